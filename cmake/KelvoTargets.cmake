@@ -1,0 +1,37 @@
+# Helpers that turn source folders into targets, so that adding a file to a
+# folder never needs an edit of a CMake list.
+
+# kelvo_sources(<out-var> <folder>...): every .cpp below the given folders.
+function(kelvo_sources out)
+  set(all)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  list(SORT all)
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# kelvo_test_suites(<root> LIBRARIES <lib>...): one test program per folder
+# below <root> that holds *Test.cpp files, named after the folder path.
+function(kelvo_test_suites root)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${root}/*Test.cpp)
+  set(dirs)
+  foreach(t IN LISTS tests)
+    get_filename_component(d ${t} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d IN LISTS dirs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${d})
+    string(REPLACE "/" "_" name "${rel}")
+    set(name "${name}_tests")
+    file(GLOB suite CONFIGURE_DEPENDS ${d}/*.cpp)
+    add_executable(${name} ${suite})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kelvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "KELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  endforeach()
+endfunction()
