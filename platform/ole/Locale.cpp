@@ -1,0 +1,35 @@
+#include "platform/ole/Locale.h"
+
+#include <mutex>
+
+namespace platform::ole {
+namespace {
+
+std::mutex localeMutex;
+Locale defaultLocale;
+
+}  // namespace
+
+Locale userDefaultLocale() {
+  std::lock_guard lock(localeMutex);
+  return defaultLocale;
+}
+
+void setUserDefaultLocale(const Locale& locale) {
+  std::lock_guard lock(localeMutex);
+  defaultLocale = locale;
+}
+
+std::wstring GetLocaleInfoW(LocaleInfoType type) {
+  switch (type) {
+    case LOCALE_IDATE:
+      switch (userDefaultLocale().dateOrder) {
+        case DateOrder::MonthDayYear: return L"0";
+        case DateOrder::DayMonthYear: return L"1";
+        case DateOrder::YearMonthDay: return L"2";
+      }
+  }
+  return {};
+}
+
+}  // namespace platform::ole
