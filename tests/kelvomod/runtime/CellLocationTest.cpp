@@ -1,51 +1,34 @@
 #include "kelvomod/runtime/CellLocation.h"
 
+#include "support/CellRange.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace kelvo;
-
-namespace {
-
-void setRange(CellLocation& l, std::uint8_t sheet, std::int32_t row, std::int16_t column,
-              std::int32_t lastRow, std::int16_t lastColumn, std::uint8_t flags = 0) {
-  l.book = 0;
-  l.sheet = sheet;
-  l.row = row;
-  l.column = column;
-  l.lastRow = lastRow;
-  l.lastColumn = lastColumn;
-  l.flags = flags;
-}
-
-}  // namespace
+using kelvo::test::setRange;
 
 TEST(CellLocation, ValidNeedsASheetAndPositiveOrderedRowsAndColumns) {
   const struct {
-    std::uint8_t sheet;
-    std::int32_t row;
-    std::int16_t column;
-    std::int32_t lastRow;
-    std::int16_t lastColumn;
-    std::uint8_t flags;
+    kelvo::test::RangeSpec range;
     bool valid;
   } cases[] = {
-      {1, 1, 1, 1, 1, 0, true},   {2, 3, 4, 9, 4, 0, true},  {0, 1, 1, 1, 1, 0, false},
-      {0, 1, 1, 3, 2, 1, false},  // array positions carry sheet 0
-      {1, 0, 1, 1, 1, 0, false},  {1, 1, 0, 1, 1, 0, false}, {1, 5, 1, 4, 1, 0, false},
-      {1, 1, 5, 1, 4, 0, false},  {1, 1, 1, 1, 1, 1, true},
+      {{1, 1, 1, 1, 1}, true},     {{2, 3, 4, 9, 4}, true},      {{0, 1, 1, 1, 1}, false},
+      {{0, 1, 1, 3, 2, 1}, false},  // array positions carry sheet 0
+      {{1, 0, 1, 1, 1}, false},    {{1, 1, 0, 1, 1}, false},     {{1, 5, 1, 4, 1}, false},
+      {{1, 1, 5, 1, 4}, false},    {{1, 1, 1, 1, 1, 1}, true},
   };
   for (const auto& c : cases) {
     CellLocation l;
-    setRange(l, c.sheet, c.row, c.column, c.lastRow, c.lastColumn, c.flags);
-    EXPECT_EQ(l.isValid(), c.valid) << int(c.sheet) << " " << c.row << " " << c.column;
+    setRange(l, c.range);
+    EXPECT_EQ(l.isValid(), c.valid) << int(c.range.sheet) << " " << c.range.row << " " << c.range.column;
   }
 }
 
 TEST(CellLocation, AssignCopiesTheRangeButNeverTheMask) {
   CellLocation src;
-  setRange(src, 2, 3, 4, 5, 6, 1);
+  setRange(src, {2, 3, 4, 5, 6, 1});
   src.book = 7;
   src.mask = std::make_unique<CellMask>(&src);
   CellLocation dst;
@@ -60,8 +43,8 @@ TEST(CellLocation, AssignCopiesTheRangeButNeverTheMask) {
 
 TEST(CellLocation, EqualsComparesEveryFieldButTheMask) {
   CellLocation a, b;
-  setRange(a, 1, 2, 3, 4, 5);
-  setRange(b, 1, 2, 3, 4, 5);
+  setRange(a, {1, 2, 3, 4, 5});
+  setRange(b, {1, 2, 3, 4, 5});
   b.mask = std::make_unique<CellMask>(&b);
   EXPECT_TRUE(a.equals(b));
   b.flags = 1;
@@ -73,7 +56,7 @@ TEST(CellLocation, EqualsComparesEveryFieldButTheMask) {
 
 TEST(CellLocation, ClearZeroesEverythingAndDropMaskKeepsTheRange) {
   CellLocation l;
-  setRange(l, 1, 2, 3, 4, 5);
+  setRange(l, {1, 2, 3, 4, 5});
   l.mask = std::make_unique<CellMask>(&l);
   l.mask->cellFlags.assign(12, 0);
   l.dropMask();

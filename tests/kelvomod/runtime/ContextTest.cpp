@@ -2,6 +2,7 @@
 
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "support/CellRange.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(Context, TearsDownCleanlyAfterItsOwnedObjectsWereReleased) {
   EXPECT_EQ(ctx->engineSettings, nullptr);
   // Recording without the records neither crashes nor loses the count.
   CellLocation range;
-  range.sheet = range.row = range.column = range.lastRow = range.lastColumn = 1;
+  kelvo::test::setRange(range, {1, 1, 1, 1, 1});
   ctx->setErrorAt(4, L"detail", &range);
   ctx->addDiagnostic(12, L"ABS", nullptr);
   ctx->clearError(-1);

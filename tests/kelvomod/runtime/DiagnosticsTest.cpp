@@ -1,6 +1,8 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 
+#include "support/CellRange.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -75,13 +77,8 @@ TEST(Diagnostics, WhereAndWhatOfTheFirstOccurrence) {
   Context ctx;
   auto cellSymbol = symbolAt(L"rate", 0, L"");  // no line, no formula text
   cellSymbol->value.location = std::make_unique<CellLocation>();
-  CellLocation& l = *cellSymbol->value.location;
-  l.book = 1;
-  l.sheet = 2;
-  l.row = 3;
-  l.column = 4;
-  l.lastRow = 5;
-  l.lastColumn = 6;
+  kelvo::test::setRange(*cellSymbol->value.location, {2, 3, 4, 5, 6});
+  cellSymbol->value.location->book = 1;
   ctx.addDiagnostic(14, L"0*", cellSymbol.get());
   const DiagnosticsRecord& d = *ctx.diagnostics;
   EXPECT_EQ(d.firstLine, 0);

@@ -1,6 +1,7 @@
 #include "kelvomod/runtime/ErrorDetail.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "support/CellRange.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,8 @@ TEST(ErrorDetail, CircularChainCompletesWhenItReturnsToItsStart) {
   Context ctx;
   ErrorDetail& d = *ctx.errorDetail;
   CellLocation a, b;
-  a.sheet = b.sheet = 1;
-  a.row = a.lastRow = 1;
-  b.row = b.lastRow = 2;
-  a.column = a.lastColumn = b.column = b.lastColumn = 1;
+  kelvo::test::setRange(a, {1, 1, 1, 1, 1});
+  kelvo::test::setRange(b, {1, 2, 1, 2, 1});
 
   d.addCircularCell(&ctx, nullptr, true);  // no cell: nothing
   EXPECT_FALSE(d.start.isValid());

@@ -1,6 +1,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorReport.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "support/CellRange.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,9 @@
 
 using namespace kelvo;
 using kelvo::test::RecordingHost;
+using kelvo::test::setRange;
 
 namespace {
-
-void setRange(CellLocation& l, std::uint8_t sheet, std::int32_t row, std::int16_t column,
-              std::int32_t lastRow, std::int16_t lastColumn) {
-  l.sheet = sheet;
-  l.row = row;
-  l.column = column;
-  l.lastRow = lastRow;
-  l.lastColumn = lastColumn;
-}
 
 class ErrorStateTest : public ::testing::Test {
  protected:
@@ -101,20 +94,16 @@ TEST_F(ErrorStateTest, SetErrorLocatesAValidCellOnly) {
 
 TEST_F(ErrorStateTest, SetErrorAtTakesOrderedRangesWhateverTheSheet) {
   const struct {
-    std::uint8_t sheet;
-    std::int32_t row;
-    std::int16_t column;
-    std::int32_t lastRow;
-    std::int16_t lastColumn;
+    kelvo::test::RangeSpec range;
     bool stored;
-  } cases[] = {{1, 1, 1, 4, 2, true},  {0, 2, 2, 2, 2, true},   {1, 3, 1, 2, 1, false},
-               {1, 1, 3, 1, 2, false}, {1, 0, 1, 1, 1, false}, {1, 1, 0, 1, 1, false}};
+  } cases[] = {{{1, 1, 1, 4, 2}, true},  {{0, 2, 2, 2, 2}, true},   {{1, 3, 1, 2, 1}, false},
+               {{1, 1, 3, 1, 2}, false}, {{1, 0, 1, 1, 1}, false}, {{1, 1, 0, 1, 1}, false}};
   for (const auto& c : cases) {
     Context local;
     CellLocation range;
-    setRange(range, c.sheet, c.row, c.column, c.lastRow, c.lastColumn);
+    setRange(range, c.range);
     local.setErrorAt(15, nullptr, &range);
-    EXPECT_EQ(local.errorLocation->equals(range), c.stored) << c.row << " " << c.column;
+    EXPECT_EQ(local.errorLocation->equals(range), c.stored) << c.range.row << " " << c.range.column;
   }
   ctx.setErrorAt(15, nullptr, nullptr);
   EXPECT_EQ(ctx.errorCount, 1);
@@ -151,7 +140,7 @@ TEST_F(ErrorStateTest, SymbolErrorsFallBackToTheSymbolsLocation) {
   Symbol symbol(L"B");
   symbol.line = 7;
   symbol.value.location = std::make_unique<CellLocation>();
-  setRange(*symbol.value.location, 1, 2, 3, 4, 5);
+  setRange(*symbol.value.location, {1, 2, 3, 4, 5});
   ctx.setErrorForSymbol(14, nullptr, &symbol);  // not in model-text mode
   EXPECT_TRUE(ctx.errorLocation->equals(*symbol.value.location));
   EXPECT_EQ(ctx.errorLine, 0);
@@ -245,7 +234,7 @@ TEST_F(ErrorStateTest, ClearErrorLetsTheNextRecorderWin) {
 
 TEST_F(ErrorStateTest, LatePendingErrorLocating) {
   CellLocation range;
-  setRange(range, 1, 2, 2, 3, 3);
+  setRange(range, {1, 2, 2, 3, 3});
   ctx.locatePendingError(&range);  // nothing pending
   EXPECT_FALSE(ctx.errorLocation->isValid());
 
@@ -254,7 +243,7 @@ TEST_F(ErrorStateTest, LatePendingErrorLocating) {
   EXPECT_TRUE(ctx.errorLocation->equals(range));
 
   CellLocation other;
-  setRange(other, 1, 9, 9, 9, 9);
+  setRange(other, {1, 9, 9, 9, 9});
   ctx.locatePendingError(&other);  // already valid: kept
   EXPECT_TRUE(ctx.errorLocation->equals(range));
   ctx.locatePendingError(nullptr);
@@ -268,7 +257,7 @@ TEST_F(ErrorStateTest, NoteErrorSymbolFillsOnlyWhatIsMissing) {
   second.line = 8;
   second.sourceText = L"b-1";
   lineless.value.location = std::make_unique<CellLocation>();
-  setRange(*lineless.value.location, 1, 1, 1, 1, 1);
+  setRange(*lineless.value.location, {1, 1, 1, 1, 1});
 
   ctx.modelTextMode = true;
   ctx.noteErrorSymbol(&first);  // nothing pending
