@@ -46,6 +46,18 @@ void Value::recordError(std::int32_t code) const {
   if (context) context->setError(code);
 }
 
+template <class Write>
+void Value::storeText(Write write) {
+  try {
+    write();
+    return;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  text = std::wstring();
+  recordError(kErrorNotEnoughMemory);
+}
+
 bool Value::setKind(ValueKind k) {
   bool result = true;
   const bool counting = context && context->countingMode;
@@ -74,23 +86,12 @@ bool Value::setKind(ValueKind k) {
   return result;
 }
 
-bool Value::reserveText(std::size_t n) {
-  try {
-    text.reserve(n);
-    return true;
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  recordError(kErrorNotEnoughMemory);
-  return false;
-}
-
 bool Value::setKindSized(ValueKind k, std::int32_t n) {
   if (!setKind(k)) return false;
   if (k == kind::text) {
     text = std::wstring();
     number = 0;
-    if (n >= 0) reserveText(static_cast<std::size_t>(n));
+    if (n >= 0) storeText([&] { text.reserve(static_cast<std::size_t>(n)); });
   } else if (payload) {
     payload->resize(n, context);
   }
@@ -123,16 +124,9 @@ void Value::setBoolean(std::uint8_t b) {
 }
 
 void Value::setString(const std::wstring& s) {
-  if (&s == &text) {
-    // Changing the kind frees the text, so copy it first.
-    const std::wstring copy(s);
-    setString(copy);
-    return;
-  }
+  // A text Value keeps its buffer, so its own text may be passed in.
   setKind(kind::text);
-  text = std::wstring();
-  number = 0;
-  if (reserveText(s.size())) text.assign(s);
+  storeText([&] { text.assign(s); });
 }
 
 bool Value::setError(ErrorValueCode e) {

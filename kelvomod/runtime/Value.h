@@ -98,7 +98,10 @@ class Value {
  private:
   void recordError(std::int32_t code) const;
   bool assignArray(const ValueArray& source);
-  bool reserveText(std::size_t n);
+  // Runs a write into the text; a text that cannot be allocated is left
+  // empty and records error 2.
+  template <class Write>
+  void storeText(Write write);
 };
 
 }  // namespace kelvo
