@@ -1,7 +1,7 @@
 // The Values that bound model variables stand for in the calling thread's
 // evaluation mode. They need the model's trial tables and the derivative
-// payloads, which this build does not have yet: both record error 64 at the
-// current symbol and leave the #VALUE! error value in the target.
+// payloads, which do not exist yet: both record error 64 at the current
+// symbol and leave the #VALUE! error value in the target.
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 

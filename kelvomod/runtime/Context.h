@@ -185,7 +185,6 @@ class Context {
   // (borrowed); read and set through currentObject and currentSymbol.
   void* currentObject_ = nullptr;
   Symbol* currentSymbol_ = nullptr;
-
 };
 
 }  // namespace kelvo

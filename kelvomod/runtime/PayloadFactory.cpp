@@ -17,8 +17,8 @@ std::unique_ptr<ValuePayload> createPayload(ValueKind k, Context* context) {
   }
   if (!isPayloadKind(k)) return nullptr;
   // The derivative, interval, analysis and symbolic-text payloads (kinds 5
-  // to 23) are not available in this build: the Value is left with a null
-  // payload and the run learns why.
+  // to 23) have no classes yet: the Value is left with a null payload and
+  // error 64 tells the run why.
   if (context) context->setError(kErrorNotYetSupported);
   return nullptr;
 }

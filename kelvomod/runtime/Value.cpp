@@ -27,6 +27,10 @@ bool isCountedAnalysisKind(ValueKind k) {
   return k == kind::degreeMap || k == kind::dependencySet;
 }
 
+bool isScalarKind(ValueKind k) {
+  return (k >= kind::empty && k <= kind::number) || k == kind::error;
+}
+
 bool isFeelScalarKind(ValueKind k) { return k >= kind::feelDate && k <= kind::feelNull; }
 
 }  // namespace
@@ -180,7 +184,7 @@ Value& Value::assign(const Value& source) {
     seedVariable(*bound);
   } else if (bound && bound->role == kRoleParameter) {
     setNumber(bound->currentValue);
-  } else if (source.kind >= kind::empty && (source.kind <= kind::number || source.kind == kind::error)) {
+  } else if (isScalarKind(source.kind)) {
     setKind(source.kind);
     number = source.number;
   } else if (isFeelScalarKind(source.kind)) {
