@@ -1,0 +1,44 @@
+#include "kelvomod/runtime/CVarVec.h"
+
+#include "kelvomod/runtime/Context.h"
+
+#include <new>
+
+namespace kelvo {
+
+bool CVarVec::resize(std::int32_t n, Context* c) {
+  context = c;
+  if (items && (capacity < n || n < 0)) release();
+  if (!items) {
+    if (n >= 0) {
+      try {
+        items = std::make_unique<Value[]>(static_cast<std::size_t>(n) + 1);
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    if (!items) {
+      count = capacity = 0;
+      if (context) context->setError(kErrorNotEnoughMemory);
+      return false;
+    }
+    for (std::int32_t i = 1; i <= n; ++i) items[i].setContext(context);
+    capacity = n;
+  }
+  count = n;
+  return true;
+}
+
+void CVarVec::assign(const CVarVec& source) {
+  if (&source == this) return;
+  if (!resize(source.count, source.context)) return;
+  for (std::int32_t i = 1; i <= count; ++i) items[i].assign(source.items[i]);
+}
+
+void CVarVec::release() {
+  if (!items) return;
+  for (std::int32_t i = 1; i <= capacity; ++i) items[i].release();
+  items.reset();
+  count = capacity = 0;
+}
+
+}  // namespace kelvo

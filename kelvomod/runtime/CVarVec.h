@@ -1,0 +1,38 @@
+#pragma once
+// A vector of Values: the payload of kind 29. Positions 1..count are in use;
+// position 0 is allocated but never used.
+
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValuePayload.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace kelvo {
+
+class CVarVec : public ValuePayload {
+ public:
+  CVarVec() = default;
+  ~CVarVec() override { release(); }
+
+  // Stores the context and makes count n. Items whose capacity suffices are
+  // kept with their contents; otherwise n + 1 new empty Values are made, and
+  // positions 1..n bound to the context. When they cannot be had, error 2 is
+  // recorded, count and capacity become 0 and the result is false.
+  bool resize(std::int32_t n, Context* context) override;
+  // resize to the source's count and context, then a deep copy of 1..count.
+  void assign(const CVarVec& source);
+  // Releases positions 1..capacity and frees the items; count and capacity 0.
+  void release() override;
+
+  std::int32_t size() const override { return count; }
+  void copyInto(Value& target) const override { target.assign(*this); }
+  bool hasContent() const { return items && count > 0; }
+
+  std::unique_ptr<Value[]> items;  // capacity + 1 Values
+  std::int32_t count = 0;
+  std::int32_t capacity = 0;
+  Context* context = nullptr;  // not owned
+};
+
+}  // namespace kelvo

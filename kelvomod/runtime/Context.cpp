@@ -1,0 +1,131 @@
+#include "kelvomod/runtime/Context.h"
+
+#include <new>
+
+namespace kelvo {
+
+Context::Context()
+    : errorLocation(std::make_unique<CellLocation>()),
+      errorDetail(std::make_unique<ErrorDetail>()),
+      diagnostics(std::make_unique<DiagnosticsRecord>()),
+      engineSettings(std::make_unique<EngineSettings>()) {
+  diagnostics->clear();
+}
+
+Context::~Context() {
+  releaseOwnedObjects();
+  freeThreadArrays();
+  // The evaluator frees the argument buffers after a run; a context torn
+  // down without one frees them here, while its flags are still alive.
+  argumentBuffers.clear();
+  argumentBufferCount = 0;
+}
+
+void Context::releaseOwnedObjects() {
+  errorText.clear();
+  if (errorLocation) {
+    errorLocation->dropMask();
+    errorLocation.reset();
+  }
+  if (errorDetail) {
+    errorDetail->chain.clear();
+    errorDetail->start.dropMask();
+    errorDetail.reset();
+  }
+  diagnostics.reset();
+  engineSettings.reset();
+}
+
+void Context::freeThreadArrays() { threadSlots.reset(); }
+
+std::int32_t Context::threadIndex() const {
+  if (threadCount <= 0) return -1;
+  return static_cast<std::int32_t>(platform::os::tlsGetValue(tlsIndex));
+}
+
+ThreadSlotState* Context::slotState(std::int32_t slot) const {
+  // The slot comes from the thread-local slot; one outside the allocated
+  // slots falls back to the plain members instead of reaching past them.
+  if (slot < 0 || slot >= threadCount || !threadSlots) return nullptr;
+  return &threadSlots[static_cast<std::size_t>(slot)];
+}
+
+void* Context::currentObject() const {
+  const ThreadSlotState* s = slotState(threadIndex());
+  return s ? s->currentObject : currentObject_;
+}
+
+void Context::setCurrentObject(void* object) {
+  ThreadSlotState* s = slotState(threadIndex());
+  (s ? s->currentObject : currentObject_) = object;
+}
+
+Symbol* Context::currentSymbol() const {
+  const ThreadSlotState* s = slotState(threadIndex());
+  return s ? s->currentSymbol : currentSymbol_;
+}
+
+void Context::setCurrentSymbol(Symbol* symbol) {
+  ThreadSlotState* s = slotState(threadIndex());
+  (s ? s->currentSymbol : currentSymbol_) = symbol;
+}
+
+std::int32_t Context::threadScratch(Value** scratch, Symbol** current, Symbol** caller) {
+  const std::int32_t slot = threadIndex();
+  ThreadSlotState* s = slotState(slot);
+  if (scratch) *scratch = s ? &s->scratchValue : scratchValue;
+  if (current) *current = s ? s->currentSymbol : currentSymbol_;
+  if (caller) *caller = s ? s->callerSymbol : callerSymbol;
+  return slot;
+}
+
+std::int32_t Context::threadState(std::int32_t** evalModeCell, std::int32_t** formulaIndexCell,
+                                  bool** reuseValuesCell, std::int32_t** operationCountCell,
+                                  std::int32_t** errorCountCell, std::int32_t** errorCodeCell) {
+  const std::int32_t slot = threadIndex();
+  ThreadSlotState* s = slotState(slot);
+  if (evalModeCell) *evalModeCell = s ? &s->evalMode : &evalMode;
+  if (formulaIndexCell) *formulaIndexCell = s ? &s->formulaIndex : &formulaIndex;
+  if (reuseValuesCell) *reuseValuesCell = s ? &s->reuseValues : &reuseValues;
+  if (operationCountCell) *operationCountCell = s ? &s->operationCount : &operationCount;
+  if (errorCountCell) *errorCountCell = s ? &s->errorCount : &errorCount;
+  if (errorCodeCell) *errorCodeCell = s ? &s->errorCode : &errorCode;
+  return slot;
+}
+
+std::int32_t Context::threadErrorCount() const {
+  const ThreadSlotState* s = slotState(threadIndex());
+  return s ? s->errorCount : errorCount;
+}
+
+std::int32_t Context::hessianScratchSize(std::int32_t slot) const {
+  // Worker slots hold no Hessian scratch payload of their own yet.
+  if (slot >= 0 || !scratchHessian) return 0;
+  return scratchHessian->size();
+}
+
+bool Context::resizeHessianScratch(std::int32_t n, std::int32_t slot) {
+  if (slot >= 0 || !scratchHessian) return false;
+  return scratchHessian->resize(n, this);
+}
+
+Value* Context::argumentBuffer(std::int32_t position) {
+  ThreadSlotState* s = slotState(threadIndex());
+  std::vector<std::unique_ptr<Value>>& buffers = s ? s->argumentBuffers : argumentBuffers;
+  if (position < 0) {
+    setError(kErrorNotEnoughMemory);
+    return nullptr;
+  }
+  Value* buffer = nullptr;
+  try {
+    while (buffers.size() <= static_cast<std::size_t>(position))
+      buffers.push_back(std::make_unique<Value>(this));
+    buffer = buffers[static_cast<std::size_t>(position)].get();
+  } catch (const std::bad_alloc&) {
+    setError(kErrorNotEnoughMemory);
+  }
+  if (!s) argumentBufferCount = static_cast<std::int32_t>(buffers.size());
+  return buffer;
+}
+
+}  // namespace kelvo

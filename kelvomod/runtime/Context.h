@@ -1,0 +1,190 @@
+#pragma once
+// The interpreter context: the root object of one model run. It holds the
+// run's error state, its options, the evaluation state of the calling thread
+// and the run objects it owns. Every item of per-thread state exists once as
+// a plain member (single-thread state, thread slot -1) and once per worker
+// slot in threadSlots; the accessors pick the calling thread's one.
+
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/DiagnosticsRecord.h"
+#include "kelvomod/runtime/EngineSettings.h"
+#include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueKind.h"
+#include "kelvomod/runtime/ValuePayload.h"
+#include "platform/os/ThreadLocalSlot.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+class Symbol;
+struct IndexSelection;
+struct RangeList;
+
+// The per-thread state of one worker slot, mirroring the plain members of
+// the same names.
+struct ThreadSlotState {
+  std::int32_t errorCount = 0;
+  std::int32_t errorCode = 0;
+  std::int32_t errorLine = 0;
+  CellLocation errorLocation;
+  std::wstring errorText;
+  bool reuseValues = true;
+  std::int32_t evalMode = 0;
+  std::int32_t formulaIndex = 0;
+  void* currentObject = nullptr;
+  Symbol* currentSymbol = nullptr;
+  Symbol* callerSymbol = nullptr;
+  Value scratchValue;
+  std::int32_t operationCount = 0;
+  bool sparseAnalysis = false;
+  bool recordOperations = false;
+  std::vector<std::unique_ptr<Value>> argumentBuffers;
+};
+
+class Context {
+ public:
+  Context();
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  // Deletes every owned run object in the fixed teardown order and nulls it.
+  void releaseOwnedObjects();
+  // Releases and frees every per-thread array.
+  void freeThreadArrays();
+
+  // --- Thread slot and per-thread state ---------------------------------
+  // -1 when threadCount <= 0, else the calling thread's value of tlsIndex.
+  std::int32_t threadIndex() const;
+  // The per-thread state of a worker slot; null for slot -1 (the plain
+  // members serve) and for a slot outside the allocated slots.
+  ThreadSlotState* slotState(std::int32_t slot) const;
+  void* currentObject() const;
+  void setCurrentObject(void* object);
+  Symbol* currentSymbol() const;
+  void setCurrentSymbol(Symbol* symbol);
+  // Hands out the thread's scratch result, current and calling symbol.
+  std::int32_t threadScratch(Value** scratch, Symbol** current = nullptr,
+                             Symbol** caller = nullptr);
+  // Hands out the thread's cells so that the caller reads and writes them in
+  // place.
+  std::int32_t threadState(std::int32_t** evalModeCell, std::int32_t** formulaIndexCell,
+                           bool** reuseValuesCell = nullptr,
+                           std::int32_t** operationCountCell = nullptr,
+                           std::int32_t** errorCountCell = nullptr,
+                           std::int32_t** errorCodeCell = nullptr);
+  // The calling thread's error count (0: no error pending).
+  std::int32_t threadErrorCount() const;
+  // Variables of the slot's Hessian scratch payload; 0 when there is none.
+  std::int32_t hessianScratchSize(std::int32_t slot) const;
+  // Sizes the slot's Hessian scratch payload for n variables; false when it
+  // is missing or the sizing fails.
+  bool resizeHessianScratch(std::int32_t n, std::int32_t slot);
+  // The calling thread's per-argument scratch Value of a call argument
+  // (0-based position), bound to this context. The buffers grow to cover
+  // every position asked for, and argumentBufferCount follows them; null
+  // (error 2 recorded) for a negative position or when no room can be had.
+  Value* argumentBuffer(std::int32_t position);
+
+  // --- Error state (first error wins) -----------------------------------
+  // Each recorder counts the error; only the first since the last clear
+  // stores its code and where it happened. A detail text is kept for the
+  // first error that supplies one.
+  void setError(ErrorCode code, const wchar_t* detail = nullptr, const CellRef* cell = nullptr);
+  void setErrorAt(ErrorCode code, const wchar_t* detail, const CellLocation* range);
+  void setErrorText(ErrorCode code, const wchar_t* detail, std::int32_t line,
+                    const wchar_t* statementText);
+  void setErrorString(ErrorCode code, const wchar_t* detail, std::int32_t line,
+                      const std::wstring& statementText);
+  void setErrorForSymbol(ErrorCode code, const wchar_t* detail, const Symbol* symbol);
+  // Late locating of a pending error that has no location (or line) yet.
+  void locatePendingError(const CellLocation* location);
+  void noteErrorSymbol(const Symbol* symbol);
+  // Clears the error cells of the slot (-1: the plain members). The detail
+  // and the diagnostics are kept.
+  void clearError(std::int32_t slot);
+  // Counts a diagnostic and keeps its first occurrence.
+  void addDiagnostic(DiagnosticType type, const wchar_t* name, const Symbol* symbol);
+
+  // --- Error state --------------------------------------------------------
+  std::int32_t errorCount = 0;                  // errors since the last clear
+  ErrorCode errorCode = kNoError;               // code of the first error
+  std::int32_t errorLine = 0;                   // its model-text line (<= 0: none)
+  std::unique_ptr<CellLocation> errorLocation;  // its cell range
+  std::wstring errorText;                       // its statement text
+  std::unique_ptr<ErrorDetail> errorDetail;     // first detail text and circular chain
+  std::unique_ptr<DiagnosticsRecord> diagnostics;
+
+  // --- Options of the compilers, the evaluator and the analysis modes -----
+  bool firstDependencySwitch = false;  // constant or text operand as first dependency
+  bool allowCircular = false;          // accept circular references
+  bool modelCompileMode = false;       // a model is being compiled
+  bool sparseAnalysis = false;         // kind-20 payloads keep only their map
+  bool reuseValues = true;             // incremental evaluation
+  bool recordOperations = false;       // kind-7 kernels record instead of computing
+  bool countingMode = false;           // structure analysis counts instead of diagnosing
+  bool compareAnalysisKinds = true;    // comparisons accept payload kinds 6 to 17
+  bool symbolicText = false;           // kernels build derivative texts
+  bool allowExternalWorkbooks = false;
+  bool iterationActive = false;        // a call argument is evaluated repeatedly
+  bool dataTableSeen = false;
+  bool trackingSuspended = false;
+  bool entryLocationFirst = true;      // analysis takes a formula entry's first location
+
+  // --- Evaluation state of the calling thread ----------------------------
+  std::int32_t sourceMode = 1;                // how references reached the compiler
+  ValueKind evalMode = kind::empty;           // 0 scalars, 5 to 23 payload kinds
+  std::int32_t formulaIndex = 0;              // formula-table index being evaluated
+  std::int32_t operationCount = 0;            // operations and nodes taken
+  Value* scratchValue = nullptr;              // scratch result; made by the evaluator
+  std::int32_t argumentBufferCount = 0;       // entries of argumentBuffers
+  std::vector<std::unique_ptr<Value>> argumentBuffers;  // per-argument scratch Values
+  Symbol* callerSymbol = nullptr;             // borrowed
+
+  // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
+  ValuePayload* scratchVector = nullptr;
+  ValuePayload* scratchDimArray = nullptr;
+  ValuePayload* scratchGradient = nullptr;
+  ValuePayload* scratchHessian = nullptr;
+  ValuePayload* scratchMixedHessian = nullptr;
+  ValuePayload* scratchIntervalGradient = nullptr;
+  ValuePayload* scratchIntervalHessian = nullptr;
+  ValuePayload* scratchIntervalMixedHessian = nullptr;
+  ValuePayload* scratchAffine = nullptr;
+  ValuePayload* scratchAffineAux = nullptr;
+  std::array<ValuePayload*, 4> gradientTemps{};
+  std::array<ValuePayload*, 4> intervalGradientTemps{};
+  bool affineEnclosure = true;  // affine forms keep their interval enclosure
+
+  // --- Model and analysis -------------------------------------------------
+  std::int32_t modelKind = 0;
+  double languageVersion = 16.0;
+  bool modelTextMode = false;               // errors located by line, not by cell
+  IndexSelection* variableSelection = nullptr;  // borrowed
+  double liveAnalysisPayloads = 0;          // counting variant of the analysis
+  double peakAnalysisPayloads = 0;
+  RangeList* reductionRanges = nullptr;     // borrowed
+
+  // --- Owned run objects --------------------------------------------------
+  std::unique_ptr<EngineSettings> engineSettings;
+
+  // --- Worker threads (none are created: threadCount stays 0) -------------
+  std::int32_t threadCount = 0;
+  platform::os::TlsIndex tlsIndex = 0;
+  std::unique_ptr<ThreadSlotState[]> threadSlots;  // threadCount entries
+
+ private:
+  // The calling thread's current object and symbol in single-thread state
+  // (borrowed); read and set through currentObject and currentSymbol.
+  void* currentObject_ = nullptr;
+  Symbol* currentSymbol_ = nullptr;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,30 @@
+#pragma once
+// Interpreter error codes and their messages. An ErrorCode is the index of a
+// message in the message table (codes 0 to 346); a DiagnosticType names a
+// model-structure warning counted beside the errors.
+
+#include <cstdint>
+
+namespace kelvo {
+
+using ErrorCode = std::int32_t;
+using DiagnosticType = std::int32_t;
+
+// The codes the runtime itself records.
+inline constexpr ErrorCode kNoError = 0;
+inline constexpr ErrorCode kErrorNotEnoughMemory = 2;
+inline constexpr ErrorCode kErrorInvalidOperation = 33;
+inline constexpr ErrorCode kErrorNotYetSupported = 64;
+
+// Number of codes in the message table.
+inline constexpr int kErrorMessageCount = 347;
+
+// The message of a code, exactly as the table holds it (decoration, trailing
+// spaces and all). Codes outside 0..346 give the empty message.
+const wchar_t* errorMessage(ErrorCode code);
+
+// The warning message code of a diagnostic type (324 + type for types 1 to
+// 22); 0, whose message is empty, for a type without a warning message.
+ErrorCode diagnosticMessageCode(DiagnosticType type);
+
+}  // namespace kelvo

@@ -1,0 +1,45 @@
+#include "kelvomod/runtime/ErrorReport.h"
+
+#include "kelvomod/engine/IDMinerApi.h"
+#include "kelvomod/runtime/Context.h"
+
+#include <string>
+
+namespace kelvo {
+namespace {
+
+// The location text holds at most this many characters.
+constexpr std::size_t kLocationLimit = 255;
+
+// "Line<n>[<statement text>]", or "Line<n>" without a text. A cell location
+// can only be named through a workbook link, which runs of model text never
+// have, so an error without a line gets the empty location text.
+std::wstring locationText(std::int32_t line, const std::wstring& statementText) {
+  if (line <= 0) return {};
+  std::wstring text = L"Line" + std::to_wstring(line);
+  if (!statementText.empty()) text += L"[" + statementText + L"]";
+  if (text.size() > kLocationLimit) text.resize(kLocationLimit);
+  return text;
+}
+
+}  // namespace
+
+void reportError(Context* context, IDMinerApi* host) {
+  if (!context || !host) return;
+  const ThreadSlotState* slot = context->slotState(context->threadIndex());
+  const std::int32_t count = slot ? slot->errorCount : context->errorCount;
+  const ErrorCode code = slot ? slot->errorCode : context->errorCode;
+  const std::int32_t line = slot ? slot->errorLine : context->errorLine;
+  const std::wstring& statementText = slot ? slot->errorText : context->errorText;
+
+  std::wstring message = errorMessage(code);
+  if (context->errorDetail && !context->errorDetail->detail.empty())
+    message += L" [" + context->errorDetail->detail + L"]";
+
+  const DiagnosticsRecord* diagnostics = context->diagnostics.get();
+  host->setParseError(count, diagnostics ? diagnostics->count : 0, code,
+                      diagnostics ? diagnostics->firstType : 0,
+                      locationText(line, statementText), message);
+}
+
+}  // namespace kelvo

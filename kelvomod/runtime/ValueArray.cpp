@@ -1,0 +1,31 @@
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <new>
+
+namespace kelvo {
+
+ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns) {
+  if (rows < 1 || columns < 1) return;
+  try {
+    rowData.reserve(static_cast<std::size_t>(rows));
+    for (std::int32_t r = 0; r < rows; ++r) {
+      rowData.push_back(std::make_unique<Value[]>(static_cast<std::size_t>(columns)));
+      for (std::int16_t c = 0; c < columns; ++c) rowData.back()[c].setContext(context);
+    }
+  } catch (const std::bad_alloc&) {
+    rowData.clear();
+    return;
+  }
+  this->rows = rowCapacity = rows;
+  this->columns = columnCapacity = columns;
+}
+
+void ValueArray::release() {
+  for (auto& row : rowData)
+    for (std::int16_t c = 0; c < columnCapacity; ++c) row[c].release();
+  rowData.clear();
+  rowData.shrink_to_fit();
+  tableCube = nullptr;
+}
+
+}  // namespace kelvo
