@@ -1,0 +1,32 @@
+#include "kelvomod/model/CallCounter.h"
+
+#include "kelvomod/formula/CodeBlock.h"
+
+#include <memory>
+
+namespace kelvo {
+
+std::int32_t CallCounter::step(CodeBlock& block, std::int32_t slot) {
+  if (slot < 0) {
+    if (!block.callCounter) block.callCounter = std::make_unique<CallCounter>();
+    CallCounter& counter = *block.callCounter;
+    if (counter.hold == 0) ++counter.count;
+    if (counter.callLists.size() < static_cast<std::size_t>(counter.count)) {
+      counter.callLists.emplace_back();
+      counter.callFlags.push_back(false);
+    }
+    return counter.count;
+  }
+  CallCounter* counter = block.callCounter.get();
+  const auto s = static_cast<std::size_t>(slot);
+  if (!counter || s >= counter->threadCounts.size() || s >= counter->threadHolds.size()) return 0;
+  if (counter->threadHolds[s] == 0) ++counter->threadCounts[s];
+  return counter->threadCounts[s];
+}
+
+void CallCounter::release() {
+  callLists.clear();
+  callFlags.clear();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,83 @@
+#include "kelvomod/model/DataTableRecord.h"
+
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "support/CellRange.h"
+#include "support/RangeListDisposals.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelvo;
+using kelvo::test::disposalLog;
+using kelvo::test::loggedRangeList;
+using kelvo::test::setRange;
+
+namespace {
+
+// A formula symbol whose cells run over the given range of sheet 1.
+std::unique_ptr<Symbol> tableOver(std::int32_t row, std::int16_t column, std::int32_t lastRow,
+                                  std::int16_t lastColumn) {
+  auto symbol = std::make_unique<Symbol>(L"s1!b2");
+  symbol->value.location = std::make_unique<CellLocation>();
+  setRange(*symbol->value.location, {1, row, column, lastRow, lastColumn});
+  return symbol;
+}
+
+}  // namespace
+
+TEST(DataTableRecord, HasAHeaderCellPerColumnAndPerRowOfItsRange) {
+  struct Case {
+    std::int32_t row;
+    std::int16_t column;
+    std::int32_t lastRow;
+    std::int16_t lastColumn;
+    std::int32_t rows, columns;
+  };
+  for (Case c : {Case{2, 2, 2, 2, 1, 1}, Case{2, 2, 4, 3, 3, 2}, Case{5, 1, 5, 40, 1, 40}}) {
+    std::unique_ptr<Symbol> table = tableOver(c.row, c.column, c.lastRow, c.lastColumn);
+    DataTableRecord record;
+    ASSERT_TRUE(record.init(*table));
+    EXPECT_EQ(record.rows, c.rows);
+    EXPECT_EQ(record.columns, c.columns);
+    EXPECT_EQ(record.headerRow, std::vector<Symbol*>(c.columns, nullptr));
+    EXPECT_EQ(record.headerColumn, std::vector<Symbol*>(c.rows, nullptr));
+    EXPECT_EQ(record.owner, table.get());
+    EXPECT_EQ(record.corner, nullptr);
+    EXPECT_EQ(record.rowInput, nullptr);
+    EXPECT_EQ(record.columnInput, nullptr);
+    EXPECT_FALSE(record.rowInputCovers);
+    EXPECT_FALSE(record.columnInputCovers);
+  }
+}
+
+TEST(DataTableRecord, AnOwnerWithoutACellRangeGivesAnEmptyRecord) {
+  Symbol noRange(L"x");
+  std::unique_ptr<Symbol> reversed = tableOver(4, 2, 2, 2);
+  for (Symbol* owner : {&noRange, reversed.get()}) {
+    DataTableRecord record;
+    EXPECT_FALSE(record.init(*owner));
+    EXPECT_EQ(record.rows, 0);
+    EXPECT_EQ(record.columns, 0);
+    EXPECT_TRUE(record.headerRow.empty());
+    EXPECT_TRUE(record.headerColumn.empty());
+  }
+}
+
+TEST(DataTableRecord, ReleaseFreesTheHeadersAndDisposesOfEachListOnce) {
+  std::unique_ptr<Symbol> table = tableOver(2, 2, 3, 3);
+  DataTableRecord record;
+  ASSERT_TRUE(record.init(*table));
+  record.rowInputCovers = loggedRangeList(1);
+  record.columnInputCovers = loggedRangeList(2);
+  disposalLog().clear();
+
+  record.release();
+  EXPECT_TRUE(record.headerRow.empty());
+  EXPECT_TRUE(record.headerColumn.empty());
+  EXPECT_FALSE(record.rowInputCovers);
+  EXPECT_FALSE(record.columnInputCovers);
+  record.release();
+  EXPECT_EQ(disposalLog(), (std::vector<std::string>{"list 1", "list 2"}));
+}
