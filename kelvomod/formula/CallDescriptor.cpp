@@ -24,7 +24,8 @@ std::optional<CallDescriptor> decodeCallDescriptor(double number) {
   const auto whole = static_cast<std::int32_t>(number);  // truncates
   CallDescriptor call;
   // The low 16 bits of the two's complement give back a negative code too.
-  call.code = static_cast<BuiltinCode>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(whole)));
+  call.code =
+      static_cast<BuiltinCode>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(whole)));
   call.argumentCount = std::abs(whole) >> 16;
   return call;
 }

@@ -17,9 +17,7 @@ constexpr std::int64_t kArgumentCellSlack = 3;
 
 }  // namespace
 
-std::int32_t CodeSegment::Instruction::end() const {
-  return position + instructionLength(opcode);
-}
+std::int32_t CodeSegment::Instruction::end() const { return position + instructionLength(opcode); }
 
 CodeSegment::CodeSegment(Context& context, std::int32_t textLength)
     : CodeSegment(context, Capacity{kBytesPerUnit * std::max(textLength, 0) + kBytesPerUnit}) {}
@@ -44,7 +42,8 @@ std::unique_ptr<CodeSegment> CodeSegment::forInstructions(Context& context,
 }
 
 bool CodeSegment::setCursor(std::int32_t position) {
-  if (position < 0 || position > capacity()) return refuse(kErrorInternal, L"code position out of range");
+  if (position < 0 || position > capacity())
+    return refuse(kErrorInternal, L"code position out of range");
   cursor_ = position;
   return true;
 }
@@ -75,7 +74,8 @@ bool CodeSegment::patchInt(std::int32_t position, std::int32_t value) {
 
 std::int32_t CodeSegment::readInt(std::int32_t position) const {
   std::uint32_t value = 0;
-  for (std::int32_t i = kOperandLength - 1; i >= 0; --i) value = (value << 8) | bytes_[position + i];
+  for (std::int32_t i = kOperandLength - 1; i >= 0; --i)
+    value = (value << 8) | bytes_[position + i];
   return static_cast<std::int32_t>(value);
 }
 
@@ -160,7 +160,8 @@ bool CodeSegment::insertPush(std::int32_t at, std::int32_t after, std::int32_t s
   if (at >= 0 && after >= at - 1) replaced = instructionsBetween(at, after + 1);
   std::optional<Instructions> moved;
   if (replaced) moved = instructionsThroughEnd(after + 1);
-  if (!before || !moved) return refuse(kErrorInternal, L"code positions off instruction boundaries");
+  if (!before || !moved)
+    return refuse(kErrorInternal, L"code positions off instruction boundaries");
 
   const std::int32_t pushEnd = at + kLongInstructionLength;
   const std::int32_t shift = pushEnd - (after + 1);

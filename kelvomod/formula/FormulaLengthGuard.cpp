@@ -12,10 +12,10 @@ constexpr int kMostPassesOfFour = 4;
 
 }  // namespace
 
-void FormulaLengthGuard::shortenTwo(std::int32_t extra, std::wstring& first,
-                                    std::wstring* second) {
+void FormulaLengthGuard::shortenTwo(std::int32_t extra, std::wstring& first, std::wstring* second) {
   auto length = [&] {
-    const std::int64_t both = static_cast<std::int64_t>(first.size()) + (second ? second->size() : 0);
+    const std::int64_t both =
+        static_cast<std::int64_t>(first.size()) + (second ? second->size() : 0);
     return both + extra;
   };
   if (!second) {

@@ -11,11 +11,11 @@ namespace kelvo {
 enum class CodeLoop { formula, codeBlock, recursive };
 
 enum class OpcodeAction {
-  execute,       // the loop carries the instruction out (OpEnd ends the run)
+  execute,            // the loop carries the instruction out (OpEnd ends the run)
   countArrayContext,  // OpArrayContext: the loop only counts it
-  passOver,      // the reserved byte: nothing happens
-  invalid,       // error 34 (invalid token) for the symbol being evaluated,
-                 // the number 0 pushed, and the run stops
+  passOver,           // the reserved byte: nothing happens
+  invalid,            // error 34 (invalid token) for the symbol being evaluated,
+                      // the number 0 pushed, and the run stops
 };
 
 OpcodeAction opcodeAction(CodeLoop loop, std::uint8_t op);

@@ -79,8 +79,9 @@ constexpr bool isBinaryOperator(std::uint8_t op) { return op >= OpPower && op <=
 // Whether a byte is an opcode of the table above. Every other value (0, 7,
 // 9, 10, 32, 35 to 37, 40 and above) is no instruction.
 constexpr bool isInstruction(std::uint8_t op) {
-  return (op >= OpCall && op <= OpArray) || op == OpEnd || (op >= OpParen && op <= OpArrayContext) ||
-         op == OpSubscript || op == OpSelect || isJump(op);
+  return (op >= OpCall && op <= OpArray) || op == OpEnd ||
+         (op >= OpParen && op <= OpArrayContext) || op == OpSubscript || op == OpSelect ||
+         isJump(op);
 }
 
 }  // namespace kelvo

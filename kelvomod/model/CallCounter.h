@@ -27,11 +27,11 @@ struct CallCounter {
   // Empties the call lists and the call flags and frees their storage.
   void release();
 
-  std::int32_t count = 0;                   // calls counted on the single thread
-  std::vector<std::int32_t> threadCounts;   // one per thread slot
-  std::int32_t hold = 0;                    // not 0: the single-thread count stays
-  std::vector<std::uint8_t> threadHolds;    // one per thread slot
-  std::vector<bool> callFlags;              // one per counted call, clear when added
+  std::int32_t count = 0;                            // calls counted on the single thread
+  std::vector<std::int32_t> threadCounts;            // one per thread slot
+  std::int32_t hold = 0;                             // not 0: the single-thread count stays
+  std::vector<std::uint8_t> threadHolds;             // one per thread slot
+  std::vector<bool> callFlags;                       // one per counted call, clear when added
   std::vector<std::vector<std::int32_t>> callLists;  // one per counted call, empty when added
 };
 

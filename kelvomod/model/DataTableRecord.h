@@ -24,10 +24,10 @@ struct DataTableRecord {
 
   std::int32_t rows = 0;
   std::int32_t columns = 0;
-  Symbol* owner = nullptr;        // the table's formula symbol
-  Symbol* corner = nullptr;       // the formula cell above and left of the range
-  Symbol* rowInput = nullptr;     // the cell that the table's first argument names
-  Symbol* columnInput = nullptr;  // the cell that its second argument names
+  Symbol* owner = nullptr;            // the table's formula symbol
+  Symbol* corner = nullptr;           // the formula cell above and left of the range
+  Symbol* rowInput = nullptr;         // the cell that the table's first argument names
+  Symbol* columnInput = nullptr;      // the cell that its second argument names
   std::vector<Symbol*> headerRow;     // per column: the cell of the row above the range
   std::vector<Symbol*> headerColumn;  // per row: the cell of the column left of the range
   OwnedRangeList rowInputCovers = noRangeList();     // ranges that cover the row input

@@ -13,9 +13,9 @@ TEST(CallDescriptor, PacksCodeAndArgumentCountAndUnpacksThem) {
     std::int32_t argc;
     double number;  // argc x 65536 + |code|, negative for a user-defined code
   };
-  for (Case c : {Case{1, 1, 65537.0}, Case{603, 2, 131675.0}, Case{9921, 256, 16787137.0},
-                 Case{0, 0, 0.0}, Case{-1, 0, -1.0}, Case{-2, 3, -196610.0},
-                 Case{-32768, 256, -16809984.0}}) {
+  for (Case c :
+       {Case{1, 1, 65537.0}, Case{603, 2, 131675.0}, Case{9921, 256, 16787137.0}, Case{0, 0, 0.0},
+        Case{-1, 0, -1.0}, Case{-2, 3, -196610.0}, Case{-32768, 256, -16809984.0}}) {
     std::optional<double> number = encodeCallDescriptor(c.code, c.argc);
     ASSERT_TRUE(number) << c.code;
     EXPECT_EQ(*number, c.number) << c.code;

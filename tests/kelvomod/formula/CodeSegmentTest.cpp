@@ -88,12 +88,13 @@ TEST_F(CodeSegmentTest, EachOpcodeHasItsEncoding) {
     return encoded;
   };
   std::vector<Case> cases;
-  for (std::uint8_t op : {OpCall, OpLiteral, OpName, OpNumber, OpString, OpArray, OpSubscript,
-                          OpSelect})
+  for (std::uint8_t op :
+       {OpCall, OpLiteral, OpName, OpNumber, OpString, OpArray, OpSubscript, OpSelect})
     cases.push_back({op, withOperand(op), 0x01020304, kNoJumpTarget});
-  for (std::uint8_t op : {OpJumpIfFalse, OpJump}) cases.push_back({op, withOperand(op), 0, 0x01020304});
-  for (std::uint8_t op : std::initializer_list<std::uint8_t>{OpEnd, OpParen, OpNegate, OpAdd,
-                                                             OpArrayContext, kReservedOpcode, 0, 40})
+  for (std::uint8_t op : {OpJumpIfFalse, OpJump})
+    cases.push_back({op, withOperand(op), 0, 0x01020304});
+  for (std::uint8_t op : std::initializer_list<std::uint8_t>{
+           OpEnd, OpParen, OpNegate, OpAdd, OpArrayContext, kReservedOpcode, 0, 40})
     cases.push_back({op, {op}, 0, kNoJumpTarget});
 
   for (const Case& c : cases) {
@@ -192,8 +193,9 @@ TEST_F(CodeSegmentTest, ReadingNeverLeavesTheBuffer) {
 }
 
 TEST_F(CodeSegmentTest, CountingWalksWholeInstructions) {
-  CodeSegment segment(ctx, 10);  // capacity 55
-  emit(segment, {{OpName, 7}, {OpName, 8}, {OpCall, 9}, {OpAdd}, {OpEnd}});  // ends at 17
+  // Capacity 55; the code ends at 17.
+  CodeSegment segment(ctx, 10);
+  emit(segment, {{OpName, 7}, {OpName, 8}, {OpCall, 9}, {OpAdd}, {OpEnd}});
   ASSERT_EQ(segment.cursor(), 17);
 
   struct Case {
@@ -227,7 +229,8 @@ TEST_F(CodeSegmentTest, PatchingWritesInsideTheBufferOnly) {
   EXPECT_EQ(read(segment), (Code{{OpName, 1}, {OpJumpIfFalse, 15}, {OpName, 2}, {OpEnd}}));
 
   const std::vector<std::uint8_t> before = bytes(segment);
-  for (std::int32_t position : {16, 19, -1}) EXPECT_FALSE(segment.patchInt(position, 1)) << position;
+  for (std::int32_t position : {16, 19, -1})
+    EXPECT_FALSE(segment.patchInt(position, 1)) << position;
   EXPECT_EQ(bytes(segment), before);
   EXPECT_EQ(ctx.errorCode, kErrorCodeSegmentOverflow);
   EXPECT_TRUE(segment.patchInt(15, 0));  // the last four bytes before the last one
@@ -261,12 +264,9 @@ TEST_F(CodeSegmentTest, InsertPushKeepsEveryJumpOnItsTarget) {
 
   ASSERT_TRUE(segment.insertPush(10, 24, 9));
   // 0 push c | 5 jump-if-false 20 | 10 push 9 | 15 jump 25 | 20 push d | 25 end
-  EXPECT_EQ(read(segment), (Code{{OpName, 1},
-                                 {OpJumpIfFalse, 20},
-                                 {OpName, 9},
-                                 {OpJump, 25},
-                                 {OpName, 5},
-                                 {OpEnd}}));
+  EXPECT_EQ(
+      read(segment),
+      (Code{{OpName, 1}, {OpJumpIfFalse, 20}, {OpName, 9}, {OpJump, 25}, {OpName, 5}, {OpEnd}}));
   EXPECT_EQ(segment.cursor(), 15);
   EXPECT_EQ(ctx.errorCount, 0);
 }
@@ -278,12 +278,9 @@ TEST_F(CodeSegmentTest, InsertPushGrowsShortCodeAndLandsJumpsToItOnThePush) {
 
   // The one-byte code at 20 becomes a five-byte push: the end moves on by 4.
   ASSERT_TRUE(segment.insertPush(20, 20, 9));
-  EXPECT_EQ(read(segment), (Code{{OpName, 1},
-                                 {OpJumpIfFalse, 20},
-                                 {OpName, 2},
-                                 {OpJump, 25},
-                                 {OpName, 9},
-                                 {OpEnd}}));
+  EXPECT_EQ(
+      read(segment),
+      (Code{{OpName, 1}, {OpJumpIfFalse, 20}, {OpName, 2}, {OpJump, 25}, {OpName, 9}, {OpEnd}}));
   EXPECT_EQ(segment.cursor(), 25);
 }
 
@@ -336,12 +333,9 @@ TEST_F(CodeSegmentTest, AppendInstructionsCarriesJumpsWithTheCode) {
   ASSERT_TRUE(cell->appendInstructions(formula, 5, 30));
   EXPECT_EQ(cell->cursor(), 25);
   cell->emitByte(OpEnd);
-  EXPECT_EQ(read(*cell), (Code{{OpName, 2},
-                               {OpJumpIfFalse, 20},
-                               {OpName, 3},
-                               {OpJump, 25},
-                               {OpName, 4},
-                               {OpEnd}}));
+  EXPECT_EQ(
+      read(*cell),
+      (Code{{OpName, 2}, {OpJumpIfFalse, 20}, {OpName, 3}, {OpJump, 25}, {OpName, 4}, {OpEnd}}));
   EXPECT_EQ(ctx.errorCount, 0);
 }
 

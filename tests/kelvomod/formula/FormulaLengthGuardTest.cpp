@@ -34,11 +34,11 @@ TEST(FormulaLengthGuard, ShortenTwoShortensTheLongerTextWhenTheLimitIsReached) {
     std::size_t first, second;
     std::vector<std::size_t> shortened;  // lengths of the texts shortened, in order
   };
-  for (const Case& c : {Case{5, 20000, 12760, {20000}},    // 32,765 reaches the limit
-                        Case{0, 16400, 16400, {16400}},    // equal: the second
-                        Case{0, 16000, 16000, {}},         // 32,005 stays under
-                        Case{0, 16378, 16378, {16378}},    // exactly at the limit
-                        Case{0, 16377, 16378, {}}}) {      // one under it
+  for (const Case& c : {Case{5, 20000, 12760, {20000}},  // 32,765 reaches the limit
+                        Case{0, 16400, 16400, {16400}},  // equal: the second
+                        Case{0, 16000, 16000, {}},       // 32,005 stays under
+                        Case{0, 16378, 16378, {16378}},  // exactly at the limit
+                        Case{0, 16377, 16378, {}}}) {    // one under it
     NamingGuard guard;
     std::wstring first(c.first, L'a');
     std::wstring second(c.second, L'b');

@@ -23,13 +23,14 @@ Row expectedFor(int op) {
       {14, {E, X, X}},
       {38, {X, X, E}},
       {39, {X, X, E}},
-      {31, {OpcodeAction::countArrayContext, OpcodeAction::countArrayContext,
-            OpcodeAction::countArrayContext}},
+      {31,
+       {OpcodeAction::countArrayContext, OpcodeAction::countArrayContext,
+        OpcodeAction::countArrayContext}},
       {32, {OpcodeAction::passOver, OpcodeAction::passOver, OpcodeAction::passOver}},
   };
   if (auto it = special.find(op); it != special.end()) return it->second;
-  const bool everywhere = (op >= 1 && op <= 6) || op == 8 || op == 11 || op == 12 ||
-                          (op >= 15 && op <= 30) || op == 33;
+  const bool everywhere =
+      (op >= 1 && op <= 6) || op == 8 || op == 11 || op == 12 || (op >= 15 && op <= 30) || op == 33;
   return everywhere ? Row{E, E, E} : Row{X, X, X};
 }
 
