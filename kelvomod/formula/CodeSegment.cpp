@@ -157,7 +157,8 @@ bool CodeSegment::emitInstruction(const Instruction& instruction) {
 bool CodeSegment::insertPush(std::int32_t at, std::int32_t after, std::int32_t symbolId) {
   std::optional<Instructions> before = instructionsBetween(0, at);
   std::optional<Instructions> replaced;
-  if (at >= 0 && after >= at - 1) replaced = instructionsBetween(at, after + 1);
+  if (at >= 0 && after >= at - 1 && after < capacity())
+    replaced = instructionsBetween(at, after + 1);
   std::optional<Instructions> moved;
   if (replaced) moved = instructionsThroughEnd(after + 1);
   if (!before || !moved)

@@ -24,7 +24,7 @@ struct CallCounter {
   //    slot's count advances; it is the number.
   static std::int32_t step(CodeBlock& block, std::int32_t slot);
 
-  // Empties the call lists and the call flags and frees their storage.
+  // Empties the call lists and the call flags.
   void release();
 
   std::int32_t count = 0;                            // calls counted on the single thread

@@ -296,6 +296,7 @@ TEST_F(CodeSegmentTest, InsertPushRefusesCodeItCannotMoveAndChangesNothing) {
                  Case{"start inside an instruction", 10, 2, 14, kErrorInternal},
                  Case{"end inside an instruction", 10, 0, 12, kErrorInternal},
                  Case{"end before the start", 10, 10, 3, kErrorInternal},
+                 Case{"end past the buffer", 10, 0, 2147483647, kErrorInternal},
                  Case{"no room to grow", 4, 20, 19, kErrorCodeSegmentOverflow}}) {
     Context local;
     CodeSegment segment(local, c.textLength);
