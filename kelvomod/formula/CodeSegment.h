@@ -22,10 +22,6 @@ namespace kelvo {
 
 class Context;
 
-inline constexpr ErrorCode kErrorCodeSegmentOverflow = 20;
-inline constexpr ErrorCode kErrorExpressionTooLong = 21;
-inline constexpr ErrorCode kErrorInternal = 75;
-
 // The jump target that decode gives for an instruction that is no jump.
 inline constexpr std::int32_t kNoJumpTarget = -1;
 

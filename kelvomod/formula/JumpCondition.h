@@ -9,9 +9,6 @@ class Context;
 class Symbol;
 class Value;
 
-// Error recorded for a condition that is neither a number nor empty.
-inline constexpr ErrorCode kErrorTypeMismatch = 19;
-
 // Whether OpJumpIfFalse jumps for the condition popped from the stack. An
 // empty, missing, boolean, integer or number value jumps when its number is
 // 0 (so an empty condition jumps). Any other kind records error 19 with the

@@ -10,11 +10,16 @@ namespace kelvo {
 using ErrorCode = std::int32_t;
 using DiagnosticType = std::int32_t;
 
-// The codes the runtime itself records.
+// Named codes, in code order. Every part of the interpreter that records a
+// code by name takes it from here, so that one code has one name.
 inline constexpr ErrorCode kNoError = 0;
 inline constexpr ErrorCode kErrorNotEnoughMemory = 2;
+inline constexpr ErrorCode kErrorTypeMismatch = 19;
+inline constexpr ErrorCode kErrorCodeSegmentOverflow = 20;
+inline constexpr ErrorCode kErrorExpressionTooLong = 21;
 inline constexpr ErrorCode kErrorInvalidOperation = 33;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
+inline constexpr ErrorCode kErrorInternal = 75;
 
 // Number of codes in the message table.
 inline constexpr int kErrorMessageCount = 347;
