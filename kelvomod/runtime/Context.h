@@ -25,7 +25,8 @@ namespace kelvo {
 
 class Symbol;
 struct IndexSelection;
-struct RangeList;
+template <class T>
+class RangeList;
 
 // The per-thread state of one worker slot, mirroring the plain members of
 // the same names.
@@ -170,7 +171,7 @@ class Context {
   IndexSelection* variableSelection = nullptr;  // borrowed
   double liveAnalysisPayloads = 0;          // counting variant of the analysis
   double peakAnalysisPayloads = 0;
-  RangeList* reductionRanges = nullptr;     // borrowed
+  RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed
 
   // --- Owned run objects --------------------------------------------------
   std::unique_ptr<EngineSettings> engineSettings;
