@@ -23,7 +23,9 @@
 
 namespace kelvo {
 
+class CJCodeObj;
 class Symbol;
+class SymbolTable;
 struct IndexSelection;
 template <class T>
 class RangeList;
@@ -175,6 +177,8 @@ class Context {
 
   // --- Owned run objects --------------------------------------------------
   std::unique_ptr<EngineSettings> engineSettings;
+  std::unique_ptr<SymbolTable> symbolTable;
+  std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
 
   // --- Worker threads (none are created: threadCount stays 0) -------------
   std::int32_t threadCount = 0;

@@ -13,6 +13,7 @@ using DiagnosticType = std::int32_t;
 // The codes the runtime itself records.
 inline constexpr ErrorCode kNoError = 0;
 inline constexpr ErrorCode kErrorNotEnoughMemory = 2;
+inline constexpr ErrorCode kErrorSymbolTableFull = 22;
 inline constexpr ErrorCode kErrorInvalidOperation = 33;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
 
