@@ -24,7 +24,7 @@ void CodeBlock::release() {
     callCounter->release();
     callCounter.reset();
   }
-  runMarker.slots.clear();
+  releaseThreadState();
   referenceTexts.clear();
   canonicalReferenceTexts.clear();
 }

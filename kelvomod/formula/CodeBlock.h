@@ -4,7 +4,7 @@
 // that hang off it. The symbol owns its code block; the block is created on
 // first need and every member starts empty.
 
-#include "kelvomod/formula/OwnedRangeList.h"
+#include "kelvomod/runtime/RangeList.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,10 +15,11 @@
 namespace kelvo {
 
 class CodeSegment;
-class StatementNode;
+class CJCodeObj;
 class ValuePayload;
 struct CallCounter;
 struct DataTableRecord;
+struct UncertainVar;
 
 // Marks a run of the block: one marker for the single-thread state and one
 // per worker slot; a run resets its slot's marker to 0.
@@ -42,6 +43,8 @@ class CodeBlock {
   // Frees the node array (its nodes are freed as the kind they are) and
   // sets the node kind to 0.
   void releaseNodes();
+  // Frees the run markers of the worker slots.
+  void releaseThreadState() { runMarker.slots.clear(); }
 
   std::optional<std::wstring> formulaText;  // none when the symbol has no formula
   std::unique_ptr<CodeSegment> code;        // none until the formula is compiled
@@ -56,8 +59,10 @@ class CodeBlock {
   std::int32_t modelLine = 0;  // model-text line of the statement, 0 when none
   std::int32_t loopCount = 0;
   std::unique_ptr<DataTableRecord> dataTable;   // only for a what-if data table
-  StatementNode* statement = nullptr;           // not owned
-  OwnedRangeList boundRecords = noRangeList();  // taken one by one by the compilers
+  CJCodeObj* statement = nullptr;  // not owned
+  // Uncertain-function records that the compilers take one by one; the
+  // records belong to the model, the list nodes to the block.
+  std::unique_ptr<RangeList<UncertainVar>> boundRecords;
   RunMarker runMarker;
 
   // Recording nodes of the adjoint kinds (8, or 12 for intervals); 0 when

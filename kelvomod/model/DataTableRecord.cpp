@@ -22,8 +22,10 @@ bool DataTableRecord::init(Symbol& table) {
 void DataTableRecord::release() {
   headerRow.clear();
   headerColumn.clear();
-  rowInputCovers.reset();
-  columnInputCovers.reset();
+  for (auto* covers : {&rowInputCovers, &columnInputCovers}) {
+    if (*covers) (*covers)->clearLocations();
+    covers->reset();
+  }
 }
 
 }  // namespace kelvo

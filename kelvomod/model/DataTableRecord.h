@@ -4,9 +4,10 @@
 // formula cell and the header cells; the propagation of input values
 // collects the two covering lists when it first needs them.
 
-#include "kelvomod/formula/OwnedRangeList.h"
+#include "kelvomod/runtime/RangeList.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kelvo {
@@ -30,8 +31,10 @@ struct DataTableRecord {
   Symbol* columnInput = nullptr;      // the cell that its second argument names
   std::vector<Symbol*> headerRow;     // per column: the cell of the row above the range
   std::vector<Symbol*> headerColumn;  // per row: the cell of the column left of the range
-  OwnedRangeList rowInputCovers = noRangeList();     // ranges that cover the row input
-  OwnedRangeList columnInputCovers = noRangeList();  // ranges that cover the column input
+  // Ranges that cover the row input and the column input; the lists own
+  // their locations.
+  std::unique_ptr<RangeList<CellLocation>> rowInputCovers;
+  std::unique_ptr<RangeList<CellLocation>> columnInputCovers;
 };
 
 }  // namespace kelvo

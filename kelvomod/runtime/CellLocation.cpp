@@ -1,11 +1,53 @@
 #include "kelvomod/runtime/CellLocation.h"
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
 namespace kelvo {
+namespace {
+
+bool sameSheetAndFlags(const CellRef& a, const CellRef& b) {
+  return a.book == b.book && a.sheet == b.sheet && a.flags == b.flags;
+}
+
+}  // namespace
+
+bool CellRef::equals(const CellRef& other) const {
+  return sameSheetAndFlags(*this, other) && row == other.row && column == other.column;
+}
+
+bool CellMask::allocate() {
+  if (!owner) return false;
+  release();
+  // Widened so that the largest sheet range cannot overflow the sizes.
+  const std::int64_t rows = std::int64_t{owner->lastRow} - owner->row + 1;
+  const std::int64_t columns = std::int64_t{owner->lastColumn} - owner->column + 1;
+  if (rows < 1 || columns < 1) return false;
+  try {
+    rowFlags.assign(static_cast<std::size_t>(rows), 0);
+    cellFlags.assign(static_cast<std::size_t>((rows + 1) * (columns + 1)), 0);
+  } catch (const std::bad_alloc&) {
+    release();
+    return false;
+  } catch (const std::length_error&) {
+    release();
+    return false;
+  }
+  gridColumns = static_cast<std::size_t>(columns + 1);
+  return true;
+}
 
 void CellMask::release() {
   if (!owner) return;
   cellFlags = {};
   rowFlags = {};
+  gridColumns = 0;
+}
+
+CellLocation& CellLocation::init() {
+  clear();
+  return *this;
 }
 
 void CellLocation::clear() {
@@ -19,6 +61,11 @@ void CellLocation::dropMask() {
   if (!mask) return;
   mask->release();
   mask.reset();
+}
+
+CellLocation& CellLocation::assignCell(const CellRef& src) {
+  static_cast<CellRef&>(*this) = src;
+  return *this;
 }
 
 CellLocation& CellLocation::assign(const CellLocation& src) {
@@ -35,9 +82,33 @@ bool CellLocation::isValid() const {
 }
 
 bool CellLocation::equals(const CellLocation& other) const {
-  return book == other.book && sheet == other.sheet && row == other.row &&
-         column == other.column && lastRow == other.lastRow &&
-         lastColumn == other.lastColumn && flags == other.flags;
+  return CellRef::equals(other) && lastRow == other.lastRow && lastColumn == other.lastColumn;
+}
+
+bool CellLocation::intersect(const CellLocation& other, CellLocation& out) const {
+  if (!sameSheetAndFlags(*this, other)) return false;
+  out.book = book;
+  out.sheet = sheet;
+  out.row = std::max(row, other.row);
+  out.lastRow = std::min(lastRow, other.lastRow);
+  if (out.lastRow < out.row) return false;
+  out.column = std::max(column, other.column);
+  out.lastColumn = std::min(lastColumn, other.lastColumn);
+  return out.lastColumn >= out.column;
+}
+
+bool CellLocation::intersects(const CellLocation& other) const {
+  return sameSheetAndFlags(*this, other) && std::max(row, other.row) <= std::min(lastRow, other.lastRow) &&
+         std::max(column, other.column) <= std::min(lastColumn, other.lastColumn);
+}
+
+bool CellLocation::extend(const CellLocation& other) {
+  if (!sameSheetAndFlags(*this, other)) return false;
+  row = std::min(row, other.row);
+  column = std::min(column, other.column);
+  lastRow = std::max(lastRow, other.lastRow);
+  lastColumn = std::max(lastColumn, other.lastColumn);
+  return true;
 }
 
 }  // namespace kelvo

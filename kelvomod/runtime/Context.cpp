@@ -1,5 +1,8 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/runtime/SymbolTable.h"
+
 #include <new>
 
 namespace kelvo {
@@ -34,6 +37,8 @@ void Context::releaseOwnedObjects() {
   }
   diagnostics.reset();
   engineSettings.reset();
+  symbolTable.reset();  // clears the table first
+  statements.clear();
 }
 
 void Context::freeThreadArrays() { threadSlots.reset(); }

@@ -23,9 +23,12 @@
 
 namespace kelvo {
 
+class CJCodeObj;
 class Symbol;
+class SymbolTable;
 struct IndexSelection;
-struct RangeList;
+template <class T>
+class RangeList;
 
 // The per-thread state of one worker slot, mirroring the plain members of
 // the same names.
@@ -170,10 +173,12 @@ class Context {
   IndexSelection* variableSelection = nullptr;  // borrowed
   double liveAnalysisPayloads = 0;          // counting variant of the analysis
   double peakAnalysisPayloads = 0;
-  RangeList* reductionRanges = nullptr;     // borrowed
+  RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed
 
   // --- Owned run objects --------------------------------------------------
   std::unique_ptr<EngineSettings> engineSettings;
+  std::unique_ptr<SymbolTable> symbolTable;
+  std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
 
   // --- Worker threads (none are created: threadCount stays 0) -------------
   std::int32_t threadCount = 0;

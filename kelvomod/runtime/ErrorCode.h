@@ -17,6 +17,7 @@ inline constexpr ErrorCode kErrorNotEnoughMemory = 2;
 inline constexpr ErrorCode kErrorTypeMismatch = 19;
 inline constexpr ErrorCode kErrorCodeSegmentOverflow = 20;
 inline constexpr ErrorCode kErrorExpressionTooLong = 21;
+inline constexpr ErrorCode kErrorSymbolTableFull = 22;
 inline constexpr ErrorCode kErrorInvalidOperation = 33;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
 inline constexpr ErrorCode kErrorInternal = 75;

@@ -1,23 +1,88 @@
 #pragma once
-// A name of a model or a formula. This record holds what error reporting and
-// the diagnostics read of a symbol; the symbol table completes it.
+// A name of a model or a formula: a model variable, a named cell or range, a
+// cell reference turned into a name, a built-in function's name, a member of
+// a LET or LAMBDA frame. The symbol table owns the symbols of a run and
+// links them into its name tree; a function frame owns its members.
 
+#include "kelvomod/runtime/SymbolList.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kelvo {
 
+class CodeBlock;
+struct ReductionEntry;
+struct UncertainVar;
+
+// Bits of Symbol::flags that the runtime reads and writes; the other bits
+// belong to the compiler and the model reader.
+namespace symbolflag {
+inline constexpr std::uint16_t changedInPass = 0x1;  // volatile: recomputed in this pass
+inline constexpr std::uint16_t passMarks = 0x2 | 0x80;  // cleared when the id array is rebuilt
+inline constexpr std::uint16_t plain = 0x4;
+inline constexpr std::uint16_t hasFormula = 0x8;
+inline constexpr std::uint16_t resolved = 0x100;     // reference already resolved
+inline constexpr std::uint16_t trackUse = 0x2000;
+inline constexpr std::uint16_t used = 0x4000;        // found while tracked
+}  // namespace symbolflag
+
+// Symbol::kind values set by the runtime; the model reader sets further ones.
+namespace symbolkind {
+inline constexpr std::int32_t plain = 0;
+inline constexpr std::int32_t reference = 1;  // made from a cell or range reference text
+inline constexpr std::int32_t function = 2;   // a built-in function's name
+}  // namespace symbolkind
+
 class Symbol {
  public:
-  explicit Symbol(std::wstring name) : name(std::move(name)) {}
+  // A symbol holding a copy of the name and nothing else.
+  explicit Symbol(std::wstring name);
+  ~Symbol();
+  Symbol(const Symbol&) = delete;
+  Symbol& operator=(const Symbol&) = delete;
 
-  std::wstring name;        // the exact name
+  // Stores a copy of text as the alias unless an alias is already set or
+  // text is empty.
+  void setAlias(std::wstring_view text);
+  // Frees the name and the alias.
+  void releaseNames();
+  // True when the definition, or the definition of any symbol in the list,
+  // carries a formula text or compiled code. Walks with the list's cursor.
+  bool hasDependents();
+  // Removes and returns the first of the definition's bound records; null
+  // when there is no definition or no list.
+  UncertainVar* popBoundRange();
+  // Frees the per-thread state: the slot values, the per-slot flags, the
+  // list's slot cursors and the definition's per-slot run markers.
+  void releaseThreadValues();
+
+  std::int32_t id = 0;      // 1, 2, 3 ... in insertion order; frame members count down
+  std::wstring name;        // the exact name, case-sensitive
+  std::wstring alias;       // a second text, stored once; empty when none
+  Symbol* left = nullptr;   // links of the name tree
+  Symbol* right = nullptr;
+  Symbol* parent = nullptr;
+  std::uint8_t treeHeight = 1;  // height of the subtree below this node
+  std::int32_t kind = symbolkind::plain;
   Value value;              // current value; its location is the symbol's cell range
+  std::unique_ptr<Value[]> slotValues;  // one per worker-thread slot, or null
   std::int32_t line = 0;    // model-text line that defines the symbol, 0 when none
   std::wstring sourceText;  // the formula as written in the model
+  std::unique_ptr<CodeBlock> definition;  // compiled-code record, or null
+  SymbolList list;          // symbols linked to this one
+  SymbolList* lastList = nullptr;       // the list it was most recently appended to
+  std::uint8_t membershipCount = 0;     // appends into lastList (wraps at 256)
+  ReductionEntry* reductionEntry = nullptr;  // of a statistic-function symbol, not owned
+  std::uint8_t changed = 0;             // pass mark in single-threaded runs
+  std::unique_ptr<std::uint8_t[]> slotChanged;   // the same per worker-thread slot
+  std::uint8_t visiting = 0;            // evaluation in progress
+  std::unique_ptr<std::uint8_t[]> slotVisiting;  // the same per worker-thread slot
+  std::uint16_t flags = 0;
 };
 
 }  // namespace kelvo

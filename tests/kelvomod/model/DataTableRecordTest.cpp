@@ -3,15 +3,12 @@
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "support/CellRange.h"
-#include "support/RangeListDisposals.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace kelvo;
-using kelvo::test::disposalLog;
-using kelvo::test::loggedRangeList;
 using kelvo::test::setRange;
 
 namespace {
@@ -65,13 +62,16 @@ TEST(DataTableRecord, AnOwnerWithoutACellRangeGivesAnEmptyRecord) {
   }
 }
 
-TEST(DataTableRecord, ReleaseFreesTheHeadersAndDisposesOfEachListOnce) {
+// The lists own their locations: the sanitizer run sees a leak if release
+// forgets them, and a double free if a second release frees them again.
+TEST(DataTableRecord, ReleaseFreesTheHeadersAndTheCoveringListsOnce) {
   std::unique_ptr<Symbol> table = tableOver(2, 2, 3, 3);
   DataTableRecord record;
   ASSERT_TRUE(record.init(*table));
-  record.rowInputCovers = loggedRangeList(1);
-  record.columnInputCovers = loggedRangeList(2);
-  disposalLog().clear();
+  for (auto* covers : {&record.rowInputCovers, &record.columnInputCovers}) {
+    *covers = std::make_unique<RangeList<CellLocation>>();
+    (*covers)->appendCopy(*table->value.location);
+  }
 
   record.release();
   EXPECT_TRUE(record.headerRow.empty());
@@ -79,5 +79,4 @@ TEST(DataTableRecord, ReleaseFreesTheHeadersAndDisposesOfEachListOnce) {
   EXPECT_FALSE(record.rowInputCovers);
   EXPECT_FALSE(record.columnInputCovers);
   record.release();
-  EXPECT_EQ(disposalLog(), (std::vector<std::string>{"list 1", "list 2"}));
 }

@@ -1,0 +1,135 @@
+#pragma once
+// The search tree shared by the symbol table and the qualified-name index: a
+// binary tree ordered by the exact name (compared as wcscmp does), kept
+// height-balanced so that names inserted in sorted order still give a tree
+// of logarithmic depth. A node type provides `name`, `left`, `right`,
+// `parent` and `treeHeight` (1 for a leaf).
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kelvo::nametree {
+
+// Where a search for a name ended: the node of that name, or the node under
+// which a node of that name belongs (null for an empty tree) and on which
+// side.
+template <class Node>
+struct Probe {
+  Node* match = nullptr;
+  Node* parent = nullptr;
+  bool left = false;
+};
+
+template <class Node>
+Probe<Node> search(Node* root, std::wstring_view name) {
+  Probe<Node> probe;
+  for (Node* n = root; n;) {
+    const int order = name.compare(n->name);
+    if (order == 0) {
+      probe.match = n;
+      return probe;
+    }
+    probe.parent = n;
+    probe.left = order < 0;
+    n = probe.left ? n->left : n->right;
+  }
+  return probe;
+}
+
+// Links a new leaf at the place the probe found.
+template <class Node>
+void attach(Node*& root, const Probe<Node>& at, Node* node) {
+  node->parent = at.parent;
+  if (!at.parent)
+    root = node;
+  else if (at.left)
+    at.parent->left = node;
+  else
+    at.parent->right = node;
+}
+
+template <class Node>
+int heightOf(const Node* n) {
+  return n ? n->treeHeight : 0;
+}
+
+template <class Node>
+void updateHeight(Node* n) {
+  n->treeHeight = static_cast<std::uint8_t>(1 + std::max(heightOf(n->left), heightOf(n->right)));
+}
+
+// Puts child in the place that old had under parent (or at the root).
+template <class Node>
+void replaceChild(Node*& root, Node* parent, const Node* old, Node* child) {
+  if (!parent)
+    root = child;
+  else if (parent->left == old)
+    parent->left = child;
+  else
+    parent->right = child;
+  if (child) child->parent = parent;
+}
+
+template <class Node>
+Node* rotateLeft(Node*& root, Node* x) {
+  Node* y = x->right;
+  replaceChild(root, x->parent, x, y);
+  x->right = y->left;
+  if (x->right) x->right->parent = x;
+  y->left = x;
+  x->parent = y;
+  updateHeight(x);
+  updateHeight(y);
+  return y;
+}
+
+template <class Node>
+Node* rotateRight(Node*& root, Node* x) {
+  Node* y = x->left;
+  replaceChild(root, x->parent, x, y);
+  x->left = y->right;
+  if (x->left) x->left->parent = x;
+  y->right = x;
+  x->parent = y;
+  updateHeight(x);
+  updateHeight(y);
+  return y;
+}
+
+// Restores the height balance on the path from a new leaf to the root. Three
+// names inserted in order end as the middle name with the other two as its
+// children.
+template <class Node>
+void rebalanceFrom(Node*& root, Node* leaf) {
+  for (Node* n = leaf; n; n = n->parent) {
+    updateHeight(n);
+    const int balance = heightOf(n->left) - heightOf(n->right);
+    if (balance > 1) {
+      if (heightOf(n->left->left) < heightOf(n->left->right)) rotateLeft(root, n->left);
+      n = rotateRight(root, n);
+    } else if (balance < -1) {
+      if (heightOf(n->right->right) < heightOf(n->right->left)) rotateRight(root, n->right);
+      n = rotateLeft(root, n);
+    }
+  }
+}
+
+// Calls visit on every node, walking with an explicit stack of pending left
+// subtrees instead of recursion.
+template <class Node, class Visit>
+void forEach(Node* root, Visit visit) {
+  std::vector<Node*> pending;
+  for (Node* n = root; n || !pending.empty();) {
+    if (!n) {
+      n = pending.back();
+      pending.pop_back();
+    }
+    visit(n);
+    if (n->left) pending.push_back(n->left);
+    n = n->right;
+  }
+}
+
+}  // namespace kelvo::nametree

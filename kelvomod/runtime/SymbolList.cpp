@@ -1,0 +1,93 @@
+#include "kelvomod/runtime/SymbolList.h"
+
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Symbol.h"
+
+namespace kelvo {
+
+void SymbolList::append(Symbol* symbol, bool unique) {
+  if (!symbol) return;
+  if (symbol->lastList != this) {
+    symbol->lastList = this;
+    symbol->membershipCount = 0;
+  }
+  ++symbol->membershipCount;  // wraps at 256
+  if (unique)
+    for (const Node* n = head; n; n = n->next)
+      if (n->symbol == symbol) return;
+  Node* node = new Node{symbol, nullptr};
+  if (tail)
+    tail->next = node;
+  else
+    head = node;
+  tail = node;
+}
+
+template <class Match>
+bool SymbolList::removeFirst(Match match) {
+  cursor = head;
+  Node* previous = nullptr;
+  Node* n = head;
+  while (n && !(n->symbol && match(*n->symbol))) {
+    previous = n;
+    n = n->next;
+  }
+  if (!n) return false;
+  const Symbol& symbol = *n->symbol;
+  if (symbol.lastList == this && symbol.membershipCount > 1) return false;
+  (previous ? previous->next : head) = n->next;
+  if (tail == n) tail = previous;
+  for (Node*& slotCursor : slotCursors)
+    if (slotCursor == n) slotCursor = nullptr;
+  delete n;
+  cursor = head;
+  return true;
+}
+
+bool SymbolList::remove(Symbol* symbol) {
+  if (!symbol) return false;
+  return removeFirst([symbol](const Symbol& s) { return &s == symbol; });
+}
+
+bool SymbolList::removeById(std::int32_t id) {
+  if (id < 1) return false;
+  return removeFirst([id](const Symbol& s) { return s.id == id; });
+}
+
+template <class Match>
+Symbol* SymbolList::walk(std::int32_t slot, Match match) {
+  // A slot without a prepared cursor walks with a cursor of its own.
+  Node* unprepared = nullptr;
+  Node*& c = slot < 0 ? cursor
+             : static_cast<std::size_t>(slot) < slotCursors.size()
+                 ? slotCursors[static_cast<std::size_t>(slot)]
+                 : unprepared;
+  // A null symbol ends the walk.
+  for (c = head; c && c->symbol; c = c->next)
+    if (match(*c->symbol)) return c->symbol;
+  return nullptr;
+}
+
+Symbol* SymbolList::byId(std::int32_t id, std::int32_t slot) {
+  if (id < 1) return nullptr;
+  return walk(slot, [id](const Symbol& s) { return s.id == id; });
+}
+
+Symbol* SymbolList::byLocation(const CellLocation* location, std::int32_t slot) {
+  if (!location) return nullptr;
+  return walk(slot, [location](const Symbol& s) {
+    return s.value.location && s.value.location->equals(*location);
+  });
+}
+
+void SymbolList::clear() {
+  while (head) {
+    Node* node = head;
+    head = node->next;
+    delete node;
+  }
+  cursor = tail = nullptr;
+  for (Node*& slotCursor : slotCursors) slotCursor = nullptr;
+}
+
+}  // namespace kelvo

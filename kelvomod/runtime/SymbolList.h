@@ -1,0 +1,58 @@
+#pragma once
+// A singly linked list of Symbols that belong to another Symbol or to a
+// function frame: a range's formula cells, the ranges that overlap or
+// contain it, the table it lies in. The list does not own its symbols.
+
+#include <cstdint>
+#include <vector>
+
+namespace kelvo {
+
+class Symbol;
+struct CellLocation;
+
+class SymbolList {
+ public:
+  struct Node {
+    Symbol* symbol = nullptr;
+    Node* next = nullptr;
+  };
+
+  SymbolList() = default;
+  ~SymbolList() { clear(); }
+  SymbolList(const SymbolList&) = delete;
+  SymbolList& operator=(const SymbolList&) = delete;
+
+  // Counts the symbol's membership (restarting the count when it was last
+  // appended to another list) and adds it at the tail; with unique set a
+  // symbol already in the list is counted but not added again. Nothing for a
+  // null symbol.
+  void append(Symbol* symbol, bool unique);
+  // Unlinks the first node of the symbol; false when the symbol is null or
+  // not in the list, or when this is its last list and it was counted into
+  // it more than once. The cursor goes to the head.
+  bool remove(Symbol* symbol);
+  // The same for the first symbol with the given id (ids below 1: false).
+  bool removeById(std::int32_t id);
+  // The first symbol with the id, walking with the shared cursor (slot -1)
+  // or the slot's cursor; null when there is none or id is below 1.
+  Symbol* byId(std::int32_t id, std::int32_t slot);
+  // The first symbol whose value's location equals location; null for a null
+  // location or when there is none.
+  Symbol* byLocation(const CellLocation* location, std::int32_t slot);
+  // Frees every node; the symbols are not touched.
+  void clear();
+
+  Node* head = nullptr;
+  Node* cursor = nullptr;
+  Node* tail = nullptr;
+  std::vector<Node*> slotCursors;  // one per worker-thread slot; empty in single-threaded runs
+
+ private:
+  template <class Match>
+  Symbol* walk(std::int32_t slot, Match match);
+  template <class Match>
+  bool removeFirst(Match match);
+};
+
+}  // namespace kelvo

@@ -1,0 +1,189 @@
+#include "kelvomod/runtime/SymbolTable.h"
+
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FunctionFrame.h"
+#include "kelvomod/runtime/IdArray.h"
+#include "kelvomod/runtime/NameTree.h"
+#include "kelvomod/runtime/QualifiedNameIndex.h"
+#include "kelvomod/runtime/Symbol.h"
+
+#include <array>
+#include <string_view>
+
+namespace kelvo {
+namespace {
+
+// The cube functions, whose results change in every pass: function code and
+// name as the compiler stores them in the function-name symbol.
+struct CubeFunction {
+  std::int32_t code;
+  std::wstring_view name;
+};
+constexpr std::array<CubeFunction, 3> kCubeFunctions{{
+    {156, L"qorcube"},
+    {157, L"qorpivotcube"},
+    {160, L"qortablecube"},
+}};
+
+// A function-name symbol keeps the function code in the low 16 bits of its
+// value's number; a number outside the 32-bit range holds no code.
+std::int32_t functionCodeOf(double number) {
+  if (!(number >= -2147483648.0 && number <= 2147483647.0)) return 0;
+  return static_cast<std::int16_t>(static_cast<std::int32_t>(number));
+}
+
+bool isCubeFunctionName(const Symbol& s) {
+  const std::int32_t code = functionCodeOf(s.value.number);
+  for (const CubeFunction& f : kCubeFunctions)
+    if (f.code == code && f.name == s.name) return true;
+  return false;
+}
+
+bool changesEveryPass(const Symbol& s) {
+  if (s.value.binding) return true;
+  const bool mayBeCube = s.definition || (s.flags & symbolflag::plain) == 0;
+  return mayBeCube && isCubeFunctionName(s);
+}
+
+const CellLocation* locationOf(const Symbol* s) { return s ? s->value.location.get() : nullptr; }
+
+bool isSingleCell(const CellLocation& l) { return l.row >= l.lastRow && l.column >= l.lastColumn; }
+
+bool coversSeveralCells(const CellLocation* l) { return l && !isSingleCell(*l); }
+
+// A range filled element by element: by a dynamic-array formula or by a for
+// loop.
+bool isFilledRange(const Symbol& t) {
+  if (!t.definition) return false;
+  if (t.definition->dynamicArray) return true;
+  const CJCodeObj* node = t.definition->statement;
+  return node && node->kind == 2 && CJCodeObj::loopKind(node) == 1;
+}
+
+}  // namespace
+
+SymbolTable::SymbolTable(Context* c)
+    : context(c),
+      qualifiedNames(std::make_unique<QualifiedNameIndex>(c)),
+      globalFrame(std::make_unique<FunctionFrame>(L"global", framekind::global)) {}
+
+SymbolTable::~SymbolTable() { clear(); }
+
+Symbol* SymbolTable::find(const std::wstring& name) {
+  Symbol* found = nametree::search(root, name).match;
+  if (found && (found->flags & symbolflag::trackUse)) found->flags |= symbolflag::used;
+  return found;
+}
+
+Symbol* SymbolTable::findOrInsert(const std::wstring& name, std::wstring_view alias) {
+  const nametree::Probe<Symbol> probe = nametree::search(root, name);
+  if (probe.match) return probe.match;
+  if (!idarray::canHandOutId(lastId, context)) return nullptr;
+  auto symbol = std::make_unique<Symbol>(name);
+  symbol->id = ++lastId;
+  symbol->value.setContext(context);
+  Symbol* added = symbol.get();
+  symbols_.push_back(std::move(symbol));
+  nametree::attach(root, probe, added);
+  added->setAlias(alias);
+  if (rebalance) rebalanceAfterInsert(added);
+  return added;
+}
+
+void SymbolTable::rebalanceAfterInsert(Symbol* n) { nametree::rebalanceFrom(root, n); }
+
+bool SymbolTable::rebuildIdArray() {
+  if (!idarray::rebuild(root, lastId, ids, count, context)) return false;
+  for (std::int32_t id = 1; id <= count; ++id)
+    if (Symbol* s = ids[static_cast<std::size_t>(id)]) s->flags &= ~symbolflag::passMarks;
+  return !qualifiedNames || qualifiedNames->rebuildIdArray();
+}
+
+void SymbolTable::clear() {
+  ids = {};
+  count = 0;
+  root = nullptr;
+  rangeSymbols.clear();
+  qualifiedNames.reset();
+  globalFrame.reset();
+  symbols_.clear();
+  lastId = 0;
+}
+
+void SymbolTable::releaseThreadValues() {
+  for (std::int32_t id = 1; id <= count; ++id)
+    if (Symbol* s = ids[static_cast<std::size_t>(id)]) s->releaseThreadValues();
+}
+
+void SymbolTable::markPlainSymbols(bool on) {
+  for (std::int32_t id = 1; id <= count; ++id) {
+    Symbol* s = ids[static_cast<std::size_t>(id)];
+    if (!s || s->definition) continue;
+    if (on)
+      s->flags |= symbolflag::plain;
+    else
+      s->flags &= ~symbolflag::plain;
+  }
+}
+
+bool SymbolTable::isThreadSlot(std::int32_t slot) const {
+  return context && slot >= 0 && slot < context->threadCount;
+}
+
+void SymbolTable::classifyCubes(std::int32_t slot) {
+  for (std::int32_t id = 1; id <= count; ++id) {
+    Symbol* s = ids[static_cast<std::size_t>(id)];
+    if (!s) continue;
+    const bool changed = changesEveryPass(*s);
+    if (changed)
+      s->flags |= symbolflag::changedInPass;
+    else
+      s->flags &= ~symbolflag::changedInPass;
+    s->changed = changed;
+    if (isThreadSlot(slot) && s->slotChanged) s->slotChanged[static_cast<std::size_t>(slot)] = changed;
+  }
+  if (!context) return;
+  for (const auto& statement : context->statements) {
+    if (slot < 0)
+      statement->done = 0;
+    else if (isThreadSlot(slot) && statement->slotDone)
+      statement->slotDone[static_cast<std::size_t>(slot)] = 0;
+  }
+}
+
+void SymbolTable::collectOverlappingRanges(RangeList<Symbol>& list, Symbol* symbol) {
+  const CellLocation* cell = locationOf(symbol);
+  if (!cell || !isSingleCell(*cell)) return;
+  for (std::int32_t id = 1; id <= count; ++id) {
+    Symbol* t = ids[static_cast<std::size_t>(id)];
+    const CellLocation* range = locationOf(t);
+    if (coversSeveralCells(range) && range->intersects(*cell)) list.append(t);
+  }
+}
+
+void SymbolTable::linkOverlappingRanges(Symbol* symbol) {
+  const CellLocation* range = locationOf(symbol);
+  if (!coversSeveralCells(range)) return;
+  for (Symbol* t = rangeSymbols.first(); t; t = rangeSymbols.next()) {
+    const CellLocation* other = locationOf(t);
+    if (other && other->intersects(*range)) symbol->list.append(t, false);
+  }
+}
+
+Symbol* SymbolTable::findContainingRange(Symbol* s) {
+  const CellLocation* location = locationOf(s);
+  if (!location || location->flags == 1) return nullptr;
+  for (std::int32_t id = 1; id <= count; ++id) {
+    Symbol* t = ids[static_cast<std::size_t>(id)];
+    const CellLocation* range = locationOf(t);
+    if (!coversSeveralCells(range) || !range->intersects(*location)) continue;
+    if (range->equals(*location)) return nullptr;
+    if (isFilledRange(*t)) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace kelvo

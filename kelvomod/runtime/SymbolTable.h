@@ -1,0 +1,86 @@
+#pragma once
+// The symbols of a run: a search tree keyed by the exact name, a 1-based
+// array that finds a symbol by its id, the list of symbols that cover
+// several cells, the index of qualified reference names and the "global"
+// function frame. The context owns the table; the table owns its symbols.
+
+#include "kelvomod/runtime/RangeList.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+
+class Context;
+class FunctionFrame;
+class QualifiedNameIndex;
+class Symbol;
+
+class SymbolTable {
+ public:
+  // An empty table bound to the context, with the rebalance switch on, an
+  // empty qualified-name index and a global frame.
+  explicit SymbolTable(Context* context);
+  ~SymbolTable();
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
+
+  // The symbol of exactly that name, or null. A symbol whose use is tracked
+  // is marked used.
+  Symbol* find(const std::wstring& name);
+  // The symbol of that name, unchanged when it exists; otherwise a new one
+  // with the next id, bound to the context, with a copy of a non-empty
+  // alias. Null, with error 22 recorded, when the ids are exhausted. The id
+  // array is not updated: rebuild it before looking symbols up by id.
+  Symbol* findOrInsert(const std::wstring& name, std::wstring_view alias = {});
+  // Rebuilds the id array from the tree and clears the pass marks of every
+  // symbol, then rebuilds the qualified-name index's array; false, with
+  // error 2 recorded, when an array cannot be allocated.
+  bool rebuildIdArray();
+  // Deletes every symbol, the qualified-name index and the global frame and
+  // empties the lists; the table is then empty.
+  void clear();
+  // Frees the per-thread state of every symbol of the id array.
+  void releaseThreadValues();
+  // Marks (on) or unmarks every symbol without a definition as plain.
+  void markPlainSymbols(bool on);
+  // Start of an evaluation pass on a thread slot (-1 single-threaded): model
+  // inputs and the cube-function names count as changed, every other symbol
+  // as unchanged; then every statement's done mark for the slot is cleared.
+  void classifyCubes(std::int32_t slot);
+  // For a symbol located at a single cell: appends to list every symbol of
+  // the id array whose location covers several cells and overlaps it.
+  void collectOverlappingRanges(RangeList<Symbol>& list, Symbol* symbol);
+  // For a symbol that covers several cells: appends to its own list every
+  // range symbol whose location overlaps it.
+  void linkOverlappingRanges(Symbol* symbol);
+  // The first symbol in id order whose range contains s's location and is
+  // filled by a dynamic-array formula or a for loop; null when none, when s
+  // has no worksheet location, or when a range equal to s's comes first.
+  Symbol* findContainingRange(Symbol* s);
+  // Restores the height balance of the tree after n was linked in as a
+  // leaf.
+  void rebalanceAfterInsert(Symbol* n);
+
+  Context* context;
+  Symbol* root = nullptr;
+  std::vector<Symbol*> ids;  // 1-based (element 0 is null); valid after rebuildIdArray
+  std::int32_t count = 0;    // ids covered by the array
+  std::int32_t lastId = 0;   // last id handed out
+  RangeList<Symbol> rangeSymbols;  // symbols covering several cells, filled by the reader
+  std::unique_ptr<QualifiedNameIndex> qualifiedNames;
+  std::uint8_t rebalance = 1;
+  std::unique_ptr<FunctionFrame> globalFrame;
+  std::int32_t memberId = 2147483647;  // next id of a frame member
+
+ private:
+  // Whether slot names one of the context's worker-thread slots.
+  bool isThreadSlot(std::int32_t slot) const;
+
+  std::vector<std::unique_ptr<Symbol>> symbols_;  // every symbol of the tree
+};
+
+}  // namespace kelvo

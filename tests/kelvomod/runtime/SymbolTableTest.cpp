@@ -1,0 +1,390 @@
+#include "kelvomod/runtime/SymbolTable.h"
+
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FunctionFrame.h"
+#include "kelvomod/runtime/QualifiedNameIndex.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "support/CellRange.h"
+#include "support/TreeShape.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace kelvo;
+using kelvo::test::RangeSpec;
+using kelvo::test::setRange;
+using kelvo::test::treeDepth;
+
+namespace {
+
+class SymbolTableTest : public ::testing::Test {
+ protected:
+  SymbolTableTest() {
+    ctx.symbolTable = std::make_unique<SymbolTable>(&ctx);
+    table = ctx.symbolTable.get();
+  }
+
+  Symbol* located(const std::wstring& name, const RangeSpec& range) {
+    Symbol* s = table->findOrInsert(name);
+    s->value.location = std::make_unique<CellLocation>();
+    setRange(*s->value.location, range);
+    return s;
+  }
+
+  std::vector<std::int32_t> ids(RangeList<Symbol>& list) {
+    std::vector<std::int32_t> out;
+    for (Symbol* s = list.first(); s; s = list.next()) out.push_back(s->id);
+    return out;
+  }
+
+  Context ctx;
+  SymbolTable* table;
+};
+
+// The largest depth of a height-balanced tree of n nodes.
+std::int32_t balancedDepthLimit(std::size_t n) {
+  return static_cast<std::int32_t>(std::floor(1.4405 * std::log2(static_cast<double>(n) + 2)));
+}
+
+}  // namespace
+
+TEST_F(SymbolTableTest, IdsCountFromOneInInsertionOrder) {
+  Symbol* a = table->findOrInsert(L"a");
+  Symbol* b = table->findOrInsert(L"b");
+  Symbol* c = table->findOrInsert(L"c");
+  EXPECT_EQ(a->id, 1);
+  EXPECT_EQ(b->id, 2);
+  EXPECT_EQ(c->id, 3);
+  EXPECT_EQ(a->value.context, &ctx);
+  // Three names in order end balanced: b at the root with a and c below.
+  EXPECT_EQ(table->root, b);
+  EXPECT_EQ(b->left, a);
+  EXPECT_EQ(b->right, c);
+  EXPECT_EQ(a->parent, b);
+  EXPECT_EQ(c->parent, b);
+
+  // The id array is stale until rebuilt.
+  EXPECT_EQ(table->count, 0);
+  ASSERT_TRUE(table->rebuildIdArray());
+  EXPECT_EQ(table->count, 3);
+  EXPECT_EQ(table->ids[1], a);
+  EXPECT_EQ(table->ids[2], b);
+  EXPECT_EQ(table->ids[3], c);
+}
+
+TEST_F(SymbolTableTest, BalancedInsertionNeedsNoRotation) {
+  Symbol* b = table->findOrInsert(L"b");
+  Symbol* a = table->findOrInsert(L"a");
+  Symbol* c = table->findOrInsert(L"c");
+  EXPECT_EQ(table->root, b);
+  EXPECT_EQ(b->left, a);
+  EXPECT_EQ(b->right, c);
+}
+
+TEST_F(SymbolTableTest, WithoutTheRebalanceSwitchTheTreeKeepsItsInsertionShape) {
+  table->rebalance = 0;
+  Symbol* a = table->findOrInsert(L"a");
+  Symbol* b = table->findOrInsert(L"b");
+  Symbol* c = table->findOrInsert(L"c");
+  EXPECT_EQ(table->root, a);
+  EXPECT_EQ(a->right, b);
+  EXPECT_EQ(b->right, c);
+  EXPECT_EQ(table->find(L"c"), c);
+}
+
+TEST_F(SymbolTableTest, SortedGeneratedNamesKeepALogarithmicDepth) {
+  // Names in sorted, reverse and random order; every one must stay findable
+  // and the tree no deeper than a height-balanced tree can be.
+  constexpr std::size_t kNames = 100000;
+  std::vector<std::wstring> names;
+  for (std::size_t i = 0; i < kNames; ++i) {
+    std::wstring n = std::to_wstring(i);
+    names.push_back(L"x" + std::wstring(6 - n.size(), L'0') + n);
+  }
+  std::vector<std::wstring> shuffled = names;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  const std::vector<std::wstring> orders[] = {names, {names.rbegin(), names.rend()}, shuffled};
+  for (const auto& order : orders) {
+    Context c;
+    SymbolTable t(&c);
+    for (const auto& n : order) ASSERT_NE(t.findOrInsert(n), nullptr);
+    EXPECT_LE(treeDepth(t.root), balancedDepthLimit(kNames));
+    EXPECT_EQ(t.lastId, static_cast<std::int32_t>(kNames));
+    for (std::size_t i = 0; i < kNames; i += 997) {
+      const Symbol* s = t.find(order[i]);
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(s->id, static_cast<std::int32_t>(i) + 1);
+    }
+    ASSERT_TRUE(t.rebuildIdArray());
+    for (std::int32_t id = 1; id <= t.count; ++id) ASSERT_EQ(t.ids[static_cast<std::size_t>(id)]->id, id);
+  }
+}
+
+TEST_F(SymbolTableTest, NamesAreExactAndCaseSensitive) {
+  Symbol* upper = table->findOrInsert(L"Rate", L"Display");
+  Symbol* lower = table->findOrInsert(L"rate");
+  EXPECT_NE(upper, lower);
+  EXPECT_EQ(table->find(L"Rate"), upper);
+  EXPECT_EQ(table->find(L"rate"), lower);
+  EXPECT_EQ(table->find(L"RATE"), nullptr);
+  EXPECT_EQ(upper->alias, L"Display");
+  // An existing symbol comes back unchanged: its alias stays.
+  EXPECT_EQ(table->findOrInsert(L"Rate", L"Other"), upper);
+  EXPECT_EQ(upper->alias, L"Display");
+  EXPECT_EQ(table->lastId, 2);
+}
+
+TEST_F(SymbolTableTest, FindMarksATrackedSymbolUsedButFindOrInsertDoesNot) {
+  Symbol* s = table->findOrInsert(L"input");
+  s->flags = symbolflag::trackUse;
+  table->findOrInsert(L"input");
+  EXPECT_EQ(s->flags & symbolflag::used, 0);
+  table->find(L"input");
+  EXPECT_NE(s->flags & symbolflag::used, 0);
+
+  Symbol* untracked = table->findOrInsert(L"other");
+  table->find(L"other");
+  EXPECT_EQ(untracked->flags, 0);
+}
+
+TEST_F(SymbolTableTest, ExhaustedIdsRecordTableFull) {
+  table->findOrInsert(L"m");
+  table->lastId = 2147483646;
+  Symbol* last = table->findOrInsert(L"n");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->id, 2147483647);
+  EXPECT_EQ(ctx.errorCount, 0);
+  EXPECT_EQ(table->findOrInsert(L"o"), nullptr);
+  EXPECT_EQ(ctx.errorCode, kErrorSymbolTableFull);
+  EXPECT_EQ(table->find(L"o"), nullptr);
+  // Existing names are still found.
+  EXPECT_EQ(table->findOrInsert(L"m")->id, 1);
+}
+
+TEST_F(SymbolTableTest, RebuildClearsThePassMarks) {
+  Symbol* s = table->findOrInsert(L"s");
+  s->flags = 0x2 | 0x80 | symbolflag::hasFormula;
+  ASSERT_TRUE(table->rebuildIdArray());
+  EXPECT_EQ(s->flags, symbolflag::hasFormula);
+}
+
+TEST_F(SymbolTableTest, EmptyTableRebuildsToNoArray) {
+  ASSERT_TRUE(table->rebuildIdArray());
+  EXPECT_EQ(table->count, 0);
+  EXPECT_TRUE(table->ids.empty());
+}
+
+TEST_F(SymbolTableTest, MarkPlainSymbolsSkipsSymbolsWithADefinition) {
+  Symbol* plain = table->findOrInsert(L"p");
+  Symbol* defined = table->findOrInsert(L"d");
+  defined->definition = std::make_unique<CodeBlock>();
+  table->rebuildIdArray();
+  table->markPlainSymbols(true);
+  EXPECT_NE(plain->flags & symbolflag::plain, 0);
+  EXPECT_EQ(defined->flags & symbolflag::plain, 0);
+  table->markPlainSymbols(false);
+  EXPECT_EQ(plain->flags & symbolflag::plain, 0);
+}
+
+TEST(SymbolTableClassify, OnlyCubeFunctionNamesCountAsChanged) {
+  const struct {
+    const wchar_t* name;
+    double code;
+    std::uint16_t flags;
+    bool defined;
+    bool changed;
+  } cases[] = {
+      {L"qorcube", 156, 0, false, true},
+      {L"qorpivotcube", 157, 0, false, true},
+      {L"qortablecube", 160, 0, false, true},
+      {L"qorcube", 156 + 2 * 65536, 0, false, true},  // the code is the low 16 bits
+      {L"qortablecube", 160, symbolflag::plain, true, true},
+      {L"qortablecube", 160, symbolflag::plain, false, false},  // plain without definition
+      {L"qorcube", 157, 0, false, false},                 // name and code must agree
+      {L"QorCube", 156, 0, false, false},                 // names compare exactly
+      {L"qorcube", NAN, 0, false, false},
+      {L"qorcube", 1e12, 0, false, false},
+      {L"other", 156, symbolflag::changedInPass, false, false},  // a stale mark is cleared
+  };
+  for (const auto& c : cases) {
+    Context ctx;
+    SymbolTable table(&ctx);
+    Symbol* s = table.findOrInsert(c.name);
+    s->value.number = c.code;
+    s->flags = c.flags;
+    if (c.defined) s->definition = std::make_unique<CodeBlock>();
+    table.rebuildIdArray();
+    table.classifyCubes(-1);
+    EXPECT_EQ((s->flags & symbolflag::changedInPass) != 0, c.changed) << c.name << " " << c.code;
+    EXPECT_EQ(s->changed != 0, c.changed) << c.name << " " << c.code;
+  }
+}
+
+TEST_F(SymbolTableTest, ClassifyCubesMarksModelInputsAndResetsTheStatements) {
+  UncertainVar input;
+  Symbol* bound = table->findOrInsert(L"bound");
+  bound->value.binding = &input;
+  bound->flags = symbolflag::plain;
+  Symbol* unbound = table->findOrInsert(L"unbound");
+  unbound->changed = 1;
+  auto statement = std::make_unique<CJCodeObj>(1);
+  statement->done = 1;
+  CJCodeObj* done = statement.get();
+  ctx.statements.push_back(std::move(statement));
+
+  table->rebuildIdArray();
+  table->classifyCubes(-1);
+  EXPECT_NE(bound->flags & symbolflag::changedInPass, 0);
+  EXPECT_EQ(bound->changed, 1);
+  EXPECT_EQ(unbound->changed, 0);
+  EXPECT_EQ(done->done, 0);
+}
+
+TEST_F(SymbolTableTest, OverlappingRangesAreCollectedInIdOrder) {
+  Symbol* cell = located(L"b2", {1, 2, 2, 2, 2});
+  Symbol* wide = located(L"a1:c3", {1, 1, 1, 3, 3});
+  located(L"d1:e5", {1, 1, 4, 5, 5});                // does not cover B2
+  Symbol* column = located(L"b1:b9", {1, 1, 2, 9, 2});
+  located(L"s2!a1:c3", {2, 1, 1, 3, 3});             // another sheet
+  table->rebuildIdArray();
+
+  RangeList<Symbol> found;
+  table->collectOverlappingRanges(found, cell);
+  EXPECT_EQ(ids(found), (std::vector<std::int32_t>{wide->id, column->id}));
+  found.clear();
+  // Only a single cell collects anything.
+  table->collectOverlappingRanges(found, wide);
+  EXPECT_EQ(found.count(), 0);
+}
+
+TEST_F(SymbolTableTest, LinkOverlappingRangesAppendsEveryOverlappingRangeSymbol) {
+  Symbol* range = located(L"a1:c3", {1, 1, 1, 3, 3});
+  Symbol* overlapping = located(L"c3:d4", {1, 3, 3, 4, 4});
+  Symbol* apart = located(L"e5:f6", {1, 5, 5, 6, 6});
+  table->rangeSymbols.append(overlapping);
+  table->rangeSymbols.append(apart);
+  table->rangeSymbols.append(overlapping);  // no duplicate test
+  table->linkOverlappingRanges(range);
+  std::vector<Symbol*> linked;
+  for (auto* n = range->list.head; n; n = n->next) linked.push_back(n->symbol);
+  EXPECT_EQ(linked, (std::vector<Symbol*>{overlapping, overlapping}));
+  EXPECT_EQ(overlapping->lastList, &range->list);
+  EXPECT_EQ(overlapping->membershipCount, 2);
+
+  // A single cell links nothing.
+  Symbol* cell = located(L"a1", {1, 1, 1, 1, 1});
+  table->linkOverlappingRanges(cell);
+  EXPECT_EQ(cell->list.head, nullptr);
+}
+
+TEST_F(SymbolTableTest, ContainingRangeMustBeFilledByADynamicArrayFormula) {
+  Symbol* cell = located(L"b2", {1, 2, 2, 2, 2});
+  located(L"a1:c3", {1, 1, 1, 3, 3});  // contains b2, but is not filled
+  Symbol* filled = located(L"b1:b5", {1, 1, 2, 5, 2});
+  filled->definition = std::make_unique<CodeBlock>();
+  filled->definition->dynamicArray = 1;
+  table->rebuildIdArray();
+  EXPECT_EQ(table->findContainingRange(cell), filled);
+
+  // Array positions and symbols without a location have no containing range.
+  Symbol* element = located(L"x[2]", {0, 2, 1, 2, 1, 1});
+  Symbol* bare = table->findOrInsert(L"bare");
+  table->rebuildIdArray();
+  EXPECT_EQ(table->findContainingRange(element), nullptr);
+  EXPECT_EQ(table->findContainingRange(bare), nullptr);
+}
+
+TEST_F(SymbolTableTest, ARangeEqualToTheSymbolsOwnStopsTheSearch) {
+  located(L"a1:b2", {1, 1, 1, 2, 2});
+  Symbol* filled = located(L"a1:c3", {1, 1, 1, 3, 3});
+  filled->definition = std::make_unique<CodeBlock>();
+  filled->definition->dynamicArray = 1;
+  Symbol* probe = located(L"probe", {1, 1, 1, 2, 2});
+  table->rebuildIdArray();
+  EXPECT_EQ(table->findContainingRange(probe), nullptr);
+}
+
+TEST_F(SymbolTableTest, ReleaseThreadValuesFreesThePerSlotState) {
+  Symbol* s = table->findOrInsert(L"s");
+  s->slotValues = std::make_unique<Value[]>(2);
+  s->slotValues[1].setString(L"per-slot text");
+  s->slotChanged = std::make_unique<std::uint8_t[]>(2);
+  s->slotVisiting = std::make_unique<std::uint8_t[]>(2);
+  s->list.slotCursors.assign(2, nullptr);
+  s->definition = std::make_unique<CodeBlock>();
+  s->definition->runMarker.slots.assign(2, 0);
+  table->rebuildIdArray();
+  table->releaseThreadValues();
+  EXPECT_EQ(s->slotValues, nullptr);
+  EXPECT_EQ(s->slotChanged, nullptr);
+  EXPECT_EQ(s->slotVisiting, nullptr);
+  EXPECT_TRUE(s->list.slotCursors.empty());
+  EXPECT_TRUE(s->definition->runMarker.slots.empty());
+}
+
+TEST_F(SymbolTableTest, ClearEmptiesTheTable) {
+  Symbol* a = table->findOrInsert(L"a");
+  table->rangeSymbols.append(a);
+  table->qualifiedNames->findOrInsert(L"[b]s!a", a);
+  table->globalFrame->addMember(L"x", &ctx);
+  table->clear();
+  EXPECT_EQ(table->root, nullptr);
+  EXPECT_EQ(table->find(L"a"), nullptr);
+  EXPECT_EQ(table->rangeSymbols.count(), 0);
+  EXPECT_EQ(table->qualifiedNames, nullptr);
+  EXPECT_EQ(table->globalFrame, nullptr);
+}
+
+TEST_F(SymbolTableTest, GlobalFrameAndQualifiedIndexStartEmpty) {
+  ASSERT_NE(table->globalFrame, nullptr);
+  EXPECT_EQ(table->globalFrame->name, L"global");
+  EXPECT_EQ(table->globalFrame->kind, framekind::global);
+  EXPECT_EQ(table->memberId, 2147483647);
+  ASSERT_NE(table->qualifiedNames, nullptr);
+  EXPECT_EQ(table->qualifiedNames->root, nullptr);
+  EXPECT_EQ(table->rebalance, 1);
+}
+
+TEST_F(SymbolTableTest, QualifiedNamesYieldOneNodePerText) {
+  QualifiedNameIndex& index = *table->qualifiedNames;
+  Symbol* rate = table->findOrInsert(L"rate");
+  auto* first = index.findOrInsert(L"[book]sheet!rate", rate);
+  auto* second = index.findOrInsert(L"[book]other!rate", nullptr);
+  EXPECT_EQ(first->id, 1);
+  EXPECT_EQ(second->id, 2);
+  EXPECT_EQ(index.findOrInsert(L"[book]sheet!rate", nullptr), first);
+  EXPECT_EQ(first->symbol, rate);
+  EXPECT_EQ(index.find(L"[book]other!rate"), second);
+  EXPECT_EQ(index.find(L"[Book]sheet!rate"), nullptr);
+  // The table's rebuild covers the index too.
+  ASSERT_TRUE(table->rebuildIdArray());
+  EXPECT_EQ(index.count, 2);
+  EXPECT_EQ(index.ids[1], first);
+  EXPECT_EQ(index.ids[2], second);
+
+  // Generated texts in sorted order keep the index shallow as well.
+  for (int i = 0; i < 5000; ++i) index.findOrInsert(L"q" + std::to_wstring(100000 + i), nullptr);
+  EXPECT_LE(treeDepth(index.root), balancedDepthLimit(5002));
+
+  index.lastId = 2147483647;
+  EXPECT_EQ(index.findOrInsert(L"full", nullptr), nullptr);
+  EXPECT_EQ(ctx.errorCode, kErrorSymbolTableFull);
+}
+
+TEST_F(SymbolTableTest, ContextTeardownFreesTheTableAndItsSymbols) {
+  auto c = std::make_unique<Context>();
+  c->symbolTable = std::make_unique<SymbolTable>(c.get());
+  Symbol* s = c->symbolTable->findOrInsert(L"t");
+  s->value.setString(L"a text the sanitizer would report if it leaked");
+  c->symbolTable->globalFrame->addMember(L"m", c.get());
+  c.reset();
+  SUCCEED();
+}
