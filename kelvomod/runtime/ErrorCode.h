@@ -13,7 +13,12 @@ using DiagnosticType = std::int32_t;
 // The codes the runtime itself records.
 inline constexpr ErrorCode kNoError = 0;
 inline constexpr ErrorCode kErrorNotEnoughMemory = 2;
+inline constexpr ErrorCode kErrorTypeMismatch = 19;
+inline constexpr ErrorCode kErrorStringTooLong = 29;
+inline constexpr ErrorCode kErrorDivisionByZero = 30;
 inline constexpr ErrorCode kErrorInvalidOperation = 33;
+inline constexpr ErrorCode kErrorNonSmooth = 41;
+inline constexpr ErrorCode kErrorVectorEvaluation = 42;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
 
 // Number of codes in the message table.
