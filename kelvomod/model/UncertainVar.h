@@ -7,8 +7,9 @@
 namespace kelvo {
 
 struct UncertainVar {
-  std::int32_t role = 0;    // 1 decision variable, 2 uncertain variable, 4 parameter
-  double currentValue = 0;  // the variable's current number
+  std::int32_t classCode = 0;  // the variable's class; 1 for a decision variable
+  std::int32_t role = 0;       // 1 decision variable, 2 uncertain variable, 4 parameter
+  double currentValue = 0;     // the variable's current number
 };
 
 }  // namespace kelvo

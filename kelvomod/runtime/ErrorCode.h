@@ -18,7 +18,11 @@ inline constexpr ErrorCode kErrorTypeMismatch = 19;
 inline constexpr ErrorCode kErrorCodeSegmentOverflow = 20;
 inline constexpr ErrorCode kErrorExpressionTooLong = 21;
 inline constexpr ErrorCode kErrorSymbolTableFull = 22;
+inline constexpr ErrorCode kErrorStringTooLong = 29;
+inline constexpr ErrorCode kErrorDivisionByZero = 30;
 inline constexpr ErrorCode kErrorInvalidOperation = 33;
+inline constexpr ErrorCode kErrorNonSmooth = 41;
+inline constexpr ErrorCode kErrorVectorEvaluation = 42;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
 inline constexpr ErrorCode kErrorInternal = 75;
 

@@ -6,6 +6,8 @@
 
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/OperatorCode.h"
+#include "kelvomod/runtime/RelationCode.h"
 #include "kelvomod/runtime/ValueKind.h"
 #include "kelvomod/runtime/ValuePayload.h"
 
@@ -83,6 +85,56 @@ class Value {
   // Frees everything the Value owns and leaves it empty, bound to the same
   // context. Releasing a released Value changes nothing.
   void release();
+
+  // --- Kind and content predicates (none of them records an error) -------
+  // Kinds 3 to 21.
+  bool isNumericKind() const;
+  // Kinds 19 and 20, the forms of the structure analysis.
+  bool isAnalysisForm() const;
+  // For an array: some element in use has kind k (the array itself is not
+  // compared, so k = 27 asks for a nested array); otherwise kind == k.
+  bool hasKind(ValueKind k) const;
+  // For an array: the number of elements in use of kind k; otherwise 1 or 0.
+  std::int32_t countOfKind(ValueKind k) const;
+  // An error value with this code, or an array holding one.
+  bool containsError(ErrorValueCode code) const;
+  // A non-array Value bound to a model variable of this role.
+  bool bindingRoleIs(std::int32_t role) const;
+  // A non-array Value bound to a model variable of class code 1.
+  bool isDecisionVariable() const;
+  // Bound to a variable of this class code; for an unbound array, some
+  // element is. False for a Value without a binding of its own.
+  bool hasBinding(std::int32_t classCode) const;
+  // Same kind and same datum: kinds 0 to 4 and 24 by number (NaN equals
+  // nothing), texts ignoring the case of A to Z; every other kind false.
+  bool equals(const Value& other) const;
+
+  // --- Comparisons --------------------------------------------------------
+  // This Value against other under a relation code; booleans order above
+  // every number. An unknown code records error 33 ("_varcmp").
+  bool compareNumbers(const Value& other, RelationCode relation) const;
+  // This Value against the number x under a relation code, intervals as
+  // whole intervals and affine forms by their enclosure.
+  bool compareWithNumber(double x, RelationCode relation) const;
+  // A trial vector (kind 5) with at least one sample s for which s
+  // (relation) x holds. An unknown code records error 42.
+  bool testSamples(double x, RelationCode relation) const;
+  // Element-wise comparison of trial vectors (with each other or with a
+  // scalar) under an operator code 28 to 33, into the calling thread's
+  // scratch Value. False, scratch untouched, for any other pair of kinds.
+  bool compareVectors(const Value& other, OperatorCode code) const;
+  // The same for dimensioned arrays, with each other, with a scalar or with
+  // a trial vector.
+  bool compareDimArrays(const Value& other, OperatorCode code) const;
+
+  // --- Conversions --------------------------------------------------------
+  // Writes the Value as text; false (and the empty text) for kinds without a
+  // text form.
+  bool toText(std::wstring& out, bool keepCase) const;
+  // The constant x in the form of this Value's kind, in the calling thread's
+  // scratch Value. False for a boolean when refuseBoolean is set and for
+  // kinds without a constant form.
+  bool constantLike(double x, bool refuseBoolean) const;
 
   ValueKind kind = kind::empty;
   double number = 0;

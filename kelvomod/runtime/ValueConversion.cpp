@@ -1,0 +1,114 @@
+// Values as text and as constants of their kind, and numbers as Values.
+#include "kelvomod/runtime/ValueConversion.h"
+
+#include "kelvomod/derivatives/PayloadKernels.h"
+#include "kelvomod/runtime/ErrorValueText.h"
+#include "kelvomod/runtime/NumberText.h"
+#include "kelvomod/runtime/ScratchResult.h"
+#include "kelvomod/runtime/TextCase.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace kelvo {
+namespace {
+
+void setFiniteNumber(Value& v, double x) {
+  if (std::isfinite(x))
+    v.setNumber(x);
+  else
+    v.setError(errorvalue::value);
+}
+
+}  // namespace
+
+bool Value::toText(std::wstring& out, bool keepCase) const {
+  out.clear();
+  switch (kind) {
+    case kind::empty:
+      return true;
+    case kind::boolean:
+      out = number != 0 ? L"true" : L"false";
+      return true;
+    case kind::text:
+      out = keepCase ? text : foldAtoZ(text);
+      return true;
+    case kind::error:
+      return errorValueText(errorValueFromNumber(number), out, false);
+    case kind::missing:
+    case kind::integer:
+    case kind::number:
+    case kind::feelDate:
+    case kind::feelTime:
+    case kind::feelDateTime:
+    case kind::feelYearsMonths:
+    case kind::feelDaysTime:
+    case kind::feelNull:
+      numberToText(number, out, true, -1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Value::constantLike(double x, bool refuseBoolean) const {
+  Value& scratch = scratchResult(*this);
+  switch (kind) {
+    case kind::empty:
+    case kind::missing:
+    case kind::boolean:
+    case kind::integer:
+    case kind::number:
+      if (kind == kind::boolean && refuseBoolean) return false;
+      scratch.setNumber(x);
+      return true;
+    case kind::trialVector:
+    case kind::gradient:
+    case kind::mixedHessian:
+    case kind::hessian:
+    case kind::intervalGradient:
+    case kind::intervalMixedHessian:
+    case kind::intervalHessian:
+    case kind::affineForm:
+      // Sized like this Value: a payload that was never made has no size.
+      if (!payload || !scratch.setKindSized(kind, payload->size())) return false;
+      return setPayloadConstant(scratch, x);
+    case kind::adjointNode:
+    case kind::intervalAdjointNode:
+    case kind::intervalGraphNode:
+      // The node keeps its operand slots; only its value becomes x.
+      scratch.assign(*this);
+      if (scratch.kind != kind || !scratch.payload) return false;
+      return setPayloadConstant(scratch, x);
+    case kind::interval:
+      if (!scratch.setKind(kind::interval)) return false;
+      return setPayloadConstant(scratch, x);
+    default:
+      return false;
+  }
+}
+
+bool valueFromNumberList(std::span<const double> numbers, bool asRow, Value& target) {
+  if (numbers.empty()) {
+    target.makeError(errorvalue::na);
+    return true;
+  }
+  if (numbers.size() == 1) {
+    setFiniteNumber(target, numbers[0]);
+    return true;
+  }
+  // A list too long for an array is refused by makeArray like any bad shape.
+  constexpr std::size_t kLongest = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t n = numbers.size() <= kLongest ? static_cast<std::int32_t>(numbers.size()) : 0;
+  if (!target.makeArray(asRow ? 1 : n, asRow ? n : 1)) return false;
+  for (std::int32_t i = 0; i < n; ++i)
+    setFiniteNumber(asRow ? target.array->at(0, i) : target.array->at(i, 0), numbers[i]);
+  return true;
+}
+
+double absoluteValue(double x) { return std::fabs(x); }
+
+}  // namespace kelvo

@@ -1,0 +1,128 @@
+#include "kelvomod/runtime/ValuePredicates.h"
+
+#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/RuntimeValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kelvo;
+
+namespace {
+
+class ValuePredicatesTest : public ::testing::Test {
+ protected:
+  // A rows x columns array of the integers 0, 1, 2, ... row by row.
+  Value& integers(std::int32_t rows, std::int32_t columns) {
+    Value& v = values.make();
+    EXPECT_TRUE(v.makeArray(rows, columns));
+    for (std::int32_t r = 0; r < rows; ++r)
+      for (std::int32_t c = 0; c < columns; ++c) v.array->at(r, c).setInteger(r * columns + c);
+    return v;
+  }
+
+  test::RuntimeValues values;
+};
+
+}  // namespace
+
+TEST_F(ValuePredicatesTest, KindRangesOfTheNumericAndAnalysisForms) {
+  for (ValueKind k = kind::empty; k <= kind::feelRange; ++k) {
+    const Value& v = values.ofKind(k);
+    EXPECT_EQ(v.isNumericKind(), k >= 3 && k <= 21) << k;
+    EXPECT_EQ(v.isAnalysisForm(), k == 19 || k == 20) << k;
+  }
+}
+
+TEST_F(ValuePredicatesTest, ArraysAreSearchedOnlyWithinTheirShape) {
+  Value& v = integers(3, 3);
+  v.array->at(2, 2).setString(L"outside");
+  v.array->at(0, 1).setString(L"inside");
+  ASSERT_TRUE(v.makeArray(2, 2));  // keeps the 3 x 3 storage and its elements
+  EXPECT_TRUE(v.hasKind(kind::text));
+  EXPECT_EQ(v.countOfKind(kind::text), 1);
+  EXPECT_EQ(v.countOfKind(kind::integer), 3);
+  v.array->at(0, 1).setInteger(1);
+  EXPECT_FALSE(v.hasKind(kind::text));
+  EXPECT_FALSE(v.hasKind(kind::array));  // the array itself is not an element
+  EXPECT_TRUE(v.array->at(1, 1).makeArray(1, 1));
+  EXPECT_TRUE(v.hasKind(kind::array));
+
+  const Value& scalar = values.number(1);
+  EXPECT_TRUE(scalar.hasKind(kind::number));
+  EXPECT_EQ(scalar.countOfKind(kind::number), 1);
+  EXPECT_EQ(scalar.countOfKind(kind::integer), 0);
+}
+
+TEST_F(ValuePredicatesTest, ArgumentsAreScannedInOrderAndArraysByRows) {
+  Value& grid = integers(2, 2);
+  grid.array->at(0, 1).setError(errorvalue::ref);
+  grid.array->at(1, 0).setError(errorvalue::na);
+  const Value* arguments[] = {nullptr, &values.number(3), &values.error(errorvalue::value), &grid};
+  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, 0), errorValueToNumber(errorvalue::value));
+  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::na), errorValueToNumber(errorvalue::na));
+  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::ref), errorValueToNumber(errorvalue::ref));
+  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::div0), 0);
+  EXPECT_EQ(argumentsHaveErrorValue(2, arguments, 0), 0);  // only the first two arguments
+
+  EXPECT_TRUE(argumentsHaveKind(4, arguments, kind::error));
+  EXPECT_TRUE(argumentsHaveKind(4, arguments, kind::integer));  // an element of the array
+  EXPECT_FALSE(argumentsHaveKind(4, arguments, kind::array));   // arrays are looked into
+  EXPECT_FALSE(argumentsHaveKind(2, arguments, kind::error));
+}
+
+TEST_F(ValuePredicatesTest, ContainsErrorComparesTheCodes) {
+  EXPECT_TRUE(values.error(errorvalue::na).containsError(errorvalue::na));
+  EXPECT_FALSE(values.error(errorvalue::na).containsError(errorvalue::value));
+  EXPECT_FALSE(values.number(errorValueToNumber(errorvalue::na)).containsError(errorvalue::na));
+  Value& grid = integers(2, 1);
+  EXPECT_FALSE(grid.containsError(errorvalue::num));
+  grid.array->at(1, 0).setError(errorvalue::num);
+  EXPECT_TRUE(grid.containsError(errorvalue::num));
+}
+
+TEST_F(ValuePredicatesTest, BindingsAnswerByRoleAndClass) {
+  UncertainVar decision{1, 1, 0};
+  UncertainVar uncertain{2, 2, 0};
+  Value& scalar = values.number(1);
+  EXPECT_FALSE(scalar.bindingRoleIs(0));
+  EXPECT_FALSE(scalar.hasBinding(0));
+  scalar.binding = &decision;
+  EXPECT_TRUE(scalar.bindingRoleIs(1));
+  EXPECT_TRUE(scalar.isDecisionVariable());
+  EXPECT_TRUE(scalar.hasBinding(1));
+  EXPECT_FALSE(scalar.hasBinding(2));
+
+  Value& grid = integers(1, 2);
+  grid.array->at(0, 1).binding = &uncertain;
+  EXPECT_FALSE(grid.hasBinding(2));  // an unbound array: its elements do not count
+  grid.binding = &decision;
+  EXPECT_TRUE(grid.hasBinding(2));   // a bound array of another class: they do
+  EXPECT_TRUE(grid.hasBinding(1));
+  EXPECT_FALSE(grid.bindingRoleIs(1));  // arrays never answer for their binding
+  EXPECT_FALSE(grid.isDecisionVariable());
+}
+
+TEST_F(ValuePredicatesTest, EqualsNeedsTheSameKindAndDatum) {
+  const struct {
+    Value& a;
+    Value& b;
+    bool equal;
+  } cases[] = {
+      {values.text(L"Total"), values.text(L"tOTAL"), true},
+      {values.text(L"\u00C9"), values.text(L"\u00E9"), false},  // only A to Z fold
+      {values.integer(1), values.integer(1), true},
+      {values.integer(1), values.number(1), false},
+      {values.number(std::nan("")), values.number(std::nan("")), false},
+      {values.error(errorvalue::na), values.error(errorvalue::na), true},
+      {values.error(errorvalue::na), values.error(errorvalue::ref), false},
+      {values.boolean(true), values.boolean(true), true},
+      {values.ofKind(kind::empty), values.ofKind(kind::empty), true},
+      {values.ofKind(kind::feelDate), values.ofKind(kind::feelDate), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.a.equals(c.b), c.equal) << "kinds " << c.a.kind << ", " << c.b.kind;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A context with the scratch Value that the evaluator would make, and a
+// maker of operand Values bound to it.
+
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Value.h"
+
+#include <deque>
+#include <string>
+
+namespace kelvo::test {
+
+class RuntimeValues {
+ public:
+  RuntimeValues() { context.scratchValue = &scratch; }
+  ~RuntimeValues() { context.scratchValue = nullptr; }
+  RuntimeValues(const RuntimeValues&) = delete;
+  RuntimeValues& operator=(const RuntimeValues&) = delete;
+
+  // A new Value of the context, empty until set.
+  Value& make() { return values.emplace_back(&context); }
+  Value& number(double x) { Value& v = make(); v.setNumber(x); return v; }
+  Value& integer(std::int32_t i) { Value& v = make(); v.setInteger(i); return v; }
+  Value& boolean(bool b) { Value& v = make(); v.setBoolean(b ? 1 : 0); return v; }
+  Value& text(const std::wstring& s) { Value& v = make(); v.setString(s); return v; }
+  Value& error(ErrorValueCode e) { Value& v = make(); v.setError(e); return v; }
+  // A Value of the kind with nothing in it. A payload kind has the null
+  // payload that its missing class leaves; the error its creation records
+  // is cleared, so that tests start from a clean error state.
+  Value& ofKind(ValueKind k) {
+    Value& v = make();
+    if (!v.setKind(k)) context.clearError(-1);
+    return v;
+  }
+  // The first recorded error code of the run, 0 when none.
+  ErrorCode firstError() const { return context.errorCount > 0 ? context.errorCode : kNoError; }
+
+  Context context;
+  Value scratch{&context};
+
+ private:
+  std::deque<Value> values;
+};
+
+}  // namespace kelvo::test
