@@ -133,6 +133,12 @@ double reciprocalGammaMinusOne(double a) {
   return (t / a) * polyEval(kGam1R, 8, t) / polyEval(kGam1S, 2, t);
 }
 
+double binomialSaddlePoint(double n, double k, double p, double extraLog) {
+  return compensatedExp({stirlingError(n), -stirlingError(k), -devianceTerm(k, n * p),
+                         -stirlingError(n - k), -devianceTerm(n - k, n * (1.0 - p)), 0.5 * std::log(n),
+                         -0.5 * std::log(k), -0.5 * std::log(n - k), -kLnSqrtTwoPi, extraLog});
+}
+
 double logBeta(double a, double b) {
   if (a == 1.0) return -std::log(b);
   if (b == 1.0) return -std::log(a);

@@ -23,6 +23,10 @@ double poissonTermRaw(double a, double x);
 // 1/Gamma(1+a) - 1 for 0 < a <= 1.
 double reciprocalGammaMinusOne(double a);
 
+// The binomial mass at k of n trials with probability p, by the saddle-point
+// form (Stirling-error and deviance terms), times e^extraLog; 0 < k < n.
+double binomialSaddlePoint(double n, double k, double p, double extraLog);
+
 double logBeta(double a, double b);
 double betaFunction(double a, double b);
 

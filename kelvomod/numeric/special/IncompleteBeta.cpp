@@ -149,14 +149,7 @@ double incompleteBeta(double a, double b, double x, int upper) {
 
 double betaDensity(double a, double b, double x) {
   if (x == 0.0 || x == 1.0) return 0.0;
-  if (std::fmin(a, b) > 1.0) {
-    const double n = a + b - 2.0;
-    const double k = a - 1.0;
-    return compensatedExp({stirlingError(n), -stirlingError(k), -devianceTerm(k, n * x),
-                           -stirlingError(n - k), -devianceTerm(n - k, n * (1.0 - x)),
-                           0.5 * std::log(n), -0.5 * std::log(k), -0.5 * std::log(n - k),
-                           -kLnSqrtTwoPi, std::log(a + b - 1.0)});
-  }
+  if (std::fmin(a, b) > 1.0) return binomialSaddlePoint(a + b - 2.0, a - 1.0, x, std::log(a + b - 1.0));
   return compensatedExp({(b - 1.0) * log1pSafe(-x), (a - 1.0) * std::log(x), -logBeta(a, b)});
 }
 
