@@ -6,6 +6,7 @@
 namespace kelvo {
 
 bool choleskyFactor(double** m, int n) {
+  if (n < 0) return false;
   std::vector<double> diagonal(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) {
     for (int j = i; j <= n; ++j) {

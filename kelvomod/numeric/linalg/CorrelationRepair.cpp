@@ -20,6 +20,7 @@ void copyMatrix(int n, double** from, double** to) {
 }  // namespace
 
 bool repairCorrelationMatrix(int n, double** c, double** r, int& status) {
+  if (n < 0) return false;
   for (int i = 1; i <= n; ++i) {
     if (!(std::fabs(c[i][i] - 1.0) < kMargin)) {
       status = 3;

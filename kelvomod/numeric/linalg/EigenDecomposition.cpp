@@ -20,6 +20,7 @@ void rotate(double& x, double& y, double s, double tau) {
 }  // namespace
 
 bool jacobiEigen(double** m, int n, double* d, double** v, int* rotations) {
+  if (n < 0) return false;
   if (v) {
     for (int i = 1; i <= n; ++i)
       for (int j = 1; j <= n; ++j) v[i][j] = i == j ? 1.0 : 0.0;

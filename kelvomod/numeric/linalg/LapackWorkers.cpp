@@ -14,6 +14,7 @@ namespace {
 class Block {
  public:
   Block(int rows, int cols) : rows_(rows), cols_(cols) {
+    if (rows < 0 || cols < 0) return;
     try {
       data_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), 0.0);
       ok_ = true;
@@ -44,46 +45,51 @@ class Block {
 
 int offset(bool zeroBased) { return zeroBased ? 0 : 1; }
 
+// The LU factorisation (dgetrf) of a copy of m, for the determinant, inverse
+// and solve workers; false when the copy cannot be made or dgetrf fails.
+struct LuFactors {
+  LuFactors(int n, double** m, bool zeroBased) : a(n, n) {
+    if (n < 1 || !a.ok()) return;
+    try {
+      pivots.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    a.readFrom(m, zeroBased);
+    ok = LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, a.data(), n, pivots.data()) == 0;
+  }
+  Block a;
+  std::vector<lapack_int> pivots;
+  bool ok = false;
+};
+
 }  // namespace
 
 bool luDeterminantLapack(int n, double** m, double& determinant, bool zeroBased) {
   determinant = 0.0;
-  if (n < 1) return false;
-  Block a(n, n);
-  std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
-  if (!a.ok()) return false;
-  a.readFrom(m, zeroBased);
-  if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, a.data(), n, pivots.data()) != 0) return false;
+  LuFactors lu(n, m, zeroBased);
+  if (!lu.ok) return false;
   double d = 1.0;
   for (int i = 0; i < n; ++i) {
-    d *= a.at(i, i);
-    if (pivots[i] != i + 1) d = -d;
+    d *= lu.a.at(i, i);
+    if (lu.pivots[i] != i + 1) d = -d;
   }
   determinant = d;
   return true;
 }
 
 bool luInverseLapack(int n, double** m, bool zeroBased) {
-  if (n < 1) return false;
-  Block a(n, n);
-  std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
-  if (!a.ok()) return false;
-  a.readFrom(m, zeroBased);
-  if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, a.data(), n, pivots.data()) != 0) return false;
-  if (LAPACKE_dgetri(LAPACK_ROW_MAJOR, n, a.data(), n, pivots.data()) != 0) return false;
-  a.writeTo(m, zeroBased);
+  LuFactors lu(n, m, zeroBased);
+  if (!lu.ok || LAPACKE_dgetri(LAPACK_ROW_MAJOR, n, lu.a.data(), n, lu.pivots.data()) != 0) return false;
+  lu.a.writeTo(m, zeroBased);
   return true;
 }
 
 bool luSolveLapack(int n, double** m, double* b, bool zeroBased) {
-  if (n < 1) return false;
-  Block a(n, n);
-  std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
+  LuFactors lu(n, m, zeroBased);
+  if (!lu.ok) return false;
   std::vector<double> rhs(b + offset(zeroBased), b + offset(zeroBased) + n);
-  if (!a.ok()) return false;
-  a.readFrom(m, zeroBased);
-  if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, a.data(), n, pivots.data()) != 0) return false;
-  if (LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, 1, a.data(), n, pivots.data(), rhs.data(), 1) != 0) return false;
+  if (LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, 1, lu.a.data(), n, lu.pivots.data(), rhs.data(), 1) != 0) return false;
   for (int i = 0; i < n; ++i) b[i + offset(zeroBased)] = rhs[i];
   return true;
 }

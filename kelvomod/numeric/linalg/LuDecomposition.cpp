@@ -21,6 +21,7 @@ void swapRows(double** m, int n, int p, int q) { std::swap_ranges(m[p] + 1, m[p]
 }  // namespace
 
 bool luDecompose(double** m, int n, int* index, double& sign) {
+  if (n < 0) return false;
   std::vector<double> scale(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) {
     double big = 0.0;
@@ -83,6 +84,7 @@ void luBackSubstitute(double** lu, int n, const int* index, double* b) {
 }
 
 double luDeterminant(int n, double** m, bool zeroBased) {
+  if (n < 0) return 0.0;
   if (useLapack(n, zeroBased)) {
     double determinant = 0.0;
     return luDeterminantLapack(n, m, determinant, zeroBased) ? determinant : 0.0;
@@ -96,6 +98,7 @@ double luDeterminant(int n, double** m, bool zeroBased) {
 }
 
 bool luInverse(int n, double** m, bool zeroBased) {
+  if (n < 0) return false;
   if (useLapack(n, zeroBased)) return luInverseLapack(n, m, zeroBased);
   DoubleMatrixOwner lu(n, n);
   if (!lu) return false;
@@ -115,11 +118,13 @@ bool luInverse(int n, double** m, bool zeroBased) {
 }
 
 bool luSolve(double** m, int n, double* b, bool zeroBased) {
+  if (n < 0) return false;
   if (useLapack(n, zeroBased)) return luSolveLapack(n, m, b, zeroBased);
   return gaussJordanSolve(m, n, b);
 }
 
 bool gaussJordanSolve(double** m, int n, double* b) {
+  if (n < 0) return false;
   std::vector<int> pivots(static_cast<std::size_t>(n) + 1, 0);
   std::vector<int> rows(static_cast<std::size_t>(n) + 1), cols(static_cast<std::size_t>(n) + 1);
   for (int step = 1; step <= n; ++step) {

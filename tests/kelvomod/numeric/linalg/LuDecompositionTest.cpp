@@ -98,6 +98,20 @@ TEST(LuDecompositionTest, OwnAndLapackRoutesGiveInverseAndDeterminant) {
   }
 }
 
+TEST(LuDecompositionTest, NegativeOrdersAreRefused) {
+  DoubleMatrixOwner m(2, 2);
+  int index[3];
+  double sign;
+  double b[3] = {};
+  EXPECT_FALSE(luDecompose(m.get(), -1, index, sign));
+  EXPECT_EQ(luDeterminant(-1, m.get(), false), 0.0);
+  EXPECT_EQ(luDeterminant(-1, m.get(), true), 0.0);
+  EXPECT_FALSE(luInverse(-1, m.get(), false));
+  EXPECT_FALSE(luSolve(m.get(), -1, b, false));
+  EXPECT_FALSE(gaussJordanSolve(m.get(), -1, b));
+  EXPECT_FALSE(choleskyFactor(m.get(), -1));
+}
+
 TEST(LuDecompositionTest, DecomposeAndBackSubstitute) {
   DoubleMatrixOwner m(3, 3);
   fill(m, {{2, 1, 1}, {4, -6, 0}, {-2, 7, 2}});
