@@ -159,8 +159,9 @@ double hypergeometricLowerSum(double n, double K, double N, double k) {
   if (m == 0.0) return 0.0;
   double rho = k * (N - n - K + k) / ((K - k + 1.0) * (n - k + 1.0));
   double s = rho;
-  // Once a ratio is 0 every mass below it is 0 as well.
-  for (double j = k - 2.0; j >= 0.0 && rho != 0.0; j -= 1.0) {
+  // Once a ratio is 0 every mass below it is 0 as well; counts beyond 2^53
+  // cannot be stepped down one by one.
+  for (double j = k - 2.0; j >= 0.0 && rho != 0.0 && j - 1.0 != j; j -= 1.0) {
     rho *= (j + 1.0) * (N - K - n + j + 1.0) / ((K - j) * (n - j));
     s += rho;
   }

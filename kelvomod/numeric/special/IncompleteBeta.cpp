@@ -170,9 +170,13 @@ double betaUpwardSum(double a, double b, double x, double y, int n) {
   std::vector<double> w(static_cast<std::size_t>(n));
   w[0] = 1.0;
   for (int i = 1; i < n; ++i) w[i] = w[i - 1] * (a + b + i - 1.0) / (a + i);
+  // The terms up to index k are summed untested; k is compared as a double
+  // before any conversion.
   int k = n - 1;
-  if (b > 1.0 && y >= 1e-4) k = std::min(n - 1, static_cast<int>((b - 1.0) * x / y - a));
-  if (k < 1) k = 0;
+  if (b > 1.0 && y >= 1e-4) {
+    const double limit = (b - 1.0) * x / y - a;
+    if (limit < k) k = limit < 1.0 ? 0 : static_cast<int>(limit);
+  }
   double sum = 0.0;
   for (int i = 0; i <= k; ++i) sum += w[i] * powInt(x, i);
   for (int i = k + 1; i < n; ++i) {

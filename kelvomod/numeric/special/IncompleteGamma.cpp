@@ -100,10 +100,12 @@ double gammaQContinuedFraction(double a, double x) {
 }
 
 double gammaQInteger(double a, double x) {
+  if (!(a >= 1.0 && a <= 22.0)) return std::nan("");  // beyond the factorial table
   return std::exp(-x) * polyEval(kReciprocalFactorials, static_cast<int>(a) - 1, x);
 }
 
 double gammaQHalfInteger(double a, double x) {
+  if (!(a >= 0.5 && a < 20.5)) return std::nan("");  // beyond the coefficient table
   const int n = static_cast<int>(a - 0.5);
   return kInvSqrtPi * std::exp(-(x + 0.5 * std::log(x))) * polyEval(kHalfIntegerCoefficients, n, x) +
          erfcRational(std::sqrt(x));

@@ -15,8 +15,8 @@ double gammaPSeries(double a, double x);
 double gammaPContinuedFraction(double a, double x);
 double gammaQAsymptotic(double a, double x);
 double gammaQContinuedFraction(double a, double x);
-double gammaQInteger(double a, double x);      // integer a, 2..20
-double gammaQHalfInteger(double a, double x);  // a = n + 1/2, n = 1..19
+double gammaQInteger(double a, double x);      // integer a, 2..20 (NaN beyond 22)
+double gammaQHalfInteger(double a, double x);  // a = n + 1/2, n = 1..19 (NaN beyond)
 double gammaQSmallA(double a, double x);       // a <= 1
 double gammaTemme(double a, double x);         // P when a >= x, else Q
 void temmeCoefficients(double a, double* beta);  // beta[0..29]

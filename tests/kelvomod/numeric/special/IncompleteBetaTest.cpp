@@ -55,6 +55,14 @@ TEST(IncompleteBetaTest, SmallPowerTailsAreNotLostToCancellation) {
   EXPECT_REL_NEAR(incompleteBeta(20000.0, 1.0, 0.999, 0), 2.0406311867621371e-09, 1e-13);
 }
 
+// NaN arguments give NaN and end, with no undefined conversion on the way.
+TEST(IncompleteBetaTest, NotANumberPropagates) {
+  const double nan = std::nan("");
+  EXPECT_TRUE(std::isnan(incompleteBeta(3.0, 5.0, nan, 0)));
+  EXPECT_TRUE(std::isnan(incompleteBeta(nan, 5.0, 0.3, 0)));
+  EXPECT_TRUE(std::isnan(betaUpwardSum(2.0, 5.0, nan, nan, 10)));
+}
+
 TEST(IncompleteBetaTest, DensityEdgesAndSymmetry) {
   EXPECT_EQ(betaDensity(0.5, 0.5, 0.0), 0.0);
   EXPECT_EQ(betaDensity(2.0, 3.0, 1.0), 0.0);

@@ -72,6 +72,14 @@ TEST(IncompleteGammaTest, InverseSpecialShapesAndStarts) {
   EXPECT_REL_NEAR(gammaInvInitial(200.0, 0.5, -1.0), 200.0 * std::pow(1.0 - 1.0 / 1800.0, 3), 1e-15);
 }
 
+// The finite sums read fixed tables: shapes beyond them give NaN, not a read past the end.
+TEST(IncompleteGammaTest, FiniteSumsStayInsideTheirTables) {
+  EXPECT_TRUE(std::isnan(gammaQInteger(50.0, 3.0)));
+  EXPECT_TRUE(std::isnan(gammaQHalfInteger(40.5, 3.0)));
+  EXPECT_TRUE(std::isnan(gammaQHalfInteger(std::nan(""), 3.0)));
+  EXPECT_REL_NEAR(gammaQInteger(22.0, 30.0), gammaQContinuedFraction(22.0, 30.0), 1e-13);
+}
+
 // Out-of-domain input is the callers' to reject; here it must only end.
 TEST(IncompleteGammaTest, InverseEndsOnBadInput) {
   EXPECT_TRUE(std::isnan(gammaInv(3.0, std::nan(""), -1.0, 0)));
