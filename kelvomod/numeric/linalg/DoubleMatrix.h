@@ -1,0 +1,32 @@
+#pragma once
+// Row-pointer matrices of doubles: one zeroed block of (rows + 1)(cols + 1)
+// doubles and an array of rows + 1 row pointers, row i starting at element
+// i (cols + 1) of the block. Indices 0..rows and 0..cols are valid, so a
+// matrix serves 1-based callers (row 0 and column 0 spare) and 0-based ones.
+
+namespace kelvo {
+
+// Allocates and zeroes the matrix; false (out null) when an allocation fails.
+bool allocDoubleMatrix(int rows, int cols, double**& out);
+
+// Frees the block and the row array and nulls the owner's pointer.
+void freeDoubleMatrix(double**& matrix);
+
+// Owns a matrix made by allocDoubleMatrix for the length of a scope.
+class DoubleMatrixOwner {
+ public:
+  DoubleMatrixOwner() = default;
+  DoubleMatrixOwner(int rows, int cols) { allocDoubleMatrix(rows, cols, rows_); }
+  ~DoubleMatrixOwner() { freeDoubleMatrix(rows_); }
+  DoubleMatrixOwner(const DoubleMatrixOwner&) = delete;
+  DoubleMatrixOwner& operator=(const DoubleMatrixOwner&) = delete;
+
+  explicit operator bool() const { return rows_ != nullptr; }
+  double** get() const { return rows_; }
+  double* operator[](int i) const { return rows_[i]; }
+
+ private:
+  double** rows_ = nullptr;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,36 @@
+#pragma once
+// Matrix workers over LAPACK and CBLAS for the matrix worksheet functions and
+// the dense algebra above its size switch. Matrices are row-pointer arrays
+// (1-based, or 0-based where the flag says so); each worker copies into a
+// contiguous row-major block first and leaves its input unchanged unless it
+// says otherwise.
+
+namespace kelvo {
+
+// Determinant through dgetrf; false (determinant 0) when the factorisation
+// fails, an exactly singular matrix included.
+bool luDeterminantLapack(int n, double** m, double& determinant, bool zeroBased);
+
+// Inverse through dgetrf and dgetri, written over m on success; m is
+// unchanged on failure.
+bool luInverseLapack(int n, double** m, bool zeroBased);
+
+// Solution of m x = b through dgetrf and dgetrs, written over b.
+bool luSolveLapack(int n, double** m, double* b, bool zeroBased);
+
+// Eigenvalues (and, when vectors is given, right eigenvectors as columns; a
+// complex pair as its real and imaginary columns) of a general matrix
+// through dgehrd, dorghr, dhseqr and dtrevc. im may be absent.
+bool eigenGeneralLapack(int n, double** m, double* re, double* im, double** vectors, bool zeroBased);
+
+// Eigenvalues (and eigenvectors as columns) of a symmetric matrix, read from
+// its upper triangle, through dsytrd, dorgtr and dsteqr, or dsterf alone.
+bool eigenSymmetricLapack(int n, double** m, double* eigenvalues, double** vectors, bool zeroBased);
+
+// C (a x b) = A (a x c) times B (c x b) by dgemm.
+bool matMultiply(int a, int b, int c, double** A, double** B, double** C, bool zeroBased);
+
+// C (m x n) = A (m x k) times B (k x n), contiguous row-major blocks, by dgemm.
+bool matMultiplyFlat(int m, int n, int k, const double* A, const double* B, double* C);
+
+}  // namespace kelvo

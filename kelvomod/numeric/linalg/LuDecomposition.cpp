@@ -1,0 +1,175 @@
+#include "kelvomod/numeric/linalg/LuDecomposition.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "kelvomod/numeric/linalg/DoubleMatrix.h"
+#include "kelvomod/numeric/linalg/LapackWorkers.h"
+
+namespace kelvo {
+namespace {
+
+constexpr int kOwnAlgorithmLimit = 100;
+
+bool useLapack(int n, bool zeroBased) { return n > kOwnAlgorithmLimit || zeroBased; }
+
+// Exchanges the contents of rows p and q (columns 1..n); the row pointers stay.
+void swapRows(double** m, int n, int p, int q) { std::swap_ranges(m[p] + 1, m[p] + n + 1, m[q] + 1); }
+
+}  // namespace
+
+bool luDecompose(double** m, int n, int* index, double& sign) {
+  if (n < 0) return false;
+  std::vector<double> scale(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) {
+    double big = 0.0;
+    for (int j = 1; j <= n; ++j) big = std::fmax(big, std::fabs(m[i][j]));
+    if (big == 0.0) return false;
+    scale[i] = 1.0 / big;
+  }
+  sign = 1.0;
+  for (int j = 1; j <= n; ++j) {
+    for (int i = 1; i < j; ++i) {
+      double s = m[i][j];
+      for (int k = 1; k < i; ++k) s -= m[i][k] * m[k][j];
+      m[i][j] = s;
+    }
+    double big = 0.0;
+    int pivot = j;
+    for (int i = j; i <= n; ++i) {
+      double s = m[i][j];
+      for (int k = 1; k < j; ++k) s -= m[i][k] * m[k][j];
+      m[i][j] = s;
+      const double candidate = scale[i] * std::fabs(s);
+      if (candidate >= big) {
+        big = candidate;
+        pivot = i;
+      }
+    }
+    if (pivot != j) {
+      swapRows(m, n, pivot, j);
+      sign = -sign;
+      scale[pivot] = scale[j];
+    }
+    index[j] = pivot;
+    if (m[j][j] == 0.0) return false;
+    if (j != n) {
+      const double inverse = 1.0 / m[j][j];
+      for (int i = j + 1; i <= n; ++i) m[i][j] *= inverse;
+    }
+  }
+  return true;
+}
+
+void luBackSubstitute(double** lu, int n, const int* index, double* b) {
+  int first = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int p = index[i];
+    double s = b[p];
+    b[p] = b[i];
+    if (first) {
+      for (int j = first; j < i; ++j) s -= lu[i][j] * b[j];
+    } else if (s != 0.0) {
+      first = i;
+    }
+    b[i] = s;
+  }
+  for (int i = n; i >= 1; --i) {
+    double s = b[i];
+    for (int j = i + 1; j <= n; ++j) s -= lu[i][j] * b[j];
+    b[i] = s / lu[i][i];
+  }
+}
+
+double luDeterminant(int n, double** m, bool zeroBased) {
+  if (n < 0) return 0.0;
+  if (useLapack(n, zeroBased)) {
+    double determinant = 0.0;
+    return luDeterminantLapack(n, m, determinant, zeroBased) ? determinant : 0.0;
+  }
+  std::vector<int> index(static_cast<std::size_t>(n) + 1);
+  double sign = 1.0;
+  if (!luDecompose(m, n, index.data(), sign)) return 0.0;
+  double d = sign;
+  for (int i = 1; i <= n; ++i) d *= m[i][i];
+  return d;
+}
+
+bool luInverse(int n, double** m, bool zeroBased) {
+  if (n < 0) return false;
+  if (useLapack(n, zeroBased)) return luInverseLapack(n, m, zeroBased);
+  DoubleMatrixOwner lu(n, n);
+  if (!lu) return false;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) lu[i][j] = m[i][j];
+  std::vector<int> index(static_cast<std::size_t>(n) + 1);
+  double sign = 1.0;
+  if (!luDecompose(lu.get(), n, index.data(), sign)) return false;
+  std::vector<double> column(static_cast<std::size_t>(n) + 1);
+  for (int j = 1; j <= n; ++j) {
+    std::fill(column.begin(), column.end(), 0.0);
+    column[j] = 1.0;
+    luBackSubstitute(lu.get(), n, index.data(), column.data());
+    for (int i = 1; i <= n; ++i) m[i][j] = column[i];
+  }
+  return true;
+}
+
+bool luSolve(double** m, int n, double* b, bool zeroBased) {
+  if (n < 0) return false;
+  if (useLapack(n, zeroBased)) return luSolveLapack(n, m, b, zeroBased);
+  return gaussJordanSolve(m, n, b);
+}
+
+bool gaussJordanSolve(double** m, int n, double* b) {
+  if (n < 0) return false;
+  std::vector<int> pivots(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<int> rows(static_cast<std::size_t>(n) + 1), cols(static_cast<std::size_t>(n) + 1);
+  for (int step = 1; step <= n; ++step) {
+    double big = 0.0;
+    int row = 0, col = 0;
+    for (int j = 1; j <= n; ++j) {
+      if (pivots[j] == 1) continue;
+      for (int k = 1; k <= n; ++k) {
+        if (pivots[k] == 0) {
+          if (std::fabs(m[j][k]) >= big) {
+            big = std::fabs(m[j][k]);
+            row = j;
+            col = k;
+          }
+        } else if (pivots[k] > 1) {
+          return false;
+        }
+      }
+    }
+    if (col == 0) return false;  // no candidate compares (NaN entries)
+    ++pivots[col];
+    if (row != col) {
+      swapRows(m, n, row, col);
+      std::swap(b[row], b[col]);
+    }
+    rows[step] = row;
+    cols[step] = col;
+    if (m[col][col] == 0.0) return false;
+    const double inverse = 1.0 / m[col][col];
+    m[col][col] = 1.0;
+    for (int l = 1; l <= n; ++l) m[col][l] *= inverse;
+    b[col] *= inverse;
+    for (int l = 1; l <= n; ++l) {
+      if (l == col) continue;
+      const double f = m[l][col];
+      m[l][col] = 0.0;
+      for (int k = 1; k <= n; ++k) m[l][k] -= m[col][k] * f;
+      b[l] -= b[col] * f;
+    }
+  }
+  for (int step = n; step >= 1; --step) {
+    if (rows[step] == cols[step]) continue;
+    for (int k = 1; k <= n; ++k) std::swap(m[k][rows[step]], m[k][cols[step]]);
+  }
+  return true;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,253 @@
+#include "kelvomod/numeric/special/DiscreteHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/numeric/special/GammaFunctions.h"
+#include "kelvomod/numeric/special/IncompleteBeta.h"
+#include "kelvomod/numeric/special/IncompleteGamma.h"
+#include "kelvomod/numeric/special/NormalHelpers.h"
+
+namespace kelvo {
+namespace {
+
+double rounded(double v) { return std::floor(v + 0.5); }
+
+// Integer bisection between lo and hi for the least k with F(k) >= u: an exact
+// hit returns at once; it stops when the ends are adjacent, when they can no
+// longer be told apart above 2^52, or after maxHalvings.
+template <typename Cdf>
+double bisectCount(Cdf F, double lo, double hi, double u, int maxHalvings) {
+  for (int i = 0; i < maxHalvings && hi - lo > 1.0; ++i) {
+    if (hi > 4503599627370496.0 && (hi - lo) / hi <= kEpsilon) break;
+    const double m = std::floor((lo + hi) / 2.0);
+    const double f = F(m);
+    if (f == u) return m;
+    if (f > u) hi = m;
+    else lo = m;
+  }
+  return u < F(lo) ? lo : hi;
+}
+
+// Enough halvings or doublings to cross the whole range of doubles.
+constexpr int kRangeSteps = 1100;
+
+// The search of the unbounded families: from the start h, double until F
+// exceeds u, then bisect.
+template <typename Cdf>
+double searchUnbounded(Cdf F, double h, double u, int maxHalvings) {
+  h = std::fmax(1.0, h);
+  double lo = 0.0;
+  if (F(h) <= u) {
+    lo = h;
+    for (int i = 0; i < kRangeSteps && F(h) <= u; ++i) {
+      lo = h;
+      h *= 2.0;
+    }
+  }
+  if (F(lo) >= u) return lo;
+  return bisectCount(F, lo, h, u, maxHalvings);
+}
+
+struct HypergeometricRange {
+  double lo, hi;
+};
+HypergeometricRange hypergeometricRange(double n, double K, double N) {
+  return {std::fmax(0.0, n - N + K), std::fmin(n, K)};
+}
+
+// Terms of the logarithmic series are summed while they matter; the bound only
+// guards shapes at or above 1.
+constexpr long kLogSeriesTermLimit = 100000000;
+
+}  // namespace
+
+double binomialCdf(double n, double p, double k) {
+  if (n < k) return 1.0;
+  if (k < 0.0) return 0.0;
+  k = rounded(k);
+  n = rounded(n);
+  if (p == 0.0) return 1.0;
+  if (p == 1.0) return k < n ? 0.0 : 1.0;
+  if (k == 0.0) return std::exp(n * log1pSafe(-p));
+  if (k >= n) return 1.0;
+  return incompleteBeta(k + 1.0, n - k, p, 1);
+}
+
+double binomialPmf(double n, double p, double k) {
+  if (n < k || k < 0.0) return 0.0;
+  k = rounded(k);
+  n = rounded(n);
+  if (n == 0.0) return 1.0;
+  if (k == 0.0) return std::exp(n * log1pSafe(-p));
+  if (k == n) return std::exp(n * std::log(p));
+  if (p == 0.0 || p == 1.0) return 0.0;
+  return binomialSaddlePoint(n, k, p, 0.0);
+}
+
+double binomialInv(double n, double p, double u) {
+  n = rounded(n);
+  if (u == 0.0 || p == 0.0) return 0.0;
+  if (u == 1.0 || p == 1.0) return n;
+  const auto F = [&](double k) { return binomialCdf(n, p, k); };
+  if (u <= std::exp(n * log1pSafe(-p))) return 0.0;
+  if (u <= F(1.0)) return 1.0;
+  if (u >= F(n)) return n;
+  return bisectCount(F, 1.0, n, u, kRangeSteps);
+}
+
+double negBinomialCdf(double r, double p, double k) {
+  if (k < 0.0) return 0.0;
+  k = rounded(k);
+  r = rounded(r);
+  if (k == 0.0) return std::pow(p, r);
+  if (p == 1.0) return 1.0;
+  if (r == 1.0) return geometricCdf(p, k);
+  return incompleteBeta(r, k + 1.0, p, 0);
+}
+
+double negBinomialPmf(double r, double p, double k) {
+  if (k < 0.0) return 0.0;
+  k = rounded(k);
+  r = rounded(r);
+  if (k == 0.0) return std::pow(p, r);
+  if (p == 1.0) return 0.0;
+  return betaDensity(r, k + 1.0, p) * p / (r + k);
+}
+
+double negBinomialInv(double r, double p, double u) {
+  if (p == 1.0 || u == 0.0) return 0.0;
+  if (u >= 1.0) return kDoubleMax;
+  r = rounded(r);
+  const double g = gammaInv(r * (1.0 - p), u, -1.0, 0);
+  return searchUnbounded([&](double k) { return negBinomialCdf(r, p, k); }, std::ceil(g / p), u, 107);
+}
+
+double geometricCdf(double p, double k) {
+  k = rounded(k);
+  if (k == 0.0) return p;
+  if (p == 1.0) return 1.0;
+  return -expm1Safe((1.0 + k) * log1pSafe(-p));
+}
+
+double geometricInv(double p, double u) {
+  if (p == 1.0 || p >= u) return 0.0;
+  return std::ceil(log1pSafe(-u) / log1pSafe(-p) - 1.0);
+}
+
+double geometricPmf(double p, double k) {
+  k = rounded(k);
+  if (k == 0.0) return p;
+  if (p == 1.0) return 0.0;
+  return p * std::exp(k * log1pSafe(-p));
+}
+
+double hypergeometricPmf(double n, double K, double N, double k) {
+  n = rounded(n), K = rounded(K), N = rounded(N), k = rounded(k);
+  const auto range = hypergeometricRange(n, K, N);
+  if (k < range.lo || k > range.hi) return 0.0;
+  if (K == N) return k == n ? 1.0 : 0.0;
+  if (n == N) return k == K ? 1.0 : 0.0;
+  double q = std::fmax(k, n - k) / N;
+  if (binomialPmf(N, q, n) == 0.0) q = n / N;
+  return binomialPmf(K, q, k) * binomialPmf(N - K, q, n - k) / binomialPmf(N, q, n);
+}
+
+double hypergeometricLowerSum(double n, double K, double N, double k) {
+  const double m = hypergeometricPmf(n, K, N, k);
+  if (m == 0.0) return 0.0;
+  double rho = k * (N - n - K + k) / ((K - k + 1.0) * (n - k + 1.0));
+  double s = rho;
+  // Once a ratio is 0 every mass below it is 0 as well; counts beyond 2^53
+  // cannot be stepped down one by one.
+  for (double j = k - 2.0; j >= 0.0 && rho != 0.0 && j - 1.0 != j; j -= 1.0) {
+    rho *= (j + 1.0) * (N - K - n + j + 1.0) / ((K - j) * (n - j));
+    s += rho;
+  }
+  return std::clamp((1.0 + s) * m, 0.0, 1.0);
+}
+
+double hypergeometricCdf(double n, double K, double N, double k) {
+  n = rounded(n), K = rounded(K), N = rounded(N), k = rounded(k);
+  const auto range = hypergeometricRange(n, K, N);
+  if (k < range.lo) return 0.0;
+  if (k > range.hi) return 1.0;
+  if (K == N) return k < n ? 0.0 : 1.0;
+  if (n == N) return k < K ? 0.0 : 1.0;
+  if (k <= n * K / N) return hypergeometricLowerSum(n, K, N, k);
+  return 1.0 - hypergeometricLowerSum(n, N - K, N, n - k - 1.0);
+}
+
+double hypergeometricInv(double n, double K, double N, double u) {
+  n = rounded(n), K = rounded(K), N = rounded(N);
+  const auto range = hypergeometricRange(n, K, N);
+  if (u == 0.0) return range.lo;
+  if (u == 1.0) return range.hi;
+  const auto F = [&](double k) { return hypergeometricCdf(n, K, N, k); };
+  if (u >= F(range.hi)) return range.hi;
+  if (u <= F(range.lo)) return range.lo;
+  return bisectCount(F, range.lo, range.hi, u, kRangeSteps);
+}
+
+double logSeriesCdf(double p, double k) {
+  k = rounded(k);
+  if (k <= 0.0) return 0.0;
+  double term = p;
+  double sum = p;
+  for (long j = 2; j <= k && j <= kLogSeriesTermLimit; ++j) {
+    term *= p * (j - 1.0) / j;
+    sum += term;
+    if (std::fabs(term) < kEpsilon * std::fabs(sum)) break;
+  }
+  return sum / -log1pSafe(-p);
+}
+
+double logSeriesInv(double p, double u) {
+  if (u == 0.0) return 0.0;
+  const double target = u * -log1pSafe(-p);
+  double term = p;
+  double sum = p;
+  long k = 1;
+  // Once a term no longer changes the sum, the target is out of reach (u = 1
+  // is approached only in the limit): that k is returned.
+  while (sum < target && k < kLogSeriesTermLimit) {
+    ++k;
+    term *= p * (k - 1.0) / k;
+    const double next = sum + term;
+    if (next == sum) break;
+    sum = next;
+  }
+  return static_cast<double>(k);
+}
+
+double logSeriesPmf(double p, double k) {
+  k = rounded(k);
+  if (k <= 0.0) return 0.0;
+  return std::exp(k * std::log(p)) / (k * -log1pSafe(-p));
+}
+
+double poissonCdf(double mean, double k) {
+  if (k < 0.0) return 0.0;
+  k = rounded(k);
+  if (k == 0.0) return std::exp(-mean);
+  return gammaQ(k + 1.0, mean);
+}
+
+double poissonPmf(double mean, double k) {
+  if (k < 0.0) return 0.0;
+  k = rounded(k);
+  if (k == 0.0) return std::exp(-mean);
+  return poissonTermRaw(k, mean);
+}
+
+double poissonInv(double mean, double u) {
+  if (std::exp(-mean) >= u) return 0.0;
+  if (u >= 1.0) return kDoubleMax;
+  const double sd = std::sqrt(mean);
+  const double z0 = normalCdf(0.0, mean, sd);
+  const double h = std::ceil(normalInv(u + (1.0 - u) * z0, mean, sd));
+  return searchUnbounded([&](double k) { return poissonCdf(mean, k); }, h, u, 108);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,116 @@
+#include "kelvomod/numeric/special/Elementary.h"
+
+#include <cmath>
+
+namespace kelvo {
+
+double polyEval(const double* c, int n, double x) {
+  double r = c[n];
+  for (int i = n - 1; i >= 0; --i) r = r * x + c[i];
+  return r;
+}
+
+double twoSumError(double a, double b) {
+  const double s = a + b;
+  const double t = s - a;
+  return (a - (s - t)) + (b - t);
+}
+
+double compensatedExp(std::initializer_list<double> terms) {
+  double sum = 0.0;
+  double err = 0.0;
+  for (double t : terms) {
+    err += twoSumError(sum, t);
+    sum += t;
+  }
+  return std::exp(err) * std::exp(sum);
+}
+
+double atanhSeries(double x) {
+  if (x == 0.0) return 0.0;
+  const double m = std::fabs(x);
+  const double m2 = m * m;
+  double t = m;
+  double s = 0.0;
+  for (int k = 1;; ++k) {
+    t = t * m2 * (2.0 * k - 1.0) / (2.0 * k + 1.0);
+    s += t;
+    if (std::fabs(t) < kEpsilon * std::fabs(s) || !std::isfinite(t)) break;
+  }
+  return std::copysign(m + s, x);
+}
+
+double log1pSafe(double x) {
+  const double m = std::fabs(x);
+  if (m >= 0.375) return std::log(1.0 + x);
+  if (x == 0.0) return 0.0;
+  if (m <= 4.440892098500626e-16) return x * (1.0 - x / 2.0);
+  return 2.0 * atanhSeries(x / (x + 2.0));
+}
+
+double log1pMinusX(double x) {
+  if (x == 0.0) return 0.0;
+  if (std::fabs(x) >= 1.0) return std::log(x + 1.0) - x;
+  const double b = x / (x + 2.0);
+  const double c = b * b;
+  double d = 2.0 * c / 3.0;
+  double t = d;
+  for (int k = 1;; ++k) {
+    t = t * c * (2.0 * k + 1.0) / (2.0 * k + 3.0);
+    d += t;
+    if (std::fabs(t) < kEpsilon * std::fabs(d) || !std::isfinite(t)) break;
+  }
+  return (d - x) * b;
+}
+
+double expm1Safe(double x) {
+  if (std::fabs(x) > 1.0) return std::exp(x) - 1.0;
+  if (x == 0.0) return 0.0;
+  if (std::fabs(x) < kEpsilon) return x;
+  const double u = std::exp(x);
+  const double v = (u - 1.0) + twoSumError(-1.0, u);
+  return v * x / std::log(u);
+}
+
+double inverseHyperbolicSine(double x) {
+  if (x == 0.0) return 0.0;
+  const double m = std::fabs(x);
+  double r;
+  if (m >= 0.5) {
+    if (m >= std::sqrt(kDoubleMax)) r = std::log(m) + kLn2;
+    else r = std::log(m + std::sqrt(1.0 + m * m));
+  } else {
+    const double m2 = m * m;
+    double term = m;
+    r = m;
+    for (int k = 0;; ++k) {
+      // term_{k+1} = term_k * -(2k+1)(k+1/2) / ((2k+3)(k+1)) * m^2
+      term *= -(2.0 * k + 1.0) * (k + 0.5) / ((2.0 * k + 3.0) * (k + 1.0)) * m2;
+      r += term;
+      if (std::fabs(term) < kEpsilon * std::fabs(r) || !std::isfinite(term)) break;
+    }
+  }
+  return std::copysign(r, x);
+}
+
+double sqrtWrap(double x) { return std::sqrt(x); }
+double tanWrap(double x) { return std::tan(x); }
+
+double powInt(double x, int n) {
+  if (n == 2) return x * x;
+  return std::pow(x, n);
+}
+
+double hypotSafe(double a, double b) {
+  const double A = std::fabs(a);
+  const double B = std::fabs(b);
+  if (B < A) {
+    const double r = B / A;
+    return A * std::sqrt(1.0 + r * r);
+  }
+  if (b == 0.0) return 0.0;
+  const double r = A / B;
+  return B * std::sqrt(1.0 + r * r);
+}
+
+}  // namespace kelvo

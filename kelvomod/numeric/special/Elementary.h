@@ -1,0 +1,48 @@
+#pragma once
+// Double-precision elementary routines that the special functions, the
+// distribution helpers and the solvers build on: Horner evaluation,
+// error-free addition, logarithms and exponentials accurate near zero, and
+// the inverse hyperbolic sine. Pure functions: no state, no allocation.
+
+#include <initializer_list>
+#include <limits>
+
+namespace kelvo {
+
+inline constexpr double kEpsilon = 2.220446049250313e-16;      // 2^-52
+inline constexpr double kDoubleMax = std::numeric_limits<double>::max();
+inline constexpr double kLnSqrtTwoPi = 0.9189385332046728;     // ln sqrt(2 pi)
+inline constexpr double kInvSqrtTwoPi = 0.3989422804014327;    // 1/sqrt(2 pi)
+inline constexpr double kInvSqrt2 = 0.7071067811865476;
+inline constexpr double kSqrt2 = 1.4142135623730951;
+inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kLn2 = 0.6931471805599453;
+inline constexpr double kInvSqrtPi = 0.5641895835477563;
+inline constexpr double kEulerGamma = 0.5772156649015329;
+inline constexpr double kPi = 3.141592653589793;
+
+// c[n]*x^n + ... + c[0] by Horner's rule (n + 1 coefficients).
+double polyEval(const double* c, int n, double x);
+
+// The rounding error of a + b, so that a + b = fl(a + b) + twoSumError(a, b).
+double twoSumError(double a, double b);
+
+// exp(t1 + t2 + ...) where the terms are added one at a time and the rounding
+// error of each addition is carried separately: exp(errors) * exp(sum).
+double compensatedExp(std::initializer_list<double> terms);
+
+double log1pSafe(double x);      // ln(1 + x), accurate near 0
+double log1pMinusX(double x);    // ln(1 + x) - x, accurate near 0
+double expm1Safe(double x);      // e^x - 1, accurate near 0
+double atanhSeries(double x);    // artanh x by its power series, -1 < x < 1
+double inverseHyperbolicSine(double x);
+double sqrtWrap(double x);
+double tanWrap(double x);
+
+// x*x for n = 2, otherwise the library power of x and n.
+double powInt(double x, int n);
+
+// sqrt(a^2 + b^2) without needless overflow or underflow.
+double hypotSafe(double a, double b);
+
+}  // namespace kelvo

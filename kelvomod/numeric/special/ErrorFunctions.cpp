@@ -1,0 +1,181 @@
+#include "kelvomod/numeric/special/ErrorFunctions.h"
+
+#include <cmath>
+#include <limits>
+
+#include "kelvomod/numeric/special/Elementary.h"
+
+namespace kelvo {
+namespace {
+
+constexpr double kErfNum[] = {1.1170334248975802, 0.14068131264228023, 0.04481917077177939,
+                              0.0018052212007856519, 0.00019223877368396887};
+constexpr double kErfDen[] = {0.9899450977749467,  0.4546572664299418,    0.09227786828023543,
+                              0.010463519793879432, 0.0006725141344930594, 1.9975156139294637e-05};
+constexpr double kErfcMidNum[] = {0.9999999999999892,  2.016719098695491,    2.0334493038775228,
+                                  1.3036192048424995,  0.5780986302521861,   0.18275463061854574,
+                                  0.04110260172693343, 0.006348969040437286, 0.0006138066387309207,
+                                  2.853892058798777e-05};
+constexpr double kErfcMidDen[] = {1.0,
+                                  3.1450982657907907,
+                                  4.582312665466074,
+                                  4.081359865933331,
+                                  2.4670163186997796,
+                                  1.0605339943111198,
+                                  0.3295256097389463,
+                                  0.07339642799281594,
+                                  0.011278547023686922,
+                                  0.0010879439261419052,
+                                  5.058391992671494e-05};
+constexpr double kErfcTailNum[] = {1.0001666513688992, 2.481518602470922,   3.0076650786628667,
+                                   2.302857616690908,  1.224350916430729,   0.46212370807529407,
+                                   0.12576669612334676, 0.022255175677805633, 0.0025465291507224333};
+constexpr double kErfcTailDen[] = {1.0,
+                                   3.6109180444465694,
+                                   6.07899452238681,
+                                   6.310184387183285,
+                                   4.471532191673217,
+                                   2.279306526289092,
+                                   0.8388160818923082,
+                                   0.22517246755925643,
+                                   0.03944627183270594,
+                                   0.004513605399641127};
+constexpr double kErfInv1Num[] = {0.886226925452758,   -3.3766357514145087, 5.1435404286931545,
+                                  -3.9757965734067304, 1.6281100544846556,  -0.3322941145347177,
+                                  0.027356373384411086, -0.0004330290706835211};
+constexpr double kErfInv1Den[] = {1.0,                -4.0719248245651825, 6.7259595602369355,
+                                  -5.758642552888369, 2.7010353983086173,  -0.6700174948333386,
+                                  0.07626943316586525, -0.002646479498649158};
+constexpr double kErfInv2Num[] = {0.275023361607254,  7.990196417932504,   5.408036523806584,
+                                  -39.367053299570436, 30.976557991052122, -3.0532108554060295,
+                                  -2.3976335414463774, 0.25847255069830466};
+constexpr double kErfInv2Den[] = {1.0, 14.39632192561636, -6.567659888139633, -43.13381861299162,
+                                  47.829918125451506, -13.421522241839597};
+constexpr double kErfInv3Num[] = {0.7544123359505395, -22.671853278015895, 266.5928863464388,
+                                  -1516.411994362311, 3986.6800664834323,  -2404.4850291650655,
+                                  -7373.827195352679, 7896.77800715066,    3792.9191227856427,
+                                  -2268.4679387671704};
+constexpr double kErfInv3Den[] = {1.0,
+                                  -30.785006938269603,
+                                  374.84477038951684,
+                                  -2257.3172698821236,
+                                  6685.428862859329,
+                                  -7097.07852248484,
+                                  -5599.514967112206,
+                                  11958.593279730147,
+                                  830.4309565647657,
+                                  -2326.6036307843597};
+
+// Tail coefficients of Wichura's Algorithm AS 241 (PPND16), Applied
+// Statistics 37 (1988): C/D for r = sqrt(-ln q) <= 5 in r - 1.6, E/F beyond in r - 5.
+constexpr double kAs241C[] = {1.42343711074968357734,  4.63033784615654529590,
+                              5.76949722146069140550,  3.64784832476320460504,
+                              1.27045825245236838258,  2.41780725177450611770e-1,
+                              2.27238449892691845833e-2, 7.74545014278341407640e-4};
+constexpr double kAs241D[] = {1.0,
+                              2.05319162663775882187,
+                              1.67638483018380384940,
+                              6.89767334985100004550e-1,
+                              1.48103976427480074590e-1,
+                              1.51986665636164571966e-2,
+                              5.47593808499534494600e-4,
+                              1.05075007164441684324e-9};
+constexpr double kAs241E[] = {6.65790464350110377720,  5.46378491116411436990,
+                              1.78482653991729133580,  2.96560571828504891230e-1,
+                              2.65321895265761230930e-2, 1.24266094738807843860e-3,
+                              2.71155556874348757815e-5, 2.01033439929228813265e-7};
+constexpr double kAs241F[] = {1.0,
+                              5.99832206555887937690e-1,
+                              1.36929880922735805310e-1,
+                              1.48753612908506148525e-2,
+                              7.86869131145613259100e-4,
+                              1.84631831751005468180e-5,
+                              1.42151175831644588870e-7,
+                              2.04426310338993978564e-15};
+
+}  // namespace
+
+double erfRational(double x) {
+  if (x == 0.0) return 0.0;
+  const double m = std::fabs(x);
+  double r;
+  if (m < 0.5) {
+    const double z = m * m;
+    r = m * polyEval(kErfNum, 4, z) / polyEval(kErfDen, 5, z);
+  } else {
+    r = 1.0 - erfcRational(m);
+  }
+  return std::copysign(r, x);
+}
+
+double erfcScaled(double m) {
+  if (m < 0.5) return erfcRational(m) * std::exp(m * m);
+  if (m <= 4.0) return polyEval(kErfcMidNum, 9, m) / polyEval(kErfcMidDen, 10, m);
+  return polyEval(kErfcTailNum, 8, m) / polyEval(kErfcTailDen, 9, m);
+}
+
+double erfcRational(double x) {
+  if (x == 0.0) return 1.0;
+  const double m = std::fabs(x);
+  double r;
+  if (m < 0.5) {
+    r = 1.0 - erfRational(m);
+  } else {
+    const double e = std::exp(-m * m);
+    r = e == 0.0 ? 0.0 : erfcScaled(m) * e;
+  }
+  return x < 0.0 ? 2.0 - r : r;
+}
+
+double normalQuantileTail(double p, double q) {
+  if (q == kDoubleMax) q = 1.0 - p;
+  q = std::fmin(p, q);
+  const double r = std::sqrt(-std::log(q));
+  double v;
+  if (r <= 5.0) {
+    const double t = r - 1.6;
+    v = polyEval(kAs241C, 7, t) / polyEval(kAs241D, 7, t);
+  } else {
+    const double t = r - 5.0;
+    v = polyEval(kAs241E, 7, t) / polyEval(kAs241F, 7, t);
+  }
+  return p <= 0.5 ? -v : v;
+}
+
+double normalQuantileTail(double p) { return normalQuantileTail(p, kDoubleMax); }
+
+double erfInv(double x) {
+  if (x == 0.0) return 0.0;
+  const double m = std::fabs(x);
+  if (m > 1.0 || std::isnan(m)) return std::numeric_limits<double>::quiet_NaN();
+  if (m == 1.0) return std::copysign(std::numeric_limits<double>::infinity(), x);
+  double r;
+  if (m <= 0.85) {
+    const double z = m * m;
+    if (z <= 0.5) r = m * polyEval(kErfInv1Num, 7, z) / polyEval(kErfInv1Den, 7, z);
+    else r = polyEval(kErfInv2Num, 7, z) / polyEval(kErfInv2Den, 5, z) * std::sqrt(-log1pSafe(-m));
+  } else if (m <= 0.9375) {
+    const double w = m - 0.87890625;
+    r = polyEval(kErfInv3Num, 9, w) / polyEval(kErfInv3Den, 9, w) * std::sqrt(-log1pSafe(-m));
+  } else {
+    r = normalQuantileTail((1.0 + m) / 2.0, (1.0 - m) / 2.0) * kInvSqrt2;
+  }
+  return std::copysign(r, x);
+}
+
+double erfcInv(double x) {
+  if (x == 1.0) return 0.0;
+  if (x == 0.0) return std::numeric_limits<double>::infinity();
+  const double d = 1.0 - x;
+  // Near 0 the tail probability x/2 is passed as given: forming 1 - d inside
+  // erfInv would lose the small argument's digits.
+  if (d > 0.9375) return normalQuantileTail((d + 1.0) / 2.0, x / 2.0) * kInvSqrt2;
+  return erfInv(d);
+}
+
+double normalInvStd(double p) {
+  if (p >= 0.075 && p <= 0.9375) return kSqrt2 * erfInv(2.0 * p - 1.0);
+  return normalQuantileTail(p, kDoubleMax);
+}
+
+}  // namespace kelvo
