@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
@@ -38,6 +39,7 @@ void Context::releaseOwnedObjects() {
   diagnostics.reset();
   engineSettings.reset();
   symbolTable.reset();  // clears the table first
+  typeDefs.reset();
   statements.clear();
 }
 

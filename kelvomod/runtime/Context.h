@@ -26,6 +26,7 @@ namespace kelvo {
 class CJCodeObj;
 class Symbol;
 class SymbolTable;
+class TypeDefSet;
 struct IndexSelection;
 template <class T>
 class RangeList;
@@ -178,6 +179,7 @@ class Context {
   // --- Owned run objects --------------------------------------------------
   std::unique_ptr<EngineSettings> engineSettings;
   std::unique_ptr<SymbolTable> symbolTable;
+  std::unique_ptr<TypeDefSet> typeDefs;  // declared types; made by the model compiler
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
 
   // --- Worker threads (none are created: threadCount stays 0) -------------
