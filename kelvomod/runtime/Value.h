@@ -23,6 +23,7 @@ class FeelRange;
 struct CellLocation;
 struct UncertainVar;
 struct ValueArray;
+class VectorValue;
 
 class Value {
  public:
@@ -75,6 +76,7 @@ class Value {
   // copy has no content.
   Value& assign(const CVarVec& source);
   Value& assign(const FeelRange& source);
+  Value& assign(const VectorValue& source);
 
   // The Value a model variable stands for in the calling thread's evaluation
   // mode: from an uncertain variable (binding role 2) and from a decision
