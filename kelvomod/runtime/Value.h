@@ -136,6 +136,27 @@ class Value {
   // kinds without a constant form.
   bool constantLike(double x, bool refuseBoolean) const;
 
+  // --- Runtime operators --------------------------------------------------
+  // The unary minus; the result is the calling thread's scratch Value.
+  const Value& negate() const;
+
+  // --- Analysis-mode helpers the operators hand over to -------------------
+  // Each builds its result in the calling thread's scratch Value from this
+  // Value (x) and y, and returns whether it produced one. The degree-map
+  // helpers (kinds 19 and 20) and the dimension lists (kind 18) belong to
+  // the analysis layer; the dependency sets (kind 21) to the derivative
+  // payloads. name names the operation in diagnostics; count asks the
+  // formula table to count the operation.
+  bool analysisAssign(const Value& y) const;
+  bool analysisMultiply(const Value& y) const;
+  bool analysisCombine(const Value& y, const wchar_t* name) const;
+  bool analysisUnaryNamed(const wchar_t* name) const;
+  bool analysisBinary(const Value& y, bool count, const wchar_t* name) const;
+  bool analysisComparison(const Value& y, bool count, const wchar_t* name) const;
+  bool mergeDependencies(const Value& y) const;
+  bool unionDependencies(const Value& y, bool count) const;
+  bool passDependencies(bool count) const;
+
   ValueKind kind = kind::empty;
   double number = 0;
   std::wstring text;                       // the text of kind 25; empty otherwise
