@@ -135,6 +135,14 @@ class Value {
   // scratch Value. False for a boolean when refuseBoolean is set and for
   // kinds without a constant form.
   bool constantLike(double x, bool refuseBoolean) const;
+  // Column c (or row r), 1-based, of an array into out: one element when the
+  // array has one row (one column), else a column (row) array. A non-array
+  // Value is copied whole. With normalise, every copied element of a numeric
+  // kind takes the form of an arithmetic result (the sum with 0). A location
+  // is copied, narrowed to the column (row). False for a column (row)
+  // outside the array.
+  bool takeColumn(std::int32_t column, Value& out, bool normalise) const;
+  bool takeRow(std::int32_t row, Value& out, bool normalise) const;
 
   // --- Runtime operators --------------------------------------------------
   // The unary minus; the result is the calling thread's scratch Value.
