@@ -25,24 +25,9 @@ constexpr Comparison kGreater{L"Operator >", relation::greater, operatorcode::gr
 constexpr Comparison kGreaterEqual{L"Operator >=", relation::greaterEqual, operatorcode::greaterEqual,
                                    false};
 
-// Whether the relation holds between two sides whose order is given by the
-// sign of left minus right.
-bool holdsForOrder(int sign, RelationCode relation) {
-  switch (relation) {
-    case relation::equal:
-      return sign == 0;
-    case relation::notEqual:
-      return sign != 0;
-    case relation::less:
-      return sign < 0;
-    case relation::lessEqual:
-      return sign <= 0;
-    case relation::greater:
-      return sign > 0;
-    default:
-      return sign >= 0;
-  }
-}
+// Whether the relation holds between two sides ordered by the sign of left
+// minus right.
+bool holdsForOrder(int sign, RelationCode relation) { return relationHolds(sign, 0, relation); }
 
 bool permitsDerivativeKinds(const Value& v) {
   return !operators::isDerivativeKind(v.kind) || (v.context && v.context->compareAnalysisKinds);

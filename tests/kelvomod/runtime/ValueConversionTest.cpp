@@ -19,13 +19,10 @@ namespace {
 
 class ValueConversionTest : public ::testing::Test {
  protected:
-  // A rows x columns array of the integers 10 * r + c (1-based) that came
-  // from the range starting at row 5, column 2 of sheet 1.
+  // values.integerGrid, as it came from the range that starts at row 5,
+  // column 2 of sheet 1.
   Value& grid(std::int32_t rows, std::int32_t columns) {
-    Value& v = values.make();
-    EXPECT_TRUE(v.makeArray(rows, columns));
-    for (std::int32_t r = 0; r < rows; ++r)
-      for (std::int32_t c = 0; c < columns; ++c) v.array->at(r, c).setInteger(10 * (r + 1) + c + 1);
+    Value& v = values.integerGrid(rows, columns);
     v.location = std::make_unique<CellLocation>();
     test::setRange(*v.location, {1, 5, 2, static_cast<std::int32_t>(4 + rows),
                                  static_cast<std::int16_t>(1 + columns)});
