@@ -22,26 +22,6 @@ void recordErrorIn(const Value& v, ErrorCode code, const wchar_t* detail = nullp
   if (v.context) v.context->setError(code, detail);
 }
 
-// a (code) b for a known relation code; NaN is unequal to everything and
-// neither less nor greater.
-bool holds(double a, double b, RelationCode code) {
-  switch (code) {
-    case relation::equal:
-    case relation::contains:
-      return a == b;
-    case relation::notEqual:
-      return !(a == b);
-    case relation::less:
-      return a < b;
-    case relation::lessEqual:
-      return a <= b;
-    case relation::greater:
-      return a > b;
-    default:
-      return a >= b;
-  }
-}
-
 // Whether the interval [lo, hi] stands in the relation to x: for every point
 // of it (everyPoint) or for some point of it.
 bool intervalHolds(double lo, double hi, double x, RelationCode code, bool everyPoint) {
@@ -102,7 +82,7 @@ bool Value::compareNumbers(const Value& other, RelationCode code) const {
     recordErrorIn(*this, kErrorInvalidOperation, kCompareDetail);
     return false;
   }
-  return holds(a, b, code);
+  return relationHolds(a, b, code);
 }
 
 bool Value::compareWithNumber(double x, RelationCode code) const {
@@ -116,7 +96,7 @@ bool Value::compareWithNumber(double x, RelationCode code) const {
     recordErrorIn(*this, kErrorInvalidOperation, kCompareDetail);
     return false;
   }
-  if (!isInterval) return holds(lo, x, code);
+  if (!isInterval) return relationHolds(lo, x, code);
   return intervalHolds(lo, hi, x, code, kind != kind::affineForm);
 }
 
@@ -130,7 +110,7 @@ bool Value::testSamples(double x, RelationCode code) const {
     return false;
   }
   for (std::int32_t i = 0; i < count; ++i)
-    if (holds(samples[i], x, code)) return true;
+    if (relationHolds(samples[i], x, code)) return true;
   return false;
 }
 
