@@ -35,9 +35,7 @@ void integer(Value& v) { v.setInteger(12345); }
 void number(Value& v) { v.setNumber(2.5); }
 void text(Value& v) { v.setString(L"total"); }
 
-void BM_AddIntegers(benchmark::State& state) {
-  operatorLoop(state, kelvo::add, integer, integer);
-}
+void BM_AddIntegers(benchmark::State& state) { operatorLoop(state, kelvo::add, integer, integer); }
 BENCHMARK(BM_AddIntegers);
 
 void BM_MultiplyNumbers(benchmark::State& state) {

@@ -11,19 +11,20 @@ using operators::Frame;
 
 // The constants of one comparison operator.
 struct Comparison {
-  const wchar_t* name;    // names the operation for the analysis layer
-  RelationCode relation;  // for the comparisons of numbers
+  const wchar_t* name;       // names the operation for the analysis layer
+  RelationCode relation;     // for the comparisons of numbers
   OperatorCode elementwise;  // for trial vectors and dimensioned arrays
-  bool count;             // = and <> are counted in the formula table
+  bool count;                // = and <> are counted in the formula table
 };
 
 constexpr Comparison kEqual{L"Operator =", relation::equal, operatorcode::equal, true};
 constexpr Comparison kNotEqual{L"Operator <>", relation::notEqual, operatorcode::notEqual, true};
 constexpr Comparison kLess{L"Operator <", relation::less, operatorcode::less, false};
-constexpr Comparison kLessEqual{L"Operator <=", relation::lessEqual, operatorcode::lessEqual, false};
+constexpr Comparison kLessEqual{L"Operator <=", relation::lessEqual, operatorcode::lessEqual,
+                                false};
 constexpr Comparison kGreater{L"Operator >", relation::greater, operatorcode::greater, false};
-constexpr Comparison kGreaterEqual{L"Operator >=", relation::greaterEqual, operatorcode::greaterEqual,
-                                   false};
+constexpr Comparison kGreaterEqual{L"Operator >=", relation::greaterEqual,
+                                   operatorcode::greaterEqual, false};
 
 // Whether the relation holds between two sides ordered by the sign of left
 // minus right.

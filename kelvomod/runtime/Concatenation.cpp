@@ -41,7 +41,8 @@ const Value& concatValues(const Value& x, const Value& y) {
   operators::Frame f(x);
   if (x.kind == kind::error) return f.copyOf(x);
   if (y.kind == kind::error) return f.copyOf(y);
-  if (x.isAnalysisForm() || y.isAnalysisForm()) return f.produced(x.analysisBinary(y, true, kConcatName));
+  if (x.isAnalysisForm() || y.isAnalysisForm())
+    return f.produced(x.analysisBinary(y, true, kConcatName));
   if (x.kind == kind::dimensionList || y.kind == kind::dimensionList)
     return f.produced(x.mergeDependencies(y));
   if (x.kind == kind::dependencySet || y.kind == kind::dependencySet)

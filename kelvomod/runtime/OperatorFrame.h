@@ -11,7 +11,8 @@
 namespace kelvo::operators {
 
 struct Frame {
-  explicit Frame(const Value& left) : scratch(scratchResult(left, &current)), context(left.context) {}
+  explicit Frame(const Value& left)
+      : scratch(scratchResult(left, &current)), context(left.context) {}
 
   // The result when a helper produced one, else #VALUE!: a helper that
   // could not build its result has recorded why, and the scratch Value must
@@ -34,8 +35,6 @@ struct Frame {
   Value& scratch;
   Context* context;
 };
-
-inline bool isScalarKind(ValueKind k) { return k >= kind::empty && k <= kind::number; }
 
 // Kinds whose payloads the per-kind kernels combine.
 inline bool isKernelKind(ValueKind k) {

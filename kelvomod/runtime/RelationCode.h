@@ -42,11 +42,16 @@ constexpr bool relationHolds(double a, double b, RelationCode code) {
 // less and greater (and their or-equal forms) swap, the others stay.
 constexpr RelationCode mirroredRelation(RelationCode code) {
   switch (code) {
-    case relation::less: return relation::greater;
-    case relation::lessEqual: return relation::greaterEqual;
-    case relation::greater: return relation::less;
-    case relation::greaterEqual: return relation::lessEqual;
-    default: return code;
+    case relation::less:
+      return relation::greater;
+    case relation::lessEqual:
+      return relation::greaterEqual;
+    case relation::greater:
+      return relation::less;
+    case relation::greaterEqual:
+      return relation::lessEqual;
+    default:
+      return code;
   }
 }
 

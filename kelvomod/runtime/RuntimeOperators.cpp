@@ -17,7 +17,6 @@ namespace {
 
 using operators::Frame;
 using operators::isKernelKind;
-using operators::isScalarKind;
 using Op = KernelOperation;
 
 constexpr const wchar_t* kQuotientName = L"Operator /";
@@ -87,7 +86,7 @@ void cancelDegrees(Frame& f, std::int32_t variables, const wchar_t* text) {
   if (f.context) f.context->addDiagnostic(kDiagnosticZeroProduct, text, f.current);
 }
 
-bool isScalarZero(const Value& v) { return isScalarKind(v.kind) && v.number == 0; }
+bool isScalarZero(const Value& v) { return isScalarNumberKind(v.kind) && v.number == 0; }
 
 bool gateOpen(Frame& f) { return f.context && cancellationGateOpen(*f.context); }
 
@@ -186,13 +185,13 @@ const Value& payloadPair(Op op, const Value& x, const Value& y, Frame& f) {
     if (quotient && refuseDivisor(y, f)) return f.scratch;
     return f.produced(payloadArithmetic(op, x, y, f.scratch));
   }
-  if (isScalarKind(x.kind) || x.kind == kind::text) {
+  if (isScalarNumberKind(x.kind) || x.kind == kind::text) {
     if (x.kind == kind::text || y.kind == kind::text) return withConvertedTexts(op, x, y, f);
     if (!isKernelKind(y.kind)) return f.error(errorvalue::value);
     if (quotient && refuseDivisor(y, f)) return f.scratch;
     return f.produced(constantPayloadArithmetic(op, x.number, y, false, f.scratch));
   }
-  if (isScalarKind(y.kind) || y.kind == kind::text) {
+  if (isScalarNumberKind(y.kind) || y.kind == kind::text) {
     if (y.kind == kind::text) return withConvertedTexts(op, x, y, f);
     // A zero divisor is refused before the dividend's kind is looked at.
     if (quotient && y.number == 0) return f.error(errorvalue::div0);
@@ -215,7 +214,7 @@ const Value& binary(Op op, const Value& x, const Value& y) {
     return f.produced(x.mergeDependencies(y));
   if (x.kind == kind::dependencySet || y.kind == kind::dependencySet)
     return f.produced(x.unionDependencies(y, false));
-  if (!isScalarKind(x.kind) || !isScalarKind(y.kind)) return payloadPair(op, x, y, f);
+  if (!isScalarNumberKind(x.kind) || !isScalarNumberKind(y.kind)) return payloadPair(op, x, y, f);
   const double a = x.number;
   const double b = y.number;
   if (op == Op::quotient) {
@@ -237,7 +236,7 @@ const Value& binary(Op op, const Value& x, const Value& y) {
 const Value& withConstant(Op op, double c, const Value& x, bool constantLeft) {
   Frame f(x);
   const bool quotient = op == Op::quotient;
-  if (isScalarKind(x.kind)) {
+  if (isScalarNumberKind(x.kind)) {
     const double divisor = constantLeft ? x.number : c;
     if (quotient && divisor == 0) return f.error(errorvalue::div0);
     f.scratch.setNumber(constantLeft ? combine(op, c, x.number) : combine(op, x.number, c));
@@ -277,7 +276,9 @@ const Value& add(const Value& x, double c) { return withConstant(Op::sum, c, x, 
 
 const Value& subtract(const Value& x, const Value& y) { return binary(Op::difference, x, y); }
 const Value& subtract(double c, const Value& x) { return withConstant(Op::difference, c, x, true); }
-const Value& subtract(const Value& x, double c) { return withConstant(Op::difference, c, x, false); }
+const Value& subtract(const Value& x, double c) {
+  return withConstant(Op::difference, c, x, false);
+}
 
 const Value& multiply(const Value& x, const Value& y) { return binary(Op::product, x, y); }
 const Value& multiply(double c, const Value& x) { return withConstant(Op::product, c, x, true); }
@@ -289,7 +290,7 @@ const Value& divide(const Value& x, double c) { return withConstant(Op::quotient
 
 const Value& Value::negate() const {
   Frame f(*this);
-  if (isScalarKind(kind)) {
+  if (isScalarNumberKind(kind)) {
     // Empty, missing and boolean values become integers; 0 becomes -0.
     const double negated = -number;
     f.scratch.setKind(std::max(kind, kind::integer));

@@ -121,7 +121,9 @@ class Value {
   bool testSamples(double x, RelationCode relation) const;
   // Element-wise comparison of trial vectors (with each other or with a
   // scalar) under an operator code 28 to 33, into the calling thread's
-  // scratch Value. False, scratch untouched, for any other pair of kinds.
+  // scratch Value. False when nothing was written: for any other pair of
+  // kinds (nothing recorded), or when the payloads could not be compared
+  // (the error recorded).
   bool compareVectors(const Value& other, OperatorCode code) const;
   // The same for dimensioned arrays, with each other, with a scalar or with
   // a trial vector.

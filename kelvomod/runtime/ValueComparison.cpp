@@ -12,8 +12,6 @@ namespace {
 // The detail that names the comparison in an unknown-relation error.
 constexpr const wchar_t* kCompareDetail = L"_varcmp";
 
-bool isScalar(ValueKind k) { return k >= kind::empty && k <= kind::number; }
-
 bool isKnownRelation(RelationCode code) {
   return code >= relation::equal && code <= relation::contains;
 }
@@ -47,7 +45,7 @@ bool intervalHolds(double lo, double hi, double x, RelationCode code, bool every
 
 // The number a Value of kinds 0 to 4 or 7 to 10 compares by.
 bool comparedNumber(const Value& v, double& x) {
-  if (isScalar(v.kind)) {
+  if (isScalarNumberKind(v.kind)) {
     x = v.number;
     return true;
   }
@@ -116,10 +114,13 @@ bool Value::testSamples(double x, RelationCode code) const {
 
 bool Value::compareVectors(const Value& other, OperatorCode code) const {
   Value& scratch = scratchResult(*this);
-  if (kind == kind::boolean || other.kind == kind::boolean) return refuseElementwise(*this, scratch);
+  if (kind == kind::boolean || other.kind == kind::boolean)
+    return refuseElementwise(*this, scratch);
   const bool left = kind == kind::trialVector;
   const bool right = other.kind == kind::trialVector;
-  if (!(left && (right || isScalar(other.kind))) && !(right && isScalar(kind))) return false;
+  const bool pairs = (left && (right || isScalarNumberKind(other.kind))) ||
+                     (right && isScalarNumberKind(kind));
+  if (!pairs) return false;
   if (!isComparisonOperator(code)) return refuseElementwise(*this, scratch);
   if (left && right) return compareTrialVectors(*this, other, code, scratch);
   if (left) return compareTrialVectorWithNumber(*this, other.number, code, scratch);
@@ -128,13 +129,14 @@ bool Value::compareVectors(const Value& other, OperatorCode code) const {
 
 bool Value::compareDimArrays(const Value& other, OperatorCode code) const {
   Value& scratch = scratchResult(*this);
-  if (kind == kind::boolean || other.kind == kind::boolean) return refuseElementwise(*this, scratch);
+  if (kind == kind::boolean || other.kind == kind::boolean)
+    return refuseElementwise(*this, scratch);
   auto arrayLike = [](ValueKind k) { return k == kind::dimArray || k == kind::trialVector; };
   const bool left = kind == kind::dimArray;
   const bool right = other.kind == kind::dimArray;
   const bool payloads = (left && arrayLike(other.kind)) || (right && arrayLike(kind));
-  const bool leftScalar = right && isScalar(kind);
-  const bool rightScalar = left && isScalar(other.kind);
+  const bool leftScalar = right && isScalarNumberKind(kind);
+  const bool rightScalar = left && isScalarNumberKind(other.kind);
   if (!payloads && !leftScalar && !rightScalar) return false;
   if (!isComparisonOperator(code)) return refuseElementwise(*this, scratch);
   if (payloads) return compareDimArrayPayloads(*this, other, code, scratch);

@@ -31,7 +31,8 @@ class RuntimeValues {
     Value& v = make();
     if (v.makeArray(rows, columns))
       for (std::int32_t r = 0; r < rows; ++r)
-        for (std::int32_t c = 0; c < columns; ++c) v.array->at(r, c).setInteger(10 * (r + 1) + c + 1);
+        for (std::int32_t c = 0; c < columns; ++c)
+          v.array->at(r, c).setInteger(10 * (r + 1) + c + 1);
     return v;
   }
   // A Value of the kind with nothing in it. A payload kind has the null

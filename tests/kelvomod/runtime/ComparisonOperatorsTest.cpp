@@ -16,8 +16,8 @@ namespace {
 using Compare = const Value& (*)(const Value&, const Value&);
 
 // The six operators in the order =, <>, <, <=, >, >=.
-constexpr Compare kOperators[] = {compareEqual,       compareNotEqual, compareLess,
-                                  compareLessEqual,   compareGreater,  compareGreaterEqual};
+constexpr Compare kOperators[] = {compareEqual,     compareNotEqual, compareLess,
+                                  compareLessEqual, compareGreater,  compareGreaterEqual};
 
 class ComparisonOperatorsTest : public ::testing::Test {
  protected:
@@ -98,8 +98,10 @@ TEST_F(ComparisonOperatorsTest, NumberLikeValuesSortBelowTexts) {
 }
 
 TEST_F(ComparisonOperatorsTest, ErrorOperandsPassTheLeftOneFirst) {
-  EXPECT_TRUE(compareEqual(values.error(errorvalue::na), values.integer(1)).containsError(errorvalue::na));
-  EXPECT_TRUE(compareLess(values.integer(1), values.error(errorvalue::div0)).containsError(errorvalue::div0));
+  EXPECT_TRUE(
+      compareEqual(values.error(errorvalue::na), values.integer(1)).containsError(errorvalue::na));
+  EXPECT_TRUE(compareLess(values.integer(1), values.error(errorvalue::div0))
+                  .containsError(errorvalue::div0));
   EXPECT_TRUE(compareGreater(values.error(errorvalue::ref), values.error(errorvalue::na))
                   .containsError(errorvalue::ref));
   EXPECT_EQ(values.firstError(), kNoError);
@@ -134,7 +136,8 @@ TEST_F(ComparisonOperatorsTest, DerivativeKindsNeedTheContextsPermission) {
     for (bool left : {true, false}) {
       values.context.clearError(-1);
       const Value& v = values.ofKind(k);
-      const Value& r = left ? compareEqual(v, values.integer(1)) : compareLess(values.text(L"x"), v);
+      const Value& r =
+          left ? compareEqual(v, values.integer(1)) : compareLess(values.text(L"x"), v);
       EXPECT_TRUE(r.containsError(errorvalue::value)) << k;
       EXPECT_EQ(values.firstError(), kErrorNonSmooth) << k;
     }
@@ -172,9 +175,11 @@ TEST_F(ComparisonOperatorsTest, PermittedDerivativeValuesReachTheirPayloads) {
 }
 
 TEST_F(ComparisonOperatorsTest, AnalysisKindsGoToTheAnalysisLayer) {
-  for (ValueKind k : {kind::linearityNode, kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
+  for (ValueKind k :
+       {kind::linearityNode, kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
     values.context.clearError(-1);
-    EXPECT_TRUE(compareNotEqual(values.integer(1), values.ofKind(k)).containsError(errorvalue::value));
+    EXPECT_TRUE(
+        compareNotEqual(values.integer(1), values.ofKind(k)).containsError(errorvalue::value));
     EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
   }
 }

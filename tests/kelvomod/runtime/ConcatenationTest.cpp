@@ -62,14 +62,12 @@ TEST_F(ConcatenationTest, ErrorOperandsPassTheLeftOneFirst) {
 }
 
 TEST_F(ConcatenationTest, TheJoinedTextIsLimitedTo32767Characters) {
-  const Value& longest =
-      concatValues(values.text(std::wstring(32766, L'a')), values.text(L"b"));
+  const Value& longest = concatValues(values.text(std::wstring(32766, L'a')), values.text(L"b"));
   ASSERT_EQ(longest.kind, kind::text);
   EXPECT_EQ(longest.text.size(), 32767u);
   EXPECT_EQ(values.firstError(), kNoError);
 
-  const Value& tooLong =
-      concatValues(values.text(std::wstring(32767, L'a')), values.integer(1));
+  const Value& tooLong = concatValues(values.text(std::wstring(32767, L'a')), values.integer(1));
   EXPECT_TRUE(tooLong.containsError(errorvalue::value));
   EXPECT_EQ(values.firstError(), kErrorStringTooLong);
 }
@@ -86,7 +84,8 @@ TEST_F(ConcatenationTest, TrialVectorsAndDimensionedArraysAreATypeMismatch) {
 }
 
 TEST_F(ConcatenationTest, AnalysisKindsGoToTheAnalysisLayer) {
-  for (ValueKind k : {kind::linearityNode, kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
+  for (ValueKind k :
+       {kind::linearityNode, kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
     values.context.clearError(-1);
     EXPECT_TRUE(concatValues(values.text(L"x"), values.ofKind(k)).containsError(errorvalue::value));
     EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;

@@ -55,22 +55,23 @@ TEST_F(RuntimeOperatorsTest, ScalarPairsKeepTheLargerKindAndIntegersThatFit) {
       {"2147483647 * 2", multiply, values.integer(2147483647), values.integer(2), kind::number,
        4294967294.0},
       // An integer product below the 32-bit range becomes a number too.
-      {"-2147483648 * 2", multiply, values.integer(-2147483647 - 1), values.integer(2), kind::number,
-       -4294967296.0},
+      {"-2147483648 * 2", multiply, values.integer(-2147483647 - 1), values.integer(2),
+       kind::number, -4294967296.0},
       {"-65536 * 32768", multiply, values.integer(-65536), values.integer(32768), kind::integer,
        -2147483648.0},
       // So do sums and differences that leave it.
       {"2147483647 + 1", add, values.integer(2147483647), values.integer(1), kind::number,
        2147483648.0},
-      {"-2147483648 - 1", subtract, values.integer(-2147483647 - 1), values.integer(1), kind::number,
-       -2147483649.0},
+      {"-2147483648 - 1", subtract, values.integer(-2147483647 - 1), values.integer(1),
+       kind::number, -2147483649.0},
       {"2147483647 - -1", subtract, values.integer(2147483647), values.integer(-1), kind::number,
        2147483648.0},
       {"5 - 7", subtract, values.integer(5), values.integer(7), kind::integer, -2},
       {"TRUE + TRUE", add, values.boolean(true), values.boolean(true), kind::integer, 2},
-      {"empty + empty", add, values.ofKind(kind::empty), values.ofKind(kind::empty), kind::integer, 0},
-      {"missing * TRUE", multiply, values.ofKind(kind::missing), values.boolean(true), kind::integer,
+      {"empty + empty", add, values.ofKind(kind::empty), values.ofKind(kind::empty), kind::integer,
        0},
+      {"missing * TRUE", multiply, values.ofKind(kind::missing), values.boolean(true),
+       kind::integer, 0},
       {"2.5 + 1", add, values.number(2.5), values.integer(1), kind::number, 3.5},
       {"TRUE - 0.5", subtract, values.boolean(true), values.number(0.5), kind::number, 0.5},
       {"6 / 3", divide, values.integer(6), values.integer(3), kind::number, 2},
@@ -88,13 +89,15 @@ TEST_F(RuntimeOperatorsTest, QuotientsByZeroGiveDivisionErrors) {
   } cases[] = {
       {"5 / 0", [&] { return std::cref(divide(values.integer(5), values.integer(0))); }},
       {"0 / 0", [&] { return std::cref(divide(values.integer(0), values.number(0))); }},
-      {"1 / empty", [&] { return std::cref(divide(values.integer(1), values.ofKind(kind::empty))); }},
+      {"1 / empty",
+       [&] { return std::cref(divide(values.integer(1), values.ofKind(kind::empty))); }},
       {"1 / FALSE", [&] { return std::cref(divide(values.integer(1), values.boolean(false))); }},
       {"c 1 / 0", [&] { return std::cref(divide(1.0, values.integer(0))); }},
       {"3 / c 0", [&] { return std::cref(divide(values.integer(3), 0.0)); }},
       {"c 0 / -0", [&] { return std::cref(divide(0.0, values.number(-0.0))); }},
       // A zero divisor is refused before the dividend's kind is looked at.
-      {"date / 0", [&] { return std::cref(divide(values.ofKind(kind::feelDate), values.integer(0))); }},
+      {"date / 0",
+       [&] { return std::cref(divide(values.ofKind(kind::feelDate), values.integer(0))); }},
   };
   for (const auto& c : cases) expectError(c.divide(), errorvalue::div0, c.what);
   EXPECT_EQ(values.firstError(), kNoError);
@@ -104,7 +107,8 @@ TEST_F(RuntimeOperatorsTest, ConstantFormsAlwaysGiveNumbersInOperandOrder) {
   Value& three = values.integer(3);
   expectScalar(add(2.0, values.boolean(true)), kind::number, 3, "2 + TRUE");
   expectScalar(multiply(three, 2.0), kind::number, 6, "3 * 2");
-  expectScalar(multiply(2147483647.0, values.integer(4)), kind::number, 8589934588.0, "big product");
+  expectScalar(multiply(2147483647.0, values.integer(4)), kind::number, 8589934588.0,
+               "big product");
   expectScalar(subtract(10.0, three), kind::number, 7, "10 - 3");
   expectScalar(subtract(three, 10.0), kind::number, -7, "3 - 10");
   expectScalar(divide(12.0, three), kind::number, 4, "12 / 3");
@@ -113,12 +117,13 @@ TEST_F(RuntimeOperatorsTest, ConstantFormsAlwaysGiveNumbersInOperandOrder) {
 }
 
 TEST_F(RuntimeOperatorsTest, ErrorOperandsPassTheLeftOneFirst) {
-  expectError(subtract(values.error(errorvalue::na), values.error(errorvalue::value)), errorvalue::na,
-              "#N/A - #VALUE!");
+  expectError(subtract(values.error(errorvalue::na), values.error(errorvalue::value)),
+              errorvalue::na, "#N/A - #VALUE!");
   expectError(add(values.integer(1), values.error(errorvalue::ref)), errorvalue::ref, "1 + #REF!");
-  expectError(divide(values.error(errorvalue::num), values.integer(0)), errorvalue::num, "#NUM! / 0");
-  expectError(multiply(values.ofKind(kind::array), values.error(errorvalue::name)), errorvalue::name,
-              "array * #NAME?");
+  expectError(divide(values.error(errorvalue::num), values.integer(0)), errorvalue::num,
+              "#NUM! / 0");
+  expectError(multiply(values.ofKind(kind::array), values.error(errorvalue::name)),
+              errorvalue::name, "array * #NAME?");
   expectError(multiply(values.text(L"x"), values.error(errorvalue::null)), errorvalue::null,
               "text * #NULL!");
   expectError(divide(1.0, values.error(errorvalue::spill)), errorvalue::spill, "c / #SPILL!");

@@ -34,7 +34,8 @@ class ValueConversionTest : public ::testing::Test {
     if (v.kind != kind::array) return {v.number};
     std::vector<double> numbers;
     for (std::int32_t r = 0; r < v.array->rows; ++r)
-      for (std::int32_t c = 0; c < v.array->columns; ++c) numbers.push_back(v.array->at(r, c).number);
+      for (std::int32_t c = 0; c < v.array->columns; ++c)
+        numbers.push_back(v.array->at(r, c).number);
     return numbers;
   }
 
@@ -143,8 +144,8 @@ TEST_F(ValueConversionTest, ConstantLikeScalarKindsGivesANumber) {
 }
 
 TEST_F(ValueConversionTest, ConstantLikePayloadKindsWaitForTheirClasses) {
-  for (ValueKind k : {kind::trialVector, kind::gradient, kind::adjointNode, kind::interval,
-                      kind::affineForm}) {
+  for (ValueKind k :
+       {kind::trialVector, kind::gradient, kind::adjointNode, kind::interval, kind::affineForm}) {
     values.context.clearError(-1);
     EXPECT_FALSE(values.ofKind(k).constantLike(1, false)) << k;
   }
@@ -213,7 +214,7 @@ TEST_F(ValueConversionTest, AColumnOrRowOutsideTheArrayLeavesOutReleased) {
 
 TEST_F(ValueConversionTest, NormalisedElementsTakeTheFormOfArithmeticResults) {
   Value& v = grid(2, 2);
-  v.array->at(1, 0).setBoolean(1);     // not a numeric kind: copied as it is
+  v.array->at(1, 0).setBoolean(1);  // not a numeric kind: copied as it is
   v.array->at(0, 0).setString(L"t");
   Value& out = values.make();
   ASSERT_TRUE(v.takeColumn(1, out, true));

@@ -54,8 +54,10 @@ TEST_F(ValuePredicatesTest, ArgumentsAreScannedInOrderAndArraysByRows) {
   grid.array->at(1, 0).setError(errorvalue::na);
   const Value* arguments[] = {nullptr, &values.number(3), &values.error(errorvalue::value), &grid};
   EXPECT_EQ(argumentsHaveErrorValue(4, arguments, 0), errorValueToNumber(errorvalue::value));
-  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::na), errorValueToNumber(errorvalue::na));
-  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::ref), errorValueToNumber(errorvalue::ref));
+  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::na),
+            errorValueToNumber(errorvalue::na));
+  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::ref),
+            errorValueToNumber(errorvalue::ref));
   EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::div0), 0);
   EXPECT_EQ(argumentsHaveErrorValue(2, arguments, 0), 0);  // only the first two arguments
 
@@ -91,7 +93,7 @@ TEST_F(ValuePredicatesTest, BindingsAnswerByRoleAndClass) {
   grid.array->at(0, 1).binding = &uncertain;
   EXPECT_FALSE(grid.hasBinding(2));  // an unbound array: its elements do not count
   grid.binding = &decision;
-  EXPECT_TRUE(grid.hasBinding(2));   // a bound array of another class: they do
+  EXPECT_TRUE(grid.hasBinding(2));  // a bound array of another class: they do
   EXPECT_TRUE(grid.hasBinding(1));
   EXPECT_FALSE(grid.bindingRoleIs(1));  // arrays never answer for their binding
   EXPECT_FALSE(grid.isDecisionVariable());
