@@ -1,6 +1,7 @@
 // The payload classes of kinds 5 to 23 are not built yet, so no Value of
-// those kinds carries a payload. Until they are, every entry point records
-// error 64 (feature not yet supported) in the operand's context and fails.
+// those kinds carries a payload. Until they are, every entry point (and the
+// dependency-set helpers of Value) records error 64 (feature not yet
+// supported) in the operand's context and fails.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/runtime/Context.h"
@@ -45,5 +46,31 @@ bool compareDimArrayWithNumber(const Value& x, double /*c*/, OperatorCode /*code
 }
 
 bool setPayloadConstant(Value& v, double /*x*/) { return notBuilt(v); }
+
+bool payloadArithmetic(KernelOperation /*op*/, const Value& x, const Value& /*y*/,
+                       Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool constantPayloadArithmetic(KernelOperation /*op*/, double /*c*/, const Value& y,
+                               bool /*constantForm*/, Value& /*result*/) {
+  return notBuilt(y);
+}
+
+bool payloadConstantArithmetic(KernelOperation /*op*/, const Value& x, double /*c*/,
+                               bool /*constantForm*/, Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool payloadNegate(const Value& x, Value& /*result*/) { return notBuilt(x); }
+
+bool mixedPayloadArithmetic(KernelOperation /*op*/, const Value& x, const Value& /*y*/,
+                            Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool Value::unionDependencies(const Value& /*y*/, bool /*count*/) const { return notBuilt(*this); }
+
+bool Value::passDependencies(bool /*count*/) const { return notBuilt(*this); }
 
 }  // namespace kelvo

@@ -1,11 +1,12 @@
 #pragma once
 // The operations of the trial-vector, dimensioned, derivative and interval
 // payloads (kinds 5 to 17, 19 and 23) that the runtime reaches by a Value's
-// kind: the value parts the comparisons read, the element-wise comparisons
-// and the constants. Each entry point hands the work to the payload class
-// of the Value's kind; results are written into the given result Value with
-// the Value::assign overload of that class. All of them record their
-// failures in the operand's context and return false.
+// kind: the value parts the comparisons read, the element-wise comparisons,
+// the constants and the arithmetic kernels of the runtime operators. Each
+// entry point hands the work to the payload class of the Value's kind;
+// results are written into the given result Value with the Value::assign
+// overload of that class. All of them record their failures in the
+// operand's context and return false.
 
 #include "kelvomod/runtime/OperatorCode.h"
 
@@ -43,5 +44,33 @@ bool compareDimArrayWithNumber(const Value& x, double c, OperatorCode code, Valu
 // becomes the constant x: value x (the interval [x, x]), every derivative
 // or coefficient 0.
 bool setPayloadConstant(Value& v, double x);
+
+// The arithmetic of the kernels.
+enum class KernelOperation { product, difference, sum, quotient };
+
+// Payload (code) payload for two Values of the same kernel kind: the class's
+// mul, sub, add or div.
+bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);
+
+// The constant c (op) the payload y: scalarMul, scalarSub, scalarAdd or
+// scalarDiv. constantForm tells that an operator's constant form called, for
+// which the linearity nodes (kind 19) take their entry kernels of the
+// product and the quotient.
+bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y, bool constantForm,
+                               Value& result);
+
+// The payload x (op) the constant c: mulScalar, subScalar, addScalar or
+// divScalar.
+bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c, bool constantForm,
+                               Value& result);
+
+// The unary minus of a payload.
+bool payloadNegate(const Value& x, Value& result);
+
+// The pairs of different kernel kinds: an interval with an interval mixed
+// Hessian (kinds 15 and 13, either order) and a dimensioned array with a
+// trial vector (kinds 6 and 5, either order). The left operand stays the
+// left operand of the arithmetic.
+bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);
 
 }  // namespace kelvo

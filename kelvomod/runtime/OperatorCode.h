@@ -2,6 +2,8 @@
 // Operator codes: the operation argument of the matrix, row and column
 // operation functions, and the element-wise comparison codes 28 to 33.
 
+#include "kelvomod/runtime/RelationCode.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -35,16 +37,15 @@ constexpr bool isComparisonOperator(OperatorCode code) {
   return code >= operatorcode::equal && code <= operatorcode::greaterEqual;
 }
 
+// The relation code of a comparison code: = is 1, <> 2, < 3, <= 4, > 5 and
+// >= 6.
+constexpr RelationCode relationOf(OperatorCode code) { return code - operatorcode::equal + 1; }
+
 // The comparison code that holds for (b, a) exactly when code holds for
 // (a, b): < and > (and <= and >=) swap, = and <> stay.
 constexpr OperatorCode mirroredOperator(OperatorCode code) {
-  switch (code) {
-    case operatorcode::less: return operatorcode::greater;
-    case operatorcode::lessEqual: return operatorcode::greaterEqual;
-    case operatorcode::greater: return operatorcode::less;
-    case operatorcode::greaterEqual: return operatorcode::lessEqual;
-    default: return code;
-  }
+  if (!isComparisonOperator(code)) return code;
+  return mirroredRelation(relationOf(code)) + operatorcode::equal - 1;
 }
 
 // The code of an operator or aggregation name ("-", "sub", "minus", "+",

@@ -18,15 +18,40 @@ inline constexpr RelationCode greaterEqual = 6;
 inline constexpr RelationCode contains = 7;
 }  // namespace relation
 
+// a (code) b for codes 1 to 7 (7 is equality here); NaN is unequal to
+// everything and neither less nor greater. Any other code gives >=.
+constexpr bool relationHolds(double a, double b, RelationCode code) {
+  switch (code) {
+    case relation::equal:
+    case relation::contains:
+      return a == b;
+    case relation::notEqual:
+      return !(a == b);
+    case relation::less:
+      return a < b;
+    case relation::lessEqual:
+      return a <= b;
+    case relation::greater:
+      return a > b;
+    default:
+      return a >= b;
+  }
+}
+
 // The relation that holds for (b, a) exactly when code holds for (a, b):
 // less and greater (and their or-equal forms) swap, the others stay.
 constexpr RelationCode mirroredRelation(RelationCode code) {
   switch (code) {
-    case relation::less: return relation::greater;
-    case relation::lessEqual: return relation::greaterEqual;
-    case relation::greater: return relation::less;
-    case relation::greaterEqual: return relation::lessEqual;
-    default: return code;
+    case relation::less:
+      return relation::greater;
+    case relation::lessEqual:
+      return relation::greaterEqual;
+    case relation::greater:
+      return relation::less;
+    case relation::greaterEqual:
+      return relation::lessEqual;
+    default:
+      return code;
   }
 }
 

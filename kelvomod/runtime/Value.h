@@ -123,7 +123,9 @@ class Value {
   bool testSamples(double x, RelationCode relation) const;
   // Element-wise comparison of trial vectors (with each other or with a
   // scalar) under an operator code 28 to 33, into the calling thread's
-  // scratch Value. False, scratch untouched, for any other pair of kinds.
+  // scratch Value. False when nothing was written: for any other pair of
+  // kinds (nothing recorded), or when the payloads could not be compared
+  // (the error recorded).
   bool compareVectors(const Value& other, OperatorCode code) const;
   // The same for dimensioned arrays, with each other, with a scalar or with
   // a trial vector.
@@ -137,6 +139,35 @@ class Value {
   // scratch Value. False for a boolean when refuseBoolean is set and for
   // kinds without a constant form.
   bool constantLike(double x, bool refuseBoolean) const;
+  // Column c (or row r), 1-based, of an array into out: one element when the
+  // array has one row (one column), else a column (row) array. A non-array
+  // Value is copied whole. With normalise, every copied element of a numeric
+  // kind takes the form of an arithmetic result (the sum with 0). A location
+  // is copied, narrowed to the column (row). False for a column (row)
+  // outside the array.
+  bool takeColumn(std::int32_t column, Value& out, bool normalise) const;
+  bool takeRow(std::int32_t row, Value& out, bool normalise) const;
+
+  // --- Runtime operators --------------------------------------------------
+  // The unary minus; the result is the calling thread's scratch Value.
+  const Value& negate() const;
+
+  // --- Analysis-mode helpers the operators hand over to -------------------
+  // Each builds its result in the calling thread's scratch Value from this
+  // Value (x) and y, and returns whether it produced one. The degree-map
+  // helpers (kinds 19 and 20) and the dimension lists (kind 18) belong to
+  // the analysis layer; the dependency sets (kind 21) to the derivative
+  // payloads. name names the operation in diagnostics; count asks the
+  // formula table to count the operation.
+  bool analysisAssign(const Value& y) const;
+  bool analysisMultiply(const Value& y) const;
+  bool analysisCombine(const Value& y, const wchar_t* name) const;
+  bool analysisUnaryNamed(const wchar_t* name) const;
+  bool analysisBinary(const Value& y, bool count, const wchar_t* name) const;
+  bool analysisComparison(const Value& y, bool count, const wchar_t* name) const;
+  bool mergeDependencies(const Value& y) const;
+  bool unionDependencies(const Value& y, bool count) const;
+  bool passDependencies(bool count) const;
 
   ValueKind kind = kind::empty;
   double number = 0;

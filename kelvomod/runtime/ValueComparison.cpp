@@ -12,34 +12,12 @@ namespace {
 // The detail that names the comparison in an unknown-relation error.
 constexpr const wchar_t* kCompareDetail = L"_varcmp";
 
-bool isScalar(ValueKind k) { return k >= kind::empty && k <= kind::number; }
-
 bool isKnownRelation(RelationCode code) {
   return code >= relation::equal && code <= relation::contains;
 }
 
 void recordErrorIn(const Value& v, ErrorCode code, const wchar_t* detail = nullptr) {
   if (v.context) v.context->setError(code, detail);
-}
-
-// a (code) b for a known relation code; NaN is unequal to everything and
-// neither less nor greater.
-bool holds(double a, double b, RelationCode code) {
-  switch (code) {
-    case relation::equal:
-    case relation::contains:
-      return a == b;
-    case relation::notEqual:
-      return !(a == b);
-    case relation::less:
-      return a < b;
-    case relation::lessEqual:
-      return a <= b;
-    case relation::greater:
-      return a > b;
-    default:
-      return a >= b;
-  }
 }
 
 // Whether the interval [lo, hi] stands in the relation to x: for every point
@@ -67,7 +45,7 @@ bool intervalHolds(double lo, double hi, double x, RelationCode code, bool every
 
 // The number a Value of kinds 0 to 4 or 7 to 10 compares by.
 bool comparedNumber(const Value& v, double& x) {
-  if (isScalar(v.kind)) {
+  if (isScalarNumberKind(v.kind)) {
     x = v.number;
     return true;
   }
@@ -102,7 +80,7 @@ bool Value::compareNumbers(const Value& other, RelationCode code) const {
     recordErrorIn(*this, kErrorInvalidOperation, kCompareDetail);
     return false;
   }
-  return holds(a, b, code);
+  return relationHolds(a, b, code);
 }
 
 bool Value::compareWithNumber(double x, RelationCode code) const {
@@ -116,7 +94,7 @@ bool Value::compareWithNumber(double x, RelationCode code) const {
     recordErrorIn(*this, kErrorInvalidOperation, kCompareDetail);
     return false;
   }
-  if (!isInterval) return holds(lo, x, code);
+  if (!isInterval) return relationHolds(lo, x, code);
   return intervalHolds(lo, hi, x, code, kind != kind::affineForm);
 }
 
@@ -130,16 +108,19 @@ bool Value::testSamples(double x, RelationCode code) const {
     return false;
   }
   for (std::int32_t i = 0; i < count; ++i)
-    if (holds(samples[i], x, code)) return true;
+    if (relationHolds(samples[i], x, code)) return true;
   return false;
 }
 
 bool Value::compareVectors(const Value& other, OperatorCode code) const {
   Value& scratch = scratchResult(*this);
-  if (kind == kind::boolean || other.kind == kind::boolean) return refuseElementwise(*this, scratch);
+  if (kind == kind::boolean || other.kind == kind::boolean)
+    return refuseElementwise(*this, scratch);
   const bool left = kind == kind::trialVector;
   const bool right = other.kind == kind::trialVector;
-  if (!(left && (right || isScalar(other.kind))) && !(right && isScalar(kind))) return false;
+  const bool pairs = (left && (right || isScalarNumberKind(other.kind))) ||
+                     (right && isScalarNumberKind(kind));
+  if (!pairs) return false;
   if (!isComparisonOperator(code)) return refuseElementwise(*this, scratch);
   if (left && right) return compareTrialVectors(*this, other, code, scratch);
   if (left) return compareTrialVectorWithNumber(*this, other.number, code, scratch);
@@ -148,13 +129,14 @@ bool Value::compareVectors(const Value& other, OperatorCode code) const {
 
 bool Value::compareDimArrays(const Value& other, OperatorCode code) const {
   Value& scratch = scratchResult(*this);
-  if (kind == kind::boolean || other.kind == kind::boolean) return refuseElementwise(*this, scratch);
+  if (kind == kind::boolean || other.kind == kind::boolean)
+    return refuseElementwise(*this, scratch);
   auto arrayLike = [](ValueKind k) { return k == kind::dimArray || k == kind::trialVector; };
   const bool left = kind == kind::dimArray;
   const bool right = other.kind == kind::dimArray;
   const bool payloads = (left && arrayLike(other.kind)) || (right && arrayLike(kind));
-  const bool leftScalar = right && isScalar(kind);
-  const bool rightScalar = left && isScalar(other.kind);
+  const bool leftScalar = right && isScalarNumberKind(kind);
+  const bool rightScalar = left && isScalarNumberKind(other.kind);
   if (!payloads && !leftScalar && !rightScalar) return false;
   if (!isComparisonOperator(code)) return refuseElementwise(*this, scratch);
   if (payloads) return compareDimArrayPayloads(*this, other, code, scratch);

@@ -3,7 +3,9 @@
 
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/runtime/ErrorValueText.h"
+#include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/NumberText.h"
+#include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/ScratchResult.h"
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/Value.h"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace kelvo {
 namespace {
@@ -23,7 +26,63 @@ void setFiniteNumber(Value& v, double x) {
     v.setError(errorvalue::value);
 }
 
+// A copy of one element; with normalise, a numeric kind takes the form of
+// an arithmetic result of its kind (its sum with 0).
+void copyElement(const Value& from, Value& to, bool normalise) {
+  if (normalise && from.isNumericKind())
+    to.assign(add(from, 0.0));
+  else
+    to.assign(from);
+}
+
+// Column (byColumn) or row index, 1-based, of v into out; see takeColumn.
+bool takeSlice(const Value& v, bool byColumn, std::int32_t index, Value& out, bool normalise) {
+  out.release();
+  if (v.kind != kind::array || !v.array) {
+    copyElement(v, out, normalise);
+  } else {
+    const ValueArray& a = *v.array;
+    const std::int32_t length = byColumn ? a.rows : a.columns;
+    if (index < 1 || index > (byColumn ? a.columns : a.rows)) return false;
+    auto element = [&](std::int32_t i) -> const Value& {
+      return byColumn ? a.at(i, index - 1) : a.at(index - 1, i);
+    };
+    if (length == 1) {
+      copyElement(element(0), out, normalise);
+    } else {
+      if (!out.makeArray(byColumn ? length : 1, byColumn ? 1 : length)) return false;
+      for (std::int32_t i = 0; i < length; ++i)
+        copyElement(element(i), byColumn ? out.array->at(i, 0) : out.array->at(0, i), normalise);
+    }
+  }
+  if (v.location) {
+    // The location of the slice: the source's range narrowed to the one
+    // column (row) taken; a position beyond what a location can hold is
+    // left without one.
+    const std::int64_t first =
+        std::int64_t{byColumn ? v.location->column : v.location->row} + index - 1;
+    const std::int64_t limit = byColumn ? std::numeric_limits<std::int16_t>::max()
+                                        : std::numeric_limits<std::int32_t>::max();
+    if (first > limit) return true;
+    out.location = std::make_unique<CellLocation>();
+    out.location->assign(*v.location);
+    if (byColumn)
+      out.location->column = out.location->lastColumn = static_cast<std::int16_t>(first);
+    else
+      out.location->row = out.location->lastRow = static_cast<std::int32_t>(first);
+  }
+  return true;
+}
+
 }  // namespace
+
+bool Value::takeColumn(std::int32_t column, Value& out, bool normalise) const {
+  return takeSlice(*this, true, column, out, normalise);
+}
+
+bool Value::takeRow(std::int32_t row, Value& out, bool normalise) const {
+  return takeSlice(*this, false, row, out, normalise);
+}
 
 bool Value::toText(std::wstring& out, bool keepCase) const {
   out.clear();

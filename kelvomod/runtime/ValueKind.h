@@ -48,6 +48,10 @@ inline constexpr ValueKind feelRange = 40;             // FeelRange
 inline constexpr ValueKind unknownType = 33;
 }  // namespace kind
 
+// The scalar kinds whose datum is the number itself: empty, missing
+// argument, boolean, integer and number.
+constexpr bool isScalarNumberKind(ValueKind k) { return k >= kind::empty && k <= kind::number; }
+
 // Kinds whose datum is an owned payload object.
 constexpr bool isPayloadKind(ValueKind k) {
   return (k >= kind::trialVector && k <= kind::graphNode) || k == kind::valueVector ||

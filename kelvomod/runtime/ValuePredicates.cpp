@@ -74,7 +74,7 @@ bool Value::hasBinding(std::int32_t classCode) const {
 
 bool Value::equals(const Value& other) const {
   if (kind != other.kind) return false;
-  if ((kind >= kind::empty && kind <= kind::number) || kind == kind::error)
+  if (isScalarNumberKind(kind) || kind == kind::error)
     return number == other.number;
   if (kind == kind::text) return equalsFoldedAtoZ(text, other.text);
   return false;

@@ -4,6 +4,7 @@
 
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
 
 #include <deque>
 #include <string>
@@ -24,6 +25,16 @@ class RuntimeValues {
   Value& boolean(bool b) { Value& v = make(); v.setBoolean(b ? 1 : 0); return v; }
   Value& text(const std::wstring& s) { Value& v = make(); v.setString(s); return v; }
   Value& error(ErrorValueCode e) { Value& v = make(); v.setError(e); return v; }
+  // A rows x columns array whose element (r, c), 1-based, is the integer
+  // 10 * r + c.
+  Value& integerGrid(std::int32_t rows, std::int32_t columns) {
+    Value& v = make();
+    if (v.makeArray(rows, columns))
+      for (std::int32_t r = 0; r < rows; ++r)
+        for (std::int32_t c = 0; c < columns; ++c)
+          v.array->at(r, c).setInteger(10 * (r + 1) + c + 1);
+    return v;
+  }
   // A Value of the kind with nothing in it. A payload kind has the null
   // payload that its missing class leaves; the error its creation records
   // is cleared, so that tests start from a clean error state.

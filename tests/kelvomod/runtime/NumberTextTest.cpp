@@ -34,7 +34,7 @@ TEST(NumberTextTest, ChoosesTheFormByValuePrecisionAndFixedSwitch) {
       {2147483646.0, true, -1, L"2147483646"},
       {3e9, true, -1, L"3e+09"},  // integral, but not below 2,147,483,647
       {-2147483647.0, true, -1, L"-2.14748e+09"},
-      {1e8, true, 20, L"100000000"},  // integral: the precision is not looked at
+      {1e8, true, 20, L"100000000"},    // integral: the precision is not looked at
       {1e8 + 0.5, true, 20, L"1e+08"},  // precision outside 0 to 15, beyond the fixed range
       {1e10, true, -1, L"1e+10"},
       {2.5, true, -1, L"2.5"},
@@ -49,7 +49,7 @@ TEST(NumberTextTest, ChoosesTheFormByValuePrecisionAndFixedSwitch) {
       {3.5, true, 0, L"4"},
       {0.125, true, 2, L"0.12"},
       {0.375, true, 2, L"0.38"},
-      {1.005, true, 2, L"1.0"},   // 1.00499999999999989...
+      {1.005, true, 2, L"1.0"},    // 1.00499999999999989...
       {2.675, false, 2, L"2.67"},  // the precision wins over the fixed switch
       {-1.25, true, 15, L"-1.25"},
   };

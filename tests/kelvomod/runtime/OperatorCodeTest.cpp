@@ -9,7 +9,7 @@ TEST(OperatorCodeTest, NamesMapToTheirCodesIgnoringCase) {
     const wchar_t* name;
     OperatorCode code;
   } cases[] = {
-      {L"MINUS", 1}, {L"-", 1},   {L"Sub", 1},  {L"+", 2},    {L"sum", 2},  {L"PLUS", 2},
+      {L"MINUS", 1}, {L"-", 1},    {L"Sub", 1}, {L"+", 2},    {L"sum", 2},  {L"PLUS", 2},
       {L"*", 3},     {L"prod", 3}, {L"Mul", 3}, {L"/", 4},    {L"DIV", 4},  {L"ave", 13},
       {L"Max", 14},  {L"MIN", 15}, {L"^", 16},  {L"pow", 16}, {L"and", 25}, {L"OR", 26},
       {L"Xor", 27},  {L"=", 28},   {L"eq", 28}, {L"<>", 29},  {L"NEQ", 29}, {L"<", 30},

@@ -23,7 +23,8 @@ class ValueComparisonTest : public ::testing::Test {
 
   std::string againstNumber(const Value& v, double x) {
     std::string results;
-    for (RelationCode code = 1; code <= 7; ++code) results += v.compareWithNumber(x, code) ? 'T' : 'F';
+    for (RelationCode code = 1; code <= 7; ++code)
+      results += v.compareWithNumber(x, code) ? 'T' : 'F';
     return results;
   }
 

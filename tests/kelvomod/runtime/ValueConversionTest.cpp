@@ -1,13 +1,16 @@
 #include "kelvomod/runtime/ValueConversion.h"
 
+#include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/CellRange.h"
 #include "support/RuntimeValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using namespace kelvo;
@@ -16,6 +19,26 @@ namespace {
 
 class ValueConversionTest : public ::testing::Test {
  protected:
+  // values.integerGrid, as it came from the range that starts at row 5,
+  // column 2 of sheet 1.
+  Value& grid(std::int32_t rows, std::int32_t columns) {
+    Value& v = values.integerGrid(rows, columns);
+    v.location = std::make_unique<CellLocation>();
+    test::setRange(*v.location, {1, 5, 2, static_cast<std::int32_t>(4 + rows),
+                                 static_cast<std::int16_t>(1 + columns)});
+    return v;
+  }
+
+  // The numbers of an array Value, row by row, or the number of a scalar.
+  static std::vector<double> numbersOf(const Value& v) {
+    if (v.kind != kind::array) return {v.number};
+    std::vector<double> numbers;
+    for (std::int32_t r = 0; r < v.array->rows; ++r)
+      for (std::int32_t c = 0; c < v.array->columns; ++c)
+        numbers.push_back(v.array->at(r, c).number);
+    return numbers;
+  }
+
   test::RuntimeValues values;
 };
 
@@ -121,14 +144,94 @@ TEST_F(ValueConversionTest, ConstantLikeScalarKindsGivesANumber) {
 }
 
 TEST_F(ValueConversionTest, ConstantLikePayloadKindsWaitForTheirClasses) {
-  for (ValueKind k : {kind::trialVector, kind::gradient, kind::adjointNode, kind::interval,
-                      kind::affineForm}) {
+  for (ValueKind k :
+       {kind::trialVector, kind::gradient, kind::adjointNode, kind::interval, kind::affineForm}) {
     values.context.clearError(-1);
     EXPECT_FALSE(values.ofKind(k).constantLike(1, false)) << k;
   }
   values.context.clearError(-1);
   EXPECT_FALSE(values.ofKind(kind::interval).constantLike(1, false));
   EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+}
+
+TEST_F(ValueConversionTest, ColumnsAndRowsKeepTheirShapeAndNarrowTheLocation) {
+  const Value& v = grid(3, 2);
+  Value& out = values.make();
+  const struct {
+    bool byColumn;
+    std::int32_t index;
+    std::int32_t rows, columns;
+    std::vector<double> numbers;
+    test::RangeSpec range;
+  } cases[] = {
+      {true, 2, 3, 1, {12, 22, 32}, {1, 5, 3, 7, 3}},
+      {true, 1, 3, 1, {11, 21, 31}, {1, 5, 2, 7, 2}},
+      {false, 3, 1, 2, {31, 32}, {1, 7, 2, 7, 3}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.byColumn ? v.takeColumn(c.index, out, false) : v.takeRow(c.index, out, false));
+    ASSERT_EQ(out.kind, kind::array);
+    EXPECT_EQ(out.array->rows, c.rows);
+    EXPECT_EQ(out.array->columns, c.columns);
+    EXPECT_EQ(numbersOf(out), c.numbers);
+    EXPECT_EQ(out.array->at(0, 0).kind, kind::integer);
+    ASSERT_NE(out.location, nullptr);
+    CellLocation expected;
+    test::setRange(expected, c.range);
+    EXPECT_TRUE(out.location->equals(expected)) << c.index;
+    EXPECT_NE(out.location.get(), v.location.get());
+  }
+}
+
+TEST_F(ValueConversionTest, ASingleLineGivesOneElement) {
+  const Value& row = grid(1, 3);
+  Value& out = values.make();
+  ASSERT_TRUE(row.takeColumn(2, out, false));
+  EXPECT_EQ(out.kind, kind::integer);
+  EXPECT_EQ(out.number, 12);
+  EXPECT_EQ(out.location->column, 3);
+  EXPECT_EQ(out.location->lastColumn, 3);
+  const Value& column = grid(3, 1);
+  ASSERT_TRUE(column.takeRow(3, out, false));
+  EXPECT_EQ(out.kind, kind::integer);
+  EXPECT_EQ(out.number, 31);
+  EXPECT_EQ(out.location->row, 7);
+  EXPECT_EQ(out.location->lastRow, 7);
+}
+
+TEST_F(ValueConversionTest, AColumnOrRowOutsideTheArrayLeavesOutReleased) {
+  const Value& v = grid(2, 2);
+  Value& out = values.text(L"old");
+  out.location = std::make_unique<CellLocation>();
+  EXPECT_FALSE(v.takeColumn(0, out, false));
+  EXPECT_EQ(out.kind, kind::empty);
+  EXPECT_EQ(out.location, nullptr);
+  EXPECT_FALSE(v.takeColumn(3, out, false));
+  EXPECT_FALSE(v.takeRow(0, out, true));
+  EXPECT_FALSE(v.takeRow(3, out, true));
+  EXPECT_EQ(out.kind, kind::empty);
+}
+
+TEST_F(ValueConversionTest, NormalisedElementsTakeTheFormOfArithmeticResults) {
+  Value& v = grid(2, 2);
+  v.array->at(1, 0).setBoolean(1);  // not a numeric kind: copied as it is
+  v.array->at(0, 0).setString(L"t");
+  Value& out = values.make();
+  ASSERT_TRUE(v.takeColumn(1, out, true));
+  EXPECT_EQ(out.array->at(0, 0).kind, kind::text);
+  EXPECT_EQ(out.array->at(1, 0).kind, kind::boolean);
+  ASSERT_TRUE(v.takeRow(2, out, true));
+  EXPECT_EQ(out.array->at(0, 1).kind, kind::number);  // the integer 22 as a sum with 0
+  EXPECT_EQ(out.array->at(0, 1).number, 22);
+  // A Value that is not an array is copied whole, normalised as well.
+  Value& scalar = values.integer(7);
+  ASSERT_TRUE(scalar.takeColumn(1, out, true));
+  EXPECT_EQ(out.kind, kind::number);
+  EXPECT_EQ(out.number, 7);
+  ASSERT_TRUE(scalar.takeRow(1, out, false));
+  EXPECT_EQ(out.kind, kind::integer);
+  EXPECT_EQ(out.location, nullptr);
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 TEST(AbsoluteValueTest, IsTheMagnitude) {

@@ -15,15 +15,6 @@ namespace {
 
 class ValuePredicatesTest : public ::testing::Test {
  protected:
-  // A rows x columns array of the integers 0, 1, 2, ... row by row.
-  Value& integers(std::int32_t rows, std::int32_t columns) {
-    Value& v = values.make();
-    EXPECT_TRUE(v.makeArray(rows, columns));
-    for (std::int32_t r = 0; r < rows; ++r)
-      for (std::int32_t c = 0; c < columns; ++c) v.array->at(r, c).setInteger(r * columns + c);
-    return v;
-  }
-
   test::RuntimeValues values;
 };
 
@@ -38,7 +29,7 @@ TEST_F(ValuePredicatesTest, KindRangesOfTheNumericAndAnalysisForms) {
 }
 
 TEST_F(ValuePredicatesTest, ArraysAreSearchedOnlyWithinTheirShape) {
-  Value& v = integers(3, 3);
+  Value& v = values.integerGrid(3, 3);
   v.array->at(2, 2).setString(L"outside");
   v.array->at(0, 1).setString(L"inside");
   ASSERT_TRUE(v.makeArray(2, 2));  // keeps the 3 x 3 storage and its elements
@@ -58,13 +49,15 @@ TEST_F(ValuePredicatesTest, ArraysAreSearchedOnlyWithinTheirShape) {
 }
 
 TEST_F(ValuePredicatesTest, ArgumentsAreScannedInOrderAndArraysByRows) {
-  Value& grid = integers(2, 2);
+  Value& grid = values.integerGrid(2, 2);
   grid.array->at(0, 1).setError(errorvalue::ref);
   grid.array->at(1, 0).setError(errorvalue::na);
   const Value* arguments[] = {nullptr, &values.number(3), &values.error(errorvalue::value), &grid};
   EXPECT_EQ(argumentsHaveErrorValue(4, arguments, 0), errorValueToNumber(errorvalue::value));
-  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::na), errorValueToNumber(errorvalue::na));
-  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::ref), errorValueToNumber(errorvalue::ref));
+  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::na),
+            errorValueToNumber(errorvalue::na));
+  EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::ref),
+            errorValueToNumber(errorvalue::ref));
   EXPECT_EQ(argumentsHaveErrorValue(4, arguments, errorvalue::div0), 0);
   EXPECT_EQ(argumentsHaveErrorValue(2, arguments, 0), 0);  // only the first two arguments
 
@@ -78,7 +71,7 @@ TEST_F(ValuePredicatesTest, ContainsErrorComparesTheCodes) {
   EXPECT_TRUE(values.error(errorvalue::na).containsError(errorvalue::na));
   EXPECT_FALSE(values.error(errorvalue::na).containsError(errorvalue::value));
   EXPECT_FALSE(values.number(errorValueToNumber(errorvalue::na)).containsError(errorvalue::na));
-  Value& grid = integers(2, 1);
+  Value& grid = values.integerGrid(2, 1);
   EXPECT_FALSE(grid.containsError(errorvalue::num));
   grid.array->at(1, 0).setError(errorvalue::num);
   EXPECT_TRUE(grid.containsError(errorvalue::num));
@@ -96,11 +89,11 @@ TEST_F(ValuePredicatesTest, BindingsAnswerByRoleAndClass) {
   EXPECT_TRUE(scalar.hasBinding(1));
   EXPECT_FALSE(scalar.hasBinding(2));
 
-  Value& grid = integers(1, 2);
+  Value& grid = values.integerGrid(1, 2);
   grid.array->at(0, 1).binding = &uncertain;
   EXPECT_FALSE(grid.hasBinding(2));  // an unbound array: its elements do not count
   grid.binding = &decision;
-  EXPECT_TRUE(grid.hasBinding(2));   // a bound array of another class: they do
+  EXPECT_TRUE(grid.hasBinding(2));  // a bound array of another class: they do
   EXPECT_TRUE(grid.hasBinding(1));
   EXPECT_FALSE(grid.bindingRoleIs(1));  // arrays never answer for their binding
   EXPECT_FALSE(grid.isDecisionVariable());

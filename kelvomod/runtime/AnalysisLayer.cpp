@@ -1,0 +1,42 @@
+// The analysis layer (degree maps of kind 20 and dimension lists of kind 18)
+// is not built yet, so no Value of those kinds carries a payload. Until it
+// is, every helper records error 64 (feature not yet supported) in the
+// context of the Value it is called on and produces no result.
+#include "kelvomod/runtime/AnalysisLayer.h"
+
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Value.h"
+
+namespace kelvo {
+namespace {
+
+bool notBuilt(const Value& v) {
+  if (v.context) v.context->setError(kErrorNotYetSupported);
+  return false;
+}
+
+}  // namespace
+
+bool Value::analysisAssign(const Value& /*y*/) const { return notBuilt(*this); }
+
+bool Value::analysisMultiply(const Value& /*y*/) const { return notBuilt(*this); }
+
+bool Value::analysisCombine(const Value& /*y*/, const wchar_t* /*name*/) const {
+  return notBuilt(*this);
+}
+
+bool Value::analysisUnaryNamed(const wchar_t* /*name*/) const { return notBuilt(*this); }
+
+bool Value::analysisBinary(const Value& /*y*/, bool /*count*/, const wchar_t* /*name*/) const {
+  return notBuilt(*this);
+}
+
+bool Value::analysisComparison(const Value& /*y*/, bool /*count*/, const wchar_t* /*name*/) const {
+  return notBuilt(*this);
+}
+
+bool Value::mergeDependencies(const Value& /*y*/) const { return notBuilt(*this); }
+
+bool clearDegreeClasses(Value& v, std::int32_t /*n*/) { return notBuilt(v); }
+
+}  // namespace kelvo
