@@ -24,6 +24,9 @@
 namespace kelvo {
 
 class CJCodeObj;
+class FormulaTable;
+class ModelDocument;
+class NamedColumnTable;
 class Symbol;
 class SymbolTable;
 struct IndexSelection;
@@ -177,7 +180,10 @@ class Context {
 
   // --- Owned run objects --------------------------------------------------
   std::unique_ptr<EngineSettings> engineSettings;
+  std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
+  std::unique_ptr<FormulaTable> formulaTable;
   std::unique_ptr<SymbolTable> symbolTable;
+  std::unique_ptr<ModelDocument> modelDocument;
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
 
   // --- Worker threads (none are created: threadCount stays 0) -------------

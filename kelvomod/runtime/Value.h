@@ -8,6 +8,7 @@
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ValueKind.h"
 #include "kelvomod/runtime/ValuePayload.h"
+#include "kelvomod/runtime/VariantCell.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,11 @@ class Value {
   // Frees everything the Value owns and leaves it empty, bound to the same
   // context. Releasing a released Value changes nothing.
   void release();
+
+  // The value as rows of inline-data cells: an array gives its rows and
+  // columns, any other value one cell. Text cells point into v's texts, so
+  // the table is valid only while v lives. Always true.
+  static bool toCellTable(const Value& v, CellTable& table);
 
   ValueKind kind = kind::empty;
   double number = 0;
