@@ -4,6 +4,7 @@
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/NamedColumnTable.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
 #include <new>
@@ -45,6 +46,7 @@ void Context::releaseOwnedObjects() {
   formulaTable.reset();
   engineSettings.reset();
   symbolTable.reset();  // clears the table first
+  referenceNamer.reset();
   if (modelDocument) modelDocument->destroy();
   modelDocument.reset();
   statements.clear();

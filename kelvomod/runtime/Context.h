@@ -27,6 +27,7 @@ class CJCodeObj;
 class FormulaTable;
 class ModelDocument;
 class NamedColumnTable;
+class ReferenceNamer;
 class Symbol;
 class SymbolTable;
 struct IndexSelection;
@@ -183,6 +184,7 @@ class Context {
   std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<FormulaTable> formulaTable;
   std::unique_ptr<SymbolTable> symbolTable;
+  std::unique_ptr<ReferenceNamer> referenceNamer;  // also holds the model text
   std::unique_ptr<ModelDocument> modelDocument;
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
 
