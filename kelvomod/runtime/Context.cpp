@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ModelDocument.h"
@@ -46,6 +47,7 @@ void Context::releaseOwnedObjects() {
   formulaTable.reset();
   engineSettings.reset();
   symbolTable.reset();  // clears the table first
+  workbook.reset();     // with its linked model
   referenceNamer.reset();
   if (modelDocument) modelDocument->destroy();
   modelDocument.reset();

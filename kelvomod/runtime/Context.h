@@ -24,6 +24,7 @@
 namespace kelvo {
 
 class CJCodeObj;
+class CWorkbookLink;
 class FormulaTable;
 class ModelDocument;
 class NamedColumnTable;
@@ -184,6 +185,7 @@ class Context {
   std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<FormulaTable> formulaTable;
   std::unique_ptr<SymbolTable> symbolTable;
+  std::unique_ptr<CWorkbookLink> workbook;        // null: no host workbook
   std::unique_ptr<ReferenceNamer> referenceNamer;  // also holds the model text
   std::unique_ptr<ModelDocument> modelDocument;
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
