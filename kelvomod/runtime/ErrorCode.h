@@ -16,6 +16,7 @@ inline constexpr ErrorCode kErrorNotEnoughMemory = 2;
 inline constexpr ErrorCode kErrorSymbolTableFull = 22;
 inline constexpr ErrorCode kErrorInvalidOperation = 33;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
+inline constexpr ErrorCode kErrorMissingModel = 133;
 
 // Number of codes in the message table.
 inline constexpr int kErrorMessageCount = 347;

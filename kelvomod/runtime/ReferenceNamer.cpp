@@ -22,7 +22,6 @@
 namespace kelvo {
 namespace {
 
-constexpr ErrorCode kErrorMissingModel = 133;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The last date serial: 9999-12-31.
 constexpr double kLastDateSerial = 2958465;
