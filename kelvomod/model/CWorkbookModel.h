@@ -64,6 +64,14 @@ class CWorkbookModel {
   virtual std::int32_t readSymbolRange(Symbol* symbol, Value& out) = 0;
   // Releases what the model read for a run.
   virtual void releaseContents() = 0;
+  // Converts a cell text to a value of the expected type (the types of
+  // ReferenceNamer::textToValue), with the location of the current cell or
+  // null; false, with value unchanged, when it does not convert.
+  virtual bool textToValue(std::int32_t type, const std::wstring& text, Value& value,
+                           const CellLocation* location) = 0;
+  // The alternate-evaluation flag byte of a sheet of a book (texts count as
+  // zero there); 0 when the book or sheet does not exist.
+  virtual std::uint8_t cellFlag(std::int32_t book, std::int32_t sheet, std::int32_t threadSlot) = 0;
 
   // Settings read directly by the name table (version and language) and the
   // evaluator (calculation settings).

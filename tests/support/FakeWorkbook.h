@@ -82,6 +82,8 @@ class FakeWorkbookModel : public CWorkbookModel {
   bool callHostFunction(std::int32_t, std::int32_t, bool, Value**, Value&) override { return false; }
   std::int32_t readSymbolRange(Symbol*, Value&) override { return 0; }
   void releaseContents() override { ++releases; }
+  bool textToValue(std::int32_t, const std::wstring&, Value&, const CellLocation*) override { return false; }
+  std::uint8_t cellFlag(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
 
   std::map<std::wstring, HostFunction> hostFunctions;
   std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, std::wstring> definedNames;  // (book, sheet, name)
