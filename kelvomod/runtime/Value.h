@@ -10,6 +10,7 @@
 #include "kelvomod/runtime/RelationCode.h"
 #include "kelvomod/runtime/ValueKind.h"
 #include "kelvomod/runtime/ValuePayload.h"
+#include "kelvomod/runtime/VariantCell.h"
 
 #include <cstdint>
 #include <memory>
@@ -168,6 +169,10 @@ class Value {
   bool mergeDependencies(const Value& y) const;
   bool unionDependencies(const Value& y, bool count) const;
   bool passDependencies(bool count) const;
+  // The value as rows of inline-data cells: an array gives its rows and
+  // columns, any other value one cell. Text cells point into v's texts, so
+  // the table is valid only while v lives. Always true.
+  static bool toCellTable(const Value& v, CellTable& table);
 
   ValueKind kind = kind::empty;
   double number = 0;
