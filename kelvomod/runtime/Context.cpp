@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
@@ -36,6 +37,7 @@ void Context::releaseOwnedObjects() {
     errorDetail.reset();
   }
   diagnostics.reset();
+  functionTable.reset();
   engineSettings.reset();
   symbolTable.reset();  // clears the table first
   statements.clear();
