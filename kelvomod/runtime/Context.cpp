@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/CJCodeObj.h"
@@ -46,6 +47,7 @@ void Context::releaseOwnedObjects() {
   if (columnTable) columnTable->clear();
   columnTable.reset();
   formulaTable.reset();
+  functionTable.reset();
   engineSettings.reset();
   symbolTable.reset();  // clears the table first
   workbook.reset();     // with its linked model
