@@ -1,5 +1,7 @@
 #include "kelvomod/formula/CFunctionTable.h"
 
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 
 namespace kelvo {
@@ -70,16 +72,31 @@ bool CFunctionTable::isStructureDependent(BuiltinCode code) const {
   return BuiltinCodeClass::isStructureDependent(code, boundToCallable);
 }
 
-CFunctionTable::DefinedNameReply CFunctionTable::askWorkbook(std::wstring_view) const {
-  // The context has no workbook link yet, so no workbook answers.
-  return {};
+CFunctionTable::DefinedNameReply CFunctionTable::askWorkbook(std::wstring_view name) const {
+  DefinedNameReply reply;
+  CWorkbookLink* link = context->workbook.get();
+  if (!link) return reply;
+  const std::wstring key(name);
+  if (link->definedNameFormula(0, 0, key, reply.definition)) {
+    for (wchar_t& c : reply.definition)
+      if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  reply.answered = link->lookupHostFunction(key, reply.known, reply.unresolved);
+  return reply;
 }
 
 BuiltinNameConditions CFunctionTable::nameConditions() const {
-  // No workbook link and no compiler options word reach the context yet:
-  // every version-marked name is recognised, no language-specific name and
-  // no option group.
-  return {};
+  // The compilers' option words do not reach the context yet: no option
+  // group is enabled.
+  BuiltinNameConditions conditions;
+  CWorkbookLink* link = context->workbook.get();
+  if (!link) return conditions;
+  conditions.hasWorkbookLink = true;
+  if (const CWorkbookModel* model = link->primaryModel) {
+    conditions.applicationVersion = model->applicationVersion;
+    conditions.workbookLanguage = model->languageCode;
+  }
+  return conditions;
 }
 
 const UserFunctionEntry* CFunctionTable::userEntry(BuiltinCode code) const {

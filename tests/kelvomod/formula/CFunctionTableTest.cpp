@@ -2,6 +2,7 @@
 
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "support/FakeWorkbook.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,48 @@ TEST_F(CFunctionTableTest, OtherNamesBecomeUserDefinedWithStableNegativeIds) {
   EXPECT_EQ(context.modelPropertyFlags[2], 1);
   EXPECT_EQ(context.errorCount, 0);
   EXPECT_EQ(context.diagnostics->count, 0);
+}
+
+// The workbook link decides the version- and language-marked names.
+TEST_F(CFunctionTableTest, WorkbookVersionAndLanguageSelectTheMarkedNames) {
+  test::FakeWorkbookModel& workbook = test::attachFakeWorkbook(context);
+  workbook.applicationVersion = 14.0;
+  workbook.languageCode = 6;
+  EXPECT_GT(lookup(L"ceiling.precise", true).code, 0);
+  EXPECT_LT(lookup(L"acot", false).code, 0);
+  EXPECT_EQ(lookup(L"tabel", true).code, 818);
+  workbook.applicationVersion = 15.999;
+  EXPECT_LT(lookup(L"filter", false).code, 0);
+  workbook.applicationVersion = 16.0;
+  EXPECT_GT(lookup(L"filter", true).code, 0);
+  workbook.languageCode = 7;
+  EXPECT_LT(lookup(L"tabel", false).code, 0);
+}
+
+// A name the workbook defines as a resolved function is known and not
+// volatile, and it counts diagnostic 8; a LAMBDA definition resolves it too.
+TEST_F(CFunctionTableTest, WorkbookDefinedNamesAreKnownUserFunctions) {
+  test::FakeWorkbookModel& workbook = test::attachFakeWorkbook(context);
+  workbook.hostFunctions[L"hostfn"] = {true, false};
+  workbook.hostFunctions[L"mylambda"] = {true, true};
+  workbook.definedNames[{0, 0, L"mylambda"}] = L"=_xlfn.LAMBDA(_xlpm.x, _xlpm.x+1)";
+
+  const BuiltinInfo host = lookup(L"hostfn", false);
+  ASSERT_NE(host.userEntry, nullptr);
+  EXPECT_EQ(host.userEntry->workbookName, 1);
+  EXPECT_EQ(host.userEntry->unresolved, 0);
+  EXPECT_EQ(host.isVolatile, 0);
+  EXPECT_EQ(context.diagnostics->count, 1);
+
+  const BuiltinInfo lambda = lookup(L"mylambda", false);
+  ASSERT_NE(lambda.userEntry, nullptr);
+  EXPECT_EQ(lambda.userEntry->unresolved, 0);
+
+  const BuiltinInfo unknown = lookup(L"nothere", false);
+  ASSERT_NE(unknown.userEntry, nullptr);
+  EXPECT_EQ(unknown.userEntry->workbookName, 0);
+  EXPECT_EQ(unknown.userEntry->unresolved, 1);
+  EXPECT_EQ(unknown.isVolatile, 1);
 }
 
 TEST_F(CFunctionTableTest, RegistryComparesNamesExactly) {
