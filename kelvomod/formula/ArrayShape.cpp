@@ -37,9 +37,9 @@ ArrayShape combineShapes(std::optional<ArrayShape> left, std::optional<ArrayShap
   return {r.rows, l.columns};
 }
 
-const Value& elementFor(const Value& operand, std::int32_t row, std::int32_t column) {
+Value& elementFor(Value& operand, std::int32_t row, std::int32_t column) {
   if (operand.kind != kind::array || !operand.array) return operand;
-  const ValueArray& a = *operand.array;
+  ValueArray& a = *operand.array;
   // The shape rule never reaches past an operand; the bound holds anyway.
   const std::int32_t r = a.rows > 1 ? std::min(row, a.rows - 1) : 0;
   const std::int32_t c = a.columns > 1 ? std::min(column, a.columns - 1) : 0;

@@ -39,6 +39,6 @@ ArrayShape combineShapes(std::optional<ArrayShape> left, std::optional<ArrayShap
 // The element (row, column) of the result taken from an operand: itself
 // when it is no array, else its element at row (0 when it has one row) and
 // column (0 when it has one column), kept inside the array.
-const Value& elementFor(const Value& operand, std::int32_t row, std::int32_t column);
+Value& elementFor(Value& operand, std::int32_t row, std::int32_t column);
 
 }  // namespace kelvo

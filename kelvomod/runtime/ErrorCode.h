@@ -39,6 +39,7 @@ inline constexpr ErrorCode kErrorNotYetSupported = 64;
 inline constexpr ErrorCode kErrorRangeOperatorUnsupported = 72;
 inline constexpr ErrorCode kErrorInternal = 75;
 inline constexpr ErrorCode kErrorNeedsAssignedFormula = 190;
+inline constexpr ErrorCode kErrorDecisionTableArguments = 246;
 inline constexpr ErrorCode kErrorUnsupportedFeelFunction = 255;
 inline constexpr ErrorCode kErrorInvalidQorDefinition = 322;
 inline constexpr ErrorCode kErrorMissingModel = 133;

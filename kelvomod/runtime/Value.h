@@ -174,6 +174,11 @@ class Value {
   // the table is valid only while v lives. Always true.
   static bool toCellTable(const Value& v, CellTable& table);
 
+  // --- FEEL 'in' -----------------------------------------------------------
+  // Whether this Value (a single-column array or a scalar) equals, element
+  // by element, some row of the table; the boolean goes into out.
+  bool matchesSomeRow(const Value& table, Value& out) const;
+
   ValueKind kind = kind::empty;
   double number = 0;
   std::wstring text;                       // the text of kind 25; empty otherwise
