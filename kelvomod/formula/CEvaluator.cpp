@@ -154,20 +154,7 @@ void CEvaluator::execute(EvalStack& s, const Instruction& ins, std::int32_t& arr
     s.pushNumber(0);
     return;
   }
-  Value out(context);
   switch (op) {
-    case OpCall: {
-      const BuiltinCode code = callBuiltin(s, ins.symbol, arrayContext, out);
-      const CodeBlock* block = formula ? formula->definition.get() : nullptr;
-      const bool feelFormula = block && block->feelFormula;
-      if (code < 0 && !feelFormula && holdsFeelValue(out)) {
-        Value converted(context);
-        convertFeelResult(ins.symbol->name.c_str(), out, converted);
-        s.push(converted);
-        return;
-      }
-      break;
-    }
     case OpLiteral:
     case OpName:
     case OpNumber:
@@ -181,6 +168,23 @@ void CEvaluator::execute(EvalStack& s, const Instruction& ins, std::int32_t& arr
       Value* result = nullptr;
       if (paren(s, result)) s.push(*result);
       return;
+    }
+    default:
+      break;
+  }
+  Value out(context);
+  switch (op) {
+    case OpCall: {
+      const BuiltinCode code = callBuiltin(s, ins.symbol, arrayContext, out);
+      const CodeBlock* block = formula ? formula->definition.get() : nullptr;
+      const bool feelFormula = block && block->feelFormula;
+      if (code < 0 && !feelFormula && holdsFeelValue(out)) {
+        Value converted(context);
+        convertFeelResult(ins.symbol->name.c_str(), out, converted);
+        s.push(converted);
+        return;
+      }
+      break;
     }
     case OpRange:
       rangeOp(s, out);

@@ -23,8 +23,10 @@ void copyLocation(Value& target, const Value& source) {
 }  // namespace
 
 EvalStack::EvalStack(Context* c) : values(std::make_unique<Value[]>(kCapacity)), context(c) {
-  for (std::int32_t i = 0; i < kCapacity; ++i) values[i].setContext(context);
-  reset();
+  for (std::int32_t i = 0; i < kCapacity; ++i) {
+    values[i].setContext(context);
+    slots[i] = &values[i];
+  }
 }
 
 EvalStack::~EvalStack() {
@@ -32,7 +34,9 @@ EvalStack::~EvalStack() {
 }
 
 void EvalStack::reset() {
-  for (std::int32_t i = 0; i < kCapacity; ++i) slots[i] = &values[i];
+  // Popping points a slot back at its own Value, so only the slots up to
+  // the top can still point elsewhere.
+  for (std::int32_t i = 0; i <= top; ++i) slots[i] = &values[i];
   top = highWater = -1;
 }
 
