@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
@@ -11,6 +12,7 @@ Context::Context()
     : errorLocation(std::make_unique<CellLocation>()),
       errorDetail(std::make_unique<ErrorDetail>()),
       diagnostics(std::make_unique<DiagnosticsRecord>()),
+      variateGenerator(std::make_unique<CVariateGenerator>()),
       engineSettings(std::make_unique<EngineSettings>()) {
   diagnostics->clear();
 }
@@ -36,6 +38,7 @@ void Context::releaseOwnedObjects() {
     errorDetail.reset();
   }
   diagnostics.reset();
+  variateGenerator.reset();
   engineSettings.reset();
   symbolTable.reset();  // clears the table first
   statements.clear();

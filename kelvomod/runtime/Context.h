@@ -24,6 +24,7 @@
 namespace kelvo {
 
 class CJCodeObj;
+class CVariateGenerator;
 class Symbol;
 class SymbolTable;
 struct IndexSelection;
@@ -176,6 +177,9 @@ class Context {
   RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed
 
   // --- Owned run objects --------------------------------------------------
+  // Random draws of RAND, RANDBETWEEN, RANDARRAY and the uncertainty
+  // functions; set up as every distribution sets up its own.
+  std::unique_ptr<CVariateGenerator> variateGenerator;
   std::unique_ptr<EngineSettings> engineSettings;
   std::unique_ptr<SymbolTable> symbolTable;
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
