@@ -25,18 +25,16 @@ struct Seeded {
     generator.reset(seed, generator::mrg32k3a, 0, 100);
     replay.reset(0, seed, generator::mrg32k3a);
   }
-  // The number of uniforms taken from the main stream so far.
+  // The number of uniforms taken from the main stream since the replay last
+  // drew.
   int taken() {
     const double next = generator.mainGenerator->nextUniform();
     for (int n = 0; n < 100000; ++n)
-      if (replay.nextUniform() == next) return n - consumed_;
+      if (replay.nextUniform() == next) return n;
     return -1;
   }
   CVariateGenerator generator;
   CRandomGenerator replay;
-
- private:
-  int consumed_ = 0;
 };
 
 TEST(CVariateGenerator, DefaultSetUp) {
