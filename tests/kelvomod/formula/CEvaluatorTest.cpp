@@ -3,6 +3,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/TypeDef.h"
+#include "support/BoundBuiltin.h"
 #include "support/CellRange.h"
 #include "support/FormulaHarness.h"
 
@@ -19,20 +20,6 @@ using Rows = std::vector<std::vector<double>>;
 class CEvaluatorTest : public ::testing::Test {
  protected:
   test::FormulaHarness h;
-};
-
-// Binds an implementation to a spare code for the life of the guard.
-class BoundCode {
- public:
-  BoundCode(BuiltinCode code, BuiltinInvoker invoker)
-      : code_(code), previous_(BuiltinFunctionTable::bind(code, invoker)) {}
-  ~BoundCode() { BuiltinFunctionTable::bind(code_, previous_); }
-  BoundCode(const BoundCode&) = delete;
-  BoundCode& operator=(const BoundCode&) = delete;
-
- private:
-  BuiltinCode code_;
-  BuiltinInvoker previous_;
 };
 
 constexpr BuiltinCode kSpareCode = 9890;
@@ -230,7 +217,7 @@ TEST_F(CEvaluatorTest, ASpillReferenceWithoutASpilledArrayIsARefError) {
 }
 
 TEST_F(CEvaluatorTest, CallsReachTheDispatcherAndLiftOverArrays) {
-  const BoundCode bound(kSpareCode, timesTenPlus);
+  const test::BoundBuiltin bound(kSpareCode, timesTenPlus);
   Symbol& grid = h.array({{1, 2}, {3, 4}});
   Symbol& five = h.number(5);
   Symbol& call = h.call(kSpareCode, 2);
@@ -263,7 +250,7 @@ TEST_F(CEvaluatorTest, ArraysArePassedWholeWhereTheFunctionTakesThem) {
   Symbol& grid = h.array({{10, 20}});
   // SUM (51) takes whole arrays: one call.
   {
-    const BoundCode bound(51, firstSizePlus);
+    const test::BoundBuiltin bound(51, firstSizePlus);
     Symbol& call = h.call(51, 2);
     Symbol& one = h.number(1);
     h.formula();
@@ -275,7 +262,7 @@ TEST_F(CEvaluatorTest, ArraysArePassedWholeWhereTheFunctionTakesThem) {
   // SUMIF (52) is lifted over an array second argument only; its range
   // (the first argument) stays whole.
   {
-    const BoundCode bound(52, firstSizePlus);
+    const test::BoundBuiltin bound(52, firstSizePlus);
     Symbol& call = h.call(52, 2);
     h.formula();
     h.emit(OpArray, grid);

@@ -1,6 +1,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/CFunctionTable.h"
+#include "support/BoundBuiltin.h"
 #include "support/CellRange.h"
 #include "support/FormulaHarness.h"
 
@@ -13,20 +14,6 @@
 
 namespace kelvo {
 namespace {
-
-// Binds an implementation to a code for the life of the guard.
-class BoundCode {
- public:
-  BoundCode(BuiltinCode code, BuiltinInvoker invoker)
-      : code_(code), previous_(BuiltinFunctionTable::bind(code, invoker)) {}
-  ~BoundCode() { BuiltinFunctionTable::bind(code_, previous_); }
-  BoundCode(const BoundCode&) = delete;
-  BoundCode& operator=(const BoundCode&) = delete;
-
- private:
-  BuiltinCode code_;
-  BuiltinInvoker previous_;
-};
 
 // ATAN2 (code 7) is in the set of functions called once per trial.
 constexpr BuiltinCode kPerTrialCode = 7;
@@ -85,8 +72,8 @@ class DispatchTest : public ::testing::Test {
 };
 
 TEST_F(DispatchTest, TrueAndFalseNeedNoImplementation) {
-  const BoundCode trueDouble(706, quotient);
-  const BoundCode falseDouble(702, quotient);
+  const test::BoundBuiltin trueDouble(706, quotient);
+  const test::BoundBuiltin falseDouble(702, quotient);
   h.functions().dispatch(706, 0, nullptr, 0, L"TRUE", result);
   EXPECT_EQ(result.kind, kind::boolean);
   EXPECT_EQ(result.number, 1);
@@ -128,7 +115,7 @@ TEST_F(DispatchTest, FeelCallsGoToTheFeelTable) {
 }
 
 TEST_F(DispatchTest, TheBranchLocationOfIfMovesToTheResult) {
-  const BoundCode ifDouble(703, [](Value* result, const BuiltinCall& call) {
+  const test::BoundBuiltin ifDouble(703, [](Value* result, const BuiltinCall& call) {
     Value* scratch = nullptr;
     call.context->threadScratch(&scratch);
     scratch->setNumber(3);
@@ -148,7 +135,7 @@ TEST_F(DispatchTest, AResultLocationIsAttachedOnlyWhenValid) {
   for (std::uint8_t sheet : {1, 0}) {
     static std::uint8_t filledSheet;
     filledSheet = sheet;
-    const BoundCode indexDouble(808, [](Value* result, const BuiltinCall& call) {
+    const test::BoundBuiltin indexDouble(808, [](Value* result, const BuiltinCall& call) {
       test::setRange(*call.location, {filledSheet, 2, 2, 3, 2});
       result->setNumber(1);
       return result;
@@ -160,7 +147,7 @@ TEST_F(DispatchTest, AResultLocationIsAttachedOnlyWhenValid) {
 }
 
 TEST_F(DispatchTest, ACallOverTrialsCollectsOneValuePerTrial) {
-  const BoundCode bound(kPerTrialCode, quotient);
+  const test::BoundBuiltin bound(kPerTrialCode, quotient);
   simulate(5);
   auto args = arguments(2);
   args[0].setNumber(12);
@@ -185,7 +172,7 @@ TEST_F(DispatchTest, ACallOverTrialsCollectsOneValuePerTrial) {
 }
 
 TEST_F(DispatchTest, ADynErrorInOneTrialIsTheWholeResult) {
-  const BoundCode bound(kPerTrialCode, quotient);
+  const test::BoundBuiltin bound(kPerTrialCode, quotient);
   simulate(4);
   auto args = arguments(2);
   args[0].setNumber(1);
@@ -197,7 +184,7 @@ TEST_F(DispatchTest, ADynErrorInOneTrialIsTheWholeResult) {
 }
 
 TEST_F(DispatchTest, LiftedArraysMayHoldAtMost100Elements) {
-  const BoundCode bound(kPerTrialCode, quotient);
+  const test::BoundBuiltin bound(kPerTrialCode, quotient);
   for (std::int32_t columns : {10, 11}) {
     test::FormulaHarness fresh;
     fresh.context.evalMode = kind::trialVector;
@@ -231,7 +218,7 @@ TEST_F(DispatchTest, VectorEvaluationRefusesIndirectAndCallsOthersDirectly) {
   EXPECT_EQ(result.number, 0);
 
   // ABS (1) handles trial vectors itself: one call with the vector.
-  const BoundCode absDouble(1, [](Value* result, const BuiltinCall& call) {
+  const test::BoundBuiltin absDouble(1, [](Value* result, const BuiltinCall& call) {
     ++calls;
     result->setNumber(call.arg(0)->kind);
     return result;
@@ -245,8 +232,8 @@ TEST_F(DispatchTest, VectorEvaluationRefusesIndirectAndCallsOthersDirectly) {
 TEST_F(DispatchTest, ACallLiftedInsideALiftedCallKeepsItsOwnArguments) {
   // The outer call's implementation dispatches a lifted call of its own;
   // the inner lifting must not reuse the outer one's scratch arguments.
-  const BoundCode inner(kPerTrialCode, quotient);
-  const BoundCode outer(9, [](Value* result, const BuiltinCall& call) {
+  const test::BoundBuiltin inner(kPerTrialCode, quotient);
+  const test::BoundBuiltin outer(9, [](Value* result, const BuiltinCall& call) {
     auto args = std::make_unique<Value[]>(3);
     for (int i = 0; i < 3; ++i) args[i].setContext(call.context);
     args[0].setNumber(1);
