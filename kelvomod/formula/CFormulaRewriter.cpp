@@ -99,8 +99,8 @@ Symbol* CFormulaRewriter::makeArgumentCell(Symbol* formula, std::int32_t argumen
   const std::wstring name = L"s0!arg" + number;
   if (Symbol* existing = symbols_ ? symbols_->find(name) : nullptr) return existing;
 
-  // The cell's code is made first: an argument that cannot be moved leaves
-  // the symbol table as it was.
+  // The cell's code is made first, so that an argument whose jumps cannot
+  // go along leaves the symbol table as it was.
   std::unique_ptr<CodeSegment> cellCode = CodeSegment::forInstructions(*context_, instructions);
   if (!cellCode->appendInstructions(code, argumentStart, end) || !cellCode->emitByte(OpEnd))
     return nullptr;
