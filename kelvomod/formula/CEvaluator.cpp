@@ -243,7 +243,7 @@ void CEvaluator::pushSymbolValue(EvalStack& s, std::uint8_t opcode, Symbol* symb
       opcode == OpName && (!v->binding || v->binding->classCode == kReferenceBindingClass);
   const bool byReference =
       opcode == OpArray || plainName ||
-      (symbol->flags & (symbolflag::rangeReference | symbolflag::cubeArgument));
+      (symbol->flags & (symbolflag::rangeReference | symbolflag::byReference));
   if (byReference)
     s.pushRef(v);
   else
