@@ -5,6 +5,7 @@
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ScratchResult.h"
 #include "kelvomod/runtime/Value.h"
 
 namespace kelvo {
@@ -72,5 +73,15 @@ bool mixedPayloadArithmetic(KernelOperation /*op*/, const Value& x, const Value&
 bool Value::unionDependencies(const Value& /*y*/, bool /*count*/) const { return notBuilt(*this); }
 
 bool Value::passDependencies(bool /*count*/) const { return notBuilt(*this); }
+
+// In its mode the union answers with error 64 and #N/A, since no argument
+// can hold a dependency set.
+bool unionDependenciesOfArgs(std::int32_t count, const Value* /*args*/, Context& context) {
+  std::int32_t* mode = nullptr;
+  context.threadState(&mode, nullptr);
+  if (count <= 0 || *mode != kind::dependencySet) return false;
+  notYetSupportedResult(context);
+  return true;
+}
 
 }  // namespace kelvo

@@ -14,6 +14,7 @@
 
 namespace kelvo {
 
+class Context;
 class Value;
 
 // The value part of a gradient, adjoint node, mixed Hessian or Hessian
@@ -72,5 +73,11 @@ bool payloadNegate(const Value& x, Value& result);
 // trial vector (kinds 6 and 5, either order). The left operand stays the
 // left operand of the arithmetic.
 bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);
+
+// The dependency-union mode's answer (evaluation mode 21) for the
+// arguments of a call whose body is not run: the union of the arguments'
+// dependency sets in the thread's scratch Value. True when the calling
+// thread is in that mode and the answer is made; false in every other mode.
+bool unionDependenciesOfArgs(std::int32_t count, const Value* args, Context& context);
 
 }  // namespace kelvo

@@ -6,3 +6,4 @@
 // declaration by the compiler) and leaves the others unsupported.
 //
 // Only the function table's own source includes this header.
+#include "kelvomod/formula/FunctionObjectBuiltins.h"

@@ -6,6 +6,7 @@
 #include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/formula/LoopOpcodes.h"
 #include "kelvomod/formula/Opcode.h"
+#include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/model/CWorkbookModel.h"
 #include "kelvomod/model/UncertainVar.h"
@@ -68,6 +69,7 @@ CEvaluator::CEvaluator(Context* c) : context(c), symbols(c->symbolTable.get()), 
     scratchValue_ = std::make_unique<Value>(context);
     context->scratchValue = scratchValue_.get();
   }
+  refused_.setContext(context);
 }
 
 CEvaluator::~CEvaluator() {
@@ -96,7 +98,7 @@ EvalStack* CEvaluator::stackFor(std::int32_t slot) {
 
 CEvaluator::Instruction CEvaluator::fetch(CodeSegment& code, std::int32_t* position) {
   Instruction ins;
-  ins.opcode = code.decode(ins.operand, nullptr, position);
+  ins.opcode = code.decode(ins.operand, &ins.jumpTarget, position);
   if (hasSymbolOperand(ins.opcode) && symbols && ins.operand >= 1 && ins.operand <= symbols->count)
     ins.symbol = symbols->ids[static_cast<std::size_t>(ins.operand)];
   return ins;
@@ -137,7 +139,7 @@ Value* CEvaluator::run(Symbol* formula, std::int32_t* depth) {
         s->pushNumber(0);
         break;
       case OpcodeAction::execute:
-        execute(*s, ins, arrayContext, slot, formula);
+        execute(*s, ins, arrayContext, slot, formula, CodeLoop::formula);
         break;
     }
     if (code) ins = fetch(*code, position);
@@ -147,10 +149,10 @@ Value* CEvaluator::run(Symbol* formula, std::int32_t* depth) {
 }
 
 void CEvaluator::execute(EvalStack& s, const Instruction& ins, std::int32_t& arrayContext,
-                         std::int32_t slot, Symbol* formula) {
+                         std::int32_t slot, Symbol* owner, CodeLoop loop) {
   const std::uint8_t op = ins.opcode;
   if (hasSymbolOperand(op) && !ins.symbol) {  // an operand that names no Symbol
-    context->setErrorForSymbol(kErrorInvalidInstruction, nullptr, formula);
+    context->setErrorForSymbol(kErrorInvalidInstruction, nullptr, owner);
     s.pushNumber(0);
     return;
   }
@@ -159,7 +161,7 @@ void CEvaluator::execute(EvalStack& s, const Instruction& ins, std::int32_t& arr
     case OpName:
     case OpNumber:
     case OpArray:
-      pushSymbolValue(s, op, ins.symbol, slot);
+      pushSymbolValue(s, op, ins.symbol, slot, loop);
       return;
     case OpString:
       s.pushString(ins.symbol->name);
@@ -176,7 +178,10 @@ void CEvaluator::execute(EvalStack& s, const Instruction& ins, std::int32_t& arr
   switch (op) {
     case OpCall: {
       const BuiltinCode code = callBuiltin(s, ins.symbol, arrayContext, out);
-      const CodeBlock* block = formula ? formula->definition.get() : nullptr;
+      // Only a formula marked as a FEEL formula keeps FEEL results as they
+      // are; the code of function objects always converts them.
+      const CodeBlock* block =
+          loop == CodeLoop::formula && owner ? owner->definition.get() : nullptr;
       const bool feelFormula = block && block->feelFormula;
       if (code < 0 && !feelFormula && holdsFeelValue(out)) {
         Value converted(context);
@@ -228,10 +233,14 @@ bool CEvaluator::holdsFeelValue(const Value& v) {
 }
 
 void CEvaluator::pushSymbolValue(EvalStack& s, std::uint8_t opcode, Symbol* symbol,
-                                 std::int32_t slot) {
-  Value* v = slot >= 0 && symbol->slotValues && slot < context->threadCount
-                 ? &symbol->slotValues[slot]
-                 : &symbol->value;
+                                 std::int32_t slot, CodeLoop loop) {
+  Value* v = &slotValue(*symbol, slot, *context);
+  // The recursive loop always copies: the members it pushes change at every
+  // call it carries out.
+  if (loop == CodeLoop::recursive) {
+    s.push(*v);
+    return;
+  }
   const bool feelType = v->declaredType && equalsFoldedAtoZ(v->declaredType->language, L"feel");
   if (isFeelKind(v->kind) || feelType) {
     Value converted(context);
@@ -239,8 +248,14 @@ void CEvaluator::pushSymbolValue(EvalStack& s, std::uint8_t opcode, Symbol* symb
     s.push(converted);
     return;
   }
+  // A plain name is pushed by reference: in a formula one without a model
+  // binding (or with one of the reference class), in a function object's
+  // code one without a code block of its own (a scope member or a cell).
   const bool plainName =
-      opcode == OpName && (!v->binding || v->binding->classCode == kReferenceBindingClass);
+      opcode == OpName &&
+      (loop == CodeLoop::formula
+           ? (!v->binding || v->binding->classCode == kReferenceBindingClass)
+           : !symbol->definition);
   const bool byReference =
       opcode == OpArray || plainName ||
       (symbol->flags & (symbolflag::rangeReference | symbolflag::byReference));

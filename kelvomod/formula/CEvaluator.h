@@ -15,6 +15,8 @@
 
 #include "kelvomod/formula/BuiltinCode.h"
 #include "kelvomod/formula/EvalStack.h"
+#include "kelvomod/formula/LoopOpcodes.h"
+#include "kelvomod/runtime/Value.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,12 +27,14 @@
 namespace kelvo {
 
 class CFunctionTable;
+class CLmdObj;
+class CodeBlock;
 class CodeSegment;
 class Context;
+class FunctionFrame;
 class Symbol;
 class SymbolTable;
 class TypeDef;
-class Value;
 class ValuePayload;
 
 class CEvaluator {
@@ -63,10 +67,45 @@ class CEvaluator {
     std::uint8_t opcode = 0;
     std::int32_t operand = 0;
     Symbol* symbol = nullptr;
+    std::int32_t jumpTarget = -1;  // the target position of a jump
   };
   // Decodes the instruction at the read position (the segment's own cursor
   // when position is null) and moves the position past it.
   Instruction fetch(CodeSegment& code, std::int32_t* position);
+  // The same inside the scopes of function objects: the operand of a name,
+  // subscript or selection is first looked for among the members of scope
+  // and its enclosing scopes. A LET member used by the code of a binding of
+  // the same LET that does not come before it records error 101 (the member
+  // has no value yet); caller is the member whose code runs.
+  Instruction fetch(CodeSegment& code, std::int32_t* position, const FunctionFrame* scope,
+                    const Symbol* caller);
+
+  // --- Code blocks of LET and LAMBDA objects ------------------------------
+  // How deeply code blocks may run inside each other (LAMBDAs that call
+  // each other by name), and how many calls the recursive loop may have
+  // pending; beyond either, error 98 ends the run.
+  static constexpr std::int32_t kMaxNestedCodeRuns = 200;
+  static constexpr std::int32_t kMaxPendingCalls = 100000;
+
+  // Runs a function object's block in its scope on top of the stack's
+  // contents and returns its result, for the caller to copy before the next
+  // run; callerSymbol is the member the result is for. evaluateCode runs the
+  // code-block loop, evaluateRecursiveCode the recursive loop of a recursive
+  // LAMBDA's body.
+  Value* evaluateCode(CodeBlock& block, Symbol* callerSymbol, FunctionFrame* scope);
+  Value* evaluateRecursiveCode(CodeBlock& block, Symbol* callerSymbol, FunctionFrame* scope);
+  // The loops themselves; heightOut, when given, receives the stack's high
+  // water mark plus one. The recursive loop carries out calls of recursive
+  // LAMBDAs with call frames: the arguments go into the callee's parameter
+  // members (their previous values kept in the frame) and the loop goes on
+  // in the callee's body; the end of that body puts the parameters back and
+  // returns behind the call.
+  Value* runCodeBlock(CodeBlock& block, Symbol* callerSymbol, std::int32_t* heightOut,
+                      FunctionFrame* scope);
+  Value* runRecursiveCodeBlock(CodeBlock& block, Symbol* callerSymbol, std::int32_t* heightOut,
+                               FunctionFrame* scope);
+  // The recursive LAMBDA that a call descriptor calls, or null.
+  CLmdObj* recursiveLambdaCall(const Symbol& descriptor) const;
 
   // --- Instruction handlers (each writes its result into out) -----------
   // OpCall: the call that the descriptor Symbol names, over the top argc
@@ -120,9 +159,35 @@ class CEvaluator {
   std::vector<std::unique_ptr<EvalStack>> threadStacks;  // one per worker slot
 
  private:
-  // One instruction of the formula loop.
+  // One instruction of a loop. owner is the formula (formula loop) or the
+  // symbol whose block runs (the loops of function objects).
   void execute(EvalStack& stack, const Instruction& ins, std::int32_t& arrayContext,
-               std::int32_t slot, Symbol* formula);
+               std::int32_t slot, Symbol* owner, CodeLoop loop);
+  // Where the recursive loop stands: the block it runs, in which scope and
+  // for which symbol, and the read position.
+  struct RecursivePosition {
+    CodeBlock* block = nullptr;
+    FunctionFrame* scope = nullptr;
+    Symbol* caller = nullptr;
+    std::int32_t position = 0;
+  };
+  // A call of a recursive LAMBDA in the recursive loop: pops the arguments
+  // into a new call frame and moves at to the start of the callee's body.
+  // False, with an error recorded and #N/A pushed, when the argument count
+  // differs from the callee's parameters or too many calls are pending.
+  bool pushCallFrame(EvalStack& stack, CLmdObj& callee, const Symbol& descriptor,
+                     std::int32_t pending, RecursivePosition& at);
+  // The end of a callee's body: the last frame's parameters are put back
+  // and at returns behind its call.
+  void popCallFrame(EvalStack& stack, RecursivePosition& at);
+  // The result of a block on top of the stack, which held base values when
+  // the block began. A block that leaves nothing of its own records error 28
+  // and gives #N/A, without touching the values below it.
+  Value* blockResult(EvalStack& stack, std::int32_t base, const Symbol* caller,
+                     std::int32_t* heightOut);
+  // Counts a block run for as long as it lasts; false, with error 98
+  // recorded, when the runs would nest too deeply.
+  class NestedRun;
   // Whether arrays meet by the shape rule: the current Symbol's formula is
   // a dynamic-array formula, the call opens an array context, no array
   // operand has a location, or the calculation version is 16 or above.
@@ -142,7 +207,8 @@ class CEvaluator {
   // operation outside an assigned formula).
   Symbol* arraySymbol();
   // The pushing of an operand Symbol's Value (opcodes 2, 3, 4 and 6).
-  void pushSymbolValue(EvalStack& stack, std::uint8_t opcode, Symbol* symbol, std::int32_t slot);
+  void pushSymbolValue(EvalStack& stack, std::uint8_t opcode, Symbol* symbol, std::int32_t slot,
+                       CodeLoop loop);
   // A unary operation over the top Value, element by element for arrays.
   template <class Operation>
   void unaryOp(EvalStack& stack, std::int32_t arrayContext, Value& out, Operation operation);
@@ -150,6 +216,8 @@ class CEvaluator {
   // The payloads and the scratch Value this evaluator made in the context.
   std::vector<std::unique_ptr<ValuePayload>> scratchPayloads_;
   std::unique_ptr<Value> scratchValue_;
+  std::int32_t nestedCodeRuns_ = 0;  // code blocks running inside each other
+  Value refused_;                    // the result of a refused or empty block run
 };
 
 }  // namespace kelvo

@@ -1,5 +1,6 @@
 #include "kelvomod/formula/EvalStack.h"
 
+#include "kelvomod/formula/CallFrame.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"

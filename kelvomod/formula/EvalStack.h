@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace kelvo {
 
 class Context;
 class Value;
+struct CallFrame;
 
 class EvalStack {
  public:
@@ -61,6 +63,9 @@ class EvalStack {
   std::int32_t top = -1;                  // index of the top slot, -1 when empty
   std::int32_t highWater = -1;            // the greatest top since the last reset
   Context* context;                       // where stack errors are recorded; not owned
+  // The pending calls of the recursive loops running on this stack, last in
+  // first out.
+  std::vector<std::unique_ptr<CallFrame>> callFrames;
 
  private:
   // The next slot's own Value, made the top; null (error 27) when full.

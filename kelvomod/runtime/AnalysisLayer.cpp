@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/AnalysisLayer.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ScratchResult.h"
 #include "kelvomod/runtime/Value.h"
 
 namespace kelvo {
@@ -43,6 +44,25 @@ bool clearDegreeClasses(Value& v, std::int32_t /*n*/) { return notBuilt(v); }
 // answers for an unknown name.
 bool analysisUnknownFunction(std::int32_t /*count*/, const Value* /*args*/, Context& /*context*/) {
   return false;
+}
+
+// In their modes these answer with error 64 and #N/A, since no argument can
+// hold the payload they would combine.
+bool analysisOverArguments(std::int32_t count, const Value* /*args*/, const wchar_t* /*name*/,
+                           Context& context) {
+  std::int32_t* mode = nullptr;
+  context.threadState(&mode, nullptr);
+  if (count <= 0 || (*mode != kind::linearityNode && *mode != kind::degreeMap)) return false;
+  notYetSupportedResult(context);
+  return true;
+}
+
+bool collectArgumentDependencies(std::int32_t count, const Value* /*args*/, Context& context) {
+  std::int32_t* mode = nullptr;
+  context.threadState(&mode, nullptr);
+  if (count <= 0 || *mode != kind::dimensionList) return false;
+  notYetSupportedResult(context);
+  return true;
 }
 
 }  // namespace kelvo

@@ -19,4 +19,14 @@ bool clearDegreeClasses(Value& v, std::int32_t n);
 // when the scratch Value then holds a degree map.
 bool analysisUnknownFunction(std::int32_t count, const Value* args, Context& context);
 
+// The structure analysis's answer for the arguments of a call whose body is
+// not run: in the linearity and degree modes (19 and 20) the arguments
+// combined under the function's name, in the dependency-list mode (18) the
+// dependencies of the arguments collected, each into the thread's scratch
+// Value. True when the calling thread is in that mode and the answer is
+// made; false in every other mode.
+bool analysisOverArguments(std::int32_t count, const Value* args, const wchar_t* name,
+                           Context& context);
+bool collectArgumentDependencies(std::int32_t count, const Value* args, Context& context);
+
 }  // namespace kelvo

@@ -2,11 +2,16 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/formula/CFunObjCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/CLetObj.h"
+#include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/NamedColumnTable.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
@@ -53,17 +58,25 @@ void Context::releaseOwnedObjects() {
   formulaTable.reset();
   functionTable.reset();
   engineSettings.reset();
+  formulaCompiler.reset();
   symbolTable.reset();  // clears the table first
   workbook.reset();     // with its linked model
   evaluator.reset();
+  funObjCompiler.reset();
   referenceNamer.reset();
   if (modelDocument) modelDocument->destroy();
   modelDocument.reset();
   typeDefs.reset();
   statements.clear();
+  letObjects.clear();
+  lambdaObjects.clear();
 }
 
-void Context::freeThreadArrays() { threadSlots.reset(); }
+void Context::freeThreadArrays() {
+  threadSlots.reset();
+  for (const auto& let : letObjects) let->scope->releaseThreadValues();
+  for (const auto& lambda : lambdaObjects) lambda->scope->releaseThreadValues();
+}
 
 std::int32_t Context::threadIndex() const {
   if (threadCount <= 0) return -1;

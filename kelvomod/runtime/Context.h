@@ -25,7 +25,11 @@
 namespace kelvo {
 
 class CEvaluator;
+class CFormulaCompiler;
+class CFunObjCompiler;
 class CFunctionTable;
+class CLetObj;
+class CLmdObj;
 class CJCodeObj;
 class CVariateGenerator;
 class CWorkbookLink;
@@ -201,6 +205,10 @@ class Context {
   std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<FormulaTable> formulaTable;
   std::unique_ptr<CEvaluator> evaluator;  // made by the run driver
+  // The compiler of workbook-style formulas; the function objects compile
+  // with it, and with the model compiler when the context has none.
+  std::unique_ptr<CFormulaCompiler> formulaCompiler;
+  std::unique_ptr<CFunObjCompiler> funObjCompiler;
   std::unique_ptr<CFunctionTable> functionTable;  // built-in and user-defined function names
   std::unique_ptr<SymbolTable> symbolTable;
   std::unique_ptr<CWorkbookLink> workbook;        // null: no host workbook
@@ -208,6 +216,10 @@ class Context {
   std::unique_ptr<ModelDocument> modelDocument;
   std::unique_ptr<TypeDefSet> typeDefs;  // declared types; made by the model compiler
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
+  // The LET and LAMBDA objects of the run's formulas; an object's handle is
+  // its 1-based position in its table.
+  std::vector<std::unique_ptr<CLetObj>> letObjects;
+  std::vector<std::unique_ptr<CLmdObj>> lambdaObjects;
 
   // --- Worker threads (none are created: threadCount stays 0) -------------
   std::int32_t threadCount = 0;

@@ -1,0 +1,96 @@
+#include "examples/host/HostOutput.h"
+
+#include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/ErrorValueText.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace kelvo::host {
+namespace {
+
+std::wstring numberText(double x) {
+  if (!std::isfinite(x)) return L"#NUM!";
+  if (x == 0) x = 0;  // no "-0"
+  wchar_t buffer[64];
+  std::swprintf(buffer, 64, L"%.15g", x);
+  return buffer;
+}
+
+std::wstring quoted(const std::wstring& text) {
+  std::wstring out = L"\"";
+  for (wchar_t c : text) {
+    if (c == L'"') out += L'"';
+    out += c;
+  }
+  return out + L"\"";
+}
+
+// A scalar; texts quoted inside arrays.
+std::wstring scalarText(const Value& v, bool quoteText) {
+  switch (v.kind) {
+    case kind::empty:
+    case kind::missing:
+      return {};
+    case kind::boolean:
+      return v.number != 0 ? L"TRUE" : L"FALSE";
+    case kind::integer:
+    case kind::number:
+      return numberText(v.number);
+    case kind::error:
+      return errorValueText(errorValueFromNumber(v.number), false);
+    case kind::text:
+      return quoteText ? quoted(v.text) : v.text;
+    default: {
+      std::wstring text;
+      v.toText(text, true);
+      return text;
+    }
+  }
+}
+
+}  // namespace
+
+std::wstring valueText(const Value& value) {
+  if (value.kind != kind::array || !value.array) return scalarText(value, false);
+  const ValueArray& a = *value.array;
+  std::wstring out = L"{";
+  for (std::int32_t r = 0; r < a.rows; ++r) {
+    if (r > 0) out += L';';
+    for (std::int32_t c = 0; c < a.columns; ++c) {
+      if (c > 0) out += L',';
+      out += scalarText(a.at(r, c), true);
+    }
+  }
+  return out + L"}";
+}
+
+std::wstring plainMessage(ErrorCode code) {
+  std::wstring message = errorMessage(code);
+  const std::size_t open = message.find(L"/*");
+  const std::size_t close = message.rfind(L"*/");
+  if (open == std::wstring::npos || close == std::wstring::npos || close < open) {
+    while (!message.empty() && message.back() == L' ') message.pop_back();
+    return message;
+  }
+  message = message.substr(open + 2, close - open - 2);
+  // The tag after the last ":" is an identifier without blanks.
+  const std::size_t colon = message.rfind(L':');
+  if (colon != std::wstring::npos && message.find(L' ', colon) == std::wstring::npos)
+    message.resize(colon);
+  return message;
+}
+
+bool failed(const FormulaEvaluation& evaluation) { return evaluation.error() != kNoError; }
+
+std::wstring outcomeLine(const FormulaEvaluation& evaluation) {
+  if (!failed(evaluation)) return valueText(evaluation.value());
+  const ErrorCode code = evaluation.error();
+  std::wstring line = L"error " + std::to_wstring(code) + L": " + plainMessage(code);
+  if (const std::wstring detail = evaluation.errorDetail(); !detail.empty()) line += L" [" + detail + L"]";
+  return line;
+}
+
+}  // namespace kelvo::host

@@ -1,0 +1,34 @@
+#pragma once
+// How the example host prints the outcome of a formula: one line per
+// formula, stable so that other spreadsheet engines can be compared with it.
+
+#include "kelvomod/runtime/ErrorCode.h"
+
+#include <string>
+
+namespace kelvo {
+class FormulaEvaluation;
+class Value;
+}  // namespace kelvo
+
+namespace kelvo::host {
+
+// A result as one line: numbers with up to 15 significant digits, TRUE or
+// FALSE, error values by their text (#DIV/0!, #N/A, ...), text as it
+// stands, nothing for an empty value, arrays as {a,b;c,d} with their texts
+// in double quotes (a double quote inside doubled).
+std::wstring valueText(const Value& value);
+
+// An interpreter message without its decoration: "/*Missing (:SR12*/"
+// becomes "Missing (".
+std::wstring plainMessage(ErrorCode code);
+
+// The line of an evaluated formula: its result, or "error N: message"
+// (with " [detail]" when the error has one) when an error was recorded
+// while it compiled or ran.
+std::wstring outcomeLine(const FormulaEvaluation& evaluation);
+
+// Whether the formula recorded an error (and so printed an error line).
+bool failed(const FormulaEvaluation& evaluation);
+
+}  // namespace kelvo::host

@@ -1,0 +1,48 @@
+// kelvo: the example host of the interpreter.
+//
+//   kelvo eval FORMULA...   compiles and evaluates each formula
+//   kelvo eval -            the same for each line of standard input
+//
+// Every formula runs in a fresh interpreter context and prints one line:
+// its result, or "error N: message" when the interpreter recorded an error
+// while compiling or running it. The exit status is 1 when any formula
+// printed an error line, 2 for a wrong command line.
+#include "examples/host/HostOutput.h"
+#include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/Utf8Text.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: kelvo eval FORMULA...\n"
+               "       kelvo eval -   (one formula per line of standard input)\n";
+  return 2;
+}
+
+// Evaluates one formula, prints its line, and tells whether it failed.
+bool evaluate(const std::string& formula) {
+  const kelvo::FormulaEvaluation evaluation(kelvo::fromUtf8(formula));
+  std::cout << kelvo::toUtf8(kelvo::host::outcomeLine(evaluation)) << '\n';
+  return kelvo::host::failed(evaluation);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || std::strcmp(argv[1], "eval") != 0) return usage();
+  bool anyFailed = false;
+  if (argc == 3 && std::strcmp(argv[2], "-") == 0) {
+    for (std::string line; std::getline(std::cin, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      anyFailed = evaluate(line) || anyFailed;
+    }
+  } else {
+    for (int i = 2; i < argc; ++i) anyFailed = evaluate(argv[i]) || anyFailed;
+  }
+  std::cout.flush();
+  return anyFailed ? 1 : 0;
+}

@@ -1,0 +1,270 @@
+// The formula compiler's statement level: whole statements with their
+// function objects and dependencies, scoped expressions of function
+// objects, and the symbols of cells met at run time.
+#include "kelvomod/formula/CFormulaCompiler.h"
+
+#include "kelvomod/formula/CFormulaLexer.h"
+#include "kelvomod/formula/CFormulaRewriter.h"
+#include "kelvomod/formula/CFunObj.h"
+#include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/formula/FormulaToken.h"
+#include "kelvomod/formula/ReferenceText.h"
+#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/SimulationRegistry.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/FunctionFrame.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolList.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/TextEdit.h"
+
+namespace kelvo {
+namespace {
+
+// Symbol flag values of the compiler.
+constexpr std::uint16_t kVolatileFlag = symbolflag::changedInPass;
+constexpr std::uint16_t kCompiledFlag = 0x2;
+constexpr std::uint16_t kOwnFormulaFlag = symbolflag::hasFormula;
+// Formula-table entry flag of a formula on a circle.
+constexpr std::int32_t kCircularEntryFlag = 0x10;
+// Diagnostic of an allowed circular reference.
+constexpr DiagnosticType kCircularAllowed = 5;
+// The formula text rewritten with canonical references holds at most this
+// many characters.
+constexpr std::size_t kRewrittenTextLimit = 8193;
+
+bool hasVolatileCode(const Symbol& s) {
+  return s.definition && (s.definition->isVolatile || s.definition->indirect);
+}
+
+// Counts a statement compile for as long as it lasts; refuses (error 98)
+// when the chain of dependencies compiled depth first grows too long.
+class DependencyLevel {
+ public:
+  DependencyLevel(std::int32_t& depth, Context& context, const Symbol* statement) : depth_(depth) {
+    allowed_ = ++depth_ <= CFormulaCompiler::kMaxDependencyDepth;
+    if (!allowed_)
+      context.setErrorForSymbol(kErrorRecursion, L"dependencies chained too deeply", statement);
+  }
+  ~DependencyLevel() { --depth_; }
+  DependencyLevel(const DependencyLevel&) = delete;
+  DependencyLevel& operator=(const DependencyLevel&) = delete;
+  bool allowed() const { return allowed_; }
+
+ private:
+  std::int32_t& depth_;
+  bool allowed_ = false;
+};
+
+}  // namespace
+
+CFormulaCompiler::CFormulaCompiler(Context* c)
+    : context(c),
+      symbols(c->symbolTable.get()),
+      formulaTable(c->formulaTable.get()),
+      lexer(std::make_unique<CFormulaLexer>(c, c->languageVersion, false)),
+      auxLexer(std::make_unique<CFormulaLexer>(c, c->languageVersion, false)),
+      rewriter(std::make_unique<CFormulaRewriter>(*c)) {}
+
+CFormulaCompiler::~CFormulaCompiler() = default;
+
+bool CFormulaCompiler::compileStatement(Symbol* s, SymbolList* compiledList, bool circularIsError) {
+  if (!s || pending()) return false;
+  DependencyLevel level(dependencyDepth_, *context, s);
+  if (!level.allowed()) return false;
+  beingCompiled_.insert(s);
+  bool circle = false;
+  if (compileOwnFormula(*s) && compileFunctionObjects(scope ? scope->owner : s)) {
+    circle = !compileDependencies(*s, compiledList, circularIsError);
+    if (!circle) {
+      beingCompiled_.erase(s);
+      s->flags |= kCompiledFlag;
+      appendCompiled(*s, compiledList);
+    }
+  }
+  beingCompiled_.erase(s);
+  // The circular chain lists the cells of the circle back to where it began.
+  if (context->errorCount > 0 && context->errorCode == kErrorCircularReference && context->errorDetail)
+    context->errorDetail->addCircularCell(context, s->value.location.get(), false);
+  return !pending();
+}
+
+bool CFormulaCompiler::compileStatementFormula(Symbol* s, bool circularIsError) {
+  Symbol* current = context->currentSymbol();
+  compileStatement(s, nullptr, circularIsError);
+  context->setCurrentSymbol(current);
+  symbols->rebuildIdArray();
+  if (pending() || !CModel::indexUncertainFunctions(*context, 1)) return false;
+  return context->functionTable && context->functionTable->indexUserFunctions();
+}
+
+bool CFormulaCompiler::compileOwnFormula(Symbol& s) {
+  CodeBlock* block = s.definition.get();
+  if (!block || !block->formulaText || block->code) return true;
+  statement = &s;
+  context->setCurrentSymbol(&s);
+  text_ = *block->formulaText;
+  if (!lexer->setText(text_)) return false;
+  block->code = std::make_unique<CodeSegment>(*context, static_cast<std::int32_t>(text_.size()));
+  code = block->code.get();
+  next();
+  if (tokenCode == static_cast<std::uint32_t>(FormulaTokenKind::Equal)) next();
+  referenceCount = 0;
+  externalSeen = false;
+  nesting_ = 0;
+  const TypeCode type = expression();
+  if (tokenCode != static_cast<std::uint32_t>(FormulaTokenKind::End)) {
+    fail(kErrorUnexpectedEndOfFormula, text_);
+    return false;
+  }
+  if (type == kTypeFailed || (externalSeen && type != kTypeExternal)) fail(kErrorTypeMismatch);
+  context->locatePendingError(s.value.location.get());
+  if (type == kTypeExternal) block->code.reset();  // a whole-formula external reference keeps no code
+
+  if (context->sourceMode == 2 && !block->referenceTexts.empty()) {
+    std::wstring rewritten = text_.substr(0, kRewrittenTextLimit);
+    for (std::size_t i = 0; i < block->referenceTexts.size(); ++i)
+      replaceInText(rewritten, block->referenceTexts[i], block->canonicalReferenceTexts[i]);
+    block->formulaText = std::move(rewritten);
+    s.flags |= kOwnFormulaFlag;
+    block->referenceTexts.clear();
+    block->canonicalReferenceTexts.clear();
+  } else if (context->sourceMode != 2) {
+    block->formulaText.reset();
+  }
+  return !pending();
+}
+
+bool CFormulaCompiler::compileFunctionObjects(Symbol* owner) {
+  const auto found = functionObjects_.find(owner);
+  if (found == functionObjects_.end()) return true;
+  // Compiling an object may add objects to the list (a LAMBDA inside a LET).
+  for (std::size_t i = 0; i < found->second.size(); ++i) {
+    CFunObj* object = found->second[i];
+    if (object->compile()) continue;
+    const bool let = object->kind == funobjkind::let;
+    context->setErrorForSymbol(let ? kErrorInvalidLet : kErrorInvalidLambda, let ? L"let" : L"lambda",
+                               owner);
+    return false;
+  }
+  return true;
+}
+
+bool CFormulaCompiler::compileDependencies(Symbol& s, SymbolList* compiledList, bool circularIsError) {
+  for (SymbolList::Node* node = s.list.head; node && !pending(); node = node->next) {
+    Symbol* dependency = node->symbol;
+    if (!dependency) continue;
+    if (beingCompiled_.contains(dependency)) {
+      closeCircle(*dependency, circularIsError);
+      if (pending()) return false;
+      continue;
+    }
+    const CodeBlock* block = dependency->definition.get();
+    const bool uncompiledFormula = block && block->formulaText && !block->code;
+    const bool uncompiledDependencies = dependency->list.head && !(dependency->flags & kCompiledFlag);
+    if (uncompiledFormula || uncompiledDependencies)
+      compileStatement(dependency, compiledList, circularIsError);
+    if ((dependency->flags & kVolatileFlag) || hasVolatileCode(*dependency)) s.flags |= kVolatileFlag;
+  }
+  return true;
+}
+
+void CFormulaCompiler::closeCircle(Symbol& dependency, bool circularIsError) {
+  dependency.flags |= kVolatileFlag;
+  if (formulaTable)
+    if (FormulaEntry* entry = formulaTable->find(context->formulaIndex)) {
+      entry->flags |= kCircularEntryFlag;
+      if (dependency.value.location) entry->location.assign(*dependency.value.location);
+    }
+  const CWorkbookModel* workbook = context->workbook ? context->workbook->primaryModel : nullptr;
+  if (circularIsError || !workbook || !workbook->iterativeCalculation) {
+    context->setErrorForSymbol(kErrorCircularReference, nullptr, &dependency);
+    if (context->errorDetail)
+      context->errorDetail->addCircularCell(context, dependency.value.location.get(), true);
+    return;
+  }
+  context->addDiagnostic(kCircularAllowed, dependency.name.c_str(), &dependency);
+}
+
+void CFormulaCompiler::appendCompiled(Symbol& s, SymbolList* compiledList) {
+  const bool keepsCode = !(options & kFoldZeroProducts) || (s.flags & kVolatileFlag) ||
+                         s.name.starts_with(L"s0!") || hasVolatileCode(s);
+  if (!keepsCode) {
+    // A constant statement: its value is all that is needed.
+    s.definition.reset();
+    s.list.clear();
+  }
+  if (!compiledList || context->modelCompileMode) return;
+  if (keepsCode || &s == rootStatement) compiledList->append(&s, true);
+}
+
+bool CFormulaCompiler::compileScopedExpression(CodeBlock* block, FunctionFrame* scopeOfExpression,
+                                               Symbol* owner) {
+  if (!block || pending()) return false;
+  if (block->formulaText && !block->code) {
+    if (!lexer->setText(*block->formulaText)) return false;
+    Symbol* const outerStatement = statement;
+    CodeSegment* const outerCode = code;
+    FunctionFrame* const outerScope = scope;
+    const std::int32_t outerNesting = nesting_;
+    const std::wstring outerText = text_;
+    text_ = *block->formulaText;
+    block->code = std::make_unique<CodeSegment>(*context, static_cast<std::int32_t>(text_.size()));
+    statement = owner;
+    code = block->code.get();
+    scope = scopeOfExpression;
+    nesting_ = 0;
+    next();
+    if (expression() == kTypeFailed) {
+      std::wstring detail = L"expression '" + text_ + L"' in '" +
+                            (scope ? scope->name : std::wstring(L"global")) + L"' scope";
+      if (detail.size() > kRewrittenTextLimit) detail.resize(kRewrittenTextLimit);
+      fail(kErrorTypeMismatch, detail);
+    }
+    statement = outerStatement;
+    code = outerCode;
+    scope = outerScope;
+    nesting_ = outerNesting;
+    text_ = outerText;
+  }
+  return !pending();
+}
+
+Symbol* CFormulaCompiler::symbolForLocation(const CellLocation& location, Symbol* s,
+                                            bool& needsNoCompile, bool& alreadyDependency) {
+  needsNoCompile = false;
+  alreadyDependency = false;
+  std::wstring a1;
+  if (!cellRangeText(location, a1)) return nullptr;
+  Symbol* found = symbols->find(qualifiedReferenceName(location.book, location.sheet, a1));
+  bool made = false;
+  if (!found) {
+    CWorkbookLink* link = context->workbook.get();
+    const std::int32_t lastId = symbols->lastId;
+    bool external = false;
+    if (link) found = link->resolveReference(location.book, location.sheet, a1, external, nullptr);
+    if (!found) return nullptr;
+    made = found->id > lastId;
+  }
+  if (made) {
+    noteNewReferenceSymbol(*found);
+    if (!found->definition) {
+      symbols->rebuildIdArray();
+      needsNoCompile = location.row == location.lastRow && location.column == location.lastColumn;
+    }
+  } else {
+    const CodeBlock* block = found->definition.get();
+    needsNoCompile = !(block && block->formulaText && !block->code);
+  }
+  if (s) {
+    alreadyDependency = s->list.byId(found->id, -1) == found;
+    if (!alreadyDependency) s->list.append(found, true);
+  }
+  return found;
+}
+
+}  // namespace kelvo

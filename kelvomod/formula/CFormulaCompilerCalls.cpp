@@ -1,0 +1,577 @@
+// The formula compiler's calls: built-in and user-defined functions with
+// their argument counts and the call symbols they get, LET and LAMBDA
+// written in a formula (made function objects), the LAMBDAs of a
+// workbook's defined names, IF compiled to jumps in the body of a recursive
+// LAMBDA, and indexed names.
+#include "kelvomod/formula/CFormulaCompiler.h"
+
+#include "kelvomod/formula/CFormulaLexer.h"
+#include "kelvomod/formula/CFormulaRewriter.h"
+#include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/CLetObj.h"
+#include "kelvomod/formula/CLmdObj.h"
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/formula/CallDescriptor.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/formula/FormulaLiteral.h"
+#include "kelvomod/formula/FormulaToken.h"
+#include "kelvomod/formula/Opcode.h"
+#include "kelvomod/formula/UserFunctionEntry.h"
+#include "kelvomod/model/SimulationRegistry.h"
+#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/FunctionFrame.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+
+namespace kelvo {
+namespace {
+
+using enum FormulaTokenKind;
+using TypeCode = CFormulaCompiler::TypeCode;
+
+constexpr std::uint32_t tokenOf(FormulaTokenKind kind) { return static_cast<std::uint32_t>(kind); }
+
+constexpr std::uint16_t kVolatileFlag = symbolflag::changedInPass;
+
+// Codes the compiler treats specially.
+constexpr BuiltinCode kIf = 703;
+constexpr BuiltinCode kLet = 829;
+constexpr BuiltinCode kLambda = 830;
+constexpr BuiltinCode kCube = 156;
+constexpr BuiltinCode kReduce = 158;
+constexpr BuiltinCode kAnchorArray = 831;
+constexpr BuiltinCode kOffset = 812;
+constexpr BuiltinCode kIndirect = 809;
+constexpr BuiltinCode kSumIf = 52;
+constexpr BuiltinCode kDataTable = 818;
+constexpr BuiltinCode kMakeInput = 9412;
+
+bool isCubeFunction(BuiltinCode id) { return id == 156 || id == 157 || id == 160 || id == 161; }
+
+// Calls whose constant arguments become dependencies of the statement.
+bool constantsDependFor(BuiltinCode id, std::int32_t argument) {
+  return id == 806 || id == 808 || id == 810 || id == 811 || id == 816 ||
+         (id == kOffset && argument > 0);
+}
+
+// After its argument-th argument (1-based), the next argument of these
+// functions takes a bare name as text: the function to apply.
+bool nameAsTextAfter(BuiltinCode id, std::int32_t argument) {
+  if (id == 712 || id == 713) return argument == 1;               // BYCOL, BYROW
+  if (id == 716 || id == 717 || id == 843) return argument == 2;  // REDUCE, SCAN, GROUPBY
+  return false;
+}
+
+// Opens the call's nesting depths for the classes they count, and closes
+// them when the call's compile ends.
+class CallDepths {
+ public:
+  CallDepths(CFormulaCompiler& compiler, BuiltinCode id)
+      : lambda_(CFunctionTable::takesLambdaArgument(id) ? &compiler.lambdaCallDepth : nullptr),
+        parameter_(CFunctionTable::isParameterFunction(id) ? &compiler.paramCallDepth : nullptr),
+        source_(CFunctionTable::isSourceFunction(id) || CFunctionTable::isFeelFunction(id)
+                    ? &compiler.sourceCallDepth
+                    : nullptr) {
+    for (std::int32_t* depth : {lambda_, parameter_, source_})
+      if (depth) ++*depth;
+  }
+  ~CallDepths() {
+    for (std::int32_t* depth : {lambda_, parameter_, source_})
+      if (depth) --*depth;
+  }
+  CallDepths(const CallDepths&) = delete;
+  CallDepths& operator=(const CallDepths&) = delete;
+
+ private:
+  std::int32_t* lambda_;
+  std::int32_t* parameter_;
+  std::int32_t* source_;
+};
+
+}  // namespace
+
+struct CFormulaCompiler::Call {
+  BuiltinInfo info;
+  std::wstring name;  // lower-cased, as the call symbols are named
+  std::int32_t count = 0;
+  std::vector<std::int32_t> starts;  // code position of each argument
+  std::vector<TypeCode> types;       // compiled type of each argument
+  bool anyFailed = false;
+  UncertainVar* record = nullptr;  // the bound record taken for the call
+  Symbol* reductionArgument = nullptr;
+
+  // Notes an argument compiled at start with the type.
+  void add(std::int32_t start, TypeCode type) {
+    starts.push_back(start);
+    types.push_back(type);
+    anyFailed = anyFailed || type == kTypeFailed;
+    ++count;
+  }
+};
+
+Symbol* CFormulaCompiler::objectOwner() const { return scope ? scope->owner : statement; }
+
+bool CFormulaCompiler::rewriterApplies() const {
+  return rewriter && !scope && statement && statement->definition &&
+         code == statement->definition->code.get();
+}
+
+TypeCode CFormulaCompiler::compileCall() {
+  Call call;
+  BuiltinInfo::assign(call.info, token->functionInfo);
+  call.name = token->text;
+  const BuiltinCode id = call.info.code;
+  const std::wstring& registered = call.info.name;
+
+  if (statement && (CFunctionTable::isDistributionFunction(id) || CFunctionTable::isParameterFunction(id) ||
+                    CFunctionTable::isTimeSeriesFunction(id) || CFunctionTable::isBoxedDefinition(id)))
+    call.record = statement->popBoundRange();
+  CallDepths depths(*this, id);
+  if (CFunctionTable::needsCallMarker(id)) emit(OpArrayContext);
+
+  next();
+  if (tokenCode != tokenOf(LeftParen)) {
+    fail(kErrorMissingLeftParen, registered);
+    return kTypeFailed;
+  }
+  bool skipArguments = false;
+  if (id == kLambda) {
+    if (!compileLambdaDefinition(call, skipArguments)) return kTypeFailed;
+  } else if (id == kLet) {
+    if (!compileLetDefinition(call)) return kTypeFailed;
+  } else if (id < 0) {
+    bindNamedLambda(call);
+  }
+  const bool argumentsCompiled = id != kLet && !skipArguments;
+  if (argumentsCompiled) compileArguments(call);
+  lexer->setNamesAsText(false);
+  if (pending()) return kTypeFailed;
+  if (!skipArguments && tokenCode != tokenOf(RightParen)) {
+    fail(kErrorMissingRightParen, registered);
+    return kTypeFailed;
+  }
+
+  const std::int32_t maxArgs = call.info.maxArgs;
+  if (maxArgs >= 0 && (call.count > maxArgs || call.count < maxArgs - call.info.optionalArgs)) {
+    fail(kErrorWrongArgumentCount, registered);
+    return kTypeFailed;
+  }
+  for (std::int32_t i = 0; i < call.count; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (k >= call.info.argTypes.size() || call.types[k] <= call.info.argTypes[k]) continue;
+    wchar_t detail[33];
+    std::swprintf(detail, 33, L"%ls param %d", registered.c_str(), i + 1);
+    fail(kErrorTypeMismatch, detail);
+  }
+  if (pending()) return kTypeFailed;
+
+  bool emitCall = true;
+  if (id == kDataTable) {
+    context->dataTableSeen = true;
+    if (!rewriterApplies() || !rewriter->compileDataTable(statement, call.count, call.starts))
+      fail(kErrorTypeMismatch, registered);
+    emitCall = false;
+  } else if (rewriterApplies() && rewriter->active && !inFunctionObject) {
+    emitCall = !(rewriter->rewriteCall(id, call.count, statement, call.starts) ||
+                 (rewriter->rewriteLookup(id, call.count, statement, call.starts) && id != kSumIf));
+  }
+  if (id == kOffset && call.count > 0 && statement) {
+    // OFFSET's first argument is a base, not an input of the statement.
+    const std::int32_t end = call.count > 1 ? call.starts[1] : position();
+    std::int32_t operand = 0;
+    std::int32_t at = call.starts[0];
+    if (code->countInstructions(call.starts[0], end) == 1 &&
+        hasSymbolOperand(code->decode(operand, nullptr, &at)) && operand > 0)
+      statement->list.removeById(operand);
+  }
+  // A LAMBDA handed to a function that takes one stays its handle.
+  const bool handleOnly = id == kLambda && skipArguments;
+  if (emitCall && !handleOnly && !pending()) {
+    Symbol* callSymbol = makeCallSymbol(id, call.count, call.name, call.info.writtenName, call.record,
+                                        call.reductionArgument);
+    if (!callSymbol) return kTypeFailed;
+    if (statement && call.info.isVolatile) statement->markVolatile(1);
+    if (statement && (id == kIndirect || id == kOffset)) {
+      if (!statement->definition) statement->definition = std::make_unique<CodeBlock>();
+      statement->definition->indirect = 1;
+    }
+    if (statement && CFunctionTable::linksCallDependency(id)) statement->list.append(callSymbol, true);
+    emit(OpCall, callSymbol);
+  }
+  next();
+  if (pending()) return kTypeFailed;
+  return call.anyFailed ? kTypeFailed : call.info.resultType;
+}
+
+bool CFormulaCompiler::compileArguments(Call& call) {
+  const BuiltinCode id = call.info.code;
+  const std::int32_t first = call.count;  // 1 after the handle of an invoked LAMBDA
+  for (;;) {
+    next();
+    if (tokenCode == tokenOf(RightParen) && call.count == first) return true;
+    if (call.count >= kMaxCallArguments) {
+      fail(kErrorWrongArgumentCount, call.info.name);
+      return false;
+    }
+    const std::int32_t start = position();
+    const std::size_t textStart = token->start;
+    TypeCode type = kind::missing;
+    if (tokenCode == tokenOf(Comma) || tokenCode == tokenOf(RightParen)) {
+      Symbol* missing = missingArgument();
+      if (!missing) return false;
+      emit(OpLiteral, missing);
+    } else {
+      const bool dependencies = constantsAreDependencies;
+      const bool dimensions = dimensionMode;
+      constantsAreDependencies = constantsDependFor(id, call.count - first);
+      if (call.count == first) {
+        if (id == kCube) dimensionMode = true;
+        if (id == 852 || id == 856) registerCells = false;
+      }
+      type = expression();
+      constantsAreDependencies = dependencies;
+      registerCells = true;
+      if (id != kCube || call.count != first) dimensionMode = dimensions;
+    }
+    call.add(start, type);
+    if (call.count == first + 1) afterFirstArgument(call);
+    if (call.count == first + 2 && id == kMakeInput && !makeCompoundNode(call, textStart)) return false;
+    lexer->setNamesAsText(nameAsTextAfter(id, call.count - first));
+    if (pending()) return false;
+    if (tokenCode != tokenOf(Comma)) return true;
+  }
+}
+
+void CFormulaCompiler::afterFirstArgument(Call& call) {
+  const BuiltinCode id = call.info.code;
+  const bool toRewriter = rewriterApplies();
+  const std::int32_t start = call.starts.back();
+  if (toRewriter && CFunctionTable::isBoxedDefinition(id)) rewriter->markBoxArgument(statement, start);
+  if (id == kCube) {
+    if (toRewriter) rewriter->markCubeArgument(statement, start);
+    dimensionMode = false;
+  }
+  if (toRewriter && id == kReduce)
+    call.reductionArgument = rewriter->extractReductionArgument(statement, start);
+  if (toRewriter && id == kAnchorArray) rewriter->markAnchorArgument(statement, start);
+}
+
+bool CFormulaCompiler::makeCompoundNode(Call& call, std::size_t textStart) {
+  CodeBlock* block = statement ? statement->definition.get() : nullptr;
+  if (!call.record || !block || block->compound) {
+    fail(kErrorMakeInput);
+    lexer->setNamesAsText(false);
+    return false;
+  }
+  const std::size_t end = std::min(token->start, text_.size());
+  std::wstring nodeText = textStart < end ? text_.substr(textStart, end - textStart) : std::wstring();
+  if (nodeText.size() > CFunObj::kMaxTextLength) nodeText.resize(CFunObj::kMaxTextLength);
+  Symbol* node = symbols->findOrInsert(L"compound_arg_node" + std::to_wstring(call.record->id));
+  if (!node) return false;
+  if (!node->definition) node->definition = std::make_unique<CodeBlock>();
+  node->definition->formulaText = std::move(nodeText);
+  node->definition->isVolatile = 1;
+  node->flags |= symbolflag::hasFormula;
+  block->compound = 1;
+  return true;
+}
+
+Symbol* CFormulaCompiler::makeCallSymbol(BuiltinCode id, std::int32_t argumentCount,
+                                         const std::wstring& callName, const std::wstring& writtenName,
+                                         UncertainVar* record, Symbol* reductionArgument) {
+  const bool uncertain = CFunctionTable::isDistributionFunction(id) || CFunctionTable::isRandomSource(id);
+  const bool special = uncertain || CFunctionTable::isParameterFunction(id) || isCubeFunction(id) ||
+                       id == kReduce || CFunctionTable::isBoxedDefinition(id) ||
+                       CFunctionTable::isTimeSeriesFunction(id);
+  std::int32_t instance = 0;
+  if (record)
+    instance = record->id;
+  else if (uncertain)
+    instance = ++uncertainInstances;
+  else if (isCubeFunction(id))
+    instance = ++cubeInstances;
+  else if (id == kReduce)
+    instance = ++reductionInstances;
+  const std::optional<double> number = encodeCallDescriptor(id, argumentCount);
+  if (!number) return nullptr;
+
+  // Call symbols are shared by the calls of a plain function with the same
+  // argument count; calls of special functions get one each. A call symbol
+  // never takes over a symbol of another kind (its Value is the call's), nor
+  // the name of a literal (TRUE(), FALSE()), whose constant symbol would
+  // take it over.
+  Value literal;
+  const bool literalName = literalValue(callName, literal);
+  Symbol* s = literalName ? nullptr : symbols->find(callName);
+  if (!s && !literalName) {
+    s = symbols->findOrInsert(callName);
+  } else {
+    const std::optional<CallDescriptor> recorded =
+        s ? decodeCallDescriptor(s->value.number) : std::nullopt;
+    const bool reusable = !special && s && s->kind == symbolkind::function && recorded &&
+                          recorded->argumentCount == argumentCount;
+    if (!reusable) {
+      if (!special) instance = argumentCount;
+      s = symbols->findOrInsert(callName + std::to_wstring(instance));
+    }
+  }
+  if (!s) return nullptr;
+  s->kind = symbolkind::function;
+  s->value.setNumber(*number);
+  s->setAlias(writtenName);
+  if (!special) return s;
+
+  if (record) {
+    s->value.binding = record;
+  } else if (uncertain) {
+    UncertainVar* entry = CModel::addUncertainFunction(*context, id, instance);
+    if (!entry) return nullptr;
+    s->value.binding = entry;
+  } else if (id == kReduce) {
+    if (!formulaTable) {
+      fail(kErrorInternal, L"no formula table");
+      return nullptr;
+    }
+    s->reductionEntry = formulaTable->addEntry(instance, s);
+    if (reductionArgument) {
+      s->reductionEntry->secondSymbol = reductionArgument;
+      reductionArgument->reductionEntry = s->reductionEntry;
+    }
+  }
+  s->flags |= kVolatileFlag;
+  return s;
+}
+
+bool CFormulaCompiler::captureDefinition(std::wstring& definition, const wchar_t* what, Symbol* owner) {
+  if (lexer->captureBalanced(definition)) return true;
+  const bool tooLong = definition.size() >= CFormulaLexer::kMaxCaptureLength;
+  context->setErrorForSymbol(tooLong ? kErrorExpressionTooLong : kErrorMissingRightParen, what, owner);
+  return false;
+}
+
+bool CFormulaCompiler::compileLambdaDefinition(Call& call, bool& skipArguments) {
+  Symbol* owner = objectOwner();
+  std::wstring definition;
+  if (!captureDefinition(definition, L"LAMBDA", owner)) return false;
+  const auto handle = static_cast<std::int32_t>(context->lambdaObjects.size() + 1);
+  CLmdObj* lambda =
+      context->lambdaObjects.emplace_back(std::make_unique<CLmdObj>(context, handle, definition, true)).get();
+  if (!lambda->define(L"lambda", scope ? scope : symbols->globalFrame.get(), owner)) {
+    context->setErrorForSymbol(kErrorInvalidLambda, L"LAMBDA", owner);
+    return false;
+  }
+  functionObjects_[owner].push_back(lambda);
+  Symbol* handleValue = handleSymbol(handle);
+  if (!handleValue) return false;
+  const std::int32_t start = position();
+  emit(OpNumber, handleValue);
+  call.add(start, kTypeInteger);
+
+  next();
+  if (tokenCode != tokenOf(RightParen)) {
+    fail(kErrorMissingRightParen, L"LAMBDA");
+    return false;
+  }
+  if (lambdaCallDepth > 0) {  // the enclosing function receives the handle
+    skipArguments = true;
+    return true;
+  }
+  next();
+  if (tokenCode == tokenOf(LeftParen)) return true;  // invoked at once: LAMBDA(x, x + 1)(5)
+  lambda->notCallable = true;
+  skipArguments = true;
+  fail(kErrorMissingLeftParen, L"LAMBDA");
+  return false;
+}
+
+bool CFormulaCompiler::compileLetDefinition(Call& call) {
+  if (inRecursiveLambda) {
+    fail(kErrorRecursion, L"LET");
+    return false;
+  }
+  Symbol* owner = objectOwner();
+  std::wstring definition;
+  if (!captureDefinition(definition, L"LET", owner)) return false;
+  const auto handle = static_cast<std::int32_t>(context->letObjects.size() + 1);
+  CLetObj* let =
+      context->letObjects.emplace_back(std::make_unique<CLetObj>(context, handle, definition)).get();
+  if (!let->define(scope ? scope : symbols->globalFrame.get(), owner)) {
+    context->setErrorForSymbol(kErrorInvalidLet, L"LET", owner);
+    return false;
+  }
+  functionObjects_[owner].push_back(let);
+  Symbol* handleValue = handleSymbol(handle);
+  if (!handleValue) return false;
+  const std::int32_t start = position();
+  emit(OpNumber, handleValue);
+  call.add(start, kTypeInteger);
+  next();
+  return true;
+}
+
+void CFormulaCompiler::bindNamedLambda(Call& call) {
+  UserFunctionEntry* entry = call.info.userEntry;
+  if (!entry) return;
+  if (entry->functionObject) {
+    if (statement)
+      for (SymbolList::Node* node = entry->functionObject->scope->list.head; node; node = node->next)
+        statement->list.append(node->symbol, true);
+    return;
+  }
+  if (entry->decisionTable || entry->feelFunction || entry->boxFunction || entry->boxIterator) return;
+  CWorkbookLink* link = context->workbook.get();
+  const CellLocation* at = statement ? statement->value.location.get() : nullptr;
+  std::wstring definition;
+  if (!link || !link->definedNameFormula(at ? at->book : 0, 0, entry->name, definition)) return;
+  std::size_t open = std::wstring::npos;
+  for (const wchar_t* marker : {L"LAMBDA(", L"lambda(", L"Lambda("}) {
+    open = definition.find(marker);
+    if (open != std::wstring::npos) {
+      open += std::wcslen(marker);
+      break;
+    }
+  }
+  if (open == std::wstring::npos) return;  // a plain call of the name
+  std::wstring text = definition.substr(open);
+  while (!text.empty() && (text.back() == L' ' || text.back() == L'\t')) text.pop_back();
+  if (text.empty() || text.back() != L')') return;
+  text.pop_back();
+
+  Symbol* owner = objectOwner();
+  const auto handle = static_cast<std::int32_t>(context->lambdaObjects.size() + 1);
+  CLmdObj* lambda =
+      context->lambdaObjects.emplace_back(std::make_unique<CLmdObj>(context, handle, text, false)).get();
+  if (!lambda->define(entry->name, scope ? scope : symbols->globalFrame.get(), owner)) {
+    context->setErrorForSymbol(kErrorInvalidLambda, call.info.name.c_str(), owner);
+    return;
+  }
+  functionObjects_[owner].push_back(lambda);
+  entry->functionObject = lambda;
+}
+
+TypeCode CFormulaCompiler::compileIfJumps() {
+  BuiltinInfo info;
+  BuiltinInfo::assign(info, token->functionInfo);
+  next();
+  if (tokenCode != tokenOf(LeftParen)) {
+    fail(kErrorMissingLeftParen, L"IF");
+    return kTypeFailed;
+  }
+  std::int32_t count = 0;
+  std::int32_t elseOperand = -1;  // where the operands of the two jumps are patched
+  std::int32_t endOperand = -1;
+  bool failed = false;
+  for (;;) {
+    next();
+    if (tokenCode == tokenOf(RightParen) && count == 0) break;
+    if (tokenCode == tokenOf(Comma) || tokenCode == tokenOf(RightParen)) {
+      Symbol* missing = missingArgument();
+      if (!missing) return kTypeFailed;
+      emit(OpLiteral, missing);
+    } else {
+      failed = expression() == kTypeFailed || failed;
+    }
+    if (pending()) return kTypeFailed;
+    ++count;
+    if (count == 1) {  // the condition: jump to the else branch when false
+      emit(OpJumpIfFalse);
+      elseOperand = position();
+      code->emitInt(0);
+    } else if (count == 2) {  // the then branch: jump past the else branch
+      emit(OpJump);
+      endOperand = position();
+      code->emitInt(0);
+      code->patchInt(elseOperand, position());
+    } else if (count == 3) {
+      code->patchInt(endOperand, position());
+    }
+    if (pending()) return kTypeFailed;
+    if (tokenCode != tokenOf(Comma)) break;
+  }
+  if (tokenCode != tokenOf(RightParen)) {
+    fail(kErrorMissingRightParen, L"IF");
+    return kTypeFailed;
+  }
+  if (info.maxArgs >= 0 && (count > info.maxArgs || count < info.maxArgs - info.optionalArgs))
+    fail(kErrorWrongArgumentCount, L"IF");
+  else if (count != 3)
+    fail(kErrorWrongArgumentCount, L"IF statement must have 3 params");
+  next();
+  return pending() || failed ? kTypeFailed : info.resultType;
+}
+
+TypeCode CFormulaCompiler::compileIndexedName() {
+  const std::wstring indexed = token->text;
+  Symbol* s = symbols->find(indexed);
+  if (!s) {
+    if (CWorkbookLink* link = context->workbook.get()) {
+      const std::int32_t lastId = symbols->lastId;
+      bool external = false;
+      s = link->resolveReference(referenceBook(), referenceSheet(), indexed, external,
+                                 dimensionMode ? L"d" : nullptr);
+      if (s && s->id > lastId && CModel::isUncertainOrStat(*context, s->value)) s->flags |= kVolatileFlag;
+    }
+  }
+  if (!s) {
+    fail(kErrorUnknownName, indexed);
+    return kTypeFailed;
+  }
+  if (s->value.kind != kind::array && !(s->flags & symbolflag::hasFormula)) {
+    fail(kErrorIndexMisused, indexed);
+    return kTypeFailed;
+  }
+  const ValueArray* shape = s->value.kind == kind::array ? s->value.array.get() : nullptr;
+  const bool twoIndexes = shape && ((shape->rows == 1 && shape->columns > 1) ||
+                                    (shape->rows >= 2 && shape->columns >= 2));
+  next();
+  if (tokenCode != tokenOf(LeftBracket)) {
+    fail(kErrorMissingLeftParen);
+    return kTypeFailed;
+  }
+  std::int32_t count = 0;
+  TypeCode type = kTypeFailed;
+  for (;;) {
+    next();
+    if (count == 2) {  // no array holds a third dimension
+      fail(kErrorWrongArgumentCount, indexed);
+      return kTypeFailed;
+    }
+    if (tokenCode == tokenOf(Comma) || tokenCode == tokenOf(RightBracket)) {
+      Symbol* missing = missingArgument();
+      if (!missing) return kTypeFailed;
+      emit(OpLiteral, missing);
+      type = kind::missing;
+    } else {
+      type = expression();
+    }
+    ++count;
+    if (pending()) return kTypeFailed;
+    if (tokenCode != tokenOf(Comma)) break;
+  }
+  if (tokenCode != tokenOf(RightBracket)) {
+    fail(kErrorMissingRightParen);
+    return kTypeFailed;
+  }
+  if (count != (twoIndexes ? 2 : 1)) {
+    fail(kErrorIndexMisused, indexed);
+    return kTypeFailed;
+  }
+  if (context->modelKind == 9 && paramCallDepth == 0) registerRangeCells(*s);
+  if (statement) {
+    statement->markVolatile(1);
+    if (s != statement) addDependency(s);
+  }
+  emit(OpSubscript, s);
+  next();
+  return type;
+}
+
+}  // namespace kelvo

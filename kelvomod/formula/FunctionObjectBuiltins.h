@@ -1,0 +1,18 @@
+#pragma once
+// The built-ins let (829) and lambda (830), through which compiled formulas
+// reach their LET and LAMBDA objects by handle.
+
+namespace kelvo {
+
+class Context;
+class Value;
+
+// The value of the LET object whose handle is a0's number; #N/A when the
+// context has no such object.
+Value* fnLET(Value* result, Value* a0);
+// The call of the LAMBDA object whose handle is args[0]'s number with the
+// other n - 1 arguments: #VALUE! without arguments, #N/A when the context
+// has no such object, #CALC! for a LAMBDA written without an argument list.
+Value* fnLAMBDA(Value* result, int n, Value* args, Context* ctx);
+
+}  // namespace kelvo
