@@ -1,7 +1,9 @@
 // The payload classes of kinds 5 to 23 are not built yet, so no Value of
 // those kinds carries a payload. Until they are, every entry point (and the
 // dependency-set helpers of Value) records error 64 (feature not yet
-// supported) in the operand's context and fails.
+// supported) in the operand's context and fails. The opening operation of
+// the argument lists keeps its test of the evaluation mode: outside mode 21
+// it answers false without recording anything, as it will.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/runtime/Context.h"
@@ -72,5 +74,12 @@ bool mixedPayloadArithmetic(KernelOperation /*op*/, const Value& x, const Value&
 bool Value::unionDependencies(const Value& /*y*/, bool /*count*/) const { return notBuilt(*this); }
 
 bool Value::passDependencies(bool /*count*/) const { return notBuilt(*this); }
+
+bool unionDependenciesOfArgs(std::int32_t count, const Value* args, bool /*countFlag*/) {
+  if (count <= 0 || !args || !args[0].context) return false;
+  std::int32_t* mode = nullptr;
+  args[0].context->threadState(&mode, nullptr);
+  return *mode == kind::dependencySet && notBuilt(args[0]);
+}
 
 }  // namespace kelvo

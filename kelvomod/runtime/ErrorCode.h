@@ -20,6 +20,7 @@ inline constexpr ErrorCode kErrorExpressionTooLong = 21;
 inline constexpr ErrorCode kErrorSymbolTableFull = 22;
 inline constexpr ErrorCode kErrorStringTooLong = 29;
 inline constexpr ErrorCode kErrorDivisionByZero = 30;
+inline constexpr ErrorCode kErrorInfeasibleArgument = 31;
 inline constexpr ErrorCode kErrorInvalidOperation = 33;
 inline constexpr ErrorCode kErrorNonSmooth = 41;
 inline constexpr ErrorCode kErrorVectorEvaluation = 42;

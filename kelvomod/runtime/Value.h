@@ -166,6 +166,14 @@ class Value {
   bool mergeDependencies(const Value& y) const;
   bool unionDependencies(const Value& y, bool count) const;
   bool passDependencies(bool count) const;
+  // The one-operand helpers of the worksheet functions: x marked non-smooth
+  // at the first level (ABS, SIGN) or at the second (the rounding and integer
+  // functions), x squared (linear dependence becomes quadratic), and a copy
+  // of x's dimension list (kind 18).
+  bool analysisUnaryNamed2(bool count, const wchar_t* name) const;
+  bool analysisUnary(bool count, const wchar_t* name) const;
+  bool analysisSquare() const;
+  bool collectDependencies() const;
 
   ValueKind kind = kind::empty;
   double number = 0;
