@@ -175,6 +175,12 @@ class Value {
   bool analysisSquare() const;
   bool collectDependencies() const;
 
+  // --- Powers -------------------------------------------------------------
+  // This Value raised to the whole number n, or to the real p, in the
+  // calling thread's scratch Value (the worksheet power routines).
+  const Value& powInt(std::int32_t n) const;
+  const Value& powReal(double p) const;
+
   ValueKind kind = kind::empty;
   double number = 0;
   std::wstring text;                       // the text of kind 25; empty otherwise

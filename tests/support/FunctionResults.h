@@ -1,6 +1,7 @@
 #pragma once
 // Checks of the Values that the built-in worksheet functions hand back.
 
+#include "kelvomod/runtime/OperatorServices.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <gtest/gtest.h>
@@ -42,5 +43,30 @@ inline ::testing::AssertionResult holdsError(const Value* v, ErrorValueCode code
 // A relative tolerance of a few units in the last place, for results that
 // come from an independent engine working in another precision.
 inline constexpr double kFewUlps = 4.5e-16;
+
+// An expected result of a table of cases: a number, or an error value when
+// error is not 0.
+struct Outcome {
+  double number = 0;
+  ErrorValueCode error = 0;
+};
+inline Outcome num(double x) { return Outcome{x, 0}; }
+inline Outcome err(ErrorValueCode code) { return Outcome{0, code}; }
+
+// The Value matches the outcome: the error value, or a number (kind 4)
+// within relTolerance.
+inline ::testing::AssertionResult matches(const Value* v, Outcome o,
+                                          double relTolerance = kFewUlps) {
+  return o.error ? holdsError(v, o.error) : holdsNumber(v, o.number, relTolerance);
+}
+
+// Whether the context has a converter that reads texts as values (a
+// workbook model or a reference namer); tests of converted texts need one.
+inline bool convertsTexts(Context& context) {
+  Value text(&context);
+  text.setString(L"1");
+  Value out;
+  return convertTextOperand(text, out, nullptr) != TextConverter::none;
+}
 
 }  // namespace kelvo::test
