@@ -1,6 +1,11 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/ModelDocument.h"
+#include "kelvomod/runtime/NamedColumnTable.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
 #include <new>
@@ -11,7 +16,8 @@ Context::Context()
     : errorLocation(std::make_unique<CellLocation>()),
       errorDetail(std::make_unique<ErrorDetail>()),
       diagnostics(std::make_unique<DiagnosticsRecord>()),
-      engineSettings(std::make_unique<EngineSettings>()) {
+      engineSettings(std::make_unique<EngineSettings>()),
+      columnTable(std::make_unique<NamedColumnTable>()) {
   diagnostics->clear();
 }
 
@@ -36,8 +42,15 @@ void Context::releaseOwnedObjects() {
     errorDetail.reset();
   }
   diagnostics.reset();
+  if (columnTable) columnTable->clear();
+  columnTable.reset();
+  formulaTable.reset();
   engineSettings.reset();
   symbolTable.reset();  // clears the table first
+  workbook.reset();     // with its linked model
+  referenceNamer.reset();
+  if (modelDocument) modelDocument->destroy();
+  modelDocument.reset();
   statements.clear();
 }
 

@@ -24,6 +24,11 @@
 namespace kelvo {
 
 class CJCodeObj;
+class CWorkbookLink;
+class FormulaTable;
+class ModelDocument;
+class NamedColumnTable;
+class ReferenceNamer;
 class Symbol;
 class SymbolTable;
 struct IndexSelection;
@@ -177,7 +182,12 @@ class Context {
 
   // --- Owned run objects --------------------------------------------------
   std::unique_ptr<EngineSettings> engineSettings;
+  std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
+  std::unique_ptr<FormulaTable> formulaTable;
   std::unique_ptr<SymbolTable> symbolTable;
+  std::unique_ptr<CWorkbookLink> workbook;        // null: no host workbook
+  std::unique_ptr<ReferenceNamer> referenceNamer;  // also holds the model text
+  std::unique_ptr<ModelDocument> modelDocument;
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
 
   // --- Worker threads (none are created: threadCount stays 0) -------------

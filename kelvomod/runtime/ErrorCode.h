@@ -26,6 +26,7 @@ inline constexpr ErrorCode kErrorNonSmooth = 41;
 inline constexpr ErrorCode kErrorVectorEvaluation = 42;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
 inline constexpr ErrorCode kErrorInternal = 75;
+inline constexpr ErrorCode kErrorMissingModel = 133;
 
 // Number of codes in the message table.
 inline constexpr int kErrorMessageCount = 347;

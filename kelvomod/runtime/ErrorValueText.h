@@ -1,5 +1,5 @@
 #pragma once
-// The worksheet texts of the error values ("#DIV/0!", "#VALUE!", ...).
+// The worksheet text of an error value.
 
 #include "kelvomod/runtime/ErrorValueCode.h"
 
@@ -7,9 +7,9 @@
 
 namespace kelvo {
 
-// Writes the text of the code into out, enclosed in double quotes when
-// quoted is set; a code without a text gives the empty text (the two quotes
-// alone when quoted). False when no text could be written.
-bool errorValueText(ErrorValueCode code, std::wstring& out, bool quoted);
+// "#DIV/0!" and the other worksheet texts by code; the empty text for a code
+// without one. With quoted set the text is enclosed in double quotes (so a
+// code without a text gives the two quotes alone).
+std::wstring errorValueText(ErrorValueCode code, bool quoted);
 
 }  // namespace kelvo

@@ -72,26 +72,16 @@ void replaceChild(Node*& root, Node* parent, const Node* old, Node* child) {
   if (child) child->parent = parent;
 }
 
+// Lifts x's child on the `up` side into x's place; x becomes that child's
+// child on the `down` side. rotate(root, x, &Node::right, &Node::left) is a
+// left rotation.
 template <class Node>
-Node* rotateLeft(Node*& root, Node* x) {
-  Node* y = x->right;
+Node* rotate(Node*& root, Node* x, Node* Node::*up, Node* Node::*down) {
+  Node* y = x->*up;
   replaceChild(root, x->parent, x, y);
-  x->right = y->left;
-  if (x->right) x->right->parent = x;
-  y->left = x;
-  x->parent = y;
-  updateHeight(x);
-  updateHeight(y);
-  return y;
-}
-
-template <class Node>
-Node* rotateRight(Node*& root, Node* x) {
-  Node* y = x->left;
-  replaceChild(root, x->parent, x, y);
-  x->left = y->right;
-  if (x->left) x->left->parent = x;
-  y->right = x;
+  x->*up = y->*down;
+  if (x->*up) (x->*up)->parent = x;
+  y->*down = x;
   x->parent = y;
   updateHeight(x);
   updateHeight(y);
@@ -107,11 +97,13 @@ void rebalanceFrom(Node*& root, Node* leaf) {
     updateHeight(n);
     const int balance = heightOf(n->left) - heightOf(n->right);
     if (balance > 1) {
-      if (heightOf(n->left->left) < heightOf(n->left->right)) rotateLeft(root, n->left);
-      n = rotateRight(root, n);
+      if (heightOf(n->left->left) < heightOf(n->left->right))
+        rotate(root, n->left, &Node::right, &Node::left);
+      n = rotate(root, n, &Node::left, &Node::right);
     } else if (balance < -1) {
-      if (heightOf(n->right->right) < heightOf(n->right->left)) rotateRight(root, n->right);
-      n = rotateLeft(root, n);
+      if (heightOf(n->right->right) < heightOf(n->right->left))
+        rotate(root, n->right, &Node::left, &Node::right);
+      n = rotate(root, n, &Node::right, &Node::left);
     }
   }
 }

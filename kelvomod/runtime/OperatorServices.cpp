@@ -1,24 +1,51 @@
-// The context does not yet hold a workbook link, a reference namer, a
-// formula table or a dimension set: the texts therefore find no converter,
-// no alternate-evaluation flag is set, and the cancellation gate, which
-// must read the formula table, records error 64 (feature not yet supported)
-// and stays closed.
+// The operators reach the run's converters through the context: the
+// workbook model of the workbook link (none in a data-science run) and the
+// reference namer. The cancellation gate must also ask the model's dimension
+// set, which does not exist yet: it records error 64 (feature not yet
+// supported) and stays closed.
 #include "kelvomod/runtime/OperatorServices.h"
 
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 
 namespace kelvo {
+namespace {
 
-TextConverter convertTextOperand(const Value& operand, Value& out, const Symbol* /*current*/) {
+CWorkbookModel* workbookModel(const Context* context) {
+  return context && context->workbook ? context->workbook->primaryModel : nullptr;
+}
+
+const CellLocation* cellOf(const Symbol* current) { return current ? current->value.location.get() : nullptr; }
+
+}  // namespace
+
+TextConverter convertTextOperand(const Value& operand, Value& out, const Symbol* current) {
   out.clear();
   out.setContext(operand.context);
+  Context* context = operand.context;
+  if (CWorkbookModel* model = workbookModel(context);
+      model && model->textToValue(texttype::any, operand.text, out, cellOf(current)))
+    return TextConverter::workbookModel;
+  if (context && context->referenceNamer &&
+      context->referenceNamer->textToValue(texttype::any, operand.text, out, cellOf(current)))
+    return TextConverter::referenceNamer;
   return TextConverter::none;
 }
 
-bool textsCountAsZero(Context& /*context*/, const Symbol* /*current*/) { return false; }
+bool textsCountAsZero(Context& context, const Symbol* current) {
+  if (context.referenceNamer) return context.referenceNamer->integerSwitch != 0;
+  return sheetFlagSet(context, current);
+}
 
-bool sheetFlagSet(Context& /*context*/, const Symbol* /*current*/) { return false; }
+bool sheetFlagSet(Context& context, const Symbol* current) {
+  CWorkbookModel* model = workbookModel(&context);
+  const CellLocation* cell = cellOf(current);
+  return model && cell && model->cellFlag(cell->book, cell->sheet, context.threadIndex()) != 0;
+}
 
 bool cancellationGateOpen(Context& context) {
   context.setError(kErrorNotYetSupported);

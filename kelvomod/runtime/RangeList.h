@@ -249,4 +249,11 @@ class RangeList {
   std::vector<Node*> slotPredecessors_;
 };
 
+// Deletes every entry of a list that owns them, past null entries too: the
+// teardown of an owner.
+template <class T>
+void deleteAllEntries(RangeList<T>& list) {
+  while (list.count() > 0) list.clearOwned();
+}
+
 }  // namespace kelvo

@@ -67,7 +67,7 @@ class Symbol {
   Symbol* left = nullptr;   // links of the name tree
   Symbol* right = nullptr;
   Symbol* parent = nullptr;
-  std::uint8_t treeHeight = 1;  // height of the subtree below this node
+  std::uint8_t treeHeight = 1;  // height of the subtree rooted here, 1 for a leaf
   std::int32_t kind = symbolkind::plain;
   Value value;              // current value; its location is the symbol's cell range
   std::unique_ptr<Value[]> slotValues;  // one per worker-thread slot, or null

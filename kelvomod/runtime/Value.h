@@ -10,6 +10,7 @@
 #include "kelvomod/runtime/RelationCode.h"
 #include "kelvomod/runtime/ValueKind.h"
 #include "kelvomod/runtime/ValuePayload.h"
+#include "kelvomod/runtime/VariantCell.h"
 
 #include <cstdint>
 #include <memory>
@@ -166,6 +167,10 @@ class Value {
   bool mergeDependencies(const Value& y) const;
   bool unionDependencies(const Value& y, bool count) const;
   bool passDependencies(bool count) const;
+  // The value as rows of inline-data cells: an array gives its rows and
+  // columns, any other value one cell. Text cells point into v's texts, so
+  // the table is valid only while v lives. Always true.
+  static bool toCellTable(const Value& v, CellTable& table);
   // The one-operand helpers of the worksheet functions: x marked non-smooth
   // at the first level (ABS, SIGN) or at the second (the rounding and integer
   // functions), x squared (linear dependence becomes quadratic), and a copy

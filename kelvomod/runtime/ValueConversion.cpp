@@ -96,7 +96,8 @@ bool Value::toText(std::wstring& out, bool keepCase) const {
       out = keepCase ? text : foldAtoZ(text);
       return true;
     case kind::error:
-      return errorValueText(errorValueFromNumber(number), out, false);
+      out = errorValueText(errorValueFromNumber(number), false);
+      return true;
     case kind::missing:
     case kind::integer:
     case kind::number:

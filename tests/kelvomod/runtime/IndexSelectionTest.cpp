@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace kelvo;
@@ -10,8 +11,8 @@ namespace {
 
 // Flags for positions 1..n; element 0 is never read.
 std::vector<std::uint8_t> flags(std::initializer_list<std::uint8_t> positions) {
-  std::vector<std::uint8_t> f{0xFF};
-  f.insert(f.end(), positions);
+  std::vector<std::uint8_t> f(positions.size() + 1, 0xFF);
+  std::copy(positions.begin(), positions.end(), f.begin() + 1);
   return f;
 }
 

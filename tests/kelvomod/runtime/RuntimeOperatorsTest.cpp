@@ -1,6 +1,7 @@
 #include "kelvomod/runtime/RuntimeOperators.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/RuntimeValues.h"
 
@@ -162,6 +163,18 @@ TEST_F(RuntimeOperatorsTest, TextsWithoutAConverterGiveValueErrors) {
   expectError(add(values.text(L"10%"), 1.0), errorvalue::value, "text + c");
   expectError(divide(1.0, values.text(L"4")), errorvalue::value, "c / text");
   expectError(values.text(L"4").negate(), errorvalue::value, "-text");
+  EXPECT_EQ(values.firstError(), kNoError);
+}
+
+// The reference namer converts text operands: a trailing "%" divides by 100
+// and a whole-number result is an integer.
+TEST_F(RuntimeOperatorsTest, TextsConvertThroughTheReferenceNamer) {
+  values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
+  expectScalar(add(values.text(L"10%"), values.integer(1)), kind::number, 1.1, "\"10%\" + 1");
+  expectScalar(multiply(values.text(L"200%"), values.integer(3)), kind::integer, 6, "\"200%\" * 3");
+  expectScalar(subtract(values.text(L"2.5"), values.text(L"0.5")), kind::number, 2, "text - text");
+  expectScalar(add(values.text(L"12.5%"), 1.0), kind::number, 1.125, "text + c");
+  expectError(add(values.text(L"abc"), values.integer(1)), errorvalue::value, "\"abc\" + 1");
   EXPECT_EQ(values.firstError(), kNoError);
 }
 

@@ -85,11 +85,12 @@ TEST_F(ValueConversionTest, ToTextRefusesKindsWithoutAText) {
     EXPECT_FALSE(v->toText(out, true)) << v->kind;
     EXPECT_EQ(out, L"") << v->kind;
   }
-  // The error texts come with the reference namer, which is not built yet:
-  // no text is written and the conversion fails.
+}
+
+TEST_F(ValueConversionTest, ErrorValuesGiveTheirWorksheetText) {
   std::wstring out = L"old";
-  EXPECT_FALSE(values.error(errorvalue::value).toText(out, true));
-  EXPECT_EQ(out, L"");
+  EXPECT_TRUE(values.error(errorvalue::value).toText(out, true));
+  EXPECT_EQ(out, L"#VALUE!");
 }
 
 TEST_F(ValueConversionTest, NumberListsBecomeScalarsErrorsOrArrays) {

@@ -1,0 +1,99 @@
+#include "kelvomod/formula/CWorkbookLink.h"
+
+#include "kelvomod/model/CWorkbookModel.h"
+
+#include <string_view>
+
+namespace kelvo {
+namespace {
+
+void eraseAll(std::wstring& text, std::wstring_view part) {
+  for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at))
+    text.erase(at, part.size());
+}
+
+// The host writes newer functions and LAMBDA parameters with prefixes that
+// the formula language does not know.
+void dropHostPrefixes(std::wstring& formula) {
+  if (formula.find(L"LAMBDA(") == std::wstring::npos) return;
+  eraseAll(formula, L"_xlfn.");
+  eraseAll(formula, L"_xlpm.");
+}
+
+}  // namespace
+
+CWorkbookLink::CWorkbookLink() = default;
+
+CWorkbookLink::~CWorkbookLink() = default;
+
+bool CWorkbookLink::lookupHostFunction(const std::wstring& name, bool& known, bool& unresolved) {
+  return linkedModel && linkedModel->lookupHostFunction(name, known, unresolved);
+}
+
+RangeTable* CWorkbookLink::readRangeTable(const CellLocation& location) {
+  return linkedModel ? linkedModel->readRangeTable(location) : nullptr;
+}
+
+RangeTable* CWorkbookLink::findRangeTable(const CellLocation& location, bool& found) {
+  found = false;
+  return linkedModel ? linkedModel->findRangeTable(location, found) : nullptr;
+}
+
+std::int32_t CWorkbookLink::readRangeTexts(std::int32_t book, RangeList<CellLocation>& ranges,
+                                           std::vector<std::wstring>& texts) {
+  return linkedModel ? linkedModel->readRangeTexts(book, ranges, texts) : 0;
+}
+
+bool CWorkbookLink::cellFormulaText(const CellLocation& cell, std::wstring& text) {
+  return linkedModel && linkedModel->cellFormulaText(cell, text);
+}
+
+bool CWorkbookLink::readCellFlags(CellLocation& location) {
+  return linkedModel && linkedModel->readCellFlags(location);
+}
+
+bool CWorkbookLink::definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                                       std::wstring& text) {
+  if (!linkedModel || !linkedModel->definedNameFormula(book, sheet, name, text)) return false;
+  dropHostPrefixes(text);
+  return true;
+}
+
+Symbol* CWorkbookLink::resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+                                        bool& external, const wchar_t* suffix) {
+  external = false;
+  return linkedModel ? linkedModel->resolveReference(book, sheet, text, external, suffix) : nullptr;
+}
+
+bool CWorkbookLink::isKnownRange(const CellLocation& location) {
+  return linkedModel && linkedModel->isKnownRange(location);
+}
+
+std::int32_t CWorkbookLink::queryRange(const CellLocation& location) {
+  return linkedModel ? linkedModel->queryRange(location) : 0;
+}
+
+std::int32_t CWorkbookLink::resolveIndirectName(std::int32_t book, const std::wstring& text,
+                                                CellLocation& target) {
+  return linkedModel ? linkedModel->resolveIndirectName(book, text, target) : 0;
+}
+
+bool CWorkbookLink::parseReferenceText(std::int32_t book, const std::wstring& text, CellLocation& target,
+                                       bool flag) {
+  return linkedModel && linkedModel->parseReferenceText(book, text, target, flag);
+}
+
+bool CWorkbookLink::callHostFunction(std::int32_t code, std::int32_t argumentCount, bool flag,
+                                     Value** arguments, Value& result) {
+  return linkedModel && linkedModel->callHostFunction(code, argumentCount, flag, arguments, result);
+}
+
+std::int32_t CWorkbookLink::readSymbolRange(Symbol* symbol, Value& out) {
+  return linkedModel ? linkedModel->readSymbolRange(symbol, out) : 0;
+}
+
+void CWorkbookLink::releaseModel() {
+  if (linkedModel) linkedModel->releaseContents();
+}
+
+}  // namespace kelvo

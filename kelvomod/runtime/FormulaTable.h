@@ -1,0 +1,79 @@
+#pragma once
+// The formula bookkeeping of a run: one FormulaEntry per model formula,
+// found by the formula index that the evaluating thread works on, and the
+// reduction entries that statistic and reduction calls need. The run driver
+// creates the table empty; the context owns it.
+
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/RangeList.h"
+#include "kelvomod/runtime/ReductionEntry.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kelvo {
+
+class Context;
+class Symbol;
+
+// The reduction codes recorded for one cell.
+struct ReductionCell {
+  static constexpr std::int32_t kCodeLimit = 8;
+
+  CellRef cell;
+  std::int32_t word = 0;
+  std::int32_t count = 0;  // codes in use, 1..8
+  std::array<std::int32_t, kCodeLimit> codes{};
+};
+
+class FormulaTable {
+ public:
+  explicit FormulaTable(Context* context) : context(context) {}
+  ~FormulaTable() { destroy(); }
+  FormulaTable(const FormulaTable&) = delete;
+  FormulaTable& operator=(const FormulaTable&) = delete;
+
+  // The entry at index; an index at or beyond count finds the first entry
+  // whose index range covers it (entries flagged noIndexRange never do).
+  // Null when none, and for a negative index.
+  FormulaEntry* find(std::int32_t index) const;
+  // Index of the first entry whose cell (with useSecond: whose second cell)
+  // is the location's first cell; -1 when none.
+  std::int32_t findByLocation(const CellRef& location, bool useSecond) const;
+  std::int32_t findByCell(std::uint8_t sheet, std::int32_t row, std::int16_t column,
+                          std::uint8_t book, bool useSecond) const;
+  // The entry is active, tracking is on and the context does not suspend it.
+  bool entryIsActive(const FormulaEntry* entry, const Context* c) const;
+  // A new reduction entry for the call, appended to the reduction list.
+  ReductionEntry* addEntry(std::int32_t code, Symbol* symbol);
+  // Records e's code for e's cell; false when the cell has the code already,
+  // holds eight codes, or is no cell of a sheet.
+  bool recordReductionCell(const ReductionEntry& e);
+  // Frees the per-thread state of the lists, the entries and the reduction
+  // entries of the reduction array.
+  void releaseThreadState();
+  // Frees everything the table owns and leaves it empty.
+  void destroy();
+
+  Context* context;
+  std::array<RangeList<CellLocation>, 2> locationLists;  // owned locations
+  std::array<RangeList<FormulaEntry>, 3> entryLists;     // owned entries
+  std::unique_ptr<FormulaEntry> singleEntry;
+  std::vector<FormulaEntry*> entries;  // by formula index, not owned
+  std::int32_t count = 0;
+  RangeList<ReductionEntry> reductionList;        // owned, in creation order
+  std::vector<ReductionEntry*> reductionArray;    // by reduction index, not owned
+  std::int32_t reductionCount = 0;
+  RangeList<ReductionCell> reductionCells;        // owned
+  std::uint8_t tracking = 0;
+
+ private:
+  std::int32_t findCell(const CellRef& cell, bool useSecond) const;
+  template <class Visit>
+  void forEachEntry(Visit visit);
+};
+
+}  // namespace kelvo

@@ -1,0 +1,75 @@
+#include "kelvomod/runtime/ModelTextFile.h"
+
+#include "kelvomod/runtime/Utf8Text.h"
+
+#include <array>
+#include <fstream>
+#include <system_error>
+
+namespace kelvo {
+namespace {
+
+constexpr wchar_t kReplacement = 0xFFFD;
+
+std::wstring decodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::wstring text;
+  text.reserve(bytes.size() / 2 + 1);
+  const auto unit = [&](std::size_t i) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (first << 8) | second : (second << 8) | first;
+  };
+  const std::size_t units = bytes.size() / 2;
+  for (std::size_t u = 0; u < units; ++u) {
+    const int w = unit(2 * u);
+    if (w >= 0xD800 && w <= 0xDBFF && u + 1 < units) {
+      const int low = unit(2 * (u + 1));
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        text.push_back(static_cast<wchar_t>(0x10000 + ((w - 0xD800) << 10) + (low - 0xDC00)));
+        ++u;
+        continue;
+      }
+    }
+    text.push_back(w >= 0xD800 && w <= 0xDFFF ? kReplacement : static_cast<wchar_t>(w));
+  }
+  if (bytes.size() % 2 != 0) text.push_back(kReplacement);  // a byte left over
+  return text;
+}
+
+}  // namespace
+
+std::wstring decodeModelText(std::string_view bytes) {
+  if (bytes.size() > 2) {
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    if (b0 == 0xFF && b1 == 0xFE) return decodeUtf16(bytes.substr(2), false);
+    if (b0 == 0xFE && b1 == 0xFF) return decodeUtf16(bytes.substr(2), true);
+    if (b0 != 0 && b1 == 0) return decodeUtf16(bytes, false);
+    if (b0 == 0 && b1 != 0) return decodeUtf16(bytes, true);
+  }
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+  return fromUtf8(bytes);
+}
+
+ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::wstring& text) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return ModelFileStatus::cannotOpen;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return ModelFileStatus::cannotOpen;
+  if (size > kModelFileLimit) return ModelFileStatus::tooLarge;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return ModelFileStatus::cannotOpen;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(size));
+  // The limit holds also for a file that grew since its size was taken.
+  std::array<char, 1 << 16> chunk;
+  while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
+    bytes.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    if (bytes.size() > kModelFileLimit) return ModelFileStatus::tooLarge;
+  }
+  text = decodeModelText(bytes);
+  return ModelFileStatus::ok;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,22 @@
+#pragma once
+// A cell of inline data in the form the host exchange takes: a type, a
+// number and a text that points into the Value the cell was made from.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+struct VariantCell {
+  enum class Type : std::uint8_t { empty = 0, boolean = 2, integer = 3, number = 4, text = 6 };
+
+  Type type = Type::empty;
+  double number = 0;                    // a boolean is 0 or 1, an integer its double
+  const std::wstring* text = nullptr;   // not owned: the source Value's text
+};
+
+// Rows of cells.
+using CellTable = std::vector<std::vector<VariantCell>>;
+
+}  // namespace kelvo

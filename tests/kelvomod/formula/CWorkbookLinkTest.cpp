@@ -1,0 +1,114 @@
+#include "kelvomod/formula/CWorkbookLink.h"
+
+#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/Value.h"
+#include "support/CellRange.h"
+#include "support/FakeWorkbook.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvo;
+using kelvo::test::attachFakeWorkbook;
+using kelvo::test::FakeWorkbookModel;
+using kelvo::test::setRange;
+
+TEST(CWorkbookLink, WithoutAModelEveryOperationGivesItsNothingAnswer) {
+  CWorkbookLink link;
+  CellLocation cell;
+  setRange(cell, {1, 2, 3, 2, 3});
+  bool known = false, unresolved = false;
+  EXPECT_FALSE(link.lookupHostFunction(L"myfunc", known, unresolved));
+  EXPECT_FALSE(known);
+  EXPECT_FALSE(unresolved);
+  EXPECT_EQ(link.readRangeTable(cell), nullptr);
+  bool found = true;
+  EXPECT_EQ(link.findRangeTable(cell, found), nullptr);
+  EXPECT_FALSE(found);
+  RangeList<CellLocation> ranges;
+  std::vector<std::wstring> texts{L"untouched"};
+  EXPECT_EQ(link.readRangeTexts(0, ranges, texts), 0);
+  EXPECT_EQ(texts, std::vector<std::wstring>{L"untouched"});
+  std::wstring text = L"untouched";
+  EXPECT_FALSE(link.cellFormulaText(cell, text));
+  EXPECT_FALSE(link.definedNameFormula(0, 0, L"rate", text));
+  EXPECT_EQ(text, L"untouched");
+  EXPECT_FALSE(link.readCellFlags(cell));
+  bool external = true;
+  EXPECT_EQ(link.resolveReference(0, 1, L"a1", external, nullptr), nullptr);
+  EXPECT_FALSE(external);
+  EXPECT_FALSE(link.isKnownRange(cell));
+  EXPECT_EQ(link.queryRange(cell), 0);
+  CellLocation target;
+  EXPECT_EQ(link.resolveIndirectName(0, L"b2", target), 0);
+  EXPECT_FALSE(link.parseReferenceText(0, L"[Book1]Sheet1!B2", target, false));
+  EXPECT_TRUE(target.equals(CellLocation{}));
+  Value result;
+  EXPECT_FALSE(link.callHostFunction(0x8001, 0, false, nullptr, result));
+  EXPECT_EQ(result.kind, kind::empty);
+  Symbol s(L"s");
+  EXPECT_EQ(link.readSymbolRange(&s, result), 0);
+  link.releaseModel();  // nothing to release
+}
+
+TEST(CWorkbookLink, ADataScienceContextHasNoWorkbook) {
+  Context ctx;
+  EXPECT_EQ(ctx.workbook, nullptr);
+}
+
+TEST(CWorkbookLink, ForwardsToTheAttachedModel) {
+  Context ctx;
+  FakeWorkbookModel& book = attachFakeWorkbook(ctx);
+  CWorkbookLink& link = *ctx.workbook;
+  book.applicationVersion = 15.0;
+  book.languageCode = 7;
+  EXPECT_EQ(link.primaryModel->applicationVersion, 15.0);
+  EXPECT_EQ(link.primaryModel->languageCode, 7);
+
+  book.hostFunctions[L"myfunc"] = {true, false};
+  bool known = false, unresolved = true;
+  EXPECT_TRUE(link.lookupHostFunction(L"myfunc", known, unresolved));
+  EXPECT_TRUE(known);
+  EXPECT_FALSE(unresolved);
+
+  book.cellFormulas[{0, 1, 2, 3}] = L"=SUM(A1:A4)";
+  CellLocation cell;
+  setRange(cell, {1, 2, 3, 2, 3});
+  std::wstring text;
+  ASSERT_TRUE(link.cellFormulaText(cell, text));
+  EXPECT_EQ(text, L"=SUM(A1:A4)");
+
+  Symbol target(L"[other.xlsx]s1!a1");
+  book.references[L"[other.xlsx]s1!a1"] = {&target, true};
+  bool external = false;
+  EXPECT_EQ(link.resolveReference(0, 1, L"[other.xlsx]s1!a1", external, nullptr), &target);
+  EXPECT_TRUE(external);
+
+  book.cellTexts[{0, 1, 1, 1}] = L"=SUBTOTAL(9,B1:B3)";
+  RangeList<CellLocation> ranges;
+  CellLocation column;
+  setRange(column, {1, 1, 1, 2, 1});
+  ranges.appendCopy(column);
+  std::vector<std::wstring> texts;
+  EXPECT_EQ(link.readRangeTexts(0, ranges, texts), 2);
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"=SUBTOTAL(9,B1:B3)", L""}));
+  ranges.clearOwned();
+
+  link.releaseModel();
+  EXPECT_EQ(book.releases, 1);
+}
+
+TEST(CWorkbookLink, DefinedLambdaNamesLoseTheHostPrefixes) {
+  Context ctx;
+  FakeWorkbookModel& book = attachFakeWorkbook(ctx);
+  book.definedNames[{0, 0, L"addone"}] = L"=_xlfn.LAMBDA(_xlpm.x, _xlpm.x+1)";
+  book.definedNames[{0, 2, L"rate"}] = L"=_xlfn.STDEV.S(Sheet2!A1:A9)";
+  std::wstring text;
+  ASSERT_TRUE(ctx.workbook->definedNameFormula(0, 0, L"addone", text));
+  EXPECT_EQ(text, L"=LAMBDA(x, x+1)");
+  // Without LAMBDA( the formula is passed on as the host wrote it.
+  ASSERT_TRUE(ctx.workbook->definedNameFormula(0, 2, L"rate", text));
+  EXPECT_EQ(text, L"=_xlfn.STDEV.S(Sheet2!A1:A9)");
+  EXPECT_FALSE(ctx.workbook->definedNameFormula(0, 1, L"rate", text));
+}

@@ -1,0 +1,107 @@
+#pragma once
+// An in-memory host workbook behind a context's workbook link, for tests of
+// the code that consults the link (name table, compilers, worksheet
+// functions). It holds defined names, cell formulas and texts, host
+// functions and reference symbols in maps; the operations it has no data for
+// give the link's "nothing" answers. The settings (version, language,
+// calculation) are the model's public fields.
+
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Context.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace kelvo::test {
+
+class FakeWorkbookModel : public CWorkbookModel {
+ public:
+  // (book, sheet, row, column) of a cell.
+  using CellKey = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+
+  struct HostFunction {
+    bool known = false;
+    bool unresolved = false;
+  };
+
+  bool lookupHostFunction(const std::wstring& name, bool& known, bool& unresolved) override {
+    const auto found = hostFunctions.find(name);
+    if (found == hostFunctions.end()) return false;
+    known = found->second.known;
+    unresolved = found->second.unresolved;
+    return true;
+  }
+  RangeTable* readRangeTable(const CellLocation&) override { return nullptr; }
+  RangeTable* findRangeTable(const CellLocation&, bool& found) override {
+    found = false;
+    return nullptr;
+  }
+  std::int32_t readRangeTexts(std::int32_t book, RangeList<CellLocation>& ranges,
+                              std::vector<std::wstring>& texts) override {
+    texts.clear();
+    for (const CellLocation* l = ranges.first(); l; l = ranges.next())
+      for (std::int32_t r = l->row; r <= l->lastRow; ++r)
+        for (std::int32_t c = l->column; c <= l->lastColumn; ++c) {
+          const auto found = cellTexts.find({book, l->sheet, r, c});
+          texts.push_back(found == cellTexts.end() ? std::wstring() : found->second);
+        }
+    return static_cast<std::int32_t>(texts.size());
+  }
+  bool cellFormulaText(const CellLocation& cell, std::wstring& text) override {
+    const auto found = cellFormulas.find({cell.book, cell.sheet, cell.row, cell.column});
+    if (found == cellFormulas.end()) return false;
+    text = found->second;
+    return true;
+  }
+  bool readCellFlags(CellLocation&) override { return false; }
+  bool definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                          std::wstring& text) override {
+    const auto found = definedNames.find({book, sheet, name});
+    if (found == definedNames.end()) return false;
+    text = found->second;
+    return true;
+  }
+  Symbol* resolveReference(std::int32_t, std::int32_t, const std::wstring& text, bool& external,
+                           const wchar_t*) override {
+    const auto found = references.find(text);
+    if (found == references.end()) return nullptr;
+    external = found->second.second;
+    return found->second.first;
+  }
+  bool isKnownRange(const CellLocation&) override { return false; }
+  std::int32_t queryRange(const CellLocation&) override { return 0; }
+  std::int32_t resolveIndirectName(std::int32_t, const std::wstring&, CellLocation&) override { return 0; }
+  bool parseReferenceText(std::int32_t, const std::wstring&, CellLocation&, bool) override { return false; }
+  bool callHostFunction(std::int32_t, std::int32_t, bool, Value**, Value&) override { return false; }
+  std::int32_t readSymbolRange(Symbol*, Value&) override { return 0; }
+  void releaseContents() override { ++releases; }
+  bool textToValue(std::int32_t, const std::wstring&, Value&, const CellLocation*) override { return false; }
+  std::uint8_t cellFlag(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
+
+  std::map<std::wstring, HostFunction> hostFunctions;
+  std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, std::wstring> definedNames;  // (book, sheet, name)
+  std::map<CellKey, std::wstring> cellFormulas;
+  std::map<CellKey, std::wstring> cellTexts;
+  std::map<std::wstring, std::pair<Symbol*, bool>> references;  // text -> (symbol, external)
+  std::int32_t releases = 0;
+};
+
+// Gives the context a workbook link with a fake model attached as both its
+// primary and its linked model; the link owns the model.
+inline FakeWorkbookModel& attachFakeWorkbook(Context& context) {
+  context.workbook = std::make_unique<CWorkbookLink>();
+  auto model = std::make_unique<FakeWorkbookModel>();
+  FakeWorkbookModel& attached = *model;
+  context.workbook->primaryModel = &attached;
+  context.workbook->linkedModel = std::move(model);
+  return attached;
+}
+
+}  // namespace kelvo::test
