@@ -1,7 +1,6 @@
 #pragma once
 // Checks of the Values that the built-in worksheet functions hand back.
 
-#include "kelvomod/runtime/OperatorServices.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <gtest/gtest.h>
@@ -58,15 +57,6 @@ inline Outcome err(ErrorValueCode code) { return Outcome{0, code}; }
 inline ::testing::AssertionResult matches(const Value* v, Outcome o,
                                           double relTolerance = kFewUlps) {
   return o.error ? holdsError(v, o.error) : holdsNumber(v, o.number, relTolerance);
-}
-
-// Whether the context has a converter that reads texts as values (a
-// workbook model or a reference namer); tests of converted texts need one.
-inline bool convertsTexts(Context& context) {
-  Value text(&context);
-  text.setString(L"1");
-  Value out;
-  return convertTextOperand(text, out, nullptr) != TextConverter::none;
 }
 
 }  // namespace kelvo::test

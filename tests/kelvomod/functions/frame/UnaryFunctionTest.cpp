@@ -5,6 +5,7 @@
 
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
@@ -101,6 +102,16 @@ TEST_F(UnaryFunctionTest, ATextThatDoesNotConvertGivesValue) {
     EXPECT_TRUE(holdsError(apply(kTwice, values.text(text)), errorvalue::value)) << text;
     EXPECT_TRUE(holdsError(apply(kTwiceNonSmooth, values.text(text)), errorvalue::value));
   }
+}
+
+TEST_F(UnaryFunctionTest, ATextIsConvertedAndTheFunctionAppliedToItsValue) {
+  values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
+  EXPECT_TRUE(holdsNumber(apply(kTwice, values.text(L"0.5")), 1));
+  EXPECT_TRUE(holdsNumber(apply(kTwice, values.text(L"50%")), 1));
+  EXPECT_TRUE(holdsNumber(apply(kTwice, values.text(L"TRUE")), 2));
+  // The converted Value goes through the whole order again: the domain too.
+  EXPECT_TRUE(holdsError(apply(kTwice, values.text(L"-1")), errorvalue::num));
+  EXPECT_TRUE(holdsError(apply(kTwice, values.text(L"abc")), errorvalue::value));
 }
 
 // The payload classes are not built yet: every kernel records error 64 and

@@ -1,6 +1,7 @@
 #include "kelvomod/functions/math/PowerFunctions.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
@@ -251,7 +252,8 @@ TEST_F(PowerFunctionsTest, PowersOfWholeNumbers) {
 }
 
 TEST_F(PowerFunctionsTest, TextsHoldingNumbersActAsTheNumbers) {
-  if (!test::convertsTexts(values.context)) GTEST_SKIP() << "no text converter in this context";
+  // The reference namer reads the texts (a trailing "%" divides by 100).
+  values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
   EXPECT_TRUE(holdsNumber(fnLOG10(&out, &values.text(L"100")), 2));
   EXPECT_TRUE(holdsNumber(fnSQRT(&out, &values.text(L"25%")), 0.5));
   EXPECT_TRUE(holds(power(values.text(L"2"), values.text(L"3")), kind::integer, 8));

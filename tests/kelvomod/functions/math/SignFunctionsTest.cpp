@@ -1,6 +1,7 @@
 #include "kelvomod/functions/math/SignFunctions.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
@@ -180,7 +181,8 @@ TEST_F(SignFunctionsTest, CurveFunctionsHandAffineFormsAndGraphNodesToTheirKerne
 }
 
 TEST_F(SignFunctionsTest, TextsHoldingNumbersActAsTheNumbers) {
-  if (!test::convertsTexts(values.context)) GTEST_SKIP() << "no text converter in this context";
+  // The reference namer reads the texts (a trailing "%" divides by 100).
+  values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
   EXPECT_TRUE(holds(fnABS(&out, &values.text(L"-3")), kind::integer, 3));
   EXPECT_TRUE(holds(fnSIGN(&out, &values.text(L"-50%")), kind::integer, -1));
   EXPECT_TRUE(holdsNumber(fnLX(&out, &values.text(L"0.5")), 0));

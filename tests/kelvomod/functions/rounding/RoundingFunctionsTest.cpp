@@ -1,6 +1,7 @@
 #include "kelvomod/functions/rounding/RoundingFunctions.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
@@ -201,6 +202,7 @@ TEST_F(RoundingFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
 }
 
 TEST_F(RoundingFunctionsTest, MultipleRoundingReadsTexts) {
-  if (!test::convertsTexts(values.context)) GTEST_SKIP() << "no text converter in this context";
+  // The reference namer reads the texts (a trailing "%" divides by 100).
+  values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
   EXPECT_TRUE(holdsNumber(call(fnMROUND, {&values.text(L"10"), &values.number(3)}), 9));
 }

@@ -1,6 +1,7 @@
 #include "kelvomod/functions/trig/TrigFunctions.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
@@ -179,7 +180,8 @@ TEST_F(TrigFunctionsTest, PayloadArgumentsReachTheirKernels) {
 }
 
 TEST_F(TrigFunctionsTest, TextsHoldingNumbersActAsTheNumbers) {
-  if (!test::convertsTexts(values.context)) GTEST_SKIP() << "no text converter in this context";
+  // The reference namer reads the texts (a trailing "%" divides by 100).
+  values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
   for (Unary f : {fnSIN, fnCOS, fnTAN, fnASIN, fnACOS, fnATAN, fnSINH, fnCOSH, fnTANH, fnSEC,
                   fnCSC, fnCOT, fnSECH, fnCSCH, fnCOTH, fnACOT, fnASINH, fnACOSH, fnATANH,
                   fnACOTH, fnDEGREES, fnRADIANS}) {
