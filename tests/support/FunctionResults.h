@@ -1,6 +1,7 @@
 #pragma once
 // Checks of the Values that the built-in worksheet functions hand back.
 
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,17 @@ inline Outcome err(ErrorValueCode code) { return Outcome{0, code}; }
 inline ::testing::AssertionResult matches(const Value* v, Outcome o,
                                           double relTolerance = kFewUlps) {
   return o.error ? holdsError(v, o.error) : holdsNumber(v, o.number, relTolerance);
+}
+
+// The result of a call that reached a kernel or analysis helper that is not
+// built yet: #VALUE!, with error 64 recorded. The error state is cleared
+// for the next call.
+inline ::testing::AssertionResult reachedUnbuiltService(const Value* r, Context& context) {
+  const ErrorCode recorded = context.errorCount > 0 ? context.errorCode : kNoError;
+  context.clearError(-1);
+  if (recorded != kErrorNotYetSupported)
+    return ::testing::AssertionFailure() << "recorded error " << recorded;
+  return holdsError(r, errorvalue::value);
 }
 
 }  // namespace kelvo::test

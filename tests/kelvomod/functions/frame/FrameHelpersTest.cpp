@@ -4,6 +4,7 @@
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/ScalarResult.h"
 #include "kelvomod/runtime/Context.h"
+#include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
@@ -52,11 +53,7 @@ TEST_F(FrameHelpersTest, ScalarsKeepTheirKindOnlyWhereTheKindCanHoldTheValue) {
 }
 
 TEST_F(FrameHelpersTest, TheOpeningOfArgumentListsActsOnlyInTheAnalysisModes) {
-  std::vector<Value> args(2);
-  for (Value& a : args) {
-    a.setContext(&values.context);
-    a.setNumber(1);
-  }
+  std::vector<Value> args = test::numberArguments(values.context, {1, 1});
   // Plain evaluation: nothing produced, nothing recorded.
   EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F"));
   EXPECT_EQ(values.firstError(), kNoError);

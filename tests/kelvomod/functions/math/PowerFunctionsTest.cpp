@@ -2,6 +2,7 @@
 
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
+#include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
@@ -31,13 +32,8 @@ class PowerFunctionsTest : public ::testing::Test {
   Value* power(double base, double exponent) {
     return power(values.number(base), values.number(exponent));
   }
-  Value* log(std::vector<double> numbers) {
-    std::vector<Value> args(numbers.size());
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-      args[i].setContext(&values.context);
-      args[i].setNumber(numbers[i]);
-    }
-    logArgs.swap(args);
+  Value* log(const std::vector<double>& numbers) {
+    logArgs = test::numberArguments(values.context, numbers);
     return fnLOG(&out, static_cast<int>(logArgs.size()), logArgs.data(), &values.context);
   }
 
@@ -202,10 +198,8 @@ TEST_F(PowerFunctionsTest, LogarithmsToABase) {
 }
 
 TEST_F(PowerFunctionsTest, LogarithmsPassErrorsAndRefuseAnEmptyList) {
-  std::vector<Value> args(2);
-  for (Value& a : args) a.setContext(&values.context);
-  args[0].setError(errorvalue::na);
-  args[1].setError(errorvalue::num);
+  std::vector<Value> args = test::copiedArguments(
+      values.context, {&values.error(errorvalue::na), &values.error(errorvalue::num)});
   EXPECT_TRUE(holdsError(fnLOG(&out, 2, args.data(), &values.context), errorvalue::na));
   EXPECT_TRUE(holdsError(fnLOG(&out, 0, nullptr, &values.context), errorvalue::value));
   EXPECT_TRUE(holdsError(fnLOG10(&out, &values.error(errorvalue::calc)), errorvalue::calc));

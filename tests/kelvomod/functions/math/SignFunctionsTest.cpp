@@ -165,10 +165,7 @@ TEST_F(SignFunctionsTest, CurveFunctionsPassTheFirstErrorTheyMeet) {
 // and the result is #VALUE!.
 TEST_F(SignFunctionsTest, CurveFunctionsHandAffineFormsAndGraphNodesToTheirKernels) {
   const auto kernelRefuses = [this](Value* r) {
-    const bool refused = holdsError(r, errorvalue::value) &&
-                         values.firstError() == kErrorNotYetSupported;
-    values.context.clearError(-1);
-    return refused;
+    return test::reachedUnbuiltService(r, values.context);
   };
   EXPECT_TRUE(kernelRefuses(fnLX(&out, &values.ofKind(kind::affineForm))));
   EXPECT_TRUE(kernelRefuses(fnLOGISTIC(&out, &values.ofKind(kind::graphNode))));

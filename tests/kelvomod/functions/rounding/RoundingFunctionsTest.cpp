@@ -2,6 +2,7 @@
 
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
+#include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
@@ -29,30 +30,12 @@ constexpr List kList[] = {fnTRUNC, fnMROUND, fnCEILING_MATH, fnCEILING_PRECISE, 
 
 class RoundingFunctionsTest : public ::testing::Test {
  protected:
-  // Calls a list function with copies of the Values given. A payload kind
-  // without its payload (as RuntimeValues::ofKind makes it) cannot be
-  // copied, so it is made again of its kind, with a clean error state.
   Value* call(List f, std::initializer_list<const Value*> given) {
-    args = std::vector<Value>(given.size());
-    std::size_t i = 0;
-    for (const Value* v : given) {
-      Value& a = args[i++];
-      a.setContext(&values.context);
-      if (isPayloadKind(v->kind) && !v->payload) {
-        a.setKind(v->kind);
-        values.context.clearError(-1);
-      } else {
-        a.assign(*v);
-      }
-    }
+    args = test::copiedArguments(values.context, given);
     return f(&out, static_cast<int>(args.size()), args.data(), &values.context);
   }
   Value* callWithNumbers(List f, const std::vector<double>& numbers) {
-    args = std::vector<Value>(numbers.size());
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-      args[i].setContext(&values.context);
-      args[i].setNumber(numbers[i]);
-    }
+    args = test::numberArguments(values.context, numbers);
     return f(&out, static_cast<int>(args.size()), args.data(), &values.context);
   }
 
@@ -158,10 +141,7 @@ TEST_F(RoundingFunctionsTest, TextsAndArraysAreRefused) {
 // paths record error 64; every other function refuses the kind outright.
 TEST_F(RoundingFunctionsTest, PayloadKindsReachTheirPathsOrAreRefused) {
   const auto reachesKernel = [this](Value* r) {
-    const bool reached = holdsError(r, errorvalue::value) &&
-                         values.firstError() == kErrorNotYetSupported;
-    values.context.clearError(-1);
-    return reached;
+    return test::reachedUnbuiltService(r, values.context);
   };
   const auto refused = [this](Value* r) {
     return holdsError(r, errorvalue::value) && values.firstError() == kNoError;
