@@ -40,11 +40,4 @@ void FunctionCall::recordErrorAtSymbol(ErrorCode code) {
   if (context) context->setErrorForSymbol(code, nullptr, current);
 }
 
-int FunctionCall::evaluationMode() const {
-  if (!context) return kind::empty;
-  std::int32_t* mode = nullptr;
-  context->threadState(&mode, nullptr);
-  return *mode;
-}
-
 }  // namespace kelvo

@@ -41,9 +41,6 @@ class FunctionCall {
   void recordError(ErrorCode code);
   void recordErrorAtSymbol(ErrorCode code);
 
-  // The calling thread's evaluation mode (0 without a context).
-  int evaluationMode() const;
-
   Symbol* current = nullptr;  // declared first: the scratch look-up sets it
   Value& scratch;
   Context* context;

@@ -49,9 +49,12 @@ Value* log10Of(const Value& x) {
   if (x.kind == kind::graphNode)
     return call.produced(payloadFunction(ElementaryFunction::log10, x, call.scratch));
   // A positive number takes the library's decimal logarithm, which is exact
-  // at the powers of ten (ln x / ln 10 gives 2.9999999999999996 for 1000).
+  // at the powers of ten (ln x / ln 10 gives 2.9999999999999996 for 1000);
+  // a text is read first, so that it gives what its number gives.
   if (isScalarNumberKind(x.kind) && x.number > 0) return call.number(std::log10(x.number));
-  // Everything else through LN, which refuses, converts and passes errors.
+  if (Value* r = applyToConvertedText(call, x, [](const Value& v) { return log10Of(v); }))
+    return r;
+  // Everything else through LN, which refuses and passes errors.
   Intermediate ln(call.context, *applyUnary(kLn, x));
   return call.copyOf(divide(ln, kLn10));
 }

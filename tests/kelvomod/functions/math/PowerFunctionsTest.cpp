@@ -249,6 +249,8 @@ TEST_F(PowerFunctionsTest, TextsHoldingNumbersActAsTheNumbers) {
   // The reference namer reads the texts (a trailing "%" divides by 100).
   values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
   EXPECT_TRUE(holdsNumber(fnLOG10(&out, &values.text(L"100")), 2));
+  EXPECT_TRUE(holdsNumber(fnLOG10(&out, &values.text(L"1000")), 3));
+  EXPECT_TRUE(holdsError(fnLOG10(&out, &values.text(L"-1")), errorvalue::num));
   EXPECT_TRUE(holdsNumber(fnSQRT(&out, &values.text(L"25%")), 0.5));
   EXPECT_TRUE(holds(power(values.text(L"2"), values.text(L"3")), kind::integer, 8));
 }
