@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/runtime/FormulaTable.h"
@@ -45,6 +46,7 @@ void Context::releaseOwnedObjects() {
   if (columnTable) columnTable->clear();
   columnTable.reset();
   formulaTable.reset();
+  functionTable.reset();
   engineSettings.reset();
   symbolTable.reset();  // clears the table first
   workbook.reset();     // with its linked model

@@ -23,6 +23,7 @@
 
 namespace kelvo {
 
+class CFunctionTable;
 class CJCodeObj;
 class CWorkbookLink;
 class FormulaTable;
@@ -175,6 +176,10 @@ class Context {
   std::int32_t modelKind = 0;
   double languageVersion = 16.0;
   bool modelTextMode = false;               // errors located by line, not by cell
+  // Properties of the model that a structural analysis relies on; each is
+  // cleared by an operation whose effect the analysis cannot follow (the
+  // second by a call of a name that nothing is known to serve).
+  std::array<std::uint8_t, 3> modelPropertyFlags = {1, 1, 1};
   IndexSelection* variableSelection = nullptr;  // borrowed
   double liveAnalysisPayloads = 0;          // counting variant of the analysis
   double peakAnalysisPayloads = 0;
@@ -184,6 +189,7 @@ class Context {
   std::unique_ptr<EngineSettings> engineSettings;
   std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<FormulaTable> formulaTable;
+  std::unique_ptr<CFunctionTable> functionTable;  // built-in and user-defined function names
   std::unique_ptr<SymbolTable> symbolTable;
   std::unique_ptr<CWorkbookLink> workbook;        // null: no host workbook
   std::unique_ptr<ReferenceNamer> referenceNamer;  // also holds the model text

@@ -14,6 +14,13 @@ using DiagnosticType = std::int32_t;
 // code by name takes it from here, so that one code has one name.
 inline constexpr ErrorCode kNoError = 0;
 inline constexpr ErrorCode kErrorNotEnoughMemory = 2;
+inline constexpr ErrorCode kErrorInvalidToken = 4;
+inline constexpr ErrorCode kErrorUnexpectedEndOfFormula = 5;
+inline constexpr ErrorCode kErrorInvalidArray = 6;
+inline constexpr ErrorCode kErrorInvalidNumber = 7;
+inline constexpr ErrorCode kErrorInvalidExponent = 9;
+inline constexpr ErrorCode kErrorTooManyDigits = 10;
+inline constexpr ErrorCode kErrorRealOutOfRange = 11;
 inline constexpr ErrorCode kErrorTypeMismatch = 19;
 inline constexpr ErrorCode kErrorCodeSegmentOverflow = 20;
 inline constexpr ErrorCode kErrorExpressionTooLong = 21;
@@ -25,6 +32,7 @@ inline constexpr ErrorCode kErrorInvalidOperation = 33;
 inline constexpr ErrorCode kErrorNonSmooth = 41;
 inline constexpr ErrorCode kErrorVectorEvaluation = 42;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
+inline constexpr ErrorCode kErrorRangeOperatorUnsupported = 72;
 inline constexpr ErrorCode kErrorInternal = 75;
 inline constexpr ErrorCode kErrorMissingModel = 133;
 
