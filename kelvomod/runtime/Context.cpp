@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/CJCodeObj.h"
@@ -17,6 +18,7 @@ Context::Context()
     : errorLocation(std::make_unique<CellLocation>()),
       errorDetail(std::make_unique<ErrorDetail>()),
       diagnostics(std::make_unique<DiagnosticsRecord>()),
+      variateGenerator(std::make_unique<CVariateGenerator>()),
       engineSettings(std::make_unique<EngineSettings>()),
       columnTable(std::make_unique<NamedColumnTable>()) {
   diagnostics->clear();
@@ -43,6 +45,7 @@ void Context::releaseOwnedObjects() {
     errorDetail.reset();
   }
   diagnostics.reset();
+  variateGenerator.reset();
   if (columnTable) columnTable->clear();
   columnTable.reset();
   formulaTable.reset();

@@ -25,6 +25,7 @@ namespace kelvo {
 
 class CFunctionTable;
 class CJCodeObj;
+class CVariateGenerator;
 class CWorkbookLink;
 class FormulaTable;
 class ModelDocument;
@@ -186,6 +187,9 @@ class Context {
   RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed
 
   // --- Owned run objects --------------------------------------------------
+  // Random draws of RAND, RANDBETWEEN, RANDARRAY and the uncertainty
+  // functions; set up as every distribution sets up its own.
+  std::unique_ptr<CVariateGenerator> variateGenerator;
   std::unique_ptr<EngineSettings> engineSettings;
   std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<FormulaTable> formulaTable;

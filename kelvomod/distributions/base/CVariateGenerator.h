@@ -1,0 +1,148 @@
+#pragma once
+// Turns uniform random numbers into variates: one draw function and, for
+// most families, one sum function per family, plus multivariate and
+// table-based draws. Every distribution owns one, as do the metalog engine
+// and the interpreter context (whose generator the uncertainty worksheet
+// functions draw from directly).
+//
+// A uniform u with 0 <= u <= 1 given to a draw is used unchanged; any other
+// value (-1 by convention) takes a fresh uniform from mainGenerator.
+//
+// Draw functions (inverse transform): (parameters..., lower, upper, shift,
+// u, boundShift). lower and upper are truncation bounds; a bound at or beyond
+// +-1e30 is not in force. With boundShift set the bounds limit the shifted
+// result instead of the variate. Bad parameters and impossible bounds give
+// NaN. A draw never leaves its support or the bounds in force.
+//
+// Sum functions: (parameters..., lower, upper, shift, u, [closedForm,]
+// count, deductible, limit, boundShift): the sum over count draws of
+// min(limit, x - deductible). Above sumThreshold draws, with no bound and no
+// limit (the exact infinities), one normal draw with the sum's mean and
+// spread stands for the loop.
+
+#include "kelvomod/distributions/base/DrawWindow.h"
+#include "kelvomod/numeric/random/CRandomGenerator.h"
+#include "kelvomod/numeric/random/SamplingWorkspace.h"
+#include "kelvomod/numeric/random/SobolSequenceState.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kelvo {
+
+// The columns of a custom table, by role; rows are read 1..rows (0..rows-1
+// when zero-based). A column that the table lacks is null.
+struct CustomTableColumns {
+  const double* x = nullptr;     // value of a point row, or lower end of a range row
+  const double* x2 = nullptr;    // upper end of a range row
+  const double* w1 = nullptr;    // weight of a point row, or density at the lower end
+  const double* w2 = nullptr;    // density at the upper end of a range
+  const double* step = nullptr;  // discretisation step of a range
+};
+
+class CVariateGenerator {
+ public:
+  // reset(seed 0, MRG32k3a, no streams, threshold 100).
+  CVariateGenerator();
+  ~CVariateGenerator();
+  CVariateGenerator(const CVariateGenerator&) = delete;
+  CVariateGenerator& operator=(const CVariateGenerator&) = delete;
+
+  // New auxiliary (MT19937, time seed) and main generators; streamCount
+  // numbered streams seeded apart (MRG32k3a streams one stream jump apart);
+  // a new quasi-random state unless one exists and the seed is 0; the sum
+  // threshold; the sampling workspace when missing.
+  void reset(std::int32_t seed, GeneratorKind kind, std::int32_t streamCount,
+             std::int32_t threshold);
+
+  // u itself when 0 <= u <= 1, else a fresh uniform of the main generator.
+  double uniformOrGiven(double u);
+  // The same from stream e when 0 < e <= streamCount, else from the main one.
+  double streamUniformOrGiven(double u, std::int32_t stream);
+
+  // --- Shared steps of the sum functions -----------------------------------
+  // Rule 1 applies: count above the threshold, no bound, no limit, and a
+  // positive spread s of one draw.
+  bool approximatesSum(std::int32_t count, double lower, double upper, double limit,
+                       double s) const;
+  // Rule 1: one normal draw for the sum of count draws of mean m and spread s.
+  double normalApproximation(std::int32_t count, double m, double s, double shift,
+                             double deductible, double u);
+  // Rule 2: count draws, each with a fresh uniform; draw(u) gives one variate.
+  template <typename Draw>
+  double sumOfDraws(std::int32_t count, double deductible, double limit, Draw draw) {
+    double sum = 0.0;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double x = draw(mainGenerator->nextUniform());
+      const double term = x - deductible;
+      sum += limit < term ? limit : term;
+    }
+    return sum;
+  }
+
+  // --- Normal and uniform ------------------------------------------------------
+  double drawNormal(double mean, double stdev, double lower, double upper, double shift, double u,
+                    bool boundShift);
+  double sumNormal(double mean, double stdev, double lower, double upper, double shift, double u,
+                   bool closedForm, std::int32_t count, double deductible, double limit,
+                   bool boundShift);
+  // Continuous: a + (b - a) u; integer: intUniformFromU.
+  double drawUniform(double a, double b, bool integer, double u, std::int32_t stream);
+  double sumUniform(double a, double b, bool integer, double u, std::int32_t count,
+                    double deductible, double limit, std::int32_t stream);
+
+  // --- Vectors, permutations and tables ----------------------------------------
+  // values[i] := mean + stdev * Phi^-1(u_i), u_i = values[i] when useGiven.
+  void drawNormalVector(std::int32_t n, double* values, double mean, double stdev, bool useGiven,
+                        bool zeroBased);
+  // Correlated normal variates: out = L z (+ means), L the Cholesky factor of
+  // the n x n matrix. False when the matrix cannot be copied or factorised.
+  bool drawMultiNormal(std::int32_t n, double* out, const double* means, double** matrix,
+                       bool useGiven, bool zeroBased);
+  // The same with exp of each element: means and matrix describe the logs.
+  bool drawMultiLogNormal(std::int32_t n, double* out, const double* means, double** matrix,
+                          bool useGiven, bool zeroBased);
+  // out[1..n]: 1..n in the order of n uniform keys. False when the sort fails.
+  bool randomPermutation(std::int32_t n, std::int32_t* out, std::int32_t stream);
+  // The weight of row j and, with value, the value inside it at weight b.
+  double customTableRow(std::int32_t j, const CustomTableColumns& table, bool zeroBased, double b,
+                        double* value) const;
+  double drawCustomTable(std::int32_t rows, const CustomTableColumns& table, double lower,
+                         double upper, double shift, double u, bool cumulative, bool zeroBased,
+                         bool boundShift);
+
+  // --- Triangular families -------------------------------------------------------
+  double drawTriangular(double min, double likely, double max, double lower, double upper,
+                        double shift, double u, bool boundShift);
+  double sumTriangular(double min, double likely, double max, double lower, double upper,
+                       double shift, double u, std::int32_t count, double deductible,
+                       double limit, bool boundShift);
+  double drawTriangGen(double bottom, double likely, double top, double botperc, double topperc,
+                       double lower, double upper, double shift, double u, bool boundShift);
+  double sumTriangGen(double bottom, double likely, double top, double botperc, double topperc,
+                      double lower, double upper, double shift, double u, std::int32_t count,
+                      double deductible, double limit, bool boundShift);
+
+  std::unique_ptr<SamplingWorkspace> ownerRecord;
+  std::unique_ptr<CRandomGenerator> auxGenerator;   // MT19937; no draw reads it
+  std::unique_ptr<CRandomGenerator> mainGenerator;  // the source of every uniform
+  std::vector<CRandomGenerator> streams;            // entries 1..streamCount; 0 is no stream
+  std::int32_t streamCount = 0;
+  std::unique_ptr<SobolSequenceState> quasiGenerator;  // no draw reads it
+  std::int32_t sumThreshold = 100;
+
+ private:
+  double weightBelow(std::int32_t rows, const CustomTableColumns& table, bool zeroBased, double x,
+                     bool inclusive) const;
+};
+
+// The integer drawn by a uniform between a and b: from lo (a rounded up to a
+// whole number) to hi (b truncated toward zero, one more when below lo), hi
+// for u = 1.
+double intUniformFromU(double a, double b, double u);
+
+// Clamps x into [lower, upper] when lower <= upper; otherwise leaves it.
+void clampToBounds(double lower, double upper, double& x);
+
+}  // namespace kelvo

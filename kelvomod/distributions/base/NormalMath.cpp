@@ -1,0 +1,75 @@
+#include "kelvomod/distributions/base/NormalMath.h"
+
+#include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/numeric/special/ErrorFunctions.h"
+#include "kelvomod/numeric/special/NormalHelpers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kelvo {
+
+namespace {
+
+constexpr double kHuge = 1e300;
+constexpr double kDrawSpan = 6.4;
+
+// Acklam's coefficients and break points.
+constexpr double kA[] = {-3.969683028665376e+01, 2.209460984245205e+02, -2.759285104469687e+02,
+                         1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+constexpr double kB[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+                         6.680131188771972e+01,  -1.328068155288572e+01};
+constexpr double kC[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+                         -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+constexpr double kD[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
+                         3.754408661907416e+00};
+constexpr double kLowBreak = 0.02425;
+constexpr double kHighBreak = 1.0 - kLowBreak;
+
+// The tail form at q = sqrt(-2 ln t), t the tail probability.
+double acklamTail(double t) {
+  const double q = std::sqrt(-2.0 * std::log(t));
+  return (((((kC[0] * q + kC[1]) * q + kC[2]) * q + kC[3]) * q + kC[4]) * q + kC[5]) /
+         ((((kD[0] * q + kD[1]) * q + kD[2]) * q + kD[3]) * q + 1.0);
+}
+
+}  // namespace
+
+EvalStatus NormalMath::cdf(double x, double* out) const {
+  *out = cumulative != 0.0 ? normalCdf(x, mean, stdev) : normalPdf(x, mean, stdev);
+  return std::isfinite(*out) ? kEvalOk : kEvalRejected;
+}
+
+bool normalDrawable(double mean, double stdev) {
+  if (stdev <= 0.0) return false;
+  return !(std::fabs(mean + kDrawSpan * stdev) > kHuge || std::fabs(mean - kDrawSpan * stdev) > kHuge);
+}
+
+double normalInvAcklam(double p) {
+  if (p == 0.0) return -std::numeric_limits<double>::infinity();
+  if (p == 1.0) return std::numeric_limits<double>::infinity();
+  if (!(p > 0.0 && p < 1.0)) return std::numeric_limits<double>::quiet_NaN();
+  double x;
+  if (p < kLowBreak) {
+    x = acklamTail(p);
+  } else if (p <= kHighBreak) {
+    const double q = p - 0.5;
+    const double r = q * q;
+    x = (((((kA[0] * r + kA[1]) * r + kA[2]) * r + kA[3]) * r + kA[4]) * r + kA[5]) * q /
+        (((((kB[0] * r + kB[1]) * r + kB[2]) * r + kB[3]) * r + kB[4]) * r + 1.0);
+  } else {
+    x = -acklamTail(1.0 - p);
+  }
+  // One Halley step on the residual e = Phi(x) - p, formed without
+  // cancellation: from erfc(-x/sqrt 2) below the median (not 1 - erf, which
+  // loses the lower tail) and from the exact 1 - p above it.
+  const double e = x <= 0.0 ? 0.5 * erfcRational(-x * kInvSqrt2) - p
+                            : (1.0 - p) - 0.5 * erfcRational(x * kInvSqrt2);
+  const double u = e * std::sqrt(kTwoPi) * std::exp(x * x / 2.0);
+  const double refined = x - u / (1.0 + x * u / 2.0);
+  // Deep in the tails (p below about 1e-308) the step overflows; the
+  // approximation then stands alone.
+  return std::isfinite(refined) ? refined : x;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,34 @@
+#include "kelvomod/numeric/random/SeedResolution.h"
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+
+namespace kelvo {
+
+namespace {
+
+// The last counter reading that made a seed, process-wide.
+std::atomic<std::int32_t> lastReading{0};
+
+std::int32_t counterLow32() {
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ticks));
+}
+
+}  // namespace
+
+std::int32_t resolveSeed(std::int32_t seed) {
+  if (seed != 0) {
+    if (seed == INT32_MIN) return seed;
+    return seed < 0 ? -seed : seed;
+  }
+  // Two resets within one tick of the counter still get different seeds.
+  std::int32_t reading = counterLow32();
+  while (reading == lastReading.load(std::memory_order_relaxed)) reading = counterLow32();
+  lastReading.store(reading, std::memory_order_relaxed);
+  const auto seconds = static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(reading) + seconds * 1000u);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "kelvomod/numeric/random/CRandomGenerator.h"
+#include "kelvomod/numeric/random/MrgStreamJump.h"
+#include "kelvomod/numeric/random/SeedResolution.h"
+
+namespace kelvo {
+namespace {
+
+// Reference draws, computed once:
+// - MRG32k3a: R 4.2 (RNGkind "L'Ecuyer-CMRG", .Random.seed set to the state
+//   of six equal components), the published generator;
+// - MT19937: Python's random module and numpy's RandomState, both seeded by
+//   the published key initialisation with the key {seed, 291, 564, 837, 1110};
+// - WELL1024a, HDR and Park-Miller with the Bays-Durham shuffle: a separate
+//   Python implementation of the published algorithms in exact integer
+//   arithmetic.
+struct ReferenceStream {
+  GeneratorKind kind;
+  std::int32_t seed;
+  std::int32_t streamId;
+  std::vector<double> first;  // the first draws after a reset
+  int laterIndex;             // 1-based draw number of a later check, 0 for none
+  double later;
+};
+
+const ReferenceStream kStreams[] = {
+    {generator::mrg32k3a, 12345, 0,
+     {0.12701112204657714, 0.3185275653967945, 0.30918601558327008, 0.82584686292711362,
+      0.2216299157820229},
+     0, 0.0},
+    {generator::mersenneTwister, 1, 0,
+     {0.4703033665427938, 0.2553828725358471, 0.701810053200461, 0.7656097545986995,
+      0.36880847706925124},
+     0, 0.0},
+    {generator::mersenneTwister, 123456789, 0,
+     {0.26780790311750025, 0.0348792098229751, 0.4107879876391962}, 0, 0.0},
+    {generator::well1024a, 12345, 0,
+     {0.26671791286207736, 0.1397729052696377, 0.513728620717302, 0.1818958967924118,
+      0.3121773696038872},
+     1000, 0.4215558869764209},
+    {generator::hdr, 7, 3,
+     {0.8954946679295972, 0.08048600319307297, 0.7699704956030473, 0.5071744140004739}, 0, 0.0},
+    {generator::parkMiller, 12345, 0,
+     {0.9231205717302489, 0.3331466123150413, 0.19788841865858456, 0.9494217210213755,
+      0.7838003895170057},
+     1000, 0.9055323232456727},
+};
+
+TEST(CRandomGenerator, ReproducesReferenceStreams) {
+  for (const ReferenceStream& ref : kStreams) {
+    SCOPED_TRACE(testing::Message() << "kind " << ref.kind << " seed " << ref.seed);
+    CRandomGenerator g;
+    g.reset(ref.streamId, ref.seed, ref.kind);
+    int drawn = 0;
+    for (double expected : ref.first) {
+      EXPECT_DOUBLE_EQ(g.nextUniform(), expected);
+      ++drawn;
+    }
+    if (ref.laterIndex == 0) continue;
+    double u = 0.0;
+    while (drawn < ref.laterIndex) {
+      u = g.nextUniform();
+      ++drawn;
+    }
+    EXPECT_DOUBLE_EQ(u, ref.later);
+  }
+}
+
+TEST(CRandomGenerator, StreamJumpMatchesPublishedStreamStarts) {
+  // R's parallel::nextRNGStream from the state of six components 12345, and
+  // from its result: the starts of the second and third streams.
+  MrgState state;
+  state.fill(12345.0);
+  jumpMrgStreamState(state);
+  const MrgState second = {3692455944.0, 1366884236.0, 2968912127.0,
+                           335948734.0,  4161675175.0, 475798818.0};
+  EXPECT_EQ(state, second);
+
+  CRandomGenerator g;
+  g.reset(2, 999, generator::mrg32k3a, &state);  // the given state wins over the seed
+  EXPECT_EQ(*g.mrgState(), second);
+  EXPECT_DOUBLE_EQ(g.nextUniform(), 0.7595818622487196);
+  EXPECT_DOUBLE_EQ(g.nextUniform(), 0.97831057326137083);
+  EXPECT_DOUBLE_EQ(g.nextUniform(), 0.68513580819318265);
+
+  jumpMrgStreamState(state);
+  const MrgState third = {1015873554.0, 1310354410.0, 2249465273.0,
+                          994084013.0,  2912484720.0, 3876682925.0};
+  EXPECT_EQ(state, third);
+}
+
+TEST(CRandomGenerator, MrgStateWithoutAGivenOneRepeatsTheSeed) {
+  CRandomGenerator g;
+  g.reset(0, -77, generator::mrg32k3a);
+  MrgState expected;
+  expected.fill(77.0);
+  ASSERT_NE(g.mrgState(), nullptr);
+  EXPECT_EQ(*g.mrgState(), expected);
+  g.reset(0, 77, generator::mersenneTwister);
+  EXPECT_EQ(g.mrgState(), nullptr);  // only the current kind keeps a state
+}
+
+TEST(CRandomGenerator, OppositeSeedsGiveTheSameSequenceForEveryKind) {
+  for (GeneratorKind kind = 0; kind <= 4; ++kind) {
+    CRandomGenerator plus;
+    CRandomGenerator minus;
+    plus.reset(1, 5, kind);
+    minus.reset(1, -5, kind);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(plus.nextUniform(), minus.nextUniform()) << kind;
+  }
+}
+
+TEST(CRandomGenerator, UnknownKindDrawsAsParkMiller) {
+  CRandomGenerator unknown;
+  CRandomGenerator parkMiller;
+  unknown.reset(0, 4242, 9);
+  parkMiller.reset(0, 4242, generator::parkMiller);
+  EXPECT_EQ(unknown.kind(), 9);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(unknown.nextUniform(), parkMiller.nextUniform());
+}
+
+TEST(CRandomGenerator, ZeroSeedGivesANewTimeSeedOnEveryReset) {
+  std::set<std::int32_t> seeds;
+  std::set<double> firstDraws;
+  CRandomGenerator g;
+  for (int i = 0; i < 20; ++i) {
+    g.reset(0, 0, generator::mrg32k3a);
+    seeds.insert(g.initialSeed());
+    firstDraws.insert(g.nextUniform());
+  }
+  EXPECT_EQ(seeds.size(), 20u);
+  EXPECT_EQ(firstDraws.size(), 20u);
+  EXPECT_NE(resolveSeed(0), resolveSeed(0));
+  EXPECT_EQ(resolveSeed(-9), 9);
+  EXPECT_EQ(resolveSeed(INT32_MIN), INT32_MIN);
+}
+
+TEST(CRandomGenerator, EveryDrawLiesInTheOpenUnitInterval) {
+  // Extreme seeds included: the largest seed is the Park-Miller modulus
+  // itself, and the HDR draw counter wraps past it.
+  for (GeneratorKind kind = 0; kind <= 4; ++kind) {
+    for (std::int32_t seed : {1, 12345, INT32_MAX, INT32_MIN}) {
+      CRandomGenerator g;
+      g.reset(3, seed, kind);
+      double least = 1.0;
+      double greatest = 0.0;
+      for (int i = 0; i < 100000; ++i) {
+        const double u = g.nextUniform();
+        least = u < least ? u : least;
+        greatest = u > greatest ? u : greatest;
+      }
+      EXPECT_GT(least, 0.0) << "kind " << kind << " seed " << seed;
+      EXPECT_LT(greatest, 1.0) << "kind " << kind << " seed " << seed;
+      if (kind == generator::parkMiller) {
+        EXPECT_LE(greatest, 0.99999988);
+      }
+    }
+  }
+}
+
+TEST(CRandomGenerator, ZeroWellWordIsNotAZeroDraw) {
+  EXPECT_GT(wellWordToUniform(0), 0.0);
+  EXPECT_LT(wellWordToUniform(0), wellWordToUniform(1));
+  EXPECT_EQ(wellWordToUniform(1), 2.3283064365386963e-10);
+  EXPECT_LT(wellWordToUniform(0xffffffffu), 1.0);
+}
+
+}  // namespace
+}  // namespace kelvo
