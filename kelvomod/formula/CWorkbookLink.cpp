@@ -65,6 +65,14 @@ Symbol* CWorkbookLink::resolveReference(std::int32_t book, std::int32_t sheet, c
   return linkedModel ? linkedModel->resolveReference(book, sheet, text, external, suffix) : nullptr;
 }
 
+Symbol* CWorkbookLink::cellSymbol(std::int32_t book, std::int32_t sheet, const std::wstring& a1Name) {
+  return linkedModel ? linkedModel->cellSymbol(book, sheet, a1Name) : nullptr;
+}
+
+bool CWorkbookLink::refreshSymbol(Symbol& symbol, const wchar_t* excluded) {
+  return linkedModel && linkedModel->refreshSymbol(symbol, excluded);
+}
+
 bool CWorkbookLink::isKnownRange(const CellLocation& location) {
   return linkedModel && linkedModel->isKnownRange(location);
 }

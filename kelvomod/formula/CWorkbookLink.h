@@ -43,6 +43,11 @@ class CWorkbookLink {
   // external is false without a model.
   Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool& external,
                            const wchar_t* suffix);
+  // The symbol of a cell named in A1 form; null without a model.
+  Symbol* cellSymbol(std::int32_t book, std::int32_t sheet, const std::wstring& a1Name);
+  // Re-reads a cell's value and formula from the host; false without a
+  // model.
+  bool refreshSymbol(Symbol& symbol, const wchar_t* excluded = nullptr);
   bool isKnownRange(const CellLocation& location);
   std::int32_t queryRange(const CellLocation& location);
   std::int32_t resolveIndirectName(std::int32_t book, const std::wstring& text, CellLocation& target);

@@ -48,6 +48,13 @@ class CWorkbookModel {
   // on first use; external tells whether it names another workbook.
   virtual Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text,
                                    bool& external, const wchar_t* suffix) = 0;
+  // The symbol of one cell, named in A1 form on a sheet of a book, created
+  // on first use; null when the model has no such cell.
+  virtual Symbol* cellSymbol(std::int32_t book, std::int32_t sheet, const std::wstring& a1Name) = 0;
+  // Reads the cell's value, array-formula mark and formula text from the
+  // host into the symbol. With excluded names (a comma-separated list) a
+  // formula that holds one of them is not stored and the result is false.
+  virtual bool refreshSymbol(Symbol& symbol, const wchar_t* excluded) = 0;
   virtual bool isKnownRange(const CellLocation& location) = 0;
   virtual std::int32_t queryRange(const CellLocation& location) = 0;
   // Resolves a reference text given to INDIRECT into target.

@@ -1,6 +1,7 @@
 #include "kelvomod/runtime/ReferenceNamer.h"
 
 #include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/ColumnLetters.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelTextFile.h"
 #include "kelvomod/runtime/NameTree.h"
@@ -35,38 +36,8 @@ std::int32_t spanOf(std::int64_t first, std::int64_t last) {
   return n > std::numeric_limits<std::int32_t>::max() ? -1 : static_cast<std::int32_t>(n);
 }
 
-wchar_t letter(std::int32_t n) { return static_cast<wchar_t>(L'a' + n - 1); }
-
-// Column c as lower-case letters: bijective base 26 of at most three
-// letters, the first of them a to y. False for a column below 1 or beyond
-// yzz (17602).
-bool appendColumnLetters(std::int32_t c, std::wstring& out) {
-  if (c < 1) return false;
-  std::int32_t last = c % 26;
-  std::int32_t rest = c / 26;
-  if (last == 0) {
-    last = 26;
-    rest -= 1;
-  }
-  std::int32_t first = 0;
-  std::int32_t middle = rest;
-  if (rest > 26) {
-    middle = rest % 26;
-    first = rest / 26;
-    if (middle == 0) {
-      middle = 26;
-      first -= 1;
-    }
-  }
-  if (first > 25) return false;
-  if (first > 0) out += letter(first);
-  if (middle > 0) out += letter(middle);
-  out += letter(last);
-  return true;
-}
-
 bool appendCell(std::int32_t row, std::int32_t column, std::wstring& out) {
-  if (row < 1 || !appendColumnLetters(column, out)) return false;
+  if (row < 1 || !appendColumnLetters(column, L'a', out)) return false;
   out += std::to_wstring(row);
   return true;
 }

@@ -3,13 +3,6 @@
 #include "kelvomod/formula/CodeBlock.h"
 
 namespace kelvo {
-namespace {
-
-bool definesFormula(const Symbol& s) {
-  return s.definition && ((s.definition->formulaText && !s.definition->formulaText->empty()) || s.definition->code);
-}
-
-}  // namespace
 
 Symbol::Symbol(std::wstring name) : name(std::move(name)) {}
 
@@ -25,11 +18,23 @@ void Symbol::releaseNames() {
   alias = std::wstring();
 }
 
+bool Symbol::definesFormula() const {
+  return definition && ((definition->formulaText && !definition->formulaText->empty()) || definition->code);
+}
+
+void Symbol::markVolatile(std::uint8_t value) {
+  if (!definition) {
+    if (value == 0) return;
+    definition = std::make_unique<CodeBlock>();
+  }
+  definition->isVolatile = value;
+}
+
 bool Symbol::hasDependents() {
-  if (definesFormula(*this)) return true;
+  if (definesFormula()) return true;
   // A null entry ends the walk.
   for (list.cursor = list.head; list.cursor && list.cursor->symbol; list.cursor = list.cursor->next)
-    if (definesFormula(*list.cursor->symbol)) return true;
+    if (list.cursor->symbol->definesFormula()) return true;
   return false;
 }
 

@@ -26,7 +26,9 @@ inline constexpr std::uint16_t changedInPass = 0x1;  // volatile: recomputed in 
 inline constexpr std::uint16_t passMarks = 0x2 | 0x80;  // cleared when the id array is rebuilt
 inline constexpr std::uint16_t plain = 0x4;
 inline constexpr std::uint16_t hasFormula = 0x8;
+inline constexpr std::uint16_t byReference = 0x20;   // pushed by reference (a cube function's argument)
 inline constexpr std::uint16_t resolved = 0x100;     // reference already resolved
+inline constexpr std::uint16_t boxArgument = 0x800;  // named by the first argument of a box function
 inline constexpr std::uint16_t trackUse = 0x2000;
 inline constexpr std::uint16_t used = 0x4000;        // found while tracked
 }  // namespace symbolflag
@@ -51,6 +53,11 @@ class Symbol {
   void setAlias(std::wstring_view text);
   // Frees the name and the alias.
   void releaseNames();
+  // True when the definition carries a formula text or compiled code.
+  bool definesFormula() const;
+  // Sets the volatile byte of the definition to value, creating the
+  // definition for a value other than 0 when there is none.
+  void markVolatile(std::uint8_t value);
   // True when the definition, or the definition of any symbol in the list,
   // carries a formula text or compiled code. Walks with the list's cursor.
   bool hasDependents();

@@ -1,15 +1,17 @@
 #pragma once
 // An in-memory host workbook behind a context's workbook link, for tests of
-// the code that consults the link (name table, compilers, worksheet
-// functions). It holds defined names, cell formulas and texts, host
-// functions and reference symbols in maps; the operations it has no data for
-// give the link's "nothing" answers. The settings (version, language,
-// calculation) are the model's public fields.
+// the code that consults the link (name table, compilers, rewriter,
+// worksheet functions). It holds defined names, cell formulas and texts,
+// host functions, reference and cell symbols in maps; the operations it
+// has no data for give the link's "nothing" answers. The settings
+// (version, language, calculation) are the model's public fields.
 
 #include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/CWorkbookModel.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
 
 #include <cstdint>
 #include <map>
@@ -75,6 +77,22 @@ class FakeWorkbookModel : public CWorkbookModel {
     external = found->second.second;
     return found->second.first;
   }
+  Symbol* cellSymbol(std::int32_t book, std::int32_t sheet, const std::wstring& a1Name) override {
+    const auto found = cells.find({book, sheet, a1Name});
+    return found == cells.end() ? nullptr : found->second;
+  }
+  // Gives the symbol the formula that cellFormulas holds for its cell, as
+  // the host would hand it over; the symbol is noted in refreshed.
+  bool refreshSymbol(Symbol& symbol, const wchar_t*) override {
+    refreshed.push_back(&symbol);
+    const CellLocation* at = symbol.value.location.get();
+    if (!at) return false;
+    const auto found = cellFormulas.find({at->book, at->sheet, at->row, at->column});
+    if (found == cellFormulas.end()) return false;
+    if (!symbol.definition) symbol.definition = std::make_unique<CodeBlock>();
+    symbol.definition->formulaText = found->second;
+    return true;
+  }
   bool isKnownRange(const CellLocation&) override { return false; }
   std::int32_t queryRange(const CellLocation&) override { return 0; }
   std::int32_t resolveIndirectName(std::int32_t, const std::wstring&, CellLocation&) override { return 0; }
@@ -90,6 +108,8 @@ class FakeWorkbookModel : public CWorkbookModel {
   std::map<CellKey, std::wstring> cellFormulas;
   std::map<CellKey, std::wstring> cellTexts;
   std::map<std::wstring, std::pair<Symbol*, bool>> references;  // text -> (symbol, external)
+  std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, Symbol*> cells;  // (book, sheet, A1 name)
+  std::vector<Symbol*> refreshed;  // symbols given to refreshSymbol, in order
   std::int32_t releases = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 
+#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -38,6 +39,10 @@ TEST(CWorkbookLink, WithoutAModelEveryOperationGivesItsNothingAnswer) {
   bool external = true;
   EXPECT_EQ(link.resolveReference(0, 1, L"a1", external, nullptr), nullptr);
   EXPECT_FALSE(external);
+  EXPECT_EQ(link.cellSymbol(0, 1, L"A1"), nullptr);
+  Symbol a1(L"a1");
+  EXPECT_FALSE(link.refreshSymbol(a1));
+  EXPECT_EQ(a1.definition, nullptr);
   EXPECT_FALSE(link.isKnownRange(cell));
   EXPECT_EQ(link.queryRange(cell), 0);
   CellLocation target;
@@ -84,6 +89,16 @@ TEST(CWorkbookLink, ForwardsToTheAttachedModel) {
   bool external = false;
   EXPECT_EQ(link.resolveReference(0, 1, L"[other.xlsx]s1!a1", external, nullptr), &target);
   EXPECT_TRUE(external);
+
+  Symbol c2(L"c2");
+  c2.value.location = std::make_unique<CellLocation>();
+  setRange(*c2.value.location, {1, 2, 3, 2, 3});
+  book.cells[{0, 1, L"C2"}] = &c2;
+  EXPECT_EQ(link.cellSymbol(0, 1, L"C2"), &c2);
+  EXPECT_EQ(link.cellSymbol(0, 2, L"C2"), nullptr);
+  ASSERT_TRUE(link.refreshSymbol(c2));
+  ASSERT_NE(c2.definition, nullptr);
+  EXPECT_EQ(c2.definition->formulaText, L"=SUM(A1:A4)");
 
   book.cellTexts[{0, 1, 1, 1}] = L"=SUBTOTAL(9,B1:B3)";
   RangeList<CellLocation> ranges;

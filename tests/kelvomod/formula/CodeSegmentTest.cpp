@@ -2,6 +2,7 @@
 
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/runtime/Context.h"
+#include "support/CodeListing.h"
 
 #include <gtest/gtest.h>
 
@@ -14,48 +15,14 @@ using namespace kelvo;
 
 namespace {
 
-// One instruction as the tests write and read it: the operand is the symbol
-// id, or the target position of a jump.
-struct Ins {
-  std::uint8_t op;
-  std::int32_t operand = 0;
-  bool operator==(const Ins&) const = default;
-};
-
-[[maybe_unused]] std::ostream& operator<<(std::ostream& out, const Ins& i) {
-  return out << '{' << int(i.op) << ", " << i.operand << '}';
-}
-
-using Code = std::vector<Ins>;
+using kelvo::test::bytes;
+using kelvo::test::Code;
+using kelvo::test::emit;
+using kelvo::test::Ins;
+using kelvo::test::read;
 
 class CodeSegmentTest : public ::testing::Test {
  protected:
-  static void emit(CodeSegment& segment, std::initializer_list<Ins> code) {
-    for (const Ins& i : code) {
-      segment.emitByte(i.op);
-      if (instructionLength(i.op) > 1) segment.emitInt(i.operand);
-    }
-  }
-
-  // The code from the start through the first end, read with a position of
-  // the test's own.
-  static Code read(CodeSegment& segment) {
-    Code code;
-    std::int32_t position = 0;
-    for (int guard = 0; guard < 1000; ++guard) {
-      std::int32_t operand = 0;
-      std::int32_t target = 0;
-      const std::uint8_t op = segment.decode(operand, &target, &position);
-      code.push_back({op, isJump(op) ? target : operand});
-      if (op == OpEnd) break;
-    }
-    return code;
-  }
-
-  static std::vector<std::uint8_t> bytes(const CodeSegment& segment) {
-    return {segment.begin(), segment.begin() + segment.capacity()};
-  }
-
   Context ctx;
 };
 

@@ -144,3 +144,16 @@ TEST(Symbol, PopBoundRangeHandsOutTheBoundRecordsInOrder) {
   EXPECT_EQ(s.popBoundRange(), &second);
   EXPECT_EQ(s.popBoundRange(), nullptr);
 }
+
+TEST(Symbol, MarkVolatileMakesADefinitionOnlyToSetTheByte) {
+  Symbol s(L"s");
+  s.markVolatile(0);
+  EXPECT_EQ(s.definition, nullptr);
+  s.markVolatile(1);
+  ASSERT_NE(s.definition, nullptr);
+  EXPECT_EQ(s.definition->isVolatile, 1);
+  EXPECT_FALSE(s.definesFormula());
+  s.markVolatile(0);
+  ASSERT_NE(s.definition, nullptr);
+  EXPECT_EQ(s.definition->isVolatile, 0);
+}
