@@ -10,9 +10,12 @@
 #include "kelvomod/formula/BuiltinInfo.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/formula/UserFunctionEntry.h"
+#include "kelvomod/runtime/ValueKind.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +24,8 @@
 namespace kelvo {
 
 class Context;
+class Value;
+struct CellLocation;
 
 class CFunctionTable : public BuiltinCodeClass {
  public:
@@ -65,6 +70,71 @@ class CFunctionTable : public BuiltinCodeClass {
   // LAMBDA object.
   bool isStructureDependent(BuiltinCode code) const;
 
+  // --- Dispatch --------------------------------------------------------------
+  // The evaluator's entry for a call: code, argument count, the count
+  // contiguous arguments, the call's instance number and the name as
+  // written (not read). The result goes into result; failures are recorded
+  // in the context. On the way to the implementation the call may be
+  // answered from the model's registries (uncertain variables, parameters,
+  // time series), lifted over trial vectors or dimensioned arrays in those
+  // evaluation modes, and have its result recorded per simulation trial.
+  void dispatch(BuiltinCode code, std::int32_t count, Value* args, std::int32_t instance,
+                const wchar_t* callName, Value& result);
+  // The implementation of a code called with its call shape; the Value it
+  // returns is copied into result. A result location that the
+  // implementation fills (INDEX, INDIRECT, OFFSET) arrives in
+  // resultLocation, which may be null. TRUE and FALSE need no
+  // implementation; codes without one take the unsupported-function path.
+  void invoke(BuiltinCode code, std::int32_t count, Value* args, std::int32_t instance,
+              Value& result, CellLocation* resultLocation);
+  // A call evaluated once per trial of its trial-vector arguments (or once
+  // per element of its dimensioned-array arguments), the results collected
+  // into a trial vector (a dimensioned array). False when the result is
+  // final and the dispatcher must stop.
+  bool liftOverTrials(BuiltinCode code, std::int32_t count, Value* args, std::int32_t instance,
+                      Value& result, std::int32_t threadSlot);
+  bool liftOverDimensions(BuiltinCode code, std::int32_t count, Value* args, std::int32_t instance,
+                          Value& result, std::int32_t threadSlot);
+  // The FEEL built-ins (codes 1600 to 1699) and user-defined names called
+  // from FEEL; an empty result of a user-defined name becomes FEEL null.
+  void dispatchFeel(BuiltinCode code, std::int32_t count, Value* args, Value& result);
+  // The FEEL name of a FEEL code; empty for a code without one.
+  static std::wstring feelFunctionName(BuiltinCode code);
+
+  // --- Array lifting in the evaluator -----------------------------------------
+  // One byte per argument position: 1 lifts the position element by element,
+  // 0 passes an array there whole.
+  static constexpr std::int32_t kLiftMaskSize = 32;
+  using LiftMask = std::array<std::uint8_t, kLiftMaskSize>;
+  // Whether the function is lifted over its array arguments (false for the
+  // functions that take whole arrays).
+  static bool liftsArrays(BuiltinCode code);
+  // Fills mask for the function: every position lifted except those its
+  // arguments pass whole; false, with the mask full, for a function that
+  // has no such positions.
+  static bool liftedArguments(BuiltinCode code, LiftMask& mask);
+
+  // --- Call services -----------------------------------------------------------
+  // The call of a user-defined name: served by the model object its entry
+  // is bound to, else by the workbook; otherwise error 38 and #N/A. Returns
+  // the thread's scratch Value (null, error 75, when there is none).
+  Value* callUserFunction(BuiltinCode code, std::int32_t count, Value* args);
+  // Error 39 (with the function's name as detail for the few codes that
+  // have one) and #N/A, in buffer, which is returned.
+  Value* unsupportedFunction(Value* buffer, BuiltinCode code);
+  // Error 255 with the current Symbol's name and #N/A, in buffer.
+  Value* unsupportedFeelFunction(Value* buffer);
+  // The trial stores of a simulation: the result of a distribution call, a
+  // time-series call or a boxed definition kept per trial in the registry
+  // entry of index. trial is the trial evaluated (1-based), or below 1 when
+  // a pass of count trials is evaluated at once after base earlier trials.
+  bool recordUncertainVarTrials(std::int32_t index, std::int32_t trial, std::int32_t count,
+                                std::int32_t base, const Value& result);
+  bool recordUncertainFunctionTrials(std::int32_t index, std::int32_t trial, std::int32_t count,
+                                     std::int32_t base, const Value& result);
+  bool recordModelFunctionTrials(std::int32_t index, std::int32_t trial, std::int32_t count,
+                                 std::int32_t base, const Value& result, std::int32_t threadSlot);
+
   std::vector<std::unique_ptr<UserFunctionEntry>> userFunctions;  // registration order, owned
   std::vector<UserFunctionEntry*> userIndex;  // by the absolute value of the id; slot 0 stays null
   Context* context;                           // not owned
@@ -84,7 +154,34 @@ class CFunctionTable : public BuiltinCodeClass {
   // The entry of a user-defined code, or null.
   const UserFunctionEntry* userEntry(BuiltinCode code) const;
 
+  // How the model's registries answered a call before its implementation.
+  enum class RegistryAnswer { none, carryOn, recordTrials, done };
+  // The registry steps of dispatch: an uncertain-variable, parameter or
+  // time-series call answered (or refused) from its registry entry.
+  RegistryAnswer answerFromRegistry(BuiltinCode code, std::int32_t instance, Value& result);
+  // The direct call with its result location.
+  void callDirectly(BuiltinCode code, std::int32_t count, Value* args, std::int32_t instance,
+                    Value& result);
+  // One trial or element of a lifted call over the scratch arguments (step
+  // counts from 1): the call runs, with the current Symbol's repeat flag set
+  // from the second step on, and value receives the step's number (NaN for
+  // an error value). False when the step's result ends the lifting; result
+  // then holds the final result.
+  bool liftedStep(BuiltinCode code, std::int32_t count, Value* scratch, std::int32_t instance,
+                  std::int32_t step, Value& result, double& value);
+  // The scratch Values of a lifted call, holding copies of the arguments
+  // (kind skipped is left out of the copy); null when the call cannot be
+  // lifted (an array argument of more than 100 elements, or no buffers).
+  // The outermost lifted call uses the context's per-argument buffers; a
+  // call lifted while another one is (inside its implementation) gets
+  // buffers of its own in own, so that it cannot overwrite the outer ones.
+  Value* liftedScratch(std::int32_t count, Value* args, ValueKind skipped, Value& result,
+                       std::unique_ptr<Value[]>& own);
+  // The functions called once per trial or element in vector evaluation.
+  static bool liftsOverVectors(BuiltinCode code);
+
   std::unordered_map<std::wstring, UserFunctionEntry*> userByName_;
+  std::int32_t liftDepth_ = 0;  // lifted calls in progress
 };
 
 }  // namespace kelvo

@@ -50,6 +50,12 @@ bool Value::mergeDependencies(const Value& /*y*/) const { return notBuilt(*this)
 
 bool clearDegreeClasses(Value& v, std::int32_t /*n*/) { return notBuilt(v); }
 
+// Without degree-map payloads no argument holds one, so the analysis never
+// answers for an unknown name.
+bool analysisUnknownFunction(std::int32_t /*count*/, const Value* /*args*/, Context& /*context*/) {
+  return false;
+}
+
 bool Value::analysisUnaryNamed2(bool /*count*/, const wchar_t* /*name*/) const {
   return notBuilt(*this);
 }

@@ -1,8 +1,10 @@
 #include "kelvomod/runtime/Context.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ModelDocument.h"
@@ -29,7 +31,7 @@ Context::~Context() {
   freeThreadArrays();
   // The evaluator frees the argument buffers after a run; a context torn
   // down without one frees them here, while its flags are still alive.
-  argumentBuffers.clear();
+  argumentBuffers.reset();
   argumentBufferCount = 0;
 }
 
@@ -53,9 +55,11 @@ void Context::releaseOwnedObjects() {
   engineSettings.reset();
   symbolTable.reset();  // clears the table first
   workbook.reset();     // with its linked model
+  evaluator.reset();
   referenceNamer.reset();
   if (modelDocument) modelDocument->destroy();
   modelDocument.reset();
+  typeDefs.reset();
   statements.clear();
 }
 
@@ -132,23 +136,27 @@ bool Context::resizeHessianScratch(std::int32_t n, std::int32_t slot) {
   return scratchHessian->resize(n, this);
 }
 
-Value* Context::argumentBuffer(std::int32_t position) {
+Value* Context::argumentArray(std::int32_t count) {
   ThreadSlotState* s = slotState(threadIndex());
-  std::vector<std::unique_ptr<Value>>& buffers = s ? s->argumentBuffers : argumentBuffers;
-  if (position < 0) {
+  std::unique_ptr<Value[]>& buffers = s ? s->argumentBuffers : argumentBuffers;
+  std::int32_t& size = s ? s->argumentBufferCount : argumentBufferCount;
+  if (count < 0) {
     setError(kErrorNotEnoughMemory);
     return nullptr;
   }
-  Value* buffer = nullptr;
+  if (buffers && count <= size) return buffers.get();
+  const std::int32_t n = count > 0 ? count : 1;
   try {
-    while (buffers.size() <= static_cast<std::size_t>(position))
-      buffers.push_back(std::make_unique<Value>(this));
-    buffer = buffers[static_cast<std::size_t>(position)].get();
+    buffers = std::make_unique<Value[]>(static_cast<std::size_t>(n));
   } catch (const std::bad_alloc&) {
+    buffers.reset();
+    size = 0;
     setError(kErrorNotEnoughMemory);
+    return nullptr;
   }
-  if (!s) argumentBufferCount = static_cast<std::int32_t>(buffers.size());
-  return buffer;
+  for (std::int32_t i = 0; i < n; ++i) buffers[i].setContext(this);
+  size = n;
+  return buffers.get();
 }
 
 }  // namespace kelvo

@@ -10,6 +10,7 @@
 #include "kelvomod/runtime/EngineSettings.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/TrialInfo.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueKind.h"
 #include "kelvomod/runtime/ValuePayload.h"
@@ -23,6 +24,7 @@
 
 namespace kelvo {
 
+class CEvaluator;
 class CFunctionTable;
 class CJCodeObj;
 class CVariateGenerator;
@@ -33,6 +35,7 @@ class NamedColumnTable;
 class ReferenceNamer;
 class Symbol;
 class SymbolTable;
+class TypeDefSet;
 struct IndexSelection;
 template <class T>
 class RangeList;
@@ -55,7 +58,8 @@ struct ThreadSlotState {
   std::int32_t operationCount = 0;
   bool sparseAnalysis = false;
   bool recordOperations = false;
-  std::vector<std::unique_ptr<Value>> argumentBuffers;
+  std::int32_t argumentBufferCount = 0;
+  std::unique_ptr<Value[]> argumentBuffers;
 };
 
 class Context {
@@ -97,11 +101,13 @@ class Context {
   // Sizes the slot's Hessian scratch payload for n variables; false when it
   // is missing or the sizing fails.
   bool resizeHessianScratch(std::int32_t n, std::int32_t slot);
-  // The calling thread's per-argument scratch Value of a call argument
-  // (0-based position), bound to this context. The buffers grow to cover
-  // every position asked for, and argumentBufferCount follows them; null
-  // (error 2 recorded) for a negative position or when no room can be had.
-  Value* argumentBuffer(std::int32_t position);
+  // The calling thread's per-argument scratch Values: an array of at least
+  // count contiguous Values bound to this context, which the dispatcher
+  // fills when it lifts a call over trials. The array keeps its Values while
+  // it is big enough and is made anew (empty) when it is not;
+  // argumentBufferCount follows it. Null (error 2 recorded) for a negative
+  // count or when no room can be had.
+  Value* argumentArray(std::int32_t count);
 
   // --- Error state (first error wins) -----------------------------------
   // Each recorder counts the error; only the first since the last clear
@@ -155,7 +161,8 @@ class Context {
   std::int32_t operationCount = 0;            // operations and nodes taken
   Value* scratchValue = nullptr;              // scratch result; made by the evaluator
   std::int32_t argumentBufferCount = 0;       // entries of argumentBuffers
-  std::vector<std::unique_ptr<Value>> argumentBuffers;  // per-argument scratch Values
+  std::unique_ptr<Value[]> argumentBuffers;   // per-argument scratch Values
+  TrialInfo trialInfo;                        // the simulation trial being evaluated
   Symbol* callerSymbol = nullptr;             // borrowed
 
   // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
@@ -193,11 +200,13 @@ class Context {
   std::unique_ptr<EngineSettings> engineSettings;
   std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<FormulaTable> formulaTable;
+  std::unique_ptr<CEvaluator> evaluator;  // made by the run driver
   std::unique_ptr<CFunctionTable> functionTable;  // built-in and user-defined function names
   std::unique_ptr<SymbolTable> symbolTable;
   std::unique_ptr<CWorkbookLink> workbook;        // null: no host workbook
   std::unique_ptr<ReferenceNamer> referenceNamer;  // also holds the model text
   std::unique_ptr<ModelDocument> modelDocument;
+  std::unique_ptr<TypeDefSet> typeDefs;  // declared types; made by the model compiler
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
 
   // --- Worker threads (none are created: threadCount stays 0) -------------

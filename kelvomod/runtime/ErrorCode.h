@@ -25,15 +25,24 @@ inline constexpr ErrorCode kErrorTypeMismatch = 19;
 inline constexpr ErrorCode kErrorCodeSegmentOverflow = 20;
 inline constexpr ErrorCode kErrorExpressionTooLong = 21;
 inline constexpr ErrorCode kErrorSymbolTableFull = 22;
+inline constexpr ErrorCode kErrorRuntimeStackOverflow = 27;
+inline constexpr ErrorCode kErrorRuntimeStackEmpty = 28;
 inline constexpr ErrorCode kErrorStringTooLong = 29;
 inline constexpr ErrorCode kErrorDivisionByZero = 30;
 inline constexpr ErrorCode kErrorInfeasibleArgument = 31;
 inline constexpr ErrorCode kErrorInvalidOperation = 33;
+inline constexpr ErrorCode kErrorInvalidInstruction = 34;  // "Invalid token" at run time
+inline constexpr ErrorCode kErrorUnknownFunctionName = 38;
+inline constexpr ErrorCode kErrorUnsupportedFunction = 39;
 inline constexpr ErrorCode kErrorNonSmooth = 41;
 inline constexpr ErrorCode kErrorVectorEvaluation = 42;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
 inline constexpr ErrorCode kErrorRangeOperatorUnsupported = 72;
 inline constexpr ErrorCode kErrorInternal = 75;
+inline constexpr ErrorCode kErrorNeedsAssignedFormula = 190;
+inline constexpr ErrorCode kErrorDecisionTableArguments = 246;
+inline constexpr ErrorCode kErrorUnsupportedFeelFunction = 255;
+inline constexpr ErrorCode kErrorInvalidQorDefinition = 322;
 inline constexpr ErrorCode kErrorMissingModel = 133;
 
 // Number of codes in the message table.

@@ -1,5 +1,7 @@
 #include "kelvomod/runtime/FeelRange.h"
 
+#include <cmath>
+
 namespace kelvo {
 
 void FeelRange::assign(const FeelRange& source) {
@@ -10,6 +12,19 @@ void FeelRange::assign(const FeelRange& source) {
   startText = source.startText;
   endText = source.endText;
   endpointKind = source.endpointKind;
+}
+
+namespace {
+
+bool sameBound(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+}  // namespace
+
+bool FeelRange::equals(const FeelRange& other) const {
+  return sameBound(start, other.start) && sameBound(end, other.end) &&
+         startIncluded == other.startIncluded && endIncluded == other.endIncluded &&
+         startText == other.startText && endText == other.endText &&
+         endpointKind == other.endpointKind;
 }
 
 }  // namespace kelvo

@@ -16,6 +16,9 @@ class FeelRange : public ValuePayload {
  public:
   // Copies every field, the texts deeply.
   void assign(const FeelRange& source);
+  // Same bounds (two NaN bounds, the mark of text bounds, are equal), same
+  // inclusion flags, same bound texts (case-sensitive) and endpoint kind.
+  bool equals(const FeelRange& other) const;
   void copyInto(Value& target) const override { target.assign(*this); }
 
   std::uint8_t startIncluded = 1;  // 1 = the start bound belongs to the range

@@ -4,15 +4,32 @@
 #include "kelvomod/runtime/Value.h"
 
 namespace kelvo {
+namespace {
+
+// The scratch Value of a thread without one of its context's. Bound to no
+// context, so that it may outlive every context it served.
+Value& unboundScratch() {
+  thread_local Value unbound;
+  return unbound;
+}
+
+}  // namespace
 
 Value& scratchResult(const Value& operand, Symbol** current) {
   Value* scratch = nullptr;
   if (current) *current = nullptr;
   if (operand.context) operand.context->threadScratch(&scratch, current);
-  if (scratch) return *scratch;
-  // Bound to no context, so that it may outlive every context it served.
-  thread_local Value unbound;
-  return unbound;
+  return scratch ? *scratch : unboundScratch();
+}
+
+Value* notYetSupportedResult(Context& context) {
+  Value* scratch = nullptr;
+  Symbol* current = nullptr;
+  context.threadScratch(&scratch, &current);
+  context.setErrorForSymbol(kErrorNotYetSupported, nullptr, current);
+  Value& result = scratch ? *scratch : unboundScratch();
+  result.setError(errorvalue::na);
+  return &result;
 }
 
 }  // namespace kelvo

@@ -26,6 +26,7 @@ inline constexpr std::uint16_t changedInPass = 0x1;  // volatile: recomputed in 
 inline constexpr std::uint16_t passMarks = 0x2 | 0x80;  // cleared when the id array is rebuilt
 inline constexpr std::uint16_t plain = 0x4;
 inline constexpr std::uint16_t hasFormula = 0x8;
+inline constexpr std::uint16_t rangeReference = 0x10;  // pushed by reference, never descended into
 inline constexpr std::uint16_t byReference = 0x20;   // pushed by reference (a cube function's argument)
 inline constexpr std::uint16_t resolved = 0x100;     // reference already resolved
 inline constexpr std::uint16_t boxArgument = 0x800;  // named by the first argument of a box function

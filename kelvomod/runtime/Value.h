@@ -24,6 +24,7 @@ class FeelRange;
 struct CellLocation;
 struct UncertainVar;
 struct ValueArray;
+class VectorValue;
 
 class Value {
  public:
@@ -76,6 +77,7 @@ class Value {
   // copy has no content.
   Value& assign(const CVarVec& source);
   Value& assign(const FeelRange& source);
+  Value& assign(const VectorValue& source);
 
   // The Value a model variable stands for in the calling thread's evaluation
   // mode: from an uncertain variable (binding role 2) and from a decision
@@ -185,6 +187,11 @@ class Value {
   // calling thread's scratch Value (the worksheet power routines).
   const Value& powInt(std::int32_t n) const;
   const Value& powReal(double p) const;
+
+  // --- FEEL 'in' -----------------------------------------------------------
+  // Whether this Value (a single-column array or a scalar) equals, element
+  // by element, some row of the table; the boolean goes into out.
+  bool matchesSomeRow(const Value& table, Value& out) const;
 
   ValueKind kind = kind::empty;
   double number = 0;

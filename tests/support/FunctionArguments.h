@@ -2,6 +2,7 @@
 // Contiguous argument Values bound to a context, as the built-in functions
 // of the argument-list shape take them.
 
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -38,6 +39,15 @@ inline std::vector<Value> copiedArguments(Context& context,
     }
   }
   return args;
+}
+
+// v becomes a trial vector (kind 5) holding the trials in order.
+inline Value& makeTrialVector(Value& v, std::initializer_list<double> trials) {
+  v.setKindSized(kind::trialVector, static_cast<std::int32_t>(trials.size()));
+  auto* vector = static_cast<VectorValue*>(v.payload.get());
+  std::int32_t i = 0;
+  for (double x : trials) vector->setElement(x, ++i);
+  return v;
 }
 
 }  // namespace kelvo::test

@@ -3,6 +3,7 @@
 // 1900 date serial, times of day as day fractions, and durations.
 
 #include <string>
+#include <string_view>
 
 namespace kelvo {
 
@@ -15,5 +16,13 @@ bool formatIsoDateTime(double serial, std::wstring& out);
 // "P" (after a minus sign for a negative duration) with years and months in
 // the years-and-months form, else with days, hours, minutes and seconds.
 bool formatIsoDuration(bool yearsMonths, double duration, std::wstring& out);
+
+// The date serial, date-time serial, day fraction or duration (months or
+// seconds) that an ISO text stands for; NaN when the text is not valid. The
+// duration reader sets yearsMonths for a years-and-months duration.
+double parseIsoDate(std::wstring_view text);
+double parseIsoDateTime(std::wstring_view text);
+double parseIsoTime(std::wstring_view text);
+double parseIsoDuration(std::wstring_view text, bool& yearsMonths);
 
 }  // namespace kelvo

@@ -157,19 +157,23 @@ TEST(Context, HessianScratchIsAbsentUntilTheEvaluatorMakesIt) {
   ctx.scratchHessian = nullptr;
 }
 
-TEST(Context, ArgumentBuffersGrowToEveryPositionAskedFor) {
+TEST(Context, ArgumentBuffersGrowToEveryCountAskedFor) {
   Context ctx;
   EXPECT_EQ(ctx.argumentBufferCount, 0);
-  Value* third = ctx.argumentBuffer(2);
-  ASSERT_NE(third, nullptr);
+  Value* three = ctx.argumentArray(3);
+  ASSERT_NE(three, nullptr);
   EXPECT_EQ(ctx.argumentBufferCount, 3);
-  EXPECT_EQ(third->context, &ctx);
-  third->setString(L"kept");
-  EXPECT_EQ(ctx.argumentBuffer(0), ctx.argumentBuffers[0].get());
-  EXPECT_EQ(ctx.argumentBuffer(2), third);
-  EXPECT_EQ(ctx.argumentBufferCount, 3);
-  EXPECT_EQ(third->text, L"kept");
+  EXPECT_EQ(three, ctx.argumentBuffers.get());
+  EXPECT_EQ(three[2].context, &ctx);
+  three[2].setString(L"kept");
+  EXPECT_EQ(ctx.argumentArray(2), three);  // big enough: kept with its Values
+  EXPECT_EQ(three[2].text, L"kept");
+  Value* five = ctx.argumentArray(5);
+  ASSERT_NE(five, nullptr);
+  EXPECT_EQ(ctx.argumentBufferCount, 5);
+  EXPECT_EQ(five[4].context, &ctx);
+  EXPECT_EQ(five[2].kind, kind::empty);  // made anew
 
-  EXPECT_EQ(ctx.argumentBuffer(-1), nullptr);
+  EXPECT_EQ(ctx.argumentArray(-1), nullptr);
   EXPECT_EQ(ctx.errorCode, kErrorNotEnoughMemory);
 }

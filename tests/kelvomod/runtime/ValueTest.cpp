@@ -309,7 +309,7 @@ TEST_F(ValueTest, ReleaseEmptiesTheValueAndCanBeRepeated) {
 }
 
 TEST_F(ValueTest, PayloadKindsWithoutTheirClassFailAndRecordError64) {
-  for (ValueKind k = kind::trialVector; k <= kind::graphNode; ++k) {
+  for (ValueKind k = kind::dimArray; k <= kind::graphNode; ++k) {
     Context local;
     Value v(&local);
     v.setString(L"before");

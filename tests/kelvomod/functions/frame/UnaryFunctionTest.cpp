@@ -114,7 +114,7 @@ TEST_F(UnaryFunctionTest, ATextIsConvertedAndTheFunctionAppliedToItsValue) {
   EXPECT_TRUE(holdsError(apply(kTwice, values.text(L"abc")), errorvalue::value));
 }
 
-// The payload classes are not built yet: every kernel records error 64 and
+// The payload kernels are not built yet: every kernel records error 64 and
 // the result is #VALUE!, never a value left over in the scratch Value.
 TEST_F(UnaryFunctionTest, PayloadKindsGoToTheFunctionsKernel) {
   for (ValueKind k : kKernelKinds) {

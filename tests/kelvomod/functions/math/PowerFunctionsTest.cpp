@@ -159,7 +159,7 @@ TEST_F(PowerFunctionsTest, PowerRefusesKindsWithoutARule) {
   }
 }
 
-// The payload classes are not built yet: their power kernels record error
+// The payload kernels are not built yet: the power kernels record error
 // 64 and the result is #VALUE!.
 TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
   for (ValueKind k : {kind::trialVector, kind::gradient, kind::interval, kind::affineForm,

@@ -137,7 +137,7 @@ TEST_F(RoundingFunctionsTest, TextsAndArraysAreRefused) {
 
 // Trial vectors round element by element in ROUND, ROUNDUP, ROUNDDOWN,
 // TRUNC and INT, and intervals by their kernels in the rounding-to-digits
-// and significance forms. The payload classes are not built yet: those
+// and significance forms. The payload kernels are not built yet: those
 // paths record error 64; every other function refuses the kind outright.
 TEST_F(RoundingFunctionsTest, PayloadKindsReachTheirPathsOrAreRefused) {
   const auto reachesKernel = [this](Value* r) {
@@ -147,14 +147,15 @@ TEST_F(RoundingFunctionsTest, PayloadKindsReachTheirPathsOrAreRefused) {
     return holdsError(r, errorvalue::value) && values.firstError() == kNoError;
   };
   Value& one = values.number(1);
-  for (ValueKind k : {kind::trialVector, kind::dimArray}) {
+  Value& trials = test::makeTrialVector(values.make(), {1.25, -2.5, 3});
+  for (Value* x : {&trials, &values.ofKind(kind::dimArray)}) {
     for (Fixed f : {fnROUND, fnROUNDUP, fnROUNDDOWN})
-      EXPECT_TRUE(reachesKernel(f(&out, &values.ofKind(k), &one))) << k;
-    EXPECT_TRUE(reachesKernel(fnINT(&out, &values.ofKind(k)))) << k;
-    EXPECT_TRUE(reachesKernel(call(fnTRUNC, {&values.ofKind(k), &one}))) << k;
+      EXPECT_TRUE(reachesKernel(f(&out, x, &one))) << x->kind;
+    EXPECT_TRUE(reachesKernel(fnINT(&out, x))) << x->kind;
+    EXPECT_TRUE(reachesKernel(call(fnTRUNC, {x, &one}))) << x->kind;
     for (Fixed f : {fnCEILING, fnFLOOR, fnMOD, fnQUOTIENT})
-      EXPECT_TRUE(refused(f(&out, &values.ofKind(k), &one))) << k;
-    for (Whole f : {fnEVEN, fnODD}) EXPECT_TRUE(refused(f(&out, &values.ofKind(k)))) << k;
+      EXPECT_TRUE(refused(f(&out, x, &one))) << x->kind;
+    for (Whole f : {fnEVEN, fnODD}) EXPECT_TRUE(refused(f(&out, x))) << x->kind;
   }
   for (ValueKind k : {kind::interval, kind::intervalGradient}) {
     for (Fixed f : {fnROUND, fnROUNDUP, fnROUNDDOWN, fnCEILING, fnFLOOR})

@@ -166,7 +166,7 @@ TEST_F(TrigFunctionsTest, ErrorsPassThroughTheCompositesToo) {
   EXPECT_TRUE(holdsError(atan2(values.number(0), values.error(errorvalue::num)), errorvalue::num));
 }
 
-// The payload classes are not built yet: the kernels and the constant of a
+// The payload kernels are not built yet: the kernels and the constant of a
 // gradient's kind record error 64, and the result is #VALUE!.
 TEST_F(TrigFunctionsTest, PayloadArgumentsReachTheirKernels) {
   for (Unary f : {fnSIN, fnCOSH, fnSEC, fnACOSH, fnASINH}) {

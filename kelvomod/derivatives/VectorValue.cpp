@@ -1,0 +1,59 @@
+#include "kelvomod/derivatives/VectorValue.h"
+
+#include "kelvomod/runtime/Context.h"
+
+#include <algorithm>
+#include <new>
+
+namespace kelvo {
+
+bool VectorValue::resize(std::int32_t n, Context* context) {
+  owner = context;
+  if (data && (capacity < n || n < 0)) release();
+  if (!data) {
+    if (n >= 0) {
+      try {
+        data = std::make_unique<double[]>(static_cast<std::size_t>(n) + 1);
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    if (!data) {
+      count = capacity = 0;
+      if (owner) owner->setError(kErrorNotEnoughMemory);
+      return false;
+    }
+    capacity = n;
+  }
+  count = n;
+  return true;
+}
+
+void VectorValue::assign(const VectorValue& source) {
+  if (&source == this) return;
+  if (!resize(source.count, source.owner)) return;
+  if (count > 0) std::copy_n(source.data.get() + 1, count, data.get() + 1);
+}
+
+void VectorValue::release() {
+  data.reset();
+  count = capacity = 0;
+}
+
+void VectorValue::setConstant(double c) {
+  if (count > 0) std::fill_n(data.get() + 1, count, c);
+}
+
+void VectorValue::setElement(double x, std::int32_t i) {
+  if (i >= 1 && i <= count)
+    data[static_cast<std::size_t>(i)] = x;
+  else
+    setConstant(x);
+}
+
+bool VectorValue::copyFrom(std::int32_t n, const double* source) {
+  if (n != count) return false;
+  if (count > 0) std::copy_n(source + 1, count, data.get() + 1);
+  return true;
+}
+
+}  // namespace kelvo

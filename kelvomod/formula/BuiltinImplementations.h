@@ -1,0 +1,8 @@
+#pragma once
+// The declarations of every function family whose implementations the
+// function table calls. A family registers its implementations by adding
+// the include of its header here; the table then calls every row that
+// names one of them (with the arguments its row gives, checked against the
+// declaration by the compiler) and leaves the others unsupported.
+//
+// Only the function table's own source includes this header.

@@ -1,0 +1,155 @@
+#pragma once
+// The stack evaluator: runs the compiled code of a formula on a stack of
+// Values and returns the formula's result. One evaluator serves a model
+// run; building it sets the context up for evaluation (options and scratch
+// results), destroying it takes that down again.
+//
+// The instruction handlers are shared with the loops of LET and LAMBDA
+// objects: built-in calls with array lifting, the binary operators with
+// array broadcasting, the unary operators, ranges, spills and implicit
+// intersection. Arrays meet by the shape rule of ArrayShape in dynamic-array
+// evaluation (calculation version 16 and above, dynamic-array formulas,
+// array-context calls, or arrays without a location); otherwise (legacy
+// evaluation) an array with a location is first intersected with the
+// current cell.
+
+#include "kelvomod/formula/BuiltinCode.h"
+#include "kelvomod/formula/EvalStack.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+
+class CFunctionTable;
+class CodeSegment;
+class Context;
+class Symbol;
+class SymbolTable;
+class TypeDef;
+class Value;
+class ValuePayload;
+
+class CEvaluator {
+ public:
+  // The calculation version of a context without a workbook link.
+  static constexpr double kDynamicArrayVersion = 16.0;
+
+  // Builds the stacks and sets the context up for evaluation: reuseValues
+  // and compareAnalysisKinds on, recordOperations and countingMode off,
+  // evalMode, formulaIndex and operationCount 0, the scratch payloads of
+  // the classes that exist, and the scratch Value when there is none. Seeds
+  // the C library's random generator with the current time in seconds.
+  explicit CEvaluator(Context* context);
+  // Frees what the evaluator set up in the context (scratch payloads, the
+  // scratch Value it made, the argument buffers), then the context's symbol
+  // table and workbook link.
+  ~CEvaluator();
+  CEvaluator(const CEvaluator&) = delete;
+  CEvaluator& operator=(const CEvaluator&) = delete;
+
+  // Runs the formula's code and returns the result: a Value of the stack or
+  // of a Symbol, which the caller copies before the next run. depth, when
+  // given, receives the greatest number of Values the run held at once. The
+  // first error recorded on the calling thread ends the run.
+  Value* run(Symbol* formula, std::int32_t* depth = nullptr);
+
+  // One decoded instruction with its operand resolved to a Symbol (null for
+  // an operand that names none).
+  struct Instruction {
+    std::uint8_t opcode = 0;
+    std::int32_t operand = 0;
+    Symbol* symbol = nullptr;
+  };
+  // Decodes the instruction at the read position (the segment's own cursor
+  // when position is null) and moves the position past it.
+  Instruction fetch(CodeSegment& code, std::int32_t* position);
+
+  // --- Instruction handlers (each writes its result into out) -----------
+  // OpCall: the call that the descriptor Symbol names, over the top argc
+  // Values (the first argument deepest), lifted over array arguments where
+  // the function asks for it. Returns the function code.
+  BuiltinCode callBuiltin(EvalStack& stack, Symbol* descriptor, std::int32_t& arrayContext,
+                          Value& out);
+  // The operators '^' to FEEL 'in' (opcodes 18 to 30) over the top two Values,
+  // broadcast over array operands.
+  void binaryOp(EvalStack& stack, std::uint8_t opcode, std::int32_t arrayContext, Value& out);
+  // One operator on two non-array operands.
+  void applyOperator(std::uint8_t opcode, Value& left, Value& right, Value& out);
+  // Unary minus and postfix percent of the top Value, element by element.
+  void negate(EvalStack& stack, std::int32_t arrayContext, Value& out);
+  void percent(EvalStack& stack, std::int32_t arrayContext, Value& out);
+  // Prefix '@': the element of an array that the current cell selects.
+  void intersect(EvalStack& stack, Value& out);
+  // The range operator ':' over the top two Values.
+  void rangeOp(EvalStack& stack, Value& out);
+  // The closing parenthesis: acts only in symbolic-text mode, where it pops
+  // the Value and rewrites a derivative text; true when result is to be
+  // pushed.
+  bool paren(EvalStack& stack, Value*& result);
+
+  // --- Handlers of component paths, subscripts and selections ------------
+  void pathComponent(EvalStack& stack, Symbol* symbol, Value& out);  // OpPath
+  void subscript(EvalStack& stack, Symbol* symbol, Value& out);      // OpSubscript
+  void select(EvalStack& stack, Symbol* symbol, Value& out);         // OpSelect
+
+  // The FEEL result conversion of function objects: temporal values become
+  // their ISO texts. False after recording an error.
+  bool convertFeelResult(const wchar_t* symbolText, const Value& input, Value& output);
+
+  // The 0-based column of a table type whose component is named
+  // columnName (ignoring case); 0 for "item" on a collection type without
+  // components, the single column of a plain list; -1 otherwise.
+  static std::int32_t lookupTableColumn(const TypeDef& type, std::wstring_view columnName);
+
+  // The stack of a thread slot (-1: the single-thread stack); null for a
+  // slot the evaluator has no stack for.
+  EvalStack* stackFor(std::int32_t slot);
+
+  Context* context;  // not owned
+  double compatVersion = kDynamicArrayVersion;
+  // While set, a run starts on top of the stack's contents instead of
+  // emptying it; one flag for the single thread and one per worker slot.
+  std::uint8_t nestedRun = 0;
+  std::vector<std::uint8_t> slotNestedRun;
+  SymbolTable* symbols;  // the context's, not owned
+  EvalStack stack;
+  std::vector<std::unique_ptr<EvalStack>> threadStacks;  // one per worker slot
+
+ private:
+  // One instruction of the formula loop.
+  void execute(EvalStack& stack, const Instruction& ins, std::int32_t& arrayContext,
+               std::int32_t slot, Symbol* formula);
+  // Whether arrays meet by the shape rule: the current Symbol's formula is
+  // a dynamic-array formula, the call opens an array context, no array
+  // operand has a location, or the calculation version is 16 or above.
+  bool dynamicMode(const Symbol* current, std::int32_t arrayContext,
+                   std::span<const Value* const> operands) const;
+  // A call lifted over its array arguments: once per element of the
+  // combined shape (dynamic evaluation), or once over the elements the
+  // current cell selects (legacy evaluation).
+  void liftCall(EvalStack& stack, CFunctionTable& table, BuiltinCode code, std::int32_t argc,
+                Value* args, std::int32_t instance, const wchar_t* callName,
+                std::int32_t arrayContext, Value& out);
+  // The spill reference '#': the complete array behind a spilled result.
+  void spill(EvalStack& stack, Value& out);
+  // A FEEL value, or an array holding one.
+  static bool holdsFeelValue(const Value& v);
+  // The current Symbol, or null after recording error 190 (an array
+  // operation outside an assigned formula).
+  Symbol* arraySymbol();
+  // The pushing of an operand Symbol's Value (opcodes 2, 3, 4 and 6).
+  void pushSymbolValue(EvalStack& stack, std::uint8_t opcode, Symbol* symbol, std::int32_t slot);
+  // A unary operation over the top Value, element by element for arrays.
+  template <class Operation>
+  void unaryOp(EvalStack& stack, std::int32_t arrayContext, Value& out, Operation operation);
+
+  // The payloads and the scratch Value this evaluator made in the context.
+  std::vector<std::unique_ptr<ValuePayload>> scratchPayloads_;
+  std::unique_ptr<Value> scratchValue_;
+};
+
+}  // namespace kelvo

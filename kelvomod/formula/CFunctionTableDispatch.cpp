@@ -1,0 +1,191 @@
+// The dispatcher: from a call's code to its implementation, with the
+// registry answers, the vector-mode lifting and the per-trial recording on
+// the way.
+#include "kelvomod/formula/BuiltinCall.h"
+#include "kelvomod/formula/BuiltinFunctionTable.h"
+#include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/SimulationRegistry.h"
+#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+namespace kelvo {
+namespace {
+
+constexpr BuiltinCode kFalse = 702;
+constexpr BuiltinCode kTrue = 706;
+
+// Codes that leave a location on the thread's scratch Value: the branch
+// their result came from.
+bool returnsBranchLocation(BuiltinCode code) { return code == 703 || code == 710 || code == 711; }
+
+// Calls that refuse vector evaluation when a trial vector or dimensioned
+// array reaches them: INDIRECT, OFFSET, the source functions and
+// QOR_MAKEINPUT.
+bool refusesVectorArguments(BuiltinCode code) {
+  return code == 809 || code == 812 || CFunctionTable::isFeelFunction(code) || code == 9412;
+}
+
+bool anyArgumentHasKind(std::int32_t count, const Value* args, ValueKind k) {
+  for (std::int32_t i = 0; i < count; ++i)
+    if (args[i].hasKind(k)) return true;
+  return false;
+}
+
+void copyLocationInto(Value& target, const CellLocation& location) {
+  if (!target.location) target.location = std::make_unique<CellLocation>();
+  target.location->assign(location);
+}
+
+// A time-series entry's stored values as the call's result: an array of
+// the entry's range, filled row by row from its 1-based values, or with its
+// single value throughout.
+void fillFromSeries(const SeriesEntry& entry, Value& result) {
+  const std::int32_t rows = entry.range.lastRow - entry.range.row + 1;
+  const std::int32_t columns = entry.range.lastColumn - entry.range.column + 1;
+  if (!result.makeArray(rows, columns)) return;
+  std::size_t next = 1;
+  for (std::int32_t r = 0; r < rows; ++r)
+    for (std::int32_t c = 0; c < columns; ++c, ++next)
+      result.array->at(r, c).setNumber(next < entry.values.size() ? entry.values[next]
+                                                                  : entry.singleValue);
+}
+
+}  // namespace
+
+CFunctionTable::RegistryAnswer CFunctionTable::answerFromRegistry(BuiltinCode code,
+                                                                  std::int32_t instance,
+                                                                  Value& result) {
+  const bool uncertain = instance > 0 && (isRandomSource(code) || isDistributionFunction(code));
+  if (uncertain || isParameterFunction(code)) {
+    UncertainVar* entry = uncertain ? UncertainVarTable::at(*context, instance)
+                                    : CModel::uncertainFunctionAt(*context, instance);
+    if (!entry) {
+      context->setErrorForSymbol(kErrorInvalidQorDefinition, nullptr, context->currentSymbol());
+      return RegistryAnswer::done;
+    }
+    if (entry->useMode == 0) {
+      result.setNumber(entry->fixedValue);
+      return RegistryAnswer::recordTrials;
+    }
+    if (entry->decisionVariableIndex > 0) {
+      result.seedVariable(*entry);
+      return RegistryAnswer::done;
+    }
+    return RegistryAnswer::carryOn;
+  }
+  if (instance > 0 && isTimeSeriesFunction(code)) {
+    const SeriesEntry* entry = SimulationRegistry::entryAt(*context, instance);
+    if (entry && entry->mode == 0) {
+      fillFromSeries(*entry, result);
+      return RegistryAnswer::recordTrials;
+    }
+    return RegistryAnswer::carryOn;
+  }
+  return RegistryAnswer::none;
+}
+
+void CFunctionTable::dispatch(BuiltinCode code, std::int32_t count, Value* args,
+                              std::int32_t instance, const wchar_t* /*callName*/, Value& result) {
+  std::int32_t* evalMode = nullptr;
+  std::int32_t* formulaIndex = nullptr;
+  const std::int32_t slot = context->threadState(&evalMode, &formulaIndex);
+  Symbol* current = context->currentSymbol();
+
+  const RegistryAnswer answer = answerFromRegistry(code, instance, result);
+  if (answer == RegistryAnswer::done) return;
+  if (answer != RegistryAnswer::recordTrials) {
+    bool lifted = false;
+    if (*evalMode == kind::trialVector || *evalMode == kind::dimArray) {
+      const bool dimensioned = anyArgumentHasKind(count, args, kind::dimArray);
+      const bool vectorArguments =
+          dimensioned || anyArgumentHasKind(count, args, kind::trialVector) || isFeelFunction(code);
+      if (vectorArguments && refusesVectorArguments(code)) {
+        context->setErrorForSymbol(kErrorVectorEvaluation, nullptr, current);
+        result.setInteger(0);
+        return;
+      }
+      const CodeBlock* block = current ? current->definition.get() : nullptr;
+      lifted = vectorArguments ? code < 0 || liftsOverVectors(code)
+                               : code < 0 && block && block->isVolatile;
+      if (lifted) {
+        const bool complete = dimensioned
+                                  ? liftOverDimensions(code, count, args, instance, result, slot)
+                                  : liftOverTrials(code, count, args, instance, result, slot);
+        if (!complete) return;
+      }
+    }
+    if (!lifted) callDirectly(code, count, args, instance, result);
+  }
+
+  // The per-trial records of a simulation.
+  const bool uncertain = instance > 0 && (isRandomSource(code) || isDistributionFunction(code));
+  const bool series = instance > 0 && isTimeSeriesFunction(code);
+  if (!uncertain && !series && !isBoxedDefinition(code)) return;
+  const TrialPosition& trial = context->trialInfo.at(slot);
+  if (uncertain)
+    recordUncertainVarTrials(instance, trial.currentTrial, trial.trialCount, trial.trialOffset,
+                             result);
+  else if (series)
+    recordUncertainFunctionTrials(instance, trial.currentTrial, trial.trialCount, trial.trialOffset,
+                                  result);
+  else
+    recordModelFunctionTrials(instance, trial.currentTrial, trial.trialCount, trial.trialOffset,
+                              result, slot);
+}
+
+void CFunctionTable::callDirectly(BuiltinCode code, std::int32_t count, Value* args,
+                                  std::int32_t instance, Value& result) {
+  CellLocation location;
+  invoke(code, count, args, instance, result, &location);
+  if (location.isValid()) copyLocationInto(result, location);
+}
+
+void CFunctionTable::invoke(BuiltinCode code, std::int32_t count, Value* args,
+                            std::int32_t instance, Value& result, CellLocation* resultLocation) {
+  if (code < 0) {
+    if (const Value* served = callUserFunction(code, count, args)) result.assign(*served);
+    return;
+  }
+  if (code == kFalse || code == kTrue) {
+    result.setBoolean(code == kTrue ? 1 : 0);
+    return;
+  }
+  const BuiltinInvoker implementation = BuiltinFunctionTable::implementation(code);
+  Value* returned =
+      implementation
+          ? implementation(&result, BuiltinCall(count, args, context, instance, resultLocation))
+          : unsupportedFunction(&result, code);
+  if (returned && returned != &result) result.assign(*returned);
+  if (!returnsBranchLocation(code)) return;
+  Value* scratch = nullptr;
+  context->threadScratch(&scratch);
+  if (scratch && scratch->location) {
+    copyLocationInto(result, *scratch->location);
+    scratch->location.reset();
+  }
+}
+
+void CFunctionTable::dispatchFeel(BuiltinCode code, std::int32_t count, Value* args,
+                                  Value& result) {
+  if (code < 0) {
+    if (const Value* served = callUserFunction(code, count, args)) result.assign(*served);
+    if (result.kind == kind::empty) result.setKind(kind::feelNull);
+    return;
+  }
+  const BuiltinFunctionRow* row = BuiltinFunctionTable::findFeel(code);
+  Value* returned = row && row->invoker
+                        ? row->invoker(&result, BuiltinCall(count, args, context, 0, nullptr))
+                        : unsupportedFeelFunction(&result);
+  if (returned && returned != &result) result.assign(*returned);
+}
+
+std::wstring CFunctionTable::feelFunctionName(BuiltinCode code) {
+  const BuiltinFunctionRow* row = BuiltinFunctionTable::findFeel(code);
+  return row ? std::wstring(row->names[0]) : std::wstring();
+}
+
+}  // namespace kelvo

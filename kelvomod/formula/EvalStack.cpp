@@ -1,0 +1,130 @@
+#include "kelvomod/formula/EvalStack.h"
+
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Value.h"
+
+#include <algorithm>
+#include <string>
+
+namespace kelvo {
+namespace {
+
+// The target's location becomes a copy of the source's, or none.
+void copyLocation(Value& target, const Value& source) {
+  if (!source.location) {
+    target.location.reset();
+    return;
+  }
+  if (!target.location) target.location = std::make_unique<CellLocation>();
+  target.location->assign(*source.location);
+}
+
+}  // namespace
+
+EvalStack::EvalStack(Context* c) : values(std::make_unique<Value[]>(kCapacity)), context(c) {
+  for (std::int32_t i = 0; i < kCapacity; ++i) {
+    values[i].setContext(context);
+    slots[i] = &values[i];
+  }
+}
+
+EvalStack::~EvalStack() {
+  for (std::int32_t i = 0; i < kCapacity; ++i) values[i].release();
+}
+
+void EvalStack::reset() {
+  // Popping points a slot back at its own Value, so only the slots up to
+  // the top can still point elsewhere.
+  for (std::int32_t i = 0; i <= top; ++i) slots[i] = &values[i];
+  top = highWater = -1;
+}
+
+Value* EvalStack::claim() {
+  if (top >= kCapacity - 1) {
+    context->setError(kErrorRuntimeStackOverflow);
+    return nullptr;
+  }
+  ++top;
+  highWater = std::max(highWater, top);
+  slots[top] = &values[top];
+  Value* v = slots[top];
+  v->binding = nullptr;
+  v->linked.reset();
+  return v;
+}
+
+bool EvalStack::push(const Value& source) {
+  Value* v = claim();
+  if (!v) return false;
+  v->assign(source);
+  copyLocation(*v, source);
+  return true;
+}
+
+bool EvalStack::pushRef(Value* source) {
+  if (!claim()) return false;
+  slots[top] = source;
+  return true;
+}
+
+bool EvalStack::pushNumber(double x) {
+  Value* v = claim();
+  if (!v) return false;
+  v->setNumber(x);
+  v->location.reset();
+  return true;
+}
+
+bool EvalStack::pushString(std::wstring_view text) {
+  Value* v = claim();
+  if (!v) return false;
+  v->setString(std::wstring(text));
+  v->location.reset();
+  return true;
+}
+
+Value* EvalStack::pop(bool* underflow) {
+  if (top < 0) {
+    if (underflow)
+      *underflow = true;
+    else
+      context->setError(kErrorRuntimeStackEmpty);
+    popped = slots[0];
+    return popped;
+  }
+  popped = slots[top];
+  slots[top] = &values[top];
+  --top;
+  return popped;
+}
+
+Value* EvalStack::topValues(std::int32_t n) {
+  if (n > depth()) {
+    context->setError(kErrorRuntimeStackEmpty);
+    return nullptr;
+  }
+  const std::int32_t first = top - n + 1;
+  for (std::int32_t i = first; i <= top; ++i) {
+    Value* own = &values[i];
+    const Value* referenced = slots[i];
+    if (referenced == own) continue;
+    own->assign(*referenced);
+    copyLocation(*own, *referenced);
+    own->linked.reset();
+    if (referenced->linked) {
+      own->linked = std::make_unique<Value>(context);
+      own->linked->assign(*referenced->linked);
+      copyLocation(*own->linked, *referenced->linked);
+    }
+    own->binding = referenced->binding;
+    slots[i] = own;
+  }
+  return &values[first];
+}
+
+void EvalStack::drop(std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i) pop();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,70 @@
+#pragma once
+// The evaluator's value stack: 1,024 Values bound to the context, with one
+// slot per Value. A slot normally points at its own Value; a push by
+// reference points it at a Symbol's Value instead, so that arrays and
+// ranges are not copied. A push onto a full stack records error 27 (runtime
+// stack overflow) and pushes nothing; a pop of an empty stack records error
+// 28 (runtime stack empty) and yields slot 0.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace kelvo {
+
+class Context;
+class Value;
+
+class EvalStack {
+ public:
+  static constexpr std::int32_t kCapacity = 1024;
+
+  // An empty stack whose Values are bound to the context.
+  explicit EvalStack(Context* context);
+  ~EvalStack();
+  EvalStack(const EvalStack&) = delete;
+  EvalStack& operator=(const EvalStack&) = delete;
+
+  // Empties the stack: every slot points at its own Value, top and the high
+  // water mark are -1. The Values keep their contents until overwritten.
+  void reset();
+
+  // A copy of source, with a copy of its location (a source without one
+  // clears the slot's old location).
+  bool push(const Value& source);
+  // The Value itself, by reference.
+  bool pushRef(Value* source);
+  // A number or text built in the slot, without a location.
+  bool pushNumber(double x);
+  bool pushString(std::wstring_view text);
+
+  // Takes the top slot's Value: the slot points back at its own Value and
+  // top goes down. An empty stack yields slot 0 and records error 28, or
+  // sets *underflow instead when the caller passes it.
+  Value* pop(bool* underflow = nullptr);
+
+  // The top n entries as n contiguous Values, deepest first, without
+  // popping them: an entry pushed by reference is first copied into its
+  // slot's own Value (with its location, linked Value and model binding), so
+  // that the callee sees what the referenced Value holds. Null, with error
+  // 28 recorded, when the stack holds fewer than n entries.
+  Value* topValues(std::int32_t n);
+  // Pops n entries (error 28 for each that is missing).
+  void drop(std::int32_t n);
+
+  std::int32_t depth() const { return top + 1; }
+
+  std::unique_ptr<Value[]> values;        // kCapacity Values
+  std::array<Value*, kCapacity> slots{};  // slot i normally points at values[i]
+  Value* popped = nullptr;                // the Value most recently popped
+  std::int32_t top = -1;                  // index of the top slot, -1 when empty
+  std::int32_t highWater = -1;            // the greatest top since the last reset
+  Context* context;                       // where stack errors are recorded; not owned
+
+ private:
+  // The next slot's own Value, made the top; null (error 27) when full.
+  Value* claim();
+};
+
+}  // namespace kelvo
