@@ -25,8 +25,8 @@ inline ::testing::AssertionResult holds(const Value* v, ValueKind k, double x,
   const bool same = (std::isnan(x) && std::isnan(v->number)) || v->number == x ||
                     std::fabs(v->number - x) <= relTolerance * std::fabs(x);
   if (v->kind == k && same) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << describe(*v) << ", expected kind " << k << " number "
-                                       << x;
+  return ::testing::AssertionFailure()
+         << describe(*v) << ", expected kind " << k << " number " << x;
 }
 
 inline ::testing::AssertionResult holdsNumber(const Value* v, double x, double relTolerance = 0) {

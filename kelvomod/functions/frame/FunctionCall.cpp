@@ -28,9 +28,7 @@ Value* FunctionCall::number(double x) {
   return &scratch;
 }
 
-Value* FunctionCall::produced(bool done) {
-  return done ? &scratch : error(errorvalue::value);
-}
+Value* FunctionCall::produced(bool done) { return done ? &scratch : error(errorvalue::value); }
 
 void FunctionCall::recordError(ErrorCode code) {
   if (context) context->setError(code);

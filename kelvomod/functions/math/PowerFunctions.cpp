@@ -23,26 +23,23 @@ constexpr const wchar_t* kPowerName = L"POWER";
 constexpr const wchar_t* kPowerEngineName = L"x^y";
 constexpr double kLn10 = 2.302585092994046;
 
-const UnaryFunction kExp{
-    L"EXP", ElementaryFunction::exp,
-    [](const Value& x, Value& r) { r.setNumber(std::exp(x.number)); }};
+const UnaryFunction kExp{L"EXP", ElementaryFunction::exp,
+                         [](const Value& x, Value& r) { r.setNumber(std::exp(x.number)); }};
 
-const UnaryFunction kLn{
-    L"LN", ElementaryFunction::ln, [](const Value& x, Value& r) { r.setNumber(std::log(x.number)); },
-    Dependence::nonLinear, Domain{{relation::lessEqual, 0}, {}}};
+const UnaryFunction kLn{L"LN", ElementaryFunction::ln,
+                        [](const Value& x, Value& r) { r.setNumber(std::log(x.number)); },
+                        Dependence::nonLinear, Domain{{relation::lessEqual, 0}, {}}};
 
-const UnaryFunction kSqrt{
-    L"SQRT", ElementaryFunction::sqrt,
-    [](const Value& x, Value& r) { r.setNumber(std::sqrt(x.number)); }, Dependence::nonLinear,
-    Domain{{relation::less, 0}, {}}};
+const UnaryFunction kSqrt{L"SQRT", ElementaryFunction::sqrt,
+                          [](const Value& x, Value& r) { r.setNumber(std::sqrt(x.number)); },
+                          Dependence::nonLinear, Domain{{relation::less, 0}, {}}};
 
 // The square keeps a scalar's kind and has no name: the square of a linear
 // dependence is quadratic, with no diagnostic.
-const UnaryFunction kSquare{nullptr, ElementaryFunction::square,
-                            [](const Value& x, Value& r) {
-                              setScalarOfKind(r, x.kind, x.number * x.number);
-                            },
-                            Dependence::quadratic};
+const UnaryFunction kSquare{
+    nullptr, ElementaryFunction::square,
+    [](const Value& x, Value& r) { setScalarOfKind(r, x.kind, x.number * x.number); },
+    Dependence::quadratic};
 
 Value* log10Of(const Value& x) {
   FunctionCall call(x);
@@ -52,14 +49,15 @@ Value* log10Of(const Value& x) {
   // at the powers of ten (ln x / ln 10 gives 2.9999999999999996 for 1000);
   // a text is read first, so that it gives what its number gives.
   if (isScalarNumberKind(x.kind) && x.number > 0) return call.number(std::log10(x.number));
-  if (Value* r = applyToConvertedText(call, x, [](const Value& v) { return log10Of(v); }))
-    return r;
+  if (Value* r = applyToConvertedText(call, x, [](const Value& v) { return log10Of(v); })) return r;
   // Everything else through LN, which refuses and passes errors.
   Intermediate ln(call.context, *applyUnary(kLn, x));
   return call.copyOf(divide(ln, kLn10));
 }
 
-bool isScalarEqualTo(const Value& v, double c) { return isScalarNumberKind(v.kind) && v.number == c; }
+bool isScalarEqualTo(const Value& v, double c) {
+  return isScalarNumberKind(v.kind) && v.number == c;
+}
 
 // The whole number an exponent of kind 0 to 3 holds.
 std::int32_t wholeExponent(double e) {
@@ -99,8 +97,8 @@ Value* powerOfSameKinds(FunctionCall& call, const Value& base, const Value& expo
 Value* scalarToPayload(FunctionCall& call, const Value& base, const Value& exponent) {
   if (isKernelKind(exponent.kind))
     return call.produced(constantPayloadPower(base.number, exponent, call.scratch));
-  if (Value* r = applyToConvertedText(call, exponent,
-                                      [&base](const Value& e) { return power(base, e); }))
+  if (Value* r =
+          applyToConvertedText(call, exponent, [&base](const Value& e) { return power(base, e); }))
     return r;
   return call.error(errorvalue::value);
 }
@@ -161,8 +159,8 @@ Value* raise(const Value& base, double p, bool whole) {
   if (isScalarNumberKind(base.kind)) {
     const double r = std::pow(base.number, p);
     if (!std::isfinite(r)) return call.error(errorvalue::num);
-    setScalarOfKind(call.scratch, whole && base.kind <= kind::integer ? kind::integer : kind::number,
-                    r);
+    setScalarOfKind(call.scratch,
+                    whole && base.kind <= kind::integer ? kind::integer : kind::number, r);
     return call.result();
   }
   if (isKernelKind(base.kind)) {

@@ -13,7 +13,6 @@
 namespace kelvo {
 namespace {
 
-
 // ABS keeps its argument's kind: an empty argument stays empty, a boolean a
 // boolean.
 const UnaryFunction kAbs{

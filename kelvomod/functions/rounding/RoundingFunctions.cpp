@@ -13,7 +13,6 @@
 namespace kelvo {
 namespace {
 
-
 bool isElementKind(ValueKind k) { return k == kind::trialVector || k == kind::dimArray; }
 
 bool hasIntervalKernel(ValueKind k) { return k == kind::interval || k == kind::intervalGradient; }
@@ -69,12 +68,12 @@ Value* applyFixed(const FixedRounding& f, const Value& x, const Value& y) {
   return call.error(errorvalue::value);
 }
 
-const FixedRounding kRound{L"ROUND", exactly<roundToDigits>,
-                           {roundToDigits, RoundingFunction::round}};
-const FixedRounding kRoundUp{L"ROUNDUP", exactly<roundUpToDigits>,
-                             {roundUpToDigits, RoundingFunction::roundUp}};
-const FixedRounding kRoundDown{L"ROUNDDOWN", exactly<roundDownToDigits>,
-                               {roundDownToDigits, RoundingFunction::roundDown}};
+const FixedRounding kRound{
+    L"ROUND", exactly<roundToDigits>, {roundToDigits, RoundingFunction::round}};
+const FixedRounding kRoundUp{
+    L"ROUNDUP", exactly<roundUpToDigits>, {roundUpToDigits, RoundingFunction::roundUp}};
+const FixedRounding kRoundDown{
+    L"ROUNDDOWN", exactly<roundDownToDigits>, {roundDownToDigits, RoundingFunction::roundDown}};
 const FixedRounding kCeiling{L"CEILING", ceilingOf, {nullptr, RoundingFunction::ceiling}};
 const FixedRounding kFloor{L"FLOOR", floorOf, {nullptr, RoundingFunction::floor}};
 const FixedRounding kMod{L"MOD", remainderOf, {}};
@@ -127,7 +126,8 @@ Value* applySignificance(const SignificanceRounding& f, int n, const Value* args
   if (const Value* e = firstErrorArgument(n, args)) return call.copyOf(*e);
   const Value* significance = optionalArgument(n, args, 1);
   const Value* mode = optionalArgument(n, args, 2);
-  if ((significance && !isScalarNumberKind(significance->kind)) || (mode && !isScalarNumberKind(mode->kind)))
+  if ((significance && !isScalarNumberKind(significance->kind)) ||
+      (mode && !isScalarNumberKind(mode->kind)))
     return call.error(errorvalue::value);
   const double s = significance ? std::fabs(significance->number) : 1;
   const double m = mode ? mode->number : 0;
@@ -165,15 +165,11 @@ bool numberOfArgument(FunctionCall& call, const Value& v, double& out) {
 }  // namespace
 
 Value* fnROUND(Value* /*result*/, Value* a0, Value* a1) { return applyFixed(kRound, *a0, *a1); }
-Value* fnROUNDUP(Value* /*result*/, Value* a0, Value* a1) {
-  return applyFixed(kRoundUp, *a0, *a1);
-}
+Value* fnROUNDUP(Value* /*result*/, Value* a0, Value* a1) { return applyFixed(kRoundUp, *a0, *a1); }
 Value* fnROUNDDOWN(Value* /*result*/, Value* a0, Value* a1) {
   return applyFixed(kRoundDown, *a0, *a1);
 }
-Value* fnCEILING(Value* /*result*/, Value* a0, Value* a1) {
-  return applyFixed(kCeiling, *a0, *a1);
-}
+Value* fnCEILING(Value* /*result*/, Value* a0, Value* a1) { return applyFixed(kCeiling, *a0, *a1); }
 Value* fnFLOOR(Value* /*result*/, Value* a0, Value* a1) { return applyFixed(kFloor, *a0, *a1); }
 Value* fnMOD(Value* /*result*/, Value* a0, Value* a1) { return applyFixed(kMod, *a0, *a1); }
 Value* fnQUOTIENT(Value* /*result*/, Value* a0, Value* a1) {

@@ -15,8 +15,8 @@ namespace {
 
 // Numbers and the value parts of the derivative kinds 7 to 10 equal to 0.
 bool equalsZero(const Value& v) {
-  const bool valued = isScalarNumberKind(v.kind) ||
-                      (v.kind >= kind::gradient && v.kind <= kind::hessian);
+  const bool valued =
+      isScalarNumberKind(v.kind) || (v.kind >= kind::gradient && v.kind <= kind::hessian);
   return valued && v.compareWithNumber(0, relation::equal);
 }
 
@@ -24,8 +24,7 @@ bool equalsZero(const Value& v) {
 // computation goes on through the quotient (an argument of another kind).
 Value* onVerticalAxis(FunctionCall& call, const Value& x, const Value& y) {
   const double angle = y.compareWithNumber(0, relation::less) ? -kPi / 2 : kPi / 2;
-  if (isScalarNumberKind(x.kind) && isScalarNumberKind(y.kind))
-    return call.number(angle);
+  if (isScalarNumberKind(x.kind) && isScalarNumberKind(y.kind)) return call.number(angle);
   // A derivative argument makes the angle a constant over its variables.
   for (ValueKind k : {kind::gradient, kind::hessian, kind::mixedHessian}) {
     const Value* model = x.kind == k ? &x : y.kind == k ? &y : nullptr;

@@ -49,27 +49,40 @@ const UnaryFunction kCos{L"COS", ElementaryFunction::cos, [](const Value& x, Val
 const UnaryFunction kTan{L"TAN", ElementaryFunction::tan, [](const Value& x, Value& r) {
                            periodic(x, r, [](double v) { return std::tan(v); });
                          }};
-const UnaryFunction kAsin{L"ASIN", ElementaryFunction::asin,
+const UnaryFunction kAsin{L"ASIN",
+                          ElementaryFunction::asin,
                           [](const Value& x, Value& r) { r.setNumber(std::asin(x.number)); },
-                          Dependence::nonLinear, kOpenUnitInterval, true};
-const UnaryFunction kAcos{L"ACOS", ElementaryFunction::acos,
+                          Dependence::nonLinear,
+                          kOpenUnitInterval,
+                          true};
+const UnaryFunction kAcos{L"ACOS",
+                          ElementaryFunction::acos,
                           [](const Value& x, Value& r) { r.setNumber(std::acos(x.number)); },
-                          Dependence::nonLinear, kOpenUnitInterval, true};
-const UnaryFunction kAtan{L"ATAN", ElementaryFunction::atan,
+                          Dependence::nonLinear,
+                          kOpenUnitInterval,
+                          true};
+const UnaryFunction kAtan{L"ATAN",
+                          ElementaryFunction::atan,
                           [](const Value& x, Value& r) { r.setNumber(std::atan(x.number)); },
-                          Dependence::nonLinear, Domain{}, true};
-const UnaryFunction kSinh{L"SINH", ElementaryFunction::sinh,
-                          [](const Value& x, Value& r) { r.setNumber(std::sinh(x.number)); },
-                          Dependence::nonLinear, Domain{}, false,
-                          [](FunctionCall& call, const Value& x) {
-                            return fromExponentials(call, x, false);
-                          }};
-const UnaryFunction kCosh{L"COSH", ElementaryFunction::cosh,
-                          [](const Value& x, Value& r) { r.setNumber(std::cosh(x.number)); },
-                          Dependence::nonLinear, Domain{}, false,
-                          [](FunctionCall& call, const Value& x) {
-                            return fromExponentials(call, x, true);
-                          }};
+                          Dependence::nonLinear,
+                          Domain{},
+                          true};
+const UnaryFunction kSinh{
+    L"SINH",
+    ElementaryFunction::sinh,
+    [](const Value& x, Value& r) { r.setNumber(std::sinh(x.number)); },
+    Dependence::nonLinear,
+    Domain{},
+    false,
+    [](FunctionCall& call, const Value& x) { return fromExponentials(call, x, false); }};
+const UnaryFunction kCosh{
+    L"COSH",
+    ElementaryFunction::cosh,
+    [](const Value& x, Value& r) { r.setNumber(std::cosh(x.number)); },
+    Dependence::nonLinear,
+    Domain{},
+    false,
+    [](FunctionCall& call, const Value& x) { return fromExponentials(call, x, true); }};
 const UnaryFunction kTanh{L"TANH", ElementaryFunction::tanh,
                           [](const Value& x, Value& r) { r.setNumber(std::tanh(x.number)); }};
 

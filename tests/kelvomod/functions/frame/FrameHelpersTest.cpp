@@ -60,8 +60,8 @@ TEST_F(FrameHelpersTest, TheOpeningOfArgumentListsActsOnlyInTheAnalysisModes) {
   EXPECT_FALSE(openArgumentList(0, nullptr, true, L"F"));
   // Modes 18 to 21 reach the analysis layer, which is not built yet: it
   // records error 64 and produces nothing, so the function goes on.
-  for (ValueKind mode : {kind::dimensionList, kind::linearityNode, kind::degreeMap,
-                         kind::dependencySet}) {
+  for (ValueKind mode :
+       {kind::dimensionList, kind::linearityNode, kind::degreeMap, kind::dependencySet}) {
     values.context.clearError(-1);
     values.context.evalMode = mode;
     EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;

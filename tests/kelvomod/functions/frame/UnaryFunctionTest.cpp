@@ -24,8 +24,12 @@ namespace {
 
 void twice(const Value& x, Value& r) { r.setNumber(2 * x.number); }
 
-const UnaryFunction kTwice{L"TWICE", ElementaryFunction::exp, twice, Dependence::nonLinear,
-                           Domain{{relation::less, 0}, {}}, true};
+const UnaryFunction kTwice{L"TWICE",
+                           ElementaryFunction::exp,
+                           twice,
+                           Dependence::nonLinear,
+                           Domain{{relation::less, 0}, {}},
+                           true};
 const UnaryFunction kTwiceNonSmooth{L"TWICE", ElementaryFunction::abs, twice,
                                     Dependence::nonSmooth};
 
@@ -151,7 +155,8 @@ TEST_F(UnaryFunctionTest, NonSmoothFunctionsNeedThePermissionForKindsSixToSevent
 }
 
 TEST_F(UnaryFunctionTest, NonSmoothFunctionsRefuseGraphNodesWithoutAnError) {
-  EXPECT_TRUE(holdsError(apply(kTwiceNonSmooth, values.ofKind(kind::graphNode)), errorvalue::value));
+  EXPECT_TRUE(
+      holdsError(apply(kTwiceNonSmooth, values.ofKind(kind::graphNode)), errorvalue::value));
   EXPECT_EQ(values.firstError(), kNoError);
 }
 
@@ -164,8 +169,8 @@ TEST_F(UnaryFunctionTest, TheEngineCheckNamesTheFunctionForTheSpecialEngineOnly)
     std::int32_t diagnostics;
   } cases[] = {
       {L"gurobi SOLVER", false, kTwice, 1},
-      {L"Gurobi Solver", true, kTwice, 0},           // counting instead of diagnosing
-      {L"Gurobi", false, kTwice, 0},                 // another engine
+      {L"Gurobi Solver", true, kTwice, 0},            // counting instead of diagnosing
+      {L"Gurobi", false, kTwice, 0},                  // another engine
       {L"Gurobi Solver", false, kTwiceNonSmooth, 0},  // a function without the check
   };
   for (const Case& c : cases) {

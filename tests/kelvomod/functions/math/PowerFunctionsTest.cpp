@@ -51,32 +51,32 @@ TEST_F(PowerFunctionsTest, OneArgumentFunctionsAgreeWithAnIndependentEngine) {
     double x;
     test::Outcome expected;
   } cases[] = {
-      {fnEXP, 1, num(2.718281828459045)},             // EXP(1)
-      {fnEXP, -1, num(0.36787944117144233)},          // EXP(-1)
-      {fnEXP, 0.5, num(1.6487212707001282)},          // EXP(0.5)
-      {fnEXP, 700, num(1.0142320547350045e+304)},     // EXP(700)
-      {fnEXP, -700, num(9.85967654375977e-305)},      // EXP(-700)
-      {fnEXP, 1000, num(kInf)},                       // EXP(1000): infinity, not an error
-      {fnLN, 1, num(0)},                              // LN(1)
-      {fnLN, 2, num(0.6931471805599453)},             // LN(2)
-      {fnLN, 10, num(2.302585092994046)},             // LN(10)
-      {fnLN, 0.5, num(-0.6931471805599453)},          // LN(0.5)
-      {fnLN, 1e-300, num(-690.7755278982137)},        // LN(1E-300)
-      {fnLN, 0, err(errorvalue::num)},                // LN(0)
-      {fnLN, -1, err(errorvalue::num)},               // LN(-1)
-      {fnLOG10, 1000, num(3)},                        // LOG10(1000)
-      {fnLOG10, 0.001, num(-3)},                      // LOG10(0.001)
-      {fnLOG10, 2, num(0.3010299956639812)},          // LOG10(2)
-      {fnLOG10, 0, err(errorvalue::num)},             // LOG10(0)
-      {fnLOG10, -5, err(errorvalue::num)},            // LOG10(-5)
-      {fnSQRT, 2, num(1.4142135623730951)},           // SQRT(2)
-      {fnSQRT, 0, num(0)},                            // SQRT(0)
-      {fnSQRT, 1e-300, num(1e-150)},                  // SQRT(1E-300)
-      {fnSQRT, -0.0001, err(errorvalue::num)},        // SQRT(-0.0001)
-      {fnSQRTPI, 1, num(1.772453850905516)},          // SQRTPI(1)
-      {fnSQRTPI, 2, num(2.5066282746310007)},         // SQRTPI(2)
-      {fnSQRTPI, 0.5, num(1.2533141373155003)},       // SQRTPI(0.5)
-      {fnSQRTPI, -1, err(errorvalue::num)},           // SQRTPI(-1)
+      {fnEXP, 1, num(2.718281828459045)},          // EXP(1)
+      {fnEXP, -1, num(0.36787944117144233)},       // EXP(-1)
+      {fnEXP, 0.5, num(1.6487212707001282)},       // EXP(0.5)
+      {fnEXP, 700, num(1.0142320547350045e+304)},  // EXP(700)
+      {fnEXP, -700, num(9.85967654375977e-305)},   // EXP(-700)
+      {fnEXP, 1000, num(kInf)},                    // EXP(1000): infinity, not an error
+      {fnLN, 1, num(0)},                           // LN(1)
+      {fnLN, 2, num(0.6931471805599453)},          // LN(2)
+      {fnLN, 10, num(2.302585092994046)},          // LN(10)
+      {fnLN, 0.5, num(-0.6931471805599453)},       // LN(0.5)
+      {fnLN, 1e-300, num(-690.7755278982137)},     // LN(1E-300)
+      {fnLN, 0, err(errorvalue::num)},             // LN(0)
+      {fnLN, -1, err(errorvalue::num)},            // LN(-1)
+      {fnLOG10, 1000, num(3)},                     // LOG10(1000)
+      {fnLOG10, 0.001, num(-3)},                   // LOG10(0.001)
+      {fnLOG10, 2, num(0.3010299956639812)},       // LOG10(2)
+      {fnLOG10, 0, err(errorvalue::num)},          // LOG10(0)
+      {fnLOG10, -5, err(errorvalue::num)},         // LOG10(-5)
+      {fnSQRT, 2, num(1.4142135623730951)},        // SQRT(2)
+      {fnSQRT, 0, num(0)},                         // SQRT(0)
+      {fnSQRT, 1e-300, num(1e-150)},               // SQRT(1E-300)
+      {fnSQRT, -0.0001, err(errorvalue::num)},     // SQRT(-0.0001)
+      {fnSQRTPI, 1, num(1.772453850905516)},       // SQRTPI(1)
+      {fnSQRTPI, 2, num(2.5066282746310007)},      // SQRTPI(2)
+      {fnSQRTPI, 0.5, num(1.2533141373155003)},    // SQRTPI(0.5)
+      {fnSQRTPI, -1, err(errorvalue::num)},        // SQRTPI(-1)
   };
   for (const auto& c : cases)
     EXPECT_TRUE(matches(c.f(&out, &values.number(c.x)), c.expected)) << c.x;
@@ -135,8 +135,8 @@ TEST_F(PowerFunctionsTest, PowerOfScalarsTakesTheLargerKind) {
 TEST_F(PowerFunctionsTest, PowerPassesTheBaseErrorFirst) {
   EXPECT_TRUE(holdsError(power(values.error(errorvalue::na), values.error(errorvalue::div0)),
                          errorvalue::na));
-  EXPECT_TRUE(holdsError(power(values.number(2), values.error(errorvalue::div0)),
-                         errorvalue::div0));
+  EXPECT_TRUE(
+      holdsError(power(values.number(2), values.error(errorvalue::div0)), errorvalue::div0));
   EXPECT_TRUE(holdsError(power(values.text(L"x"), values.error(errorvalue::ref)), errorvalue::ref));
 }
 
@@ -168,8 +168,9 @@ TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
       values.context.clearError(-1);
       Value& payload = values.ofKind(k);
       Value& two = values.number(2);
-      Value* r = side == 0 ? power(payload, two) : side == 1 ? power(two, payload)
-                                                            : power(payload, values.ofKind(k));
+      Value* r = side == 0   ? power(payload, two)
+                 : side == 1 ? power(two, payload)
+                             : power(payload, values.ofKind(k));
       EXPECT_TRUE(holdsError(r, errorvalue::value)) << k << " " << side;
       EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k << " " << side;
     }
@@ -183,16 +184,16 @@ TEST_F(PowerFunctionsTest, LogarithmsToABase) {
     std::vector<double> args;
     test::Outcome expected;
   } cases[] = {
-      {{8, 2}, num(3)},                       // LOG(8,2)
-      {{100}, num(2)},                        // LOG(100)
-      {{100, 10}, num(2)},                    // LOG(100,10)
-      {{1000}, num(3)},                       // LOG(1000)
-      {{2, 8}, num(0.3333333333333333)},      // LOG(2,8)
-      {{0.5, 4}, num(-0.5)},                  // LOG(0.5,4)
-      {{5, 1}, err(errorvalue::div0)},        // base 1
-      {{5, 0}, err(errorvalue::num)},         // LOG(5,0)
-      {{-1, 2}, err(errorvalue::num)},        // LOG(-1,2)
-      {{9, -3}, err(errorvalue::num)},        // LOG(9,-3)
+      {{8, 2}, num(3)},                   // LOG(8,2)
+      {{100}, num(2)},                    // LOG(100)
+      {{100, 10}, num(2)},                // LOG(100,10)
+      {{1000}, num(3)},                   // LOG(1000)
+      {{2, 8}, num(0.3333333333333333)},  // LOG(2,8)
+      {{0.5, 4}, num(-0.5)},              // LOG(0.5,4)
+      {{5, 1}, err(errorvalue::div0)},    // base 1
+      {{5, 0}, err(errorvalue::num)},     // LOG(5,0)
+      {{-1, 2}, err(errorvalue::num)},    // LOG(-1,2)
+      {{9, -3}, err(errorvalue::num)},    // LOG(9,-3)
   };
   for (const auto& c : cases) EXPECT_TRUE(matches(log(c.args), c.expected)) << c.args[0];
 }
@@ -211,10 +212,8 @@ TEST_F(PowerFunctionsTest, TheSquareKeepsTheArgumentsKind) {
     ValueKind kind;
     double number;
   } cases[] = {
-      {values.integer(3), kind::integer, 9},
-      {values.boolean(true), kind::boolean, 1},
-      {values.ofKind(kind::empty), kind::empty, 0},
-      {values.number(-1.5), kind::number, 2.25},
+      {values.integer(3), kind::integer, 9},        {values.boolean(true), kind::boolean, 1},
+      {values.ofKind(kind::empty), kind::empty, 0}, {values.number(-1.5), kind::number, 2.25},
       {values.integer(100000), kind::number, 1e10},  // beyond an integer
       {values.number(1e200), kind::number, kInf},    // no overflow check
   };

@@ -24,8 +24,7 @@ class SignFunctionsTest : public ::testing::Test {
   Value* signPower(Value& x, Value& p) { return fnSIGNPOWER(&out, &x, &p); }
   Value* signPower(double x, double p) { return signPower(values.number(x), values.number(p)); }
   Value* gexp(double x, double a, double b, double c) {
-    return fnGEXP(&out, &values.number(x), &values.number(a), &values.number(b),
-                  &values.number(c));
+    return fnGEXP(&out, &values.number(x), &values.number(a), &values.number(b), &values.number(c));
   }
   Value* poly3(Value& x, Value& a, Value& b, Value& c, Value& d) {
     return fnPOLY3(&out, &x, &a, &b, &c, &d);
@@ -63,8 +62,9 @@ TEST_F(SignFunctionsTest, SignIsAnInteger) {
     Value& x;
     double sign;
   } cases[] = {
-      {values.number(-0.5), -1}, {values.number(0), 0},        {values.number(2), 1},
-      {values.boolean(true), 1}, {values.ofKind(kind::empty), 0}, {values.number(std::nan("")), 0},
+      {values.number(-0.5), -1},       {values.number(0), 0},
+      {values.number(2), 1},           {values.boolean(true), 1},
+      {values.ofKind(kind::empty), 0}, {values.number(std::nan("")), 0},
       {values.number(-1e-300), -1},
   };
   for (const auto& c : cases) EXPECT_TRUE(holds(fnSIGN(&out, &c.x), kind::integer, c.sign));
@@ -90,9 +90,9 @@ TEST_F(SignFunctionsTest, SignedPower) {
       {3, 2, num(9)},
       {0, 1.5, num(0)},
       {-2, 1.5, num(-2 * std::sqrt(2.0))},
-      {2, 0.5, err(errorvalue::value)},     // exponents below 1 are refused
+      {2, 0.5, err(errorvalue::value)},  // exponents below 1 are refused
       {-2, 0.999, err(errorvalue::value)},
-      {-10, 400, err(errorvalue::num)},     // the power overflows
+      {-10, 400, err(errorvalue::num)},  // the power overflows
   };
   for (const auto& c : cases) EXPECT_TRUE(matches(signPower(c.x, c.p), c.expected)) << c.x;
 }
@@ -100,8 +100,8 @@ TEST_F(SignFunctionsTest, SignedPower) {
 TEST_F(SignFunctionsTest, SignedPowerPassesErrorsAndRefusesExponentsItCannotCompare) {
   EXPECT_TRUE(holdsError(signPower(values.error(errorvalue::na), values.error(errorvalue::num)),
                          errorvalue::na));
-  EXPECT_TRUE(holdsError(signPower(values.number(2), values.error(errorvalue::num)),
-                         errorvalue::num));
+  EXPECT_TRUE(
+      holdsError(signPower(values.number(2), values.error(errorvalue::num)), errorvalue::num));
   EXPECT_TRUE(holdsError(signPower(values.number(2), values.text(L"2")), errorvalue::value));
   EXPECT_TRUE(holdsError(signPower(values.number(2), values.integerGrid(1, 1)), errorvalue::value));
   // Integer arguments: SIGN gives an integer, and the product of integers

@@ -25,8 +25,8 @@ using List = Value* (*)(Value*, int, Value*, Context*);
 
 constexpr Fixed kFixed[] = {fnROUND, fnROUNDUP, fnROUNDDOWN, fnCEILING, fnFLOOR, fnMOD, fnQUOTIENT};
 constexpr Whole kWhole[] = {fnINT, fnEVEN, fnODD};
-constexpr List kList[] = {fnTRUNC, fnMROUND, fnCEILING_MATH, fnCEILING_PRECISE, fnFLOOR_MATH,
-                          fnFLOOR_PRECISE};
+constexpr List kList[] = {fnTRUNC,           fnMROUND,     fnCEILING_MATH,
+                          fnCEILING_PRECISE, fnFLOOR_MATH, fnFLOOR_PRECISE};
 
 class RoundingFunctionsTest : public ::testing::Test {
  protected:
@@ -53,7 +53,8 @@ TEST_F(RoundingFunctionsTest, ScalarsAreReadThroughTheirNumberAndGiveNumbers) {
   EXPECT_TRUE(holdsNumber(fnEVEN(&out, &values.boolean(true)), 2));
   EXPECT_TRUE(holdsNumber(fnODD(&out, &values.ofKind(kind::empty)), 1));
   EXPECT_TRUE(holdsNumber(fnMOD(&out, &values.integer(3), &values.integer(-2)), -1));
-  EXPECT_TRUE(holdsError(fnMOD(&out, &values.integer(5), &values.boolean(false)), errorvalue::div0));
+  EXPECT_TRUE(
+      holdsError(fnMOD(&out, &values.integer(5), &values.boolean(false)), errorvalue::div0));
   EXPECT_TRUE(holdsError(fnFLOOR(&out, &values.number(5), &values.number(0)), errorvalue::div0));
   EXPECT_TRUE(holdsNumber(fnQUOTIENT(&out, &values.number(-7), &values.number(2)), -3));
 }
@@ -87,10 +88,10 @@ TEST_F(RoundingFunctionsTest, ListFormsWithTheirOptionalArguments) {
     EXPECT_TRUE(matches(callWithNumbers(c.f, c.args), c.expected)) << c.args[0];
   // A missing significance counts as absent (1); a missing mode as 0.
   Value& missing = values.ofKind(kind::missing);
-  EXPECT_TRUE(holdsNumber(call(fnCEILING_MATH, {&values.number(-5.5), &missing, &values.integer(1)}),
-                          -6));
-  EXPECT_TRUE(holdsNumber(call(fnFLOOR_MATH, {&values.number(-5.5), &values.integer(2), &missing}),
-                          -6));
+  EXPECT_TRUE(
+      holdsNumber(call(fnCEILING_MATH, {&values.number(-5.5), &missing, &values.integer(1)}), -6));
+  EXPECT_TRUE(
+      holdsNumber(call(fnFLOOR_MATH, {&values.number(-5.5), &values.integer(2), &missing}), -6));
 }
 
 TEST_F(RoundingFunctionsTest, ErrorArgumentsPassInArgumentOrder) {
@@ -126,8 +127,8 @@ TEST_F(RoundingFunctionsTest, TextsAndArraysAreRefused) {
     EXPECT_TRUE(holdsError(call(f, {&values.number(1), &grid}), errorvalue::value));
   }
   // MROUND alone converts texts; one that does not convert is #VALUE!.
-  EXPECT_TRUE(holdsError(call(fnMROUND, {&values.text(L"ten"), &values.number(3)}),
-                         errorvalue::value));
+  EXPECT_TRUE(
+      holdsError(call(fnMROUND, {&values.text(L"ten"), &values.number(3)}), errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnCEILING_MATH, {&text}), errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnCEILING_MATH, {&values.number(1), &values.number(1), &grid}),
                          errorvalue::value));
