@@ -14,7 +14,6 @@
 
 namespace kelvo {
 
-class Context;
 class Value;
 
 // The value part of a gradient, adjoint node, mixed Hessian or Hessian
@@ -74,10 +73,11 @@ bool payloadNegate(const Value& x, Value& result);
 // left operand of the arithmetic.
 bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);
 
-// The dependency-union mode's answer (evaluation mode 21) for the
-// arguments of a call whose body is not run: the union of the arguments'
-// dependency sets in the thread's scratch Value. True when the calling
-// thread is in that mode and the answer is made; false in every other mode.
-bool unionDependenciesOfArgs(std::int32_t count, const Value* args, Context& context);
+// The opening operation of the worksheet functions that take an argument
+// list in evaluation mode 21: the union of the dependency sets of
+// args[0 .. count - 1] in the calling thread's scratch Value; countFlag
+// raises the model's count of non-smooth operations. False, and nothing
+// written, in every other mode.
+bool unionDependenciesOfArgs(std::int32_t count, const Value* args, bool countFlag);
 
 }  // namespace kelvo

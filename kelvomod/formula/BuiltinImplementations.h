@@ -6,4 +6,9 @@
 // declaration by the compiler) and leaves the others unsupported.
 //
 // Only the function table's own source includes this header.
+
 #include "kelvomod/formula/FunctionObjectBuiltins.h"
+#include "kelvomod/functions/math/PowerFunctions.h"
+#include "kelvomod/functions/math/SignFunctions.h"
+#include "kelvomod/functions/rounding/RoundingFunctions.h"
+#include "kelvomod/functions/trig/TrigFunctions.h"

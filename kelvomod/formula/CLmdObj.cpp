@@ -26,12 +26,9 @@ bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L
 
 // Structure-analysis modes answer for the call without running the body;
 // true when one of them did.
-bool analysisAnswered(const CLmdObj& lambda, std::int32_t count, const Value* args,
-                      Context& context) {
-  if (lambda.recursive && analysisOverArguments(count, args, lambda.name.c_str(), context))
-    return true;
-  return collectArgumentDependencies(count, args, context) ||
-         unionDependenciesOfArgs(count, args, context);
+bool analysisAnswered(const CLmdObj& lambda, std::int32_t count, const Value* args) {
+  if (lambda.recursive && analysisOverArguments(count, args, false, lambda.name.c_str())) return true;
+  return collectArgumentDependencies(count, args) || unionDependenciesOfArgs(count, args, false);
 }
 
 }  // namespace
@@ -120,7 +117,7 @@ Value* CLmdObj::evalIfObject(std::int32_t count, Value* args) {
     scratch->setError(errorvalue::na);
     return scratch;
   }
-  if (analysisAnswered(*this, count, args, *context)) return scratch;
+  if (analysisAnswered(*this, count, args)) return scratch;
   for (std::int32_t i = 0; i < count; ++i)
     if (args[i].kind == kind::error) {
       scratch->setError(errorValueFromNumber(args[i].number));
