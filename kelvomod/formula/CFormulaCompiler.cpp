@@ -161,13 +161,13 @@ bool CFormulaCompiler::compileDependencies(Symbol& s, SymbolList* compiledList, 
     if (beingCompiled_.contains(dependency)) {
       closeCircle(*dependency, circularIsError);
       if (pending()) return false;
-      continue;
+    } else {
+      const CodeBlock* block = dependency->definition.get();
+      const bool uncompiledFormula = block && block->formulaText && !block->code;
+      const bool uncompiledDependencies = dependency->list.head && !(dependency->flags & kCompiledFlag);
+      if (uncompiledFormula || uncompiledDependencies)
+        compileStatement(dependency, compiledList, circularIsError);
     }
-    const CodeBlock* block = dependency->definition.get();
-    const bool uncompiledFormula = block && block->formulaText && !block->code;
-    const bool uncompiledDependencies = dependency->list.head && !(dependency->flags & kCompiledFlag);
-    if (uncompiledFormula || uncompiledDependencies)
-      compileStatement(dependency, compiledList, circularIsError);
     if ((dependency->flags & kVolatileFlag) || hasVolatileCode(*dependency)) s.flags |= kVolatileFlag;
   }
   return true;
