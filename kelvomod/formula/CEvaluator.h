@@ -185,9 +185,9 @@ class CEvaluator {
   // and gives #N/A, without touching the values below it.
   Value* blockResult(EvalStack& stack, std::int32_t base, const Symbol* caller,
                      std::int32_t* heightOut);
-  // Counts a block run for as long as it lasts; false, with error 98
-  // recorded, when the runs would nest too deeply.
-  class NestedRun;
+  // A block run that cannot begin: error 98 when runs already nest too
+  // deeply, an internal error when the thread has no stack; gives #N/A.
+  Value* refuseRun(const EvalStack* stack, const Symbol* caller);
   // Whether arrays meet by the shape rule: the current Symbol's formula is
   // a dynamic-array formula, the call opens an array context, no array
   // operand has a location, or the calculation version is 16 or above.

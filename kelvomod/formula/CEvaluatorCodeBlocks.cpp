@@ -10,6 +10,7 @@
 #include "kelvomod/formula/CallFrame.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/JumpCondition.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/SlotValue.h"
@@ -39,24 +40,14 @@ std::int32_t memberWithId(const FunctionFrame& scope, std::int32_t id) {
 
 }  // namespace
 
-class CEvaluator::NestedRun {
- public:
-  NestedRun(CEvaluator& evaluator, const Symbol* caller) : evaluator_(evaluator) {
-    allowed_ = ++evaluator_.nestedCodeRuns_ <= kMaxNestedCodeRuns;
-    if (!allowed_)
-      evaluator_.context->setErrorForSymbol(kErrorRecursion, L"LAMBDA calls nested too deeply",
-                                            caller);
-  }
-  ~NestedRun() { --evaluator_.nestedCodeRuns_; }
-  NestedRun(const NestedRun&) = delete;
-  NestedRun& operator=(const NestedRun&) = delete;
-
-  bool allowed() const { return allowed_; }
-
- private:
-  CEvaluator& evaluator_;
-  bool allowed_ = false;
-};
+Value* CEvaluator::refuseRun(const EvalStack* stack, const Symbol* caller) {
+  if (!stack)
+    context->setErrorForSymbol(kErrorInternal, nullptr, caller);
+  else
+    context->setErrorForSymbol(kErrorRecursion, L"LAMBDA calls nested too deeply", caller);
+  refused_.setError(errorvalue::na);
+  return &refused_;
+}
 
 CEvaluator::Instruction CEvaluator::fetch(CodeSegment& code, std::int32_t* position,
                                           const FunctionFrame* scope, const Symbol* caller) {
@@ -101,12 +92,8 @@ Value* CEvaluator::runCodeBlock(CodeBlock& block, Symbol* callerSymbol, std::int
                                 FunctionFrame* scope) {
   const std::int32_t slot = context->threadIndex();
   EvalStack* s = stackFor(slot);
-  NestedRun nested(*this, callerSymbol);
-  if (!s || !nested.allowed()) {
-    if (!s) context->setErrorForSymbol(kErrorInternal, nullptr, callerSymbol);
-    refused_.setError(errorvalue::na);
-    return &refused_;
-  }
+  const DepthLimit nested(nestedCodeRuns_, kMaxNestedCodeRuns);
+  if (!s || !nested.allowed()) return refuseRun(s, callerSymbol);
   const std::int32_t base = s->depth();
   std::int32_t position = 0;  // a read position of this run's own
   std::int32_t arrayContext = 0;
@@ -136,12 +123,8 @@ Value* CEvaluator::runRecursiveCodeBlock(CodeBlock& block, Symbol* callerSymbol,
                                          std::int32_t* heightOut, FunctionFrame* scope) {
   const std::int32_t slot = context->threadIndex();
   EvalStack* s = stackFor(slot);
-  NestedRun nested(*this, callerSymbol);
-  if (!s || !nested.allowed()) {
-    if (!s) context->setErrorForSymbol(kErrorInternal, nullptr, callerSymbol);
-    refused_.setError(errorvalue::na);
-    return &refused_;
-  }
+  const DepthLimit nested(nestedCodeRuns_, kMaxNestedCodeRuns);
+  if (!s || !nested.allowed()) return refuseRun(s, callerSymbol);
   const std::int32_t base = s->depth();
   RecursivePosition at{&block, scope, callerSymbol, 0};
   std::int32_t pending = 0;  // calls carried out by frames and not yet returned

@@ -10,6 +10,7 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/ReferenceText.h"
 #include "kelvomod/model/CWorkbookModel.h"
@@ -41,25 +42,6 @@ bool hasVolatileCode(const Symbol& s) {
   return s.definition && (s.definition->isVolatile || s.definition->indirect);
 }
 
-// Counts a statement compile for as long as it lasts; refuses (error 98)
-// when the chain of dependencies compiled depth first grows too long.
-class DependencyLevel {
- public:
-  DependencyLevel(std::int32_t& depth, Context& context, const Symbol* statement) : depth_(depth) {
-    allowed_ = ++depth_ <= CFormulaCompiler::kMaxDependencyDepth;
-    if (!allowed_)
-      context.setErrorForSymbol(kErrorRecursion, L"dependencies chained too deeply", statement);
-  }
-  ~DependencyLevel() { --depth_; }
-  DependencyLevel(const DependencyLevel&) = delete;
-  DependencyLevel& operator=(const DependencyLevel&) = delete;
-  bool allowed() const { return allowed_; }
-
- private:
-  std::int32_t& depth_;
-  bool allowed_ = false;
-};
-
 }  // namespace
 
 CFormulaCompiler::CFormulaCompiler(Context* c)
@@ -74,8 +56,11 @@ CFormulaCompiler::~CFormulaCompiler() = default;
 
 bool CFormulaCompiler::compileStatement(Symbol* s, SymbolList* compiledList, bool circularIsError) {
   if (!s || pending()) return false;
-  DependencyLevel level(dependencyDepth_, *context, s);
-  if (!level.allowed()) return false;
+  const DepthLimit level(dependencyDepth_, kMaxDependencyDepth);
+  if (!level.allowed()) {
+    context->setErrorForSymbol(kErrorRecursion, L"dependencies chained too deeply", s);
+    return false;
+  }
   beingCompiled_.insert(s);
   bool circle = false;
   if (compileOwnFormula(*s) && compileFunctionObjects(scope ? scope->owner : s)) {

@@ -21,6 +21,7 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/ReferenceText.h"
@@ -76,26 +77,6 @@ bool isFileName(std::wstring_view text) {
   return false;
 }
 
-// Counts an open expression for as long as it lasts; refuses (error 21)
-// when expressions nest too deeply.
-class NestingLevel {
- public:
-  NestingLevel(std::int32_t& nesting, Context& context, const Symbol* statement)
-      : nesting_(nesting) {
-    allowed_ = ++nesting_ <= CFormulaCompiler::kMaxNesting;
-    if (!allowed_)
-      context.setErrorForSymbol(kErrorExpressionTooLong, L" nested too deeply", statement);
-  }
-  ~NestingLevel() { --nesting_; }
-  NestingLevel(const NestingLevel&) = delete;
-  NestingLevel& operator=(const NestingLevel&) = delete;
-  bool allowed() const { return allowed_; }
-
- private:
-  std::int32_t& nesting_;
-  bool allowed_ = false;
-};
-
 }  // namespace
 
 // --- Tokens and code ---------------------------------------------------------
@@ -122,8 +103,11 @@ std::int32_t CFormulaCompiler::position() const { return code ? code->cursor() :
 // --- Expression levels ---------------------------------------------------------
 
 TypeCode CFormulaCompiler::expression() {
-  NestingLevel level(nesting_, *context, statement);
-  if (!level.allowed()) return kTypeFailed;
+  const DepthLimit level(nesting_, kMaxNesting);
+  if (!level.allowed()) {
+    fail(kErrorExpressionTooLong, L" nested too deeply");
+    return kTypeFailed;
+  }
   const TypeCode type = comparison();
   if (tokenCode == tokenOf(End)) emit(OpEnd);
   if (!containsCode(tokenCode, ExpressionEndTokens)) fail(kErrorUnexpectedEndOfFormula, token->text);
