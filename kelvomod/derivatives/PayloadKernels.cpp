@@ -1,9 +1,13 @@
 // The payload classes of kinds 5 to 23 are not built yet, so no Value of
-// those kinds carries a payload. Until they are, every entry point (and the
-// dependency-set helpers of Value) records error 64 (feature not yet
-// supported) in the operand's context and fails.
+// those kinds carries a payload. Until they are, every entry point (those
+// of PayloadKernels.h and of ElementaryKernels.h, and the dependency-set
+// helpers of Value) records error 64 (feature not yet supported) in the
+// operand's context and fails. The opening operation of the argument lists
+// keeps its test of the evaluation mode: outside mode 21 it answers false
+// without recording anything, as it will.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
+#include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -72,5 +76,58 @@ bool mixedPayloadArithmetic(KernelOperation /*op*/, const Value& x, const Value&
 bool Value::unionDependencies(const Value& /*y*/, bool /*count*/) const { return notBuilt(*this); }
 
 bool Value::passDependencies(bool /*count*/) const { return notBuilt(*this); }
+
+bool unionDependenciesOfArgs(std::int32_t count, const Value* args, bool /*countFlag*/) {
+  if (count <= 0 || !args || !args[0].context) return false;
+  std::int32_t* mode = nullptr;
+  args[0].context->threadState(&mode, nullptr);
+  return *mode == kind::dependencySet && notBuilt(args[0]);
+}
+
+// --- Elementary functions -----------------------------------------------------
+
+bool payloadFunction(ElementaryFunction /*f*/, const Value& x, Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool payloadPower(const Value& x, const Value& /*y*/, Value& /*result*/) { return notBuilt(x); }
+
+bool constantPayloadPower(double /*c*/, const Value& y, Value& /*result*/) { return notBuilt(y); }
+
+bool payloadPowerConstant(const Value& x, double /*p*/, Value& /*result*/) { return notBuilt(x); }
+
+bool payloadPowerInteger(const Value& x, std::int32_t /*n*/, Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool mixedPayloadPower(const Value& x, const Value& /*y*/, Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool graphNodeSignPower(const Value& x, const Value& /*p*/, Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool affineGeneralisedExp(const Value& x, double /*a*/, double /*b*/, double /*c*/,
+                          Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool affineLogOdds(const Value& x, Value& /*result*/) { return notBuilt(x); }
+
+bool affineCubic(const Value& x, double /*a*/, double /*b*/, double /*c*/, double /*d*/,
+                 Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool intervalRounding(RoundingFunction /*f*/, const Value& x, double /*argument*/,
+                      double /*mode*/, Value& /*result*/) {
+  return notBuilt(x);
+}
+
+bool mapPayloadElements(const Value& x, double (*/*rule*/)(double, double), double /*argument*/,
+                        Value& /*result*/) {
+  return notBuilt(x);
+}
 
 }  // namespace kelvo

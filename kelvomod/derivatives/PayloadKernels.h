@@ -73,4 +73,11 @@ bool payloadNegate(const Value& x, Value& result);
 // left operand of the arithmetic.
 bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);
 
+// The opening operation of the worksheet functions that take an argument
+// list in evaluation mode 21: the union of the dependency sets of
+// args[0 .. count - 1] in the calling thread's scratch Value; countFlag
+// raises the model's count of non-smooth operations. False, and nothing
+// written, in every other mode.
+bool unionDependenciesOfArgs(std::int32_t count, const Value* args, bool countFlag);
+
 }  // namespace kelvo

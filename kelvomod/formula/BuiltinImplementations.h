@@ -6,3 +6,8 @@
 // declaration by the compiler) and leaves the others unsupported.
 //
 // Only the function table's own source includes this header.
+
+#include "kelvomod/functions/math/PowerFunctions.h"
+#include "kelvomod/functions/math/SignFunctions.h"
+#include "kelvomod/functions/rounding/RoundingFunctions.h"
+#include "kelvomod/functions/trig/TrigFunctions.h"

@@ -29,6 +29,7 @@ inline constexpr ErrorCode kErrorRuntimeStackOverflow = 27;
 inline constexpr ErrorCode kErrorRuntimeStackEmpty = 28;
 inline constexpr ErrorCode kErrorStringTooLong = 29;
 inline constexpr ErrorCode kErrorDivisionByZero = 30;
+inline constexpr ErrorCode kErrorInfeasibleArgument = 31;
 inline constexpr ErrorCode kErrorInvalidOperation = 33;
 inline constexpr ErrorCode kErrorInvalidInstruction = 34;  // "Invalid token" at run time
 inline constexpr ErrorCode kErrorUnknownFunctionName = 38;

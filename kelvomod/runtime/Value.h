@@ -173,6 +173,20 @@ class Value {
   // columns, any other value one cell. Text cells point into v's texts, so
   // the table is valid only while v lives. Always true.
   static bool toCellTable(const Value& v, CellTable& table);
+  // The one-operand helpers of the worksheet functions: x marked non-smooth
+  // at the first level (ABS, SIGN) or at the second (the rounding and integer
+  // functions), x squared (linear dependence becomes quadratic), and a copy
+  // of x's dimension list (kind 18).
+  bool analysisUnaryNamed2(bool count, const wchar_t* name) const;
+  bool analysisUnary(bool count, const wchar_t* name) const;
+  bool analysisSquare() const;
+  bool collectDependencies() const;
+
+  // --- Powers -------------------------------------------------------------
+  // This Value raised to the whole number n, or to the real p, in the
+  // calling thread's scratch Value (the worksheet power routines).
+  const Value& powInt(std::int32_t n) const;
+  const Value& powReal(double p) const;
 
   // --- FEEL 'in' -----------------------------------------------------------
   // Whether this Value (a single-column array or a scalar) equals, element

@@ -1,0 +1,22 @@
+#pragma once
+// The frame of the functions that take an argument list (a count and the
+// contiguous argument Values).
+
+#include <cstdint>
+
+namespace kelvo {
+
+class Value;
+
+// The opening of every argument-list function, before its own work: the
+// analysis operations over all arguments (evaluation modes 19 and 20), the
+// union of their dimension lists (mode 18) and the union of their
+// dependency sets (mode 21), in this order. True when one of them produced
+// the call's result in the calling thread's scratch Value.
+bool openArgumentList(std::int32_t count, const Value* args, bool countFlag, const wchar_t* name);
+
+// The first argument of the error kind in argument order; null when there
+// is none.
+const Value* firstErrorArgument(std::int32_t count, const Value* args);
+
+}  // namespace kelvo

@@ -1,0 +1,190 @@
+#include "kelvomod/functions/rounding/RoundingFunctions.h"
+
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
+#include "support/FunctionArguments.h"
+#include "support/FunctionResults.h"
+#include "support/RuntimeValues.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kelvo;
+using test::err;
+using test::holdsError;
+using test::holdsNumber;
+using test::matches;
+using test::num;
+
+namespace {
+
+using Fixed = Value* (*)(Value*, Value*, Value*);
+using Whole = Value* (*)(Value*, Value*);
+using List = Value* (*)(Value*, int, Value*, Context*);
+
+constexpr Fixed kFixed[] = {fnROUND, fnROUNDUP, fnROUNDDOWN, fnCEILING, fnFLOOR, fnMOD, fnQUOTIENT};
+constexpr Whole kWhole[] = {fnINT, fnEVEN, fnODD};
+constexpr List kList[] = {fnTRUNC,           fnMROUND,     fnCEILING_MATH,
+                          fnCEILING_PRECISE, fnFLOOR_MATH, fnFLOOR_PRECISE};
+
+class RoundingFunctionsTest : public ::testing::Test {
+ protected:
+  Value* call(List f, std::initializer_list<const Value*> given) {
+    args = test::copiedArguments(values.context, given);
+    return f(&out, static_cast<int>(args.size()), args.data(), &values.context);
+  }
+  Value* callWithNumbers(List f, const std::vector<double>& numbers) {
+    args = test::numberArguments(values.context, numbers);
+    return f(&out, static_cast<int>(args.size()), args.data(), &values.context);
+  }
+
+  test::RuntimeValues values;
+  Value out;
+  std::vector<Value> args;
+};
+
+}  // namespace
+
+TEST_F(RoundingFunctionsTest, ScalarsAreReadThroughTheirNumberAndGiveNumbers) {
+  EXPECT_TRUE(holdsNumber(fnROUND(&out, &values.number(2.675), &values.integer(2)), 2.67));
+  EXPECT_TRUE(holdsNumber(fnROUND(&out, &values.number(-2.5), &values.ofKind(kind::empty)), -3));
+  EXPECT_TRUE(holdsNumber(fnINT(&out, &values.integer(7)), 7));
+  EXPECT_TRUE(holdsNumber(fnEVEN(&out, &values.boolean(true)), 2));
+  EXPECT_TRUE(holdsNumber(fnODD(&out, &values.ofKind(kind::empty)), 1));
+  EXPECT_TRUE(holdsNumber(fnMOD(&out, &values.integer(3), &values.integer(-2)), -1));
+  EXPECT_TRUE(
+      holdsError(fnMOD(&out, &values.integer(5), &values.boolean(false)), errorvalue::div0));
+  EXPECT_TRUE(holdsError(fnFLOOR(&out, &values.number(5), &values.number(0)), errorvalue::div0));
+  EXPECT_TRUE(holdsNumber(fnQUOTIENT(&out, &values.number(-7), &values.number(2)), -3));
+}
+
+TEST_F(RoundingFunctionsTest, ListFormsWithTheirOptionalArguments) {
+  const struct {
+    List f;
+    std::vector<double> args;
+    test::Outcome expected;
+  } cases[] = {
+      {fnTRUNC, {8.9}, num(8)},
+      {fnTRUNC, {-8.9}, num(-8)},
+      {fnTRUNC, {3.14159, 2}, num(3.14)},
+      {fnMROUND, {10, 3}, num(9)},
+      {fnMROUND, {-10, -3}, num(-9)},
+      {fnMROUND, {5, -2}, err(errorvalue::num)},
+      {fnMROUND, {10}, err(errorvalue::na)},
+      {fnCEILING_MATH, {-5.5}, num(-5)},
+      {fnCEILING_MATH, {-5.5, 2, 1}, num(-6)},
+      {fnCEILING_MATH, {-5.5, -2}, num(-4)},  // the significance's magnitude
+      {fnCEILING_MATH, {5, 0}, num(0)},
+      {fnFLOOR_MATH, {-5.5}, num(-6)},
+      {fnFLOOR_MATH, {-5.5, 2, 1}, num(-4)},
+      {fnFLOOR_MATH, {5, 0}, err(errorvalue::div0)},
+      {fnCEILING_PRECISE, {-4.3, -2}, num(-4)},
+      {fnCEILING_PRECISE, {4.3}, num(5)},
+      {fnFLOOR_PRECISE, {4.3, -2}, num(4)},
+      {fnFLOOR_PRECISE, {-4.3}, num(-5)},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(matches(callWithNumbers(c.f, c.args), c.expected)) << c.args[0];
+  // A missing significance counts as absent (1); a missing mode as 0.
+  Value& missing = values.ofKind(kind::missing);
+  EXPECT_TRUE(
+      holdsNumber(call(fnCEILING_MATH, {&values.number(-5.5), &missing, &values.integer(1)}), -6));
+  EXPECT_TRUE(
+      holdsNumber(call(fnFLOOR_MATH, {&values.number(-5.5), &values.integer(2), &missing}), -6));
+}
+
+TEST_F(RoundingFunctionsTest, ErrorArgumentsPassInArgumentOrder) {
+  Value& na = values.error(errorvalue::na);
+  Value& ref = values.error(errorvalue::ref);
+  for (Fixed f : kFixed) {
+    EXPECT_TRUE(holdsError(f(&out, &na, &ref), errorvalue::na));
+    EXPECT_TRUE(holdsError(f(&out, &values.number(1), &ref), errorvalue::ref));
+    EXPECT_TRUE(holdsError(f(&out, &values.text(L"1"), &ref), errorvalue::ref));
+  }
+  for (Whole f : kWhole) EXPECT_TRUE(holdsError(f(&out, &na), errorvalue::na));
+  for (List f : kList) {
+    EXPECT_TRUE(holdsError(call(f, {&na, &ref}), errorvalue::na));
+    EXPECT_TRUE(holdsError(call(f, {&values.number(1), &ref}), errorvalue::ref));
+  }
+}
+
+TEST_F(RoundingFunctionsTest, TextsAndArraysAreRefused) {
+  Value& text = values.text(L"2.5");
+  Value& grid = values.integerGrid(2, 2);
+  for (Fixed f : kFixed) {
+    for (Value* v : {&text, &grid}) {
+      EXPECT_TRUE(holdsError(f(&out, v, &values.number(1)), errorvalue::value));
+      EXPECT_TRUE(holdsError(f(&out, &values.number(1), v), errorvalue::value));
+    }
+  }
+  for (Whole f : kWhole) {
+    EXPECT_TRUE(holdsError(f(&out, &text), errorvalue::value));
+    EXPECT_TRUE(holdsError(f(&out, &grid), errorvalue::value));
+  }
+  for (List f : kList) {
+    EXPECT_TRUE(holdsError(call(f, {&grid, &values.number(1)}), errorvalue::value));
+    EXPECT_TRUE(holdsError(call(f, {&values.number(1), &grid}), errorvalue::value));
+  }
+  // MROUND alone converts texts; one that does not convert is #VALUE!.
+  EXPECT_TRUE(
+      holdsError(call(fnMROUND, {&values.text(L"ten"), &values.number(3)}), errorvalue::value));
+  EXPECT_TRUE(holdsError(call(fnCEILING_MATH, {&text}), errorvalue::value));
+  EXPECT_TRUE(holdsError(call(fnCEILING_MATH, {&values.number(1), &values.number(1), &grid}),
+                         errorvalue::value));
+  EXPECT_TRUE(holdsError(call(fnTRUNC, {}), errorvalue::value));
+  EXPECT_EQ(values.firstError(), kNoError);
+}
+
+// Trial vectors round element by element in ROUND, ROUNDUP, ROUNDDOWN,
+// TRUNC and INT, and intervals by their kernels in the rounding-to-digits
+// and significance forms. The payload kernels are not built yet: those
+// paths record error 64; every other function refuses the kind outright.
+TEST_F(RoundingFunctionsTest, PayloadKindsReachTheirPathsOrAreRefused) {
+  const auto reachesKernel = [this](Value* r) {
+    return test::reachedUnbuiltService(r, values.context);
+  };
+  const auto refused = [this](Value* r) {
+    return holdsError(r, errorvalue::value) && values.firstError() == kNoError;
+  };
+  Value& one = values.number(1);
+  Value& trials = test::makeTrialVector(values.make(), {1.25, -2.5, 3});
+  for (Value* x : {&trials, &values.ofKind(kind::dimArray)}) {
+    for (Fixed f : {fnROUND, fnROUNDUP, fnROUNDDOWN})
+      EXPECT_TRUE(reachesKernel(f(&out, x, &one))) << x->kind;
+    EXPECT_TRUE(reachesKernel(fnINT(&out, x))) << x->kind;
+    EXPECT_TRUE(reachesKernel(call(fnTRUNC, {x, &one}))) << x->kind;
+    for (Fixed f : {fnCEILING, fnFLOOR, fnMOD, fnQUOTIENT})
+      EXPECT_TRUE(refused(f(&out, x, &one))) << x->kind;
+    for (Whole f : {fnEVEN, fnODD}) EXPECT_TRUE(refused(f(&out, x))) << x->kind;
+  }
+  for (ValueKind k : {kind::interval, kind::intervalGradient}) {
+    for (Fixed f : {fnROUND, fnROUNDUP, fnROUNDDOWN, fnCEILING, fnFLOOR})
+      EXPECT_TRUE(reachesKernel(f(&out, &values.ofKind(k), &one))) << k;
+    for (List f : {fnCEILING_MATH, fnCEILING_PRECISE, fnFLOOR_MATH, fnFLOOR_PRECISE})
+      EXPECT_TRUE(reachesKernel(call(f, {&values.ofKind(k)}))) << k;
+    EXPECT_TRUE(refused(fnMOD(&out, &values.ofKind(k), &one))) << k;
+    EXPECT_TRUE(refused(call(fnTRUNC, {&values.ofKind(k)}))) << k;
+  }
+  // An affine form has no rounding kernel.
+  EXPECT_TRUE(refused(fnROUND(&out, &values.ofKind(kind::affineForm), &one)));
+}
+
+// The analysis layer is not built yet: degree maps, dimension lists and
+// dependency sets reach it and it records error 64.
+TEST_F(RoundingFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
+  for (ValueKind k : {kind::dimensionList, kind::degreeMap, kind::dependencySet}) {
+    values.context.clearError(-1);
+    EXPECT_TRUE(holdsError(fnROUND(&out, &values.number(1), &values.ofKind(k)), errorvalue::value));
+    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    values.context.clearError(-1);
+    EXPECT_TRUE(holdsError(fnEVEN(&out, &values.ofKind(k)), errorvalue::value));
+    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+  }
+}
+
+TEST_F(RoundingFunctionsTest, MultipleRoundingReadsTexts) {
+  // The reference namer reads the texts (a trailing "%" divides by 100).
+  values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
+  EXPECT_TRUE(holdsNumber(call(fnMROUND, {&values.text(L"10"), &values.number(3)}), 9));
+}

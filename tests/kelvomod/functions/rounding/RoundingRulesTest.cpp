@@ -1,0 +1,167 @@
+#include "kelvomod/functions/rounding/RoundingRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace kelvo;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The rules are checked to a few units in the last place: the independent
+// engine rounds its wider results to a double.
+::testing::AssertionResult near(double actual, double expected) {
+  if (actual == expected || std::fabs(actual - expected) <= 4.5e-16 * std::fabs(expected))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actual << " instead of " << expected;
+}
+
+::testing::AssertionResult near(Rounded actual, Rounded expected) {
+  if (actual.error != expected.error)
+    return ::testing::AssertionFailure()
+           << "error " << actual.error << " instead of " << expected.error;
+  return near(actual.value, expected.value);
+}
+
+Rounded num(double x) { return Rounded{x, 0}; }
+Rounded err(ErrorValueCode code) { return Rounded{0, code}; }
+
+}  // namespace
+
+// Golden values: Gnumeric 1.12 (ssconvert), rounded to the nearest double,
+// except where marked: ROUND works on the exact binary product, so 2.675
+// (2.67499999999999982236431605997495353221893310546875) rounds down, where
+// Gnumeric rounds the decimal text up.
+TEST(RoundingRulesTest, RoundingToDigits) {
+  const struct {
+    double (*rule)(double, double);
+    double x, digits, expected;
+  } cases[] = {
+      {roundToDigits, 2.5, 0, 3},                     // ROUND(2.5,0)
+      {roundToDigits, -2.5, 0, -3},                   // ROUND(-2.5,0)
+      {roundToDigits, 1234.5678, -2, 1200},           // ROUND(1234.5678,-2)
+      {roundToDigits, 1234.5678, 2, 1234.57},         // ROUND(1234.5678,2)
+      {roundToDigits, -1234.5678, 1, -1234.6},        // ROUND(-1234.5678,1)
+      {roundToDigits, 5.56, 1.9, 5.6},                // ROUND(5.56,1.9): 1 digit
+      {roundToDigits, 1234, -1.5, 1230},              // ROUND(1234,-1.5): -1 digit
+      {roundToDigits, 0.125, 2, 0.13},                // ROUND(0.125,2)
+      {roundToDigits, 2.675, 2, 2.67},                // the binary product (not Gnumeric)
+      {roundToDigits, -2.675, 2, -2.67},              // the binary product (not Gnumeric)
+      {roundToDigits, 1.005, 2, 1},                   // 1.00499999999999989... (not Gnumeric)
+      {roundToDigits, 250, -2, 300},                  // an exact half-way quotient
+      {roundToDigits, 1234, -400, 0},                 // ROUND(1234,-400)
+      {roundToDigits, 1e300, 10, 1e300},              // ROUND(1E300,10)
+      {roundToDigits, 0, 400, 0},                     // ROUND(0,400)
+      {roundUpToDigits, 3.2, 0, 4},                   // ROUNDUP(3.2,0)
+      {roundUpToDigits, -3.2, 0, -4},                 // ROUNDUP(-3.2,0)
+      {roundUpToDigits, 3.14159, 3, 3.142},           // ROUNDUP(3.14159,3)
+      {roundUpToDigits, 31415.92654, -2, 31500},      // ROUNDUP(31415.92654,-2)
+      {roundUpToDigits, 5, 2, 5},                     // ROUNDUP(5,2)
+      {roundUpToDigits, 1234, -400, kInf},            // ROUNDUP(1234,-400): 1E+400
+      {roundDownToDigits, -3.7, 0, -3},               // ROUNDDOWN(-3.7,0)
+      {roundDownToDigits, 3.14159, 3, 3.141},         // ROUNDDOWN(3.14159,3)
+      {roundDownToDigits, -31415.92654, -2, -31400},  // ROUNDDOWN(-31415.92654,-2)
+      {roundDownToDigits, 8.9, 0, 8},                 // TRUNC(8.9)
+      {roundDownToDigits, -8.9, 0, -8},               // TRUNC(-8.9)
+      {roundDownToDigits, 1234, -400, 0},             // TRUNC(1234,-400)
+      {roundDownToDigits, 5, 400, 5},                 // ROUNDDOWN(5,400)
+      {roundDownToDigits, 1e300, 10, 1e300},          // TRUNC(1E300,10)
+  };
+  for (const auto& c : cases) EXPECT_TRUE(near(c.rule(c.x, c.digits), c.expected)) << c.x;
+}
+
+// Golden values: Gnumeric 1.12 (ssconvert).
+TEST(RoundingRulesTest, RoundingToWholeNumbers) {
+  const struct {
+    double (*rule)(double);
+    double x, expected;
+  } cases[] = {
+      {[](double x) { return roundToInteger(x, 0); }, 8.9, 8},    // INT(8.9)
+      {[](double x) { return roundToInteger(x, 0); }, -8.9, -9},  // INT(-8.9)
+      {[](double x) { return roundToInteger(x, 0); }, -8, -8},    // INT(-8)
+      {[](double x) { return roundToInteger(x, 0); }, -0.5, -1},  // INT(-0.5)
+      {roundToEven, 1.5, 2},                                      // EVEN(1.5)
+      {roundToEven, -1, -2},                                      // EVEN(-1)
+      {roundToEven, 0, 0},                                        // EVEN(0)
+      {roundToEven, 3, 4},                                        // EVEN(3)
+      {roundToEven, 2, 2},                                        // EVEN(2)
+      {roundToEven, -0.5, -2},                                    // EVEN(-0.5)
+      {roundToEven, 2.0001, 4},                                   // EVEN(2.0001)
+      {roundToOdd, 0, 1},                                         // ODD(0)
+      {roundToOdd, 2, 3},                                         // ODD(2)
+      {roundToOdd, -1.5, -3},                                     // ODD(-1.5)
+      {roundToOdd, 1, 1},                                         // ODD(1)
+      {roundToOdd, 1.2, 3},                                       // ODD(1.2)
+      {roundToOdd, -0.5, -1},                                     // ODD(-0.5)
+      {roundToOdd, -2, -3},                                       // ODD(-2)
+  };
+  for (const auto& c : cases) EXPECT_TRUE(near(c.rule(c.x), c.expected)) << c.x;
+}
+
+// Golden values: Gnumeric 1.12 (ssconvert), rounded to the nearest double.
+TEST(RoundingRulesTest, MultiplesQuotientsAndRemainders) {
+  const struct {
+    Rounded (*rule)(double, double);
+    double x, y;
+    Rounded expected;
+  } cases[] = {
+      {roundToMultiple, 10, 3, num(9)},                // MROUND(10,3)
+      {roundToMultiple, -10, -3, num(-9)},             // MROUND(-10,-3)
+      {roundToMultiple, 5, -2, err(errorvalue::num)},  // MROUND(5,-2)
+      {roundToMultiple, 10, 0, num(0)},                // MROUND(10,0)
+      {roundToMultiple, 7.5, 5, num(10)},              // MROUND(7.5,5)
+      {ceilingOf, 2.5, 1, num(3)},                     // CEILING(2.5,1)
+      {ceilingOf, -2.5, -1, num(-3)},                  // CEILING(-2.5,-1)
+      {ceilingOf, -2.5, 1, err(errorvalue::num)},      // CEILING(-2.5,1)
+      {ceilingOf, 5, 0, num(0)},                       // CEILING(5,0)
+      {ceilingOf, 1.5, 0.1, num(1.5)},                 // CEILING(1.5,0.1)
+      {ceilingOf, 4.42, 0.05, num(4.45)},              // CEILING(4.42,0.05)
+      {floorOf, 2.5, 1, num(2)},                       // FLOOR(2.5,1)
+      {floorOf, -2.5, -2, num(-2)},                    // FLOOR(-2.5,-2)
+      {floorOf, -2.5, 2, err(errorvalue::num)},        // FLOOR(-2.5,2)
+      {floorOf, 5, 0, err(errorvalue::div0)},          // FLOOR(5,0)
+      {floorOf, 0, 0, num(0)},                         // FLOOR(0,0)
+      {floorOf, 1.58, 0.1, num(1.5)},                  // FLOOR(1.58,0.1)
+      {remainderOf, 3, 2, num(1)},                     // MOD(3,2)
+      {remainderOf, -3, 2, num(1)},                    // MOD(-3,2)
+      {remainderOf, 3, -2, num(-1)},                   // MOD(3,-2)
+      {remainderOf, -3, -2, num(-1)},                  // MOD(-3,-2)
+      {remainderOf, 5, 0, err(errorvalue::div0)},      // MOD(5,0)
+      {remainderOf, 5.5, 2, num(1.5)},                 // MOD(5.5,2)
+      {remainderOf, 4, 2, num(0)},                     // MOD(4,2)
+      {quotientOf, 5, 2, num(2)},                      // QUOTIENT(5,2)
+      {quotientOf, -7, 2, num(-3)},                    // QUOTIENT(-7,2)
+      {quotientOf, 4.5, 3.1, num(1)},                  // QUOTIENT(4.5,3.1)
+      {quotientOf, 5, 0, err(errorvalue::div0)},       // QUOTIENT(5,0)
+  };
+  for (const auto& c : cases) EXPECT_TRUE(near(c.rule(c.x, c.y), c.expected)) << c.x << ", " << c.y;
+}
+
+// The forms with a mode and the precise forms, which the independent engine
+// does not have: values worked out by hand from the rules (multiples of the
+// significance's magnitude; the mode turns negative numbers away from 0).
+TEST(RoundingRulesTest, SignificanceForms) {
+  const struct {
+    Rounded actual, expected;
+  } cases[] = {
+      {ceilingMathOf(-5.5, 1, 0), num(-5)},
+      {ceilingMathOf(-5.5, 2, 1), num(-6)},
+      {ceilingMathOf(5.5, 2, 0), num(6)},
+      {ceilingMathOf(5, 0, 0), num(0)},
+      {ceilingMathOf(-4, 2, 1), num(-4)},
+      {floorMathOf(-5.5, 1, 0), num(-6)},
+      {floorMathOf(-5.5, 2, 1), num(-4)},
+      {floorMathOf(5.5, 2, 0), num(4)},
+      {floorMathOf(5, 0, 0), err(errorvalue::div0)},
+      {ceilingPreciseOf(-4.3, 2), num(-4)},
+      {ceilingPreciseOf(4.3, 2), num(6)},
+      {ceilingPreciseOf(4.3, 0), num(0)},
+      {floorPreciseOf(4.3, 2), num(4)},
+      {floorPreciseOf(-4.3, 2), num(-6)},
+      {floorPreciseOf(4.3, 0), err(errorvalue::div0)},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(near(c.actual, c.expected));
+}
