@@ -8,6 +8,7 @@
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/functions/lookup/RangeOperator.h"
+#include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/model/UncertainVar.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
 #include "kelvomod/runtime/Context.h"
@@ -250,17 +251,14 @@ void CEvaluator::applyOperator(std::uint8_t opcode, Value& left, Value& right, V
   const Value* result = nullptr;
   switch (opcode) {
     case OpPower: {
-      // POWER and SQRT through the function table until the power
-      // functions are linked here directly.
       const bool scalar = right.kind >= kind::empty && right.kind <= kind::number;
-      Value args[2] = {Value(context), Value(context)};
-      args[0].assign(left);
-      args[1].assign(right);
       if (scalar && right.number == 0.5)
-        context->functionTable->invoke(48, 1, args, 0, out, nullptr);
+        result = fnSQRT(&out, &left);
+      else if (scalar && right.number == 2.0)
+        result = squareValue(&out, &left);
       else
-        context->functionTable->invoke(34, 2, args, 0, out, nullptr);
-      return;
+        result = fnPOWER(&out, &left, &right);
+      break;
     }
     case OpMultiply:
       result = &multiply(left, right);

@@ -29,6 +29,17 @@ bool refusesVectorArguments(BuiltinCode code) {
   return code == 809 || code == 812 || CFunctionTable::isFeelFunction(code) || code == 9412;
 }
 
+// A call with a registry entry of the uncertain variables, or of the time
+// series; a call without an instance number has none.
+bool isUncertainVariableCall(BuiltinCode code, std::int32_t instance) {
+  return instance > 0 &&
+         (CFunctionTable::isRandomSource(code) || CFunctionTable::isDistributionFunction(code));
+}
+
+bool isTimeSeriesCall(BuiltinCode code, std::int32_t instance) {
+  return instance > 0 && CFunctionTable::isTimeSeriesFunction(code);
+}
+
 bool anyArgumentHasKind(std::int32_t count, const Value* args, ValueKind k) {
   for (std::int32_t i = 0; i < count; ++i)
     if (args[i].hasKind(k)) return true;
@@ -59,7 +70,7 @@ void fillFromSeries(const SeriesEntry& entry, Value& result) {
 CFunctionTable::RegistryAnswer CFunctionTable::answerFromRegistry(BuiltinCode code,
                                                                   std::int32_t instance,
                                                                   Value& result) {
-  const bool uncertain = instance > 0 && (isRandomSource(code) || isDistributionFunction(code));
+  const bool uncertain = isUncertainVariableCall(code, instance);
   if (uncertain || isParameterFunction(code)) {
     UncertainVar* entry = uncertain ? UncertainVarTable::at(*context, instance)
                                     : CModel::uncertainFunctionAt(*context, instance);
@@ -77,7 +88,7 @@ CFunctionTable::RegistryAnswer CFunctionTable::answerFromRegistry(BuiltinCode co
     }
     return RegistryAnswer::carryOn;
   }
-  if (instance > 0 && isTimeSeriesFunction(code)) {
+  if (isTimeSeriesCall(code, instance)) {
     const SeriesEntry* entry = SimulationRegistry::entryAt(*context, instance);
     if (entry && entry->mode == 0) {
       fillFromSeries(*entry, result);
@@ -122,8 +133,8 @@ void CFunctionTable::dispatch(BuiltinCode code, std::int32_t count, Value* args,
   }
 
   // The per-trial records of a simulation.
-  const bool uncertain = instance > 0 && (isRandomSource(code) || isDistributionFunction(code));
-  const bool series = instance > 0 && isTimeSeriesFunction(code);
+  const bool uncertain = isUncertainVariableCall(code, instance);
+  const bool series = isTimeSeriesCall(code, instance);
   if (!uncertain && !series && !isBoxedDefinition(code)) return;
   const TrialPosition& trial = context->trialInfo.at(slot);
   if (uncertain)

@@ -3,6 +3,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/TypeDef.h"
+#include "kelvomod/functions/math/PowerFunctions.h"
 #include "support/BoundBuiltin.h"
 #include "support/CellRange.h"
 #include "support/FormulaHarness.h"
@@ -109,6 +110,36 @@ TEST_F(CEvaluatorTest, ArraysMeetByTheShapeRule) {
   h.emit(OpMultiply);
   EXPECT_EQ(test::FormulaHarness::numbers(h.run()), (Rows{{10, 20}, {30, 40}}));
   EXPECT_EQ(h.firstError(), kNoError);
+}
+
+TEST_F(CEvaluatorTest, PowersOfOneHalfAndTwoAreRootsAndSquares) {
+  struct Case {
+    double base;
+    double exponent;
+    Value* (*direct)(Value* base, Value* exponent);
+  };
+  const Case cases[] = {
+      {-4, 0.5, [](Value* b, Value*) { return fnSQRT(nullptr, b); }},
+      {9, 0.5, [](Value* b, Value*) { return fnSQRT(nullptr, b); }},
+      {3, 2, [](Value* b, Value*) { return squareValue(nullptr, b); }},
+      {2, 3, [](Value* b, Value* e) { return fnPOWER(nullptr, b, e); }},
+      {-8, 1.0 / 3, [](Value* b, Value* e) { return fnPOWER(nullptr, b, e); }},
+  };
+  for (const Case& c : cases) {
+    Symbol& base = h.number(c.base);
+    base.value.setInteger(
+        static_cast<std::int32_t>(c.base));  // an integer keeps its kind when squared
+    Symbol& exponent = h.number(c.exponent);
+    h.formula();
+    h.emit(OpNumber, base);
+    h.emit(OpNumber, exponent);
+    h.emit(OpPower);
+    Value& got = h.run();
+    Value expected(&h.context);
+    expected.assign(*c.direct(&base.value, &exponent.value));
+    EXPECT_EQ(got.kind, expected.kind) << c.base << "^" << c.exponent;
+    EXPECT_EQ(got.number, expected.number) << c.base << "^" << c.exponent;
+  }
 }
 
 TEST_F(CEvaluatorTest, UnaryOperatorsWorkElementByElement) {

@@ -229,6 +229,25 @@ TEST_F(DispatchTest, VectorEvaluationRefusesIndirectAndCallsOthersDirectly) {
   EXPECT_EQ(result.number, kind::trialVector);
 }
 
+TEST_F(DispatchTest, UserFunctionsAreLiftedInVolatileFormulas) {
+  UserFunctionEntry* entry = h.functions().registerUserFunction(L"unknown");
+  ASSERT_TRUE(h.functions().indexUserFunctions());
+  Symbol& formula = h.formula();
+  simulate(2);
+  // Without vector arguments a user-defined name is called once...
+  h.functions().dispatch(entry->id, 0, nullptr, 0, nullptr, result);
+  EXPECT_EQ(result.kind, kind::error);
+  // ... unless the formula is volatile: then once per trial.
+  h.context.clearError(-1);
+  formula.definition->isVolatile = 1;
+  h.functions().dispatch(entry->id, 0, nullptr, 0, nullptr, result);
+  ASSERT_EQ(result.kind, kind::trialVector);
+  const std::vector<double> got = samples(result);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(std::isnan(got[0]) && std::isnan(got[1]));  // #N/A in each trial
+  EXPECT_EQ(h.firstError(), kErrorUnknownFunctionName);
+}
+
 TEST_F(DispatchTest, ACallLiftedInsideALiftedCallKeepsItsOwnArguments) {
   // The outer call's implementation dispatches a lifted call of its own;
   // the inner lifting must not reuse the outer one's scratch arguments.

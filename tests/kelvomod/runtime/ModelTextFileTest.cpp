@@ -3,6 +3,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/SymbolTable.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ std::string bytes(std::initializer_list<unsigned char> b) { return std::string(b
 
 class ModelFileTest : public ::testing::Test {
  protected:
-  ModelFileTest() : dir(std::filesystem::path(::testing::TempDir()) / "kelvo-model-files") {
-    std::filesystem::create_directories(dir);
-  }
-  ~ModelFileTest() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { ASSERT_FALSE(temp.path().empty()); }
 
   std::filesystem::path write(const std::string& name, const std::string& content) {
     const std::filesystem::path path = dir / name;
@@ -29,7 +27,8 @@ class ModelFileTest : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path dir;
+  test::TempDirectory temp;
+  const std::filesystem::path& dir = temp.path();
 };
 
 }  // namespace
