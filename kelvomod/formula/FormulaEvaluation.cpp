@@ -6,6 +6,7 @@
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
@@ -15,6 +16,7 @@ FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
     : context_(std::make_unique<Context>()) {
   Context* c = context_.get();
   c->symbolTable = std::make_unique<SymbolTable>(c);
+  c->referenceNamer = std::make_unique<ReferenceNamer>(c);
   c->functionTable = std::make_unique<CFunctionTable>(c);
   c->evaluator = std::make_unique<CEvaluator>(c);
   c->formulaCompiler = std::make_unique<CFormulaCompiler>(c);

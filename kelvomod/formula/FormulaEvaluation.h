@@ -1,7 +1,8 @@
 #pragma once
 // One formula text compiled and evaluated on its own, in a fresh
 // interpreter context of its own: no workbook, no model, names that are no
-// built-in function unknown. The entry of hosts that evaluate formulas
+// built-in function unknown; texts read as numbers, dates and booleans the
+// way they are read in a model text. The entry of hosts that evaluate formulas
 // (and of tests): the context lives as long as the evaluation, so that its
 // result can be read.
 
