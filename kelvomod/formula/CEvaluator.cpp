@@ -128,24 +128,29 @@ Value* CEvaluator::run(Symbol* formula, std::int32_t* depth) {
   std::int32_t arrayContext = 0;
   Instruction ins = code ? fetch(*code, position) : Instruction{OpEnd};
   while (ins.opcode != OpEnd && context->threadErrorCount() == 0) {
-    switch (opcodeAction(CodeLoop::formula, ins.opcode)) {
-      case OpcodeAction::countArrayContext:
-        ++arrayContext;
-        break;
-      case OpcodeAction::passOver:
-        break;
-      case OpcodeAction::invalid:
-        context->setErrorForSymbol(kErrorInvalidInstruction, nullptr, formula);
-        s->pushNumber(0);
-        break;
-      case OpcodeAction::execute:
-        execute(*s, ins, arrayContext, slot, formula, CodeLoop::formula);
-        break;
-    }
+    step(*s, ins, arrayContext, slot, formula, CodeLoop::formula);
     if (code) ins = fetch(*code, position);
   }
   if (depth) *depth = s->highWater + 1;
   return s->pop();
+}
+
+void CEvaluator::step(EvalStack& s, const Instruction& ins, std::int32_t& arrayContext,
+                      std::int32_t slot, Symbol* owner, CodeLoop loop) {
+  switch (opcodeAction(loop, ins.opcode)) {
+    case OpcodeAction::countArrayContext:
+      ++arrayContext;
+      break;
+    case OpcodeAction::passOver:
+      break;
+    case OpcodeAction::invalid:
+      context->setErrorForSymbol(kErrorInvalidInstruction, nullptr, owner);
+      s.pushNumber(0);
+      break;
+    case OpcodeAction::execute:
+      execute(s, ins, arrayContext, slot, owner, loop);
+      break;
+  }
 }
 
 void CEvaluator::execute(EvalStack& s, const Instruction& ins, std::int32_t& arrayContext,

@@ -159,8 +159,14 @@ class CEvaluator {
   std::vector<std::unique_ptr<EvalStack>> threadStacks;  // one per worker slot
 
  private:
-  // One instruction of a loop. owner is the formula (formula loop) or the
-  // symbol whose block runs (the loops of function objects).
+  // One instruction as the loop takes it (opcodeAction): an array context
+  // counted, the reserved byte passed over, an instruction the loop does not
+  // accept recorded as invalid with 0 pushed in its place, any other one
+  // executed. owner is the formula (formula loop) or the symbol whose block
+  // runs (the loops of function objects).
+  void step(EvalStack& stack, const Instruction& ins, std::int32_t& arrayContext,
+            std::int32_t slot, Symbol* owner, CodeLoop loop);
+  // One instruction of a loop, carried out.
   void execute(EvalStack& stack, const Instruction& ins, std::int32_t& arrayContext,
                std::int32_t slot, Symbol* owner, CodeLoop loop);
   // Where the recursive loop stands: the block it runs, in which scope and

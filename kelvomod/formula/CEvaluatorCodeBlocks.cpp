@@ -100,20 +100,7 @@ Value* CEvaluator::runCodeBlock(CodeBlock& block, Symbol* callerSymbol, std::int
   Instruction ins =
       block.code ? fetch(*block.code, &position, scope, callerSymbol) : Instruction{OpEnd};
   while (ins.opcode != OpEnd && context->threadErrorCount() == 0) {
-    switch (opcodeAction(CodeLoop::codeBlock, ins.opcode)) {
-      case OpcodeAction::countArrayContext:
-        ++arrayContext;
-        break;
-      case OpcodeAction::passOver:
-        break;
-      case OpcodeAction::invalid:
-        context->setErrorForSymbol(kErrorInvalidInstruction, nullptr, callerSymbol);
-        s->pushNumber(0);
-        break;
-      case OpcodeAction::execute:
-        execute(*s, ins, arrayContext, slot, callerSymbol, CodeLoop::codeBlock);
-        break;
-    }
+    step(*s, ins, arrayContext, slot, callerSymbol, CodeLoop::codeBlock);
     ins = fetch(*block.code, &position, scope, callerSymbol);
   }
   return blockResult(*s, base, callerSymbol, heightOut);
@@ -139,29 +126,18 @@ Value* CEvaluator::runRecursiveCodeBlock(CodeBlock& block, Symbol* callerSymbol,
       popCallFrame(*s, at);
       continue;
     }
-    switch (opcodeAction(CodeLoop::recursive, ins.opcode)) {
-      case OpcodeAction::countArrayContext:
-        ++arrayContext;
-        break;
-      case OpcodeAction::passOver:
-        break;
-      case OpcodeAction::invalid:
-        context->setErrorForSymbol(kErrorInvalidInstruction, nullptr, at.caller);
-        s->pushNumber(0);
-        break;
-      case OpcodeAction::execute:
-        if (ins.opcode == OpJumpIfFalse) {
-          if (jumpIfFalseTaken(*s->pop(), *context, at.caller)) at.position = ins.jumpTarget;
-        } else if (ins.opcode == OpJump) {
-          if (ins.jumpTarget != kNoJumpTarget) at.position = ins.jumpTarget;
-        } else if (CLmdObj* callee = ins.opcode == OpCall && ins.symbol
-                                         ? recursiveLambdaCall(*ins.symbol)
-                                         : nullptr) {
-          if (pushCallFrame(*s, *callee, *ins.symbol, pending, at)) ++pending;
-        } else {
-          execute(*s, ins, arrayContext, slot, at.caller, CodeLoop::recursive);
-        }
-        break;
+    // Jumps and calls of recursive LAMBDAs move within this run; every
+    // other instruction is taken as the other loops take it.
+    if (ins.opcode == OpJumpIfFalse) {
+      if (jumpIfFalseTaken(*s->pop(), *context, at.caller)) at.position = ins.jumpTarget;
+    } else if (ins.opcode == OpJump) {
+      if (ins.jumpTarget != kNoJumpTarget) at.position = ins.jumpTarget;
+    } else if (CLmdObj* callee = ins.opcode == OpCall && ins.symbol
+                                     ? recursiveLambdaCall(*ins.symbol)
+                                     : nullptr) {
+      if (pushCallFrame(*s, *callee, *ins.symbol, pending, at)) ++pending;
+    } else {
+      step(*s, ins, arrayContext, slot, at.caller, CodeLoop::recursive);
     }
   }
   return blockResult(*s, base, callerSymbol, heightOut);

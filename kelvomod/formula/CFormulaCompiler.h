@@ -215,6 +215,9 @@ class CFormulaCompiler {
   // The owner of the function objects made now: the scope's owner statement
   // inside a scope, else the statement.
   Symbol* objectOwner() const;
+  // Keeps the new function object with its owner's objects and pushes its
+  // handle as the call's next argument; false when the handle has no symbol.
+  bool emitObjectHandle(Call& call, CFunObj& object, std::int32_t handle, Symbol* owner);
   // Whether the code being written is the statement's own, which the
   // rewriter works on (not the code of a function object's expression).
   bool rewriterApplies() const;

@@ -368,12 +368,7 @@ bool CFormulaCompiler::compileLambdaDefinition(Call& call, bool& skipArguments) 
     context->setErrorForSymbol(kErrorInvalidLambda, L"LAMBDA", owner);
     return false;
   }
-  functionObjects_[owner].push_back(lambda);
-  Symbol* handleValue = handleSymbol(handle);
-  if (!handleValue) return false;
-  const std::int32_t start = position();
-  emit(OpNumber, handleValue);
-  call.add(start, kTypeInteger);
+  if (!emitObjectHandle(call, *lambda, handle, owner)) return false;
 
   next();
   if (tokenCode != tokenOf(RightParen)) {
@@ -407,13 +402,19 @@ bool CFormulaCompiler::compileLetDefinition(Call& call) {
     context->setErrorForSymbol(kErrorInvalidLet, L"LET", owner);
     return false;
   }
-  functionObjects_[owner].push_back(let);
+  if (!emitObjectHandle(call, *let, handle, owner)) return false;
+  next();
+  return true;
+}
+
+bool CFormulaCompiler::emitObjectHandle(Call& call, CFunObj& object, std::int32_t handle,
+                                        Symbol* owner) {
+  functionObjects_[owner].push_back(&object);
   Symbol* handleValue = handleSymbol(handle);
   if (!handleValue) return false;
   const std::int32_t start = position();
   emit(OpNumber, handleValue);
   call.add(start, kTypeInteger);
-  next();
   return true;
 }
 
