@@ -1,9 +1,9 @@
 #include "kelvomod/derivatives/VectorValue.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/TryAllocate.h"
 
 #include <algorithm>
-#include <new>
 
 namespace kelvo {
 
@@ -11,12 +11,7 @@ bool VectorValue::resize(std::int32_t n, Context* context) {
   owner = context;
   if (data && (capacity < n || n < 0)) release();
   if (!data) {
-    if (n >= 0) {
-      try {
-        data = std::make_unique<double[]>(static_cast<std::size_t>(n) + 1);
-      } catch (const std::bad_alloc&) {
-      }
-    }
+    if (n >= 0) data = tryAllocateArray<double>(static_cast<std::size_t>(n) + 1);
     if (!data) {
       count = capacity = 0;
       if (owner) owner->setError(kErrorNotEnoughMemory);

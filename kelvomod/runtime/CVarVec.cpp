@@ -1,8 +1,7 @@
 #include "kelvomod/runtime/CVarVec.h"
 
 #include "kelvomod/runtime/Context.h"
-
-#include <new>
+#include "kelvomod/runtime/TryAllocate.h"
 
 namespace kelvo {
 
@@ -10,12 +9,7 @@ bool CVarVec::resize(std::int32_t n, Context* c) {
   context = c;
   if (items && (capacity < n || n < 0)) release();
   if (!items) {
-    if (n >= 0) {
-      try {
-        items = std::make_unique<Value[]>(static_cast<std::size_t>(n) + 1);
-      } catch (const std::bad_alloc&) {
-      }
-    }
+    if (n >= 0) items = tryAllocateArray<Value>(static_cast<std::size_t>(n) + 1);
     if (!items) {
       count = capacity = 0;
       if (context) context->setError(kErrorNotEnoughMemory);

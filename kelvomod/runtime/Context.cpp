@@ -16,8 +16,7 @@
 #include "kelvomod/runtime/NamedColumnTable.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/SymbolTable.h"
-
-#include <new>
+#include "kelvomod/runtime/TryAllocate.h"
 
 namespace kelvo {
 
@@ -159,10 +158,8 @@ Value* Context::argumentArray(std::int32_t count) {
   }
   if (buffers && count <= size) return buffers.get();
   const std::int32_t n = count > 0 ? count : 1;
-  try {
-    buffers = std::make_unique<Value[]>(static_cast<std::size_t>(n));
-  } catch (const std::bad_alloc&) {
-    buffers.reset();
+  buffers = tryAllocateArray<Value>(static_cast<std::size_t>(n));
+  if (!buffers) {
     size = 0;
     setError(kErrorNotEnoughMemory);
     return nullptr;
