@@ -11,8 +11,11 @@
 namespace kelvo::host {
 namespace {
 
+// Up to 15 significant digits; a number that is not finite as "%.15g"
+// writes it (inf, -inf, nan), so that it cannot be taken for the error
+// value #NUM!.
 std::wstring numberText(double x) {
-  if (!std::isfinite(x)) return L"#NUM!";
+  if (std::isnan(x)) return L"nan";  // whatever its sign bit
   if (x == 0) x = 0;  // no "-0"
   wchar_t buffer[64];
   std::swprintf(buffer, 64, L"%.15g", x);

@@ -13,7 +13,8 @@ class Value;
 
 namespace kelvo::host {
 
-// A result as one line: numbers with up to 15 significant digits, TRUE or
+// A result as one line: numbers with up to 15 significant digits (inf,
+// -inf and nan for those that are not finite), TRUE or
 // FALSE, error values by their text (#DIV/0!, #N/A, ...), text as it
 // stands, nothing for an empty value, arrays as {a,b;c,d} with their texts
 // in double quotes (a double quote inside doubled).

@@ -2,6 +2,7 @@
 
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/FormulaLiteral.h"
+#include "kelvomod/formula/NumberLiteral.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/NumberText.h"
@@ -25,9 +26,6 @@ using enum FormulaCharClass;
 // Digits a mantissa (integer and fraction digits together) or an exponent
 // may hold.
 constexpr std::size_t kMaxDigits = 21;
-// Largest decimal magnitude of a number: integer digits + exponent -
-// fraction digits must lie within -307..307.
-constexpr double kMaxDecimalMagnitude = 307;
 // Largest magnitude a number keeps the integer kind with.
 constexpr double kMaxInteger = 2147483647.0;
 // The text of an array token stays under this many characters.
@@ -53,16 +51,6 @@ bool slashContinuesName(wchar_t c, const std::wstring& text, std::size_t hashAt)
 // quotes.
 bool startsArrayWord(wchar_t c) { return c == L'#' || c == L'F' || c == L'T' || c == L'f' || c == L't'; }
 bool startsArrayNumber(wchar_t c) { return isDigit(c) || c == L'-' || c == L'.'; }
-
-// The value that the digits of a mantissa times ten to the power stand for,
-// correctly rounded. Powers far outside the range of doubles give 0 or
-// infinity.
-double decimalValue(const std::string& mantissa, double power) {
-  std::string spelled = mantissa.empty() ? "0" : mantissa;
-  spelled += 'e';
-  spelled += std::to_string(static_cast<long long>(std::clamp(power, -100000.0, 100000.0)));
-  return std::strtod(spelled.c_str(), nullptr);
-}
 
 // Makes target the number that the whole text spells in decimal notation
 // (sign, digits with an optional point, optional exponent): an integer when
@@ -465,9 +453,9 @@ void CFormulaLexer::readNumber(Value& target) {
   }
 
   const double power = exponent - static_cast<double>(fractionDigits);
-  const double magnitude = static_cast<double>(integerDigits) + power;
-  if (magnitude > kMaxDecimalMagnitude || magnitude < -kMaxDecimalMagnitude) recordError(kErrorRealOutOfRange);
-  double x = decimalValue(mantissa, power);
+  const NumberLiteral literal = numberLiteralValue(mantissa, power);
+  if (!literal.inRange) recordError(kErrorRealOutOfRange);
+  double x = literal.value;
   if (negative) x = -x;
   if (!real && std::abs(x) <= kMaxInteger)
     target.setInteger(static_cast<std::int32_t>(x));

@@ -12,20 +12,18 @@ namespace {
 
 constexpr const wchar_t* kConcatName = L"Operator &";
 
-// The text an operand contributes: booleans as TRUE and FALSE, integers as
-// whole numbers, numbers as numberToText writes them, texts as they are,
-// every other kind nothing. (Error operands never get here.)
+// The text an operand contributes: booleans as TRUE and FALSE, integers and
+// numbers as numberToValueText writes them (up to 15 significant digits),
+// texts as they are, every other kind nothing. (Error operands never get
+// here.)
 std::wstring operandText(const Value& v) {
   switch (v.kind) {
     case kind::boolean:
       return v.number != 0 ? L"TRUE" : L"FALSE";
     case kind::integer:
-      if (v.number >= -2147483648.0 && v.number <= 2147483647.0)
-        return std::to_wstring(static_cast<std::int32_t>(v.number));
-      [[fallthrough]];
     case kind::number: {
       std::wstring text;
-      numberToText(v.number, text, true, -1);
+      numberToValueText(v.number, text);
       return text;
     }
     case kind::text:

@@ -13,6 +13,11 @@ namespace {
 // fixed form with 13 decimals would show more digits than the number holds.
 constexpr double kLargestFixed = 67108863.99999845;
 constexpr double kIntegerLimit = 2147483647.0;
+// The significant digits of a number's value text, and the range of
+// decimal exponents in which it is written without an exponent.
+constexpr int kValueTextDigits = 15;
+constexpr int kLowestPlainExponent = -5;
+constexpr int kHighestPlainExponent = 14;
 
 // Formats one double into out; false when the text would not fit the limit.
 bool formatDouble(const wchar_t* format, double x, std::wstring& out) {
@@ -28,6 +33,15 @@ void cutTrailingZeros(std::wstring& text) {
   const std::size_t point = text.find(L'.');
   if (point == std::wstring::npos) return;
   while (text.size() > point + 2 && text.back() == L'0') text.pop_back();
+}
+
+// The decimal exponent of x once rounded to the value text's digits
+// (9.999999999999999E+14 rounds to 1E+15, exponent 15).
+int roundedDecimalExponent(double x) {
+  wchar_t buffer[kNumberTextLength];
+  std::swprintf(buffer, kNumberTextLength, L"%.*e", kValueTextDigits - 1, x);
+  const wchar_t* e = std::wcschr(buffer, L'e');
+  return e ? static_cast<int>(std::wcstol(e + 1, nullptr, 10)) : 0;
 }
 
 void writeFixed(const wchar_t* format, double x, std::wstring& out) {
@@ -54,6 +68,28 @@ void numberToText(double x, std::wstring& out, bool fixedAllowed, std::int32_t p
   } else {
     writeFixed(L"%.13f", x, out);
   }
+}
+
+void numberToValueText(double x, std::wstring& out) {
+  if (!std::isfinite(x) || (x == std::trunc(x) && std::fabs(x) < kIntegerLimit)) {
+    numberToText(x, out, true, -1);
+    return;
+  }
+  const int exponent = roundedDecimalExponent(x);
+  if (exponent < kLowestPlainExponent || exponent > kHighestPlainExponent) {
+    // "%g" writes the exponent form below 1E-4 and from 1E+15 on.
+    wchar_t buffer[kNumberTextLength];
+    std::swprintf(buffer, kNumberTextLength, L"%.*g", kValueTextDigits, x);
+    out = buffer;
+    return;
+  }
+  // Plain: as many decimals as the 15 digits reach, trailing zeros cut.
+  wchar_t buffer[kNumberTextLength];
+  std::swprintf(buffer, kNumberTextLength, L"%.*f", kValueTextDigits - 1 - exponent, x);
+  out = buffer;
+  if (out.find(L'.') == std::wstring::npos) return;
+  while (out.back() == L'0') out.pop_back();
+  if (out.back() == L'.') out.pop_back();
 }
 
 bool formatByPrefix(ValueKind kind, double number, std::wstring& out) {

@@ -23,6 +23,15 @@ inline constexpr std::size_t kNumberTextLength = 256;
 // would not fit the 256-character limit is written with "%g" instead.
 void numberToText(double x, std::wstring& out, bool fixedAllowed, std::int32_t precision);
 
+// Writes x as the text a formula turns a number into (the & operator, the
+// conversion of values to text): a whole number of magnitude below
+// 2,147,483,647 as an integer; otherwise x rounded to 15 significant digits
+// with no trailing zeros, in plain notation when its decimal exponent is
+// from -5 to 14 (0.000025, 10000000000, 0.333333333333333) and else in
+// exponent form with a lower-case e and at least two exponent digits
+// (1e-15, 1.5e+20). NaN and the infinities as numberToText writes them.
+void numberToValueText(double x, std::wstring& out);
+
 // Writes the ISO text of a FEEL date (kind 34), time (35), date-time (36),
 // years-and-months duration (37) or days-and-time duration (38). False for
 // any other kind (out untouched) and when the text cannot be written.

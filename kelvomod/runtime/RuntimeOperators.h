@@ -34,8 +34,8 @@ const Value& divide(const Value& x, const Value& y);
 const Value& divide(double c, const Value& x);
 const Value& divide(const Value& x, double c);
 
-// The text of x followed by the text of y (numbers as numberToText writes
-// them, booleans as TRUE and FALSE). A joined text of 32,768 characters or
+// The text of x followed by the text of y (numbers as numberToValueText
+// writes them, booleans as TRUE and FALSE). A joined text of 32,768 characters or
 // more records error 29 and gives #VALUE!.
 const Value& concatValues(const Value& x, const Value& y);
 

@@ -133,8 +133,8 @@ class Value {
   bool compareDimArrays(const Value& other, OperatorCode code) const;
 
   // --- Conversions --------------------------------------------------------
-  // Writes the Value as text; false (and the empty text) for kinds without a
-  // text form.
+  // Writes the Value as text (numbers as numberToValueText writes them);
+  // false (and the empty text) for kinds without a text form.
   bool toText(std::wstring& out, bool keepCase) const;
   // The constant x in the form of this Value's kind, in the calling thread's
   // scratch Value. False for a boolean when refuseBoolean is set and for

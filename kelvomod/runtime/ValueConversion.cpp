@@ -107,7 +107,7 @@ bool Value::toText(std::wstring& out, bool keepCase) const {
     case kind::feelYearsMonths:
     case kind::feelDaysTime:
     case kind::feelNull:
-      numberToText(number, out, true, -1);
+      numberToValueText(number, out);
       return true;
     default:
       return false;

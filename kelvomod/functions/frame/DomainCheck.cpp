@@ -6,14 +6,24 @@
 namespace kelvo {
 namespace {
 
-bool refusedBy(const Value& x, const Domain::Bound& bound) {
-  return bound.relation != 0 && x.compareWithNumber(bound.value, bound.relation);
+// The relation without its end point: <= becomes <, >= becomes >.
+RelationCode strict(RelationCode r) {
+  if (r == relation::lessEqual) return relation::less;
+  if (r == relation::greaterEqual) return relation::greater;
+  return r;
+}
+
+bool refusedBy(const Value& x, const Domain::Bound& bound, bool keepEndPoint) {
+  if (bound.relation == 0) return false;
+  return x.compareWithNumber(bound.value, keepEndPoint ? strict(bound.relation) : bound.relation);
 }
 
 }  // namespace
 
 Value* refuseOutsideDomain(FunctionCall& call, const Value& x, const Domain& domain) {
-  if (!refusedBy(x, domain.first) && !refusedBy(x, domain.second)) return nullptr;
+  const bool keepEndPoints = domain.numbersKeepEndPoints && isScalarNumberKind(x.kind);
+  if (!refusedBy(x, domain.first, keepEndPoints) && !refusedBy(x, domain.second, keepEndPoints))
+    return nullptr;
   if (isIntervalKind(x.kind)) {
     call.recordError(kErrorInfeasibleArgument);
     return FunctionCall::unchanged(x);

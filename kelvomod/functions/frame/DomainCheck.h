@@ -28,6 +28,11 @@ struct Domain {
   };
   Bound first;
   Bound second;
+  // The end points themselves are refused only for the kinds that carry
+  // derivatives and enclosures: a plain number (kinds 0 to 4) at a bound of
+  // <= or >= is accepted (ASIN(1) is pi/2, while its derivative is infinite
+  // there).
+  bool numbersKeepEndPoints = false;
 };
 
 // Null when x is not refused. Otherwise the result of the refusal: #NUM!

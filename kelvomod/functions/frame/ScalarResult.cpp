@@ -14,10 +14,7 @@ bool holdsAsInteger(double x) {
 }  // namespace
 
 void setScalarOfKind(Value& result, ValueKind k, double x) {
-  const bool kept = (k == kind::integer && holdsAsInteger(x)) ||
-                    ((k == kind::empty || k == kind::missing) && x == 0) ||
-                    (k == kind::boolean && (x == 0 || x == 1));
-  result.setKind(kept ? k : kind::number);
+  result.setKind(k == kind::integer && holdsAsInteger(x) ? kind::integer : kind::number);
   result.number = x;
 }
 

@@ -34,8 +34,9 @@ const UnaryFunction kSqrt{L"SQRT", ElementaryFunction::sqrt,
                           [](const Value& x, Value& r) { r.setNumber(std::sqrt(x.number)); },
                           Dependence::nonLinear, Domain{{relation::less, 0}, {}}};
 
-// The square keeps a scalar's kind and has no name: the square of a linear
-// dependence is quadratic, with no diagnostic.
+// The square keeps an integer an integer (an empty or boolean argument
+// gives a number) and has no name: the square of a linear dependence is
+// quadratic, with no diagnostic.
 const UnaryFunction kSquare{
     nullptr, ElementaryFunction::square,
     [](const Value& x, Value& r) { setScalarOfKind(r, x.kind, x.number * x.number); },
@@ -142,7 +143,7 @@ Value* power(const Value& base, const Value& exponent) {
     return call.produced(base.unionDependencies(exponent, false));
   if (isScalarNumberKind(base.kind) && isScalarNumberKind(exponent.kind)) {
     // The larger of the two kinds: two integers give an integer, a boolean
-    // with a number a number.
+    // with a number a number, two booleans a number.
     const double p = std::pow(base.number, exponent.number);
     if (!std::isfinite(p)) return call.error(errorvalue::num);
     setScalarOfKind(call.scratch, std::max(base.kind, exponent.kind), p);

@@ -13,8 +13,8 @@
 namespace kelvo {
 namespace {
 
-// ABS keeps its argument's kind: an empty argument stays empty, a boolean a
-// boolean.
+// ABS keeps an integer an integer; an empty or boolean argument gives a
+// number.
 const UnaryFunction kAbs{
     L"ABS", ElementaryFunction::abs,
     [](const Value& x, Value& r) { setScalarOfKind(r, x.kind, std::fabs(x.number)); },

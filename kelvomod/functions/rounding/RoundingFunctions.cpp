@@ -17,6 +17,23 @@ bool isElementKind(ValueKind k) { return k == kind::trialVector || k == kind::di
 
 bool hasIntervalKernel(ValueKind k) { return k == kind::interval || k == kind::intervalGradient; }
 
+// An argument with a text read as a value, the way the frame reads text
+// arguments (into holder): the argument itself when it is no text, null
+// when the text does not convert.
+const Value* readArgument(FunctionCall& call, const Value& v, Value& holder) {
+  if (v.kind != kind::text) return &v;
+  return convertTextArgument(v, holder, call) == TextConverter::none ? nullptr : &holder;
+}
+
+// The number of a scalar argument, or of a text read as a value; nothing
+// for any other kind and for a text that does not convert.
+std::optional<double> numberOf(FunctionCall& call, const Value& v) {
+  Value holder;
+  const Value* read = readArgument(call, v, holder);
+  if (!read || !isScalarNumberKind(read->kind)) return std::nullopt;
+  return read->number;
+}
+
 Value* rounded(FunctionCall& call, Rounded r) {
   return r.error ? call.error(r.error) : call.number(r.value);
 }
@@ -24,6 +41,13 @@ Value* rounded(FunctionCall& call, Rounded r) {
 template <double (*rule)(double, double)>
 Rounded exactly(double x, double second) {
   return Rounded{rule(x, second), 0};
+}
+
+// ROUNDUP moves away from zero: to a multiple that may lie beyond the
+// double range (ROUNDUP(1, -309)), which is #NUM!.
+Rounded roundUpFinite(double x, double digits) {
+  const double r = roundUpToDigits(x, digits);
+  return std::isfinite(r) ? Rounded{r, 0} : Rounded{0, errorvalue::num};
 }
 
 // The rounding of a payload argument: kinds 5 and 6 element by element,
@@ -55,6 +79,10 @@ Value* applyFixed(const FixedRounding& f, const Value& x, const Value& y) {
   FunctionCall call(x);
   if (x.kind == kind::error) return call.copyOf(x);
   if (y.kind == kind::error) return call.copyOf(y);
+  if (Value* r = applyToConvertedText(call, x, [&](const Value& v) { return applyFixed(f, v, y); }))
+    return r;
+  if (Value* r = applyToConvertedText(call, y, [&](const Value& v) { return applyFixed(f, x, v); }))
+    return r;
   if (isScalarNumberKind(y.kind)) {
     if (isScalarNumberKind(x.kind)) return rounded(call, f.scalar(x.number, y.number));
     if (Value* r = roundPayload(call, f.payload, x, y.number, 0)) return r;
@@ -71,7 +99,7 @@ Value* applyFixed(const FixedRounding& f, const Value& x, const Value& y) {
 const FixedRounding kRound{
     L"ROUND", exactly<roundToDigits>, {roundToDigits, RoundingFunction::round}};
 const FixedRounding kRoundUp{
-    L"ROUNDUP", exactly<roundUpToDigits>, {roundUpToDigits, RoundingFunction::roundUp}};
+    L"ROUNDUP", roundUpFinite, {roundUpToDigits, RoundingFunction::roundUp}};
 const FixedRounding kRoundDown{
     L"ROUNDDOWN", exactly<roundDownToDigits>, {roundDownToDigits, RoundingFunction::roundDown}};
 const FixedRounding kCeiling{L"CEILING", ceilingOf, {nullptr, RoundingFunction::ceiling}};
@@ -96,6 +124,8 @@ Value* applyWhole(const WholeRounding& f, const Value& x) {
   if (isScalarNumberKind(x.kind)) return call.number(f.rule(x.number, 0));
   if (f.elements && isElementKind(x.kind))
     return call.produced(mapPayloadElements(x, f.rule, 0, call.scratch));
+  if (Value* r = applyToConvertedText(call, x, [&f](const Value& v) { return applyWhole(f, v); }))
+    return r;
   return call.error(errorvalue::value);
 }
 
@@ -126,14 +156,14 @@ Value* applySignificance(const SignificanceRounding& f, int n, const Value* args
   if (const Value* e = firstErrorArgument(n, args)) return call.copyOf(*e);
   const Value* significance = optionalArgument(n, args, 1);
   const Value* mode = optionalArgument(n, args, 2);
-  if ((significance && !isScalarNumberKind(significance->kind)) ||
-      (mode && !isScalarNumberKind(mode->kind)))
-    return call.error(errorvalue::value);
-  const double s = significance ? std::fabs(significance->number) : 1;
-  const double m = mode ? mode->number : 0;
-  const Value& x = args[0];
-  if (isScalarNumberKind(x.kind)) return rounded(call, f.scalar(x.number, s, m));
-  if (Value* r = roundPayload(call, PayloadPaths{nullptr, f.interval}, x, s, m)) return r;
+  const std::optional<double> s = significance ? numberOf(call, *significance) : 1.0;
+  const std::optional<double> m = mode ? numberOf(call, *mode) : 0.0;
+  Value held;
+  const Value* x = readArgument(call, args[0], held);
+  if (!s || !m || !x) return call.error(errorvalue::value);
+  if (isScalarNumberKind(x->kind)) return rounded(call, f.scalar(x->number, std::fabs(*s), *m));
+  if (Value* r = roundPayload(call, PayloadPaths{nullptr, f.interval}, *x, std::fabs(*s), *m))
+    return r;
   return call.error(errorvalue::value);
 }
 
@@ -147,20 +177,6 @@ const SignificanceRounding kFloorPrecise{
     L"FLOOR.PRECISE", [](double x, double s, double) { return floorPreciseOf(x, s); },
     RoundingFunction::floorPrecise};
 
-// An MROUND argument as a number: a scalar's number, or a converted text's.
-bool numberOfArgument(FunctionCall& call, const Value& v, double& out) {
-  if (isScalarNumberKind(v.kind)) {
-    out = v.number;
-    return true;
-  }
-  if (v.kind != kind::text) return false;
-  Value converted;
-  if (convertTextArgument(v, converted, call) == TextConverter::none ||
-      !isScalarNumberKind(converted.kind))
-    return false;
-  out = converted.number;
-  return true;
-}
 
 }  // namespace
 
@@ -198,12 +214,13 @@ Value* fnTRUNC(Value* /*result*/, int n, Value* args, Context* ctx) {
   if (openArgumentList(n, args, true, L"TRUNC")) return call.result();
   if (n < 1) return call.error(errorvalue::value);
   if (const Value* e = firstErrorArgument(n, args)) return call.copyOf(*e);
-  const Value* digits = n >= 2 ? &args[1] : nullptr;
-  if (digits && !isScalarNumberKind(digits->kind)) return call.error(errorvalue::value);
-  const double d = digits ? digits->number : 0;
-  const Value& x = args[0];
-  if (isScalarNumberKind(x.kind)) return call.number(roundDownToDigits(x.number, d));
-  if (Value* r = roundPayload(call, PayloadPaths{roundDownToDigits, std::nullopt}, x, d, 0))
+  const std::optional<double> digits = n >= 2 ? numberOf(call, args[1]) : 0.0;
+  Value held;
+  const Value* x = readArgument(call, args[0], held);
+  if (!digits || !x) return call.error(errorvalue::value);
+  if (isScalarNumberKind(x->kind)) return call.number(roundDownToDigits(x->number, *digits));
+  if (Value* r =
+          roundPayload(call, PayloadPaths{roundDownToDigits, std::nullopt}, *x, *digits, 0))
     return r;
   return call.error(errorvalue::value);
 }
@@ -213,10 +230,10 @@ Value* fnMROUND(Value* /*result*/, int n, Value* args, Context* ctx) {
   if (openArgumentList(n, args, true, L"MROUND")) return call.result();
   if (n < 2) return call.error(errorvalue::na);
   if (const Value* e = firstErrorArgument(2, args)) return call.copyOf(*e);
-  double x = 0, multiple = 0;
-  if (!numberOfArgument(call, args[0], x) || !numberOfArgument(call, args[1], multiple))
-    return call.error(errorvalue::value);
-  return rounded(call, roundToMultiple(x, multiple));
+  const std::optional<double> x = numberOf(call, args[0]);
+  const std::optional<double> multiple = numberOf(call, args[1]);
+  if (!x || !multiple) return call.error(errorvalue::value);
+  return rounded(call, roundToMultiple(*x, *multiple));
 }
 
 }  // namespace kelvo

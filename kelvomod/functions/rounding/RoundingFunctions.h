@@ -4,7 +4,8 @@
 // CEILING.MATH, CEILING.PRECISE, FLOOR, FLOOR.MATH, FLOOR.PRECISE), and the
 // integer quotient and remainder (QUOTIENT, MOD). Each returns the Value
 // that holds its result, normally the calling thread's scratch Value;
-// result is not written. Texts are not converted, except by MROUND.
+// result is not written. A text argument is read as a value the way the
+// function frame reads texts (the text 3 is the number 3).
 
 namespace kelvo {
 

@@ -1,11 +1,32 @@
 #include "kelvomod/functions/rounding/RoundingRules.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kelvo {
 namespace {
 
 double signOf(double x) { return x < 0 ? -1.0 : 1.0; }
+
+// Below this magnitude a double holds more digits than the 15 significant
+// ones that spreadsheets reckon with.
+constexpr double kFifteenDigits = 1e15;
+// From here on every double is whole, and a quotient's integer part can no
+// longer be multiplied back exactly.
+constexpr double kWholeDoubles = 9007199254740992.0;  // 2^53
+
+// The product or quotient on which the rounding to digits and to multiples
+// decides: rounded to 15 significant digits, as spreadsheets do, so that
+// 4.35 * 100 = 434.99999999999994 counts as 435 and 4.35 keeps its digits.
+// Values of 1E+15 and beyond are taken as they are: there the rounding would
+// move the integer part.
+double toFifteenDigits(double y) {
+  if (!std::isfinite(y) || std::fabs(y) >= kFifteenDigits) return y;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14e", y);
+  return std::strtod(text, nullptr);
+}
 
 // The integer part of x (toward zero) and whether x has a fraction.
 struct Parts {
@@ -51,7 +72,7 @@ double roundToDigits(double x, double digits) {
 double roundUpToDigits(double x, double digits) {
   if (x == 0) return x;
   const double p = scaleOf(digits);
-  const double y = x * p;
+  const double y = toFifteenDigits(x * p);
   // A product that underflows to 0 still has a fraction: x moves up to the
   // next multiple of 1 / p, which lies beyond the double range.
   Parts parts(y);
@@ -65,9 +86,11 @@ double roundDownToDigits(double x, double digits) {
   // overflows has no fraction left, so x stays (the quotient would be 0 / 0
   // or infinity / p).
   if (p == 0) return 0.0;
-  const double y = x * p;
+  const double y = toFifteenDigits(x * p);
   if (!std::isfinite(y)) return x;
-  return std::trunc(y) / p;
+  Parts parts(y);
+  if (parts.fraction == 0) return x;
+  return parts.whole / p;
 }
 
 double roundToInteger(double x, double /*unused*/) {
@@ -103,7 +126,7 @@ Rounded roundToMultiple(double x, double multiple) {
 Rounded ceilingOf(double x, double significance) {
   if (oppositeSigns(x, significance)) return failed(errorvalue::num);
   if (x == 0 || significance == 0) return ok(0);
-  Parts q(x / significance);
+  Parts q(toFifteenDigits(x / significance));
   if (q.fraction == 0) return ok(x);
   return ok((q.whole + 1) * significance);
 }
@@ -112,14 +135,14 @@ Rounded floorOf(double x, double significance) {
   if (oppositeSigns(x, significance)) return failed(errorvalue::num);
   if (x == 0) return ok(0);
   if (significance == 0) return failed(errorvalue::div0);
-  Parts q(x / significance);
+  Parts q(toFifteenDigits(x / significance));
   if (q.fraction == 0) return ok(x);
   return ok(q.whole * significance);
 }
 
 Rounded ceilingMathOf(double x, double significance, double mode) {
   if (significance == 0) return ok(0);
-  Parts q(x / significance);
+  Parts q(toFifteenDigits(x / significance));
   if (q.fraction == 0) return ok(x);
   if (x > 0) return ok((q.whole + 1) * significance);
   return ok((mode != 0 ? q.whole - 1 : q.whole) * significance);
@@ -127,7 +150,7 @@ Rounded ceilingMathOf(double x, double significance, double mode) {
 
 Rounded floorMathOf(double x, double significance, double mode) {
   if (significance == 0) return failed(errorvalue::div0);
-  Parts q(x / significance);
+  Parts q(toFifteenDigits(x / significance));
   if (q.fraction == 0) return ok(x);
   if (x > 0 || mode != 0) return ok(q.whole * significance);
   return ok((q.whole - 1) * significance);
@@ -135,14 +158,14 @@ Rounded floorMathOf(double x, double significance, double mode) {
 
 Rounded ceilingPreciseOf(double x, double significance) {
   if (significance == 0) return ok(0);
-  Parts q(x / significance);
+  Parts q(toFifteenDigits(x / significance));
   if (q.fraction == 0) return ok(x);
   return ok((x > 0 ? q.whole + 1 : q.whole) * significance);
 }
 
 Rounded floorPreciseOf(double x, double significance) {
   if (significance == 0) return failed(errorvalue::div0);
-  Parts q(x / significance);
+  Parts q(toFifteenDigits(x / significance));
   if (q.fraction == 0) return ok(x);
   return ok((x > 0 ? q.whole : q.whole - 1) * significance);
 }
@@ -150,9 +173,18 @@ Rounded floorPreciseOf(double x, double significance) {
 Rounded remainderOf(double x, double divisor) {
   if (divisor == 0) return failed(errorvalue::div0);
   const double q = x / divisor;
-  Parts parts(q);
-  const double m = q > 0 || parts.fraction == 0 ? parts.whole : parts.whole - 1;
-  const double r = x - m * divisor;
+  double r = 0;
+  if (std::fabs(q) < kWholeDoubles && std::fabs(x) < kWholeDoubles) {
+    Parts parts(q);
+    const double m = q > 0 || parts.fraction == 0 ? parts.whole : parts.whole - 1;
+    r = x - m * divisor;
+  } else {
+    // The quotient's integer part times the divisor would lose digits: the
+    // exact remainder of the two doubles instead.
+    r = std::fmod(x, divisor);
+  }
+  // A remainder that is not 0 takes the divisor's sign.
+  if (r != 0 && (r < 0) != (divisor < 0)) r += divisor;
   if (!std::isfinite(r)) return failed(errorvalue::num);
   return ok(r);
 }

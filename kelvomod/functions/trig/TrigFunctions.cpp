@@ -38,7 +38,9 @@ Value* fromExponentials(FunctionCall& call, const Value& x, bool sum) {
   return call.copyOf(divide(combined, 2.0));
 }
 
-constexpr Domain kOpenUnitInterval{{relation::lessEqual, -1}, {relation::greaterEqual, 1}};
+// ASIN and ACOS: -1 <= x <= 1 for numbers; the kinds that carry
+// derivatives refuse the end points, where the derivative is infinite.
+constexpr Domain kUnitInterval{{relation::lessEqual, -1}, {relation::greaterEqual, 1}, true};
 
 const UnaryFunction kSin{L"SIN", ElementaryFunction::sin, [](const Value& x, Value& r) {
                            periodic(x, r, [](double v) { return std::sin(v); });
@@ -53,13 +55,13 @@ const UnaryFunction kAsin{L"ASIN",
                           ElementaryFunction::asin,
                           [](const Value& x, Value& r) { r.setNumber(std::asin(x.number)); },
                           Dependence::nonLinear,
-                          kOpenUnitInterval,
+                          kUnitInterval,
                           true};
 const UnaryFunction kAcos{L"ACOS",
                           ElementaryFunction::acos,
                           [](const Value& x, Value& r) { r.setNumber(std::acos(x.number)); },
                           Dependence::nonLinear,
-                          kOpenUnitInterval,
+                          kUnitInterval,
                           true};
 const UnaryFunction kAtan{L"ATAN",
                           ElementaryFunction::atan,

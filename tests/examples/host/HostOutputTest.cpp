@@ -24,7 +24,12 @@ TEST(HostOutputTest, ScalarsPrintAsSpreadsheetsShowThem) {
       {values.number(2.0 / 3), L"0.666666666666667"},
       {values.number(123456789012345678.0), L"1.23456789012346e+17"},
       {values.number(-0.0), L"0"},
-      {values.number(std::numeric_limits<double>::infinity()), L"#NUM!"},
+      // Numbers that are not finite, told apart from the error value #NUM!.
+      {values.number(std::numeric_limits<double>::infinity()), L"inf"},
+      {values.number(-std::numeric_limits<double>::infinity()), L"-inf"},
+      {values.number(std::numeric_limits<double>::quiet_NaN()), L"nan"},
+      {values.number(-std::numeric_limits<double>::quiet_NaN()), L"nan"},
+      {values.error(errorvalue::num), L"#NUM!"},
       {values.integer(42), L"42"},
       {values.boolean(true), L"TRUE"},
       {values.boolean(false), L"FALSE"},

@@ -225,7 +225,19 @@ TEST_F(LexerTest, NumbersGiveIntegersOrNumbersAndTheirCanonicalText) {
       {L"2.5E+10", kind::number, 2.5e10, L"2.5e+10"},
       {L"123456789012345678901", kind::number, 123456789012345678901.0, L"1.23457e+20"},
       {L"0.5e-307", kind::number, 0.5e-307, L"5e-308"},
-      {L"1e306", kind::number, 1e306, L"1e+306"},  // 1 integer digit + 306 is within 307
+      {L"1e306", kind::number, 1e306, L"1e+306"},
+      // Every literal whose rounded value is finite is accepted: up to the
+      // largest double, and below the normal range with its subnormal value
+      // or 0.
+      {L"1E+307", kind::number, 1e307, L"1e+307"},
+      {L"1E+308", kind::number, 1e308, L"1e+308"},
+      {L"10E+306", kind::number, 1e307, L"1e+307"},
+      {L"0.1E+308", kind::number, 1e307, L"1e+307"},
+      {L"0000001e305", kind::number, 1e305, L"1e+305"},
+      {L"17976931348623157E+292", kind::number, 1.7976931348623157e308, L"1.79769e+308"},
+      {L"1E-309", kind::number, 1e-309, L"1e-309"},
+      {L"0.0001e-305", kind::number, 1e-309, L"1e-309"},
+      {L"1E-400", kind::number, 0, L"0"},
   };
   for (const Case& c : cases) {
     const FormulaToken& t = first(c.text);
@@ -265,10 +277,11 @@ TEST_F(LexerTest, LexerErrorsAreRecordedWithOrWithoutLocation) {
       {L"1234567890123456789012", false, 16, kErrorTooManyDigits, false},
       {L"1234567890.123456789012", false, 16, kErrorTooManyDigits, false},
       {L"1e1234567890123456789012", false, 16, kErrorTooManyDigits, false},
-      {L"1e308", false, 16, kErrorRealOutOfRange, false},
-      {L"0000001e305", false, 16, kErrorRealOutOfRange, false},
-      {L"1e307", false, 16, kErrorRealOutOfRange, false},
-      {L"0.0001e-305", false, 16, kErrorRealOutOfRange, false},
+      // Literals whose rounded value is not finite.
+      {L"1e309", false, 16, kErrorRealOutOfRange, false},
+      {L"17976931348623159E+292", false, 16, kErrorRealOutOfRange, false},
+      {L"0.01e311", false, 16, kErrorRealOutOfRange, false},
+      {L"1e99999", false, 16, kErrorRealOutOfRange, false},
       {L":a", true, 16, kErrorRangeOperatorUnsupported, true},
   };
   for (const Case& c : cases) {

@@ -30,8 +30,11 @@ TEST_F(ConcatenationTest, EachOperandContributesItsText) {
     const wchar_t* text;
   } cases[] = {
       {values.number(2.5), values.text(L"x"), L"2.5x"},
-      {values.number(10000000000.0), values.text(L""), L"1e+10"},
-      {values.number(1.0 / 3.0), values.text(L""), L"0.3333333333333"},
+      // Numbers keep up to 15 significant digits (numberToValueText).
+      {values.number(10000000000.0), values.text(L""), L"10000000000"},
+      {values.number(1.0 / 3.0), values.text(L""), L"0.333333333333333"},
+      {values.number(1e-15), values.text(L""), L"1e-15"},
+      {values.integer(-2147483647 - 1), values.text(L""), L"-2147483648"},
       {values.integer(1), values.integer(2), L"12"},
       {values.integer(-7), values.number(0.5), L"-70.5"},
       {values.boolean(true), values.text(L"x"), L"TRUEx"},

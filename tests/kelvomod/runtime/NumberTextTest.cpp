@@ -87,3 +87,42 @@ TEST(NumberTextTest, FormatByPrefixRefusesOtherKindsAndWritesNothing) {
     EXPECT_EQ(out, L"untouched") << k;
   }
 }
+
+// The text of numbers in formulas: 15 significant digits, plain from the
+// decimal exponent -5 to 14. The expected texts are those of Python:
+// '%.15g' % x, and for the exponents -5 and 15 to 14 the plain digits.
+TEST(NumberTextTest, ValueTextsKeepFifteenSignificantDigits) {
+  const struct {
+    double x;
+    const wchar_t* text;
+  } cases[] = {
+      {5, L"5"},
+      {-0.0, L"0"},
+      {2147483646, L"2147483646"},
+      {2147483647, L"2147483647"},  // from here on the 15-digit form, still plain
+      {-2147483648.0, L"-2147483648"},
+      {1e10, L"10000000000"},
+      {123456789.123, L"123456789.123"},
+      {1234567.891, L"1234567.891"},
+      {1.0 / 3.0, L"0.333333333333333"},
+      {-2.0 / 3.0, L"-0.666666666666667"},
+      {0.1 + 0.2, L"0.3"},  // no noise digits
+      {0.000025, L"0.000025"},
+      {0.000012345678901234567, L"0.0000123456789012346"},
+      {0.0000025, L"2.5e-06"},
+      {1e-15, L"1e-15"},
+      {99999999999999.9, L"99999999999999.9"},
+      {999999999999999.4, L"999999999999999"},
+      {999999999999999.9, L"1e+15"},  // rounds up into the exponent form
+      {1e15, L"1e+15"},
+      {1.5e300, L"1.5e+300"},
+      {-1e-300, L"-1e-300"},
+      {std::numeric_limits<double>::infinity(), L"inf"},
+      {std::nan(""), L"nan"},
+  };
+  for (const auto& c : cases) {
+    std::wstring out = L"old";
+    numberToValueText(c.x, out);
+    EXPECT_EQ(out, c.text) << c.x;
+  }
+}

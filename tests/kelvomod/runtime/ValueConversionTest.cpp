@@ -59,7 +59,8 @@ TEST_F(ValueConversionTest, ToTextWritesEachKindWithAText) {
       {values.text(L"Net \u00C9T"), true, L"Net \u00C9T"},
       {values.integer(-42), false, L"-42"},
       {values.number(2.5), false, L"2.5"},
-      {values.number(1e10), false, L"1e+10"},
+      {values.number(1e10), false, L"10000000000"},
+      {values.number(0.1 + 0.2), false, L"0.3"},  // 15 significant digits
       {values.ofKind(kind::missing), false, L"0"},
       {date, false, L"45296"},
   };

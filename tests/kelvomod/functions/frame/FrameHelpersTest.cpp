@@ -24,7 +24,7 @@ class FrameHelpersTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(FrameHelpersTest, ScalarsKeepTheirKindOnlyWhereTheKindCanHoldTheValue) {
+TEST_F(FrameHelpersTest, IntegersStayIntegersWhereTheyCanHoldTheValueAndAllElseIsANumber) {
   const struct {
     ValueKind k;
     double x;
@@ -34,13 +34,11 @@ TEST_F(FrameHelpersTest, ScalarsKeepTheirKindOnlyWhereTheKindCanHoldTheValue) {
       {kind::integer, -2147483648.0, kind::integer},
       {kind::integer, 2147483648.0, kind::number},  // outside 32 bits
       {kind::integer, 0.5, kind::number},           // not whole
-      {kind::boolean, 1, kind::boolean},
-      {kind::boolean, 0, kind::boolean},
-      {kind::boolean, 4, kind::number},
-      {kind::empty, 0, kind::empty},
-      {kind::empty, 1, kind::number},
-      {kind::missing, 0, kind::missing},
-      {kind::missing, 2, kind::number},
+      // Computed from values that only stand for 0 and 1: a number.
+      {kind::boolean, 1, kind::number},
+      {kind::boolean, 0, kind::number},
+      {kind::empty, 0, kind::number},
+      {kind::missing, 0, kind::number},
       {kind::number, 3, kind::number},
   };
   for (const auto& c : cases) {

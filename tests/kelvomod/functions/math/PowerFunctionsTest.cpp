@@ -120,7 +120,8 @@ TEST_F(PowerFunctionsTest, PowerOfScalarsTakesTheLargerKind) {
   } cases[] = {
       {values.integer(2), values.integer(3), kind::integer, 8},
       {values.integer(3), values.boolean(true), kind::integer, 3},
-      {values.boolean(true), values.boolean(false), kind::boolean, 1},
+      {values.boolean(true), values.boolean(false), kind::number, 1},  // not a boolean
+      {values.boolean(true), values.boolean(true), kind::number, 1},
       {values.boolean(true), values.number(2), kind::number, 1},
       {values.ofKind(kind::empty), values.integer(2), kind::integer, 0},
       // An integer result that an integer cannot hold becomes a number.
@@ -206,14 +207,14 @@ TEST_F(PowerFunctionsTest, LogarithmsPassErrorsAndRefuseAnEmptyList) {
   EXPECT_TRUE(holdsError(fnLOG10(&out, &values.error(errorvalue::calc)), errorvalue::calc));
 }
 
-TEST_F(PowerFunctionsTest, TheSquareKeepsTheArgumentsKind) {
+TEST_F(PowerFunctionsTest, TheSquareKeepsAnIntegerAndGivesANumberOtherwise) {
   const struct {
     Value& x;
     ValueKind kind;
     double number;
   } cases[] = {
-      {values.integer(3), kind::integer, 9},        {values.boolean(true), kind::boolean, 1},
-      {values.ofKind(kind::empty), kind::empty, 0}, {values.number(-1.5), kind::number, 2.25},
+      {values.integer(3), kind::integer, 9},         {values.boolean(true), kind::number, 1},
+      {values.ofKind(kind::empty), kind::number, 0}, {values.number(-1.5), kind::number, 2.25},
       {values.integer(100000), kind::number, 1e10},  // beyond an integer
       {values.number(1e200), kind::number, kInf},    // no overflow check
   };

@@ -40,7 +40,7 @@ class SignFunctionsTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SignFunctionsTest, AbsoluteValueKeepsTheArgumentsKind) {
+TEST_F(SignFunctionsTest, AbsoluteValueKeepsAnIntegerAndGivesANumberOtherwise) {
   const struct {
     Value& x;
     ValueKind kind;
@@ -48,8 +48,10 @@ TEST_F(SignFunctionsTest, AbsoluteValueKeepsTheArgumentsKind) {
   } cases[] = {
       {values.integer(-3), kind::integer, 3},
       {values.number(-2.5), kind::number, 2.5},
-      {values.boolean(true), kind::boolean, 1},
-      {values.ofKind(kind::empty), kind::empty, 0},
+      // Booleans and empty values stand for numbers: ABS(TRUE) = 1 holds.
+      {values.boolean(true), kind::number, 1},
+      {values.boolean(false), kind::number, 0},
+      {values.ofKind(kind::empty), kind::number, 0},
       {values.number(-0.0), kind::number, 0},
       // The one integer whose magnitude an integer cannot hold.
       {values.integer(-2147483647 - 1), kind::number, 2147483648.0},

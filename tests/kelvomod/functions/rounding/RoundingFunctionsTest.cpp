@@ -109,7 +109,8 @@ TEST_F(RoundingFunctionsTest, ErrorArgumentsPassInArgumentOrder) {
   }
 }
 
-TEST_F(RoundingFunctionsTest, TextsAndArraysAreRefused) {
+// Without a workbook model or a reference namer no text converts.
+TEST_F(RoundingFunctionsTest, ArraysAndTextsThatDoNotConvertAreRefused) {
   Value& text = values.text(L"2.5");
   Value& grid = values.integerGrid(2, 2);
   for (Fixed f : kFixed) {
@@ -126,10 +127,10 @@ TEST_F(RoundingFunctionsTest, TextsAndArraysAreRefused) {
     EXPECT_TRUE(holdsError(call(f, {&grid, &values.number(1)}), errorvalue::value));
     EXPECT_TRUE(holdsError(call(f, {&values.number(1), &grid}), errorvalue::value));
   }
-  // MROUND alone converts texts; one that does not convert is #VALUE!.
-  EXPECT_TRUE(
-      holdsError(call(fnMROUND, {&values.text(L"ten"), &values.number(3)}), errorvalue::value));
-  EXPECT_TRUE(holdsError(call(fnCEILING_MATH, {&text}), errorvalue::value));
+  for (List f : kList) {
+    EXPECT_TRUE(holdsError(call(f, {&text, &values.number(1)}), errorvalue::value));
+    EXPECT_TRUE(holdsError(call(f, {&values.number(1), &text}), errorvalue::value));
+  }
   EXPECT_TRUE(holdsError(call(fnCEILING_MATH, {&values.number(1), &values.number(1), &grid}),
                          errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnTRUNC, {}), errorvalue::value));
@@ -183,8 +184,61 @@ TEST_F(RoundingFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   }
 }
 
-TEST_F(RoundingFunctionsTest, MultipleRoundingReadsTexts) {
+// Every argument may be a text holding a number, read as the function
+// frame reads texts; a text that holds none is #VALUE!.
+TEST_F(RoundingFunctionsTest, TextsAreReadAsTheirValues) {
   // The reference namer reads the texts (a trailing "%" divides by 100).
   values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
+  Value& three = values.text(L"3");
+  Value& zero = values.text(L"0");
+  Value& two = values.text(L"2");
+  Value& nothing = values.text(L"three");
+  const struct {
+    Fixed f;
+    Value& x;
+    Value& y;
+    test::Outcome expected;
+  } fixed[] = {
+      {fnROUND, three, values.number(0), num(3)},                   // ROUND("3",0)
+      {fnROUNDUP, values.text(L"3.14159"), two, num(3.15)},         // ROUNDUP("3.14159","2")
+      {fnROUNDDOWN, values.text(L"4.35"), two, num(4.35)},          // ROUNDDOWN("4.35","2")
+      {fnCEILING, values.text(L"2.5"), values.text(L"1"), num(3)},  // CEILING("2.5","1")
+      {fnFLOOR, three, values.number(2.5), num(2.5)},               // FLOOR("3",2.5)
+      {fnMOD, values.text(L"7"), values.number(4), num(3)},         // MOD("7",4)
+      {fnMOD, values.number(7), values.text(L"50%"), num(0)},       // MOD(7,"50%")
+      {fnQUOTIENT, three, zero, err(errorvalue::div0)},             // QUOTIENT("3","0")
+      {fnQUOTIENT, nothing, values.number(1), err(errorvalue::value)},
+      {fnFLOOR, values.number(1), nothing, err(errorvalue::value)},
+  };
+  for (const auto& c : fixed) EXPECT_TRUE(matches(c.f(&out, &c.x, &c.y), c.expected));
+  EXPECT_TRUE(holdsNumber(fnINT(&out, &values.text(L"-2.5")), -3));  // INT("-2.5")
+  EXPECT_TRUE(holdsNumber(fnEVEN(&out, &three), 4));                  // EVEN("3")
+  EXPECT_TRUE(holdsNumber(fnODD(&out, &two), 3));                     // ODD("2")
+  for (Whole f : kWhole) EXPECT_TRUE(holdsError(f(&out, &nothing), errorvalue::value));
+
+  const Value& minusFiveAndAHalf = values.text(L"-5.5");
+  EXPECT_TRUE(holdsNumber(call(fnTRUNC, {&three}), 3));                        // TRUNC("3")
+  EXPECT_TRUE(holdsNumber(call(fnTRUNC, {&values.number(3.14159), &two}), 3.14));
   EXPECT_TRUE(holdsNumber(call(fnMROUND, {&values.text(L"10"), &values.number(3)}), 9));
+  EXPECT_TRUE(
+      holdsNumber(call(fnCEILING_MATH, {&minusFiveAndAHalf, &two, &values.text(L"1")}), -6));
+  EXPECT_TRUE(holdsNumber(call(fnFLOOR_MATH, {&minusFiveAndAHalf}), -6));
+  EXPECT_TRUE(holdsNumber(call(fnCEILING_PRECISE, {&values.text(L"4.3"), &values.text(L"-2")}), 6));
+  EXPECT_TRUE(holdsNumber(call(fnFLOOR_PRECISE, {&values.text(L"4.3")}), 4));
+  for (List f : kList) {
+    EXPECT_TRUE(holdsError(call(f, {&nothing, &values.number(1)}), errorvalue::value));
+    EXPECT_TRUE(holdsError(call(f, {&values.number(1), &nothing}), errorvalue::value));
+  }
+  EXPECT_EQ(values.firstError(), kNoError);
+}
+
+TEST_F(RoundingFunctionsTest, RoundingUpBeyondTheDoubleRangeIsNum) {
+  EXPECT_TRUE(
+      holdsError(fnROUNDUP(&out, &values.number(1), &values.number(-309)), errorvalue::num));
+  EXPECT_TRUE(
+      holdsError(fnROUNDUP(&out, &values.number(1), &values.number(-1e300)), errorvalue::num));
+  EXPECT_TRUE(holdsNumber(fnROUNDUP(&out, &values.number(1), &values.number(-308)), 1e308));
+  // Rounding down or to the nearest goes to 0 there.
+  EXPECT_TRUE(holdsNumber(fnROUNDDOWN(&out, &values.number(1), &values.number(-309)), 0));
+  EXPECT_TRUE(holdsNumber(fnROUND(&out, &values.number(1), &values.number(-309)), 0));
 }

@@ -73,6 +73,39 @@ TEST(RoundingRulesTest, RoundingToDigits) {
   for (const auto& c : cases) EXPECT_TRUE(near(c.rule(c.x, c.digits), c.expected)) << c.x;
 }
 
+// The functions to digits and to multiples decide on the product or
+// quotient rounded to 15 significant digits, so that a value that has the
+// digits asked for stays as it is (4.35 * 100 is 434.99999999999994), while
+// a fraction within those digits still counts. Golden values: Gnumeric 1.12
+// (ssconvert); the significance forms, which it does not have, by hand.
+TEST(RoundingRulesTest, DigitsAndMultiplesDecideOnFifteenSignificantDigits) {
+  const struct {
+    Rounded actual;
+    double expected;
+  } cases[] = {
+      {num(roundDownToDigits(4.35, 2)), 4.35},                 // ROUNDDOWN(4.35,2)
+      {num(roundDownToDigits(-4.35, 2)), -4.35},               // ROUNDDOWN(-4.35,2)
+      {num(roundDownToDigits(0.29, 2)), 0.29},                 // TRUNC(0.29,2)
+      {num(roundDownToDigits(-0.29, 2)), -0.29},               // TRUNC(-0.29,2)
+      {num(roundUpToDigits(4.35, 2)), 4.35},                   // ROUNDUP(4.35,2)
+      {num(roundUpToDigits(0.1 + 0.2, 1)), 0.1 + 0.2},         // ROUNDUP(0.1+0.2,1): shows 0.3
+      {num(roundDownToDigits(4.349999999999, 2)), 4.34},       // 434.99999999990007
+      {num(roundUpToDigits(4.3500000000001, 2)), 4.36},        // 435.00000000001
+      {num(roundDownToDigits(1234567.891, -2)), 1234500},      // ROUNDDOWN(1234567.891,-2)
+      // From 1E+15 on the product is taken as it is: the rounding would move
+      // its integer part.
+      {num(roundDownToDigits(1234567890123456.75, 0)), 1234567890123456},
+      {floorOf(0.3, 0.1), 0.3},                                // FLOOR(0.3,0.1)
+      {floorOf(4.35, 0.01), 4.35},                             // FLOOR(4.35,0.01)
+      {ceilingOf(0.7, 0.1), 0.7},                              // CEILING(0.7,0.1)
+      {floorMathOf(-0.3, 0.1, 0), -0.3},
+      {ceilingMathOf(0.7, 0.1, 0), 0.7},
+      {ceilingPreciseOf(0.7, 0.1), 0.7},
+      {floorPreciseOf(4.35, 0.01), 4.35},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(near(c.actual, num(c.expected))) << c.expected;
+}
+
 // Golden values: Gnumeric 1.12 (ssconvert).
 TEST(RoundingRulesTest, RoundingToWholeNumbers) {
   const struct {
@@ -132,6 +165,18 @@ TEST(RoundingRulesTest, MultiplesQuotientsAndRemainders) {
       {remainderOf, 5, 0, err(errorvalue::div0)},      // MOD(5,0)
       {remainderOf, 5.5, 2, num(1.5)},                 // MOD(5.5,2)
       {remainderOf, 4, 2, num(0)},                     // MOD(4,2)
+      // Beyond 2^53 the exact remainder of the two doubles.
+      {remainderOf, 1e20, 3, num(1)},                         // MOD(1E+20,3)
+      {remainderOf, 1e20, -3, num(-2)},                       // MOD(1E+20,-3)
+      {remainderOf, 9007199254740994.0, 3, num(1)},           // MOD(2^53+2,3)
+      {remainderOf, 1152921504606846976.0, 10, num(6)},       // MOD(2^60,10)
+      {remainderOf, -1152921504606846976.0, 10, num(4)},      // MOD(-(2^60),10)
+      // A remainder other than 0 has the divisor's sign.
+      {remainderOf, -1e-300, 1e300, num(1e300)},              // MOD(-1E-300,1E+300)
+      // While the quotient is small, x minus the divisor times the quotient
+      // rounded down (not Gnumeric, which gives the exact remainder
+      // 0.09999999999999995 of 1 and the double 0.1).
+      {remainderOf, 1, 0.1, num(0)},
       {quotientOf, 5, 2, num(2)},                      // QUOTIENT(5,2)
       {quotientOf, -7, 2, num(-3)},                    // QUOTIENT(-7,2)
       {quotientOf, 4.5, 3.1, num(1)},                  // QUOTIENT(4.5,3.1)

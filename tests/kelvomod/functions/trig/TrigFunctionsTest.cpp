@@ -102,11 +102,13 @@ TEST_F(TrigFunctionsTest, EdgesOfTheDomains) {
       {fnCOS, -134217728, err(errorvalue::num)},
       {fnTAN, 1e300, err(errorvalue::num)},
       {fnSIN, std::nan(""), err(errorvalue::num)},
-      // ASIN and ACOS refuse the end points themselves.
-      {fnACOS, 1, err(errorvalue::num)},
-      {fnACOS, -1, err(errorvalue::num)},
-      {fnASIN, 1, err(errorvalue::num)},
-      {fnASIN, -1, err(errorvalue::num)},
+      // ASIN and ACOS take the end points of -1 <= x <= 1 and nothing beyond.
+      {fnACOS, 1, num(0)},
+      {fnACOS, -1, num(kPi)},
+      {fnASIN, 1, num(kPi / 2)},
+      {fnASIN, -1, num(-kPi / 2)},
+      {fnASIN, std::nextafter(1.0, 2.0), err(errorvalue::num)},
+      {fnACOS, std::nextafter(-1.0, -2.0), err(errorvalue::num)},
       {fnATANH, -1, err(errorvalue::num)},
       // pi/2 minus the angle, so the negative side lies above pi/2.
       {fnACOT, -1, num(3 * kPi / 4)},
@@ -121,6 +123,34 @@ TEST_F(TrigFunctionsTest, EdgesOfTheDomains) {
   };
   for (const auto& c : cases)
     EXPECT_TRUE(matches(c.f(&out, &values.number(c.x)), c.expected)) << c.x;
+  EXPECT_TRUE(holdsNumber(fnASIN(&out, &values.boolean(true)), kPi / 2));
+}
+
+// The inverse functions of plain numbers neither overflow inside their
+// formulas nor lose their relative precision near 0. Golden values: mpmath
+// at the double argument, rounded to the nearest double; ACOSH(1E+300)
+// agrees with Gnumeric 1.12 to its 17 digits.
+TEST_F(TrigFunctionsTest, InverseFunctionsKeepTheirPrecisionAtTheExtremes) {
+  const struct {
+    Unary f;
+    double x;
+    double expected;
+  } cases[] = {
+      {fnACOSH, 1e300, 691.4686750787737},  // ln x + ln 2
+      {fnACOT, 1e20, 1e-20},
+      {fnACOT, -1e20, kPi},
+      {fnACOT, -2, 2.677945044588987},
+      {fnATANH, 1e-10, 1e-10},
+      {fnATANH, 1e-20, 1e-20},
+      {fnATANH, -1e-20, -1e-20},
+      {fnACOTH, 1e10, 1e-10},
+      {fnACOTH, -1e300, -1e-300},
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(matches(c.f(&out, &values.number(c.x)), num(c.expected))) << c.x;
+  // A text gives what its number gives.
+  values.context.referenceNamer = std::make_unique<ReferenceNamer>(&values.context);
+  EXPECT_TRUE(matches(fnACOT(&out, &values.text(L"1E+20")), num(1e-20)));
 }
 
 TEST_F(TrigFunctionsTest, AngleConversionsAndPi) {
