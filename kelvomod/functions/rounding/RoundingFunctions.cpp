@@ -177,7 +177,6 @@ const SignificanceRounding kFloorPrecise{
     L"FLOOR.PRECISE", [](double x, double s, double) { return floorPreciseOf(x, s); },
     RoundingFunction::floorPrecise};
 
-
 }  // namespace
 
 Value* fnROUND(Value* /*result*/, Value* a0, Value* a1) { return applyFixed(kRound, *a0, *a1); }
