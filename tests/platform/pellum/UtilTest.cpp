@@ -1,4 +1,6 @@
+#include "InputFiles.h"
 #include "platform/pellum/Convert.h"
+#include "platform/pellum/FileText.h"
 #include "platform/pellum/NameGeneration.h"
 
 #include <gtest/gtest.h>
@@ -30,4 +32,14 @@ TEST(ConvertToString, LocaleFreeShortestTexts) {
       {std::numeric_limits<double>::quiet_NaN(), L"nan"}, {HUGE_VAL, L"inf"}, {-HUGE_VAL, L"-inf"}};
   for (auto [value, text] : cases) EXPECT_EQ(Convert::toString(value), WString(text)) << text;
   EXPECT_EQ(Convert::toString(-2147483647 - 1), L"-2147483648");
+}
+
+TEST(ReadFile, WholeUtf8TextOrAnException) {
+  pellum::test::InputFiles files;
+  EXPECT_EQ(Util::readFile(files.write("note.txt", "\xEF\xBB\xBFline 1\n\xE2\x82\xAC 2")), L"line 1\n\u20ac 2");
+  EXPECT_EQ(Util::readFile(files.write("empty.txt", "")), L"");
+  EXPECT_THROW(Util::readFile(files.pathOf("missing.txt")), Exception);
+  EXPECT_THROW(Util::readFile(files.write("latin1.txt", "caf\xE9")), Exception);
+  EXPECT_THROW(Util::readFile(files.write("overlong.txt", "\xC0\xAF")), Exception);
+  EXPECT_THROW(Util::readFile(files.write("surrogate.txt", "\xED\xA0\x80")), Exception);
 }
