@@ -18,7 +18,7 @@ DataFrameColumn typed(const WString& name, std::size_t size, bool anyEmpty, cons
 
 }  // namespace
 
-DataFrameColumn CellColumn::toColumn(const WString& name) const {
+DataFrameColumn CellColumn::toColumn(const WString& name, TypeCode whenAllEmpty) const {
   TypeCode widest = EmptyType;
   std::vector<bool> emptyMask(cells_.size(), false);
   for (std::size_t row = 0; row < cells_.size(); ++row) {
@@ -26,6 +26,7 @@ DataFrameColumn CellColumn::toColumn(const WString& name) const {
     emptyMask[row] = cells_[row].type == EmptyType;
   }
   const bool anyEmpty = std::find(emptyMask.begin(), emptyMask.end(), true) != emptyMask.end();
+  if (widest == EmptyType) widest = whenAllEmpty;
   const std::size_t size = cells_.size();
   switch (widest) {
     case IntegerType:

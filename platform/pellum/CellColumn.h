@@ -2,8 +2,8 @@
 // A column collected cell by cell from values that carry their own type
 // (JSON values, inline cells), and its typed form: texts when any cell is a
 // text (numbers then as their texts), else numbers when any cell is a
-// non-integer number, else integers; a column of empty cells only is a text
-// column.
+// non-integer number, else integers; a column of empty cells only takes
+// the type it is given.
 
 #include "platform/pellum/DataFrameColumn.h"
 
@@ -19,7 +19,7 @@ class CellColumn {
   void addNumber(double value) { cells_.push_back({NumberType, value, {}}); }
   void addText(WString value) { cells_.push_back({TextType, 0, std::move(value)}); }
 
-  DataFrameColumn toColumn(const WString& name) const;
+  DataFrameColumn toColumn(const WString& name, TypeCode whenAllEmpty = TextType) const;
 
  private:
   struct Cell {
