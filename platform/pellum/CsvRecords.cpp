@@ -35,27 +35,29 @@ class Parser {
   csv_parser parser_{};
 };
 
-std::size_t lineAt(std::string_view bytes, std::size_t offset) {
-  return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + std::min(offset, bytes.size()), '\n'));
-}
-
 }  // namespace
 
-void parseCsvRecords(std::string_view bytes, const WString& path, CsvSink& sink) {
+void parseCsvRecords(InputFile& file, CsvSink& sink) {
   constexpr std::size_t chunk = std::size_t{1} << 20;
+  std::string buffer(chunk, '\0');
   Parser parser;
-  for (std::size_t offset = 0; offset < bytes.size(); offset += chunk) {
-    const std::size_t length = std::min(chunk, bytes.size() - offset);
-    const std::size_t taken = csv_parse(parser.get(), bytes.data() + offset, length, onField, onRecordEnd, &sink);
-    if (taken != length)
-      throw Exception("File " + quoted(path) + " is no valid CSV near line " +
-                          std::to_string(lineAt(bytes, offset + taken)) + ": " +
+  std::size_t lines = 1;  // the line the current chunk starts on
+  for (bool first = true;; first = false) {
+    const std::size_t got = file.read(buffer.data(), chunk);
+    if (got == 0) break;
+    std::string_view bytes(buffer.data(), got);
+    if (first) bytes = withoutByteOrderMark(bytes);
+    const std::size_t taken = csv_parse(parser.get(), bytes.data(), bytes.size(), onField, onRecordEnd, &sink);
+    if (taken != bytes.size())
+      throw Exception("File " + quoted(file.path()) + " is no valid CSV near line " +
+                          std::to_string(lines + std::count(bytes.begin(), bytes.begin() + taken, '\n')) + ": " +
                           csv_strerror(csv_error(parser.get())) + ".",
                       InvalidData);
     if (!sink.failure.empty()) throw Exception(sink.failure, InvalidData);
+    lines += std::count(bytes.begin(), bytes.end(), '\n');
   }
   if (csv_fini(parser.get(), onField, onRecordEnd, &sink) != 0)
-    throw Exception("File " + quoted(path) + " ends inside a quoted field.", InvalidData);
+    throw Exception("File " + quoted(file.path()) + " ends inside a quoted field.", InvalidData);
   if (!sink.failure.empty()) throw Exception(sink.failure, InvalidData);
 }
 

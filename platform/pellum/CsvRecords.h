@@ -4,7 +4,7 @@
 // dropped, blank lines skipped. A stray quote or an unclosed quoted field is
 // an error.
 
-#include "platform/pellum/WString.h"
+#include "platform/pellum/InputFile.h"
 
 #include <cstddef>
 #include <string>
@@ -23,8 +23,9 @@ class CsvSink {
   std::string failure;
 };
 
-// Feeds the records of bytes to sink. Throws Vexaro::Exception naming path
-// for a malformed text or the sink's failure.
-void parseCsvRecords(std::string_view bytes, const WString& path, CsvSink& sink);
+// Feeds the records of the file, from where it stands (a leading byte-order
+// mark dropped), to sink. Throws Vexaro::Exception naming the file for a
+// malformed text or with the sink's failure.
+void parseCsvRecords(InputFile& file, CsvSink& sink);
 
 }  // namespace Vexaro

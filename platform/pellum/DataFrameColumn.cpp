@@ -19,7 +19,7 @@ DataFrameElement DataFrameColumn::operator[](std::size_t row) const {
   if (!emptyMask_.empty() && emptyMask_[row]) return DataFrameElement::emptyElement();
   if (auto* integers = std::get_if<IntVector>(&values_)) return DataFrameElement::integer(integers->items()[row]);
   if (auto* numbers = std::get_if<Vector>(&values_)) return DataFrameElement::number(numbers->items()[row]);
-  return DataFrameElement::text(std::get<StringVector>(values_).items()[row]);
+  return DataFrameElement::text(std::get<Utf8TextList>(values_)[row]);
 }
 
 }  // namespace Vexaro

@@ -7,6 +7,7 @@
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/StringVector.h"
 #include "platform/pellum/TypeTrait.h"
+#include "platform/pellum/Utf8TextList.h"
 #include "platform/pellum/Vector.h"
 
 #include <concepts>
@@ -16,7 +17,8 @@
 namespace Vexaro {
 
 template <typename V>
-concept ColumnValues = std::same_as<V, IntVector> || std::same_as<V, Vector> || std::same_as<V, StringVector>;
+concept ColumnValues = std::same_as<V, IntVector> || std::same_as<V, Vector> || std::same_as<V, StringVector> ||
+                       std::same_as<V, Utf8TextList>;
 
 class DataFrameColumn : public Identifiable {
  public:
@@ -24,7 +26,7 @@ class DataFrameColumn : public Identifiable {
   // value, true where the element is empty; any other length throws.
   template <ColumnValues V>
   DataFrameColumn(const WString& name, V values, std::vector<bool> emptyMask = {})
-      : values_(std::move(values)), emptyMask_(std::move(emptyMask)) {
+      : values_(stored(std::move(values))), emptyMask_(std::move(emptyMask)) {
     setName(name);
     checkMask();
   }
@@ -36,9 +38,15 @@ class DataFrameColumn : public Identifiable {
   DataFrameElement operator[](std::size_t row) const;
 
  private:
+  using Storage = std::variant<IntVector, Vector, Utf8TextList>;
+  static Storage stored(const StringVector& texts) { return Utf8TextList(texts); }
+  template <typename V>
+  static Storage stored(V values) {
+    return values;
+  }
   void checkMask() const;
 
-  std::variant<IntVector, Vector, StringVector> values_;
+  Storage values_;
   std::vector<bool> emptyMask_;
 };
 

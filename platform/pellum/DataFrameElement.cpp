@@ -21,8 +21,8 @@ std::int32_t DataFrameElement::toInt() const {
         return static_cast<std::int32_t>(number_);
       throw ConversionFailure("The number " + toUtf8(Convert::toString(number_)) + " does not fit an integer.");
     case TextType:
-      if (auto value = parseInteger(*text_)) return *value;
-      throw ConversionFailure("The text " + quoted(*text_) + " is no integer.");
+      if (auto value = parseInteger(utf8())) return *value;
+      throw ConversionFailure("The text '" + std::string(utf8()) + "' is no integer.");
     default:
       throw ConversionFailure("An empty element has no integer value.");
   }
@@ -35,8 +35,8 @@ double DataFrameElement::toDouble() const {
     case NumberType:
       return number_;
     case TextType:
-      if (auto value = parseNumber(*text_)) return *value;
-      throw ConversionFailure("The text " + quoted(*text_) + " is no number.");
+      if (auto value = parseNumber(utf8())) return *value;
+      throw ConversionFailure("The text '" + std::string(utf8()) + "' is no number.");
     default:
       return std::nan("");
   }
@@ -46,7 +46,11 @@ WString DataFrameElement::toString() const {
   switch (type_) {
     case IntegerType: return Convert::toString(integer_);
     case NumberType: return Convert::toString(number_);
-    case TextType: return *text_;
+    case TextType: {
+      WString text;
+      decodeUtf8(utf8(), text);  // well-formed by construction
+      return text;
+    }
     default: return WString();
   }
 }

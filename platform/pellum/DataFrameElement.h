@@ -1,21 +1,24 @@
 #pragma once
 // One cell of a frame as read out of it: its type code and value. An element
 // is a small trivially copyable view; a text element points at the frame's
-// text and stays valid while the frame is unchanged.
+// UTF-8 text and stays valid while the frame is unchanged.
 
 #include "platform/pellum/TypeTrait.h"
 #include "platform/pellum/WString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace Vexaro {
 
 class DataFrameElement {
  public:
-  static DataFrameElement emptyElement() { return DataFrameElement(EmptyType, 0, 0, nullptr); }
-  static DataFrameElement integer(std::int32_t value) { return DataFrameElement(IntegerType, value, 0, nullptr); }
-  static DataFrameElement number(double value) { return DataFrameElement(NumberType, 0, value, nullptr); }
-  static DataFrameElement text(const WString& value) { return DataFrameElement(TextType, 0, 0, &value); }
+  static DataFrameElement emptyElement() { return DataFrameElement(EmptyType, 0, 0, {}); }
+  static DataFrameElement integer(std::int32_t value) { return DataFrameElement(IntegerType, value, 0, {}); }
+  static DataFrameElement number(double value) { return DataFrameElement(NumberType, 0, value, {}); }
+  // utf8 must be well-formed.
+  static DataFrameElement text(std::string_view utf8) { return DataFrameElement(TextType, 0, 0, utf8); }
 
   // 0 empty, 1 integer, 2 number, 3 text.
   int getTypeCode() const { return type_; }
@@ -31,13 +34,15 @@ class DataFrameElement {
   WString toString() const;
 
  private:
-  DataFrameElement(TypeCode type, std::int32_t integer, double number, const WString* text)
-      : type_(type), integer_(integer), number_(number), text_(text) {}
+  DataFrameElement(TypeCode type, std::int32_t integer, double number, std::string_view text)
+      : type_(type), integer_(integer), number_(number), text_(text.data()), textLength_(text.size()) {}
+  std::string_view utf8() const { return std::string_view(text_, textLength_); }
 
   TypeCode type_;
   std::int32_t integer_;
   double number_;
-  const WString* text_;
+  const char* text_;
+  std::size_t textLength_;
 };
 
 }  // namespace Vexaro

@@ -1,63 +1,90 @@
 #include "platform/pellum/FieldColumn.h"
 
-#include "platform/pellum/Exception.h"
 #include "platform/pellum/NumberText.h"
 #include "platform/pellum/Utf8.h"
 
-#include <optional>
+#include <algorithm>
 
 namespace Vexaro {
-namespace {
 
-// The column's values read by parse, or nullopt when a non-empty field does
-// not read; empty fields are flagged in emptyMask.
-template <typename Values, typename Parse>
-std::optional<Values> readAll(const FieldColumn& fields, Parse parse, std::vector<bool>& emptyMask) {
-  Values values;
-  values.reserve(fields.size());
-  emptyMask.assign(fields.size(), false);
-  bool anyEmpty = false;
-  for (std::size_t row = 0; row < fields.size(); ++row) {
-    const std::string_view field = fields[row];
-    if (field.empty()) {
-      emptyMask[row] = anyEmpty = true;
-      values.push_back({});
-      continue;
-    }
-    auto value = parse(field);
-    if (!value) return std::nullopt;
-    values.push_back(*value);
+bool FieldColumn::add(std::string_view field) {
+  if (state_ == Lost) return true;
+  ++rows_;
+  const bool empty = field.empty();
+  emptyMask_.push_back(empty);
+  if (!empty) ++values_;
+  switch (state_) {
+    case Integers:
+      if (empty) {
+        integers_.push_back(0);
+      } else if (auto integer = parseInteger(field)) {
+        integers_.push_back(*integer);
+      } else if (auto number = parseNumber(field)) {
+        becomeNumbers();
+        numbers_.push_back(*number);
+      } else {
+        return becomeTexts(field);
+      }
+      return true;
+    case Numbers:
+      if (empty) {
+        numbers_.push_back(0);
+      } else if (auto number = parseNumber(field)) {
+        numbers_.push_back(*number);
+      } else {
+        return becomeTexts(field);
+      }
+      return true;
+    default:
+      return addText(field);
   }
-  if (!anyEmpty) emptyMask.clear();
-  return values;
 }
 
-bool hasValue(const FieldColumn& fields) {
-  for (std::size_t row = 0; row < fields.size(); ++row)
-    if (!fields[row].empty()) return true;
-  return false;
+bool FieldColumn::addText(std::string_view field) {
+  if (!isValidUtf8(field)) return false;
+  texts_.push_back(field);
+  return true;
 }
 
-}  // namespace
-
-DataFrameColumn FieldColumn::toColumn(const WString& name, bool textOnly, const WString& path) const {
-  std::vector<bool> emptyMask;
-  if (!textOnly && hasValue(*this)) {
-    if (auto integers = readAll<IntVector>(*this, [](std::string_view f) { return parseInteger(f); }, emptyMask))
-      return DataFrameColumn(name, std::move(*integers), std::move(emptyMask));
-    if (auto numbers = readAll<Vector>(*this, [](std::string_view f) { return parseNumber(f); }, emptyMask))
-      return DataFrameColumn(name, std::move(*numbers), std::move(emptyMask));
+void FieldColumn::reserve(std::size_t rows, std::size_t textBytes) {
+  emptyMask_.reserve(rows);
+  switch (state_) {
+    case Integers: integers_.reserve(rows); break;
+    case Numbers: numbers_.reserve(rows); break;
+    case Texts: texts_.reserve(rows, textBytes); break;
+    default: break;
   }
-  std::wstring text;
-  auto decoded = [&](std::string_view field) -> std::optional<WString> {
-    if (!decodeUtf8(field, text)) return std::nullopt;
-    return WString(text);
-  };
-  auto texts = readAll<StringVector>(*this, decoded, emptyMask);
-  if (!texts)
-    throw Exception("Column " + quoted(name) + " of file " + quoted(path) + " holds text that is not valid UTF-8.",
-                    InvalidData);
-  return DataFrameColumn(name, std::move(*texts), std::move(emptyMask));
+}
+
+void FieldColumn::becomeNumbers() {
+  numbers_.items().assign(integers_.begin(), integers_.end());
+  integers_.items() = {};
+  state_ = Numbers;
+}
+
+bool FieldColumn::becomeTexts(std::string_view field) {
+  if (values_ > 1) {  // earlier numbers were read, their texts are gone
+    state_ = Lost;
+    return true;
+  }
+  integers_.items() = {};
+  numbers_.items() = {};
+  for (std::size_t row = 1; row < rows_; ++row) texts_.push_back({});
+  state_ = Texts;
+  return addText(field);
+}
+
+void FieldColumn::restartAsText() { *this = FieldColumn(true); }
+
+DataFrameColumn FieldColumn::toColumn(const WString& name) && {
+  if (std::find(emptyMask_.begin(), emptyMask_.end(), true) == emptyMask_.end()) emptyMask_.clear();
+  switch (state_) {
+    case Integers:
+      if (values_ > 0) return DataFrameColumn(name, std::move(integers_), std::move(emptyMask_));
+      return DataFrameColumn(name, StringVector(std::vector<WString>(rows_)), std::move(emptyMask_));  // all empty
+    case Numbers: return DataFrameColumn(name, std::move(numbers_), std::move(emptyMask_));
+    default: return DataFrameColumn(name, std::move(texts_), std::move(emptyMask_));
+  }
 }
 
 }  // namespace Vexaro

@@ -1,13 +1,15 @@
 #pragma once
-// The raw field texts of one column of a text file, kept in one buffer, and
-// their conversion to a typed column: integers when every non-empty field is
-// a 32-bit integer, else numbers when every one is a number, else texts. An
-// empty field is an empty element.
+// One column of a text file, typed while its fields arrive: integers while
+// every non-empty field is a 32-bit integer, then numbers while every one is
+// a number, else texts. An empty field is an empty element.
+//
+// A column that turns to text after it has taken numbers no longer has the
+// texts of its earlier fields: it is marked, and the file is read a second
+// time for it (restartAsText, then add every field again).
 
 #include "platform/pellum/DataFrameColumn.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,23 +17,32 @@ namespace Vexaro {
 
 class FieldColumn {
  public:
-  void add(std::string_view field) {
-    bytes_.append(field);
-    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-  }
-  std::size_t size() const { return ends_.size(); }
-  std::string_view operator[](std::size_t row) const {
-    const std::uint32_t begin = row == 0 ? 0 : ends_[row - 1];
-    return std::string_view(bytes_).substr(begin, ends_[row] - begin);
-  }
+  explicit FieldColumn(bool textOnly) : state_(textOnly ? Texts : Integers) {}
 
-  // The typed column; with textOnly every field stays a text. Throws naming
-  // path and the column for a field that is not valid UTF-8.
-  DataFrameColumn toColumn(const WString& name, bool textOnly, const WString& path) const;
+  // Adds the next field; false when it is text that is not valid UTF-8.
+  bool add(std::string_view field);
+  // True when the column turned to text after numbers.
+  bool needsTexts() const { return state_ == Lost; }
+  // Empties the column to take every field again as text.
+  void restartAsText();
+  // Makes room for rows fields of textBytes bytes in all.
+  void reserve(std::size_t rows, std::size_t textBytes);
+
+  DataFrameColumn toColumn(const WString& name) &&;
 
  private:
-  std::string bytes_;                 // the fields one after another
-  std::vector<std::uint32_t> ends_;   // where each field ends in bytes_
+  enum State { Integers, Numbers, Texts, Lost };
+  void becomeNumbers();
+  bool becomeTexts(std::string_view field);
+  bool addText(std::string_view field);
+
+  State state_;
+  std::size_t rows_ = 0;
+  std::size_t values_ = 0;  // non-empty fields so far
+  IntVector integers_;
+  Vector numbers_;
+  Utf8TextList texts_;
+  std::vector<bool> emptyMask_;
 };
 
 }  // namespace Vexaro

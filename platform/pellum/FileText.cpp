@@ -1,7 +1,7 @@
 #include "platform/pellum/FileText.h"
 
 #include "platform/pellum/Exception.h"
-#include "platform/pellum/FileBytes.h"
+#include "platform/pellum/InputFile.h"
 #include "platform/pellum/Utf8.h"
 
 namespace Vexaro::Util {

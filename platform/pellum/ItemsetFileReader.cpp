@@ -1,6 +1,6 @@
 #include "platform/pellum/CsvRecords.h"
 #include "platform/pellum/Exception.h"
-#include "platform/pellum/FileBytes.h"
+#include "platform/pellum/InputFile.h"
 #include "platform/pellum/ItemIndicators.h"
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
@@ -36,9 +36,9 @@ class TransactionSink : public CsvSink {
 }  // namespace
 
 DataFrame itemsetToBinary(const WString& path) {
-  const std::string bytes = readFileBytes(path);
+  InputFile file(path);
   TransactionSink sink(path);
-  parseCsvRecords(withoutByteOrderMark(bytes), path, sink);
+  parseCsvRecords(file, sink);
   if (sink.transactions.empty()) throw Exception("File " + quoted(path) + " holds no data.", InvalidData);
   return itemIndicators(sink.transactions);
 }

@@ -1,5 +1,5 @@
 #include "platform/pellum/Exception.h"
-#include "platform/pellum/FileBytes.h"
+#include "platform/pellum/InputFile.h"
 #include "platform/pellum/JsonFrames.h"
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"

@@ -35,43 +35,68 @@ std::string toUtf8(std::wstring_view text) {
   return out;
 }
 
+namespace {
+
+// Decodes the sequence at bytes[i] into c and moves i past it; false when it
+// is malformed.
+bool decodeAt(std::string_view bytes, std::size_t& i, char32_t& c) {
+  const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+  if (lead < 0x80) {
+    c = lead;
+    ++i;
+    return true;
+  }
+  std::size_t length;
+  char32_t minimum;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, c = lead & 0x1F, minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, c = lead & 0x0F, minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, c = lead & 0x07, minimum = 0x10000;
+  } else {
+    return false;
+  }
+  if (bytes.size() - i < length) return false;
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    c = (c << 6) | (next & 0x3F);
+  }
+  i += length;
+  return c >= minimum && isScalarValue(c);
+}
+
+}  // namespace
+
 bool decodeUtf8(std::string_view bytes, std::wstring& out) {
   out.clear();
   out.reserve(bytes.size());
-  const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      out += wchar_t(lead);
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    char32_t c;
-    char32_t minimum;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2, c = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, c = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, c = lead & 0x07, minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (n - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (c < minimum || !isScalarValue(c)) return false;
+  char32_t c;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (!decodeAt(bytes, i, c)) return false;
     out += wchar_t(c);
-    i += length;
   }
   return true;
 }
 
-std::string quoted(std::wstring_view name) { return "'" + toUtf8(name) + "'"; }
+bool isValidUtf8(std::string_view bytes) {
+  char32_t c;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+    } else if (!decodeAt(bytes, i, c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string quoted(std::wstring_view name) {
+  std::string text(1, '\'');
+  text += toUtf8(name);
+  text += '\'';
+  return text;
+}
 
 }  // namespace Vexaro

@@ -16,6 +16,9 @@ std::string toUtf8(std::wstring_view text);
 // out-of-range sequences included).
 bool decodeUtf8(std::string_view bytes, std::wstring& out);
 
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
 // A file or table name for a message, as UTF-8 between quotes.
 std::string quoted(std::wstring_view name);
 

@@ -1,4 +1,5 @@
 #include "InputFiles.h"
+#include "platform/pellum/Convert.h"
 #include "platform/pellum/ItemIndicators.h"
 #include "platform/pellum/Reader.h"
 
@@ -152,4 +153,24 @@ TEST(ItemsetToBinary, FilesAndTablesGiveItemIndicators) {
   EXPECT_EQ(binary(0, 1).toInt(), 0);
   EXPECT_EQ(binary(1, 1).toInt(), 1);
   EXPECT_EQ(binary.getName(), L"baskets");
+}
+
+TEST(TextFileQuery, ColumnsThatTurnToTextKeepEveryFieldAsWritten) {
+  InputFiles files;
+  const WString path = files.write("late.csv",
+                                   "a,b,c,d\n"
+                                   "007,,1,1\n"
+                                   "1.50,,2,2.5\n"
+                                   "x,y,,3\n");
+  const DataFrame frame = readCsv(path);
+  EXPECT_EQ(frame.getTypeCode(0), 3);
+  EXPECT_EQ(Convert::toStringVector(frame(Util::all, L"a")), (StringVector{L"007", L"1.50", L"x"}));
+  EXPECT_EQ(frame.getTypeCode(1), 3);  // text after empty fields only
+  EXPECT_EQ(frame(0, 1).getTypeCode(), 0);
+  EXPECT_EQ(frame(2, 1).toString(), L"y");
+  EXPECT_EQ(frame.getTypeCode(2), 1);
+  EXPECT_EQ(frame(2, 2).getTypeCode(), 0);
+  EXPECT_EQ(frame.getTypeCode(3), 2);  // integers, then a real: all reals
+  EXPECT_EQ(frame(0, 3).toDouble(), 1.0);
+  EXPECT_EQ(frame(2, 3).toDouble(), 3.0);
 }
