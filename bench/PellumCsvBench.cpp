@@ -92,19 +92,19 @@ void BM_PellumTextFileQuery(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(csvFile().bytes()));
 }
-BENCHMARK(BM_PellumTextFileQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_PellumTextFileQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Sqlite3ShellImport(benchmark::State& state) {
-  const std::vector<std::string> command = {"sqlite3", ":memory:", ".import --csv " + csvFile().path().string() + " t"};
   if (runSqliteShell({"sqlite3", "-version"}) != 0) {
     state.SkipWithError("the sqlite3 shell is not installed");
     return;
   }
+  const std::vector<std::string> command = {"sqlite3", ":memory:", ".import --csv " + csvFile().path().string() + " t"};
   for (auto _ : state)
     if (runSqliteShell(command) != 0) state.SkipWithError("the sqlite3 shell failed");
   state.SetItemsProcessed(state.iterations() * kRows);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(csvFile().bytes()));
 }
-BENCHMARK(BM_Sqlite3ShellImport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_Sqlite3ShellImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
