@@ -26,10 +26,6 @@ void DataFrame::append(DataFrameColumn column) {
     throw Exception("A column of " + std::to_string(column.size()) + " elements does not fit frame " +
                         quoted(getName()) + " of " + std::to_string(getNumRows()) + " rows.",
                     InvalidData);
-  if (columns_.empty() && !rowNames_.empty() && column.size() != rowNames_.size())
-    throw Exception("A column of " + std::to_string(column.size()) + " elements does not fit the " +
-                        std::to_string(rowNames_.size()) + " row names of frame " + quoted(getName()) + ".",
-                    InvalidData);
   if (column.getName().empty()) column.setName(L"Col" + Convert::toString(static_cast<int>(columns_.size() + 1)));
   columns_.push_back(std::move(column));
 }

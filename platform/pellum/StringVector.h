@@ -13,8 +13,6 @@ class StringVector : public CheckedVector<WString>, public Identifiable {
 
   // Removes every element equal to value; true when one was removed.
   bool removeValue(const WString& value);
-  // True when an element equals value.
-  bool contains(const WString& value) const;
 };
 
 }  // namespace Vexaro

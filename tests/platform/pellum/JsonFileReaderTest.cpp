@@ -75,6 +75,7 @@ TEST(JsonFile, ReadsAnArrayOfRecordsInMemberOrder) {
 }
 
 TEST(JsonFile, RejectsWronglyShapedDocuments) {
+  const std::string deep(100000, '[');
   const std::pair<const char*, const char*> cases[] = {
       {"syntax.json", "{\"data\": [[1, 2]"},
       {"empty.json", ""},
@@ -100,7 +101,7 @@ TEST(JsonFile, RejectsWronglyShapedDocuments) {
       {"records-nested.json", R"([{"a": [1]}])"},
       {"records-scalar.json", R"([{"a": 1}, 2])"},
       {"bad-utf8.json", "[[\"\xC3\x28\"]]"},
-      {"deep.json", std::string(100000, '[').c_str()},
+      {"deep.json", deep.c_str()},
   };
   InputFiles files;
   for (auto [name, content] : cases) {

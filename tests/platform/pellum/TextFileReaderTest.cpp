@@ -1,5 +1,6 @@
 #include "InputFiles.h"
 #include "platform/pellum/Convert.h"
+#include "platform/pellum/InputFile.h"
 #include "platform/pellum/ItemIndicators.h"
 #include "platform/pellum/Reader.h"
 
@@ -54,6 +55,10 @@ TEST(TextFileQuery, WithoutHeaderTheFirstLineIsData) {
   EXPECT_EQ(frame(0, 0).toString(), L"a");
   EXPECT_EQ(frame(1, 1).toString(), L"2");
   EXPECT_EQ(frame.getTypeCode(1), 3);  // the text "b" makes the column text
+
+  const DataFrame headerOnly = readCsv(files.write("header.csv", "x,y\n"));
+  EXPECT_TRUE(headerOnly.empty());
+  EXPECT_EQ(headerOnly.getColNames(), (StringVector{L"x", L"y"}));
 }
 
 TEST(TextFileQuery, ColumnTypesFollowTheValues) {
@@ -106,6 +111,8 @@ TEST(TextFileQuery, OpensOnlyRegularFilesAtExactlyThePath) {
   const WString fifo = files.pathOf("pipe.csv");
   ASSERT_EQ(::mkfifo((files.directory() / "pipe.csv").c_str(), 0600), 0);
   EXPECT_THROW(readCsv(fifo), Exception);  // refused at once, never blocks
+  std::filesystem::resize_file(files.directory() / "data.csv", maxFileBytes + 1);  // sparse: no disk used
+  EXPECT_THROW(readCsv(files.pathOf("data.csv")), Exception);
 }
 
 TEST(TextFileQuery, RefusesSelectionsAndOptions) {
