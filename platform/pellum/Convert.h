@@ -1,0 +1,33 @@
+#pragma once
+// Conversions between numbers, texts, columns and frames.
+
+#include "platform/pellum/StringVector.h"
+#include "platform/pellum/WString.h"
+
+#include <cstdint>
+
+namespace Vexaro {
+
+class DataFrame;
+class DataFrameColumn;
+
+namespace Convert {
+
+// Decimal digits with a leading minus sign when negative.
+WString toString(std::int32_t value);
+// The shortest text that reads back as the same double, locale-free; "nan",
+// "inf" and "-inf" for the values that are not finite.
+WString toString(double value);
+
+// The column's elements as texts (DataFrameElement::toString), named after
+// the column.
+StringVector toStringVector(const DataFrameColumn& column);
+
+// A frame as a time series: one column of values labelled by the row names.
+// A one-column frame stays as it is; with more columns the first one gives
+// the row names (as texts) and the second one the values. The value column
+// must hold numbers.
+DataFrame toTimeSeries(const DataFrame& frame);
+
+}  // namespace Convert
+}  // namespace Vexaro

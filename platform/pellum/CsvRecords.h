@@ -1,0 +1,31 @@
+#pragma once
+// Splitting CSV text into records and fields with libcsv: comma-separated,
+// double-quoted fields (quotes doubled inside), blanks around unquoted fields
+// dropped, blank lines skipped. A stray quote or an unclosed quoted field is
+// an error.
+
+#include "platform/pellum/InputFile.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Vexaro {
+
+// Receives the fields of each record, then the record's end. A sink that
+// finds fault records a message in failure; the parse then stops and throws
+// it.
+class CsvSink {
+ public:
+  virtual ~CsvSink() = default;
+  virtual void field(std::string_view bytes) = 0;
+  virtual void endRecord() = 0;
+  std::string failure;
+};
+
+// Feeds the records of the file, from where it stands (a leading byte-order
+// mark dropped), to sink. Throws Vexaro::Exception naming the file for a
+// malformed text or with the sink's failure.
+void parseCsvRecords(InputFile& file, CsvSink& sink);
+
+}  // namespace Vexaro

@@ -1,0 +1,57 @@
+#pragma once
+// The result database: a store of named tables on SQLite, either a database
+// file opened in place or a database in memory ("mixed") that save writes to
+// a file as a whole. Table names are matched as SQLite matches identifiers
+// (ASCII letters without regard to case); they are only ever bound as values
+// or quoted as identifiers. Every failure throws Vexaro::Exception naming the
+// file or table.
+
+#include "platform/pellum/DataFrame.h"
+#include "platform/pellum/StringVector.h"
+#include "platform/pellum/WString.h"
+
+struct sqlite3;
+
+namespace Vexaro::Database {
+
+class IDatabase {
+ public:
+  IDatabase() = default;
+  ~IDatabase();
+  IDatabase(IDatabase&& other) noexcept;
+  IDatabase& operator=(IDatabase&& other) noexcept;
+  IDatabase(const IDatabase&) = delete;
+  IDatabase& operator=(const IDatabase&) = delete;
+
+  // Opens the existing database file at exactly path (a regular file);
+  // throws when there is none or it is no database. An open database is
+  // closed first.
+  void open(const WString& path);
+  // Opens an empty database in memory.
+  void openMixed();
+  bool isOpen() const { return connection_ != nullptr; }
+  void close();
+
+  // The names of the tables, in the order they were made.
+  StringVector getTables() const;
+  bool tableExists(const WString& name) const;
+  // Makes table name from the frame's columns (integer, real and text
+  // columns; empty elements and NaN are stored as NULL), replacing a table
+  // of the same name in one transaction: on failure the former table stays.
+  // Appending (append true) is not offered and throws.
+  void create(const WString& name, const DataFrame& table, bool append);
+  // The whole table as a frame named name. A column holds integers when all
+  // its values are 32-bit integers, numbers when all are numbers, else texts;
+  // NULL is an empty element.
+  DataFrame readDataFrame(const WString& name) const;
+  // Writes the whole database to path, replacing the file only once the copy
+  // is complete. Saving a file-backed database to its own file keeps it.
+  void save(const WString& path);
+
+ private:
+  sqlite3* requireOpen() const;
+
+  sqlite3* connection_ = nullptr;
+};
+
+}  // namespace Vexaro::Database

@@ -1,0 +1,48 @@
+#pragma once
+// The readers that turn a data source into a frame. File readers open
+// exactly the path they are given (see FileBytes.h). Every failure throws
+// Vexaro::Exception; messages name the file, never a connection text.
+
+#include "platform/pellum/DataFrame.h"
+#include "platform/pellum/WString.h"
+
+namespace Vexaro::Reader {
+
+// A CSV file as a frame of typed columns (see FieldColumn.h); with header the
+// first record gives the column names, else they are Col1, Col2, ... Every
+// record must have as many fields as the first. options and selection must
+// be empty (queries on text files are not offered); parameters fill a
+// selection's query and are unused without one.
+DataFrame textFileQuery(const WString& path, bool header, const WString& options, const WString& selection,
+                        const WString& parameters);
+
+// A CSV file of documents: as textFileQuery, with every column kept as text.
+DataFrame corpusFile(const WString& path, bool header);
+
+// A CSV file of item sets, one transaction per record (records may differ in
+// length), in item-indicator form (Util::itemsetToBinary).
+DataFrame itemsetToBinary(const WString& path);
+
+// A JSON file holding a table document ("objectType" "dataFrame", "data" in
+// column or row order, with optional "name", "order", "colNames",
+// "rowNames", "colTypes", "indexCols"), a bare array of column arrays, or an
+// array of records (objects with the same members, one column per member).
+// A non-empty selection names the member of the top-level object that holds
+// the table. A null document gives an empty frame.
+DataFrame jsonFile(const WString& path, const WString& selection);
+
+// Sources this library does not read; each throws an Exception that names
+// the kind of source.
+DataFrame xmlFile(const WString& path);
+DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range, bool header,
+                          const WString& selection, const WString& parameters);
+DataFrame odbcDatabase(const WString& connection, const WString& selection, const WString& parameters);
+DataFrame msAccessDatabase(const WString& path, const WString& selection, const WString& parameters);
+DataFrame msSQLDatabase(const WString& server, const WString& database, bool trusted, const WString& userId,
+                        const WString& password, const WString& selection, const WString& parameters);
+DataFrame oracleDatabase(const WString& server, const WString& database, const WString& userId,
+                         const WString& password, const WString& selection, const WString& parameters);
+DataFrame odataSource(const WString& connection, const WString& selection, const WString& headers,
+                      const WString& parameters);
+
+}  // namespace Vexaro::Reader

@@ -1,0 +1,102 @@
+#include "platform/pellum/Utf8.h"
+
+#include <type_traits>
+
+namespace Vexaro {
+namespace {
+
+bool isScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (!isScalarValue(c)) c = 0xFFFD;
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string toUtf8(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (wchar_t w : text) appendUtf8(out, char32_t(std::make_unsigned_t<wchar_t>(w)));
+  return out;
+}
+
+namespace {
+
+// Decodes the sequence at bytes[i] into c and moves i past it; false when it
+// is malformed.
+bool decodeAt(std::string_view bytes, std::size_t& i, char32_t& c) {
+  const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+  if (lead < 0x80) {
+    c = lead;
+    ++i;
+    return true;
+  }
+  std::size_t length;
+  char32_t minimum;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, c = lead & 0x1F, minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, c = lead & 0x0F, minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, c = lead & 0x07, minimum = 0x10000;
+  } else {
+    return false;
+  }
+  if (bytes.size() - i < length) return false;
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    c = (c << 6) | (next & 0x3F);
+  }
+  i += length;
+  return c >= minimum && isScalarValue(c);
+}
+
+}  // namespace
+
+bool decodeUtf8(std::string_view bytes, std::wstring& out) {
+  out.clear();
+  out.reserve(bytes.size());
+  char32_t c;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (!decodeAt(bytes, i, c)) return false;
+    out += wchar_t(c);
+  }
+  return true;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+  char32_t c;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+    } else if (!decodeAt(bytes, i, c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string quoted(std::wstring_view name) {
+  std::string text(1, '\'');
+  text += toUtf8(name);
+  text += '\'';
+  return text;
+}
+
+}  // namespace Vexaro

@@ -1,0 +1,25 @@
+#pragma once
+// Conversion between the library's wide text and UTF-8, at the file,
+// JSON and database boundaries.
+
+#include <string>
+#include <string_view>
+
+namespace Vexaro {
+
+// Encodes wide text as UTF-8; code points that are no Unicode scalar values
+// become U+FFFD.
+std::string toUtf8(std::wstring_view text);
+
+// Decodes UTF-8 into out (replacing its content). False, with out undefined,
+// when the bytes are not well-formed UTF-8 (overlong, truncated, surrogate or
+// out-of-range sequences included).
+bool decodeUtf8(std::string_view bytes, std::wstring& out);
+
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+// A file or table name for a message, as UTF-8 between quotes.
+std::string quoted(std::wstring_view name);
+
+}  // namespace Vexaro

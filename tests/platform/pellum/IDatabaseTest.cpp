@@ -1,0 +1,152 @@
+#include "InputFiles.h"
+#include "platform/pellum/IDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Vexaro;
+using Database::IDatabase;
+using pellum::test::InputFiles;
+
+namespace {
+
+DataFrame stageFrame(std::int32_t firstId) {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"id", IntVector{firstId, firstId + 1, 0}, {false, false, true}));
+  frame.append(DataFrameColumn(L"score", Vector{0.25, std::numeric_limits<double>::quiet_NaN(), -1e300}));
+  frame.append(DataFrameColumn(L"label \"q\"", StringVector{L"a", L"caf\u00e9", L"'; DROP TABLE x; --"}));
+  return frame;
+}
+
+void expectStageFrame(const DataFrame& frame, std::int32_t firstId) {
+  ASSERT_EQ(frame.getNumRows(), 3u);
+  EXPECT_EQ(frame.getColNames(), (StringVector{L"id", L"score", L"label \"q\""}));
+  EXPECT_EQ(frame.getTypeCode(0), 1);
+  EXPECT_EQ(frame(1, 0).toInt(), firstId + 1);
+  EXPECT_EQ(frame(2, 0).getTypeCode(), 0);
+  EXPECT_EQ(frame.getTypeCode(1), 2);
+  EXPECT_EQ(frame(0, 1).toDouble(), 0.25);
+  EXPECT_TRUE(std::isnan(frame(1, 1).toDouble()));  // NaN is kept as NULL
+  EXPECT_EQ(frame(2, 1).toDouble(), -1e300);
+  EXPECT_EQ(frame(1, 2).toString(), L"caf\u00e9");
+  EXPECT_EQ(frame(2, 2).toString(), L"'; DROP TABLE x; --");
+}
+
+}  // namespace
+
+TEST(IDatabase, TablesWithDottedNamesAreKeptApart) {
+  IDatabase database;
+  EXPECT_FALSE(database.isOpen());
+  database.openMixed();
+  ASSERT_TRUE(database.isOpen());
+  database.create(L"Stage1", stageFrame(1), false);
+  database.create(L"Stage1.Predictions", stageFrame(100), false);
+  EXPECT_EQ(database.getTables(), (StringVector{L"Stage1", L"Stage1.Predictions"}));
+  EXPECT_TRUE(database.tableExists(L"Stage1"));
+  EXPECT_TRUE(database.tableExists(L"Stage1.Predictions"));
+  EXPECT_FALSE(database.tableExists(L"Stage1.statistics"));
+  EXPECT_FALSE(database.tableExists(L"Stage"));
+  const DataFrame stage = database.readDataFrame(L"Stage1");
+  EXPECT_EQ(stage.getName(), L"Stage1");
+  expectStageFrame(stage, 1);
+  expectStageFrame(database.readDataFrame(L"Stage1.Predictions"), 100);
+  EXPECT_THROW(database.readDataFrame(L"Stage2"), Exception);
+}
+
+TEST(IDatabase, NamesNeverBecomeSql) {
+  IDatabase database;
+  database.openMixed();
+  database.create(L"t", stageFrame(1), false);
+  EXPECT_FALSE(database.tableExists(L"x\"; DROP TABLE t; --"));
+  EXPECT_FALSE(database.tableExists(L"t' OR '1'='1"));
+  EXPECT_THROW(database.readDataFrame(L"t\"; DROP TABLE t; --"), Exception);
+  EXPECT_TRUE(database.tableExists(L"t"));
+
+  const WString odd = L"x\"; DROP TABLE t; --";
+  database.create(odd, stageFrame(5), false);  // the whole text is the table's name
+  EXPECT_TRUE(database.tableExists(odd));
+  expectStageFrame(database.readDataFrame(odd), 5);
+  EXPECT_EQ(database.getTables(), (StringVector{L"t", odd}));
+}
+
+TEST(IDatabase, CreateReplacesATableAtomically) {
+  IDatabase database;
+  database.openMixed();
+  database.create(L"Results", stageFrame(1), false);
+  database.create(L"results", stageFrame(7), false);  // SQLite names ignore letter case
+  EXPECT_EQ(database.getTables().size(), 1u);
+  expectStageFrame(database.readDataFrame(L"Results"), 7);
+
+  DataFrame clash = stageFrame(9);
+  clash.setColNames({L"id", L"ID", L"other"});  // refused by the database
+  EXPECT_THROW(database.create(L"Results", clash, false), Exception);
+  expectStageFrame(database.readDataFrame(L"Results"), 7);  // the former table stays
+
+  EXPECT_THROW(database.create(L"Empty", DataFrame(), false), Exception);
+  EXPECT_THROW(database.create(L"", stageFrame(1), false), Exception);
+  try {
+    database.create(L"Results", stageFrame(1), true);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.code(), Unsupported);
+  }
+  EXPECT_FALSE(database.tableExists(L"Empty"));
+}
+
+TEST(IDatabase, ColumnsWithoutValuesKeepTheirType) {
+  IDatabase database;
+  database.openMixed();
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"n", Vector{std::nan(""), std::nan("")}));
+  frame.append(DataFrameColumn(L"i", IntVector{0, 0}, {true, true}));
+  database.create(L"gaps", frame, false);
+  const DataFrame back = database.readDataFrame(L"gaps");
+  EXPECT_EQ(back.getTypeCode(0), 2);
+  EXPECT_EQ(back.getTypeCode(1), 1);
+  EXPECT_EQ(back(0, 1).getTypeCode(), 0);
+}
+
+TEST(IDatabase, SavesAndOpensFiles) {
+  InputFiles files;
+  const WString path = files.pathOf("results.db");
+  {
+    IDatabase memory;
+    memory.openMixed();
+    memory.create(L"Stage1", stageFrame(1), false);
+    memory.save(path);
+    memory.create(L"Stage2", stageFrame(2), false);
+    memory.save(path);  // replaces the earlier file
+  }
+  IDatabase database;
+  database.open(path);
+  EXPECT_EQ(database.getTables(), (StringVector{L"Stage1", L"Stage2"}));
+  expectStageFrame(database.readDataFrame(L"Stage2"), 2);
+  database.create(L"Stage3", stageFrame(3), false);
+  database.save(path);  // its own file: nothing to copy, the change is there
+  database.close();
+  EXPECT_FALSE(database.isOpen());
+  EXPECT_THROW(database.getTables(), Exception);
+  database.open(path);
+  EXPECT_TRUE(database.tableExists(L"Stage3"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.directory()), {}), 1);  // no copy left over
+}
+
+TEST(IDatabase, OpenRefusesWhatIsNoDatabaseFile) {
+  InputFiles files;
+  const WString json = files.write("result.json", "{\"Stage1\": {\"data\": [[1]]}}");
+  IDatabase database;
+  EXPECT_THROW(database.open(json), Exception);
+  EXPECT_FALSE(database.isOpen());
+  EXPECT_THROW(database.open(files.pathOf("missing.db")), Exception);
+  EXPECT_FALSE(std::filesystem::exists(files.directory() / "missing.db"));  // nothing is made
+  EXPECT_THROW(database.open(WString(files.directory().wstring())), Exception);
+  try {
+    database.open(json);
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("result.json"), std::string::npos) << e.what();
+  }
+  database.openMixed();
+  EXPECT_THROW(database.save(WString(files.directory().wstring())), Exception);
+}

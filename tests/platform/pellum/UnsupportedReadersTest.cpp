@@ -1,0 +1,31 @@
+#include "platform/pellum/FittedModelTable.h"
+#include "platform/pellum/Reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Vexaro;
+
+TEST(UnsupportedReaders, ThrowNamingTheKindAndNeverTheCredentials) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"XML", [] { Reader::xmlFile(L"a.xml"); }},
+      {"Excel", [] { Reader::excelTableQuery(L"a.xlsx", L"Sheet1", L"A1:B2", true, L"", L""); }},
+      {"ODBC", [] { Reader::odbcDatabase(L"DSN=x;PWD=secret", L"t", L""); }},
+      {"Access", [] { Reader::msAccessDatabase(L"a.accdb", L"t", L""); }},
+      {"SQL Server", [] { Reader::msSQLDatabase(L"srv", L"db", false, L"sa", L"secret", L"t", L""); }},
+      {"Oracle", [] { Reader::oracleDatabase(L"srv", L"db", L"scott", L"secret", L"t", L""); }},
+      {"OData", [] { Reader::odataSource(L"https://x", L"t", L"@Header=Authorization:secret", L""); }},
+      {"Fitted models", [] { Util::dfToFittedModelDF(DataFrame()); }},
+  };
+  for (const auto& [kind, call] : cases) {
+    try {
+      call();
+      ADD_FAILURE() << kind << " did not throw";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.code(), Unsupported) << kind;
+      EXPECT_NE(std::string(e.what()).find(kind), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
+    }
+  }
+}
