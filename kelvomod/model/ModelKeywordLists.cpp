@@ -2,6 +2,8 @@
 
 #include "kelvomod/runtime/AsciiCase.h"
 
+#include <iterator>
+
 namespace kelvo {
 namespace {
 
@@ -11,6 +13,9 @@ struct ParameterEnumeration {
 };
 
 #include "kelvomod/model/ModelKeywordLists.inc"
+
+static_assert(std::size(kListParameterNames) == kListParameterCount + 1);
+static_assert(std::size(kListParameterForms) == kListParameterCount);
 
 }  // namespace
 
@@ -51,6 +56,14 @@ bool isDataSourceType(std::wstring_view text) { return inKeywordList(text, kData
 bool isDataTypeName(std::wstring_view text) { return inKeywordList(text, kDataTypeNames); }
 bool isImputationStrategy(std::wstring_view text) { return inKeywordList(text, kImputationStrategies); }
 bool isModelType(std::wstring_view text) { return inKeywordList(text, kModelTypes); }
+
+std::int32_t listParameterSlot(std::wstring_view name) {
+  for (std::int32_t i = 0; i < kListParameterCount; ++i)
+    if (equalsIgnoringAsciiCase(name, kListParameterNames[i])) return i;
+  return -1;
+}
+
+ListParameterForms listParameterForms(std::int32_t slot) { return kListParameterForms[slot]; }
 
 bool checkParameterEnumeration(std::wstring_view parameter, std::wstring_view value) {
   for (const ParameterEnumeration& e : kParameterEnumerations)

@@ -5,6 +5,7 @@
 // enumerated text parameters. Every test compares without regard to the
 // case of A to Z and accepts the empty text.
 
+#include <cstdint>
 #include <string_view>
 
 namespace kelvo {
@@ -39,6 +40,21 @@ bool isDataTypeName(std::wstring_view text);
 bool isImputationStrategy(std::wstring_view text);
 // The values of the top-level "modelType" key.
 bool isModelType(std::wstring_view text);
+
+// The scalar values a list parameter takes besides a list: the constant
+// null (whenever it takes any scalar), a text, a number.
+struct ListParameterForms {
+  bool null;
+  bool text;
+  bool number;
+};
+inline constexpr std::int32_t kListParameterCount = 37;
+// The 0-based position of a list parameter among the list parameters
+// (found without regard to case); -1 for any other name.
+std::int32_t listParameterSlot(std::wstring_view name);
+// The scalar forms of the list parameter at a position from
+// listParameterSlot.
+ListParameterForms listParameterForms(std::int32_t slot);
 
 // True when the parameter has no list of allowed values or the value is
 // in its list; the parameter name is found without regard to case.
