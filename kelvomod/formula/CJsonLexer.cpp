@@ -2,10 +2,10 @@
 
 #include "kelvomod/formula/JsonCharClass.h"
 #include "kelvomod/model/ModelKeywordLists.h"
-#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/NumberText.h"
+#include "platform/ole/TextScan.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,6 +20,20 @@ bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool colonContinuesName(wchar_t next) {
   const C k = jsonCharClass(next);
   return k != C::Blank && k != C::LineFeed && k != C::Return;
+}
+
+// The standard text of a number token: an integral value of magnitude
+// below 2147483647 as an integer, anything else as "%g" writes it (the
+// number texts of the runtime, written here without a formatted print,
+// since every number of a model passes through).
+void writeStandardText(double x, std::wstring& out) {
+  char buffer[40];
+  std::to_chars_result r;
+  if (x == std::trunc(x) && std::fabs(x) < 2147483647.0)
+    r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(x));
+  else
+    r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 6);
+  out.assign(buffer, r.ptr);
 }
 
 }  // namespace
@@ -56,7 +70,8 @@ void CJsonLexer::reject(std::int32_t code) {
   recordError(code, token_.raw.c_str());
 }
 
-const JsonToken& CJsonLexer::nextToken(bool unquote) {
+JsonTokenKind CJsonLexer::advance(bool unquote) {
+  numberTextPending_ = false;
   token_.text.clear();
   skipBlanks();
   if (source_.current() == L'#' && source_.peek() == L' ') {
@@ -67,10 +82,11 @@ const JsonToken& CJsonLexer::nextToken(bool unquote) {
     }
     skipBlanks();
   }
+  tokenStart_ = source_.position();
   const wchar_t c = source_.current();
   if (c == L'.') {
     readNumber();
-    return token_;
+    return token_.kind;
   }
   switch (jsonCharClass(c)) {
     case C::NameChar:
@@ -97,7 +113,7 @@ const JsonToken& CJsonLexer::nextToken(bool unquote) {
       reject(kErrorInvalidToken);
       break;
   }
-  return token_;
+  return token_.kind;
 }
 
 void CJsonLexer::readPunctuation() {
@@ -130,7 +146,7 @@ void CJsonLexer::readName() {
   }
   while (!token_.raw.empty() && jsonCharClass(token_.raw.back()) == C::Blank) token_.raw.pop_back();
   token_.text = token_.raw;
-  token_.raw = lowerAscii(token_.raw);
+  for (wchar_t& c : token_.raw) c = platform::ole::foldAscii(c);
   if (!isJsonConstant(token_.raw)) {
     token_.kind = JsonTokenKind::Name;
     return;
@@ -142,18 +158,17 @@ void CJsonLexer::readName() {
     token_.value.setBoolean(token_.raw == L"true" ? 1 : 0);
 }
 
-bool CJsonLexer::readDigits(std::string& digits, std::int32_t errorCode, std::int32_t& count) {
+bool CJsonLexer::readDigits(NumberDigits& digits, std::int32_t errorCode, std::int32_t& count) {
   if (!isDigit(source_.current())) {
     recordError(errorCode, nullptr);
     return false;
   }
   for (wchar_t c = source_.current(); isDigit(c); c = source_.advance()) {
-    token_.raw.push_back(c);
     if (count++ == kMaxDigits) {
       recordError(kErrorTooManyDigits, nullptr);
       return false;
     }
-    digits.push_back(static_cast<char>(c));
+    digits.push(static_cast<char>(c));
   }
   return true;
 }
@@ -161,44 +176,48 @@ bool CJsonLexer::readDigits(std::string& digits, std::int32_t errorCode, std::in
 void CJsonLexer::readNumber() {
   const wchar_t* start = source_.position();
   token_.kind = JsonTokenKind::Invalid;
-  token_.raw.clear();
   // The digits as read, for a correctly rounded conversion.
-  std::string digits;
+  NumberDigits digits;
   bool integral = true;
   if (source_.current() == L'-') {
-    digits.push_back('-');
+    digits.push('-');
     source_.advance();
     skipBlanks();
   }
   std::int32_t count = 0;
+  const std::size_t integerStart = digits.size;
   readDigits(digits, kErrorInvalidNumber, count);
   if (source_.current() == L':') {
     source_.setPosition(start);
     readName();
     return;
   }
+  if (digits.size == integerStart) digits.push('0');
   if (source_.current() == L'.') {
     integral = false;
-    token_.raw.push_back(L'.');
-    digits.push_back('.');
+    digits.push('.');
     if (isDigit(source_.advance())) readDigits(digits, kErrorInvalidFraction, count);
   }
   if (source_.current() == L'e' || source_.current() == L'E') {
     integral = false;
-    token_.raw.push_back(source_.current());
-    digits.push_back('e');
+    const std::size_t mantissaEnd = digits.size;
+    digits.push('e');
     const wchar_t sign = source_.advance();
     if (sign == L'+' || sign == L'-') {
-      token_.raw.push_back(sign);
-      digits.push_back(static_cast<char>(sign));
+      digits.push(static_cast<char>(sign));
       source_.advance();
     }
     std::int32_t exponentCount = 0;
-    std::string exponent;
-    if (readDigits(exponent, kErrorInvalidExponent, exponentCount)) digits += exponent;
-    else digits.push_back('0');
+    if (!readDigits(digits, kErrorInvalidExponent, exponentCount)) digits.size = mantissaEnd;
   }
-  double x = std::strtod(digits.c_str(), nullptr);
+  double x = 0;
+  const char* first = digits.text[0] == '-' ? digits.text + 1 : digits.text;
+  if (std::from_chars(first, digits.text + digits.size, x).ec != std::errc()) {
+    // Out of range: strtod tells an overflow (infinite) from an underflow.
+    digits.push('\0');
+    x = std::strtod(first, nullptr);
+  }
+  if (digits.text[0] == '-') x = -x;
   if (!std::isfinite(x)) {
     recordError(kErrorRealOutOfRange, nullptr);
     x = 0;
@@ -210,8 +229,12 @@ void CJsonLexer::readNumber() {
     token_.value.setNumber(x);
   }
   token_.kind = JsonTokenKind::Number;
-  numberToText(x, token_.raw, false, -1);
-  token_.raw = lowerAscii(token_.raw);
+  numberTextPending_ = true;
+}
+
+void CJsonLexer::writeNumberText() const {
+  numberTextPending_ = false;
+  writeStandardText(token_.value.number, token_.raw);
 }
 
 bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {

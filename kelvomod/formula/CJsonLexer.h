@@ -35,8 +35,20 @@ class CJsonLexer {
   bool setText(const wchar_t* text);
   // Reads the next token into the token record. With unquote set, a
   // double-quoted string that is one text in single quotes loses them.
-  const JsonToken& nextToken(bool unquote);
-  const JsonToken& token() const { return token_; }
+  const JsonToken& nextToken(bool unquote) {
+    advance(unquote);
+    return token();
+  }
+  // The same, giving only the kind: the raw text of a number is written
+  // only when the token is asked for.
+  JsonTokenKind advance(bool unquote);
+  const JsonToken& token() const {
+    if (numberTextPending_) writeNumberText();
+    return token_;
+  }
+
+  // Where the current token begins in the text.
+  const wchar_t* tokenStart() const { return tokenStart_; }
 
   // The read position; the line number and the token are not part of it.
   const wchar_t* position() const { return source_.position(); }
@@ -60,9 +72,16 @@ class CJsonLexer {
   void readPunctuation();
   void readName();
   void readNumber();
-  // Appends digits to the raw text and to digits; false (error recorded)
-  // when there is no digit or too many.
-  bool readDigits(std::string& digits, std::int32_t errorCode, std::int32_t& count);
+  void writeNumberText() const;
+  // The characters of a number as read: sign, digits, point, exponent.
+  struct NumberDigits {
+    void push(char c) { text[size++] = c; }
+    char text[2 * kMaxDigits + 8];
+    std::size_t size = 0;
+  };
+  // Appends the digits at the read position; false (error recorded) when
+  // there is no digit or too many.
+  bool readDigits(NumberDigits& digits, std::int32_t errorCode, std::int32_t& count);
   void readString(bool unquote);
   void readSingleQuoted();
   // Reads the characters of a quoted string up to the closing quote into
@@ -72,7 +91,9 @@ class CJsonLexer {
   bool capture(wchar_t open, wchar_t close, const wchar_t* prefix, std::wstring& out, bool move);
 
   JsonSource source_;
-  JsonToken token_;
+  mutable JsonToken token_;
+  mutable bool numberTextPending_ = false;
+  const wchar_t* tokenStart_ = nullptr;
   Context* context_;
 };
 

@@ -43,10 +43,12 @@ CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* pa
   namer_ = ReferenceNamer::create(context, path, text);
   if (!path && !text) context->setErrorText(kErrorMissingModel, nullptr, 0, nullptr);
   loaded_ = context->errorCount == 0;
+  dataScience_ = holdsDataScienceWord();
 }
 
-bool CModelReader::isDataScienceModel() const {
-  if (!namer_) return false;
+bool CModelReader::isDataScienceModel() const { return dataScience_; }
+
+bool CModelReader::holdsDataScienceWord() const {
   static constexpr const wchar_t* kWords[] = {L"datasets",    L"Datasets",    L"actions",     L"Actions",
                                               L"estimator",   L"Estimator",   L"transformer", L"Transformer",
                                               L"fittedModel", L"FittedModel"};
@@ -71,7 +73,7 @@ bool CModelReader::isIfKey(std::wstring_view key) { return startsWithHead(key, {
 bool CModelReader::isWhileKey(std::wstring_view key) { return startsWithHead(key, {L"while(", L"while "}); }
 
 JsonTokenKind CModelReader::nextToken() {
-  tokenKind_ = lexer_.nextToken(true).kind;
+  tokenKind_ = lexer_.advance(true);
   return tokenKind_;
 }
 

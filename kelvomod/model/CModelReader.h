@@ -82,6 +82,7 @@ class CModelReader {
   const JsonToken& token() const { return lexer_.token(); }
 
  private:
+  bool holdsDataScienceWord() const;
   bool readModel(std::initializer_list<SectionState> onlySet, std::initializer_list<SectionState> skipSet);
   bool readModelMembers(std::initializer_list<SectionState> onlySet,
                         std::initializer_list<SectionState> skipSet);
@@ -137,6 +138,7 @@ class CModelReader {
   IDMinerApi* host_;
   ReferenceNamer* namer_ = nullptr;
   bool loaded_ = false;  // the model text is there
+  bool dataScience_ = false;
   CJsonLexer lexer_;
   JsonTokenKind tokenKind_ = JsonTokenKind::End;
   std::int32_t propertyDepth_ = 0;

@@ -463,10 +463,13 @@ bool CModelReader::readValueArray(EntryArray& array) {
   do {
     switch (nextToken()) {
       case K::Number:
-      case K::Constant:
-        array.values.emplace_back(context_).assign(t.value);
+      case K::Constant: {
+        Value& v = array.values.emplace_back(context_);
+        v.kind = t.value.kind;  // a scalar kind: no payload to make
+        v.number = t.value.number;
         nextToken();
         break;
+      }
       case K::String:
         array.values.emplace_back(context_).setString(t.raw);
         nextToken();

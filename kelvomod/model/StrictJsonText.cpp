@@ -11,6 +11,34 @@ namespace {
 
 using K = JsonTokenKind;
 
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The text is a number as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::wstring_view t) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t first = i;
+    while (i < t.size() && isDigit(t[i])) ++i;
+    return i > first;
+  };
+  if (i < t.size() && t[i] == L'-') ++i;
+  if (i < t.size() && t[i] == L'0') {
+    ++i;
+  } else if (!digits()) {
+    return false;
+  }
+  if (i < t.size() && t[i] == L'.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < t.size() && (t[i] == L'e' || t[i] == L'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == L'+' || t[i] == L'-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == t.size();
+}
+
 void appendNumber(std::wstring& out, double x) {
   char buffer[64];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x);
@@ -48,8 +76,7 @@ void appendJsonString(std::wstring& out, std::wstring_view text) {
   out += L'"';
 }
 
-std::wstring strictJsonText(std::wstring_view captured, const JsonSubstitutions& substitutions) {
-  const std::wstring text(captured);
+std::wstring strictJsonText(const std::wstring& text, const JsonSubstitutions& substitutions) {
   CJsonLexer lexer(nullptr);
   lexer.setText(text.c_str());
   std::wstring out;
@@ -59,26 +86,34 @@ std::wstring strictJsonText(std::wstring_view captured, const JsonSubstitutions&
   std::vector<bool> objects;
   bool keyPosition = false;
   for (;;) {
-    const JsonToken& t = lexer.nextToken(true);
+    const JsonTokenKind kind = lexer.advance(true);
     const bool atKey = keyPosition;
     keyPosition = false;
-    switch (t.kind) {
+    switch (kind) {
       case K::End:
         return out;
       case K::Name:
-        appendJsonString(out, t.text);
+        appendJsonString(out, lexer.token().text);
         break;
-      case K::String:
-        if (const std::wstring* json = atKey ? nullptr : substitutionFor(substitutions, t.raw))
+      case K::String: {
+        const std::wstring& raw = lexer.token().raw;
+        if (const std::wstring* json = atKey ? nullptr : substitutionFor(substitutions, raw))
           out += *json;
         else
-          appendJsonString(out, t.raw);
+          appendJsonString(out, raw);
         break;
-      case K::Number:
-        appendNumber(out, t.value.number);
+      }
+      case K::Number: {
+        // A number written as JSON writes it is kept as written.
+        const std::wstring_view written(lexer.tokenStart(), static_cast<std::size_t>(lexer.position() - lexer.tokenStart()));
+        if (isJsonNumber(written))
+          out += written;
+        else
+          appendNumber(out, lexer.token().value.number);
         break;
+      }
       case K::Constant:
-        out += t.raw;
+        out += lexer.token().raw;
         break;
       case K::Colon:
         out += L": ";
@@ -89,13 +124,13 @@ std::wstring strictJsonText(std::wstring_view captured, const JsonSubstitutions&
         break;
       case K::BeginObject:
       case K::BeginArray:
-        out += t.raw;
-        objects.push_back(t.kind == K::BeginObject);
-        keyPosition = t.kind == K::BeginObject;
+        out += kind == K::BeginObject ? L'{' : L'[';
+        objects.push_back(kind == K::BeginObject);
+        keyPosition = kind == K::BeginObject;
         break;
       case K::EndObject:
       case K::EndArray:
-        out += t.raw;
+        out += kind == K::EndObject ? L'}' : L']';
         if (!objects.empty()) objects.pop_back();
         break;
       case K::Invalid:
