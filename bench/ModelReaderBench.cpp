@@ -55,7 +55,8 @@ void BM_LexModelText(benchmark::State& state) {
     while (lexer.advance(true) != kelvo::JsonTokenKind::End) ++tokens;
   }
   state.SetItemsProcessed(tokens);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_LexModelText)->Unit(benchmark::kMillisecond);
 
@@ -95,7 +96,8 @@ void BM_ReadModelThreePasses(benchmark::State& state) {
     benchmark::DoNotOptimize(readAllEntries(context, reader));
     benchmark::DoNotOptimize(reader.readModels());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadModelThreePasses)->Unit(benchmark::kMillisecond);
 
@@ -107,7 +109,8 @@ void BM_ReadEntryProperties(benchmark::State& state) {
   std::int64_t entries = 0;
   for (auto _ : state) entries += readAllEntries(context, reader);
   state.SetItemsProcessed(entries);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadEntryProperties)->Unit(benchmark::kMillisecond);
 

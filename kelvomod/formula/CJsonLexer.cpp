@@ -119,12 +119,24 @@ JsonTokenKind CJsonLexer::advance(bool unquote) {
 void CJsonLexer::readPunctuation() {
   const wchar_t c = source_.current();
   switch (c) {
-    case L',': token_.kind = JsonTokenKind::Comma; break;
-    case L':': token_.kind = JsonTokenKind::Colon; break;
-    case L'[': token_.kind = JsonTokenKind::BeginArray; break;
-    case L']': token_.kind = JsonTokenKind::EndArray; break;
-    case L'{': token_.kind = JsonTokenKind::BeginObject; break;
-    default: token_.kind = JsonTokenKind::EndObject; break;
+    case L',':
+      token_.kind = JsonTokenKind::Comma;
+      break;
+    case L':':
+      token_.kind = JsonTokenKind::Colon;
+      break;
+    case L'[':
+      token_.kind = JsonTokenKind::BeginArray;
+      break;
+    case L']':
+      token_.kind = JsonTokenKind::EndArray;
+      break;
+    case L'{':
+      token_.kind = JsonTokenKind::BeginObject;
+      break;
+    default:
+      token_.kind = JsonTokenKind::EndObject;
+      break;
   }
   token_.raw.assign(1, c);
   source_.advance();
@@ -264,8 +276,7 @@ bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {
 void CJsonLexer::readString(bool unquote) {
   if (!readQuoted(L'"', kMaxStringLength)) return;
   std::wstring& s = token_.raw;
-  if (unquote && s.size() >= 2 && s.front() == L'\'' && s.back() == L'\'' &&
-      s.find(L'\'', 1) == s.size() - 1)
+  if (unquote && s.size() >= 2 && s.front() == L'\'' && s.back() == L'\'' && s.find(L'\'', 1) == s.size() - 1)
     s = s.substr(1, s.size() - 2);
   token_.text = s;
 }
@@ -274,8 +285,7 @@ void CJsonLexer::readSingleQuoted() {
   if (readQuoted(L'\'', kMaxNameLength)) token_.text = token_.raw;
 }
 
-bool CJsonLexer::capture(wchar_t open, wchar_t close, const wchar_t* prefix, std::wstring& out,
-                         bool move) {
+bool CJsonLexer::capture(wchar_t open, wchar_t close, const wchar_t* prefix, std::wstring& out, bool move) {
   out.clear();
   const wchar_t* saved = source_.position();
   const wchar_t* first = saved ? saved - 1 : nullptr;
@@ -288,8 +298,10 @@ bool CJsonLexer::capture(wchar_t open, wchar_t close, const wchar_t* prefix, std
     if (c == L'"' || c == L'\'') {
       // A quoted string, with \" (or \') inside it, is passed over whole.
       for (++p; *p != 0 && *p != c; ++p) {
-        if (*p == L'\\' && p[1] == c) ++p;
-        else if (*p == L'\n') ++lines;
+        if (*p == L'\\' && p[1] == c)
+          ++p;
+        else if (*p == L'\n')
+          ++lines;
       }
       if (*p == 0) break;
     } else if (c == open) {

@@ -58,11 +58,17 @@ class CJsonLexer {
   // followed by the bracketed value as written, and the read position moves
   // past its closing bracket. Brackets inside quoted strings do not count.
   // False when the brackets do not balance before the end of the text.
-  bool captureArray(const wchar_t* prefix, std::wstring& out) { return capture(L'[', L']', prefix, out, true); }
-  bool captureObject(const wchar_t* prefix, std::wstring& out) { return capture(L'{', L'}', prefix, out, true); }
+  bool captureArray(const wchar_t* prefix, std::wstring& out) {
+    return capture(L'[', L']', prefix, out, true);
+  }
+  bool captureObject(const wchar_t* prefix, std::wstring& out) {
+    return capture(L'{', L'}', prefix, out, true);
+  }
   // The same copies; the read position and the line number stay as they were.
   bool peekArray(const wchar_t* prefix, std::wstring& out) { return capture(L'[', L']', prefix, out, false); }
-  bool peekObject(const wchar_t* prefix, std::wstring& out) { return capture(L'{', L'}', prefix, out, false); }
+  bool peekObject(const wchar_t* prefix, std::wstring& out) {
+    return capture(L'{', L'}', prefix, out, false);
+  }
 
   std::int32_t lineNumber = 1;
 

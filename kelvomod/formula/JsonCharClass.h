@@ -29,7 +29,8 @@ constexpr std::array<JsonCharClass, 128> makeJsonCharClasses() {
   for (auto& c : t) c = JsonCharClass::Other;
   for (int c = 'A'; c <= 'Z'; ++c) t[c] = JsonCharClass::NameChar;
   for (int c = 'a'; c <= 'z'; ++c) t[c] = JsonCharClass::NameChar;
-  for (char c : {'!', '#', '$', '(', ')', '.', '?', '\\', '_'}) t[static_cast<unsigned char>(c)] = JsonCharClass::NameChar;
+  for (char c : {'!', '#', '$', '(', ')', '.', '?', '\\', '_'})
+    t[static_cast<unsigned char>(c)] = JsonCharClass::NameChar;
   for (int c = '0'; c <= '9'; ++c) t[c] = JsonCharClass::Digit;
   t['-'] = JsonCharClass::Minus;
   t['"'] = JsonCharClass::DoubleQuote;

@@ -49,8 +49,8 @@ CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* pa
 bool CModelReader::isDataScienceModel() const { return dataScience_; }
 
 bool CModelReader::holdsDataScienceWord() const {
-  static constexpr const wchar_t* kWords[] = {L"datasets",    L"Datasets",    L"actions",     L"Actions",
-                                              L"estimator",   L"Estimator",   L"transformer", L"Transformer",
+  static constexpr const wchar_t* kWords[] = {L"datasets",    L"Datasets",   L"actions",     L"Actions",
+                                              L"estimator",   L"Estimator",  L"transformer", L"Transformer",
                                               L"fittedModel", L"FittedModel"};
   return std::any_of(std::begin(kWords), std::end(kWords),
                      [&](const wchar_t* w) { return namer_->modelText.find(w) != std::wstring::npos; });
@@ -105,8 +105,10 @@ void CModelReader::skipValue() {
   const K open = tokenKind_;
   const K close = open == K::BeginObject ? K::EndObject : K::EndArray;
   for (std::int32_t depth = 1; depth > 0 && nextToken() != K::End;) {
-    if (tokenKind_ == open) ++depth;
-    else if (tokenKind_ == close) --depth;
+    if (tokenKind_ == open)
+      ++depth;
+    else if (tokenKind_ == close)
+      --depth;
   }
   nextToken();
 }
@@ -117,7 +119,9 @@ bool CModelReader::readInputs() {
                    {});
 }
 
-bool CModelReader::readData() { return readModel({section::data, section::datasets, section::preProcessor}, {}); }
+bool CModelReader::readData() {
+  return readModel({section::data, section::datasets, section::preProcessor}, {});
+}
 
 bool CModelReader::readModels() {
   return readModel({}, {section::inputParameters, section::dataSources, section::data, section::datasets,
@@ -157,7 +161,8 @@ bool CModelReader::readModelMembers(std::initializer_list<SectionState> onlySet,
     if (tokenKind_ == K::End) return fail(kErrorExpectingCloseBracket);
     const std::wstring key = lexer_.token().raw;
     const SectionState state = sectionStateOf(key);
-    if (state == section::none) return failWith(kErrorUnsupportedModelSection, lexer_.token().text.empty() ? key : lexer_.token().text);
+    if (state == section::none)
+      return failWith(kErrorUnsupportedModelSection, lexer_.token().text.empty() ? key : lexer_.token().text);
     if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
     nextToken();
     if (tokenKind_ == K::BeginArray || tokenKind_ == K::BeginObject) {
@@ -272,8 +277,10 @@ bool CModelReader::readEntry(SectionState state, const std::wstring* key, const 
 
   if (entry.name.empty()) return failWith(kErrorMissingJsonName, std::wstring());
   const bool learner = isLearnerSection(state);
-  if (entry.formulaFlag && state != section::preProcessor) return failWith(kErrorFormulaNotAllowed, entry.name);
-  if (entry.binding && (state == section::dataSources || learner)) return failWith(kErrorInvalidBinding, entry.name);
+  if (entry.formulaFlag && state != section::preProcessor)
+    return failWith(kErrorFormulaNotAllowed, entry.name);
+  if (entry.binding && (state == section::dataSources || learner))
+    return failWith(kErrorInvalidBinding, entry.name);
   if (entry.binding && equalsIgnoringAsciiCase(*entry.binding, L"get") && state != section::data)
     return failWith(kErrorInvalidBinding, entry.name);
   if (state == section::fittedModel && !entry.binding && !entry.modelName)

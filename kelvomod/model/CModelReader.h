@@ -79,6 +79,8 @@ class CModelReader {
   bool resolveSizeReference(std::wstring_view text, double& out);
 
   std::int32_t lineNumber() const { return lexer_.lineNumber; }
+  // The host callback object, for the entry completion and the hand-over.
+  IDMinerApi* host() const { return host_; }
   const JsonToken& token() const { return lexer_.token(); }
 
  private:
@@ -104,7 +106,8 @@ class CModelReader {
   bool expectBooleanValue();
   bool readValueProperty(EntryRecord& entry);
   bool readDataSourceParameters(EntryRecord& entry);
-  bool readDataSourceParameter(const std::wstring& name, const std::wstring& writtenName, EntryRecord& source);
+  bool readDataSourceParameter(const std::wstring& name, const std::wstring& writtenName,
+                               EntryRecord& source);
   bool readParametersObject(SectionState state, EntryRecord& entry);
   // The object or array value (or null) of learners and simulation as
   // strict JSON after prefix.
@@ -123,7 +126,8 @@ class CModelReader {
   bool bindBooleanParameter(const std::wstring& writtenKey, EntryRecord& entry, const std::wstring& name);
   bool bindNumberParameter(const std::wstring& writtenKey, EntryRecord& entry, const std::wstring& name);
   bool bindTextParameter(const std::wstring& writtenKey, EntryRecord& entry, const std::wstring& name);
-  void bindArrayParameter(const Symbol& symbol, const std::wstring& name, EntryArray& array, EntryRecord& entry);
+  void bindArrayParameter(const Symbol& symbol, const std::wstring& name, EntryArray& array,
+                          EntryRecord& entry);
   // The symbol of a name given as a parameter value (found in lower case).
   Symbol* findSymbol(const std::wstring& name) const;
 

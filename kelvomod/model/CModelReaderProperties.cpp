@@ -57,9 +57,7 @@ bool checkImputationStrategy(const EntryArray* table) {
 
 }  // namespace
 
-bool CModelReader::expectColon() {
-  return nextToken() == K::Colon || fail(kErrorExpectingColon);
-}
+bool CModelReader::expectColon() { return nextToken() == K::Colon || fail(kErrorExpectingColon); }
 
 bool CModelReader::expectStringValue() {
   if (!expectColon()) return false;
@@ -107,7 +105,8 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, con
       entry.writtenName = text;
     }
     entry.line = lexer_.lineNumber;
-  } else if (key == L"connection" || key == L"selection" || (dataSources && (key == L"content" || key == L"direction"))) {
+  } else if (key == L"connection" || key == L"selection" ||
+             (dataSources && (key == L"content" || key == L"direction"))) {
     if (!readStringProperty(text)) return false;
     setOnce(key == L"connection"  ? entry.connection
             : key == L"selection" ? entry.selection
@@ -153,7 +152,8 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, con
   } else if (key == L"levels" || key == L"synonyms") {
     if (!expectColon()) return false;
     if (nextToken() != K::BeginArray) return fail(kErrorInvalidJsonDataType);
-    if (!readLevelList(ensure(key == L"levels" ? entry.levels : entry.synonyms))) return fail(kErrorJsonDataArray);
+    if (!readLevelList(ensure(key == L"levels" ? entry.levels : entry.synonyms)))
+      return fail(kErrorJsonDataArray);
   } else if (key == L"formula") {
     if (!readStringProperty(text)) return false;
     entry.formula.setString(text);
@@ -168,7 +168,8 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, con
   return true;
 }
 
-bool CModelReader::readParameterProperty(SectionState state, EntryRecord& entry, const std::wstring& written) {
+bool CModelReader::readParameterProperty(SectionState state, EntryRecord& entry,
+                                         const std::wstring& written) {
   // An empty key would match the end of every list: it is no parameter.
   if (written.empty()) return failWith(kErrorUnrecognizedJsonIdentifier, written);
   if (listParameterSlot(written) >= 0) return readListParameter(written, entry);
@@ -551,7 +552,8 @@ bool CModelReader::readLevelList(LevelList& list) {
   return true;
 }
 
-bool CModelReader::bindBooleanParameter(const std::wstring& written, EntryRecord& entry, const std::wstring& name) {
+bool CModelReader::bindBooleanParameter(const std::wstring& written, EntryRecord& entry,
+                                        const std::wstring& name) {
   const Symbol* s = findSymbol(name);
   if (!s || s->value.kind > kind::number) return fail(kErrorInvalidJsonDataType);
   const bool b = s->value.number != 0;  // NaN counts as true
@@ -560,7 +562,8 @@ bool CModelReader::bindBooleanParameter(const std::wstring& written, EntryRecord
   return true;
 }
 
-bool CModelReader::bindNumberParameter(const std::wstring& written, EntryRecord& entry, const std::wstring& name) {
+bool CModelReader::bindNumberParameter(const std::wstring& written, EntryRecord& entry,
+                                       const std::wstring& name) {
   const Symbol* s = findSymbol(name);
   if (!s || s->value.kind > kind::number) return fail(kErrorInvalidJsonDataType);
   const double x = s->value.number;
@@ -571,7 +574,8 @@ bool CModelReader::bindNumberParameter(const std::wstring& written, EntryRecord&
   return true;
 }
 
-bool CModelReader::bindTextParameter(const std::wstring& written, EntryRecord& entry, const std::wstring& name) {
+bool CModelReader::bindTextParameter(const std::wstring& written, EntryRecord& entry,
+                                     const std::wstring& name) {
   const Symbol* s = findSymbol(name);
   if (!s || s->value.kind != kind::text) return false;
   entry.setTextProperty(written, s->value.text);
@@ -588,7 +592,8 @@ void CModelReader::bindArrayParameter(const Symbol& symbol, const std::wstring& 
   array.columns = source.columns;
   array.values.clear();
   for (std::int32_t r = 0; r < source.rows; ++r)
-    for (std::int32_t c = 0; c < source.columns; ++c) array.values.emplace_back(context_).assign(source.at(r, c));
+    for (std::int32_t c = 0; c < source.columns; ++c)
+      array.values.emplace_back(context_).assign(source.at(r, c));
   std::wstring json;
   if (array.toJsonText(json)) entry.substitutions.emplace_back(name, json);
 }

@@ -6,9 +6,24 @@ namespace kelvo {
 namespace {
 
 constexpr const wchar_t* kSectionKeys[] = {
-    L"",          L"comment",     L"modelDescription", L"modelType", L"modelName",   L"modelRecency",
-    L"displayPrecision", L"using", L"inputParameters", L"dataSources", L"data",     L"preProcessor",
-    L"datasets",  L"fittedModel", L"estimator",        L"transformer", L"weakLearner", L"actions",
+    L"",
+    L"comment",
+    L"modelDescription",
+    L"modelType",
+    L"modelName",
+    L"modelRecency",
+    L"displayPrecision",
+    L"using",
+    L"inputParameters",
+    L"dataSources",
+    L"data",
+    L"preProcessor",
+    L"datasets",
+    L"fittedModel",
+    L"estimator",
+    L"transformer",
+    L"weakLearner",
+    L"actions",
 };
 
 }  // namespace

@@ -58,11 +58,21 @@ void appendJsonString(std::wstring& out, std::wstring_view text) {
   out += L'"';
   for (wchar_t c : text) {
     switch (c) {
-      case L'"': out += L"\\\""; break;
-      case L'\\': out += L"\\\\"; break;
-      case L'\n': out += L"\\n"; break;
-      case L'\r': out += L"\\r"; break;
-      case L'\t': out += L"\\t"; break;
+      case L'"':
+        out += L"\\\"";
+        break;
+      case L'\\':
+        out += L"\\\\";
+        break;
+      case L'\n':
+        out += L"\\n";
+        break;
+      case L'\r':
+        out += L"\\r";
+        break;
+      case L'\t':
+        out += L"\\t";
+        break;
       default:
         if (c >= 0 && c < 0x20) {
           wchar_t escaped[8];
@@ -105,7 +115,8 @@ std::wstring strictJsonText(const std::wstring& text, const JsonSubstitutions& s
       }
       case K::Number: {
         // A number written as JSON writes it is kept as written.
-        const std::wstring_view written(lexer.tokenStart(), static_cast<std::size_t>(lexer.position() - lexer.tokenStart()));
+        const std::wstring_view written(lexer.tokenStart(),
+                                        static_cast<std::size_t>(lexer.position() - lexer.tokenStart()));
         if (isJsonNumber(written))
           out += written;
         else

@@ -33,7 +33,8 @@ TEST_F(EntryPropertiesTest, PropertyValuesOfTheWrongFormAreRefusedWithTheirCodes
       {section::estimator, L"{linkage: \"wardly\"}", kErrorInvalidEnumerationValue, L"wardly"},
       {section::estimator, L"{fitIntercept: 1}", kErrorInvalidJsonDataType, nullptr},
       {section::estimator, L"{evaluations: []}", kErrorInvalidEvaluationProperty, nullptr},
-      {section::estimator, L"{evaluations: [{name: \"e\", other: 1}]}", kErrorInvalidEvaluationProperty, nullptr},
+      {section::estimator, L"{evaluations: [{name: \"e\", other: 1}]}", kErrorInvalidEvaluationProperty,
+       nullptr},
       {section::estimator, L"{weights: 3}", kErrorInvalidJsonDataType, nullptr},
       {section::estimator, L"{type: \"regresion\"}", kErrorInvalidEstimatorType, L"regresion"},
       {section::estimator, L"{algorithm: \"k-means\"}", kErrorInvalidAlgorithmName, L"k-means"},
@@ -49,7 +50,8 @@ TEST_F(EntryPropertiesTest, PropertyValuesOfTheWrongFormAreRefusedWithTheirCodes
       {section::datasets, L"{value [1]}", kErrorExpectingColon, nullptr},
       {section::estimator, L"{imputationStrategy: [[\"a\", \"mean\"], [\"b\", \"guess\"]]}",
        kErrorInvalidEnumerationValue, L"imputationStrategy"},
-      {section::estimator, L"{imputationStrategy: null}", kErrorInvalidEnumerationValue, L"imputationStrategy"},
+      {section::estimator, L"{imputationStrategy: null}", kErrorInvalidEnumerationValue,
+       L"imputationStrategy"},
       {section::estimator, L"{resultOption: 1}", kErrorUnrecognizedJsonIdentifier, L"resultOption"},
       {section::estimator, L"{finalValue: 1}", kErrorExpectingOpenBracket, nullptr},
       {section::estimator, L"{parameters: 1}", kErrorExpectingOpenBracket, nullptr},
@@ -64,8 +66,8 @@ TEST_F(EntryPropertiesTest, PropertyValuesOfTheWrongFormAreRefusedWithTheirCodes
 }
 
 TEST_F(EntryPropertiesTest, SecretValuesNeverReachAnErrorText) {
-  for (const wchar_t* object : {L"{connection: password1}", L"{awsS3SecretKey: s3cr3t}",
-                                L"{\"awsS3AccessKey\": [AKIA]}"}) {
+  for (const wchar_t* object :
+       {L"{connection: password1}", L"{awsS3SecretKey: s3cr3t}", L"{\"awsS3AccessKey\": [AKIA]}"}) {
     SCOPED_TRACE(std::string(object, object + std::wcslen(object)));
     EXPECT_NE(readIn(section::estimator, object), 0);
     const std::wstring detail = context.errorDetail->detail;
@@ -112,16 +114,18 @@ TEST_F(EntryPropertiesTest, SymbolNamesAsParameterValuesTakeTheSymbolsValues) {
   EXPECT_EQ(entry->textProperties.at(L"delimiter"), L"\", \"x\": 1");
   EXPECT_EQ(entry->textProperties.at(L"fileLocation"), L"C:\\temp\\new.csv");
   ASSERT_TRUE(entry->listSlots[static_cast<std::size_t>(listParameterSlot(L"selectedCols"))]);
-  EXPECT_EQ(entry->parametersText,
-            L"\"parameters\": {\"numClusters\": 5, \"fitIntercept\": true, \"delimiter\": \"\\\", \\\"x\\\": 1\","
-            L" \"fileLocation\": \"C:\\\\temp\\\\new.csv\", \"selectedCols\": [\"a\", \"b\"],"
-            L" \"startPhrase\": \"it's\", \"linkage\": \"ward\"}");
+  EXPECT_EQ(
+      entry->parametersText,
+      L"\"parameters\": {\"numClusters\": 5, \"fitIntercept\": true, \"delimiter\": \"\\\", \\\"x\\\": 1\","
+      L" \"fileLocation\": \"C:\\\\temp\\\\new.csv\", \"selectedCols\": [\"a\", \"b\"],"
+      L" \"startPhrase\": \"it's\", \"linkage\": \"ward\"}");
 }
 
 TEST_F(EntryPropertiesTest, ParametersNamingSymbolsOfTheWrongKindAreRefused) {
   define(L"name").value.setString(L"text");
   EXPECT_EQ(readIn(section::estimator, L"{parameters: {numClusters: \"name\"}}"), kErrorInvalidJsonDataType);
-  EXPECT_EQ(readIn(section::estimator, L"{parameters: {numClusters: \"nothing\"}}"), kErrorInvalidJsonDataType);
+  EXPECT_EQ(readIn(section::estimator, L"{parameters: {numClusters: \"nothing\"}}"),
+            kErrorInvalidJsonDataType);
   EXPECT_EQ(readIn(section::estimator, L"{parameters: {unknownThing: 1}}"), kErrorUnrecognizedJsonIdentifier);
 }
 
@@ -178,9 +182,11 @@ TEST_F(EntryPropertiesTest, LevelsAndEvaluations) {
   ASSERT_EQ(readIn(section::datasets, L"{levels: [[\"a\", 1], [\"b\", 2]], synonyms: [\"x\", \"y\"]}"), 0);
   EXPECT_EQ(entry->levels->rows.size(), 2u);
   EXPECT_EQ(entry->synonyms->currentRow.size(), 2u);
-  ASSERT_EQ(readIn(section::actions, L"{evaluations: [\"rmse\", {name: \"e\", binding: \"out\", header: TRUE}]}"),
-            0);
-  EXPECT_EQ(entry->evaluationsText, L"\"evaluations\": [\"rmse\", {\"name\": \"e\", \"binding\": \"out\", \"header\": true}]");
+  ASSERT_EQ(
+      readIn(section::actions, L"{evaluations: [\"rmse\", {name: \"e\", binding: \"out\", header: TRUE}]}"),
+      0);
+  EXPECT_EQ(entry->evaluationsText,
+            L"\"evaluations\": [\"rmse\", {\"name\": \"e\", \"binding\": \"out\", \"header\": true}]");
 }
 
 TEST_F(EntryPropertiesTest, DataSourceParametersBindSymbolsUnderTheirOwnNames) {

@@ -19,9 +19,12 @@ class ModelReaderTest : public ModelReaderFixture {
     context.errorDetail.reset();
     context.errorDetail = std::make_unique<ErrorDetail>();
     switch (pass) {
-      case inputs: return reader->readInputs();
-      case data: return reader->readData();
-      default: return reader->readModels();
+      case inputs:
+        return reader->readInputs();
+      case data:
+        return reader->readData();
+      default:
+        return reader->readModels();
     }
   }
   void expectError(ErrorCode code, std::int32_t line, const wchar_t* detail) {
@@ -70,8 +73,9 @@ TEST_F(ModelReaderTest, HeaderScalarsOfTheWrongKindAreRefused) {
 }
 
 TEST_F(ModelReaderTest, HeaderKeysAreStoredInAnyCaseWithTheOuterName) {
-  readerOf(L"sales: {MODELTYPE: \"Optimization\", modelDescription: 'd', using: \"u\",\n"
-           L" modelRecency: \"r\", displayPrecision: 3, comment: \"c\",}\n text after the model");
+  readerOf(
+      L"sales: {MODELTYPE: \"Optimization\", modelDescription: 'd', using: \"u\",\n"
+      L" modelRecency: \"r\", displayPrecision: 3, comment: \"c\",}\n text after the model");
   EXPECT_TRUE(run(inputs));
   EXPECT_EQ(context.errorCount, 0);
   EXPECT_EQ(document().outerName, L"sales");
@@ -92,8 +96,9 @@ TEST_F(ModelReaderTest, TheDataScienceTestLooksForItsWordsAnywhere) {
 }
 
 TEST_F(ModelReaderTest, SectionsOfOtherPassesArePassedOverWhole) {
-  readerOf(L"{\n datasets: {d1: {value: [1, {x: [2]}], levels: [[1]]}},\n"
-           L" actions: [{name: \"fit1\", action: \"fit\"}],\n modelName: \"m\"}");
+  readerOf(
+      L"{\n datasets: {d1: {value: [1, {x: [2]}], levels: [[1]]}},\n"
+      L" actions: [{name: \"fit1\", action: \"fit\"}],\n modelName: \"m\"}");
   EXPECT_TRUE(run(inputs));
   EXPECT_EQ(context.errorCount, 0);
   EXPECT_EQ(document().modelName, L"m");
@@ -112,8 +117,9 @@ TEST_F(ModelReaderTest, EntriesKeepTheirNamesUpToTheirCompletion) {
 }
 
 TEST_F(ModelReaderTest, DataSourceParametersBindBeforeTheSourceIsCompleted) {
-  readerOf(L"{dataSources: {src: {type: \"csv\", connection: \"C:\\data\\a.csv\",\n"
-           L" parameters: {d1: {value: 7}, fit1: {value: \"t\"}}}}, datasets: []}");
+  readerOf(
+      L"{dataSources: {src: {type: \"csv\", connection: \"C:\\data\\a.csv\",\n"
+      L" parameters: {d1: {value: 7}, fit1: {value: \"t\"}}}}, datasets: []}");
   EXPECT_FALSE(run(inputs));
   expectError(kErrorNotYetSupported, 1, L"src");
   ASSERT_NE(context.symbolTable->find(L"d1"), nullptr);
@@ -195,7 +201,8 @@ TEST_F(ModelReaderTest, AModelIsNeededAndMayComeFromAFile) {
   EXPECT_TRUE(reader->readInputs());
   EXPECT_EQ(document().modelName, L"from file");
 
-  reader = std::make_unique<CModelReader>(&context, &host, (dir.path() / "missing").wstring().c_str(), nullptr);
+  reader =
+      std::make_unique<CModelReader>(&context, &host, (dir.path() / "missing").wstring().c_str(), nullptr);
   EXPECT_EQ(context.errorCode, kErrorMissingModel);
 }
 

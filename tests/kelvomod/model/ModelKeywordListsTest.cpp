@@ -45,11 +45,28 @@ TEST(ModelKeywordListsTest, MembersMatchWithoutRegardToCaseAndNothingElse) {
 }
 
 TEST(ModelKeywordListsTest, TheEmptyTextPassesEveryList) {
-  for (ListTest t : {isActionName, isAffinityAlgorithm, isAlgorithmName, isListParameterName, isBigDataAlgorithm,
-                 isBooleanParameterName, isClassificationAlgorithm, isClusteringAlgorithm, isResultOptionName,
-                 isEstimatorFamily, isFeatureSelectionAlgorithm, isNumberParameterName, isRegressionAlgorithm,
-                 isJsonConstant, isTextParameterName, isTextMiningAlgorithm, isTimeSeriesAlgorithm,
-                 isTransformationAlgorithm, isDataSourceType, isDataTypeName, isImputationStrategy, isModelType})
+  for (ListTest t : {isActionName,
+                     isAffinityAlgorithm,
+                     isAlgorithmName,
+                     isListParameterName,
+                     isBigDataAlgorithm,
+                     isBooleanParameterName,
+                     isClassificationAlgorithm,
+                     isClusteringAlgorithm,
+                     isResultOptionName,
+                     isEstimatorFamily,
+                     isFeatureSelectionAlgorithm,
+                     isNumberParameterName,
+                     isRegressionAlgorithm,
+                     isJsonConstant,
+                     isTextParameterName,
+                     isTextMiningAlgorithm,
+                     isTimeSeriesAlgorithm,
+                     isTransformationAlgorithm,
+                     isDataSourceType,
+                     isDataTypeName,
+                     isImputationStrategy,
+                     isModelType})
     EXPECT_TRUE(t(L""));
 }
 
@@ -60,6 +77,19 @@ TEST(ModelKeywordListsTest, EnumeratedParametersAcceptOnlyTheirValues) {
   EXPECT_FALSE(checkParameterEnumeration(L"outputLayerActivation", L"sigmoid"));
   EXPECT_TRUE(checkParameterEnumeration(L"delimiter", L"anything"));
   EXPECT_TRUE(checkParameterEnumeration(L"linkage", L""));
+}
+
+TEST(ModelKeywordListsTest, ListParametersHaveASlotAndTheirScalarForms) {
+  EXPECT_EQ(listParameterSlot(L"baseIndex"), 0);
+  EXPECT_EQ(listParameterSlot(L"METALOGGOODNESSOFFITTYPE"), kListParameterCount - 1);
+  EXPECT_EQ(listParameterSlot(L""), -1);
+  EXPECT_EQ(listParameterSlot(L"numClusters"), -1);
+  const ListParameterForms weights = listParameterForms(listParameterSlot(L"weights"));
+  EXPECT_FALSE(weights.null || weights.text || weights.number);
+  const ListParameterForms selected = listParameterForms(listParameterSlot(L"selectedCols"));
+  EXPECT_TRUE(selected.null && selected.text && selected.number);
+  const ListParameterForms sortBy = listParameterForms(listParameterSlot(L"sortBy"));
+  EXPECT_TRUE(sortBy.null && sortBy.text && !sortBy.number);
 }
 
 }  // namespace

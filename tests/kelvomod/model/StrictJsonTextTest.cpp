@@ -11,9 +11,11 @@ TEST(StrictJsonTextTest, RelaxedTextBecomesStrictJson) {
     const wchar_t* captured;
     const wchar_t* json;
   } cases[] = {
-      {L"p : {a: 'x', \"b\": TRUE, c: [1, -2.5, NULL]}", L"\"p\": {\"a\": \"x\", \"b\": true, \"c\": [1, -2.5, null]}"},
+      {L"p : {a: 'x', \"b\": TRUE, c: [1, -2.5, NULL]}",
+       L"\"p\": {\"a\": \"x\", \"b\": true, \"c\": [1, -2.5, null]}"},
       {L"p : {\n# a comment\n a: \"tab\there\"}", L"\"p\": {\"a\": \"tab\\there\"}"},
-      {L"p : {my key: \"q\\\"uote\", k: 'C:\\new'}", L"\"p\": {\"my key\": \"q\\\"uote\", \"k\": \"C:\\\\new\"}"},
+      {L"p : {my key: \"q\\\"uote\", k: 'C:\\new'}",
+       L"\"p\": {\"my key\": \"q\\\"uote\", \"k\": \"C:\\\\new\"}"},
       {L"p : [0.1, 1e300, -2147483648]", L"\"p\": [0.1, 1e300, -2147483648]"},
       {L"p : [5., 007, - 5, .5]", L"\"p\": [5, 7, -5, 0.5]"},
       {L"p : {a: \"\x01\"}", L"\"p\": {\"a\": \"\\u0001\"}"},
