@@ -1,38 +1,173 @@
-// The readers that the reference namer takes from the model reader: the A1
-// and R1C1 cell parts of a reference, the time of day and the date-order
-// check. The model reader is not built yet. Until it is, each reader
-// answers only where its contract fixes the answer without reading the
-// text (a text without ":" is no time of day, a date without "/" fits every
-// date order); otherwise it records error 64 at the current symbol and fails.
-#include "kelvomod/runtime/Context.h"
+// The readers that the reference namer shares with the model reader and the
+// workbook model: the A1 and R1C1 cell parts of a reference, a time written
+// as minutes and seconds, and whether a date text fits the user's date
+// order.
+#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
+#include "platform/ole/Locale.h"
+#include "platform/ole/Variant.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace kelvo {
 namespace {
 
-bool notYetSupported(Context* context) {
-  if (context) context->setErrorForSymbol(kErrorNotYetSupported, nullptr, context->currentSymbol());
+constexpr std::int32_t kMaxRow = 1048576;
+constexpr std::int32_t kMaxColumn = 16384;
+// Longest reference text that is read.
+constexpr std::size_t kMaxReferenceText = 255;
+// U+007F ends a reference text as its end does.
+constexpr wchar_t kStop = 127;
+
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool atEnd(std::wstring_view text, std::size_t i) { return i == text.size() || text[i] == kStop; }
+
+// A positive decimal number of at most limit at text[i], moving i past its
+// digits; 0 when there is none; -1 when it is above limit.
+std::int32_t readBoundedNumber(std::wstring_view text, std::size_t& i, std::int32_t limit) {
+  std::int64_t n = 0;
+  const std::size_t first = i;
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    n = n * 10 + (text[i] - L'0');
+    if (n > limit) return -1;
+  }
+  if (i == first) return 0;
+  return n == 0 ? -1 : static_cast<std::int32_t>(n);
+}
+
+// The cell part of a reference: after the first "!" when there is one, in
+// lower case; empty when the text is too long.
+std::wstring cellPart(std::wstring_view text) {
+  if (text.size() > kMaxReferenceText) return {};
+  const std::size_t bang = text.find(L'!');
+  if (bang != std::wstring_view::npos) text.remove_prefix(bang + 1);
+  return lowerAscii(text);
+}
+
+// One A1 corner: an optional "$", up to three letters, an optional "$", a
+// row number. A missing column or row is 0. False when a part is out of
+// range or the corner has neither.
+bool readA1Corner(std::wstring_view text, std::size_t& i, std::int32_t& row, std::int32_t& column) {
+  if (i < text.size() && text[i] == L'$') ++i;
+  column = 0;
+  for (std::int32_t letters = 0; i < text.size() && text[i] >= L'a' && text[i] <= L'z' && letters < 3;
+       ++i, ++letters)
+    column = column * 26 + (text[i] - L'a' + 1);
+  if (column > kMaxColumn) return false;
+  if (i < text.size() && text[i] == L'$') ++i;
+  row = readBoundedNumber(text, i, kMaxRow);
+  return row >= 0 && (row > 0 || column > 0);
+}
+
+// One R1C1 corner: "r", a row, "c", a column (both required).
+bool readR1C1Corner(std::wstring_view text, std::size_t& i, std::int32_t& row, std::int32_t& column) {
+  if (i >= text.size() || text[i] != L'r') return false;
+  ++i;
+  row = readBoundedNumber(text, i, kMaxRow);
+  if (row <= 0 || i >= text.size() || text[i] != L'c') return false;
+  ++i;
+  column = readBoundedNumber(text, i, kMaxColumn);
+  return column > 0;
+}
+
+bool isOrderedRange(const CellLocation& l) {
+  return l.row > 0 && l.column > 0 && l.lastRow >= l.row && l.lastColumn >= l.column;
+}
+
+// Stores the corners in location and tells whether they make an ordered
+// range; a failure leaves the rows and columns cleared.
+bool storeRange(CellLocation& location, std::int32_t row, std::int32_t column, std::int32_t lastRow,
+                std::int32_t lastColumn) {
+  location.row = row;
+  location.column = static_cast<std::int16_t>(column);
+  location.lastRow = lastRow;
+  location.lastColumn = static_cast<std::int16_t>(lastColumn);
+  if (isOrderedRange(location)) return true;
+  location.row = location.lastRow = 0;
+  location.column = location.lastColumn = 0;
   return false;
 }
 
+bool clearRange(CellLocation& location) { return storeRange(location, 0, 0, 0, 0); }
+
 }  // namespace
 
-bool ReferenceNamer::parseA1Cell(std::wstring_view /*text*/, CellLocation& /*location*/) {
-  return notYetSupported(context);
+bool ReferenceNamer::parseA1Cell(std::wstring_view text, CellLocation& location) {
+  const std::wstring cell = cellPart(text);
+  if (cell.empty()) return clearRange(location);
+  std::size_t i = 0;
+  std::int32_t row = 0;
+  std::int32_t column = 0;
+  if (!readA1Corner(cell, i, row, column)) return clearRange(location);
+  // A first corner without a column (or row) starts at column (or row) 1
+  // and needs a second corner for its end; a second corner without one
+  // reaches the last column (or row).
+  std::int32_t lastRow = row;
+  std::int32_t lastColumn = column;
+  if (row == 0) row = 1;
+  if (column == 0) column = 1;
+  if (atEnd(cell, i)) return storeRange(location, row, column, lastRow, lastColumn);
+  if (cell[i] != L':') return clearRange(location);
+  ++i;
+  if (!readA1Corner(cell, i, lastRow, lastColumn) || !atEnd(cell, i)) return clearRange(location);
+  if (lastRow == 0) lastRow = kMaxRow;
+  if (lastColumn == 0) lastColumn = kMaxColumn;
+  return storeRange(location, row, column, lastRow, lastColumn);
 }
 
-bool ReferenceNamer::parseR1C1Cell(std::wstring_view /*text*/, CellLocation& /*location*/) {
-  return notYetSupported(context);
+bool ReferenceNamer::parseR1C1Cell(std::wstring_view text, CellLocation& location) {
+  const std::wstring cell = cellPart(text);
+  std::size_t i = 0;
+  std::int32_t row = 0;
+  std::int32_t column = 0;
+  if (!readR1C1Corner(cell, i, row, column)) return clearRange(location);
+  std::int32_t lastRow = row;
+  std::int32_t lastColumn = column;
+  if (!atEnd(cell, i)) {
+    if (cell[i] != L':') return clearRange(location);
+    ++i;
+    if (!readR1C1Corner(cell, i, lastRow, lastColumn) || !atEnd(cell, i)) return clearRange(location);
+  }
+  return storeRange(location, row, column, lastRow, lastColumn);
 }
 
-bool ReferenceNamer::parseTimeText(std::wstring_view text, double& /*out*/) {
-  if (text.find(L':') == std::wstring_view::npos) return false;
-  return notYetSupported(context);
+bool ReferenceNamer::parseTimeText(std::wstring_view text, double& out) {
+  const std::size_t colon = text.find(L':');
+  if (colon == std::wstring_view::npos) return false;
+  const std::wstring_view seconds = text.substr(colon + 1);
+  const std::size_t point = seconds.find(L'.');
+  const std::wstring_view whole = seconds.substr(0, point);
+  const std::wstring_view fraction =
+      point == std::wstring_view::npos ? std::wstring_view() : seconds.substr(point + 1);
+  if (whole.empty() || whole.size() > 9) return false;
+  for (wchar_t c : whole)
+    if (!isDigit(c)) return false;
+  for (wchar_t c : fraction)
+    if (!isDigit(c)) return false;
+  // Minutes and whole seconds as a time of day; the fraction of a second is
+  // added to it, so that 59.5 seconds stays within its minute.
+  const std::wstring time = L"0:" + std::wstring(text.substr(0, colon)) + L":" + std::wstring(whole);
+  platform::ole::Variant source;
+  source.type = platform::ole::VT_BSTR;
+  source.text = time;
+  platform::ole::Variant date;
+  const bool ok = platform::ole::VariantChangeType(date, source, platform::ole::VT_DATE) ==
+                  platform::ole::ConversionStatus::Ok;
+  platform::ole::VariantClear(source);
+  if (!ok || !std::isfinite(date.number)) return false;
+  const std::string fractionDigits = "0." + std::string(fraction.begin(), fraction.end()) + "0";
+  out = date.number + std::strtod(fractionDigits.c_str(), nullptr) / 86400.0;
+  return true;
 }
 
 bool ReferenceNamer::dateOrderPlausible(std::wstring_view text) {
-  if (text.find(L'/') == std::wstring_view::npos) return true;
-  return notYetSupported(context);
+  if (platform::ole::GetLocaleInfoW(platform::ole::LOCALE_IDATE) != L"1") return true;
+  const std::size_t slash = text.find(L'/');
+  if (slash == std::wstring_view::npos) return true;
+  std::size_t i = slash + 1;
+  return readBoundedNumber(text, i, 12) >= 0;
 }
 
 }  // namespace kelvo

@@ -149,17 +149,19 @@ TEST_F(ReferenceNamerTest, AFailedConversionLeavesTheValueAlone) {
   EXPECT_EQ(v.text, L"kept");
 }
 
-TEST_F(ReferenceNamerTest, TextsOnlyTheModelReadersReadersCanJudgeRecordError64) {
-  // Until the model reader's date-order and time-of-day readers exist, a
-  // date with "/" is refused and a text with ":" records error 64.
-  Value v;
-  v.setString(L"kept");
-  EXPECT_FALSE(namer->textToValue(texttype::any, L"1/31/2024", v, nullptr));
-  EXPECT_EQ(ctx.errorCode, kErrorNotYetSupported);
-  EXPECT_EQ(v.kind, kind::text);
-  ctx.clearError(-1);
-  namer->textToDate(L"12:30");
-  EXPECT_EQ(ctx.errorCode, kErrorNotYetSupported);
+TEST_F(ReferenceNamerTest, TimesAndDatesWithSlashesConvertFromTexts) {
+  // Minutes and seconds: 12:30 is 750 s, 1:30.5 is 90.5 s; dates by the
+  // user's month/day/year order (Python: date(2024, 1, 31) - date(1899, 12, 30)).
+  const struct {
+    const wchar_t* text;
+    double number;
+  } cases[] = {{L"12:30", 750.0 / 86400}, {L"1:30.5", 90.5 / 86400}, {L"1/31/2024", 45322}};
+  for (const auto& c : cases) {
+    Value v;
+    ASSERT_TRUE(namer->textToValue(texttype::any, c.text, v, nullptr)) << c.text;
+    EXPECT_DOUBLE_EQ(v.number, c.number) << c.text;
+  }
+  EXPECT_EQ(ctx.errorCount, 0);
 }
 
 TEST(ReferenceNamerText, NumbersAndBooleansReadStrictly) {
@@ -369,11 +371,9 @@ TEST_F(ReferenceNamerTest, ASheetHintQualifiesADefinedName) {
   Symbol* global = table->findOrInsert(L"global rate");
   namer->definedNames[L"'my sheet'!rate"] = local;
   namer->definedNames[L"rate"] = global;
-  // An unqualified text goes through the model reader's A1 reader, which
-  // records error 64 until it is built; the defined names still resolve.
   EXPECT_EQ(namer->resolveReference(2, L"rate", nullptr, nullptr, true), local);
   EXPECT_EQ(namer->resolveReference(1, L"rate", nullptr, nullptr, true), global);
-  EXPECT_EQ(ctx.errorCode, kErrorNotYetSupported);
+  EXPECT_EQ(ctx.errorCount, 0);
 }
 
 TEST_F(ReferenceNamerTest, ResolveNameFindsOrCreates) {

@@ -1,0 +1,106 @@
+#pragma once
+// The lexer of Kelvo model text: JSON with relaxations. Names need no
+// quotes and may hold blanks, strings may be single-quoted, a line that
+// begins with "# " before a token is a comment. The lexer keeps one current
+// token, counts lines for error reports, lets its reader save and restore
+// the read position, and copies whole bracketed values as text. Errors are
+// recorded in the context at the current line; the lexer always delivers a
+// token and leaves the decision to its reader.
+
+#include "kelvomod/formula/JsonSource.h"
+#include "kelvomod/formula/JsonToken.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kelvo {
+
+class Context;
+
+class CJsonLexer {
+ public:
+  // Longest name and single-quoted string, and longest double-quoted string.
+  static constexpr std::size_t kMaxNameLength = 255;
+  static constexpr std::size_t kMaxStringLength = 32767;
+  // Most digits of the integer and fraction parts together, and of the
+  // exponent.
+  static constexpr std::int32_t kMaxDigits = 21;
+
+  explicit CJsonLexer(Context* context);
+  CJsonLexer(const CJsonLexer&) = delete;
+  CJsonLexer& operator=(const CJsonLexer&) = delete;
+
+  // Reads from the start of text, which must outlive the reading; a
+  // null-terminated text of any length.
+  bool setText(const wchar_t* text);
+  // Reads the next token into the token record. With unquote set, a
+  // double-quoted string that is one text in single quotes loses them.
+  const JsonToken& nextToken(bool unquote) {
+    advance(unquote);
+    return token();
+  }
+  // The same, giving only the kind: the raw text of a number is written
+  // only when the token is asked for.
+  JsonTokenKind advance(bool unquote);
+  const JsonToken& token() const {
+    if (numberTextPending_) writeNumberText();
+    return token_;
+  }
+
+  // Where the current token begins in the text.
+  const wchar_t* tokenStart() const { return tokenStart_; }
+
+  // The read position; the line number and the token are not part of it.
+  const wchar_t* position() const { return source_.position(); }
+  void setPosition(const wchar_t* p) { source_.setPosition(p); }
+
+  // With the opening "[" (or "{") as the current token: out becomes prefix
+  // followed by the bracketed value as written, and the read position moves
+  // past its closing bracket. Brackets inside quoted strings do not count.
+  // False when the brackets do not balance before the end of the text.
+  bool captureArray(const wchar_t* prefix, std::wstring& out) {
+    return capture(L'[', L']', prefix, out, true);
+  }
+  bool captureObject(const wchar_t* prefix, std::wstring& out) {
+    return capture(L'{', L'}', prefix, out, true);
+  }
+  // The same copies; the read position and the line number stay as they were.
+  bool peekArray(const wchar_t* prefix, std::wstring& out) { return capture(L'[', L']', prefix, out, false); }
+  bool peekObject(const wchar_t* prefix, std::wstring& out) {
+    return capture(L'{', L'}', prefix, out, false);
+  }
+
+  std::int32_t lineNumber = 1;
+
+ private:
+  void skipBlanks();
+  void reject(std::int32_t code);
+  void readPunctuation();
+  void readName();
+  void readNumber();
+  void writeNumberText() const;
+  // The characters of a number as read: sign, digits, point, exponent.
+  struct NumberDigits {
+    void push(char c) { text[size++] = c; }
+    char text[2 * kMaxDigits + 8];
+    std::size_t size = 0;
+  };
+  // Appends the digits at the read position; false (error recorded) when
+  // there is no digit or too many.
+  bool readDigits(NumberDigits& digits, std::int32_t errorCode, std::int32_t& count);
+  void readString(bool unquote);
+  void readSingleQuoted();
+  // Reads the characters of a quoted string up to the closing quote into
+  // the raw text; false (error recorded) when it is too long or unclosed.
+  bool readQuoted(wchar_t quote, std::size_t limit);
+  void recordError(std::int32_t code, const wchar_t* text);
+  bool capture(wchar_t open, wchar_t close, const wchar_t* prefix, std::wstring& out, bool move);
+
+  JsonSource source_;
+  mutable JsonToken token_;
+  mutable bool numberTextPending_ = false;
+  const wchar_t* tokenStart_ = nullptr;
+  Context* context_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,303 @@
+#include "kelvomod/model/CModelReader.h"
+
+#include "kelvomod/model/ModelKeywordLists.h"
+#include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ModelDocument.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
+#include "kelvomod/runtime/SymbolTable.h"
+
+#include <algorithm>
+#include <new>
+
+namespace kelvo {
+namespace {
+
+using K = JsonTokenKind;
+
+bool inSet(SectionState state, std::initializer_list<SectionState> set) {
+  return std::find(set.begin(), set.end(), state) != set.end();
+}
+
+// The key without its leading spaces, lower-cased, when it starts with one
+// of the heads.
+bool startsWithHead(std::wstring_view key, std::initializer_list<std::wstring_view> heads) {
+  while (!key.empty() && key.front() == L' ') key.remove_prefix(1);
+  const std::wstring lower = lowerAscii(key.substr(0, 6));
+  return std::any_of(heads.begin(), heads.end(), [&](std::wstring_view h) { return lower.starts_with(h); });
+}
+
+}  // namespace
+
+CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* path, const wchar_t* text)
+    : context_(context), host_(host), lexer_(context) {
+  context->errorLine = 0;
+  if (!context->errorLocation) context->errorLocation = std::make_unique<CellLocation>();
+  if (!context->errorDetail) context->errorDetail = std::make_unique<ErrorDetail>();
+  if (!context->diagnostics) context->diagnostics = std::make_unique<DiagnosticsRecord>();
+  if (!context->symbolTable) context->symbolTable = std::make_unique<SymbolTable>(context);
+  if (!context->modelDocument) context->modelDocument = std::make_unique<ModelDocument>(context);
+  context->clearError(-1);
+  symbols_ = context->symbolTable.get();
+  sections_ = context->modelDocument.get();
+  namer_ = ReferenceNamer::create(context, path, text);
+  if (!path && !text) context->setErrorText(kErrorMissingModel, nullptr, 0, nullptr);
+  loaded_ = context->errorCount == 0;
+  dataScience_ = holdsDataScienceWord();
+}
+
+bool CModelReader::isDataScienceModel() const { return dataScience_; }
+
+bool CModelReader::holdsDataScienceWord() const {
+  static constexpr const wchar_t* kWords[] = {L"datasets",    L"Datasets",   L"actions",     L"Actions",
+                                              L"estimator",   L"Estimator",  L"transformer", L"Transformer",
+                                              L"fittedModel", L"FittedModel"};
+  return std::any_of(std::begin(kWords), std::end(kWords),
+                     [&](const wchar_t* w) { return namer_->modelText.find(w) != std::wstring::npos; });
+}
+
+bool CModelReader::isLearnerSection(SectionState state) {
+  return state == section::estimator || state == section::transformer || state == section::weakLearner;
+}
+
+bool CModelReader::isLoopKey(std::wstring_view key) {
+  std::wstring_view k = key;
+  while (!k.empty() && k.front() == L' ') k.remove_prefix(1);
+  if (k.size() < 5) return false;
+  return startsWithHead(k, {L"for(", L"for ", L"sum(", L"sum ", L"ave(", L"ave ", L"min(", L"min ", L"max(",
+                            L"max ", L"loop(", L"loop ", L"prod(", L"prod "});
+}
+
+bool CModelReader::isIfKey(std::wstring_view key) { return startsWithHead(key, {L"if(", L"if "}); }
+
+bool CModelReader::isWhileKey(std::wstring_view key) { return startsWithHead(key, {L"while(", L"while "}); }
+
+JsonTokenKind CModelReader::nextToken() {
+  tokenKind_ = lexer_.advance(true);
+  return tokenKind_;
+}
+
+bool CModelReader::fail(ErrorCode code) {
+  return failWith(code, secretKey_ ? *secretKey_ : lexer_.token().raw);
+}
+
+bool CModelReader::failWith(ErrorCode code, const std::wstring& text) {
+  context_->setErrorString(code, text.empty() ? nullptr : text.c_str(), lexer_.lineNumber, std::wstring());
+  return false;
+}
+
+bool CModelReader::expectEmptyArray() {
+  if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
+  if (nextToken() != K::BeginArray) return fail(kErrorExpectingOpenBracket);
+  if (nextToken() != K::EndArray) return fail(kErrorExpectingCloseBracket);
+  return true;
+}
+
+bool CModelReader::captureObjectText(const wchar_t* prefix, std::wstring& target) {
+  return lexer_.captureObject(prefix, target);
+}
+
+bool CModelReader::captureArrayText(const wchar_t* prefix, std::wstring& target) {
+  return lexer_.captureArray(prefix, target);
+}
+
+void CModelReader::skipValue() {
+  const K open = tokenKind_;
+  const K close = open == K::BeginObject ? K::EndObject : K::EndArray;
+  for (std::int32_t depth = 1; depth > 0 && nextToken() != K::End;) {
+    if (tokenKind_ == open)
+      ++depth;
+    else if (tokenKind_ == close)
+      --depth;
+  }
+  nextToken();
+}
+
+bool CModelReader::readInputs() {
+  return readModel({section::inputParameters, section::dataSources, section::modelDescription,
+                    section::modelName, section::usingText},
+                   {});
+}
+
+bool CModelReader::readData() {
+  return readModel({section::data, section::datasets, section::preProcessor}, {});
+}
+
+bool CModelReader::readModels() {
+  return readModel({}, {section::inputParameters, section::dataSources, section::data, section::datasets,
+                        section::preProcessor});
+}
+
+bool CModelReader::startPass() {
+  lexer_.lineNumber = 1;
+  if (!loaded_) return false;
+  lexer_.setText(namer_->modelText.c_str());
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readModel(std::initializer_list<SectionState> onlySet,
+                             std::initializer_list<SectionState> skipSet) {
+  if (!startPass()) return false;
+  try {
+    return readModelMembers(onlySet, skipSet);
+  } catch (const std::bad_alloc&) {
+    return failWith(kErrorNotEnoughMemory, std::wstring());
+  }
+}
+
+bool CModelReader::readModelMembers(std::initializer_list<SectionState> onlySet,
+                                    std::initializer_list<SectionState> skipSet) {
+  if (tokenKind_ != K::BeginObject) {
+    if (tokenKind_ != K::Name && tokenKind_ != K::String)
+      return failWith(kErrorMissingJsonName, lexer_.token().text);
+    sections_->outerName = lexer_.token().text;
+    if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
+    if (nextToken() != K::BeginObject) return fail(kErrorExpectingOpenBracket);
+  }
+  if (isDataScienceModel()) sections_->modelType = L"datamining";
+  do {
+    if (nextToken() == K::EndObject) break;
+    if (tokenKind_ == K::End) return fail(kErrorExpectingCloseBracket);
+    const std::wstring key = lexer_.token().raw;
+    const SectionState state = sectionStateOf(key);
+    if (state == section::none)
+      return failWith(kErrorUnsupportedModelSection, lexer_.token().text.empty() ? key : lexer_.token().text);
+    if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
+    nextToken();
+    if (tokenKind_ == K::BeginArray || tokenKind_ == K::BeginObject) {
+      const bool skipped = inSet(state, skipSet) || (onlySet.size() > 0 && !inSet(state, onlySet));
+      if (skipped)
+        skipValue();
+      else if (!readSection(state, tokenKind_ == K::BeginObject))
+        return false;
+      continue;
+    }
+    if (!readHeaderScalar(state)) return false;
+    nextToken();
+  } while (tokenKind_ == K::Comma);
+  if (tokenKind_ != K::EndObject) return fail(kErrorExpectingCloseBracket);
+  return true;
+}
+
+bool CModelReader::readHeaderScalar(SectionState state) {
+  const JsonToken& t = lexer_.token();
+  const bool isString = t.kind == K::String;
+  const std::wstring keyName = sectionKeyName(state);
+  switch (state) {
+    case section::comment:
+      return isString || failWith(kErrorInvalidJsonDataType, keyName);
+    case section::modelType:
+      if (!isString || !isModelType(t.raw)) return failWith(kErrorModelTypeMismatch, keyName);
+      sections_->modelType = t.raw;
+      return true;
+    case section::displayPrecision:
+      if (t.kind != K::Number) return failWith(kErrorInvalidJsonDataType, keyName);
+      sections_->displayPrecision = t.value.number;
+      return true;
+    case section::modelDescription:
+    case section::modelName:
+    case section::modelRecency:
+    case section::usingText: {
+      if (!isString) return failWith(kErrorInvalidJsonDataType, keyName);
+      std::wstring& target = state == section::modelDescription ? sections_->modelDescription
+                             : state == section::modelName      ? sections_->modelName
+                             : state == section::modelRecency   ? sections_->modelRecency
+                                                                : sections_->usingText;
+      target = t.raw;
+      return true;
+    }
+    default:
+      return fail(kErrorExpectingOpenBracket);
+  }
+}
+
+bool CModelReader::readSection(SectionState state, bool object) {
+  if (!object) {
+    bool first = true;
+    do {
+      if (nextToken() == K::EndArray && first) break;
+      if (tokenKind_ != K::BeginObject) break;
+      if (!readEntry(state, nullptr, nullptr)) return false;
+      first = false;
+    } while (tokenKind_ == K::Comma);
+    if (tokenKind_ != K::EndArray) return fail(kErrorExpectingCloseBracket);
+    nextToken();
+    return true;
+  }
+  std::int32_t entries = 0;
+  do {
+    const wchar_t* before = lexer_.position();
+    if (nextToken() == K::EndObject && entries == 0) break;
+    const std::wstring key = lowerAscii(lexer_.token().raw);
+    const std::wstring writtenKey = lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
+    if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
+    nextToken();
+    if (key == L"comment" && tokenKind_ == K::String) {
+      nextToken();
+      continue;
+    }
+    if (isLoopKey(key) || isIfKey(key) || key == L"else" || isWhileKey(key) || key == L"compound")
+      return readStatementKey(state, writtenKey);
+    if (tokenKind_ != K::BeginObject) {
+      // The section object itself, from this key on, is one unnamed entry.
+      lexer_.setPosition(before);
+      return readEntry(state, nullptr, nullptr);
+    }
+    if (!readEntry(state, &key, &writtenKey)) return false;
+    ++entries;
+  } while (tokenKind_ == K::Comma);
+  if (tokenKind_ != K::EndObject) return fail(kErrorExpectingCloseBracket);
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readStatementKey(SectionState state, const std::wstring& key) {
+  if (state != section::preProcessor) {
+    return failWith(isLoopKey(key) ? kErrorLoopInWrongSection : kErrorStatementInWrongSection, key);
+  }
+  // Statements of the preprocessor section are not read yet.
+  return failWith(kErrorNotYetSupported, key);
+}
+
+bool CModelReader::readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey) {
+  EntryRecord entry(context_);
+  entry.setTextProperty(L"section", sectionKeyName(state));
+  entry.line = lexer_.lineNumber;
+  if (key) entry.name = *key;
+  if (writtenKey) entry.writtenName = *writtenKey;
+  bool first = true;
+  do {
+    if (nextToken() == K::EndObject && first) break;
+    if (!readEntryProperty(state, entry)) return false;
+    first = false;
+  } while (tokenKind_ == K::Comma);
+  if (tokenKind_ != K::EndObject) return fail(kErrorExpectingCloseBracket);
+  nextToken();
+
+  if (entry.name.empty()) return failWith(kErrorMissingJsonName, std::wstring());
+  const bool learner = isLearnerSection(state);
+  if (entry.formulaFlag && state != section::preProcessor)
+    return failWith(kErrorFormulaNotAllowed, entry.name);
+  if (entry.binding && (state == section::dataSources || learner))
+    return failWith(kErrorInvalidBinding, entry.name);
+  if (entry.binding && equalsIgnoringAsciiCase(*entry.binding, L"get") && state != section::data)
+    return failWith(kErrorInvalidBinding, entry.name);
+  if (state == section::fittedModel && !entry.binding && !entry.modelName)
+    return failWith(kErrorInvalidBinding, entry.name);
+  return completeEntry(state, entry);
+}
+
+bool CModelReader::completeEntry(SectionState /*state*/, EntryRecord& entry) {
+  // Turning a read entry into its symbol and its host record (data source,
+  // dataset, input parameter, fitted model, estimator, action, conditional
+  // definition) is not built yet: the entry is refused at its line.
+  context_->setErrorString(kErrorNotYetSupported, entry.name.c_str(), entry.line, std::wstring());
+  return false;
+}
+
+Symbol* CModelReader::findSymbol(const std::wstring& name) const {
+  return symbols_ ? symbols_->find(lowerAscii(name)) : nullptr;
+}
+
+}  // namespace kelvo

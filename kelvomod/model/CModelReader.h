@@ -1,0 +1,153 @@
+#pragma once
+// The reader of the Kelvo text of a data-science model. It owns the
+// model-text lexer and reads the whole text in each of three passes, which
+// the run driver calls at fixed points of a run: pass 1 the header keys,
+// input parameters and data sources; pass 2 data, datasets and the
+// preprocessor; pass 3 fitted models, estimators, transformers, weak
+// learners and actions. Every error is recorded in the context with the
+// current model-text line, and the pass then returns false.
+
+#include "kelvomod/formula/CJsonLexer.h"
+#include "kelvomod/model/EntryRecord.h"
+#include "kelvomod/model/SectionState.h"
+#include "kelvomod/runtime/ErrorCode.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kelvo {
+
+class Context;
+class IDMinerApi;
+class ModelDocument;
+class ReferenceNamer;
+class Symbol;
+class SymbolTable;
+
+class CModelReader {
+ public:
+  // Deepest nesting of "parameters" objects inside one another.
+  static constexpr std::int32_t kMaxPropertyDepth = 32;
+
+  // Prepares the context (error records, symbol table, model document, a
+  // cleared error state) and loads the model: the text when one is given,
+  // else the file at path (UTF-8 or UTF-16). Error 133 when neither is
+  // given or the model cannot be loaded. The host is kept, never called.
+  CModelReader(Context* context, IDMinerApi* host, const wchar_t* path, const wchar_t* text);
+  CModelReader(const CModelReader&) = delete;
+  CModelReader& operator=(const CModelReader&) = delete;
+
+  // The three passes; true when the pass ended at the model's closing
+  // brace without error.
+  bool readInputs();
+  bool readData();
+  bool readModels();
+
+  // The text holds one of the section words of a data-science model
+  // (datasets, actions, estimator, transformer, fittedModel, with a first
+  // capital or not) anywhere.
+  bool isDataScienceModel() const;
+
+  // Starts reading the model text from its beginning at line 1 and reads
+  // the first token; false when no model is loaded.
+  bool startPass();
+
+  // Services of the entry reading.
+  JsonTokenKind nextToken();
+  // A colon, "[" and "]"; errors 140, 141, 142.
+  bool expectEmptyArray();
+  // The braced value at the current token after prefix, the reading moved
+  // past it; false when its braces do not balance.
+  bool captureObjectText(const wchar_t* prefix, std::wstring& target);
+  bool captureArrayText(const wchar_t* prefix, std::wstring& target);
+  static bool isLearnerSection(SectionState state);
+  // Statement heads: the key after leading spaces, without regard to case.
+  static bool isLoopKey(std::wstring_view key);
+  static bool isIfKey(std::wstring_view key);
+  static bool isWhileKey(std::wstring_view key);
+
+  // Reads one property of an entry (its key is the current token): the
+  // colon, the value, and the token after it.
+  bool readEntryProperty(SectionState state, EntryRecord& entry);
+  // With "{" or "[" current, passes over the value and reads the token
+  // after it.
+  void skipValue();
+  // A text "name" or "name.suffix" (size, rows, cols, columns) of a symbol
+  // as a finite number.
+  bool resolveSizeReference(std::wstring_view text, double& out);
+
+  std::int32_t lineNumber() const { return lexer_.lineNumber; }
+  // The host callback object, for the entry completion and the hand-over.
+  IDMinerApi* host() const { return host_; }
+  const JsonToken& token() const { return lexer_.token(); }
+
+ private:
+  bool holdsDataScienceWord() const;
+  bool readModel(std::initializer_list<SectionState> onlySet, std::initializer_list<SectionState> skipSet);
+  bool readModelMembers(std::initializer_list<SectionState> onlySet,
+                        std::initializer_list<SectionState> skipSet);
+  bool readHeaderScalar(SectionState state);
+  bool readSection(SectionState state, bool object);
+  bool readStatementKey(SectionState state, const std::wstring& key);
+  bool readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey);
+  bool completeEntry(SectionState state, EntryRecord& entry);
+
+  // Property readers.
+  // key: lower case; keyRaw: the key token's raw text; written: as written.
+  bool readPropertyValue(SectionState state, EntryRecord& entry, const std::wstring& key,
+                         const std::wstring& keyRaw, const std::wstring& written);
+  // A parameter of an algorithm by the keyword list that holds its name.
+  bool readParameterProperty(SectionState state, EntryRecord& entry, const std::wstring& written);
+  bool readStringProperty(std::wstring& out);
+  bool expectColon();
+  bool expectStringValue();
+  bool expectBooleanValue();
+  bool readValueProperty(EntryRecord& entry);
+  bool readDataSourceParameters(EntryRecord& entry);
+  bool readDataSourceParameter(const std::wstring& name, const std::wstring& writtenName,
+                               EntryRecord& source);
+  bool readParametersObject(SectionState state, EntryRecord& entry);
+  // The object or array value (or null) of learners and simulation as
+  // strict JSON after prefix.
+  bool readCapturedText(const wchar_t* prefix, std::wstring& target);
+  bool readTypeProperty(SectionState state, EntryRecord& entry, const std::wstring& keyRaw);
+  bool readEvaluationsProperty(EntryRecord& entry);
+  bool readEvaluations();
+  bool readEvaluationObject();
+  bool readListParameter(const std::wstring& writtenKey, EntryRecord& entry);
+  bool readBooleanParameter(const std::wstring& writtenKey, EntryRecord& entry);
+  bool readNumberParameter(const std::wstring& writtenKey, EntryRecord& entry);
+  bool readTextParameter(SectionState state, const std::wstring& writtenKey, EntryRecord& entry);
+  bool readValueArray(EntryArray& array);
+  bool readDimensions(EntryArray& array);
+  bool readLevelList(LevelList& list);
+  bool bindBooleanParameter(const std::wstring& writtenKey, EntryRecord& entry, const std::wstring& name);
+  bool bindNumberParameter(const std::wstring& writtenKey, EntryRecord& entry, const std::wstring& name);
+  bool bindTextParameter(const std::wstring& writtenKey, EntryRecord& entry, const std::wstring& name);
+  void bindArrayParameter(const Symbol& symbol, const std::wstring& name, EntryArray& array,
+                          EntryRecord& entry);
+  // The symbol of a name given as a parameter value (found in lower case).
+  Symbol* findSymbol(const std::wstring& name) const;
+
+  // Records code at the current line with the current token's text (the
+  // key instead while the value of a secret key is read); returns false.
+  bool fail(ErrorCode code);
+  bool failWith(ErrorCode code, const std::wstring& text);
+
+  Context* context_;
+  SymbolTable* symbols_;
+  ModelDocument* sections_;
+  IDMinerApi* host_;
+  ReferenceNamer* namer_ = nullptr;
+  bool loaded_ = false;  // the model text is there
+  bool dataScience_ = false;
+  CJsonLexer lexer_;
+  JsonTokenKind tokenKind_ = JsonTokenKind::End;
+  std::int32_t propertyDepth_ = 0;
+  // The key whose value is being read when that value is a secret.
+  const std::wstring* secretKey_ = nullptr;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,628 @@
+// The properties of the entries of data-science sections: every key that an
+// entry may hold, the value forms each key accepts, the checks made on the
+// value, and what goes into the entry's record.
+#include "kelvomod/formula/DepthLimit.h"
+#include "kelvomod/model/CModelReader.h"
+#include "kelvomod/model/ModelKeywordLists.h"
+#include "kelvomod/model/StrictJsonText.h"
+#include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/NumberText.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kelvo {
+namespace {
+
+using K = JsonTokenKind;
+
+// Keys whose values are secrets: errors name the key, never the value.
+bool isSecretKey(const std::wstring& key) {
+  return key == L"awss3accesskey" || key == L"awss3secretkey" || key == L"connection";
+}
+
+bool isTrueOrFalse(const JsonToken& t) {
+  return (t.kind == K::Constant || t.kind == K::Name || t.kind == K::String) &&
+         (equalsIgnoringAsciiCase(t.raw, L"true") || equalsIgnoringAsciiCase(t.raw, L"false"));
+}
+
+bool isNull(const JsonToken& t) { return t.kind == K::Constant && t.raw == L"null"; }
+
+template <class T>
+T& ensure(std::unique_ptr<T>& slot) {
+  if (!slot) slot = std::make_unique<T>();
+  return *slot;
+}
+
+void setOnce(std::optional<std::wstring>& slot, const std::wstring& text) {
+  if (!slot) slot = text;
+}
+
+// A table of at least one row of two texts, the second an imputation
+// strategy.
+bool checkImputationStrategy(const EntryArray* table) {
+  if (!table || table->values.empty() || table->columns != 2) return false;
+  for (std::size_t i = 0; i + 1 < table->values.size(); i += 2) {
+    const Value& column = table->values[i];
+    const Value& strategy = table->values[i + 1];
+    if (column.kind != kind::text || strategy.kind != kind::text || !isImputationStrategy(strategy.text))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CModelReader::expectColon() { return nextToken() == K::Colon || fail(kErrorExpectingColon); }
+
+bool CModelReader::expectStringValue() {
+  if (!expectColon()) return false;
+  return nextToken() == K::String || fail(kErrorInvalidJsonDataType);
+}
+
+bool CModelReader::expectBooleanValue() {
+  if (!expectColon()) return false;
+  nextToken();
+  return isTrueOrFalse(lexer_.token()) || fail(kErrorInvalidJsonDataType);
+}
+
+bool CModelReader::readStringProperty(std::wstring& out) {
+  if (!expectStringValue()) return false;
+  out = lexer_.token().raw;
+  return true;
+}
+
+bool CModelReader::readEntryProperty(SectionState state, EntryRecord& entry) {
+  DepthLimit depth(propertyDepth_, kMaxPropertyDepth);
+  if (!depth.allowed()) return failWith(kErrorGeneralJson, L"parameters nested too deeply");
+  const JsonToken& t = lexer_.token();
+  const std::wstring keyRaw = t.raw;
+  const std::wstring key = lowerAscii(keyRaw);
+  const std::wstring written = t.text.empty() ? keyRaw : t.text;
+  const std::wstring* outerSecret = secretKey_;
+  if (isSecretKey(key)) secretKey_ = &written;
+  const bool ok = readPropertyValue(state, entry, key, keyRaw, written);
+  secretKey_ = outerSecret;
+  return ok;
+}
+
+bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, const std::wstring& key,
+                                     const std::wstring& keyRaw, const std::wstring& written) {
+  const bool dataSources = state == section::dataSources;
+  std::wstring text;
+  if (key == L"comment") {
+    if (!readStringProperty(text)) return false;
+    entry.comment = text;
+    entry.setTextProperty(L"comment", text);
+  } else if (key == L"name") {
+    if (!readStringProperty(text)) return false;
+    if (entry.name.empty()) {
+      entry.name = lowerAscii(text);
+      entry.writtenName = text;
+    }
+    entry.line = lexer_.lineNumber;
+  } else if (key == L"connection" || key == L"selection" ||
+             (dataSources && (key == L"content" || key == L"direction"))) {
+    if (!readStringProperty(text)) return false;
+    setOnce(key == L"connection"  ? entry.connection
+            : key == L"selection" ? entry.selection
+            : key == L"content"   ? entry.content
+                                  : entry.direction,
+            text);
+    entry.setTextProperty(key == L"connection"  ? L"connection"
+                          : key == L"selection" ? L"selection"
+                          : key == L"content"   ? L"content"
+                                                : L"direction",
+                          text);
+  } else if (dataSources && (key == L"colindex" || key == L"rowindex")) {
+    if (!readStringProperty(text)) return false;
+    setOnce(key == L"colindex" ? entry.colIndex : entry.rowIndex, text);
+  } else if (key == L"binding") {
+    if (!readStringProperty(text)) return false;
+    entry.setTextProperty(L"binding", text);
+    entry.binding = text;
+  } else if (key == L"modelname" && state == section::fittedModel) {
+    if (!readStringProperty(text)) return false;
+    entry.setTextProperty(L"modelName", text);
+    entry.modelName = text;
+  } else if (key == L"dimensions") {
+    if (!expectColon()) return false;
+    if (nextToken() != K::BeginArray) return fail(kErrorExpectingOpenBracket);
+    if (!readDimensions(ensure(entry.valueArray))) return fail(kErrorJsonArrayDimensions);
+  } else if (key == L"value") {
+    if (!readValueProperty(entry)) return false;
+  } else if (key == L"parameters" || key == L"params") {
+    return dataSources ? readDataSourceParameters(entry) : readParametersObject(state, entry);
+  } else if (key == L"learners") {
+    return readCapturedText(L"learners : ", entry.learnersText);
+  } else if (key == L"simulation") {
+    return readCapturedText(L"simulation : ", entry.simulationText);
+  } else if (key == L"type") {
+    if (!readTypeProperty(state, entry, keyRaw)) return false;
+  } else if (key == L"algorithm") {
+    if (!readStringProperty(text)) return false;
+    if (!isAlgorithmName(text)) return fail(kErrorInvalidAlgorithmName);
+    entry.setTextProperty(L"algorithm", text);
+  } else if (key == L"evaluations") {
+    return readEvaluationsProperty(entry);
+  } else if (key == L"levels" || key == L"synonyms") {
+    if (!expectColon()) return false;
+    if (nextToken() != K::BeginArray) return fail(kErrorInvalidJsonDataType);
+    if (!readLevelList(ensure(key == L"levels" ? entry.levels : entry.synonyms)))
+      return fail(kErrorJsonDataArray);
+  } else if (key == L"formula") {
+    if (!readStringProperty(text)) return false;
+    entry.formula.setString(text);
+    entry.formulaFlag = true;
+  } else if (key == L"if" || key == L"then" || key == L"else") {
+    if (!readStringProperty(text)) return false;
+    (key == L"if" ? entry.ifText : key == L"then" ? entry.thenText : entry.elseText).setString(text);
+  } else {
+    return readParameterProperty(state, entry, written);
+  }
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readParameterProperty(SectionState state, EntryRecord& entry,
+                                         const std::wstring& written) {
+  // An empty key would match the end of every list: it is no parameter.
+  if (written.empty()) return failWith(kErrorUnrecognizedJsonIdentifier, written);
+  if (listParameterSlot(written) >= 0) return readListParameter(written, entry);
+  if (isBooleanParameterName(written)) return readBooleanParameter(written, entry);
+  if (isNumberParameterName(written)) return readNumberParameter(written, entry);
+  if (isTextParameterName(written)) return readTextParameter(state, written, entry);
+  if (isResultOptionName(written)) {
+    entry.resultOptions.push_back(written);
+    if (!expectEmptyArray()) return false;
+    nextToken();
+    return true;
+  }
+  return failWith(kErrorUnrecognizedJsonIdentifier, written);
+}
+
+bool CModelReader::readValueProperty(EntryRecord& entry) {
+  if (!expectColon()) return false;
+  const JsonToken& t = lexer_.token();
+  double x = 0;
+  switch (nextToken()) {
+    case K::Number:
+    case K::Constant:
+      entry.value.assign(t.value);
+      return true;
+    case K::String:
+      if (resolveSizeReference(t.raw, x))
+        entry.value.setNumber(x);
+      else
+        entry.value.setString(t.raw);
+      return true;
+    case K::BeginArray: {
+      std::wstring captured;
+      if (!lexer_.peekArray(L"value : ", captured)) return fail(kErrorJsonDataArray);
+      if (!readValueArray(ensure(entry.valueArray))) return fail(kErrorJsonDataArray);
+      entry.valueText = strictJsonText(captured);
+      return true;
+    }
+    default:
+      return fail(kErrorInvalidJsonDataType);
+  }
+}
+
+bool CModelReader::readDataSourceParameters(EntryRecord& entry) {
+  if (!expectColon()) return false;
+  nextToken();
+  if (isNull(lexer_.token())) {
+    nextToken();
+    return true;
+  }
+  if (tokenKind_ != K::BeginObject) return failWith(kErrorExpectingOpenBracket, lexer_.token().text);
+  bool first = true;
+  do {
+    if (nextToken() == K::EndObject && first) break;
+    first = false;
+    const std::wstring name = lowerAscii(lexer_.token().raw);
+    const std::wstring written = lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
+    if (nextToken() != K::Colon) return failWith(kErrorExpectingColon, lexer_.token().text);
+    if (nextToken() != K::BeginObject) return failWith(kErrorExpectingOpenBracket, lexer_.token().text);
+    if (!readDataSourceParameter(name, written, entry)) return false;
+  } while (tokenKind_ == K::Comma);
+  if (tokenKind_ != K::EndObject) return failWith(kErrorExpectingCloseBracket, lexer_.token().text);
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readDataSourceParameter(const std::wstring& name, const std::wstring& writtenName,
+                                           EntryRecord& source) {
+  EntryRecord member(context_);
+  member.name = name;
+  member.writtenName = writtenName;
+  member.line = lexer_.lineNumber;
+  bool first = true;
+  do {
+    if (nextToken() == K::EndObject && first) break;
+    if (!readEntryProperty(section::dataSources, member)) return false;
+    first = false;
+  } while (tokenKind_ == K::Comma);
+  if (tokenKind_ != K::EndObject) return fail(kErrorExpectingCloseBracket);
+  nextToken();
+  if (member.name.empty()) return failWith(kErrorMissingJsonName, std::wstring());
+  bool existed = false;
+  Symbol* symbol = namer_ ? namer_->resolveName(member.name, &existed) : nullptr;
+  if (!symbol) return failWith(kErrorGeneralJson, member.name);
+  symbol->value.assign(member.value);
+  if (member.binding && equalsIgnoringAsciiCase(*member.binding, L"get") &&
+      !completeEntry(section::data, member))
+    return false;
+  source.addParameterText(member.writtenName, symbol->value);
+  return true;
+}
+
+bool CModelReader::readParametersObject(SectionState state, EntryRecord& entry) {
+  if (!expectColon()) return false;
+  nextToken();
+  if (isNull(lexer_.token())) {
+    entry.parametersText.clear();
+    nextToken();
+    return true;
+  }
+  if (tokenKind_ != K::BeginObject) return fail(kErrorExpectingOpenBracket);
+  std::wstring captured;
+  if (!lexer_.peekObject(L"parameters : ", captured)) return fail(kErrorExpectingCloseBracket);
+  do {
+    if (nextToken() == K::EndObject) break;
+    if (!readEntryProperty(state, entry)) return false;
+  } while (tokenKind_ == K::Comma);
+  if (tokenKind_ != K::EndObject) return failWith(kErrorExpectingCloseBracket, lexer_.token().text);
+  entry.parametersText = strictJsonText(captured, entry.substitutions);
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readCapturedText(const wchar_t* prefix, std::wstring& target) {
+  if (!expectColon()) return false;
+  nextToken();
+  std::wstring captured;
+  if (isNull(lexer_.token())) {
+    target.clear();
+  } else if (tokenKind_ == K::BeginObject) {
+    if (!captureObjectText(prefix, captured)) return fail(kErrorExpectingCloseBracket);
+    target = strictJsonText(captured);
+  } else if (tokenKind_ == K::BeginArray) {
+    if (!captureArrayText(prefix, captured)) return fail(kErrorJsonDataArray);
+    target = strictJsonText(captured);
+  } else {
+    return fail(kErrorExpectingOpenBracket);
+  }
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readTypeProperty(SectionState state, EntryRecord& entry, const std::wstring& keyRaw) {
+  std::wstring text;
+  if (!readStringProperty(text)) return false;
+  if (isLearnerSection(state) && !isEstimatorFamily(text)) return fail(kErrorInvalidEstimatorType);
+  if (state == section::dataSources && !isDataSourceType(text)) return fail(kErrorInvalidDataSourceType);
+  entry.setTextProperty(keyRaw, text);
+  if (state == section::dataSources) setOnce(entry.dataSourceType, text);
+  if (state == section::inputParameters || state == section::data) {
+    if (!isDataTypeName(text)) return fail(kErrorJsonTypeAssignment);
+    entry.typeName = text;
+  }
+  return true;
+}
+
+bool CModelReader::readEvaluationsProperty(EntryRecord& entry) {
+  if (!expectColon()) return false;
+  nextToken();
+  if (isNull(lexer_.token())) {
+    entry.evaluationsText.clear();
+    nextToken();
+    return true;
+  }
+  if (tokenKind_ != K::BeginArray) return fail(kErrorExpectingOpenBracket);
+  std::wstring captured;
+  if (!lexer_.peekArray(L"evaluations : ", captured)) return fail(kErrorExpectingCloseBracket);
+  if (!readEvaluations()) return false;
+  if (tokenKind_ != K::EndArray) return fail(kErrorExpectingCloseBracket);
+  entry.evaluationsText = strictJsonText(captured);
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readEvaluations() {
+  do {
+    nextToken();
+    if (tokenKind_ == K::String) {
+      nextToken();
+    } else if (tokenKind_ == K::BeginObject) {
+      if (!readEvaluationObject()) return false;
+    } else {
+      return fail(kErrorInvalidEvaluationProperty);
+    }
+  } while (tokenKind_ == K::Comma);
+  return true;
+}
+
+bool CModelReader::readEvaluationObject() {
+  do {
+    if (nextToken() == K::EndObject) break;
+    const std::wstring key = lowerAscii(lexer_.token().raw);
+    if (key == L"comment" || key == L"name" || key == L"binding") {
+      if (!expectStringValue()) return false;
+    } else if (key == L"dataframe" || key == L"header") {
+      if (!expectBooleanValue()) return false;
+    } else {
+      return fail(kErrorInvalidEvaluationProperty);
+    }
+    nextToken();
+  } while (tokenKind_ == K::Comma);
+  if (tokenKind_ != K::EndObject) return fail(kErrorExpectingCloseBracket);
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readListParameter(const std::wstring& written, EntryRecord& entry) {
+  const std::int32_t slot = listParameterSlot(written);
+  const ListParameterForms forms = listParameterForms(slot);
+  if (!expectColon()) return false;
+  std::unique_ptr<EntryArray>& array = entry.listSlots[static_cast<std::size_t>(slot)];
+  const JsonToken& t = lexer_.token();
+  Symbol* symbol = nullptr;
+  nextToken();
+  if (tokenKind_ == K::BeginArray) {
+    if (!readValueArray(ensure(array))) return fail(kErrorJsonDataArray);
+  } else if (tokenKind_ == K::String && (symbol = findSymbol(t.raw))) {
+    const Value& v = symbol->value;
+    if (v.kind == kind::array && v.array) {
+      bindArrayParameter(*symbol, t.raw, ensure(array), entry);
+    } else if (forms.text && v.kind == kind::text) {
+      bindTextParameter(written, entry, t.raw);
+    } else if (forms.number && v.kind <= kind::number) {
+      if (!bindNumberParameter(written, entry, t.raw)) return false;
+    } else {
+      return fail(kErrorInvalidJsonDataType);
+    }
+  } else if (tokenKind_ == K::Number && forms.number) {
+    entry.setNumberProperty(written, t.value.number);
+  } else if (tokenKind_ == K::String && forms.text) {
+    entry.setTextProperty(written, t.raw);
+  } else if (isNull(t) && forms.null) {
+    entry.setTextProperty(written, L"null");
+  } else {
+    return fail(kErrorInvalidJsonDataType);
+  }
+  if (equalsIgnoringAsciiCase(written, L"imputationStrategy") && !checkImputationStrategy(array.get()))
+    return failWith(kErrorInvalidEnumerationValue, L"imputationStrategy");
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readBooleanParameter(const std::wstring& written, EntryRecord& entry) {
+  if (!expectColon()) return false;
+  const JsonToken& t = lexer_.token();
+  nextToken();
+  if (isTrueOrFalse(t))
+    entry.setNumberProperty(written, equalsIgnoringAsciiCase(t.raw, L"true") ? 1 : 0);
+  else if (tokenKind_ != K::String)
+    return failWith(kErrorInvalidJsonDataType, t.text);
+  else if (!bindBooleanParameter(written, entry, t.raw))
+    return false;
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readNumberParameter(const std::wstring& written, EntryRecord& entry) {
+  if (!expectColon()) return false;
+  const JsonToken& t = lexer_.token();
+  nextToken();
+  if (tokenKind_ == K::Number)
+    entry.setNumberProperty(written, t.value.number);
+  else if (isTrueOrFalse(t))
+    entry.setNumberProperty(written, equalsIgnoringAsciiCase(t.raw, L"true") ? 1 : 0);
+  else if (tokenKind_ != K::String)
+    return failWith(kErrorInvalidJsonDataType, t.text);
+  else if (!bindNumberParameter(written, entry, t.raw))
+    return false;
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readTextParameter(SectionState state, const std::wstring& written, EntryRecord& entry) {
+  if (!expectColon()) return false;
+  const JsonToken& t = lexer_.token();
+  nextToken();
+  if (state == section::inputParameters && isNull(t)) {
+    entry.setTextProperty(written, L"null");
+  } else if (tokenKind_ == K::String) {
+    if (!equalsIgnoringAsciiCase(written, L"fittedModel")) {
+      if (bindTextParameter(written, entry, t.raw)) {
+        nextToken();
+        return true;
+      }
+    } else {
+      // The lookup marks a tracked input parameter of that name as used.
+      findSymbol(t.raw);
+    }
+    if (!checkParameterEnumeration(written, t.raw)) return fail(kErrorInvalidEnumerationValue);
+    entry.setTextProperty(written, t.raw);
+  } else {
+    return fail(kErrorInvalidJsonDataType);
+  }
+  nextToken();
+  return true;
+}
+
+bool CModelReader::readValueArray(EntryArray& array) {
+  if (array.depth == 2) return false;
+  const std::int32_t level = ++array.depth;
+  const JsonToken& t = lexer_.token();
+  std::int32_t count = 0;
+  do {
+    switch (nextToken()) {
+      case K::Number:
+      case K::Constant: {
+        Value& v = array.values.emplace_back(context_);
+        v.kind = t.value.kind;  // a scalar kind: no payload to make
+        v.number = t.value.number;
+        nextToken();
+        break;
+      }
+      case K::String:
+        array.values.emplace_back(context_).setString(t.raw);
+        nextToken();
+        break;
+      case K::Comma:
+      case K::EndArray:
+        array.values.emplace_back(context_);
+        break;
+      case K::BeginArray:
+        if (!readValueArray(array)) return false;
+        --array.depth;
+        nextToken();
+        break;
+      default:
+        return false;
+    }
+    ++count;
+  } while (tokenKind_ == K::Comma);
+  if (tokenKind_ != K::EndArray) return false;
+  std::int32_t& known = array.countAt(level);
+  if (known == 0) known = count;
+  return known == count;
+}
+
+bool CModelReader::readDimensions(EntryArray& array) {
+  const JsonToken& t = lexer_.token();
+  std::int32_t read = 0;
+  do {
+    if (read == 2) return false;
+    double x = 0;
+    nextToken();
+    if (tokenKind_ == K::Number)
+      x = t.value.number;
+    else if (tokenKind_ != K::String || !resolveSizeReference(t.raw, x))
+      return false;
+    if (!(x >= 1) || x > std::numeric_limits<std::int32_t>::max()) return false;
+    std::int32_t& known = array.countAt(++read);
+    const auto n = static_cast<std::int32_t>(x);
+    if (known != 0 && known != n) return false;
+    known = n;
+    nextToken();
+  } while (tokenKind_ == K::Comma);
+  return tokenKind_ == K::EndArray;
+}
+
+bool CModelReader::readLevelList(LevelList& list) {
+  if (list.depth == 2) return false;
+  const std::int32_t level = ++list.depth;
+  const JsonToken& t = lexer_.token();
+  list.currentRow.clear();
+  do {
+    switch (nextToken()) {
+      case K::Number:
+        list.currentRow.emplace_back(context_).assign(t.value);
+        nextToken();
+        break;
+      case K::String:
+        list.currentRow.emplace_back(context_).setString(t.raw);
+        nextToken();
+        break;
+      case K::Comma:
+      case K::EndArray:
+        list.currentRow.emplace_back(context_);
+        break;
+      case K::BeginArray:
+        if (!readLevelList(list)) return false;
+        --list.depth;
+        nextToken();
+        break;
+      default:
+        return false;
+    }
+  } while (tokenKind_ == K::Comma);
+  if (tokenKind_ != K::EndArray) return false;
+  if (level == 2) {
+    list.rows.push_back(std::move(list.currentRow));
+    list.currentRow.clear();
+  }
+  return true;
+}
+
+bool CModelReader::bindBooleanParameter(const std::wstring& written, EntryRecord& entry,
+                                        const std::wstring& name) {
+  const Symbol* s = findSymbol(name);
+  if (!s || s->value.kind > kind::number) return fail(kErrorInvalidJsonDataType);
+  const bool b = s->value.number != 0;  // NaN counts as true
+  entry.setNumberProperty(written, b ? 1 : 0);
+  entry.substitutions.emplace_back(name, b ? L"true" : L"false");
+  return true;
+}
+
+bool CModelReader::bindNumberParameter(const std::wstring& written, EntryRecord& entry,
+                                       const std::wstring& name) {
+  const Symbol* s = findSymbol(name);
+  if (!s || s->value.kind > kind::number) return fail(kErrorInvalidJsonDataType);
+  const double x = s->value.number;
+  entry.setNumberProperty(written, x);
+  std::wstring json = L"null";
+  if (std::isfinite(x)) numberToText(x, json, true, -1);
+  entry.substitutions.emplace_back(name, json);
+  return true;
+}
+
+bool CModelReader::bindTextParameter(const std::wstring& written, EntryRecord& entry,
+                                     const std::wstring& name) {
+  const Symbol* s = findSymbol(name);
+  if (!s || s->value.kind != kind::text) return false;
+  entry.setTextProperty(written, s->value.text);
+  std::wstring json;
+  appendJsonString(json, s->value.text);
+  entry.substitutions.emplace_back(name, json);
+  return true;
+}
+
+void CModelReader::bindArrayParameter(const Symbol& symbol, const std::wstring& name, EntryArray& array,
+                                      EntryRecord& entry) {
+  const ValueArray& source = *symbol.value.array;
+  array.rows = source.rows;
+  array.columns = source.columns;
+  array.values.clear();
+  for (std::int32_t r = 0; r < source.rows; ++r)
+    for (std::int32_t c = 0; c < source.columns; ++c)
+      array.values.emplace_back(context_).assign(source.at(r, c));
+  std::wstring json;
+  if (array.toJsonText(json)) entry.substitutions.emplace_back(name, json);
+}
+
+bool CModelReader::resolveSizeReference(std::wstring_view text, double& out) {
+  const std::size_t dot = text.find(L'.');
+  const std::wstring_view name = text.substr(0, dot);
+  if (name.size() > CJsonLexer::kMaxNameLength) return false;
+  const Symbol* s = findSymbol(std::wstring(name));
+  if (!s) return false;
+  const Value& v = s->value;
+  const bool isArray = v.kind == kind::array && v.array;
+  const double rows = isArray ? v.array->rows : 1;
+  const double columns = isArray ? v.array->columns : 1;
+  if (dot == std::wstring_view::npos) {
+    if (v.kind > kind::number) return false;
+    out = v.number;
+  } else {
+    const std::wstring_view suffix = text.substr(dot + 1);
+    if (equalsIgnoringAsciiCase(suffix, L"size"))
+      out = rows * columns;
+    else if (equalsIgnoringAsciiCase(suffix, L"rows"))
+      out = rows;
+    else if (equalsIgnoringAsciiCase(suffix, L"cols") || equalsIgnoringAsciiCase(suffix, L"columns"))
+      out = columns;
+    else
+      return false;
+  }
+  return std::isfinite(out);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,66 @@
+#pragma once
+// The work record of one entry of a data-science section: what its
+// properties said, gathered while the entry is read and turned into a
+// symbol and a host record once its closing brace is read.
+
+#include "kelvomod/model/EntryArray.h"
+#include "kelvomod/model/LevelList.h"
+#include "kelvomod/model/ModelKeywordLists.h"
+#include "kelvomod/model/StrictJsonText.h"
+#include "kelvomod/runtime/Value.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+class Context;
+
+struct EntryRecord {
+  explicit EntryRecord(Context* context);
+
+  // Keeps the first value stored under a name (names compare exactly).
+  void setNumberProperty(const std::wstring& name, double x) { numberProperties.try_emplace(name, x); }
+  void setTextProperty(const std::wstring& name, const std::wstring& text) {
+    textProperties.try_emplace(name, text);
+  }
+  // Appends a data-source parameter: its written name, and its value as
+  // text (a text as it is, true or false, a number's text; otherwise empty).
+  void addParameterText(const std::wstring& writtenName, const Value& v);
+
+  std::wstring name;         // lower case
+  std::wstring writtenName;  // as written
+  bool formulaFlag = false;
+  std::int32_t line = 0;
+  Value value;
+  Value formula;
+  Value ifText;
+  Value thenText;
+  Value elseText;
+  std::unique_ptr<EntryArray> valueArray;
+  std::array<std::unique_ptr<EntryArray>, kListParameterCount> listSlots;
+  std::unique_ptr<LevelList> levels;
+  std::unique_ptr<LevelList> synonyms;
+  // Set once: the first value stays.
+  std::optional<std::wstring> dataSourceType, connection, selection, content, direction, colIndex, rowIndex;
+  // Set by every occurrence: the last value stays.
+  std::optional<std::wstring> modelName, binding, typeName;
+  std::wstring comment;
+  std::map<std::wstring, double> numberProperties;
+  std::map<std::wstring, std::wstring> textProperties;
+  // Strict JSON texts of the values that the host reads as JSON.
+  std::wstring valueText, parametersText, evaluationsText, learnersText, simulationText;
+  std::vector<std::wstring> resultOptions;
+  std::vector<std::wstring> parameterNames;   // data sources only
+  std::vector<std::wstring> parameterValues;  // data sources only
+  // Symbol names given as parameter values and the JSON of their values,
+  // replaced in the parameters text.
+  JsonSubstitutions substitutions;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,74 @@
+#include "kelvomod/model/ModelKeywordLists.h"
+
+#include "kelvomod/runtime/AsciiCase.h"
+
+#include <iterator>
+
+namespace kelvo {
+namespace {
+
+struct ParameterEnumeration {
+  const wchar_t* parameter;
+  ModelKeywordList values;
+};
+
+#include "kelvomod/model/ModelKeywordLists.inc"
+
+static_assert(std::size(kListParameterNames) == kListParameterCount + 1);
+static_assert(std::size(kListParameterForms) == kListParameterCount);
+
+}  // namespace
+
+bool inKeywordList(std::wstring_view text, ModelKeywordList list) {
+  for (; list; ++list) {
+    const std::wstring_view member(*list);
+    if (equalsIgnoringAsciiCase(text, member)) return true;
+    if (member.empty()) return false;
+  }
+  return false;
+}
+
+bool isActionName(std::wstring_view text) { return inKeywordList(text, kActionNames); }
+bool isAffinityAlgorithm(std::wstring_view text) { return inKeywordList(text, kAffinityAlgorithms); }
+bool isAlgorithmName(std::wstring_view text) { return inKeywordList(text, kAlgorithmNames); }
+bool isListParameterName(std::wstring_view text) { return inKeywordList(text, kListParameterNames); }
+bool isBigDataAlgorithm(std::wstring_view text) { return inKeywordList(text, kBigDataAlgorithms); }
+bool isBooleanParameterName(std::wstring_view text) { return inKeywordList(text, kBooleanParameterNames); }
+bool isClassificationAlgorithm(std::wstring_view text) {
+  return inKeywordList(text, kClassificationAlgorithms);
+}
+bool isClusteringAlgorithm(std::wstring_view text) { return inKeywordList(text, kClusteringAlgorithms); }
+bool isResultOptionName(std::wstring_view text) { return inKeywordList(text, kResultOptionNames); }
+bool isEstimatorFamily(std::wstring_view text) { return inKeywordList(text, kEstimatorFamilies); }
+bool isFeatureSelectionAlgorithm(std::wstring_view text) {
+  return inKeywordList(text, kFeatureSelectionAlgorithms);
+}
+bool isNumberParameterName(std::wstring_view text) { return inKeywordList(text, kNumberParameterNames); }
+bool isRegressionAlgorithm(std::wstring_view text) { return inKeywordList(text, kRegressionAlgorithms); }
+bool isJsonConstant(std::wstring_view text) { return inKeywordList(text, kJsonConstants); }
+bool isTextParameterName(std::wstring_view text) { return inKeywordList(text, kTextParameterNames); }
+bool isTextMiningAlgorithm(std::wstring_view text) { return inKeywordList(text, kTextMiningAlgorithms); }
+bool isTimeSeriesAlgorithm(std::wstring_view text) { return inKeywordList(text, kTimeSeriesAlgorithms); }
+bool isTransformationAlgorithm(std::wstring_view text) {
+  return inKeywordList(text, kTransformationAlgorithms);
+}
+bool isDataSourceType(std::wstring_view text) { return inKeywordList(text, kDataSourceTypes); }
+bool isDataTypeName(std::wstring_view text) { return inKeywordList(text, kDataTypeNames); }
+bool isImputationStrategy(std::wstring_view text) { return inKeywordList(text, kImputationStrategies); }
+bool isModelType(std::wstring_view text) { return inKeywordList(text, kModelTypes); }
+
+std::int32_t listParameterSlot(std::wstring_view name) {
+  for (std::int32_t i = 0; i < kListParameterCount; ++i)
+    if (equalsIgnoringAsciiCase(name, kListParameterNames[i])) return i;
+  return -1;
+}
+
+ListParameterForms listParameterForms(std::int32_t slot) { return kListParameterForms[slot]; }
+
+bool checkParameterEnumeration(std::wstring_view parameter, std::wstring_view value) {
+  for (const ParameterEnumeration& e : kParameterEnumerations)
+    if (equalsIgnoringAsciiCase(parameter, e.parameter)) return inKeywordList(value, e.values);
+  return true;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,63 @@
+#pragma once
+// The vocabulary of the data-science sections: membership tests of the
+// keyword lists (property names by parameter kind, the values of "type",
+// "algorithm" and "action", data-source and data types) and the check of
+// enumerated text parameters. Every test compares without regard to the
+// case of A to Z and accepts the empty text.
+
+#include <cstdint>
+#include <string_view>
+
+namespace kelvo {
+
+// A constant list of texts ended by the empty text.
+using ModelKeywordList = const wchar_t* const*;
+
+// The text equals a member of the list (A to Z folded); the empty text is
+// always a member.
+bool inKeywordList(std::wstring_view text, ModelKeywordList list);
+
+bool isActionName(std::wstring_view text);
+bool isAffinityAlgorithm(std::wstring_view text);
+bool isAlgorithmName(std::wstring_view text);
+bool isListParameterName(std::wstring_view text);
+bool isBigDataAlgorithm(std::wstring_view text);
+bool isBooleanParameterName(std::wstring_view text);
+bool isClassificationAlgorithm(std::wstring_view text);
+bool isClusteringAlgorithm(std::wstring_view text);
+bool isResultOptionName(std::wstring_view text);
+bool isEstimatorFamily(std::wstring_view text);
+bool isFeatureSelectionAlgorithm(std::wstring_view text);
+bool isNumberParameterName(std::wstring_view text);
+bool isRegressionAlgorithm(std::wstring_view text);
+bool isJsonConstant(std::wstring_view text);
+bool isTextParameterName(std::wstring_view text);
+bool isTextMiningAlgorithm(std::wstring_view text);
+bool isTimeSeriesAlgorithm(std::wstring_view text);
+bool isTransformationAlgorithm(std::wstring_view text);
+bool isDataSourceType(std::wstring_view text);
+bool isDataTypeName(std::wstring_view text);
+bool isImputationStrategy(std::wstring_view text);
+// The values of the top-level "modelType" key.
+bool isModelType(std::wstring_view text);
+
+// The scalar values a list parameter takes besides a list: the constant
+// null (whenever it takes any scalar), a text, a number.
+struct ListParameterForms {
+  bool null;
+  bool text;
+  bool number;
+};
+inline constexpr std::int32_t kListParameterCount = 37;
+// The 0-based position of a list parameter among the list parameters
+// (found without regard to case); -1 for any other name.
+std::int32_t listParameterSlot(std::wstring_view name);
+// The scalar forms of the list parameter at a position from
+// listParameterSlot.
+ListParameterForms listParameterForms(std::int32_t slot);
+
+// True when the parameter has no list of allowed values or the value is
+// in its list; the parameter name is found without regard to case.
+bool checkParameterEnumeration(std::wstring_view parameter, std::wstring_view value);
+
+}  // namespace kelvo

@@ -1,0 +1,41 @@
+#include "kelvomod/model/SectionState.h"
+
+#include "kelvomod/runtime/AsciiCase.h"
+
+namespace kelvo {
+namespace {
+
+constexpr const wchar_t* kSectionKeys[] = {
+    L"",
+    L"comment",
+    L"modelDescription",
+    L"modelType",
+    L"modelName",
+    L"modelRecency",
+    L"displayPrecision",
+    L"using",
+    L"inputParameters",
+    L"dataSources",
+    L"data",
+    L"preProcessor",
+    L"datasets",
+    L"fittedModel",
+    L"estimator",
+    L"transformer",
+    L"weakLearner",
+    L"actions",
+};
+
+}  // namespace
+
+SectionState sectionStateOf(std::wstring_view key) {
+  for (SectionState s = section::comment; s <= section::actions; ++s)
+    if (equalsIgnoringAsciiCase(key, kSectionKeys[s])) return s;
+  return section::none;
+}
+
+const wchar_t* sectionKeyName(SectionState state) {
+  return state >= section::comment && state <= section::actions ? kSectionKeys[state] : L"";
+}
+
+}  // namespace kelvo

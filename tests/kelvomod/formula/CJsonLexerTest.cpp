@@ -1,0 +1,247 @@
+#include "kelvomod/formula/CJsonLexer.h"
+
+#include "kelvomod/runtime/Context.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kelvo;
+using K = JsonTokenKind;
+
+namespace {
+
+struct Lexed {
+  K kind;
+  std::wstring raw;
+  std::wstring text;
+};
+
+class JsonLexerTest : public ::testing::Test {
+ protected:
+  CJsonLexer& lex(const std::wstring& text) {
+    text_ = text;
+    lexer_.setText(text_.c_str());
+    lexer_.lineNumber = 1;
+    return lexer_;
+  }
+  // Every token up to and including the end token.
+  std::vector<Lexed> all(const std::wstring& text) {
+    lex(text);
+    std::vector<Lexed> out;
+    for (int guard = 0; guard < 1000; ++guard) {
+      const JsonToken& t = lexer_.nextToken(true);
+      out.push_back({t.kind, t.raw, t.text});
+      if (t.kind == K::End) break;
+    }
+    return out;
+  }
+  const JsonToken& first(const std::wstring& text) { return lex(text).nextToken(true); }
+
+  Context context;
+  std::wstring text_;
+  CJsonLexer lexer_{&context};
+};
+
+TEST_F(JsonLexerTest, EmptyAndBlankTextsGiveTheEndTokenAgainAndAgain) {
+  for (const wchar_t* text : {L"", L"  \t\r\n "}) {
+    CJsonLexer& l = lex(text);
+    EXPECT_EQ(l.nextToken(true).kind, K::End);
+    EXPECT_EQ(l.nextToken(true).kind, K::End);
+  }
+  EXPECT_EQ(context.errorCount, 0);
+}
+
+TEST_F(JsonLexerTest, NamesKeepBlanksAndColonsWithoutBlankAndAreLowerCased) {
+  const auto t = all(L"modelName: \"x\" my Data : a:b, 12:30, 12 : 30");
+  ASSERT_EQ(t.size(), 13u);
+  EXPECT_EQ(t[0].kind, K::Name);
+  EXPECT_EQ(t[0].raw, L"modelname");
+  EXPECT_EQ(t[0].text, L"modelName");
+  EXPECT_EQ(t[1].kind, K::Colon);
+  EXPECT_EQ(t[2].kind, K::String);
+  EXPECT_EQ(t[2].raw, L"x");
+  EXPECT_EQ(t[3].raw, L"my data");
+  EXPECT_EQ(t[3].text, L"my Data");
+  EXPECT_EQ(t[5].raw, L"a:b");
+  EXPECT_EQ(t[7].kind, K::Name);
+  EXPECT_EQ(t[7].raw, L"12:30");
+  EXPECT_EQ(t[9].kind, K::Number);
+  EXPECT_EQ(t[10].kind, K::Colon);
+  EXPECT_EQ(t[11].kind, K::Number);
+  EXPECT_EQ(t[11].raw, L"30");
+}
+
+TEST_F(JsonLexerTest, ColonWithoutBlankJoinsTheName) {
+  const auto t = all(L"modelName:\"x\"");
+  EXPECT_EQ(t[0].raw, L"modelname:");
+  EXPECT_EQ(t[1].kind, K::String);
+}
+
+TEST_F(JsonLexerTest, ConstantsInAnyCaseCarryTheirValues) {
+  EXPECT_EQ(first(L"TRUE").kind, K::Constant);
+  EXPECT_EQ(lexer_.token().value.kind, kind::boolean);
+  EXPECT_EQ(lexer_.token().value.number, 1);
+  EXPECT_EQ(first(L"False").value.number, 0);
+  EXPECT_EQ(first(L"NULL").value.kind, kind::empty);
+  EXPECT_EQ(first(L"\"true\"").kind, K::String);
+}
+
+struct NumberCase {
+  const wchar_t* text;
+  ValueKind kind;
+  double value;
+  const wchar_t* raw;
+  ErrorCode error;
+};
+
+TEST_F(JsonLexerTest, NumbersAreTheCorrectlyRoundedValueOfTheirDigits) {
+  const NumberCase cases[] = {
+      // Integral numbers below 2147483647 in magnitude are written as integers.
+      {L"2147483647", kind::integer, 2147483647.0, L"2.14748e+09", 0},
+      {L"2147483646", kind::integer, 2147483646.0, L"2147483646", 0},
+      {L"2147483648", kind::number, 2147483648.0, L"2.14748e+09", 0},
+      {L"-2147483647", kind::integer, -2147483647.0, L"-2.14748e+09", 0},
+      {L"3.14159265", kind::number, 3.14159265, L"3.14159", 0},
+      {L"0.3", kind::number, 0.3, L"0.3", 0},
+      {L"5.", kind::number, 5, L"5", 0},
+      {L"-  7", kind::integer, -7, L"-7", 0},
+      {L"1e308", kind::number, 1e308, L"1e+308", 0},
+      {L"1E+308", kind::number, 1e308, L"1e+308", 0},
+      {L"1e-309", kind::number, 1e-309, L"1e-309", 0},
+      {L"0.5e-307", kind::number, 0.5e-307, L"5e-308", 0},
+      {L"123456789012345678901", kind::number, 123456789012345678901.0, L"1.23457e+20", 0},
+      {L"1e309", kind::number, 0, L"0", kErrorRealOutOfRange},
+      {L"1e", kind::number, 1, L"1", kErrorInvalidExponent},
+      {L".5", kind::number, 0.5, L"0.5", kErrorInvalidNumber},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::string(c.text, c.text + std::wcslen(c.text)));
+    context.clearError(-1);
+    const JsonToken& t = first(c.text);
+    EXPECT_EQ(t.kind, K::Number);
+    EXPECT_EQ(t.value.kind, c.kind);
+    EXPECT_EQ(t.value.number, c.value);
+    EXPECT_EQ(t.raw, c.raw);
+    EXPECT_EQ(context.errorCode, c.error);
+  }
+}
+
+TEST_F(JsonLexerTest, ATwentySecondDigitIsRefusedAndStartsTheNextToken) {
+  const auto t = all(L"1234567890123456789012");
+  EXPECT_EQ(context.errorCode, kErrorTooManyDigits);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[1].kind, K::Number);
+  EXPECT_EQ(t[1].raw, L"2");
+}
+
+TEST_F(JsonLexerTest, AMinusWithoutDigitsIsNumberZeroThenTheName) {
+  const auto t = all(L"-x");
+  EXPECT_EQ(context.errorCode, kErrorInvalidNumber);
+  EXPECT_EQ(t[0].kind, K::Number);
+  EXPECT_EQ(t[0].raw, L"0");
+  EXPECT_EQ(t[1].kind, K::Name);
+  EXPECT_EQ(t[1].raw, L"x");
+}
+
+TEST_F(JsonLexerTest, StringsUnquoteOnlyOneSingleQuotedTextAndKeepOtherBackslashes) {
+  EXPECT_EQ(first(L"\"'abc'\"").raw, L"abc");
+  EXPECT_EQ(first(L"\"''\"").raw, L"");
+  EXPECT_EQ(first(L"\"'a'b'\"").raw, L"'a'b'");
+  EXPECT_EQ(first(L"\"say \\\"hi\\\"\"").raw, L"say \"hi\"");
+  EXPECT_EQ(first(L"\"C:\\temp\\new.csv\"").raw, L"C:\\temp\\new.csv");
+  EXPECT_EQ(first(L"'it\\'s'").raw, L"it's");
+  EXPECT_EQ(lexer_.token().text, L"it's");
+  EXPECT_EQ(context.errorCount, 0);
+}
+
+TEST_F(JsonLexerTest, AnUnclosedStringIsInvalidWithErrorFiveAtTheLastLine) {
+  for (const wchar_t* text : {L"\n\"abc\ndef", L"\n'abc\ndef"}) {
+    context.clearError(-1);
+    const JsonToken& t = first(text);
+    EXPECT_EQ(t.kind, K::Invalid);
+    EXPECT_TRUE(t.raw.empty());
+    EXPECT_EQ(context.errorCode, kErrorUnexpectedEndOfFormula);
+    EXPECT_EQ(context.errorCount, 1);
+    EXPECT_EQ(context.errorLine, 3);
+    EXPECT_EQ(lexer_.nextToken(true).kind, K::End);
+  }
+}
+
+TEST_F(JsonLexerTest, OverLongNamesAndStringsAreInvalidTokens) {
+  struct Case {
+    std::wstring text;
+  };
+  const std::wstring longName(256, L'a');
+  const Case cases[] = {{longName}, {L"'" + longName + L"'"}, {L"\"" + std::wstring(32768, L'x') + L"\""}};
+  for (const Case& c : cases) {
+    context.clearError(-1);
+    EXPECT_EQ(first(c.text).kind, K::Invalid);
+    EXPECT_EQ(context.errorCode, kErrorInvalidToken);
+  }
+  context.clearError(-1);
+  EXPECT_EQ(first(std::wstring(255, L'a')).kind, K::Name);
+  EXPECT_EQ(first(L"\"" + std::wstring(32767, L'x') + L"\"").kind, K::String);
+  EXPECT_EQ(context.errorCount, 0);
+}
+
+TEST_F(JsonLexerTest, CharactersThatBeginNoTokenAreRejectedOneByOne) {
+  const auto t = all(L"+=x");
+  EXPECT_EQ(t[0].kind, K::Invalid);
+  EXPECT_EQ(t[0].raw, L"+");
+  EXPECT_EQ(t[1].kind, K::Invalid);
+  EXPECT_EQ(t[2].raw, L"x");
+  EXPECT_EQ(context.errorCode, kErrorInvalidToken);
+  EXPECT_EQ(context.errorCount, 2);
+}
+
+TEST_F(JsonLexerTest, AnEmbeddedNulEndsTheText) {
+  const std::wstring text(L"a\0b", 3);
+  const auto t = all(text);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].raw, L"a");
+  EXPECT_EQ(t[1].kind, K::End);
+}
+
+TEST_F(JsonLexerTest, OneCommentLineBeforeATokenIsSkippedAndLinesCount) {
+  const auto t = all(L"# note\n#x\n# a\n# b\nend");
+  EXPECT_EQ(t[0].raw, L"#x");
+  EXPECT_EQ(t[1].raw, L"# b");
+  EXPECT_EQ(lexer_.lineNumber, 5);
+}
+
+TEST_F(JsonLexerTest, CapturesCopyTheBracketedValueAndSkipBracketsInStrings) {
+  CJsonLexer& l = lex(L"{q: \"}\", r: [1, ']'],\n s: {}} tail");
+  ASSERT_EQ(l.nextToken(true).kind, K::BeginObject);
+  std::wstring out;
+  ASSERT_TRUE(l.peekObject(L"p : ", out));
+  EXPECT_EQ(out, L"p : {q: \"}\", r: [1, ']'],\n s: {}}");
+  EXPECT_EQ(l.lineNumber, 1);
+  ASSERT_TRUE(l.captureObject(nullptr, out));
+  EXPECT_EQ(l.lineNumber, 2);
+  EXPECT_EQ(l.nextToken(true).raw, L"tail");
+}
+
+TEST_F(JsonLexerTest, CapturesOfUnbalancedBracketsFail) {
+  CJsonLexer& l = lex(L"[[1, 2], [3");
+  ASSERT_EQ(l.nextToken(true).kind, K::BeginArray);
+  std::wstring out;
+  EXPECT_FALSE(l.peekArray(nullptr, out));
+  EXPECT_FALSE(l.captureArray(nullptr, out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(l.nextToken(true).kind, K::End);
+}
+
+TEST_F(JsonLexerTest, SavedPositionsRestoreTheReadingButNotTheLines) {
+  CJsonLexer& l = lex(L"a\n,b");
+  l.nextToken(true);
+  const wchar_t* saved = l.position();
+  EXPECT_EQ(l.nextToken(true).kind, K::Comma);
+  EXPECT_EQ(l.lineNumber, 2);
+  l.setPosition(saved);
+  EXPECT_EQ(l.nextToken(true).kind, K::Comma);
+  EXPECT_EQ(l.lineNumber, 3);
+}
+
+}  // namespace

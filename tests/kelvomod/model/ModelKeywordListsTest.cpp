@@ -1,0 +1,95 @@
+#include "kelvomod/model/ModelKeywordLists.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvo;
+
+namespace {
+
+using ListTest = bool (*)(std::wstring_view);
+
+TEST(ModelKeywordListsTest, MembersMatchWithoutRegardToCaseAndNothingElse) {
+  struct Case {
+    ListTest test;
+    const wchar_t* text;
+    bool member;
+  };
+  const Case cases[] = {
+      {isAlgorithmName, L"KMEANS", true},
+      {isClusteringAlgorithm, L"KMEANS", true},
+      {isAlgorithmName, L"k-means", false},
+      {isClusteringAlgorithm, L"k-means", false},
+      {isBigDataAlgorithm, L"sampling", true},
+      {isTransformationAlgorithm, L"sampling", true},
+      {isClassificationAlgorithm, L"findBestModel", true},
+      {isRegressionAlgorithm, L"findbestmodel", true},
+      {isTimeSeriesAlgorithm, L"difference", true},
+      {isNumberParameterName, L"difference", true},
+      {isListParameterName, L"baseIndex", true},
+      {isNumberParameterName, L"baseIndex", true},
+      {isListParameterName, L"sortOrder", true},
+      {isBooleanParameterName, L"fitIntercept", true},
+      {isTextParameterName, L"linkage", true},
+      {isTextParameterName, L"numClusters", false},
+      {isActionName, L"inferschema", true},
+      {isEstimatorFamily, L"Clustering", true},
+      {isDataSourceType, L"CSV", true},
+      {isDataTypeName, L"array/number", true},
+      {isImputationStrategy, L"delete_record", true},
+      {isResultOptionName, L"finalValue", true},
+      {isJsonConstant, L"Null", true},
+      {isModelType, L"Optimization", true},
+      {isModelType, L"regression", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.test(c.text), c.member) << std::wstring(c.text);
+}
+
+TEST(ModelKeywordListsTest, TheEmptyTextPassesEveryList) {
+  for (ListTest t : {isActionName,
+                     isAffinityAlgorithm,
+                     isAlgorithmName,
+                     isListParameterName,
+                     isBigDataAlgorithm,
+                     isBooleanParameterName,
+                     isClassificationAlgorithm,
+                     isClusteringAlgorithm,
+                     isResultOptionName,
+                     isEstimatorFamily,
+                     isFeatureSelectionAlgorithm,
+                     isNumberParameterName,
+                     isRegressionAlgorithm,
+                     isJsonConstant,
+                     isTextParameterName,
+                     isTextMiningAlgorithm,
+                     isTimeSeriesAlgorithm,
+                     isTransformationAlgorithm,
+                     isDataSourceType,
+                     isDataTypeName,
+                     isImputationStrategy,
+                     isModelType})
+    EXPECT_TRUE(t(L""));
+}
+
+TEST(ModelKeywordListsTest, EnumeratedParametersAcceptOnlyTheirValues) {
+  EXPECT_TRUE(checkParameterEnumeration(L"linkage", L"WARD"));
+  EXPECT_FALSE(checkParameterEnumeration(L"Linkage", L"wardly"));
+  EXPECT_TRUE(checkParameterEnumeration(L"binningTypeTarget", L"equal_count"));
+  EXPECT_FALSE(checkParameterEnumeration(L"outputLayerActivation", L"sigmoid"));
+  EXPECT_TRUE(checkParameterEnumeration(L"delimiter", L"anything"));
+  EXPECT_TRUE(checkParameterEnumeration(L"linkage", L""));
+}
+
+TEST(ModelKeywordListsTest, ListParametersHaveASlotAndTheirScalarForms) {
+  EXPECT_EQ(listParameterSlot(L"baseIndex"), 0);
+  EXPECT_EQ(listParameterSlot(L"METALOGGOODNESSOFFITTYPE"), kListParameterCount - 1);
+  EXPECT_EQ(listParameterSlot(L""), -1);
+  EXPECT_EQ(listParameterSlot(L"numClusters"), -1);
+  const ListParameterForms weights = listParameterForms(listParameterSlot(L"weights"));
+  EXPECT_FALSE(weights.null || weights.text || weights.number);
+  const ListParameterForms selected = listParameterForms(listParameterSlot(L"selectedCols"));
+  EXPECT_TRUE(selected.null && selected.text && selected.number);
+  const ListParameterForms sortBy = listParameterForms(listParameterSlot(L"sortBy"));
+  EXPECT_TRUE(sortBy.null && sortBy.text && !sortBy.number);
+}
+
+}  // namespace
