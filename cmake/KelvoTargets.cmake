@@ -13,7 +13,8 @@ function(kelvo_sources out)
 endfunction()
 
 # kelvo_test_suites(<root> LIBRARIES <lib>...): one test program per folder
-# below <root> that holds *Test.cpp files, named after the folder path.
+# below <root> that holds *Test.cpp files, named after the folder path, and
+# registered with CTest under that name.
 function(kelvo_test_suites root)
   cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${root}/*Test.cpp)
@@ -30,8 +31,9 @@ function(kelvo_test_suites root)
     file(GLOB suite CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${name} ${suite})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kelvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-      PROPERTIES ENVIRONMENT "KELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    # One CTest test per program, which runs all its cases in one process;
+    # the brief output lists each failing case by name.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()

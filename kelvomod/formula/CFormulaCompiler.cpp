@@ -3,6 +3,7 @@
 // objects, and the symbols of cells met at run time.
 #include "kelvomod/formula/CFormulaCompiler.h"
 
+#include "kelvomod/formula/CFormulaCompilerShared.h"
 #include "kelvomod/formula/CFormulaLexer.h"
 #include "kelvomod/formula/CFormulaRewriter.h"
 #include "kelvomod/formula/CFunObj.h"
@@ -27,7 +28,6 @@ namespace kelvo {
 namespace {
 
 // Symbol flag values of the compiler.
-constexpr std::uint16_t kVolatileFlag = symbolflag::changedInPass;
 constexpr std::uint16_t kCompiledFlag = 0x2;
 constexpr std::uint16_t kOwnFormulaFlag = symbolflag::hasFormula;
 // Formula-table entry flag of a formula on a circle.

@@ -5,6 +5,7 @@
 // LAMBDA, and indexed names.
 #include "kelvomod/formula/CFormulaCompiler.h"
 
+#include "kelvomod/formula/CFormulaCompilerShared.h"
 #include "kelvomod/formula/CFormulaLexer.h"
 #include "kelvomod/formula/CFormulaRewriter.h"
 #include "kelvomod/formula/CFunctionTable.h"
@@ -36,10 +37,6 @@ namespace {
 
 using enum FormulaTokenKind;
 using TypeCode = CFormulaCompiler::TypeCode;
-
-constexpr std::uint32_t tokenOf(FormulaTokenKind kind) { return static_cast<std::uint32_t>(kind); }
-
-constexpr std::uint16_t kVolatileFlag = symbolflag::changedInPass;
 
 // Codes the compiler treats specially.
 constexpr BuiltinCode kIf = 703;

@@ -16,6 +16,7 @@
 // prefix operators (-A1:B2 is -(A1:B2)).
 #include "kelvomod/formula/CFormulaCompiler.h"
 
+#include "kelvomod/formula/CFormulaCompilerShared.h"
 #include "kelvomod/formula/CFormulaLexer.h"
 #include "kelvomod/formula/CFormulaRewriter.h"
 #include "kelvomod/formula/CWorkbookLink.h"
@@ -40,9 +41,6 @@ namespace {
 
 using enum FormulaTokenKind;
 
-constexpr std::uint32_t tokenOf(FormulaTokenKind kind) { return static_cast<std::uint32_t>(kind); }
-
-constexpr std::uint16_t kVolatileFlag = symbolflag::changedInPass;
 constexpr std::uint16_t kForcedVolatileFlag = 0x2000;
 // Diagnostic of a whole-formula reference to another workbook.
 constexpr DiagnosticType kExternalWorkbookFormula = 4;

@@ -21,8 +21,6 @@
 namespace kelvo {
 namespace {
 
-using enum FormulaCharClass;
-
 // Digits a mantissa (integer and fraction digits together) or an exponent
 // may hold.
 constexpr std::size_t kMaxDigits = 21;
@@ -133,17 +131,27 @@ const FormulaToken& CFormulaLexer::nextToken(FunctionFrame* scope) {
     return token_;
   }
   switch (classOf(c)) {
-    case NameChar:
+    case FormulaCharClass::NameChar:
       if (modelMode() || bracketScope_)
         readModelName();
       else
         readName();
       break;
-    case Digit: readNumber(token_.value); break;
-    case Operator: readOperator(); break;
-    case Quote: readText(false, token_.value); break;
-    case ArrayOpen: readArray(); break;
-    case EndOfText: token_.kind = FormulaTokenKind::End; break;
+    case FormulaCharClass::Digit:
+      readNumber(token_.value);
+      break;
+    case FormulaCharClass::Operator:
+      readOperator();
+      break;
+    case FormulaCharClass::Quote:
+      readText(false, token_.value);
+      break;
+    case FormulaCharClass::ArrayOpen:
+      readArray();
+      break;
+    case FormulaCharClass::EndOfText:
+      token_.kind = FormulaTokenKind::End;
+      break;
     default: rejectToken(kErrorInvalidToken); break;
   }
   return token_;
@@ -151,7 +159,7 @@ const FormulaToken& CFormulaLexer::nextToken(FunctionFrame* scope) {
 
 bool CFormulaLexer::atEnd() {
   skipBlanks();
-  return classOf(source_.current()) == EndOfText;
+  return classOf(source_.current()) == FormulaCharClass::EndOfText;
 }
 
 bool CFormulaLexer::captureBalanced(std::wstring& out) {
@@ -198,7 +206,9 @@ FormulaCharClass CFormulaLexer::classOf(wchar_t c, bool bracketScope) const {
 bool CFormulaLexer::modelMode() const { return context_->modelTextMode; }
 
 void CFormulaLexer::skipBlanks() {
-  for (FormulaCharClass cls = classOf(source_.current()); cls == Blank || cls == LineFeed || cls == Return;
+  for (FormulaCharClass cls = classOf(source_.current());
+       cls == FormulaCharClass::Blank || cls == FormulaCharClass::LineFeed ||
+       cls == FormulaCharClass::Return;
        cls = classOf(source_.current()))
     source_.advance();
 }
@@ -279,9 +289,10 @@ void CFormulaLexer::readName() {
     }
 
     const FormulaCharClass cls = classOf(c, false);
-    if (cls == Stop || cls == EndOfText) break;
-    if (commaContinues || cls == NameChar || cls == Digit) continue;
-    if (cls == Blank) {
+    if (cls == FormulaCharClass::Stop || cls == FormulaCharClass::EndOfText) break;
+    if (commaContinues || cls == FormulaCharClass::NameChar || cls == FormulaCharClass::Digit)
+      continue;
+    if (cls == FormulaCharClass::Blank) {
       if (!inQuote && !inBracket && blankAt == std::wstring::npos) blankAt = text.size();
       continue;
     }
@@ -339,7 +350,9 @@ void CFormulaLexer::readModelName() {
       break;
     }
     const FormulaCharClass cls = classOf(c);
-    if (cls == NameChar || cls == Digit || cls == Blank) continue;
+    if (cls == FormulaCharClass::NameChar || cls == FormulaCharClass::Digit ||
+        cls == FormulaCharClass::Blank)
+      continue;
     if (slashContinuesName(c, text, hashAt)) continue;
     break;
   }
@@ -480,13 +493,13 @@ void CFormulaLexer::readText(bool tryNumber, Value& target) {
   }
   for (wchar_t c = source_.current();; c = source_.current()) {
     const FormulaCharClass cls = classOf(c);
-    if (cls == EndOfText) {
+    if (cls == FormulaCharClass::EndOfText) {
       recordError(kErrorUnexpectedEndOfFormula);
       return;
     }
-    if (cls == Quote) {
+    if (cls == FormulaCharClass::Quote) {
       source_.advance();
-      if (classOf(source_.current()) != Quote) break;
+      if (classOf(source_.current()) != FormulaCharClass::Quote) break;
       // A doubled quote stands for one.
     }
     if (!takeChar(c)) return;
@@ -554,7 +567,10 @@ void CFormulaLexer::readArray() {
   // Shape: count the elements of each row up to the closing brace; quoted
   // texts are passed over whole, so separators inside them do not count.
   const wchar_t first = source_.current();
-  std::int32_t columns = startsArrayNumber(first) || startsArrayWord(first) || classOf(first) == Quote ? 1 : 0;
+  std::int32_t columns = startsArrayNumber(first) || startsArrayWord(first) ||
+                                 classOf(first) == FormulaCharClass::Quote
+                             ? 1
+                             : 0;
   std::int32_t rows = columns;
   std::int32_t previous = -1;  // element count of the row before, -1 for none
   for (std::size_t i = source_.cursor;; ++i) {
@@ -564,9 +580,9 @@ void CFormulaLexer::readArray() {
       token_.kind = FormulaTokenKind::Invalid;
       return;
     }
-    if (classOf(c) == Quote) {
+    if (classOf(c) == FormulaCharClass::Quote) {
       do ++i;
-      while (source_.at(i) != L'\0' && classOf(source_.at(i)) != Quote);
+      while (source_.at(i) != L'\0' && classOf(source_.at(i)) != FormulaCharClass::Quote);
       if (source_.at(i) == L'\0') --i;  // the end of the text is met next
     } else if (c == L',') {
       ++columns;
@@ -607,7 +623,7 @@ void CFormulaLexer::readArray() {
     if (startsArrayNumber(c)) {
       readNumber(element);
       if (token_.kind != FormulaTokenKind::Number) return;
-    } else if (classOf(c) == Quote) {
+    } else if (classOf(c) == FormulaCharClass::Quote) {
       readText(true, element);
       if (token_.kind == FormulaTokenKind::Text)
         element.setString(token_.text);
@@ -649,11 +665,12 @@ bool CFormulaLexer::readArrayWord(Value& target) {
   token_.kind = FormulaTokenKind::Constant;
   token_.text.clear();
   // Digits belong to the word too, as in #DIV/0!.
-  for (wchar_t c = source_.current(); classOf(c) == NameChar || c == L'/' || isDigit(c); c = source_.current()) {
+  for (wchar_t c = source_.current();
+       classOf(c) == FormulaCharClass::NameChar || c == L'/' || isDigit(c); c = source_.current()) {
     if (!takeChar(c)) return false;
     source_.advance();
   }
-  if (classOf(source_.current()) == EndOfText) {
+  if (classOf(source_.current()) == FormulaCharClass::EndOfText) {
     recordError(kErrorUnexpectedEndOfFormula);
     token_.kind = FormulaTokenKind::Invalid;
     return false;

@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelTextFile.h"
 #include "kelvomod/runtime/NameTree.h"
+#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -23,7 +24,6 @@
 namespace kelvo {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The last date serial: 9999-12-31.
 constexpr double kLastDateSerial = 2958465;
 

@@ -3,6 +3,7 @@
 // equally spaced points when the row has a discretisation step).
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <limits>
@@ -10,8 +11,6 @@
 namespace kelvo {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // More points than this in one stepped row make its weight NaN.
 constexpr double kMaxRowPoints = 1e7;

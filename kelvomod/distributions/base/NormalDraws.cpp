@@ -5,19 +5,13 @@
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/numeric/linalg/Cholesky.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
+#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
 namespace kelvo {
-
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-}  // namespace
 
 double CVariateGenerator::drawNormal(double mean, double stdev, double lower, double upper,
                                      double shift, double u, bool boundShift) {

@@ -3,6 +3,7 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/numeric/linalg/IndexSort.h"
+#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <limits>
@@ -11,9 +12,6 @@
 namespace kelvo {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The continuous or integer value of u between a <= b.
 double uniformValue(double a, double b, bool integer, double u) {

@@ -3,12 +3,13 @@
 
 #include "kelvomod/distributions/families/BasicFamilyDescriptors.h"
 
+#include "kelvomod/runtime/NonFinite.h"
+
 #include <limits>
 
 namespace kelvo {
 
 namespace {
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 constexpr ParamDescriptor kNormalParams[] = {
     {13, L"mean", L"mu", -kInf, kInf},

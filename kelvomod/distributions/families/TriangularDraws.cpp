@@ -4,6 +4,7 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/TriGenSupport.h"
 #include "kelvomod/distributions/families/TriangularMath.h"
+#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <limits>
@@ -11,8 +12,6 @@
 namespace kelvo {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The percentiles scaled and checked, and the support ends solved, as a
 // general triangular draw needs them; false when the draw gives NaN.

@@ -1,13 +1,13 @@
 #include "kelvomod/distributions/families/TriangularMath.h"
 
+#include "kelvomod/runtime/NonFinite.h"
+
 #include <cmath>
 #include <limits>
 
 namespace kelvo {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // a^2 + b^2 + c^2 - ab - ac - bc.
 double spread(double a, double c, double b) { return a * a + b * b + c * c - a * b - a * c - b * c; }

@@ -1,5 +1,6 @@
 #include "kelvomod/distributions/special/IncompleteBetaFraction.h"
 
+#include "kelvomod/distributions/special/FractionGuard.h"
 #include "kelvomod/numeric/special/ContinuedFraction.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 
@@ -8,33 +9,24 @@
 
 namespace kelvo {
 
-namespace {
-
-constexpr double kTiny = 1e-100;
-constexpr double kTolerance = 1e-10;
-
-double guarded(double v) { return std::fabs(v) < kTiny ? kTiny : v; }
-
-}  // namespace
-
 double incompleteBetaFraction(double a, double b, double x) {
   double c = 1.0;
-  double d = 1.0 / guarded(1.0 - (a + b) * x / (a + 1.0));
+  double d = 1.0 / guardedDenominator(1.0 - (a + b) * x / (a + 1.0));
   double h = d;
   // Bounded so that arguments outside the function's domain (NaN, infinite
   // shapes) cannot keep it from returning.
   for (int m = 1; m <= kSeriesTermLimit; ++m) {
     const double m2 = 2.0 * m;
     double aa = m * (b - m) * x / ((a - 1.0 + m2) * (a + m2));
-    d = 1.0 / guarded(1.0 + aa * d);
-    c = guarded(1.0 + aa / c);
+    d = 1.0 / guardedDenominator(1.0 + aa * d);
+    c = guardedDenominator(1.0 + aa / c);
     h *= d * c;
     aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + 1.0 + m2));
-    d = 1.0 / guarded(1.0 + aa * d);
-    c = guarded(1.0 + aa / c);
+    d = 1.0 / guardedDenominator(1.0 + aa * d);
+    c = guardedDenominator(1.0 + aa / c);
     const double del = d * c;
     h *= del;
-    if (std::fabs(del - 1.0) < kTolerance) return h;
+    if (std::fabs(del - 1.0) < kFractionTolerance) return h;
   }
   return std::numeric_limits<double>::quiet_NaN();
 }

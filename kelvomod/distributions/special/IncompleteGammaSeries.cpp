@@ -1,7 +1,9 @@
 #include "kelvomod/distributions/special/IncompleteGammaSeries.h"
 
+#include "kelvomod/distributions/special/FractionGuard.h"
 #include "kelvomod/numeric/special/ContinuedFraction.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
+#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <limits>
@@ -9,12 +11,6 @@
 namespace kelvo {
 
 namespace {
-
-constexpr double kTiny = 1e-100;
-constexpr double kTolerance = 1e-10;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-double guarded(double v) { return std::fabs(v) < kTiny ? kTiny : v; }
 
 // x^a e^-x / Gamma(a), the factor of both forms.
 double prefactor(double a, double x) { return std::exp(a * std::log(x) - x - logGamma(a)); }
@@ -33,24 +29,24 @@ double lowerGammaSeries(double a, double x) {
     ap += 1.0;
     del *= x / ap;
     sum += del;
-    if (std::fabs(del) < std::fabs(sum) * kTolerance) return sum * prefactor(a, x);
+    if (std::fabs(del) < std::fabs(sum) * kFractionTolerance) return sum * prefactor(a, x);
   }
   return kNaN;
 }
 
 double upperGammaFraction(double a, double x) {
   double b = x + 1.0 - a;
-  double c = 1.0 / kTiny;
+  double c = 1.0 / kFractionTiny;
   double d = 1.0 / b;
   double h = d;
   for (int i = 1; i <= kSeriesTermLimit; ++i) {
     const double an = -i * (i - a);
     b += 2.0;
-    d = 1.0 / guarded(an * d + b);
-    c = guarded(b + an / c);
+    d = 1.0 / guardedDenominator(an * d + b);
+    c = guardedDenominator(b + an / c);
     const double del = d * c;
     h *= del;
-    if (std::fabs(del - 1.0) < kTolerance) return h * prefactor(a, x);
+    if (std::fabs(del - 1.0) < kFractionTolerance) return h * prefactor(a, x);
   }
   return kNaN;
 }

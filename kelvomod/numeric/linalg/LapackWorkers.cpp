@@ -43,8 +43,6 @@ class Block {
   std::vector<double> data_;
 };
 
-int offset(bool zeroBased) { return zeroBased ? 0 : 1; }
-
 // The LU factorisation (dgetrf) of a copy of m, for the determinant, inverse
 // and solve workers; false when the copy cannot be made or dgetrf fails.
 struct LuFactors {
@@ -88,9 +86,9 @@ bool luInverseLapack(int n, double** m, bool zeroBased) {
 bool luSolveLapack(int n, double** m, double* b, bool zeroBased) {
   LuFactors lu(n, m, zeroBased);
   if (!lu.ok) return false;
-  std::vector<double> rhs(b + offset(zeroBased), b + offset(zeroBased) + n);
+  std::vector<double> rhs(b + indexOffset(zeroBased), b + indexOffset(zeroBased) + n);
   if (LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, 1, lu.a.data(), n, lu.pivots.data(), rhs.data(), 1) != 0) return false;
-  for (int i = 0; i < n; ++i) b[i + offset(zeroBased)] = rhs[i];
+  for (int i = 0; i < n; ++i) b[i + indexOffset(zeroBased)] = rhs[i];
   return true;
 }
 
@@ -124,7 +122,7 @@ bool eigenGeneralLapack(int n, double** m, double* re, double* im, double** vect
                         &used) == 0;
     if (ok) q.writeTo(vectors, zeroBased);
   }
-  const int o = offset(zeroBased);
+  const int o = indexOffset(zeroBased);
   for (int i = 0; i < n; ++i) {
     re[i + o] = wr[i];
     if (im) im[i + o] = wi[i];
@@ -149,7 +147,7 @@ bool eigenSymmetricLapack(int n, double** m, double* eigenvalues, double** vecto
   } else if (LAPACKE_dsterf(n, d.data(), e.data()) != 0) {
     return false;
   }
-  for (int i = 0; i < n; ++i) eigenvalues[i + offset(zeroBased)] = d[i];
+  for (int i = 0; i < n; ++i) eigenvalues[i + indexOffset(zeroBased)] = d[i];
   return true;
 }
 

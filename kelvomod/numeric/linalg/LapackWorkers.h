@@ -7,6 +7,9 @@
 
 namespace kelvo {
 
+// The index of a vector's first element: 0 for zero-based arrays, else 1.
+inline int indexOffset(bool zeroBased) { return zeroBased ? 0 : 1; }
+
 // Determinant through dgetrf; false (determinant 0) when the factorisation
 // fails, an exactly singular matrix included.
 bool luDeterminantLapack(int n, double** m, double& determinant, bool zeroBased);

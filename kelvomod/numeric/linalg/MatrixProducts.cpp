@@ -6,16 +6,10 @@
 #include "kelvomod/numeric/linalg/LapackWorkers.h"
 
 namespace kelvo {
-namespace {
-
-int offset(bool zeroBased) { return zeroBased ? 0 : 1; }
-
-}  // namespace
-
 bool matMultiplyChecked(int a, int b, double** A, int c, int d, double** B, double** C, bool zeroBased) {
   if (b != c) return false;
   if (static_cast<double>(a) * b * d > 1000000.0 && matMultiply(a, d, b, A, B, C, zeroBased)) return true;
-  const int o = offset(zeroBased);
+  const int o = indexOffset(zeroBased);
   for (int i = o; i < a + o; ++i)
     for (int j = o; j < d + o; ++j) {
       double s = 0.0;
@@ -47,7 +41,7 @@ bool matMultiplyContiguous(int m, int n, int k, const double* A, const double* B
 }
 
 void matVecMultiply(int rows, int cols, double** M, const double* x, double* y, bool zeroBased) {
-  const int o = offset(zeroBased);
+  const int o = indexOffset(zeroBased);
   for (int i = o; i < rows + o; ++i) {
     double s = 0.0;
     for (int j = o; j < cols + o; ++j) s += M[i][j] * x[j];
@@ -60,20 +54,20 @@ void squareMatVecMultiply(int n, double** M, const double* x, double* y, bool ze
 }
 
 void matScale(int n, double** M, double s, double** R, bool zeroBased) {
-  const int o = offset(zeroBased);
+  const int o = indexOffset(zeroBased);
   for (int i = o; i < n + o; ++i)
     for (int j = o; j < n + o; ++j) R[i][j] = s * M[i][j];
 }
 
 void matTranspose(int rows, int cols, double** M, double** T, bool zeroBased) {
-  const int o = offset(zeroBased);
+  const int o = indexOffset(zeroBased);
   for (int i = o; i < rows + o; ++i)
     for (int j = o; j < cols + o; ++j) T[j][i] = M[i][j];
 }
 
 bool isSymmetricMatrix(int rows, int cols, double** M, bool zeroBased) {
   if (rows != cols) return false;
-  const int o = offset(zeroBased);
+  const int o = indexOffset(zeroBased);
   for (int i = o; i < rows + o; ++i)
     for (int j = i; j < cols + o; ++j)
       if (M[i][j] != M[j][i]) return false;

@@ -49,9 +49,6 @@ std::int64_t schrageStep(std::int64_t s) {
   return s;
 }
 
-// x reduced modulo m in double arithmetic: the quotient truncated toward 0.
-double reduce(double x, double m) { return x - std::trunc(x / m) * m; }
-
 }  // namespace
 
 double wellWordToUniform(std::uint32_t word) {
@@ -152,12 +149,12 @@ void CRandomGenerator::setUpMrg(const MrgState* given) {
 
 double CRandomGenerator::nextMrg() {
   MrgState& x = *mrg_;
-  double p1 = reduce(1403580.0 * x[1] - 810728.0 * x[0], kMrgM1);
+  double p1 = reduceModulo(1403580.0 * x[1] - 810728.0 * x[0], kMrgM1);
   if (p1 < 0.0) p1 += kMrgM1;
   x[0] = x[1];
   x[1] = x[2];
   x[2] = p1;
-  double p2 = reduce(527612.0 * x[5] - 1370589.0 * x[3], kMrgM2);
+  double p2 = reduceModulo(527612.0 * x[5] - 1370589.0 * x[3], kMrgM2);
   if (p2 < 0.0) p2 += kMrgM2;
   x[3] = x[4];
   x[4] = x[5];

@@ -6,6 +6,7 @@
 #include "kelvomod/numeric/random/GeneratorKind.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -68,5 +69,8 @@ class CRandomGenerator {
 // The uniform of a WELL output word: word * 2^-32, with a zero word mapped to
 // half a step so that no draw is exactly 0.
 double wellWordToUniform(std::uint32_t word);
+
+// x reduced modulo m in double arithmetic: the quotient truncated toward 0.
+inline double reduceModulo(double x, double m) { return x - std::trunc(x / m) * m; }
 
 }  // namespace kelvo

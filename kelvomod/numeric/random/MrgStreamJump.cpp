@@ -22,18 +22,16 @@ constexpr JumpMatrix kJump2 = {{1464411153.0, 277697599.0, 1610723613.0},
                                {32183930.0, 1464411153.0, 1022607788.0},
                                {2824425944.0, 32183930.0, 2093834863.0}};
 
-double reduce(double v, double m) { return v - std::trunc(v / m) * m; }
-
 // a * s + c modulo m, exact in doubles: a product beyond 2^53 is split at 2^17.
 double mulMod(double a, double s, double c, double m) {
   double v = a * s + c;
   if (v >= kTwo53 || v <= -kTwo53) {
     const double a1 = std::trunc(a / kTwo17);
     const double a0 = a - kTwo17 * a1;
-    const double w = reduce(a1 * s, m);
+    const double w = reduceModulo(a1 * s, m);
     v = kTwo17 * w + a0 * s + c;
   }
-  v = reduce(v, m);
+  v = reduceModulo(v, m);
   if (v < 0.0) v += m;
   return v;
 }

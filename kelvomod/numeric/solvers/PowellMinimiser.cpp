@@ -12,7 +12,6 @@ namespace kelvo {
 namespace {
 
 constexpr double kGoldenSection = 0.3819660112501052;
-const double kSqrtEpsilon = std::sqrt(kEpsilon);
 
 // f at x + s * dir.
 class LineFunction {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr double kPhi = 1.618033988749895;
 constexpr double kOnePlusPhi = 2.618033988749895;
-constexpr double kSqrtEpsilon = 1.4901161193847656e-08;
 
 }  // namespace
 

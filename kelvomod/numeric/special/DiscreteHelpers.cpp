@@ -12,8 +12,6 @@
 namespace kelvo {
 namespace {
 
-double rounded(double v) { return std::floor(v + 0.5); }
-
 // Integer bisection between lo and hi for the least k with F(k) >= u: an exact
 // hit returns at once; it stops when the ends are adjacent, when they can no
 // longer be told apart above 2^52, or after maxHalvings.
@@ -66,8 +64,8 @@ constexpr long kLogSeriesTermLimit = 100000000;
 double binomialCdf(double n, double p, double k) {
   if (n < k) return 1.0;
   if (k < 0.0) return 0.0;
-  k = rounded(k);
-  n = rounded(n);
+  k = roundHalfUp(k);
+  n = roundHalfUp(n);
   if (p == 0.0) return 1.0;
   if (p == 1.0) return k < n ? 0.0 : 1.0;
   if (k == 0.0) return std::exp(n * log1pSafe(-p));
@@ -77,8 +75,8 @@ double binomialCdf(double n, double p, double k) {
 
 double binomialPmf(double n, double p, double k) {
   if (n < k || k < 0.0) return 0.0;
-  k = rounded(k);
-  n = rounded(n);
+  k = roundHalfUp(k);
+  n = roundHalfUp(n);
   if (n == 0.0) return 1.0;
   if (k == 0.0) return std::exp(n * log1pSafe(-p));
   if (k == n) return std::exp(n * std::log(p));
@@ -87,7 +85,7 @@ double binomialPmf(double n, double p, double k) {
 }
 
 double binomialInv(double n, double p, double u) {
-  n = rounded(n);
+  n = roundHalfUp(n);
   if (u == 0.0 || p == 0.0) return 0.0;
   if (u == 1.0 || p == 1.0) return n;
   const auto F = [&](double k) { return binomialCdf(n, p, k); };
@@ -99,8 +97,8 @@ double binomialInv(double n, double p, double u) {
 
 double negBinomialCdf(double r, double p, double k) {
   if (k < 0.0) return 0.0;
-  k = rounded(k);
-  r = rounded(r);
+  k = roundHalfUp(k);
+  r = roundHalfUp(r);
   if (k == 0.0) return std::pow(p, r);
   if (p == 1.0) return 1.0;
   if (r == 1.0) return geometricCdf(p, k);
@@ -109,8 +107,8 @@ double negBinomialCdf(double r, double p, double k) {
 
 double negBinomialPmf(double r, double p, double k) {
   if (k < 0.0) return 0.0;
-  k = rounded(k);
-  r = rounded(r);
+  k = roundHalfUp(k);
+  r = roundHalfUp(r);
   if (k == 0.0) return std::pow(p, r);
   if (p == 1.0) return 0.0;
   return betaDensity(r, k + 1.0, p) * p / (r + k);
@@ -119,13 +117,13 @@ double negBinomialPmf(double r, double p, double k) {
 double negBinomialInv(double r, double p, double u) {
   if (p == 1.0 || u == 0.0) return 0.0;
   if (u >= 1.0) return kDoubleMax;
-  r = rounded(r);
+  r = roundHalfUp(r);
   const double g = gammaInv(r * (1.0 - p), u, -1.0, 0);
   return searchUnbounded([&](double k) { return negBinomialCdf(r, p, k); }, std::ceil(g / p), u, 107);
 }
 
 double geometricCdf(double p, double k) {
-  k = rounded(k);
+  k = roundHalfUp(k);
   if (k == 0.0) return p;
   if (p == 1.0) return 1.0;
   return -expm1Safe((1.0 + k) * log1pSafe(-p));
@@ -137,14 +135,14 @@ double geometricInv(double p, double u) {
 }
 
 double geometricPmf(double p, double k) {
-  k = rounded(k);
+  k = roundHalfUp(k);
   if (k == 0.0) return p;
   if (p == 1.0) return 0.0;
   return p * std::exp(k * log1pSafe(-p));
 }
 
 double hypergeometricPmf(double n, double K, double N, double k) {
-  n = rounded(n), K = rounded(K), N = rounded(N), k = rounded(k);
+  n = roundHalfUp(n), K = roundHalfUp(K), N = roundHalfUp(N), k = roundHalfUp(k);
   const auto range = hypergeometricRange(n, K, N);
   if (k < range.lo || k > range.hi) return 0.0;
   if (K == N) return k == n ? 1.0 : 0.0;
@@ -169,7 +167,7 @@ double hypergeometricLowerSum(double n, double K, double N, double k) {
 }
 
 double hypergeometricCdf(double n, double K, double N, double k) {
-  n = rounded(n), K = rounded(K), N = rounded(N), k = rounded(k);
+  n = roundHalfUp(n), K = roundHalfUp(K), N = roundHalfUp(N), k = roundHalfUp(k);
   const auto range = hypergeometricRange(n, K, N);
   if (k < range.lo) return 0.0;
   if (k > range.hi) return 1.0;
@@ -180,7 +178,7 @@ double hypergeometricCdf(double n, double K, double N, double k) {
 }
 
 double hypergeometricInv(double n, double K, double N, double u) {
-  n = rounded(n), K = rounded(K), N = rounded(N);
+  n = roundHalfUp(n), K = roundHalfUp(K), N = roundHalfUp(N);
   const auto range = hypergeometricRange(n, K, N);
   if (u == 0.0) return range.lo;
   if (u == 1.0) return range.hi;
@@ -191,7 +189,7 @@ double hypergeometricInv(double n, double K, double N, double u) {
 }
 
 double logSeriesCdf(double p, double k) {
-  k = rounded(k);
+  k = roundHalfUp(k);
   if (k <= 0.0) return 0.0;
   double term = p;
   double sum = p;
@@ -222,21 +220,21 @@ double logSeriesInv(double p, double u) {
 }
 
 double logSeriesPmf(double p, double k) {
-  k = rounded(k);
+  k = roundHalfUp(k);
   if (k <= 0.0) return 0.0;
   return std::exp(k * std::log(p)) / (k * -log1pSafe(-p));
 }
 
 double poissonCdf(double mean, double k) {
   if (k < 0.0) return 0.0;
-  k = rounded(k);
+  k = roundHalfUp(k);
   if (k == 0.0) return std::exp(-mean);
   return gammaQ(k + 1.0, mean);
 }
 
 double poissonPmf(double mean, double k) {
   if (k < 0.0) return 0.0;
-  k = rounded(k);
+  k = roundHalfUp(k);
   if (k == 0.0) return std::exp(-mean);
   return poissonTermRaw(k, mean);
 }

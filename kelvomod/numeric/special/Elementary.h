@@ -4,12 +4,14 @@
 // error-free addition, logarithms and exponentials accurate near zero, and
 // the inverse hyperbolic sine. Pure functions: no state, no allocation.
 
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 
 namespace kelvo {
 
 inline constexpr double kEpsilon = 2.220446049250313e-16;      // 2^-52
+inline constexpr double kSqrtEpsilon = 1.4901161193847656e-08;  // 2^-26
 inline constexpr double kDoubleMax = std::numeric_limits<double>::max();
 inline constexpr double kLnSqrtTwoPi = 0.9189385332046728;     // ln sqrt(2 pi)
 inline constexpr double kInvSqrtTwoPi = 0.3989422804014327;    // 1/sqrt(2 pi)
@@ -20,6 +22,12 @@ inline constexpr double kLn2 = 0.6931471805599453;
 inline constexpr double kInvSqrtPi = 0.5641895835477563;
 inline constexpr double kEulerGamma = 0.5772156649015329;
 inline constexpr double kPi = 3.141592653589793;
+
+// v rounded to the nearest integer, halves upward: floor(v + 0.5).
+inline double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+// 1 - v for a probability v, subtracted in two halves.
+inline double complementOf(double v) { return 0.5 - v + 0.5; }
 
 // c[n]*x^n + ... + c[0] by Horner's rule (n + 1 coefficients).
 double polyEval(const double* c, int n, double x);

@@ -7,12 +7,6 @@
 #include "kelvomod/numeric/special/IncompleteGamma.h"
 
 namespace kelvo {
-namespace {
-
-double rounded(double v) { return std::floor(v + 0.5); }
-
-}  // namespace
-
 double chiSquareCdf(double df, double x) {
   if (x <= 0.0) return 0.0;
   return incompleteGamma(df / 2.0, x / 2.0, 0);
@@ -48,9 +42,13 @@ double gammaPdfScaled(double shape, double scale, double x) {
   return poissonTermRaw(shape, x / scale) * shape / x;
 }
 
-double erlangCdf(double shape, double scale, double x) { return gammaCdfScaled(rounded(shape), scale, x); }
+double erlangCdf(double shape, double scale, double x) {
+  return gammaCdfScaled(roundHalfUp(shape), scale, x);
+}
 
-double erlangPdf(double shape, double scale, double x) { return gammaPdfScaled(rounded(shape), scale, x); }
+double erlangPdf(double shape, double scale, double x) {
+  return gammaPdfScaled(roundHalfUp(shape), scale, x);
+}
 
 double pearson5Cdf(double alpha, double beta, double x) {
   if (x == 0.0) return 0.0;

@@ -39,8 +39,6 @@ constexpr double kE8[] = {-8.585996549822947e-15, 2.947803854668558e-14,  -4.329
                           1.0431236494104825e-18};
 constexpr const double* kEPolys[] = {kE1, kE2, kE3, kE4, kE5, kE6, kE7, kE8};
 
-double otherTail(double v) { return 0.5 - v + 0.5; }
-
 // ln x, through log1p(-y) where x is close to 1.
 double logX(double x, double y) { return x >= 0.99 ? log1pSafe(-y) : std::log(x); }
 
@@ -55,8 +53,8 @@ struct Tails {
   double lower;
   double complement;
 };
-Tails fromLower(double v) { return {v, otherTail(v)}; }
-Tails fromComplement(double v) { return {otherTail(v), v}; }
+Tails fromLower(double v) { return {v, complementOf(v)}; }
+Tails fromComplement(double v) { return {complementOf(v), v}; }
 
 // Both shapes above 1.
 Tails bothShapesLarge(double a, double b, double x, double y, bool& exchanged) {

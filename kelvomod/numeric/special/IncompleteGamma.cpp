@@ -51,8 +51,6 @@ constexpr double kInitialRows[7][3] = {{1.0000886, -0.2237368, -0.01513904},
                                        {-0.0008426812, 0.00253001, 0.001060438},
                                        {9.780499e-5, -0.001450117, 0.001565326}};
 
-double otherTail(double v) { return 0.5 - v + 0.5; }
-
 // 1 + r_2 + r_2 r_3 + ... where r_k = ratio(k), stopping on a negligible or
 // non-finite term.
 template <typename Ratio>
@@ -183,7 +181,7 @@ double incompleteGamma(double a, double x, int upper) {
     else v = gammaQContinuedFraction(a, x);
   }
   const bool wantQ = upper != 0;
-  return wantQ == isQ ? v : otherTail(v);
+  return wantQ == isQ ? v : complementOf(v);
 }
 
 double gammaQ(double a, double x) {

@@ -1,13 +1,12 @@
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
+#include "kelvomod/runtime/NonFinite.h"
+
 #include <limits>
 
 namespace kelvo {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The first value of the array as the flag reads it.
 const double* firstValue(const double* values, bool zeroBased) {

@@ -8,12 +8,12 @@
 #include <vector>
 
 using namespace kelvo;
-using K = JsonTokenKind;
+using JK = JsonTokenKind;
 
 namespace {
 
-struct Lexed {
-  K kind;
+struct JsonLexed {
+  JK kind;
   std::wstring raw;
   std::wstring text;
 };
@@ -27,13 +27,13 @@ class JsonLexerTest : public ::testing::Test {
     return lexer_;
   }
   // Every token up to and including the end token.
-  std::vector<Lexed> all(const std::wstring& text) {
+  std::vector<JsonLexed> all(const std::wstring& text) {
     lex(text);
-    std::vector<Lexed> out;
+    std::vector<JsonLexed> out;
     for (int guard = 0; guard < 1000; ++guard) {
       const JsonToken& t = lexer_.nextToken(true);
       out.push_back({t.kind, t.raw, t.text});
-      if (t.kind == K::End) break;
+      if (t.kind == JK::End) break;
     }
     return out;
   }
@@ -47,8 +47,8 @@ class JsonLexerTest : public ::testing::Test {
 TEST_F(JsonLexerTest, EmptyAndBlankTextsGiveTheEndTokenAgainAndAgain) {
   for (const wchar_t* text : {L"", L"  \t\r\n "}) {
     CJsonLexer& l = lex(text);
-    EXPECT_EQ(l.nextToken(true).kind, K::End);
-    EXPECT_EQ(l.nextToken(true).kind, K::End);
+    EXPECT_EQ(l.nextToken(true).kind, JK::End);
+    EXPECT_EQ(l.nextToken(true).kind, JK::End);
   }
   EXPECT_EQ(context.errorCount, 0);
 }
@@ -56,36 +56,36 @@ TEST_F(JsonLexerTest, EmptyAndBlankTextsGiveTheEndTokenAgainAndAgain) {
 TEST_F(JsonLexerTest, NamesKeepBlanksAndColonsWithoutBlankAndAreLowerCased) {
   const auto t = all(L"modelName: \"x\" my Data : a:b, 12:30, 12 : 30");
   ASSERT_EQ(t.size(), 13u);
-  EXPECT_EQ(t[0].kind, K::Name);
+  EXPECT_EQ(t[0].kind, JK::Name);
   EXPECT_EQ(t[0].raw, L"modelname");
   EXPECT_EQ(t[0].text, L"modelName");
-  EXPECT_EQ(t[1].kind, K::Colon);
-  EXPECT_EQ(t[2].kind, K::String);
+  EXPECT_EQ(t[1].kind, JK::Colon);
+  EXPECT_EQ(t[2].kind, JK::String);
   EXPECT_EQ(t[2].raw, L"x");
   EXPECT_EQ(t[3].raw, L"my data");
   EXPECT_EQ(t[3].text, L"my Data");
   EXPECT_EQ(t[5].raw, L"a:b");
-  EXPECT_EQ(t[7].kind, K::Name);
+  EXPECT_EQ(t[7].kind, JK::Name);
   EXPECT_EQ(t[7].raw, L"12:30");
-  EXPECT_EQ(t[9].kind, K::Number);
-  EXPECT_EQ(t[10].kind, K::Colon);
-  EXPECT_EQ(t[11].kind, K::Number);
+  EXPECT_EQ(t[9].kind, JK::Number);
+  EXPECT_EQ(t[10].kind, JK::Colon);
+  EXPECT_EQ(t[11].kind, JK::Number);
   EXPECT_EQ(t[11].raw, L"30");
 }
 
 TEST_F(JsonLexerTest, ColonWithoutBlankJoinsTheName) {
   const auto t = all(L"modelName:\"x\"");
   EXPECT_EQ(t[0].raw, L"modelname:");
-  EXPECT_EQ(t[1].kind, K::String);
+  EXPECT_EQ(t[1].kind, JK::String);
 }
 
 TEST_F(JsonLexerTest, ConstantsInAnyCaseCarryTheirValues) {
-  EXPECT_EQ(first(L"TRUE").kind, K::Constant);
+  EXPECT_EQ(first(L"TRUE").kind, JK::Constant);
   EXPECT_EQ(lexer_.token().value.kind, kind::boolean);
   EXPECT_EQ(lexer_.token().value.number, 1);
   EXPECT_EQ(first(L"False").value.number, 0);
   EXPECT_EQ(first(L"NULL").value.kind, kind::empty);
-  EXPECT_EQ(first(L"\"true\"").kind, K::String);
+  EXPECT_EQ(first(L"\"true\"").kind, JK::String);
 }
 
 struct NumberCase {
@@ -120,7 +120,7 @@ TEST_F(JsonLexerTest, NumbersAreTheCorrectlyRoundedValueOfTheirDigits) {
     SCOPED_TRACE(testing::Message() << std::string(c.text, c.text + std::wcslen(c.text)));
     context.clearError(-1);
     const JsonToken& t = first(c.text);
-    EXPECT_EQ(t.kind, K::Number);
+    EXPECT_EQ(t.kind, JK::Number);
     EXPECT_EQ(t.value.kind, c.kind);
     EXPECT_EQ(t.value.number, c.value);
     EXPECT_EQ(t.raw, c.raw);
@@ -132,16 +132,16 @@ TEST_F(JsonLexerTest, ATwentySecondDigitIsRefusedAndStartsTheNextToken) {
   const auto t = all(L"1234567890123456789012");
   EXPECT_EQ(context.errorCode, kErrorTooManyDigits);
   ASSERT_EQ(t.size(), 3u);
-  EXPECT_EQ(t[1].kind, K::Number);
+  EXPECT_EQ(t[1].kind, JK::Number);
   EXPECT_EQ(t[1].raw, L"2");
 }
 
 TEST_F(JsonLexerTest, AMinusWithoutDigitsIsNumberZeroThenTheName) {
   const auto t = all(L"-x");
   EXPECT_EQ(context.errorCode, kErrorInvalidNumber);
-  EXPECT_EQ(t[0].kind, K::Number);
+  EXPECT_EQ(t[0].kind, JK::Number);
   EXPECT_EQ(t[0].raw, L"0");
-  EXPECT_EQ(t[1].kind, K::Name);
+  EXPECT_EQ(t[1].kind, JK::Name);
   EXPECT_EQ(t[1].raw, L"x");
 }
 
@@ -160,12 +160,12 @@ TEST_F(JsonLexerTest, AnUnclosedStringIsInvalidWithErrorFiveAtTheLastLine) {
   for (const wchar_t* text : {L"\n\"abc\ndef", L"\n'abc\ndef"}) {
     context.clearError(-1);
     const JsonToken& t = first(text);
-    EXPECT_EQ(t.kind, K::Invalid);
+    EXPECT_EQ(t.kind, JK::Invalid);
     EXPECT_TRUE(t.raw.empty());
     EXPECT_EQ(context.errorCode, kErrorUnexpectedEndOfFormula);
     EXPECT_EQ(context.errorCount, 1);
     EXPECT_EQ(context.errorLine, 3);
-    EXPECT_EQ(lexer_.nextToken(true).kind, K::End);
+    EXPECT_EQ(lexer_.nextToken(true).kind, JK::End);
   }
 }
 
@@ -177,20 +177,20 @@ TEST_F(JsonLexerTest, OverLongNamesAndStringsAreInvalidTokens) {
   const Case cases[] = {{longName}, {L"'" + longName + L"'"}, {L"\"" + std::wstring(32768, L'x') + L"\""}};
   for (const Case& c : cases) {
     context.clearError(-1);
-    EXPECT_EQ(first(c.text).kind, K::Invalid);
+    EXPECT_EQ(first(c.text).kind, JK::Invalid);
     EXPECT_EQ(context.errorCode, kErrorInvalidToken);
   }
   context.clearError(-1);
-  EXPECT_EQ(first(std::wstring(255, L'a')).kind, K::Name);
-  EXPECT_EQ(first(L"\"" + std::wstring(32767, L'x') + L"\"").kind, K::String);
+  EXPECT_EQ(first(std::wstring(255, L'a')).kind, JK::Name);
+  EXPECT_EQ(first(L"\"" + std::wstring(32767, L'x') + L"\"").kind, JK::String);
   EXPECT_EQ(context.errorCount, 0);
 }
 
 TEST_F(JsonLexerTest, CharactersThatBeginNoTokenAreRejectedOneByOne) {
   const auto t = all(L"+=x");
-  EXPECT_EQ(t[0].kind, K::Invalid);
+  EXPECT_EQ(t[0].kind, JK::Invalid);
   EXPECT_EQ(t[0].raw, L"+");
-  EXPECT_EQ(t[1].kind, K::Invalid);
+  EXPECT_EQ(t[1].kind, JK::Invalid);
   EXPECT_EQ(t[2].raw, L"x");
   EXPECT_EQ(context.errorCode, kErrorInvalidToken);
   EXPECT_EQ(context.errorCount, 2);
@@ -201,7 +201,7 @@ TEST_F(JsonLexerTest, AnEmbeddedNulEndsTheText) {
   const auto t = all(text);
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].raw, L"a");
-  EXPECT_EQ(t[1].kind, K::End);
+  EXPECT_EQ(t[1].kind, JK::End);
 }
 
 TEST_F(JsonLexerTest, OneCommentLineBeforeATokenIsSkippedAndLinesCount) {
@@ -213,7 +213,7 @@ TEST_F(JsonLexerTest, OneCommentLineBeforeATokenIsSkippedAndLinesCount) {
 
 TEST_F(JsonLexerTest, CapturesCopyTheBracketedValueAndSkipBracketsInStrings) {
   CJsonLexer& l = lex(L"{q: \"}\", r: [1, ']'],\n s: {}} tail");
-  ASSERT_EQ(l.nextToken(true).kind, K::BeginObject);
+  ASSERT_EQ(l.nextToken(true).kind, JK::BeginObject);
   std::wstring out;
   ASSERT_TRUE(l.peekObject(L"p : ", out));
   EXPECT_EQ(out, L"p : {q: \"}\", r: [1, ']'],\n s: {}}");
@@ -225,22 +225,22 @@ TEST_F(JsonLexerTest, CapturesCopyTheBracketedValueAndSkipBracketsInStrings) {
 
 TEST_F(JsonLexerTest, CapturesOfUnbalancedBracketsFail) {
   CJsonLexer& l = lex(L"[[1, 2], [3");
-  ASSERT_EQ(l.nextToken(true).kind, K::BeginArray);
+  ASSERT_EQ(l.nextToken(true).kind, JK::BeginArray);
   std::wstring out;
   EXPECT_FALSE(l.peekArray(nullptr, out));
   EXPECT_FALSE(l.captureArray(nullptr, out));
   EXPECT_TRUE(out.empty());
-  EXPECT_EQ(l.nextToken(true).kind, K::End);
+  EXPECT_EQ(l.nextToken(true).kind, JK::End);
 }
 
 TEST_F(JsonLexerTest, SavedPositionsRestoreTheReadingButNotTheLines) {
   CJsonLexer& l = lex(L"a\n,b");
   l.nextToken(true);
   const wchar_t* saved = l.position();
-  EXPECT_EQ(l.nextToken(true).kind, K::Comma);
+  EXPECT_EQ(l.nextToken(true).kind, JK::Comma);
   EXPECT_EQ(l.lineNumber, 2);
   l.setPosition(saved);
-  EXPECT_EQ(l.nextToken(true).kind, K::Comma);
+  EXPECT_EQ(l.nextToken(true).kind, JK::Comma);
   EXPECT_EQ(l.lineNumber, 3);
 }
 

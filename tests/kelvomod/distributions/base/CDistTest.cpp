@@ -8,13 +8,11 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/CNormalDist.h"
 #include "kelvomod/distributions/families/CUniformDist.h"
+#include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(CDist, BaseBodiesReportNothingAvailable) {
   CDist base;

@@ -10,14 +10,12 @@
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/numeric/random/MrgStreamJump.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/distributions/base/DrawGolden.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 // A generator with a fixed main seed, and a replay of its main stream.
 struct Seeded {

@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/distributions/families/FamilyFactory.h"
 #include "tests/kelvomod/distributions/families/FamilyGolden.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 std::wstring text(const CDist& d, void (CDist::*op)(std::wstring*) const) {
   std::wstring out = L"untouched";

@@ -17,14 +17,12 @@
 #include "kelvomod/distributions/special/SmallFunctions.h"
 #include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/numeric/solvers/StatusRootFinders.h"
+#include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/distributions/special/SpecialGolden.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 using Function = std::function<double(const double*)>;
 

@@ -1,6 +1,7 @@
 #include "kelvomod/functions/math/PowerFunctions.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
@@ -21,8 +22,6 @@ using test::matches;
 using test::num;
 
 namespace {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using Unary = Value* (*)(Value*, Value*);
 

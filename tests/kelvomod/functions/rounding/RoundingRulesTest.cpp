@@ -1,5 +1,7 @@
 #include "kelvomod/functions/rounding/RoundingRules.h"
 
+#include "kelvomod/runtime/NonFinite.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 using namespace kelvo;
 
 namespace {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The rules are checked to a few units in the last place: the independent
 // engine rounds its wider results to a double.
@@ -26,8 +26,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
   return near(actual.value, expected.value);
 }
 
-Rounded num(double x) { return Rounded{x, 0}; }
-Rounded err(ErrorValueCode code) { return Rounded{0, code}; }
+Rounded roundedValue(double x) { return Rounded{x, 0}; }
+Rounded roundedError(ErrorValueCode code) { return Rounded{0, code}; }
 
 }  // namespace
 
@@ -83,27 +83,27 @@ TEST(RoundingRulesTest, DigitsAndMultiplesDecideOnFifteenSignificantDigits) {
     Rounded actual;
     double expected;
   } cases[] = {
-      {num(roundDownToDigits(4.35, 2)), 4.35},                 // ROUNDDOWN(4.35,2)
-      {num(roundDownToDigits(-4.35, 2)), -4.35},               // ROUNDDOWN(-4.35,2)
-      {num(roundDownToDigits(0.29, 2)), 0.29},                 // TRUNC(0.29,2)
-      {num(roundDownToDigits(-0.29, 2)), -0.29},               // TRUNC(-0.29,2)
-      {num(roundUpToDigits(4.35, 2)), 4.35},                   // ROUNDUP(4.35,2)
-      {num(roundUpToDigits(0.1 + 0.2, 1)), 0.1 + 0.2},         // ROUNDUP(0.1+0.2,1): shows 0.3
-      {num(roundDownToDigits(4.349999999999, 2)), 4.34},       // 434.99999999990007
-      {num(roundUpToDigits(4.3500000000001, 2)), 4.36},        // 435.00000000001
-      {num(roundDownToDigits(1234567.891, -2)), 1234500},      // ROUNDDOWN(1234567.891,-2)
+      {roundedValue(roundDownToDigits(4.35, 2)), 4.35},             // ROUNDDOWN(4.35,2)
+      {roundedValue(roundDownToDigits(-4.35, 2)), -4.35},           // ROUNDDOWN(-4.35,2)
+      {roundedValue(roundDownToDigits(0.29, 2)), 0.29},             // TRUNC(0.29,2)
+      {roundedValue(roundDownToDigits(-0.29, 2)), -0.29},           // TRUNC(-0.29,2)
+      {roundedValue(roundUpToDigits(4.35, 2)), 4.35},               // ROUNDUP(4.35,2)
+      {roundedValue(roundUpToDigits(0.1 + 0.2, 1)), 0.1 + 0.2},     // ROUNDUP(0.1+0.2,1): shows 0.3
+      {roundedValue(roundDownToDigits(4.349999999999, 2)), 4.34},   // 434.99999999990007
+      {roundedValue(roundUpToDigits(4.3500000000001, 2)), 4.36},    // 435.00000000001
+      {roundedValue(roundDownToDigits(1234567.891, -2)), 1234500},  // ROUNDDOWN(1234567.891,-2)
       // From 1E+15 on the product is taken as it is: the rounding would move
       // its integer part.
-      {num(roundDownToDigits(1234567890123456.75, 0)), 1234567890123456},
-      {floorOf(0.3, 0.1), 0.3},                                // FLOOR(0.3,0.1)
-      {floorOf(4.35, 0.01), 4.35},                             // FLOOR(4.35,0.01)
-      {ceilingOf(0.7, 0.1), 0.7},                              // CEILING(0.7,0.1)
+      {roundedValue(roundDownToDigits(1234567890123456.75, 0)), 1234567890123456},
+      {floorOf(0.3, 0.1), 0.3},     // FLOOR(0.3,0.1)
+      {floorOf(4.35, 0.01), 4.35},  // FLOOR(4.35,0.01)
+      {ceilingOf(0.7, 0.1), 0.7},   // CEILING(0.7,0.1)
       {floorMathOf(-0.3, 0.1, 0), -0.3},
       {ceilingMathOf(0.7, 0.1, 0), 0.7},
       {ceilingPreciseOf(0.7, 0.1), 0.7},
       {floorPreciseOf(4.35, 0.01), 4.35},
   };
-  for (const auto& c : cases) EXPECT_TRUE(near(c.actual, num(c.expected))) << c.expected;
+  for (const auto& c : cases) EXPECT_TRUE(near(c.actual, roundedValue(c.expected))) << c.expected;
 }
 
 // Golden values: Gnumeric 1.12 (ssconvert).
@@ -141,46 +141,46 @@ TEST(RoundingRulesTest, MultiplesQuotientsAndRemainders) {
     double x, y;
     Rounded expected;
   } cases[] = {
-      {roundToMultiple, 10, 3, num(9)},                // MROUND(10,3)
-      {roundToMultiple, -10, -3, num(-9)},             // MROUND(-10,-3)
-      {roundToMultiple, 5, -2, err(errorvalue::num)},  // MROUND(5,-2)
-      {roundToMultiple, 10, 0, num(0)},                // MROUND(10,0)
-      {roundToMultiple, 7.5, 5, num(10)},              // MROUND(7.5,5)
-      {ceilingOf, 2.5, 1, num(3)},                     // CEILING(2.5,1)
-      {ceilingOf, -2.5, -1, num(-3)},                  // CEILING(-2.5,-1)
-      {ceilingOf, -2.5, 1, err(errorvalue::num)},      // CEILING(-2.5,1)
-      {ceilingOf, 5, 0, num(0)},                       // CEILING(5,0)
-      {ceilingOf, 1.5, 0.1, num(1.5)},                 // CEILING(1.5,0.1)
-      {ceilingOf, 4.42, 0.05, num(4.45)},              // CEILING(4.42,0.05)
-      {floorOf, 2.5, 1, num(2)},                       // FLOOR(2.5,1)
-      {floorOf, -2.5, -2, num(-2)},                    // FLOOR(-2.5,-2)
-      {floorOf, -2.5, 2, err(errorvalue::num)},        // FLOOR(-2.5,2)
-      {floorOf, 5, 0, err(errorvalue::div0)},          // FLOOR(5,0)
-      {floorOf, 0, 0, num(0)},                         // FLOOR(0,0)
-      {floorOf, 1.58, 0.1, num(1.5)},                  // FLOOR(1.58,0.1)
-      {remainderOf, 3, 2, num(1)},                     // MOD(3,2)
-      {remainderOf, -3, 2, num(1)},                    // MOD(-3,2)
-      {remainderOf, 3, -2, num(-1)},                   // MOD(3,-2)
-      {remainderOf, -3, -2, num(-1)},                  // MOD(-3,-2)
-      {remainderOf, 5, 0, err(errorvalue::div0)},      // MOD(5,0)
-      {remainderOf, 5.5, 2, num(1.5)},                 // MOD(5.5,2)
-      {remainderOf, 4, 2, num(0)},                     // MOD(4,2)
+      {roundToMultiple, 10, 3, roundedValue(9)},                // MROUND(10,3)
+      {roundToMultiple, -10, -3, roundedValue(-9)},             // MROUND(-10,-3)
+      {roundToMultiple, 5, -2, roundedError(errorvalue::num)},  // MROUND(5,-2)
+      {roundToMultiple, 10, 0, roundedValue(0)},                // MROUND(10,0)
+      {roundToMultiple, 7.5, 5, roundedValue(10)},              // MROUND(7.5,5)
+      {ceilingOf, 2.5, 1, roundedValue(3)},                     // CEILING(2.5,1)
+      {ceilingOf, -2.5, -1, roundedValue(-3)},                  // CEILING(-2.5,-1)
+      {ceilingOf, -2.5, 1, roundedError(errorvalue::num)},      // CEILING(-2.5,1)
+      {ceilingOf, 5, 0, roundedValue(0)},                       // CEILING(5,0)
+      {ceilingOf, 1.5, 0.1, roundedValue(1.5)},                 // CEILING(1.5,0.1)
+      {ceilingOf, 4.42, 0.05, roundedValue(4.45)},              // CEILING(4.42,0.05)
+      {floorOf, 2.5, 1, roundedValue(2)},                       // FLOOR(2.5,1)
+      {floorOf, -2.5, -2, roundedValue(-2)},                    // FLOOR(-2.5,-2)
+      {floorOf, -2.5, 2, roundedError(errorvalue::num)},        // FLOOR(-2.5,2)
+      {floorOf, 5, 0, roundedError(errorvalue::div0)},          // FLOOR(5,0)
+      {floorOf, 0, 0, roundedValue(0)},                         // FLOOR(0,0)
+      {floorOf, 1.58, 0.1, roundedValue(1.5)},                  // FLOOR(1.58,0.1)
+      {remainderOf, 3, 2, roundedValue(1)},                     // MOD(3,2)
+      {remainderOf, -3, 2, roundedValue(1)},                    // MOD(-3,2)
+      {remainderOf, 3, -2, roundedValue(-1)},                   // MOD(3,-2)
+      {remainderOf, -3, -2, roundedValue(-1)},                  // MOD(-3,-2)
+      {remainderOf, 5, 0, roundedError(errorvalue::div0)},      // MOD(5,0)
+      {remainderOf, 5.5, 2, roundedValue(1.5)},                 // MOD(5.5,2)
+      {remainderOf, 4, 2, roundedValue(0)},                     // MOD(4,2)
       // Beyond 2^53 the exact remainder of the two doubles.
-      {remainderOf, 1e20, 3, num(1)},                         // MOD(1E+20,3)
-      {remainderOf, 1e20, -3, num(-2)},                       // MOD(1E+20,-3)
-      {remainderOf, 9007199254740994.0, 3, num(1)},           // MOD(2^53+2,3)
-      {remainderOf, 1152921504606846976.0, 10, num(6)},       // MOD(2^60,10)
-      {remainderOf, -1152921504606846976.0, 10, num(4)},      // MOD(-(2^60),10)
+      {remainderOf, 1e20, 3, roundedValue(1)},                     // MOD(1E+20,3)
+      {remainderOf, 1e20, -3, roundedValue(-2)},                   // MOD(1E+20,-3)
+      {remainderOf, 9007199254740994.0, 3, roundedValue(1)},       // MOD(2^53+2,3)
+      {remainderOf, 1152921504606846976.0, 10, roundedValue(6)},   // MOD(2^60,10)
+      {remainderOf, -1152921504606846976.0, 10, roundedValue(4)},  // MOD(-(2^60),10)
       // A remainder other than 0 has the divisor's sign.
-      {remainderOf, -1e-300, 1e300, num(1e300)},              // MOD(-1E-300,1E+300)
+      {remainderOf, -1e-300, 1e300, roundedValue(1e300)},  // MOD(-1E-300,1E+300)
       // While the quotient is small, x minus the divisor times the quotient
       // rounded down (not Gnumeric, which gives the exact remainder
       // 0.09999999999999995 of 1 and the double 0.1).
-      {remainderOf, 1, 0.1, num(0)},
-      {quotientOf, 5, 2, num(2)},                      // QUOTIENT(5,2)
-      {quotientOf, -7, 2, num(-3)},                    // QUOTIENT(-7,2)
-      {quotientOf, 4.5, 3.1, num(1)},                  // QUOTIENT(4.5,3.1)
-      {quotientOf, 5, 0, err(errorvalue::div0)},       // QUOTIENT(5,0)
+      {remainderOf, 1, 0.1, roundedValue(0)},
+      {quotientOf, 5, 2, roundedValue(2)},                 // QUOTIENT(5,2)
+      {quotientOf, -7, 2, roundedValue(-3)},               // QUOTIENT(-7,2)
+      {quotientOf, 4.5, 3.1, roundedValue(1)},             // QUOTIENT(4.5,3.1)
+      {quotientOf, 5, 0, roundedError(errorvalue::div0)},  // QUOTIENT(5,0)
   };
   for (const auto& c : cases) EXPECT_TRUE(near(c.rule(c.x, c.y), c.expected)) << c.x << ", " << c.y;
 }
@@ -192,21 +192,21 @@ TEST(RoundingRulesTest, SignificanceForms) {
   const struct {
     Rounded actual, expected;
   } cases[] = {
-      {ceilingMathOf(-5.5, 1, 0), num(-5)},
-      {ceilingMathOf(-5.5, 2, 1), num(-6)},
-      {ceilingMathOf(5.5, 2, 0), num(6)},
-      {ceilingMathOf(5, 0, 0), num(0)},
-      {ceilingMathOf(-4, 2, 1), num(-4)},
-      {floorMathOf(-5.5, 1, 0), num(-6)},
-      {floorMathOf(-5.5, 2, 1), num(-4)},
-      {floorMathOf(5.5, 2, 0), num(4)},
-      {floorMathOf(5, 0, 0), err(errorvalue::div0)},
-      {ceilingPreciseOf(-4.3, 2), num(-4)},
-      {ceilingPreciseOf(4.3, 2), num(6)},
-      {ceilingPreciseOf(4.3, 0), num(0)},
-      {floorPreciseOf(4.3, 2), num(4)},
-      {floorPreciseOf(-4.3, 2), num(-6)},
-      {floorPreciseOf(4.3, 0), err(errorvalue::div0)},
+      {ceilingMathOf(-5.5, 1, 0), roundedValue(-5)},
+      {ceilingMathOf(-5.5, 2, 1), roundedValue(-6)},
+      {ceilingMathOf(5.5, 2, 0), roundedValue(6)},
+      {ceilingMathOf(5, 0, 0), roundedValue(0)},
+      {ceilingMathOf(-4, 2, 1), roundedValue(-4)},
+      {floorMathOf(-5.5, 1, 0), roundedValue(-6)},
+      {floorMathOf(-5.5, 2, 1), roundedValue(-4)},
+      {floorMathOf(5.5, 2, 0), roundedValue(4)},
+      {floorMathOf(5, 0, 0), roundedError(errorvalue::div0)},
+      {ceilingPreciseOf(-4.3, 2), roundedValue(-4)},
+      {ceilingPreciseOf(4.3, 2), roundedValue(6)},
+      {ceilingPreciseOf(4.3, 0), roundedValue(0)},
+      {floorPreciseOf(4.3, 2), roundedValue(4)},
+      {floorPreciseOf(-4.3, 2), roundedValue(-6)},
+      {floorPreciseOf(4.3, 0), roundedError(errorvalue::div0)},
   };
   for (const auto& c : cases) EXPECT_TRUE(near(c.actual, c.expected));
 }

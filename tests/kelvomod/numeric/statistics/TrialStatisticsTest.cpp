@@ -4,11 +4,10 @@
 #include <limits>
 
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
+#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(TrialStatistics, ReadsOneOrZeroBasedArrays) {
   const double oneBased[] = {999.0, 2.0, 4.0, 4.0, 4.0, 5.0, 5.0, 7.0, 9.0};
