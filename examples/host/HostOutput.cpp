@@ -5,8 +5,8 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <charconv>
 #include <cmath>
-#include <cwchar>
 
 namespace kelvo::host {
 namespace {
@@ -17,9 +17,9 @@ namespace {
 std::wstring numberText(double x) {
   if (std::isnan(x)) return L"nan";  // whatever its sign bit
   if (x == 0) x = 0;  // no "-0"
-  wchar_t buffer[64];
-  std::swprintf(buffer, 64, L"%.15g", x);
-  return buffer;
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
+  return std::wstring(buffer, written.ptr);
 }
 
 std::wstring quoted(const std::wstring& text) {

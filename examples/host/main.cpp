@@ -34,6 +34,10 @@ bool evaluate(const std::string& formula) {
 
 int main(int argc, char** argv) {
   if (argc < 3 || std::strcmp(argv[1], "eval") != 0) return usage();
+  // The streams need not keep in step with C's: lines are read and written
+  // through their own buffers.
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
   bool anyFailed = false;
   if (argc == 3 && std::strcmp(argv[2], "-") == 0) {
     for (std::string line; std::getline(std::cin, line);) {

@@ -36,7 +36,10 @@ CEvaluator::CEvaluator(Context* c) : context(c), symbols(c->symbolTable.get()), 
   for (std::int32_t i = 0; i < context->threadCount; ++i)
     threadStacks.push_back(std::make_unique<EvalStack>(context));
   slotNestedRun.assign(threadStacks.size(), 0);
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  // The C library's generator is seeded once per process: seeding it again
+  // within the same second would replay the draws already made.
+  static const bool seeded = (std::srand(static_cast<unsigned>(std::time(nullptr))), true);
+  (void)seeded;
 
   context->reuseValues = true;
   context->compareAnalysisKinds = true;

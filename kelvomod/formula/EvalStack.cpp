@@ -6,6 +6,8 @@
 #include "kelvomod/runtime/Value.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace kelvo {
@@ -23,15 +25,30 @@ void copyLocation(Value& target, const Value& source) {
 
 }  // namespace
 
-EvalStack::EvalStack(Context* c) : values(std::make_unique<Value[]>(kCapacity)), context(c) {
-  for (std::int32_t i = 0; i < kCapacity; ++i) {
-    values[i].setContext(context);
-    slots[i] = &values[i];
-  }
+namespace {
+
+// Values made at once when the stack grows into storage that holds none
+// yet; the first batch includes slot 0, which an empty pop yields.
+constexpr std::int32_t kValuesMadeAtOnce = 16;
+
+}  // namespace
+
+EvalStack::EvalStack(Context* c)
+    : values(std::allocator<Value>().allocate(kCapacity)), context(c) {
+  makeValuesThrough(0);
 }
 
 EvalStack::~EvalStack() {
-  for (std::int32_t i = 0; i < kCapacity; ++i) values[i].release();
+  std::destroy_n(values, made_);
+  std::allocator<Value>().deallocate(values, kCapacity);
+}
+
+void EvalStack::makeValuesThrough(std::int32_t last) {
+  const std::int32_t end = std::min(kCapacity, std::max(last + 1, made_ + kValuesMadeAtOnce));
+  for (; made_ < end; ++made_) {
+    new (&values[made_]) Value(context);
+    slots[made_] = &values[made_];
+  }
 }
 
 void EvalStack::reset() {
@@ -47,6 +64,7 @@ Value* EvalStack::claim() {
     return nullptr;
   }
   ++top;
+  if (top >= made_) makeValuesThrough(top);
   highWater = std::max(highWater, top);
   slots[top] = &values[top];
   Value* v = slots[top];

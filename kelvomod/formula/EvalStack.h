@@ -1,6 +1,8 @@
 #pragma once
 // The evaluator's value stack: 1,024 Values bound to the context, with one
-// slot per Value. A slot normally points at its own Value; a push by
+// slot per Value. The Values are made as the stack first grows into them, so
+// that a stack that holds a few entries costs no more than those.
+// A slot normally points at its own Value; a push by
 // reference points it at a Symbol's Value instead, so that arrays and
 // ranges are not copied. A push onto a full stack records error 27 (runtime
 // stack overflow) and pushes nothing; a pop of an empty stack records error
@@ -57,8 +59,10 @@ class EvalStack {
 
   std::int32_t depth() const { return top + 1; }
 
-  std::unique_ptr<Value[]> values;        // kCapacity Values
-  std::array<Value*, kCapacity> slots{};  // slot i normally points at values[i]
+  Value* values = nullptr;                // kCapacity contiguous Values, made as claimed
+  // Slot i normally points at values[i]; slots past the made Values are set
+  // as their Values are made.
+  std::array<Value*, kCapacity> slots;
   Value* popped = nullptr;                // the Value most recently popped
   std::int32_t top = -1;                  // index of the top slot, -1 when empty
   std::int32_t highWater = -1;            // the greatest top since the last reset
@@ -70,6 +74,10 @@ class EvalStack {
  private:
   // The next slot's own Value, made the top; null (error 27) when full.
   Value* claim();
+  // Makes the Values up to index last, so that values[last] exists.
+  void makeValuesThrough(std::int32_t last);
+
+  std::int32_t made_ = 0;  // values[0 .. made_ - 1] exist
 };
 
 }  // namespace kelvo

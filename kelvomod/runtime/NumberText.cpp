@@ -2,9 +2,11 @@
 
 #include "kelvomod/functions/date/IsoTemporalText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
+#include <system_error>
 
 namespace kelvo {
 namespace {
@@ -13,18 +15,23 @@ namespace {
 // fixed form with 13 decimals would show more digits than the number holds.
 constexpr double kLargestFixed = 67108863.99999845;
 constexpr double kIntegerLimit = 2147483647.0;
+// The digits of the short form ("%g") and the decimals of the fixed form.
+constexpr int kShortDigits = 6;
+constexpr int kFixedDecimals = 13;
 // The significant digits of a number's value text, and the range of
 // decimal exponents in which it is written without an exponent.
 constexpr int kValueTextDigits = 15;
 constexpr int kLowestPlainExponent = -5;
 constexpr int kHighestPlainExponent = 14;
 
-// Formats one double into out; false when the text would not fit the limit.
-bool formatDouble(const wchar_t* format, double x, std::wstring& out) {
-  wchar_t buffer[kNumberTextLength];
-  const int written = std::swprintf(buffer, kNumberTextLength, format, x);
-  if (written < 0) return false;
-  out.assign(buffer, static_cast<std::size_t>(written));
+// Formats one finite double as printf does with the form's conversion
+// ("%.*g", "%.*f" or "%.*e") and the precision; false when the text would
+// not fit the limit.
+bool formatDouble(std::chars_format form, int precision, double x, std::wstring& out) {
+  char buffer[kNumberTextLength];
+  const auto [end, error] = std::to_chars(buffer, buffer + kNumberTextLength - 1, x, form, precision);
+  if (error != std::errc()) return false;
+  out.assign(buffer, end);
   return true;
 }
 
@@ -38,17 +45,19 @@ void cutTrailingZeros(std::wstring& text) {
 // The decimal exponent of x once rounded to the value text's digits
 // (9.999999999999999E+14 rounds to 1E+15, exponent 15).
 int roundedDecimalExponent(double x) {
-  wchar_t buffer[kNumberTextLength];
-  std::swprintf(buffer, kNumberTextLength, L"%.*e", kValueTextDigits - 1, x);
-  const wchar_t* e = std::wcschr(buffer, L'e');
-  return e ? static_cast<int>(std::wcstol(e + 1, nullptr, 10)) : 0;
+  std::wstring text;
+  formatDouble(std::chars_format::scientific, kValueTextDigits - 1, x, text);
+  const std::size_t e = text.find(L'e');
+  return e == std::wstring::npos ? 0 : static_cast<int>(std::wcstol(text.c_str() + e + 1, nullptr, 10));
 }
 
-void writeFixed(const wchar_t* format, double x, std::wstring& out) {
-  if (formatDouble(format, x, out))
+// The fixed form with the decimals given, or the "%g" form when it would
+// not fit the limit.
+void writeFixed(int decimals, double x, std::wstring& out) {
+  if (formatDouble(std::chars_format::fixed, decimals, x, out))
     cutTrailingZeros(out);
   else
-    formatDouble(L"%g", x, out);
+    formatDouble(std::chars_format::general, kShortDigits, x, out);
 }
 
 }  // namespace
@@ -61,12 +70,11 @@ void numberToText(double x, std::wstring& out, bool fixedAllowed, std::int32_t p
   } else if (x == std::trunc(x) && std::fabs(x) < kIntegerLimit) {
     out = std::to_wstring(static_cast<std::int32_t>(x));
   } else if (precision >= 0 && precision <= 15) {
-    const std::wstring format = L"%." + std::to_wstring(precision) + L"f";
-    writeFixed(format.c_str(), x, out);
+    writeFixed(precision, x, out);
   } else if (std::fabs(x) > kLargestFixed || !fixedAllowed) {
-    formatDouble(L"%g", x, out);
+    formatDouble(std::chars_format::general, kShortDigits, x, out);
   } else {
-    writeFixed(L"%.13f", x, out);
+    writeFixed(kFixedDecimals, x, out);
   }
 }
 
@@ -78,15 +86,11 @@ void numberToValueText(double x, std::wstring& out) {
   const int exponent = roundedDecimalExponent(x);
   if (exponent < kLowestPlainExponent || exponent > kHighestPlainExponent) {
     // "%g" writes the exponent form below 1E-4 and from 1E+15 on.
-    wchar_t buffer[kNumberTextLength];
-    std::swprintf(buffer, kNumberTextLength, L"%.*g", kValueTextDigits, x);
-    out = buffer;
+    formatDouble(std::chars_format::general, kValueTextDigits, x, out);
     return;
   }
   // Plain: as many decimals as the 15 digits reach, trailing zeros cut.
-  wchar_t buffer[kNumberTextLength];
-  std::swprintf(buffer, kNumberTextLength, L"%.*f", kValueTextDigits - 1 - exponent, x);
-  out = buffer;
+  formatDouble(std::chars_format::fixed, kValueTextDigits - 1 - exponent, x, out);
   if (out.find(L'.') == std::wstring::npos) return;
   while (out.back() == L'0') out.pop_back();
   if (out.back() == L'.') out.pop_back();

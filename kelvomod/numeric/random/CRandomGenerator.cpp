@@ -190,8 +190,14 @@ double CRandomGenerator::nextWell() {
 // --- MT19937 -------------------------------------------------------------------
 
 void CRandomGenerator::setUpMersenne() {
-  mersenne_ = std::make_unique<std::uint32_t[]>(kMtWords);
+  // The table is keyed by the seed on the first draw: many generators are
+  // set up and never drawn from.
+  mersenne_.reset();
   mersenneIndex_ = kMtWords + 1;
+}
+
+void CRandomGenerator::keyMersenneTable() {
+  mersenne_ = std::make_unique<std::uint32_t[]>(kMtWords);
   const std::uint32_t key[5] = {magnitude(currentSeed_), 291u, 564u, 837u, 1110u};
   seedMersenneKey(key, 5);
 }
@@ -233,9 +239,9 @@ void CRandomGenerator::seedMersenneKey(const std::uint32_t* key, int length) {
 }
 
 std::uint32_t CRandomGenerator::nextMersenneWord() {
+  if (!mersenne_) keyMersenneTable();
   std::uint32_t* mt = mersenne_.get();
   if (mersenneIndex_ >= kMtWords) {
-    if (mersenneIndex_ == kMtWords + 1) seedMersenneWord(5489u);
     auto twist = [mt](int target, int next, int far) {
       const std::uint32_t y = (mt[target] & kMtUpperMask) | (mt[next] & kMtLowerMask);
       mt[target] = mt[far] ^ (y >> 1) ^ kMtTwist[y & 1u];

@@ -44,6 +44,7 @@ class CRandomGenerator {
   void setUpMrg(const MrgState* given);
   void setUpWell();
   void setUpMersenne();
+  void keyMersenneTable();
   double nextParkMiller();
   double nextMrg();
   double nextWell();
@@ -57,8 +58,8 @@ class CRandomGenerator {
   GeneratorKind kind_ = generator::mrg32k3a;
   std::int32_t currentSeed_ = 0;  // Park-Miller running state; HDR draw counter
   std::int32_t initialSeed_ = 0;
-  std::int32_t mersenneIndex_ = 625;  // 625: not yet initialised
-  std::unique_ptr<std::uint32_t[]> mersenne_;  // 624 words
+  std::int32_t mersenneIndex_ = 625;  // 625: not yet keyed
+  std::unique_ptr<std::uint32_t[]> mersenne_;  // 624 words; null until the first draw
   std::uint32_t wellIndex_ = 0;
   std::unique_ptr<std::uint32_t[]> well_;  // 32 words
   std::unique_ptr<MrgState> mrg_;
