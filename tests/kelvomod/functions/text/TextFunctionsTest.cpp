@@ -326,3 +326,31 @@ TEST(TextFunctionsTest, ArraysAreLiftedElementByElement) {
       {L"LEFT({\"abc\";\"de\"},2)", L"{\"ab\";\"de\"}"},
   });
 }
+
+// The analysis layer is not built yet: degree maps, dimension lists and
+// dependency sets reach it (and it records error 64) before any text work of
+// the one- and two-argument functions.
+TEST(TextFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
+  test::RuntimeValues values;
+  Value out;
+  for (ValueKind k : {kind::dimensionList, kind::degreeMap, kind::dependencySet}) {
+    Value& analysed = values.ofKind(k);
+    values.context.clearError(-1);
+    fnLEN(&out, &analysed, &values.context);
+    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    values.context.clearError(-1);
+    fnREPT(&out, &values.text(L"a"), &analysed, &values.context);
+    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    values.context.clearError(-1);
+    // The argument-list functions hand over by the evaluation mode, not by
+    // the kinds; in plain evaluation such a value is read as the empty text.
+    std::vector<Value> args =
+        test::copiedArguments(values.context, {&analysed, &values.integer(1)});
+    EXPECT_EQ(shown(*fnLEFT(&out, 2, args.data(), &values.context)), L"") << k;
+    EXPECT_EQ(values.firstError(), kNoError) << k;
+  }
+  // An error argument comes first.
+  values.context.clearError(-1);
+  EXPECT_EQ(shown(*fnLEN(&out, &values.error(errorvalue::ref), &values.context)), L"#REF!");
+  EXPECT_EQ(values.firstError(), kNoError);
+}
