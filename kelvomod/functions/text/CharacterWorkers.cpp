@@ -9,8 +9,6 @@
 namespace kelvo {
 namespace {
 
-bool isAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
 bool isControlCharacter(wchar_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 
 }  // namespace
@@ -32,7 +30,7 @@ void properText(std::wstring& text) {
   bool afterLetter = false;
   for (wchar_t& c : text) {
     c = afterLetter ? foldAtoZ(c) : upperAtoZ(c);
-    afterLetter = isAsciiLetter(c);
+    afterLetter = platform::ole::isAsciiLetter(c);
   }
 }
 
