@@ -1,5 +1,6 @@
 #include "kelvomod/functions/text/TextFunctions.h"
 
+#include "kelvomod/functions/text/CharacterWorkers.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -176,6 +177,8 @@ TEST(TextFunctionsTest, SubstringsCountsAndStarts) {
       {L"REPLACE(\"abcdef\",3,0,\"XY\")", L"abXYcdef"},
       {L"REPLACE(\"abcdef\",0,1,\"XY\")", L"#VALUE!"},
       {L"REPLACE(\"abcdef\",2,1E10,\"XY\")", L"aXY"},
+      {L"REPLACE(REPT(\"a\",30000),1,0,REPT(\"b\",2768))", L"#VALUE!"},
+      {L"LEN(REPLACE(REPT(\"a\",30000),1,0,REPT(\"b\",2767)))", L"32767"},
   });
 }
 
@@ -203,6 +206,7 @@ TEST(TextFunctionsTest, FindSearchAndSubstitute) {
       {L"SUBSTITUTE(\"abc\",\"\",\"x\")", L"abc"},
       {L"SUBSTITUTE(\"abc\",\"b\",\"x\",\"1\")", L"#VALUE!"},
       {L"SUBSTITUTE(\"abc\",\"b\",\"x\",1E10)", L"abc"},
+      {L"SUBSTITUTE(REPT(\"a\",20000),\"a\",\"bb\")", L"#VALUE!"},
   });
 }
 
@@ -353,4 +357,16 @@ TEST(TextFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   values.context.clearError(-1);
   EXPECT_EQ(shown(*fnLEN(&out, &values.error(errorvalue::ref), &values.context)), L"#REF!");
   EXPECT_EQ(values.firstError(), kNoError);
+}
+
+// A text that reaches the 32,768-character limit cannot be built by a
+// formula; TRIM refuses it and leaves it as it is.
+TEST(TextFunctionsTest, TrimRefusesTextsAtTheLengthLimit) {
+  std::wstring atLimit(32768, L' ');
+  EXPECT_FALSE(trimText(atLimit));
+  EXPECT_EQ(atLimit.size(), 32768u);
+  std::wstring below(32767, L' ');
+  below[100] = L'x';
+  EXPECT_TRUE(trimText(below));
+  EXPECT_EQ(below, L"x");
 }
