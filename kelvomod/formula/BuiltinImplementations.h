@@ -12,3 +12,4 @@
 #include "kelvomod/functions/math/SignFunctions.h"
 #include "kelvomod/functions/rounding/RoundingFunctions.h"
 #include "kelvomod/functions/trig/TrigFunctions.h"
+#include "kelvomod/functions/text/TextFunctions.h"

@@ -1,9 +1,9 @@
 // The & operator: the texts of two Values joined.
-#include "kelvomod/runtime/NumberText.h"
 #include "kelvomod/runtime/OperatorFrame.h"
 #include "kelvomod/runtime/OperatorServices.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/TextEdit.h"
+#include "kelvomod/runtime/ValueConversion.h"
 
 #include <string>
 
@@ -11,27 +11,6 @@ namespace kelvo {
 namespace {
 
 constexpr const wchar_t* kConcatName = L"Operator &";
-
-// The text an operand contributes: booleans as TRUE and FALSE, integers and
-// numbers as numberToValueText writes them (up to 15 significant digits),
-// texts as they are, every other kind nothing. (Error operands never get
-// here.)
-std::wstring operandText(const Value& v) {
-  switch (v.kind) {
-    case kind::boolean:
-      return v.number != 0 ? L"TRUE" : L"FALSE";
-    case kind::integer:
-    case kind::number: {
-      std::wstring text;
-      numberToValueText(v.number, text);
-      return text;
-    }
-    case kind::text:
-      return v.text;
-    default:
-      return std::wstring();
-  }
-}
 
 }  // namespace
 
@@ -54,8 +33,10 @@ const Value& concatValues(const Value& x, const Value& y) {
   const bool numberLike = x.kind <= kind::affineForm || y.kind <= kind::affineForm;
   if (numberLike && f.context && sheetFlagSet(*f.context, f.current))
     return f.error(errorvalue::value);
-  std::wstring joined = operandText(x);
-  joined += operandText(y);
+  // Both texts as the text functions read them (error operands never get
+  // here).
+  std::wstring joined = worksheetText(x);
+  joined += worksheetText(y);
   if (joined.size() >= kWorkBufferLength) {
     if (f.context) f.context->setErrorForSymbol(kErrorStringTooLong, nullptr, f.current);
     return f.error(errorvalue::value);

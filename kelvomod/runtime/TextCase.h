@@ -11,6 +11,9 @@ namespace kelvo {
 
 inline wchar_t foldAtoZ(wchar_t c) { return platform::ole::foldAscii(c); }
 
+// a to z turned to A to Z; every other character as it is.
+inline wchar_t upperAtoZ(wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; }
+
 // A copy of the text with A to Z folded.
 inline std::wstring foldAtoZ(std::wstring_view text) {
   std::wstring folded(text);

@@ -136,6 +136,10 @@ class Value {
   // Writes the Value as text (numbers as numberToValueText writes them);
   // false (and the empty text) for kinds without a text form.
   bool toText(std::wstring& out, bool keepCase) const;
+  // The Value as the text that the text functions and the & operator read,
+  // in the calling thread's scratch Value (always a text): see worksheetText.
+  // A text is deep-copied with all its other fields.
+  const Value& toTextValue() const;
   // The constant x in the form of this Value's kind, in the calling thread's
   // scratch Value. False for a boolean when refuseBoolean is set and for
   // kinds without a constant form.

@@ -114,6 +114,34 @@ bool Value::toText(std::wstring& out, bool keepCase) const {
   }
 }
 
+std::wstring worksheetText(const Value& v) {
+  switch (v.kind) {
+    case kind::boolean:
+      return v.number != 0 ? L"TRUE" : L"FALSE";
+    case kind::integer:
+    case kind::number: {
+      std::wstring text;
+      numberToValueText(v.number, text);
+      return text;
+    }
+    case kind::error:
+      return errorValueText(errorValueFromNumber(v.number), false);
+    case kind::text:
+      return v.text;
+    default:
+      return std::wstring();
+  }
+}
+
+const Value& Value::toTextValue() const {
+  Value& scratch = scratchResult(*this);
+  if (kind == kind::text)
+    scratch.assign(*this);
+  else
+    scratch.setString(worksheetText(*this));
+  return scratch;
+}
+
 bool Value::constantLike(double x, bool refuseBoolean) const {
   Value& scratch = scratchResult(*this);
   switch (kind) {

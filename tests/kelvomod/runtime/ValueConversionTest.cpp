@@ -94,6 +94,54 @@ TEST_F(ValueConversionTest, ErrorValuesGiveTheirWorksheetText) {
   EXPECT_EQ(out, L"#VALUE!");
 }
 
+TEST_F(ValueConversionTest, ToTextValueGivesTheTextTheTextFunctionsRead) {
+  Value& grid = values.make();
+  ASSERT_TRUE(grid.makeArray(1, 1));
+  Value& date = values.number(45296);
+  date.kind = kind::feelDate;
+  Value& nanBoolean = values.boolean(false);
+  nanBoolean.number = std::nan("");
+  const struct {
+    const Value& v;
+    const wchar_t* text;
+  } cases[] = {
+      {values.boolean(true), L"TRUE"},
+      {values.boolean(false), L"FALSE"},
+      {nanBoolean, L"TRUE"},  // NaN counts as not 0
+      {values.integer(12), L"12"},
+      {values.number(12.0), L"12"},
+      {values.number(-0.0), L"0"},
+      {values.number(2147483646), L"2147483646"},
+      {values.number(2147483647), L"2147483647"},
+      {values.number(0.1 + 0.2), L"0.3"},
+      {values.number(1.0 / 3), L"0.333333333333333"},
+      {values.number(1234567.891), L"1234567.891"},
+      {values.number(3e9), L"3000000000"},
+      {values.error(errorvalue::na), L"#N/A"},
+      {values.error(errorvalue::spill), L"#SPILL!"},
+      {values.error(errorvalue::calc), L"#CALC!"},
+      {values.ofKind(kind::empty), L""},
+      {values.ofKind(kind::missing), L""},
+      {grid, L""},
+      {date, L""},
+  };
+  for (const auto& c : cases) {
+    const Value& text = c.v.toTextValue();
+    EXPECT_EQ(text.kind, kind::text) << c.v.kind;
+    EXPECT_EQ(text.text, c.text) << c.v.kind << " " << c.v.number;
+  }
+}
+
+TEST_F(ValueConversionTest, ToTextValueCopiesATextIntoTheScratchValue) {
+  Value& text = values.text(L"Ab c");
+  const Value& copy = text.toTextValue();
+  EXPECT_NE(&copy, &text);
+  EXPECT_EQ(copy.kind, kind::text);
+  EXPECT_EQ(copy.text, L"Ab c");
+  EXPECT_EQ(&copy.toTextValue(), &copy);  // converting the scratch Value itself
+  EXPECT_EQ(copy.text, L"Ab c");
+}
+
 TEST_F(ValueConversionTest, NumberListsBecomeScalarsErrorsOrArrays) {
   const double inf = std::numeric_limits<double>::infinity();
   Value& target = values.make();
