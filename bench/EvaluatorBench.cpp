@@ -11,6 +11,7 @@
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/formula/Opcode.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -120,7 +121,7 @@ void BM_CallLiftedOverTrials(benchmark::State& state) {
   {
     Run run;
     run.context.evalMode = kind::trialVector;
-    run.context.trialInfo.single.trialCount = 1000;
+    run.context.dimensions->vecTrial().count = 1000;
     auto args = std::make_unique<Value[]>(2);
     for (int i = 0; i < 2; ++i) args[i].setContext(&run.context);
     args[0].setKindSized(kind::trialVector, 1000);

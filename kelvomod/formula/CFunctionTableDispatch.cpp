@@ -136,7 +136,7 @@ void CFunctionTable::dispatch(BuiltinCode code, std::int32_t count, Value* args,
   const bool uncertain = isUncertainVariableCall(code, instance);
   const bool series = isTimeSeriesCall(code, instance);
   if (!uncertain && !series && !isBoxedDefinition(code)) return;
-  const TrialPosition& trial = context->trialInfo.at(slot);
+  const TrialPosition trial = context->trialInfo().at(slot);
   if (uncertain)
     recordUncertainVarTrials(instance, trial.currentTrial, trial.trialCount, trial.trialOffset,
                              result);

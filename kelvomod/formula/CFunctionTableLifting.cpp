@@ -137,7 +137,7 @@ bool CFunctionTable::liftedStep(BuiltinCode code, std::int32_t count, Value* scr
 
 bool CFunctionTable::liftOverTrials(BuiltinCode code, std::int32_t count, Value* args,
                                     std::int32_t instance, Value& result, std::int32_t threadSlot) {
-  const std::int32_t trials = context->trialInfo.trialCount(threadSlot);
+  const std::int32_t trials = context->trialInfo().trialCount(threadSlot);
   const LiftInProgress lifting(liftDepth_);
   std::unique_ptr<Value[]> own;
   Value* scratch = liftedScratch(count, args, kind::trialVector, result, own);

@@ -1,6 +1,8 @@
 #include "kelvomod/model/CModelReader.h"
 
+#include "kelvomod/model/CIfStatement.h"
 #include "kelvomod/model/ModelKeywordLists.h"
+#include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelDocument.h"
@@ -37,6 +39,7 @@ CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* pa
   if (!context->diagnostics) context->diagnostics = std::make_unique<DiagnosticsRecord>();
   if (!context->symbolTable) context->symbolTable = std::make_unique<SymbolTable>(context);
   if (!context->modelDocument) context->modelDocument = std::make_unique<ModelDocument>(context);
+  if (!context->indexSets) context->indexSets = std::make_unique<IndexSetRegistry>();
   context->clearError(-1);
   symbols_ = context->symbolTable.get();
   sections_ = context->modelDocument.get();
@@ -225,7 +228,12 @@ bool CModelReader::readSection(SectionState state, bool object) {
     nextToken();
     return true;
   }
+  return readObjectMembers(state, false);
+}
+
+bool CModelReader::readObjectMembers(SectionState state, bool body) {
   std::int32_t entries = 0;
+  CIfStatement* rememberedIf = nullptr;
   do {
     const wchar_t* before = lexer_.position();
     if (nextToken() == K::EndObject && entries == 0) break;
@@ -237,28 +245,36 @@ bool CModelReader::readSection(SectionState state, bool object) {
       nextToken();
       continue;
     }
-    if (isLoopKey(key) || isIfKey(key) || key == L"else" || isWhileKey(key) || key == L"compound")
-      return readStatementKey(state, writtenKey);
-    if (tokenKind_ != K::BeginObject) {
+    CIfStatement* madeIf = nullptr;
+    bool statementRead = true;
+    if (isLoopKey(key))
+      statementRead = readLoop(state, writtenKey);
+    else if (isIfKey(key))
+      statementRead = readIf(state, writtenKey, &madeIf);
+    else if (key == L"else")
+      statementRead = readElse(state, rememberedIf);
+    else if (isWhileKey(key))
+      statementRead = readWhile(state, writtenKey);
+    else if (key == L"compound")
+      statementRead = readCompound(state, writtenKey);
+    else if (tokenKind_ != K::BeginObject) {
+      if (body) return failWith(kErrorGeneralJson, writtenKey);
       // The section object itself, from this key on, is one unnamed entry.
       lexer_.setPosition(before);
       return readEntry(state, nullptr, nullptr);
+    } else {
+      if (!readEntry(state, &key, &writtenKey)) return false;
+      ++entries;
     }
-    if (!readEntry(state, &key, &writtenKey)) return false;
-    ++entries;
+    if (!statementRead) return false;
+    rememberedIf = madeIf;
   } while (tokenKind_ == K::Comma);
   if (tokenKind_ != K::EndObject) return fail(kErrorExpectingCloseBracket);
   nextToken();
   return true;
 }
 
-bool CModelReader::readStatementKey(SectionState state, const std::wstring& key) {
-  if (state != section::preProcessor) {
-    return failWith(isLoopKey(key) ? kErrorLoopInWrongSection : kErrorStatementInWrongSection, key);
-  }
-  // Statements of the preprocessor section are not read yet.
-  return failWith(kErrorNotYetSupported, key);
-}
+bool CModelReader::readBody(SectionState state) { return readObjectMembers(state, true); }
 
 bool CModelReader::readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey) {
   EntryRecord entry(context_);
@@ -285,6 +301,8 @@ bool CModelReader::readEntry(SectionState state, const std::wstring* key, const 
     return failWith(kErrorInvalidBinding, entry.name);
   if (state == section::fittedModel && !entry.binding && !entry.modelName)
     return failWith(kErrorInvalidBinding, entry.name);
+  if (entry.ifText.kind == kind::text)
+    return readConditionalEntry(entry, state) != nullptr || failWith(kErrorGeneralJson, entry.name);
   return completeEntry(state, entry);
 }
 

@@ -9,16 +9,24 @@
 
 #include "kelvomod/formula/CJsonLexer.h"
 #include "kelvomod/model/EntryRecord.h"
+#include "kelvomod/model/dimensions/DataObjectRegistry.h"
 #include "kelvomod/model/SectionState.h"
 #include "kelvomod/runtime/ErrorCode.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvo {
 
+class CFormulaLoop;
+class CIfStatement;
+class CLoopManager;
+class CJCodeObj;
+class CWhileStatement;
 class Context;
 class IDMinerApi;
 class ModelDocument;
@@ -30,6 +38,8 @@ class CModelReader {
  public:
   // Deepest nesting of "parameters" objects inside one another.
   static constexpr std::int32_t kMaxPropertyDepth = 32;
+  // Deepest nesting of statement bodies inside one another.
+  static constexpr std::int32_t kMaxStatementDepth = 64;
 
   // Prepares the context (error records, symbol table, model document, a
   // cleared error state) and loads the model: the text when one is given,
@@ -68,6 +78,35 @@ class CModelReader {
   static bool isIfKey(std::wstring_view key);
   static bool isWhileKey(std::wstring_view key);
 
+  // Statement keys of the preprocessor section (the value's "{" is the
+  // current token): each builds its statement, reads its body and records
+  // its error at the current line; true on success. readIf hands out the
+  // new if statement for a following "else".
+  bool readLoop(SectionState state, const std::wstring& key);
+  bool readIf(SectionState state, const std::wstring& key, CIfStatement** made);
+  bool readElse(SectionState state, CIfStatement* remembered);
+  bool readWhile(SectionState state, const std::wstring& key);
+  bool readCompound(SectionState state, const std::wstring& key);
+  // The statement of a head, attached to the statement being read and
+  // entered in the context's statement list; null when the head does not
+  // build (error 175 recorded for a refused nesting, 173 for a repeated
+  // index, 137 for an unknown range bound).
+  CIfStatement* makeIfStatement(const std::wstring& key);
+  CWhileStatement* makeWhileStatement(const std::wstring& key);
+  CFormulaLoop* makeLoop(const std::wstring& key);
+  // lower..upper: each a whole decimal number or the name of an index or
+  // symbol (the upper one also of an index set, its size).
+  bool parseRange(CFormulaLoop& loop, const std::wstring& text, std::int32_t& lower, std::int32_t& upper,
+                  Symbol*& lowerSymbol, Symbol*& upperSymbol);
+  // Renames an index name to name_i<instance> and returns the instance: 0
+  // for the first loop over that name, else one more than the largest.
+  std::int32_t makeIndexName(std::wstring& name);
+  // The symbol of an entry with "if", "then" and maybe "else"; null after
+  // an error.
+  Symbol* readConditionalEntry(EntryRecord& entry, SectionState state);
+  // The statements whose bodies are being read, innermost last.
+  const std::vector<CJCodeObj*>& statementStack() const { return statementStack_; }
+
   // Reads one property of an entry (its key is the current token): the
   // colon, the value, and the token after it.
   bool readEntryProperty(SectionState state, EntryRecord& entry);
@@ -82,6 +121,8 @@ class CModelReader {
   // The host callback object, for the entry completion and the hand-over.
   IDMinerApi* host() const { return host_; }
   const JsonToken& token() const { return lexer_.token(); }
+  // The data objects of the model's data sources.
+  DataObjectRegistry& dataObjects() { return dataObjects_; }
 
  private:
   bool holdsDataScienceWord() const;
@@ -90,7 +131,22 @@ class CModelReader {
                         std::initializer_list<SectionState> skipSet);
   bool readHeaderScalar(SectionState state);
   bool readSection(SectionState state, bool object);
-  bool readStatementKey(SectionState state, const std::wstring& key);
+  // The keys of a section object or a statement body up to its closing
+  // brace, and the token after it.
+  bool readObjectMembers(SectionState state, bool body);
+  bool readBody(SectionState state);
+  // Reads the body of a statement built for key (null: record error).
+  bool readStatementBody(SectionState state, CJCodeObj* statement, ErrorCode failure, const std::wstring& key);
+  // Whether the statement being read may take a new statement (error 175
+  // with the key's first word otherwise).
+  bool acceptsNestedStatement(const std::wstring& key, bool forLoop);
+  // Attaches a built statement to the statement being read and enters it
+  // in the context's statement list.
+  template <class T>
+  T* attachStatement(std::unique_ptr<T> statement);
+  CJCodeObj* innermostStatement() const { return statementStack_.empty() ? nullptr : statementStack_.back(); }
+  // One index specification of a loop head; false when it does not build.
+  bool readLoopIndex(CLoopManager& manager, CFormulaLoop& loop);
   bool readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey);
   bool completeEntry(SectionState state, EntryRecord& entry);
 
@@ -148,6 +204,9 @@ class CModelReader {
   std::int32_t propertyDepth_ = 0;
   // The key whose value is being read when that value is a secret.
   const std::wstring* secretKey_ = nullptr;
+  DataObjectRegistry dataObjects_;
+  std::vector<CJCodeObj*> statementStack_;
+  std::int32_t statementDepth_ = 0;
 };
 
 }  // namespace kelvo

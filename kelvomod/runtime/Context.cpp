@@ -10,6 +10,8 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/ModelDocument.h"
@@ -26,7 +28,8 @@ Context::Context()
       diagnostics(std::make_unique<DiagnosticsRecord>()),
       variateGenerator(std::make_unique<CVariateGenerator>()),
       engineSettings(std::make_unique<EngineSettings>()),
-      columnTable(std::make_unique<NamedColumnTable>()) {
+      columnTable(std::make_unique<NamedColumnTable>()),
+      dimensions(std::make_unique<DimensionSet>()) {
   diagnostics->clear();
 }
 
@@ -67,15 +70,22 @@ void Context::releaseOwnedObjects() {
   modelDocument.reset();
   typeDefs.reset();
   statements.clear();
+  indexSets.reset();
+  dimensions.reset();
   letObjects.clear();
   lambdaObjects.clear();
 }
 
 void Context::freeThreadArrays() {
   threadSlots.reset();
+  for (const auto& statement : statements) statement->releaseThreadState();
+  if (dimensions) dimensions->releaseThreadState();
+  if (indexSets) indexSets->releaseThreadState();
   for (const auto& let : letObjects) let->scope->releaseThreadValues();
   for (const auto& lambda : lambdaObjects) lambda->scope->releaseThreadValues();
 }
+
+TrialInfo Context::trialInfo() const { return TrialInfo(dimensions ? &dimensions->vecTrial() : nullptr); }
 
 std::int32_t Context::threadIndex() const {
   if (threadCount <= 0) return -1;

@@ -33,6 +33,8 @@ class CLmdObj;
 class CJCodeObj;
 class CVariateGenerator;
 class CWorkbookLink;
+class DimensionSet;
+class IndexSetRegistry;
 class FormulaTable;
 class ModelDocument;
 class NamedColumnTable;
@@ -113,6 +115,10 @@ class Context {
   // count or when no room can be had.
   Value* argumentArray(std::int32_t count);
 
+  // The simulation trial being evaluated: a view of the trial-vector
+  // dimension.
+  TrialInfo trialInfo() const;
+
   // --- Error state (first error wins) -----------------------------------
   // Each recorder counts the error; only the first since the last clear
   // stores its code and where it happened. A detail text is kept for the
@@ -166,7 +172,6 @@ class Context {
   Value* scratchValue = nullptr;              // scratch result; made by the evaluator
   std::int32_t argumentBufferCount = 0;       // entries of argumentBuffers
   std::unique_ptr<Value[]> argumentBuffers;   // per-argument scratch Values
-  TrialInfo trialInfo;                        // the simulation trial being evaluated
   Symbol* callerSymbol = nullptr;             // borrowed
 
   // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
@@ -216,6 +221,10 @@ class Context {
   std::unique_ptr<ModelDocument> modelDocument;
   std::unique_ptr<TypeDefSet> typeDefs;  // declared types; made by the model compiler
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
+  // The built-in and model dimensions; the first built-in one is the trial
+  // position.
+  std::unique_ptr<DimensionSet> dimensions;
+  std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
   // The LET and LAMBDA objects of the run's formulas; an object's handle is
   // its 1-based position in its table.
   std::vector<std::unique_ptr<CLetObj>> letObjects;

@@ -17,7 +17,7 @@
 
 namespace kelvo {
 
-struct Dimension;
+class Dimension;
 
 // The run of formula indexes that one entry answers for: first to
 // first + span - 2.

@@ -1,13 +1,15 @@
 // The operators reach the run's converters through the context: the
 // workbook model of the workbook link (none in a data-science run) and the
-// reference namer. The cancellation gate must also ask the model's dimension
-// set, which does not exist yet: it records error 64 (feature not yet
-// supported) and stays closed.
+// reference namer. The cancellation gate asks the formula table and the
+// context's dimension set.
 #include "kelvomod/runtime/OperatorServices.h"
 
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
@@ -48,8 +50,10 @@ bool sheetFlagSet(Context& context, const Symbol* current) {
 }
 
 bool cancellationGateOpen(Context& context) {
-  context.setError(kErrorNotYetSupported);
-  return false;
+  constexpr std::int32_t kNoCancellation = 0x800;
+  const FormulaEntry* entry = context.formulaTable ? context.formulaTable->find(context.formulaIndex) : nullptr;
+  if (entry && (entry->flags & kNoCancellation) != 0) return false;
+  return context.dimensions && context.dimensions->usedElementCount() == 1;
 }
 
 }  // namespace kelvo

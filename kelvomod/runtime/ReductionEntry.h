@@ -17,7 +17,7 @@ namespace kelvo {
 
 class Context;
 class Symbol;
-struct Dimension;
+class Dimension;
 
 struct ReductionEntry {
   // An empty entry of the call: both values bound to the context, number

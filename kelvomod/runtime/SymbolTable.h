@@ -14,6 +14,7 @@
 
 namespace kelvo {
 
+class CJCodeObj;
 class Context;
 class FunctionFrame;
 class QualifiedNameIndex;
@@ -36,6 +37,13 @@ class SymbolTable {
   // alias. Null, with error 22 recorded, when the ids are exhausted. The id
   // array is not updated: rebuild it before looking symbols up by id.
   Symbol* findOrInsert(const std::wstring& name, std::wstring_view alias = {});
+  // Splits name[i, k] into its base name and the symbols of its index
+  // names: each is the index of a loop from statement (when given) up its
+  // parents, else the symbol of exactly that name. A text without [ is the
+  // base name itself. False, with symbols empty, when a name is found
+  // nowhere; a missing closing ] is accepted.
+  bool splitIndexedName(const std::wstring& text, std::wstring& base, const CJCodeObj* statement,
+                        std::vector<Symbol*>& symbols);
   // Rebuilds the id array from the tree and clears the pass marks of every
   // symbol, then rebuilds the qualified-name index's array; false, with
   // error 2 recorded, when an array cannot be allocated.

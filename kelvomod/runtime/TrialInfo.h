@@ -1,12 +1,14 @@
 #pragma once
 // Where the evaluating thread stands in a simulation: the trial being
 // evaluated, the number of trials of the current pass and the number of
-// trials before the pass's first. The context keeps one position for the
-// single-thread state and one per worker slot; nothing sets them until a
-// simulation runs, so a run starts with no trials.
+// trials before the pass's first. The record is the context's trial-vector
+// dimension (its current index, element count and counter, each once for
+// the single-thread state and once per worker slot); this is a view of it.
+// A context without its dimensions reads as no trials.
+
+#include "kelvomod/model/dimensions/Dimension.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace kelvo {
 
@@ -18,17 +20,21 @@ struct TrialPosition {
   std::int32_t trialOffset = 0;
 };
 
-struct TrialInfo {
+class TrialInfo {
+ public:
+  explicit TrialInfo(const Dimension* vecTrial) : dimension_(vecTrial) {}
+
   // The position of a thread slot: the single-thread one for slot -1 (and
   // for a slot that has none), else the slot's.
-  const TrialPosition& at(std::int32_t slot) const {
-    return slot >= 0 && static_cast<std::size_t>(slot) < slots.size() ? slots[slot] : single;
+  TrialPosition at(std::int32_t slot) const {
+    if (!dimension_) return {};
+    return {dimension_->currentIndex(slot), dimension_->countFor(slot), dimension_->counterFor(slot)};
   }
   std::int32_t currentTrial(std::int32_t slot) const { return at(slot).currentTrial; }
   std::int32_t trialCount(std::int32_t slot) const { return at(slot).trialCount; }
 
-  TrialPosition single;
-  std::vector<TrialPosition> slots;
+ private:
+  const Dimension* dimension_;
 };
 
 }  // namespace kelvo

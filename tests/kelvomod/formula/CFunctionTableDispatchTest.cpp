@@ -1,6 +1,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
 #include "support/BoundBuiltin.h"
 #include "support/CellRange.h"
 #include "support/FormulaHarness.h"
@@ -56,7 +57,7 @@ class DispatchTest : public ::testing::Test {
   }
   void simulate(std::int32_t trials) {
     h.context.evalMode = kind::trialVector;
-    h.context.trialInfo.single.trialCount = trials;
+    h.context.dimensions->vecTrial().count = trials;
   }
   static std::vector<double> samples(const Value& v) {
     std::vector<double> out;
@@ -188,7 +189,7 @@ TEST_F(DispatchTest, LiftedArraysMayHoldAtMost100Elements) {
   for (std::int32_t columns : {10, 11}) {
     test::FormulaHarness fresh;
     fresh.context.evalMode = kind::trialVector;
-    fresh.context.trialInfo.single.trialCount = 2;
+    fresh.context.dimensions->vecTrial().count = 2;
     auto args = std::make_unique<Value[]>(2);
     for (int i = 0; i < 2; ++i) args[i].setContext(&fresh.context);
     args[0].makeArray(10, columns);

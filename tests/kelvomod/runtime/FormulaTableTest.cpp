@@ -1,6 +1,6 @@
 #include "kelvomod/runtime/FormulaTable.h"
 
-#include "kelvomod/model/Dimension.h"
+#include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 
@@ -164,9 +164,10 @@ TEST_F(FormulaTableTest, ReleaseAndDestroyFreeWhatTheTableOwns) {
 }
 
 TEST(FormulaEntry, NoteDependenceKeepsUnlockedParametricDimensionsOnce) {
-  Dimension parametric{.count = 3, .kind = 5};
-  Dimension structural{.count = 3, .kind = 7};
-  Dimension locked{.count = 3, .kind = 5, .fixed = 1};
+  Dimension parametric(1, dimensionkind::parametric, 3);
+  Dimension structural(2, dimensionkind::structural, 3);
+  Dimension locked(3, dimensionkind::parametric, 3);
+  locked.fixed = 1;
   FormulaEntry e;
   e.noteDependence(&structural, 0);
   e.noteDependence(&locked, 0);
@@ -187,7 +188,7 @@ TEST(FormulaEntry, NoteDependenceKeepsUnlockedParametricDimensionsOnce) {
       {&Dimension::excludedC, {8, 10}, 2},
   };
   for (const auto& c : cases) {
-    Dimension d{.count = 2, .kind = 5};
+    Dimension d(4, dimensionkind::parametric, 2);
     d.*c.flag = 1;
     FormulaEntry entry;
     for (std::int32_t type : c.filteredTypes) entry.noteDependence(&d, type);

@@ -312,8 +312,9 @@ TEST_F(RuntimeOperatorsTest, DegreeMapsCountOperationsInDegreeMode) {
   values.context.evalMode = kind::empty;
   add(degrees, 2.0);
   EXPECT_EQ(values.context.operationCount, 5);
-  // A product with 0 asks the cancellation gate, which needs the formula
-  // table: it records error 64 and stays closed.
+  // A product with 0 asks the cancellation gate, open here (no formula
+  // entry, no dimension in use); cancelling the degrees belongs to the
+  // analysis layer, which records error 64 while it is not built.
   multiply(0.0, degrees);
   EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
 }

@@ -1,0 +1,14 @@
+#pragma once
+// A compound statement: a body that stands directly in the preprocessor
+// section.
+
+#include "kelvomod/model/CJCodeObj.h"
+
+namespace kelvo {
+
+class CCompdStatement : public CJCodeObj {
+ public:
+  CCompdStatement() : CJCodeObj(statementkind::compound) {}
+};
+
+}  // namespace kelvo
