@@ -9,6 +9,7 @@
 #include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/TypeDefSet.h"
+#include "kelvomod/functions/date/MemoryGuard.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/FunctionFrame.h"
@@ -26,8 +27,10 @@ Context::Context()
       diagnostics(std::make_unique<DiagnosticsRecord>()),
       variateGenerator(std::make_unique<CVariateGenerator>()),
       engineSettings(std::make_unique<EngineSettings>()),
-      columnTable(std::make_unique<NamedColumnTable>()) {
+      columnTable(std::make_unique<NamedColumnTable>()),
+      memoryGuard(std::make_unique<MemoryGuard>()) {
   diagnostics->clear();
+  memoryGuard->reset();
 }
 
 Context::~Context() {

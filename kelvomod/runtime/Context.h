@@ -34,6 +34,7 @@ class CJCodeObj;
 class CVariateGenerator;
 class CWorkbookLink;
 class FormulaTable;
+class MemoryGuard;
 class ModelDocument;
 class NamedColumnTable;
 class ReferenceNamer;
@@ -157,6 +158,7 @@ class Context {
   bool dataTableSeen = false;
   bool trackingSuspended = false;
   bool entryLocationFirst = true;      // analysis takes a formula entry's first location
+  bool feelNullAsDefault = false;      // FEEL operations give false, 0 or "" instead of null
 
   // --- Evaluation state of the calling thread ----------------------------
   std::int32_t sourceMode = 1;                // how references reached the compiler
@@ -203,6 +205,7 @@ class Context {
   std::unique_ptr<CVariateGenerator> variateGenerator;
   std::unique_ptr<EngineSettings> engineSettings;
   std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
+  std::unique_ptr<MemoryGuard> memoryGuard;       // checked by the compilers
   std::unique_ptr<FormulaTable> formulaTable;
   std::unique_ptr<CEvaluator> evaluator;  // made by the run driver
   // The compiler of workbook-style formulas; the function objects compile
