@@ -263,7 +263,7 @@ double currentDateTimeSerial() {
 
 bool truncateToInt(double x, int& out) {
   const double whole = std::trunc(x);
-  if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()))
+  if (!(std::fabs(whole) <= std::numeric_limits<int>::max()))
     return false;
   out = static_cast<int>(whole);
   return true;

@@ -76,8 +76,8 @@ void currentTime(int& hour, int& minute, int& second);
 // serial range.
 double currentDateTimeSerial();
 
-// Whole numbers of the date and count arguments: x truncated when it lies
-// within the 32-bit range, false otherwise (also for NaN).
+// Whole numbers of the date and count arguments: x truncated when its
+// magnitude lies below 2^31, false otherwise (also for NaN).
 bool truncateToInt(double x, int& out);
 
 }  // namespace kelvo

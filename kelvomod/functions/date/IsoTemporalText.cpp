@@ -328,12 +328,18 @@ double parseGroupedNumber(std::wstring_view text, std::wstring_view grouping,
   if (!groupingOk || !decimalOk || grouping == decimal || text.size() > kMaxIsoTextLength)
     return kInvalidDate;
   const wchar_t group = grouping[0];
-  std::wstring plain(text);
-  const std::size_t lastGroup = plain.rfind(group);
-  const std::size_t from = lastGroup == std::wstring::npos ? 0 : lastGroup + 1;
-  if (const std::size_t point = plain.find(decimal[0], from); point != std::wstring::npos)
+  // The groups removed, then the decimal separator after the last of them
+  // made a point.
+  std::wstring plain;
+  std::size_t afterLastGroup = 0;
+  for (const wchar_t c : text) {
+    if (c == group)
+      afterLastGroup = plain.size();
+    else
+      plain += c;
+  }
+  if (const std::size_t point = plain.find(decimal[0], afterLastGroup); point != std::wstring::npos)
     plain[point] = L'.';
-  std::erase(plain, group);
   double value = 0;
   std::size_t i = 0;
   if (plain.empty() || !readDecimal(plain, i, value) || i != plain.size()) return kInvalidDate;
