@@ -32,19 +32,6 @@ Value* openDateList(FunctionCall& call, std::int32_t count, const Value* args,
   return nullptr;
 }
 
-// A month count added to a year and month: the month brought back into 1
-// to 12 with the year carried. The count is a whole number of any size; a
-// year beyond the int range is refused.
-bool shiftMonths(int& year, int& month, double months) {
-  const double k = std::trunc(months);
-  const double shifted = 12.0 * year + (month - 1) + k;
-  const double y = std::floor(shifted / 12);
-  if (!(std::fabs(y) < 1e9)) return false;
-  year = static_cast<int>(y);
-  month = static_cast<int>(shifted - 12 * y) + 1;
-  return true;
-}
-
 // The 30-day count of two dates after their day adjustments.
 int thirtyDayCount(int y1, int m1, int d1, int y2, int m2, int d2) {
   return 360 * (y2 - y1) + 30 * (m2 - m1) + (d2 - d1);

@@ -145,10 +145,12 @@ bool isValidSerial(double serial) {
 }
 
 int isoWeekdayOfSerial(double serial) {
-  if (!isValidSerial(serial)) return 0;
-  int a = wholeSerial(serial) % 7;
-  if (a == 0) a = 7;
-  return a == 1 ? 7 : a - 1;
+  return isValidSerial(serial) ? isoWeekdayOfDay(wholeSerial(serial)) : 0;
+}
+
+int isoWeekdayOfDay(std::int64_t serial) {
+  const int a = static_cast<int>((serial % 7 + 7) % 7);
+  return a == 0 ? 6 : a == 1 ? 7 : a - 1;
 }
 
 int dayOfSerial(double serial) {
@@ -259,6 +261,15 @@ double currentDateTimeSerial() {
   const double date = dateSerialChecked(now.year, now.month, now.day);
   const int seconds = 3600 * now.hour + 60 * now.minute + now.second;
   return date + (seconds % 86400) / 86400.0;
+}
+
+bool shiftMonths(int& year, int& month, double months) {
+  const double shifted = 12.0 * year + (month - 1) + std::trunc(months);
+  const double y = std::floor(shifted / 12);
+  if (!(std::fabs(y) < 1e9)) return false;
+  year = static_cast<int>(y);
+  month = static_cast<int>(shifted - 12 * y) + 1;
+  return true;
 }
 
 bool truncateToInt(double x, int& out) {

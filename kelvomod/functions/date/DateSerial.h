@@ -42,6 +42,9 @@ double weekdayOfSerial(int serial, int returnType);
 // The ISO weekday, Monday 1 to Sunday 7 (serial 0 is a Saturday); 0 when
 // the serial is not valid.
 int isoWeekdayOfSerial(double serial);
+// The same for any whole serial, the weekly cycle continued beyond the
+// serial range.
+int isoWeekdayOfDay(std::int64_t serial);
 // A serial given as a double is valid when it is finite and its integer
 // part lies in 0 to 2958465.
 bool isValidSerial(double serial);
@@ -75,6 +78,11 @@ void currentTime(int& hour, int& minute, int& second);
 // seconds); NaN when the clock cannot be read or the date lies beyond the
 // serial range.
 double currentDateTimeSerial();
+
+// A month count (truncated) added to a year and month: the month brought
+// back into 1 to 12 with the year carried; false when the year would leave
+// the range of int (also for NaN).
+bool shiftMonths(int& year, int& month, double months);
 
 // Whole numbers of the date and count arguments: x truncated when its
 // magnitude lies below 2^31, false otherwise (also for NaN).

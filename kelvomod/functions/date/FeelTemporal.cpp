@@ -29,12 +29,9 @@ bool calendarDateOf(double serial, int& y, int& m, int& d) {
 // Moves a date by whole months, keeping the day within the month; NaN when
 // the date reached is not valid.
 double serialAfterMonths(int y, int m, int d, std::int64_t k) {
-  const std::int64_t months = 12 * static_cast<std::int64_t>(y) + (m - 1) + k;
-  const std::int64_t year = months >= 0 ? months / 12 : -((-months + 11) / 12);
-  if (year < 1900 || year > 9999) return kInvalidDate;
-  const int month = static_cast<int>(months - 12 * year) + 1;
-  const int lastDay = daysInMonth1900(static_cast<int>(year), month);
-  return dateSerialChecked(static_cast<int>(year), month, d > lastDay ? lastDay : d);
+  if (!shiftMonths(y, m, static_cast<double>(k)) || y < 1900 || y > 9999) return kInvalidDate;
+  const int lastDay = daysInMonth1900(y, m);
+  return dateSerialChecked(y, m, d > lastDay ? lastDay : d);
 }
 
 // The serial of a day as a valid date of 1900-01-01 to 9999-12-31, else

@@ -51,7 +51,7 @@ bool readDecimal(std::wstring_view text, std::size_t& i, double& out) {
   return true;
 }
 
-bool at(std::wstring_view text, std::size_t i, wchar_t c) { return i < text.size() && text[i] == c; }
+bool charAt(std::wstring_view text, std::size_t i, wchar_t c) { return i < text.size() && text[i] == c; }
 
 // The common opening of the readers: the text without a leading "@" and
 // enclosing quotes; false for a text too long to read.
@@ -69,8 +69,8 @@ bool openIsoText(std::wstring_view& text) {
 // Year, "-", month, "-", day as whole numbers; i moves past the day.
 bool readDateFields(std::wstring_view text, std::size_t& i, double& serial) {
   double year = 0, month = 0, day = 0;
-  if (!readDecimal(text, i, year) || !at(text, i++, L'-') || !readDecimal(text, i, month) ||
-      !at(text, i++, L'-') || !readDecimal(text, i, day))
+  if (!readDecimal(text, i, year) || !charAt(text, i++, L'-') || !readDecimal(text, i, month) ||
+      !charAt(text, i++, L'-') || !readDecimal(text, i, day))
     return false;
   int y = 0, m = 0, d = 0;
   if (!truncateToInt(year, y) || !truncateToInt(month, m) || !truncateToInt(day, d)) return false;
@@ -91,8 +91,8 @@ bool readDigits(std::wstring_view text, std::size_t& i, int& out) {
 // zone offset "+hh:mm" / "-hh:mm" that is checked but not applied.
 bool readTimeFields(std::wstring_view text, std::size_t i, double& fraction) {
   double hour = 0, minute = 0, second = 0;
-  if (!readDecimal(text, i, hour) || !at(text, i++, L':') || !readDecimal(text, i, minute) ||
-      !at(text, i++, L':') || !readDecimal(text, i, second))
+  if (!readDecimal(text, i, hour) || !charAt(text, i++, L':') || !readDecimal(text, i, minute) ||
+      !charAt(text, i++, L':') || !readDecimal(text, i, second))
     return false;
   if (!(hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59))
     return false;
@@ -100,7 +100,7 @@ bool readTimeFields(std::wstring_view text, std::size_t i, double& fraction) {
     const wchar_t c = text[i++];
     if (c == L'+' || c == L'-') {
       int offsetHours = 0, offsetMinutes = 0;
-      if (!readDigits(text, i, offsetHours) || !at(text, i++, L':') ||
+      if (!readDigits(text, i, offsetHours) || !charAt(text, i++, L':') ||
           !readDigits(text, i, offsetMinutes) || i != text.size() || offsetHours > 23 ||
           offsetMinutes > 59)
         return false;
@@ -263,9 +263,9 @@ double parseIsoDuration(std::wstring_view text, bool& yearsMonths) {
   const bool daysTime = isDaysTimeText(text);
   if (!openIsoText(text)) return kInvalidDate;
   std::size_t i = 0;
-  const bool negative = at(text, 0, L'-');
-  if (negative || at(text, 0, L'+')) ++i;
-  if (!at(text, i, L'P') && !at(text, i, L'p')) return kInvalidDate;
+  const bool negative = charAt(text, 0, L'-');
+  if (negative || charAt(text, 0, L'+')) ++i;
+  if (!charAt(text, i, L'P') && !charAt(text, i, L'p')) return kInvalidDate;
   double value = 0;
   if (!readDurationComponents(text, i + 1, daysTime, value)) return kInvalidDate;
   yearsMonths = !daysTime;

@@ -60,26 +60,20 @@ bool readWeekArguments(FunctionCall& call, std::int32_t count, const Value* args
   return true;
 }
 
-// The ISO weekday of any serial (0 a Saturday).
-int isoWeekday(int serial) {
-  const int a = (serial % 7 + 7) % 7;
-  return a == 0 ? 6 : a == 1 ? 7 : a - 1;
-}
-
 int isoWeekNumber(int serial) {
   int y, m, d;
   serialToDate(serial, y, m, d);
-  const int w = isoWeekday(serial);
+  const int w = isoWeekdayOfDay(serial);
   if (m == 12 && ((d == 29 && w == 1) || (d == 30 && w <= 2) || (d == 31 && w <= 3))) return 1;
   int j = 0;
   dateToSerial(y, 1, 1, j);
-  const int wj = isoWeekday(j);
+  const int wj = isoWeekdayOfDay(j);
   const int monday = j - wj + 1;
   int week = (serial - monday) / 7 + (wj <= 4);
   if (week == 0) {
     int previous = 0;
     dateToSerial(y - 1, 1, 1, previous);
-    const int wp = isoWeekday(previous);
+    const int wp = isoWeekdayOfDay(previous);
     week = (j + wp - previous - 2) / 7 + (wp <= 4);
   }
   return week;
@@ -161,7 +155,7 @@ Value* fnWEEKDAY(Value* /*result*/, std::int32_t count, Value* args, Context* co
     return wholeResult(call, static_cast<int>(w));
   }
   if (type < 11 || type > 17) return call.error(errorvalue::num);
-  int w = isoWeekday(serial) - (type - 11);
+  int w = isoWeekdayOfDay(serial) - (type - 11);
   if (w <= 0) w += 7;
   return wholeResult(call, w);
 }
@@ -182,7 +176,7 @@ Value* fnWEEKNUM(Value* /*result*/, std::int32_t count, Value* args, Context* co
   // The ISO weekday on which the weeks begin.
   const int firstDay = type == 1 || type == 17 ? 7 : type == 2 ? 1 : type - 10;
   const int j = static_cast<int>(dateSerialChecked(yearOfSerial(serial), 1, 1));
-  const int k = (isoWeekday(j) - firstDay + 7) % 7;
+  const int k = (isoWeekdayOfDay(j) - firstDay + 7) % 7;
   return wholeResult(call, (serial - j + k) / 7 + 1);
 }
 

@@ -1,5 +1,7 @@
 #include "kelvomod/functions/date/WorkingDayCalendar.h"
 
+#include "kelvomod/functions/date/DateSerial.h"
+
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
@@ -8,12 +10,6 @@
 
 namespace kelvo {
 namespace {
-
-// The ISO weekday of a serial (serial 0 a Saturday, 1 a Sunday).
-int isoWeekdayOfDay(std::int64_t serial) {
-  const int a = static_cast<int>((serial % 7 + 7) % 7);
-  return a == 0 ? 6 : a == 1 ? 7 : a - 1;
-}
 
 // The two-day weekends of codes 1 to 7 start on Saturday, Sunday, Monday
 // ... Friday; the one-day weekends of codes 11 to 17 are Sunday, Monday
