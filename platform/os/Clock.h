@@ -11,9 +11,9 @@ namespace platform::os {
 // A local calendar time with a four-digit year.
 struct LocalTime {
   int year = 0;
-  int month = 0;   // 1 to 12
-  int day = 0;     // 1 to 31
-  int hour = 0;    // 0 to 23
+  int month = 0;  // 1 to 12
+  int day = 0;    // 1 to 31
+  int hour = 0;   // 0 to 23
   int minute = 0;
   int second = 0;  // 0 to 60 (a leap second)
 };

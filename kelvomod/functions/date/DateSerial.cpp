@@ -12,9 +12,8 @@ constexpr std::array<int, 12> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 3
 constexpr std::array<const wchar_t*, 12> kMonthNames = {
     L"January", L"February", L"March",     L"April",   L"May",      L"June",
     L"July",    L"August",   L"September", L"October", L"November", L"December"};
-constexpr std::array<const wchar_t*, 7> kDayNames = {L"Monday", L"Tuesday",  L"Wednesday",
-                                                     L"Thursday", L"Friday", L"Saturday",
-                                                     L"Sunday"};
+constexpr std::array<const wchar_t*, 7> kDayNames = {
+    L"Monday", L"Tuesday", L"Wednesday", L"Thursday", L"Friday", L"Saturday", L"Sunday"};
 
 // Days from 0000-03-01 of the proleptic Gregorian calendar to a date, and
 // back (the era arithmetic of 400-year cycles).
@@ -274,8 +273,7 @@ bool shiftMonths(int& year, int& month, double months) {
 
 bool truncateToInt(double x, int& out) {
   const double whole = std::trunc(x);
-  if (!(std::fabs(whole) <= std::numeric_limits<int>::max()))
-    return false;
+  if (!(std::fabs(whole) <= std::numeric_limits<int>::max())) return false;
   out = static_cast<int>(whole);
   return true;
 }

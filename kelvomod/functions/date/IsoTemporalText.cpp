@@ -51,7 +51,9 @@ bool readDecimal(std::wstring_view text, std::size_t& i, double& out) {
   return true;
 }
 
-bool charAt(std::wstring_view text, std::size_t i, wchar_t c) { return i < text.size() && text[i] == c; }
+bool charAt(std::wstring_view text, std::size_t i, wchar_t c) {
+  return i < text.size() && text[i] == c;
+}
 
 // The common opening of the readers: the text without a leading "@" and
 // enclosing quotes; false for a text too long to read.
@@ -287,7 +289,8 @@ double parseTemporalText(std::wstring_view text, int& code, int requestedType) {
       return value;
     case temporaltype::duration:
       value = parseIsoDuration(text, yearsMonths);
-      if (!std::isnan(value)) code = yearsMonths ? temporalcode::yearsMonths : temporalcode::daysTime;
+      if (!std::isnan(value))
+        code = yearsMonths ? temporalcode::yearsMonths : temporalcode::daysTime;
       return value;
     default:
       break;

@@ -16,8 +16,8 @@ MemoryReading readSystemMemory(bool virtualMemory) {
 double availableBytes(bool virtualMemory, double& fraction) {
   platform::os::MemoryStatus status;
   platform::os::queryMemoryStatus(status);
-  const double available = static_cast<double>(virtualMemory ? status.availableVirtual
-                                                             : status.availablePhysical);
+  const double available =
+      static_cast<double>(virtualMemory ? status.availableVirtual : status.availablePhysical);
   fraction = status.totalPhysical > 0 ? available / static_cast<double>(status.totalPhysical) : 0;
   return available;
 }

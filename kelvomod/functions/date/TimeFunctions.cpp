@@ -93,7 +93,8 @@ Value* fnTIME(Value* /*result*/, Value* hour, Value* minute, Value* second, Cont
       !truncateToInt(second->number, s))
     return call.error(errorvalue::num);
   // In 64 bits: no total of three 32-bit parts overflows.
-  const std::int64_t t = 3600 * static_cast<std::int64_t>(h) + 60 * static_cast<std::int64_t>(m) + s;
+  const std::int64_t t =
+      3600 * static_cast<std::int64_t>(h) + 60 * static_cast<std::int64_t>(m) + s;
   return call.number(static_cast<double>(t % 86400) / 86400);
 }
 

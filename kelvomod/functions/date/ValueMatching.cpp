@@ -29,8 +29,10 @@ bool setAnswer(Value& out, bool yes) {
 
 bool insideRange(const Value& v, const FeelRange& range) {
   if (v.kind == kind::text) {
-    if (range.start == -INFINITY) return range.endIncluded ? v.text <= range.endText : v.text < range.endText;
-    const bool aboveStart = range.startIncluded ? v.text >= range.startText : v.text > range.startText;
+    if (range.start == -INFINITY)
+      return range.endIncluded ? v.text <= range.endText : v.text < range.endText;
+    const bool aboveStart =
+        range.startIncluded ? v.text >= range.startText : v.text > range.startText;
     if (range.end == INFINITY) return aboveStart;
     return aboveStart && (range.endIncluded ? v.text <= range.endText : v.text < range.endText);
   }

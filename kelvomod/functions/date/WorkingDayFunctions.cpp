@@ -27,7 +27,8 @@ Value* openWorkingDays(FunctionCall& call, const WorkingDayForm& form, std::int3
   if (openArgumentList(count, args, true, form.name)) return call.result();
   if (const Value* e = firstErrorArgument(count, args)) return call.copyOf(*e);
   if (count < 2 || !readDateValue(args[0], call, first) ||
-      !(secondIsCount ? readCountValue(args[1], call, second) : readDateValue(args[1], call, second)))
+      !(secondIsCount ? readCountValue(args[1], call, second)
+                      : readDateValue(args[1], call, second)))
     return call.error(errorvalue::value);
   std::int32_t holidaysAt = 2;
   if (form.chosenWeekend) {
@@ -50,8 +51,7 @@ Value* openWorkingDays(FunctionCall& call, const WorkingDayForm& form, std::int3
   return nullptr;
 }
 
-Value* networkDays(const WorkingDayForm& form, std::int32_t count, Value* args,
-                   Context* context) {
+Value* networkDays(const WorkingDayForm& form, std::int32_t count, Value* args, Context* context) {
   FunctionCall call(context);
   double start = 0, end = 0;
   WorkingDayCalendar calendar;

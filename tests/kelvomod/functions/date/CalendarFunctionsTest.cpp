@@ -54,10 +54,10 @@ TEST_F(CalendarFunctionsTest, DateRollsOverAndRefusesWhatLiesOutsideTheSerials) 
     double y, m, d;
     int serial;  // -1: #NUM!
   } cases[] = {
-      {2024, 1, 1, 45292}, {24, 1, 1, 8767},     {2024, 14, 1, calendarSerial(2025, 2, 1)},
-      {2024, 3, 0, 45351}, {1900, 2, 29, 60},     {1900, 1, 0, 0},
-      {150, 1, 1, 54789},  {-5, 1, 1, -1},        {1900, 0, 1, -1},
-      {10000, 1, 1, -1},   {1e15, 1, 1, -1},      {2024, 1e15, 1, -1},
+      {2024, 1, 1, 45292},  {24, 1, 1, 8767},        {2024, 14, 1, calendarSerial(2025, 2, 1)},
+      {2024, 3, 0, 45351},  {1900, 2, 29, 60},       {1900, 1, 0, 0},
+      {150, 1, 1, 54789},   {-5, 1, 1, -1},          {1900, 0, 1, -1},
+      {10000, 1, 1, -1},    {1e15, 1, 1, -1},        {2024, 1e15, 1, -1},
       {2024, 1, -1e12, -1}, {9999, 12, 31, 2958465},
   };
   for (const auto& c : cases) {
@@ -66,10 +66,10 @@ TEST_F(CalendarFunctionsTest, DateRollsOverAndRefusesWhatLiesOutsideTheSerials) 
     else
       EXPECT_TRUE(holds(date(c.y, c.m, c.d), kind::integer, c.serial)) << c.y << " " << c.m;
   }
-  EXPECT_TRUE(holdsError(fnDATE(&out, &values.text(L"2024"), &n(1), &n(1), ctx()),
-                         errorvalue::value));
-  EXPECT_TRUE(holdsError(fnDATE(&out, &n(1), &values.error(errorvalue::na), &n(1), ctx()),
-                         errorvalue::na));
+  EXPECT_TRUE(
+      holdsError(fnDATE(&out, &values.text(L"2024"), &n(1), &n(1), ctx()), errorvalue::value));
+  EXPECT_TRUE(
+      holdsError(fnDATE(&out, &n(1), &values.error(errorvalue::na), &n(1), ctx()), errorvalue::na));
 }
 
 TEST_F(CalendarFunctionsTest, DateValueReadsTextsAsTheSameSerialsAsDate) {
@@ -78,6 +78,7 @@ TEST_F(CalendarFunctionsTest, DateValueReadsTextsAsTheSameSerialsAsDate) {
   EXPECT_TRUE(holdsError(fnDATEVALUE(&out, &n(2958466), ctx()), errorvalue::value));
   // Before 1900-03-01 the system's conversion runs a day ahead.
   EXPECT_TRUE(holds(fnDATEVALUE(&out, &values.text(L"1900-01-15"), ctx()), kind::integer, 15));
+  EXPECT_TRUE(holds(fnDATEVALUE(&out, &values.text(L"1900-02-28"), ctx()), kind::integer, 59));
   EXPECT_TRUE(holds(fnDATEVALUE(&out, &values.text(L"1900-03-01"), ctx()), kind::integer, 61));
   EXPECT_TRUE(holds(fnDATEVALUE(&out, &values.text(L"2024-01-01"), ctx()), kind::integer, 45292));
   EXPECT_TRUE(holdsError(fnDATEVALUE(&out, &values.text(L"soon"), ctx()), errorvalue::value));
@@ -94,8 +95,8 @@ TEST_F(CalendarFunctionsTest, DayMonthAndYear) {
     EXPECT_TRUE(holds(fnDAY_MONTH_YEAR(&out, &n(c.serial), 1, ctx()), kind::integer, c.year));
   }
   EXPECT_TRUE(holdsError(fnDAY_MONTH_YEAR(&out, &n(-1), 1, ctx()), errorvalue::num));
-  EXPECT_TRUE(holds(fnDAY_MONTH_YEAR(&out, &values.text(L"2024-02-29"), 3, ctx()), kind::integer,
-                    29));
+  EXPECT_TRUE(
+      holds(fnDAY_MONTH_YEAR(&out, &values.text(L"2024-02-29"), 3, ctx()), kind::integer, 29));
 }
 
 TEST_F(CalendarFunctionsTest, TodayAndNowReadOneFixedClock) {

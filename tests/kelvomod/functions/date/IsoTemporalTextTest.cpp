@@ -24,11 +24,12 @@ TEST(IsoTemporalTextTest, DatesWithTheirOpeningsAndRefusals) {
 
 TEST(IsoTemporalTextTest, TimesWithZonesAndRefusals) {
   const double expected = 37230.0 / 86400;
-  for (const wchar_t* text : {L"10:20:30", L"T10:20:30Z", L"2024-01-05T10:20:30",
-                              L"10:20:30+01:00", L"10:20:30-05:30", L"10:20:30.7"})
+  for (const wchar_t* text : {L"10:20:30", L"T10:20:30Z", L"2024-01-05T10:20:30", L"10:20:30+01:00",
+                              L"10:20:30-05:30", L"10:20:30.7"})
     EXPECT_EQ(parseIsoTime(text), expected) << text;
-  for (const wchar_t* text : {L"10:20", L"24:00:00", L"10:20:59.5", L"10:20:30+1", L"10:20:30+01:00x",
-                              L"10:20:30+25:00", L"10:20:30+01-00", L"10:20:30X"})
+  for (const wchar_t* text :
+       {L"10:20", L"24:00:00", L"10:20:59.5", L"10:20:30+1", L"10:20:30+01:00x", L"10:20:30+25:00",
+        L"10:20:30+01-00", L"10:20:30X"})
     EXPECT_TRUE(std::isnan(parseIsoTime(text))) << text;
 }
 
@@ -45,9 +46,9 @@ TEST(IsoTemporalTextTest, DurationsOfBothKinds) {
     double value;
     bool yearsMonths;
   } cases[] = {
-      {L"P1Y2M", 14, true},   {L"P2M1Y", 14, true},        {L"-P1D", -86400, false},
+      {L"P1Y2M", 14, true},      {L"P2M1Y", 14, true},        {L"-P1D", -86400, false},
       {L"PT1H30M", 5400, false}, {L"P1DT12H", 129600, false}, {L"PT1.9S", 1, false},
-      {L"@\"P1M\"", 1, true}, {L"+PT1M", 60, false},
+      {L"@\"P1M\"", 1, true},    {L"+PT1M", 60, false},
   };
   for (const auto& c : cases) {
     bool yearsMonths = !c.yearsMonths;
@@ -67,11 +68,16 @@ TEST(IsoTemporalTextTest, TemporalTextsRecogniseTheirForm) {
     double value;
     int code;
   } cases[] = {
-      {L"42", 0, 42, 2},          {L"", 0, 0, 2},
-      {L"2024-01-05", 0, 45296, 4}, {L"2024-01-05T06:00:00", 0, 45296.25, 6},
-      {L"06:00:00", 0, 0.25, 5},  {L"P1M", 0, 1, 7},
-      {L"PT1M", 0, 60, 8},        {L"2024-01-05", 1, 45296, 4},
-      {L"06:00:00", 2, 0.25, 5},  {L"P1M", 3, 1, 7},
+      {L"42", 0, 42, 2},
+      {L"", 0, 0, 2},
+      {L"2024-01-05", 0, 45296, 4},
+      {L"2024-01-05T06:00:00", 0, 45296.25, 6},
+      {L"06:00:00", 0, 0.25, 5},
+      {L"P1M", 0, 1, 7},
+      {L"PT1M", 0, 60, 8},
+      {L"2024-01-05", 1, 45296, 4},
+      {L"06:00:00", 2, 0.25, 5},
+      {L"P1M", 3, 1, 7},
   };
   for (const auto& c : cases) {
     int code = -1;
@@ -116,8 +122,8 @@ TEST(IsoTemporalTextTest, Writers) {
     double value;
     const wchar_t* text;
   } durations[] = {
-      {true, 0, L"P0M"},      {true, -12, L"-P1Y"},    {true, 14, L"P1Y2M"},
-      {false, 0, L"PT0S"},    {false, 86400, L"P1D"},  {false, 86401, L"P1DT1S"},
+      {true, 0, L"P0M"},       {true, -12, L"-P1Y"},     {true, 14, L"P1Y2M"},
+      {false, 0, L"PT0S"},     {false, 86400, L"P1D"},   {false, 86401, L"P1DT1S"},
       {false, 90, L"PT1M30S"}, {false, -3600, L"-PT1H"},
   };
   for (const auto& d : durations) {

@@ -29,8 +29,7 @@ class TimeFunctionsTest : public ::testing::Test {
  protected:
   Value& n(double x) { return values.number(x); }
   Value* time(double h, double m, double s) { return fnTIME(&out, &n(h), &n(m), &n(s), ctx()); }
-  Value* weekCall(Value* (*f)(Value*, std::int32_t, Value*, Context*), double serial,
-                  double type) {
+  Value* weekCall(Value* (*f)(Value*, std::int32_t, Value*, Context*), double serial, double type) {
     args = test::numberArguments(values.context, {serial, type});
     return f(&out, 2, args.data(), ctx());
   }
@@ -91,7 +90,7 @@ TEST_F(TimeFunctionsTest, WeekdayInEveryReturnType) {
     double serial, type;
     int result;  // 0: #NUM!
   } cases[] = {
-      {1, 1, 1}, {1, 2, 7}, {1, 3, 6}, {2, 11, 1}, {2, 17, 2}, {45292, 1, 2},
+      {1, 1, 1}, {1, 2, 7}, {1, 3, 6},  {2, 11, 1},      {2, 17, 2},   {45292, 1, 2},
       {0, 1, 0}, {5, 4, 0}, {5, 18, 0}, {2958466, 1, 0}, {5, 1e15, 0},
   };
   for (const auto& c : cases) {
@@ -107,10 +106,10 @@ TEST_F(TimeFunctionsTest, WeekNumbersFromTheirFirstWeekday) {
     double type;
     int week;  // 0: #NUM!
   } cases[] = {
-      {timeTestSerial(2023, 1, 1), 1, 1},  {timeTestSerial(2023, 1, 8), 1, 2},
-      {timeTestSerial(2023, 1, 2), 2, 2},  {timeTestSerial(2021, 1, 1), 21, 53},
+      {timeTestSerial(2023, 1, 1), 1, 1},    {timeTestSerial(2023, 1, 8), 1, 2},
+      {timeTestSerial(2023, 1, 2), 2, 2},    {timeTestSerial(2021, 1, 1), 21, 53},
       {timeTestSerial(2024, 12, 31), 1, 53}, {timeTestSerial(2024, 1, 7), 11, 1},
-      {timeTestSerial(2024, 1, 7), 17, 2}, {timeTestSerial(2024, 1, 1), 3, 0},
+      {timeTestSerial(2024, 1, 7), 17, 2},   {timeTestSerial(2024, 1, 1), 3, 0},
   };
   for (const auto& c : cases) {
     Value* r = weekCall(fnWEEKNUM, c.serial, c.type);
@@ -123,8 +122,8 @@ TEST_F(TimeFunctionsTest, IsoWeekNumbers) {
   const struct {
     int serial, week;
   } cases[] = {
-      {timeTestSerial(2021, 1, 3), 53}, {timeTestSerial(2024, 12, 30), 1},
-      {timeTestSerial(2026, 1, 1), 1},  {timeTestSerial(2021, 1, 4), 1},
+      {timeTestSerial(2021, 1, 3), 53},   {timeTestSerial(2024, 12, 30), 1},
+      {timeTestSerial(2026, 1, 1), 1},    {timeTestSerial(2021, 1, 4), 1},
       {timeTestSerial(2020, 12, 31), 53}, {timeTestSerial(2023, 1, 1), 52},
   };
   for (const auto& c : cases)

@@ -72,19 +72,19 @@ const double jan31 = workSerial(2024, 1, 31);
 TEST_F(WorkingDayFunctionsTest, NetworkdaysCountsBothEndsLessWeekendsAndDistinctHolidays) {
   EXPECT_TRUE(holds(call(fnNETWORKDAYS, {number(jan1), number(jan31)}), kind::integer, 23));
   EXPECT_TRUE(holds(call(fnNETWORKDAYS, {number(jan31), number(jan1)}), kind::integer, -23));
-  EXPECT_TRUE(holds(call(fnNETWORKDAYS, {number(jan1), number(jan31), number(jan1)}),
-                    kind::integer, 22));
+  EXPECT_TRUE(
+      holds(call(fnNETWORKDAYS, {number(jan1), number(jan31), number(jan1)}), kind::integer, 22));
   EXPECT_TRUE(holds(call(fnNETWORKDAYS, {number(jan1), number(jan31), column({jan1, jan1, 0})}),
                     kind::integer, 22));
   EXPECT_TRUE(holds(call(fnNETWORKDAYS, {number(jan6), number(jan7)}), kind::integer, 0));
-  EXPECT_TRUE(holds(call(fnNETWORKDAYS, {number(jan1), number(jan31), number(jan6)}),
-                    kind::integer, 23));
+  EXPECT_TRUE(
+      holds(call(fnNETWORKDAYS, {number(jan1), number(jan31), number(jan6)}), kind::integer, 23));
   EXPECT_TRUE(holds(call(fnNETWORKDAYS, {number(1), number(2958465)}), kind::integer,
                     2113190));  // counted day by day in Python
   EXPECT_TRUE(holdsError(call(fnNETWORKDAYS, {number(-1), number(5)}), errorvalue::num));
-  EXPECT_TRUE(holdsError(
-      call(fnNETWORKDAYS, {number(jan1), number(jan31), column({jan5, std::nan("")})}),
-      errorvalue::value));
+  EXPECT_TRUE(
+      holdsError(call(fnNETWORKDAYS, {number(jan1), number(jan31), column({jan5, std::nan("")})}),
+                 errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnNETWORKDAYS, {number(jan1), number(jan31), text(L"x")}),
                          errorvalue::value));
 }
@@ -135,14 +135,12 @@ TEST_F(WorkingDayFunctionsTest, WorkdayStepsOverWeekendsAndHolidays) {
       {jan5, 1, {jan8}, workSerial(2024, 1, 9)},
       {jan5, 1, {jan5}, jan8},
       {jan8, -1, {jan5}, workSerial(2024, 1, 4)},
-      {jan5, 10, {jan8, workSerial(2024, 1, 9), workSerial(2024, 1, 22)},
-       workSerial(2024, 1, 24)},
+      {jan5, 10, {jan8, workSerial(2024, 1, 9), workSerial(2024, 1, 22)}, workSerial(2024, 1, 24)},
       {jan1, 260, {}, workSerial(2024, 12, 30)},
   };
   for (const auto& c : cases) {
-    Value* r = call(fnWORKDAY, {number(c.start), number(c.days), column(c.holidays.empty()
-                                                                            ? std::vector{0.0}
-                                                                            : c.holidays)});
+    Value* r = call(fnWORKDAY, {number(c.start), number(c.days),
+                                column(c.holidays.empty() ? std::vector{0.0} : c.holidays)});
     EXPECT_TRUE(holdsNumber(r, c.result)) << c.start << " " << c.days;
     // The weekend code 1 steps the same days, as an integer.
     r = call(fnWORKDAY_INTL, {number(c.start), number(c.days), number(1),
@@ -150,8 +148,8 @@ TEST_F(WorkingDayFunctionsTest, WorkdayStepsOverWeekendsAndHolidays) {
     EXPECT_TRUE(holds(r, kind::integer, c.result)) << c.start << " " << c.days;
   }
   EXPECT_TRUE(holds(call(fnWORKDAY, {number(jan6), number(0)}), kind::integer, jan6));
-  EXPECT_TRUE(holds(call(fnWORKDAY_INTL, {number(jan5), number(1), number(7)}), kind::integer,
-                    jan7));
+  EXPECT_TRUE(
+      holds(call(fnWORKDAY_INTL, {number(jan5), number(1), number(7)}), kind::integer, jan7));
 }
 
 TEST_F(WorkingDayFunctionsTest, WorkdayRefusesWhatLeavesTheSerialsWithoutWalkingThere) {
