@@ -2,6 +2,7 @@
 
 #include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/runtime/Context.h"
+#include "support/FakeWorkbook.h"
 #include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
@@ -129,4 +130,12 @@ TEST_F(TimeFunctionsTest, IsoWeekNumbers) {
   for (const auto& c : cases)
     EXPECT_TRUE(holds(fnISOWEEKNUM(&out, &n(c.serial)), kind::integer, c.week)) << c.serial;
   EXPECT_TRUE(holdsError(fnISOWEEKNUM(&out, &n(-1)), errorvalue::num));
+}
+
+TEST_F(TimeFunctionsTest, AnOlderWorkbookVersionRefusesTheNewerReturnTypes) {
+  test::attachFakeWorkbook(values.context).applicationVersion = 12;
+  EXPECT_TRUE(holdsError(weekCall(fnWEEKDAY, 2, 11), errorvalue::num));
+  EXPECT_TRUE(holds(weekCall(fnWEEKDAY, 2, 2), kind::integer, 1));
+  EXPECT_TRUE(holdsError(weekCall(fnWEEKNUM, 45292, 21), errorvalue::num));
+  EXPECT_TRUE(holds(weekCall(fnWEEKNUM, 45292, 2), kind::integer, 1));
 }
