@@ -13,3 +13,6 @@
 #include "kelvomod/functions/rounding/RoundingFunctions.h"
 #include "kelvomod/functions/trig/TrigFunctions.h"
 #include "kelvomod/functions/text/TextFunctions.h"
+#include "kelvomod/functions/date/CalendarFunctions.h"
+#include "kelvomod/functions/date/TimeFunctions.h"
+#include "kelvomod/functions/date/WorkingDayFunctions.h"

@@ -14,6 +14,7 @@
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/ReferenceText.h"
+#include "kelvomod/functions/date/MemoryGuard.h"
 #include "kelvomod/model/CWorkbookModel.h"
 #include "kelvomod/model/SimulationRegistry.h"
 #include "kelvomod/runtime/Context.h"
@@ -90,6 +91,10 @@ bool CFormulaCompiler::compileStatementFormula(Symbol* s, bool circularIsError) 
 bool CFormulaCompiler::compileOwnFormula(Symbol& s) {
   CodeBlock* block = s.definition.get();
   if (!block || !block->formulaText || block->code) return true;
+  if (context->memoryGuard && !context->memoryGuard->check(kMemoryCheckPeriod)) {
+    context->setError(kErrorNotEnoughMemory);
+    return false;
+  }
   statement = &s;
   context->setCurrentSymbol(&s);
   text_ = *block->formulaText;

@@ -9,6 +9,7 @@
 #include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/TypeDefSet.h"
+#include "kelvomod/functions/date/MemoryGuard.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
@@ -29,8 +30,10 @@ Context::Context()
       variateGenerator(std::make_unique<CVariateGenerator>()),
       engineSettings(std::make_unique<EngineSettings>()),
       columnTable(std::make_unique<NamedColumnTable>()),
+      memoryGuard(std::make_unique<MemoryGuard>()),
       dimensions(std::make_unique<DimensionSet>()) {
   diagnostics->clear();
+  memoryGuard->reset();
 }
 
 Context::~Context() {

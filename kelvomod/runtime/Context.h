@@ -36,6 +36,7 @@ class CWorkbookLink;
 class DimensionSet;
 class IndexSetRegistry;
 class FormulaTable;
+class MemoryGuard;
 class ModelDocument;
 class NamedColumnTable;
 class ReferenceNamer;
@@ -163,6 +164,7 @@ class Context {
   bool dataTableSeen = false;
   bool trackingSuspended = false;
   bool entryLocationFirst = true;      // analysis takes a formula entry's first location
+  bool feelNullAsDefault = false;      // FEEL operations give false, 0 or "" instead of null
 
   // --- Evaluation state of the calling thread ----------------------------
   std::int32_t sourceMode = 1;                // how references reached the compiler
@@ -208,6 +210,7 @@ class Context {
   std::unique_ptr<CVariateGenerator> variateGenerator;
   std::unique_ptr<EngineSettings> engineSettings;
   std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
+  std::unique_ptr<MemoryGuard> memoryGuard;       // checked by the compilers
   std::unique_ptr<FormulaTable> formulaTable;
   std::unique_ptr<CEvaluator> evaluator;  // made by the run driver
   // The compiler of workbook-style formulas; the function objects compile

@@ -7,6 +7,7 @@
 #include "kelvomod/runtime/NameTree.h"
 #include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/NumericPredicates.h"
+#include "kelvomod/runtime/OleDateSerial.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/Utf8Text.h"
@@ -421,8 +422,10 @@ double ReferenceNamer::textToDate(std::wstring_view text) {
   const bool ok = platform::ole::VariantChangeType(date, source, platform::ole::VT_DATE) ==
                   platform::ole::ConversionStatus::Ok;
   platform::ole::VariantClear(source);
-  if (!ok || !std::isfinite(date.number) || date.number <= 0 || date.number > kLastDateSerial) return kNaN;
-  return date.number;
+  if (!ok) return kNaN;
+  const double serial = serial1900FromOleDate(date.number);
+  if (!std::isfinite(serial) || serial <= 0 || serial > kLastDateSerial) return kNaN;
+  return serial;
 }
 
 }  // namespace kelvo

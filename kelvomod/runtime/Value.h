@@ -196,6 +196,10 @@ class Value {
   // Whether this Value (a single-column array or a scalar) equals, element
   // by element, some row of the table; the boolean goes into out.
   bool matchesSomeRow(const Value& table, Value& out) const;
+  // Whether this Value matches the test Value (equal, or inside a range):
+  // out receives the boolean, or FEEL null when only one side is null; true
+  // when out is the boolean true.
+  bool matchesValue(const Value& test, Value& out) const;
 
   ValueKind kind = kind::empty;
   double number = 0;

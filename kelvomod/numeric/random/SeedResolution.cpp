@@ -1,8 +1,8 @@
 #include "kelvomod/numeric/random/SeedResolution.h"
 
+#include "platform/os/Clock.h"
+
 #include <atomic>
-#include <chrono>
-#include <ctime>
 
 namespace kelvo {
 
@@ -12,8 +12,7 @@ namespace {
 std::atomic<std::int32_t> lastReading{0};
 
 std::int32_t counterLow32() {
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ticks));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(platform::os::highResolutionCounter()));
 }
 
 }  // namespace
@@ -27,7 +26,7 @@ std::int32_t resolveSeed(std::int32_t seed) {
   std::int32_t reading = counterLow32();
   while (reading == lastReading.load(std::memory_order_relaxed)) reading = counterLow32();
   lastReading.store(reading, std::memory_order_relaxed);
-  const auto seconds = static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
+  const auto seconds = static_cast<std::uint32_t>(platform::os::calendarSeconds());
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(reading) + seconds * 1000u);
 }
 
