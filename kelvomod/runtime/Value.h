@@ -193,6 +193,14 @@ class Value {
   // by element, some row of the table; the boolean goes into out.
   bool matchesSomeRow(const Value& table, Value& out) const;
 
+  // --- Criteria of the conditional functions ------------------------------
+  // Whether this Value (a candidate cell) satisfies the criterion: a number,
+  // boolean, empty or error criterion asks for an equal number; a text
+  // criterion is an optional operator ("=", "<>", "<", "<=", ">", ">=")
+  // and an operand, which is compared as a number when it converts, else
+  // as a wildcard pattern. NaN satisfies nothing.
+  bool matchesCriterion(const Value& criterion) const;
+
   ValueKind kind = kind::empty;
   double number = 0;
   std::wstring text;                       // the text of kind 25; empty otherwise
