@@ -45,6 +45,7 @@ inline constexpr ErrorCode kErrorUnsupportedFunction = 39;
 inline constexpr ErrorCode kErrorNonSmooth = 41;
 inline constexpr ErrorCode kErrorVectorEvaluation = 42;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
+inline constexpr ErrorCode kErrorHostFunction = 71;
 inline constexpr ErrorCode kErrorRangeOperatorUnsupported = 72;
 inline constexpr ErrorCode kErrorInternal = 75;
 inline constexpr ErrorCode kErrorIncompatibleRanges = 87;
