@@ -8,9 +8,15 @@
 // Only the function table's own source includes this header.
 
 #include "kelvomod/formula/FunctionObjectBuiltins.h"
+#include "kelvomod/functions/aggregate/ConditionalSums.h"
+#include "kelvomod/functions/aggregate/SumFunctions.h"
+#include "kelvomod/functions/logical/FunctionObjectEntries.h"
+#include "kelvomod/functions/logical/LogicalFunctions.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/functions/math/SignFunctions.h"
 #include "kelvomod/functions/rounding/RoundingFunctions.h"
+#include "kelvomod/functions/statistics/ConditionalExtremes.h"
+#include "kelvomod/functions/statistics/MaxMinFunctions.h"
 #include "kelvomod/functions/trig/TrigFunctions.h"
 #include "kelvomod/functions/text/TextFunctions.h"
 #include "kelvomod/functions/date/CalendarFunctions.h"

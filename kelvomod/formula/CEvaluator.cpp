@@ -9,6 +9,7 @@
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/CallCounter.h"
 #include "kelvomod/model/UncertainVar.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/PayloadFactory.h"
@@ -123,6 +124,7 @@ Value* CEvaluator::run(Symbol* formula, std::int32_t* depth) {
       block->runMarker.single = 0;
     else if (static_cast<std::size_t>(slot) < block->runMarker.slots.size())
       block->runMarker.slots[slot] = 0;
+    if (block->callCounter) block->callCounter->restart(slot);
   }
   if (code && !position) code->setCursor(0);
   const std::uint8_t nested = slot < 0 ? nestedRun : slotNestedRun[slot];

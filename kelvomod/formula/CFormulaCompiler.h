@@ -199,6 +199,11 @@ class CFormulaCompiler {
   bool makeCompoundNode(Call& call, std::size_t textStart);
   TypeCode compileIfJumps();
   TypeCode compileIndexedName();
+  // A conditional aggregate (SUMIF, SUMIFS, COUNTIF, COUNTIFS, AVERAGEIF,
+  // AVERAGEIFS, MAXIFS, MINIFS) gets its entry in the statement's evaluation
+  // record; its do-not-reuse bit is set unless every range argument is an
+  // array constant, which cannot change between evaluations.
+  void registerConditionalAggregate(const Call& call);
   // LAMBDA(...) and LET(...) made function objects; the LAMBDA answers
   // whether the call's arguments are skipped.
   bool compileLambdaDefinition(Call& call, bool& skipArguments);

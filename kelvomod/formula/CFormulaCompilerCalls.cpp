@@ -19,6 +19,7 @@
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/UserFunctionEntry.h"
+#include "kelvomod/model/CallCounter.h"
 #include "kelvomod/model/SimulationRegistry.h"
 #include "kelvomod/model/UncertainVar.h"
 #include "kelvomod/runtime/Context.h"
@@ -201,6 +202,7 @@ TypeCode CFormulaCompiler::compileCall() {
       statement->definition->indirect = 1;
     }
     if (statement && CFunctionTable::linksCallDependency(id)) statement->list.append(callSymbol, true);
+    registerConditionalAggregate(call);
     emit(OpCall, callSymbol);
   }
   next();
@@ -504,6 +506,58 @@ TypeCode CFormulaCompiler::compileIfJumps() {
     fail(kErrorWrongArgumentCount, L"IF statement must have 3 params");
   next();
   return pending() || failed ? kTypeFailed : info.resultType;
+}
+
+namespace {
+
+// The range arguments (0-based) of a conditional aggregate with count
+// arguments; none for any other function.
+std::vector<std::int32_t> conditionalRangeArguments(BuiltinCode id, std::int32_t count) {
+  std::vector<std::int32_t> ranges;
+  switch (id) {
+    case 52:   // sumif: range, criterion, sum range
+    case 979:  // averageif: the same
+      ranges = {0, 2};
+      break;
+    case 981:  // countif: range, criterion
+      ranges = {0};
+      break;
+    case 982:  // countifs: pairs of criteria range and criterion
+      for (std::int32_t k = 0; k < count; k += 2) ranges.push_back(k);
+      break;
+    case 61:    // sumifs: sum range, then pairs
+    case 980:   // averageifs
+    case 9914:  // maxifs
+    case 9915:  // minifs
+      ranges.push_back(0);
+      for (std::int32_t k = 1; k < count; k += 2) ranges.push_back(k);
+      break;
+    default:
+      break;
+  }
+  std::erase_if(ranges, [&](std::int32_t k) { return k >= count; });
+  return ranges;
+}
+
+}  // namespace
+
+void CFormulaCompiler::registerConditionalAggregate(const Call& call) {
+  const std::vector<std::int32_t> ranges = conditionalRangeArguments(call.info.code, call.count);
+  if (ranges.empty() || !statement || inFunctionObject) return;
+  if (!statement->definition) statement->definition = std::make_unique<CodeBlock>();
+  CodeBlock& block = *statement->definition;
+  const std::int32_t entry = CallCounter::step(block, -1);
+  if (entry < 1 || !block.callCounter) return;
+  bool unchanging = true;
+  for (const std::int32_t k : ranges) {
+    const std::size_t at = static_cast<std::size_t>(k);
+    const std::int32_t end = at + 1 < call.starts.size() ? call.starts[at + 1] : position();
+    std::int32_t operand = 0;
+    std::int32_t from = call.starts[at];
+    unchanging = unchanging && code->countInstructions(from, end) == 1 &&
+                 code->decode(operand, nullptr, &from) == OpArray;
+  }
+  if (!unchanging) block.callCounter->callFlags[static_cast<std::size_t>(entry) - 1] = true;
 }
 
 TypeCode CFormulaCompiler::compileIndexedName() {

@@ -1,6 +1,7 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 
 #include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/runtime/CellLocation.h"
 
 #include <string_view>
 
@@ -50,6 +51,33 @@ bool CWorkbookLink::cellFormulaText(const CellLocation& cell, std::wstring& text
 
 bool CWorkbookLink::readCellFlags(CellLocation& location) {
   return linkedModel && linkedModel->readCellFlags(location);
+}
+
+bool CWorkbookLink::cellFormulas(const CellLocation& range,
+                                 std::vector<std::optional<std::wstring>>& texts) {
+  texts.clear();
+  if (!linkedModel) return false;
+  for (std::int32_t r = range.row; r <= range.lastRow; ++r)
+    for (std::int32_t c = range.column; c <= range.lastColumn; ++c) {
+      CellLocation cell;
+      cell.assign(range);
+      cell.row = cell.lastRow = r;
+      cell.column = cell.lastColumn = static_cast<std::int16_t>(c);
+      std::wstring text;
+      if (linkedModel->cellFormulaText(cell, text)) texts.emplace_back(std::move(text));
+      else texts.emplace_back();
+    }
+  return true;
+}
+
+bool CWorkbookLink::hiddenRows(CellLocation& location) {
+  if (!linkedModel || !location.mask || location.mask->rowFlags.empty()) return false;
+  std::vector<std::uint8_t> hidden;
+  if (!linkedModel->rowsHidden(location, hidden) || hidden.size() != location.mask->rowFlags.size())
+    return false;
+  for (std::size_t i = 0; i < hidden.size(); ++i)
+    if (hidden[i] != 0) location.mask->rowFlags[i] = 1;
+  return true;
 }
 
 bool CWorkbookLink::definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ class CWorkbookLink {
                               std::vector<std::wstring>& texts);
   bool cellFormulaText(const CellLocation& cell, std::wstring& text);
   bool readCellFlags(CellLocation& location);
+  // The formula texts of the cells of a range in row-major order, none for
+  // a cell without a formula; false without a model.
+  bool cellFormulas(const CellLocation& range, std::vector<std::optional<std::wstring>>& texts);
+  // Sets the row flag of each hidden row of the location's mask to 1; false
+  // without a model or a mask with row flags, when the host cannot tell, or
+  // when it reports another number of rows.
+  bool hiddenRows(CellLocation& location);
   // The formula of a defined name. A formula holding LAMBDA( comes without
   // the host's "_xlfn." and "_xlpm." prefixes, as the compiler reads it.
   bool definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name, std::wstring& text);

@@ -69,6 +69,17 @@ class CodeSegment {
   std::uint8_t decode(std::int32_t& operand, std::int32_t* jumpTarget = nullptr,
                       std::int32_t* position = nullptr);
 
+  // Reads one instruction the way the FEEL runtime steps through code, at
+  // the read position (the segment's cursor when position is null), and
+  // moves that position past it: a signed opcode byte; a 4-byte operand for
+  // the opcodes 1, 2, 3, 4, 5, 7, 11, 14, 15, 37, 40 and 41 (else operand
+  // 0); for the opcodes 33 and 34 a further 4-byte offset, whose address in
+  // the buffer goes to address when asked (else null). An instruction that
+  // does not lie whole inside the buffer reads as the end (opcode 0), and
+  // the position stays.
+  std::int8_t readInstruction(std::int32_t& operand, const std::uint8_t** address = nullptr,
+                              std::int32_t* position = nullptr);
+
   // The number of instructions that start from `from` up to, not including,
   // `to`. The walk also ends at the end of the buffer.
   std::int32_t countInstructions(std::int32_t from, std::int32_t to) const;

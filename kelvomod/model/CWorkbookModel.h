@@ -40,6 +40,9 @@ class CWorkbookModel {
   // Sets the cell flag of every cell of the location's mask whose value is
   // not 0.
   virtual bool readCellFlags(CellLocation& location) = 0;
+  // Whether each row of the location is hidden: one number per row (not 0:
+  // hidden) into hidden; false when the host cannot tell.
+  virtual bool rowsHidden(const CellLocation& location, std::vector<std::uint8_t>& hidden) = 0;
   // The formula of a defined name of the book, or of a sheet (sheet 0: the
   // book level).
   virtual bool definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,

@@ -14,6 +14,7 @@ std::int32_t CallCounter::step(CodeBlock& block, std::int32_t slot) {
     if (counter.callLists.size() < static_cast<std::size_t>(counter.count)) {
       counter.callLists.emplace_back();
       counter.callFlags.push_back(false);
+      counter.callKeys.emplace_back();
     }
     return counter.count;
   }
@@ -27,6 +28,12 @@ std::int32_t CallCounter::step(CodeBlock& block, std::int32_t slot) {
 void CallCounter::release() {
   callLists.clear();
   callFlags.clear();
+  callKeys.clear();
+}
+
+void CallCounter::restart(std::int32_t slot) {
+  if (slot < 0) count = 0;
+  else if (static_cast<std::size_t>(slot) < threadCounts.size()) threadCounts[static_cast<std::size_t>(slot)] = 0;
 }
 
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 // positions of the cells that met its criteria for reuse.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kelvo {
@@ -24,8 +25,12 @@ struct CallCounter {
   //    slot's count advances; it is the number.
   static std::int32_t step(CodeBlock& block, std::int32_t slot);
 
-  // Empties the call lists and the call flags.
+  // Empties the call lists, the call flags and the call keys.
   void release();
+  // A new run of the formula: the count of the thread slot (-1: single
+  // thread) starts again, so that each call gets the same number in every
+  // run.
+  void restart(std::int32_t slot);
 
   std::int32_t count = 0;                            // calls counted on the single thread
   std::vector<std::int32_t> threadCounts;            // one per thread slot
@@ -33,6 +38,9 @@ struct CallCounter {
   std::vector<std::uint8_t> threadHolds;             // one per thread slot
   std::vector<bool> callFlags;                       // one per counted call, clear when added
   std::vector<std::vector<std::int32_t>> callLists;  // one per counted call, empty when added
+  // One per counted call, empty when added: what the call's list was found
+  // for (its criteria), so that a list is reused only with them.
+  std::vector<std::wstring> callKeys;
 };
 
 }  // namespace kelvo

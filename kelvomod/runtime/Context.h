@@ -120,6 +120,14 @@ class Context {
   // dimension.
   TrialInfo trialInfo() const;
 
+  // --- Cell masks of SUBTOTAL and AGGREGATE -----------------------------
+  // Fills, once for the life of the value's location, the mask that tells
+  // the aggregates which rows are hidden and which cells hold a SUBTOTAL
+  // call (with alsoAggregate, an AGGREGATE call too). True when the value
+  // has no location or the mask is filled; false when it cannot be: no
+  // memory (error 2), or no host to ask (error 71).
+  bool prepareCellMask(Value& value, bool alsoAggregate);
+
   // --- Error state (first error wins) -----------------------------------
   // Each recorder counts the error; only the first since the last clear
   // stores its code and where it happened. A detail text is kept for the

@@ -201,6 +201,14 @@ class Value {
   // when out is the boolean true.
   bool matchesValue(const Value& test, Value& out) const;
 
+  // --- Criteria of the conditional functions ------------------------------
+  // Whether this Value (a candidate cell) satisfies the criterion: a number,
+  // boolean, empty or error criterion asks for an equal number; a text
+  // criterion is an optional operator ("=", "<>", "<", "<=", ">", ">=")
+  // and an operand, which is compared as a number when it converts, else
+  // as a wildcard pattern. NaN satisfies nothing.
+  bool matchesCriterion(const Value& criterion) const;
+
   ValueKind kind = kind::empty;
   double number = 0;
   std::wstring text;                       // the text of kind 25; empty otherwise

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -63,6 +64,12 @@ class FakeWorkbookModel : public CWorkbookModel {
     return true;
   }
   bool readCellFlags(CellLocation&) override { return false; }
+  bool rowsHidden(const CellLocation& location, std::vector<std::uint8_t>& hidden) override {
+    hidden.clear();
+    for (std::int32_t r = location.row; r <= location.lastRow; ++r)
+      hidden.push_back(hiddenRows.count({location.book, location.sheet, r}) ? 1 : 0);
+    return true;
+  }
   bool definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
                           std::wstring& text) override {
     const auto found = definedNames.find({book, sheet, name});
@@ -109,6 +116,7 @@ class FakeWorkbookModel : public CWorkbookModel {
   std::map<CellKey, std::wstring> cellTexts;
   std::map<std::wstring, std::pair<Symbol*, bool>> references;  // text -> (symbol, external)
   std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, Symbol*> cells;  // (book, sheet, A1 name)
+  std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> hiddenRows;  // (book, sheet, row)
   std::vector<Symbol*> refreshed;  // symbols given to refreshSymbol, in order
   std::int32_t releases = 0;
 };

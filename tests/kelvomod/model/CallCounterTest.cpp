@@ -58,3 +58,18 @@ TEST(CallCounter, ReleaseEmptiesTheCallEntries) {
   EXPECT_TRUE(block.callCounter->callLists.empty());
   EXPECT_TRUE(block.callCounter->callFlags.empty());
 }
+
+TEST(CallCounter, EachRunOfTheFormulaNumbersItsCallsFromOneAgain) {
+  CodeBlock block;
+  CallCounter::step(block, -1);
+  CallCounter::step(block, -1);
+  block.callCounter->restart(-1);
+  EXPECT_EQ(CallCounter::step(block, -1), 1);
+  EXPECT_EQ(CallCounter::step(block, -1), 2);
+  EXPECT_EQ(block.callCounter->callLists.size(), 2u);  // the entries are kept
+  EXPECT_EQ(block.callCounter->callKeys.size(), 2u);
+  block.callCounter->threadCounts = {4};
+  block.callCounter->restart(0);
+  EXPECT_EQ(block.callCounter->threadCounts[0], 0);
+  block.callCounter->restart(7);  // a slot it has no count for: nothing
+}

@@ -1,0 +1,145 @@
+#include "kelvomod/functions/aggregate/ConditionalCall.h"
+
+#include "kelvomod/derivatives/PayloadKernels.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/functions/aggregate/CriteriaCacheBits.h"
+#include "kelvomod/model/CallCounter.h"
+#include "kelvomod/runtime/AnalysisLayer.h"
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <bit>
+
+namespace kelvo {
+
+const Value* cellAt(const Value& range, std::int32_t i, std::int32_t j) {
+  if (range.kind != kind::array) return &range;
+  if (!range.array || i < 0 || j < 0 || i >= range.array->rows || j >= range.array->columns)
+    return nullptr;
+  return &range.array->at(i, j);
+}
+
+std::int32_t rowsOf(const Value& range) {
+  return range.kind == kind::array && range.array ? range.array->rows : 1;
+}
+
+std::int32_t columnsOf(const Value& range) {
+  return range.kind == kind::array && range.array ? range.array->columns : 1;
+}
+
+bool ConditionalCall::open() {
+  Symbol* formula = call.current;
+  slot_ = call.context ? call.context->threadIndex() : -1;
+  if (formula && formula->definition) {
+    entry_ = CallCounter::step(*formula->definition, slot_);
+    record_ = formula->definition->callCounter.get();
+  }
+  if (entry_ > 0) return true;
+  call.recordErrorAtSymbol(kErrorNotEnoughMemory);
+  call.error(errorvalue::na);
+  return false;
+}
+
+const Value* ConditionalCall::pendingReference(std::int32_t count, const Value* args) {
+  const auto pending = [](const Value& v) {
+    return v.kind == kind::error && errorValueFromNumber(v.number) == errorvalue::dyn;
+  };
+  for (std::int32_t a = 0; a < count; ++a) {
+    const Value& arg = args[a];
+    if (pending(arg)) return &arg;
+    if (arg.kind != kind::array || !arg.array) continue;
+    for (std::int32_t i = 0; i < arg.array->rows; ++i)
+      for (std::int32_t j = 0; j < arg.array->columns; ++j)
+        if (pending(arg.array->at(i, j))) return &arg.array->at(i, j);
+  }
+  return nullptr;
+}
+
+const Value* ConditionalCall::criterionOf(const Value& argument, bool& located) const {
+  located = true;
+  if (argument.kind != kind::array) return &argument;
+  const CellLocation* cell = call.current ? call.current->value.location.get() : nullptr;
+  const CellLocation* range = argument.location.get();
+  if (!cell || !range) {
+    located = false;
+    return nullptr;
+  }
+  if (range->book != 0 || range->sheet != cell->sheet) return nullptr;
+  const bool vertical = range->row < range->lastRow && range->column == range->lastColumn;
+  const bool horizontal = range->row == range->lastRow && range->column < range->lastColumn;
+  if (vertical && cell->row >= range->row && cell->row <= range->lastRow)
+    return cellAt(argument, cell->row - range->row, 0);
+  if (horizontal && cell->column >= range->column && cell->column <= range->lastColumn)
+    return cellAt(argument, 0, cell->column - range->column);
+  return nullptr;
+}
+
+bool ConditionalCall::analysisProduced(std::int32_t count, const Value* args, const wchar_t* name) {
+  bool analysisForm = false;
+  for (std::int32_t a = 0; a < count && !analysisForm; ++a) {
+    const Value& arg = args[a];
+    analysisForm = arg.isAnalysisForm() ||
+                   arg.hasKind(kind::linearityNode) || arg.hasKind(kind::degreeMap);
+  }
+  if (analysisForm) {
+    // The selection over arrays of the analysis modes is not built yet.
+    setIndexBit(record_, slot_);
+    if (call.context) call.context->setError(kErrorNotYetSupported, name);
+    call.error(errorvalue::value);
+    return true;
+  }
+  if (collectArgumentDependencies(count, args) || unionDependenciesOfArgs(count, args, false)) {
+    setIndexBit(record_, slot_);
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::int32_t>* ConditionalCall::positions() const {
+  if (!record_ || entry_ < 1 || static_cast<std::size_t>(entry_) > record_->callLists.size())
+    return nullptr;
+  return &record_->callLists[static_cast<std::size_t>(entry_) - 1];
+}
+
+std::wstring* ConditionalCall::positionsKey() const {
+  if (!record_ || entry_ < 1 || static_cast<std::size_t>(entry_) > record_->callKeys.size())
+    return nullptr;
+  return &record_->callKeys[static_cast<std::size_t>(entry_) - 1];
+}
+
+bool ConditionalCall::reusable(const std::wstring& key) const {
+  const std::vector<std::int32_t>* list = positions();
+  const std::wstring* listKey = positionsKey();
+  return list && listKey && !list->empty() && !testIndexBit(record_, slot_) && *listKey == key;
+}
+
+bool ConditionalCall::mayRemember() const {
+  return positions() && positionsKey() && !testIndexBit(record_, slot_);
+}
+
+bool matchesAllCriteria(const std::vector<CriteriaPair>& pairs, std::int32_t i, std::int32_t j) {
+  for (const CriteriaPair& pair : pairs) {
+    const Value* cell = pair.criterion ? cellAt(*pair.range, i, j) : nullptr;
+    if (!cell || !cell->matchesCriterion(*pair.criterion)) return false;
+  }
+  return true;
+}
+
+std::wstring criteriaKey(const std::vector<CriteriaPair>& pairs) {
+  std::wstring key;
+  for (const CriteriaPair& pair : pairs) {
+    if (!pair.criterion) {
+      key += L"-;";
+      continue;
+    }
+    const Value& c = *pair.criterion;
+    key += std::to_wstring(c.kind) + L':' + std::to_wstring(std::bit_cast<std::uint64_t>(c.number)) +
+           L':' + std::to_wstring(c.text.size()) + L':' + c.text + L';';
+  }
+  return key;
+}
+
+}  // namespace kelvo

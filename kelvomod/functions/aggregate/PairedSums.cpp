@@ -1,0 +1,165 @@
+// SUMPRODUCT, the SUMX families and SERIESSUM.
+#include "kelvomod/functions/aggregate/RunningTotal.h"
+#include "kelvomod/functions/aggregate/SumFunctions.h"
+#include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/Intermediate.h"
+#include "kelvomod/functions/frame/UnbuiltKernel.h"
+#include "kelvomod/functions/math/PowerFunctions.h"
+#include "kelvomod/runtime/RuntimeOperators.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+namespace kelvo {
+namespace {
+
+struct Shape {
+  std::int32_t rows = 1;
+  std::int32_t columns = 1;
+  bool operator==(const Shape&) const = default;
+};
+
+Shape shapeOf(const Value& v) {
+  if (v.kind != kind::array || !v.array) return {};
+  return {v.array->rows, v.array->columns};
+}
+
+std::int32_t elementCount(const Value& v) {
+  const Shape s = shapeOf(v);
+  return s.rows * s.columns;
+}
+
+// Element k in row-major order of an array.
+const Value& elementAt(const Value& v, std::int32_t k) {
+  const std::int32_t columns = v.array->columns;
+  return v.array->at(k / columns, k % columns);
+}
+
+bool isArray(const Value& v) { return v.kind == kind::array && v.array; }
+
+// #VALUE! unless every argument fits the first one's shape: an array of
+// that shape, or a summable scalar when the shape is 1 x 1.
+bool fitsShape(std::int32_t count, const Value* args, const Shape& shape) {
+  const Shape single{};
+  for (std::int32_t a = 0; a < count; ++a) {
+    if (isArray(args[a]) ? !(shapeOf(args[a]) == shape)
+                         : !(shape == single && isSummableKind(args[a].kind)))
+      return false;
+  }
+  return true;
+}
+
+enum class PairTerm { squaresDifference, squaresSum, differenceSquared };
+
+// The term of x and y added into the total.
+void addTerm(PairTerm term, RunningTotal& total, const Value& x, const Value& y, Context* ctx) {
+  Value* xs = const_cast<Value*>(&x);
+  Value* ys = const_cast<Value*>(&y);
+  switch (term) {
+    case PairTerm::squaresDifference: {
+      total.combine(Intermediate(ctx, *squareValue(nullptr, xs)));
+      total.subtractValue(Intermediate(ctx, *squareValue(nullptr, ys)));
+      return;
+    }
+    case PairTerm::squaresSum:
+      total.combine(Intermediate(ctx, *squareValue(nullptr, xs)));
+      total.combine(Intermediate(ctx, *squareValue(nullptr, ys)));
+      return;
+    case PairTerm::differenceSquared: {
+      Intermediate difference(ctx, subtract(x, y));
+      total.combine(Intermediate(ctx, *squareValue(nullptr, &difference)));
+      return;
+    }
+  }
+}
+
+Value* pairedSum(PairTerm term, const Value& x, const Value& y) {
+  FunctionCall call(x);
+  RunningTotal total(call.context, Accumulation::sum);
+  const bool xArray = isArray(x);
+  const bool yArray = isArray(y);
+  if (!xArray && !yArray) {
+    if (!isSummableKind(x.kind) || !isSummableKind(y.kind)) return call.error(errorvalue::value);
+    addTerm(term, total, x, y, call.context);
+    return call.copyOf(total.value());
+  }
+  if (xArray != yArray) {
+    const Value& scalar = xArray ? y : x;
+    const Value& array = xArray ? x : y;
+    if (!isSummableKind(scalar.kind) || !isSummableKind(array.array->at(0, 0).kind))
+      return call.error(errorvalue::value);
+    if (elementCount(array) != 1) return call.error(errorvalue::na);
+    addTerm(term, total, xArray ? array.array->at(0, 0) : x, yArray ? array.array->at(0, 0) : y,
+            call.context);
+    return call.copyOf(total.value());
+  }
+  if (x.array->at(0, 0).kind > kind::error || y.array->at(0, 0).kind > kind::error)
+    return call.error(errorvalue::value);
+  const std::int32_t n = elementCount(x);
+  if (n != elementCount(y)) return call.error(errorvalue::na);
+  bool any = false;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const Value& a = elementAt(x, k);
+    const Value& b = elementAt(y, k);
+    if (!isSummableKind(a.kind) || !isSummableKind(b.kind)) continue;
+    addTerm(term, total, a, b, call.context);
+    any = true;
+  }
+  if (!any) return call.error(errorvalue::value);
+  return call.copyOf(total.value());
+}
+
+}  // namespace
+
+Value* fnSUMPRODUCT(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
+  FunctionCall call(ctx);
+  std::int32_t dimensioned = 0;
+  for (std::int32_t a = 0; a < count; ++a) dimensioned += args[a].kind == kind::dimArray;
+  if (dimensioned == count && count > 0) return unbuiltKernelResult(call, L"SUMPRODUCT");
+  if (dimensioned > 0 || count < 1) return call.error(errorvalue::value);
+  const Shape shape = shapeOf(args[0]);
+  if (!fitsShape(count, args, shape)) return call.error(errorvalue::value);
+  Value zero(call.context);
+  zero.setNumber(0);
+  RunningTotal total(call.context, Accumulation::sum);
+  for (std::int32_t i = 0; i < shape.rows; ++i)
+    for (std::int32_t j = 0; j < shape.columns; ++j) {
+      RunningTotal product(call.context, Accumulation::product);
+      for (std::int32_t a = 0; a < count; ++a) {
+        const Value& e = isArray(args[a]) ? args[a].array->at(i, j) : args[a];
+        product.combine(isSummableKind(e.kind) ? e : zero);
+      }
+      total.combine(product.value());
+    }
+  return call.copyOf(total.value());
+}
+
+Value* fnSUMX2MY2(Value* /*result*/, Value* x, Value* y) {
+  return pairedSum(PairTerm::squaresDifference, *x, *y);
+}
+
+Value* fnSUMX2PY2(Value* /*result*/, Value* x, Value* y) {
+  return pairedSum(PairTerm::squaresSum, *x, *y);
+}
+
+Value* fnSUMXMY2(Value* /*result*/, Value* x, Value* y) {
+  return pairedSum(PairTerm::differenceSquared, *x, *y);
+}
+
+Value* fnSERIESSUM(Value* /*result*/, Value* x, Value* n, Value* m, Value* coefficients) {
+  FunctionCall call(*x);
+  Context* ctx = call.context;
+  Intermediate step(ctx, *fnPOWER(nullptr, x, m));
+  Intermediate series(ctx, *coefficients);
+  if (isArray(*coefficients)) {
+    const std::int32_t count = elementCount(*coefficients);
+    series.assign(elementAt(*coefficients, count - 1));
+    for (std::int32_t k = count - 2; k >= 0; --k) {
+      Intermediate scaled(ctx, multiply(series, step));
+      series.assign(add(scaled, elementAt(*coefficients, k)));
+    }
+  }
+  Intermediate leading(ctx, *fnPOWER(nullptr, x, n));
+  return call.copyOf(multiply(leading, series));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,85 @@
+#include "kelvomod/functions/arguments/WildcardPattern.h"
+
+#include "kelvomod/runtime/TextCase.h"
+
+#include <string>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+struct PatternToken {
+  enum Kind { literal, anyOne, anyRun } kind;
+  wchar_t character;  // folded, for a literal
+};
+
+std::vector<PatternToken> tokenise(std::wstring_view pattern) {
+  std::vector<PatternToken> tokens;
+  tokens.reserve(pattern.size());
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const wchar_t c = pattern[i];
+    if (c == L'~' && i + 1 < pattern.size())
+      tokens.push_back({PatternToken::literal, foldAtoZ(pattern[++i])});
+    else if (c == L'*')
+      tokens.push_back({PatternToken::anyRun, 0});
+    else if (c == L'?')
+      tokens.push_back({PatternToken::anyOne, 0});
+    else
+      tokens.push_back({PatternToken::literal, foldAtoZ(c)});
+  }
+  return tokens;
+}
+
+// The pattern as plain text: escapes resolved, wildcards as written.
+std::wstring plainText(const std::vector<PatternToken>& tokens) {
+  std::wstring text;
+  text.reserve(tokens.size());
+  for (const PatternToken& t : tokens)
+    text.push_back(t.kind == PatternToken::anyRun ? L'*'
+                   : t.kind == PatternToken::anyOne ? L'?'
+                                                    : t.character);
+  return text;
+}
+
+// Matching with backtracking: after a mismatch the pattern restarts behind
+// the last "*" and that "*" takes one more text character.
+bool matchTokens(std::wstring_view text, const std::vector<PatternToken>& tokens) {
+  const std::size_t none = static_cast<std::size_t>(-1);
+  std::size_t t = 0;
+  std::size_t p = 0;
+  std::size_t star = none;
+  std::size_t starText = 0;
+  while (t < text.size()) {
+    if (p < tokens.size() && tokens[p].kind == PatternToken::anyRun) {
+      star = p++;
+      starText = t;
+    } else if (p < tokens.size() &&
+               (tokens[p].kind == PatternToken::anyOne ||
+                tokens[p].character == foldAtoZ(text[t]))) {
+      ++p;
+      ++t;
+    } else if (star != none) {
+      p = star + 1;
+      t = ++starText;
+    } else {
+      return false;
+    }
+  }
+  while (p < tokens.size() && tokens[p].kind == PatternToken::anyRun) ++p;
+  return p == tokens.size();
+}
+
+}  // namespace
+
+bool wildcardMatches(std::wstring_view text, std::wstring_view pattern) {
+  return matchTokens(text, tokenise(pattern));
+}
+
+int wildcardCompare(std::wstring_view text, std::wstring_view pattern) {
+  const std::vector<PatternToken> tokens = tokenise(pattern);
+  if (matchTokens(text, tokens)) return 0;
+  const int order = compareFoldedAtoZ(text, plainText(tokens));
+  return order != 0 ? order : 1;
+}
+
+}  // namespace kelvo

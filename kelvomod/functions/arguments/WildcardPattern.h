@@ -1,0 +1,20 @@
+#pragma once
+// The wildcard patterns of criteria and database conditions: "*" stands for
+// any run of characters (the empty run too), "?" for one character, and
+// "~" makes the character after it literal (~*, ~?, ~~). Letters A to Z
+// match in either case. A "*" tries every text position, so *aab matches
+// aaab and *a matches banana.
+
+#include <string_view>
+
+namespace kelvo {
+
+// Whether the whole text matches the pattern.
+bool wildcardMatches(std::wstring_view text, std::wstring_view pattern);
+
+// 0 when the text matches the pattern; otherwise below or above 0 as the
+// text orders against the pattern read as plain text (A to Z folded), so
+// that a pattern without wildcards compares like text.
+int wildcardCompare(std::wstring_view text, std::wstring_view pattern);
+
+}  // namespace kelvo
