@@ -1,8 +1,9 @@
 // Formulas compiled and evaluated from their text, reported as formulas per
 // second (items_per_second): a mix of arithmetic, nested calls, a LET and a
 // recursive LAMBDA, each in a fresh interpreter context as the example host
-// runs them; the same mix in one context per pass; and the mix compiled once
-// and evaluated again and again. The recursive LAMBDA is a defined name of
+// runs them; the same mix in one context per pass; the mix without the
+// recursive LAMBDA compiled and evaluated ten times over in one context per
+// pass; and the mix compiled once and evaluated again and again. The recursive LAMBDA is a defined name of
 // the in-memory workbook that the tests use.
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
@@ -103,6 +104,30 @@ void BM_FormulaMixCompiledAndEvaluated(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(formulas.size()));
 }
 BENCHMARK(BM_FormulaMixCompiledAndEvaluated);
+
+// The mix without the recursive LAMBDA compiled and evaluated in one
+// context, as a host that keeps its context for a batch of formulas does:
+// each pass makes a context and compiles the mix ten times over into
+// statements of their own.
+void BM_FormulaMixCompiledInOneContext(benchmark::State& state) {
+  constexpr int kRounds = 10;
+  for (auto _ : state) {
+    Session session;
+    for (int round = 0; round < kRounds; ++round) {
+      for (const wchar_t* text : kPlainFormulas) {
+        Symbol* s = session.compile(text);
+        if (!s) {
+          state.SkipWithError("a formula did not compile");
+          return;
+        }
+        benchmark::DoNotOptimize(session.evaluate(s));
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRounds *
+                          static_cast<std::int64_t>(kPlainFormulas.size()));
+}
+BENCHMARK(BM_FormulaMixCompiledInOneContext);
 
 // The mix compiled once and evaluated on every pass.
 void BM_FormulaMixEvaluated(benchmark::State& state) {

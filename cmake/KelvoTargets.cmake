@@ -12,6 +12,13 @@ function(kelvo_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# kelvo_unoptimised_test_code(<target>): test code is compiled without
+# optimisation in every build type, which halves the build time of tests in
+# an optimised build; the code under test keeps the build type's flags.
+function(kelvo_unoptimised_test_code target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+endfunction()
+
 # kelvo_test_suites(<root> LIBRARIES <lib>...): one test program per folder
 # below <root> that holds *Test.cpp files, named after the folder path, and
 # registered with CTest under that name.
@@ -30,6 +37,7 @@ function(kelvo_test_suites root)
     set(name "${name}_tests")
     file(GLOB suite CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${name} ${suite})
+    kelvo_unoptimised_test_code(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kelvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     # One CTest test per program, which runs all its cases in one process;
     # the brief output lists each failing case by name.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace kelvo {
 namespace {
@@ -23,24 +24,39 @@ void copyLocation(Value& target, const Value& source) {
   target.location->assign(*source.location);
 }
 
-}  // namespace
-
-namespace {
-
 // Values made at once when the stack grows into storage that holds none
 // yet; the first batch includes slot 0, which an empty pop yields.
 constexpr std::int32_t kValuesMadeAtOnce = 16;
 
+// The raw storage of one stack's Values. A stack comes and goes with its
+// context, and a host that makes a context per formula would otherwise
+// allocate and free this large block for each; so the thread keeps the
+// storage of its last stack for its next one.
+struct SpareStorage {
+  Value* block = nullptr;
+  ~SpareStorage() { std::allocator<Value>().deallocate(block, EvalStack::kCapacity); }
+};
+thread_local SpareStorage spare;
+
+Value* takeStorage() {
+  if (Value* block = std::exchange(spare.block, nullptr)) return block;
+  return std::allocator<Value>().allocate(EvalStack::kCapacity);
+}
+
+void giveBackStorage(Value* block) {
+  if (!spare.block)
+    spare.block = block;
+  else
+    std::allocator<Value>().deallocate(block, EvalStack::kCapacity);
+}
+
 }  // namespace
 
-EvalStack::EvalStack(Context* c)
-    : values(std::allocator<Value>().allocate(kCapacity)), context(c) {
-  makeValuesThrough(0);
-}
+EvalStack::EvalStack(Context* c) : values(takeStorage()), context(c) { makeValuesThrough(0); }
 
 EvalStack::~EvalStack() {
   std::destroy_n(values, made_);
-  std::allocator<Value>().deallocate(values, kCapacity);
+  giveBackStorage(values);
 }
 
 void EvalStack::makeValuesThrough(std::int32_t last) {

@@ -27,7 +27,6 @@ Context::Context()
     : errorLocation(std::make_unique<CellLocation>()),
       errorDetail(std::make_unique<ErrorDetail>()),
       diagnostics(std::make_unique<DiagnosticsRecord>()),
-      variateGenerator(std::make_unique<CVariateGenerator>()),
       engineSettings(std::make_unique<EngineSettings>()),
       columnTable(std::make_unique<NamedColumnTable>()),
       memoryGuard(std::make_unique<MemoryGuard>()),
@@ -145,7 +144,7 @@ std::int32_t Context::threadState(std::int32_t** evalModeCell, std::int32_t** fo
   return slot;
 }
 
-std::int32_t Context::threadErrorCount() const {
+std::int32_t Context::slotErrorCount() const {
   const ThreadSlotState* s = slotState(threadIndex());
   return s ? s->errorCount : errorCount;
 }

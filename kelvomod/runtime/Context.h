@@ -10,6 +10,7 @@
 #include "kelvomod/runtime/EngineSettings.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/MadeOnFirstUse.h"
 #include "kelvomod/runtime/TrialInfo.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueKind.h"
@@ -102,7 +103,11 @@ class Context {
                            std::int32_t** errorCountCell = nullptr,
                            std::int32_t** errorCodeCell = nullptr);
   // The calling thread's error count (0: no error pending).
-  std::int32_t threadErrorCount() const;
+  std::int32_t threadErrorCount() const {
+    // Without worker slots the plain members serve (checked first: the
+    // compilers ask after every step).
+    return threadCount <= 0 ? errorCount : slotErrorCount();
+  }
   // Variables of the slot's Hessian scratch payload; 0 when there is none.
   std::int32_t hessianScratchSize(std::int32_t slot) const;
   // Sizes the slot's Hessian scratch payload for n variables; false when it
@@ -215,7 +220,8 @@ class Context {
   // --- Owned run objects --------------------------------------------------
   // Random draws of RAND, RANDBETWEEN, RANDARRAY and the uncertainty
   // functions; set up as every distribution sets up its own.
-  std::unique_ptr<CVariateGenerator> variateGenerator;
+  // Made on the first draw: most contexts never draw.
+  MadeOnFirstUse<CVariateGenerator> variateGenerator;
   std::unique_ptr<EngineSettings> engineSettings;
   std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<MemoryGuard> memoryGuard;       // checked by the compilers
@@ -247,6 +253,9 @@ class Context {
   std::unique_ptr<ThreadSlotState[]> threadSlots;  // threadCount entries
 
  private:
+  // The calling thread's error count when worker slots exist.
+  std::int32_t slotErrorCount() const;
+
   // The calling thread's current object and symbol in single-thread state
   // (borrowed); read and set through currentObject and currentSymbol.
   void* currentObject_ = nullptr;

@@ -68,7 +68,9 @@ void numberToText(double x, std::wstring& out, bool fixedAllowed, std::int32_t p
   } else if (std::isinf(x)) {
     out = x > 0 ? L"inf" : L"-inf";
   } else if (x == std::trunc(x) && std::fabs(x) < kIntegerLimit) {
-    out = std::to_wstring(static_cast<std::int32_t>(x));
+    char buffer[16];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int32_t>(x));
+    out.assign(buffer, written.ptr);
   } else if (precision >= 0 && precision <= 15) {
     writeFixed(precision, x, out);
   } else if (std::fabs(x) > kLargestFixed || !fixedAllowed) {

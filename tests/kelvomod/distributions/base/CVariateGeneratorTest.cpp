@@ -46,13 +46,14 @@ TEST(CVariateGenerator, DefaultSetUp) {
   ASSERT_NE(g.ownerRecord, nullptr);
   EXPECT_EQ(g.ownerRecord->owner, &g);
 
-  // The interpreter context owns one, set up the same way.
+  // The interpreter context owns one, set up the same way when first used.
   Context context;
-  ASSERT_NE(context.variateGenerator, nullptr);
+  EXPECT_FALSE(context.variateGenerator.made());
   EXPECT_EQ(context.variateGenerator->mainGenerator->kind(), generator::mrg32k3a);
   EXPECT_EQ(context.variateGenerator->sumThreshold, 100);
+  EXPECT_TRUE(context.variateGenerator.made());
   context.releaseOwnedObjects();
-  EXPECT_EQ(context.variateGenerator, nullptr);
+  EXPECT_FALSE(context.variateGenerator.made());
 }
 
 TEST(CVariateGenerator, StreamsStartOneStreamJumpApart) {
