@@ -28,35 +28,36 @@ void copyLocation(Value& target, const Value& source) {
 // yet; the first batch includes slot 0, which an empty pop yields.
 constexpr std::int32_t kValuesMadeAtOnce = 16;
 
-// The raw storage of one stack's Values. A stack comes and goes with its
-// context, and a host that makes a context per formula would otherwise
-// allocate and free this large block for each; so the thread keeps the
-// storage of its last stack for its next one.
+// A stack comes and goes with its context, and a host that makes a context
+// per formula would otherwise allocate and free this large block for each;
+// so the thread keeps the storage of its last stack for its next one.
 struct SpareStorage {
-  Value* block = nullptr;
-  ~SpareStorage() { std::allocator<Value>().deallocate(block, EvalStack::kCapacity); }
+  std::unique_ptr<EvalStack::Storage> storage;
 };
 thread_local SpareStorage spare;
 
-Value* takeStorage() {
-  if (Value* block = std::exchange(spare.block, nullptr)) return block;
-  return std::allocator<Value>().allocate(EvalStack::kCapacity);
-}
-
-void giveBackStorage(Value* block) {
-  if (!spare.block)
-    spare.block = block;
-  else
-    std::allocator<Value>().deallocate(block, EvalStack::kCapacity);
+std::unique_ptr<EvalStack::Storage> takeStorage() {
+  if (spare.storage) return std::move(spare.storage);
+  return std::make_unique_for_overwrite<EvalStack::Storage>();
 }
 
 }  // namespace
 
-EvalStack::EvalStack(Context* c) : values(takeStorage()), context(c) { makeValuesThrough(0); }
+// Room for the Values and the slots, made and set as the stack grows.
+struct EvalStack::Storage {
+  alignas(Value) std::byte values[kCapacity * sizeof(Value)];
+  Value* slots[kCapacity];
+};
+
+EvalStack::EvalStack(Context* c) : context(c), storage_(takeStorage()) {
+  values = reinterpret_cast<Value*>(storage_->values);
+  slots = storage_->slots;
+  makeValuesThrough(0);
+}
 
 EvalStack::~EvalStack() {
   std::destroy_n(values, made_);
-  giveBackStorage(values);
+  if (!spare.storage) spare.storage = std::move(storage_);
 }
 
 void EvalStack::makeValuesThrough(std::int32_t last) {

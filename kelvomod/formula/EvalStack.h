@@ -8,7 +8,6 @@
 // stack overflow) and pushes nothing; a pop of an empty stack records error
 // 28 (runtime stack empty) and yields slot 0.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -23,6 +22,7 @@ struct CallFrame;
 class EvalStack {
  public:
   static constexpr std::int32_t kCapacity = 1024;
+  struct Storage;  // room for the Values and the slots
 
   // An empty stack whose Values are bound to the context.
   explicit EvalStack(Context* context);
@@ -62,7 +62,7 @@ class EvalStack {
   Value* values = nullptr;                // kCapacity contiguous Values, made as claimed
   // Slot i normally points at values[i]; slots past the made Values are set
   // as their Values are made.
-  std::array<Value*, kCapacity> slots;
+  Value** slots = nullptr;
   Value* popped = nullptr;                // the Value most recently popped
   std::int32_t top = -1;                  // index of the top slot, -1 when empty
   std::int32_t highWater = -1;            // the greatest top since the last reset
@@ -77,6 +77,7 @@ class EvalStack {
   // Makes the Values up to index last, so that values[last] exists.
   void makeValuesThrough(std::int32_t last);
 
+  std::unique_ptr<Storage> storage_;
   std::int32_t made_ = 0;  // values[0 .. made_ - 1] exist
 };
 
