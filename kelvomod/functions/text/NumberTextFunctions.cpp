@@ -149,7 +149,7 @@ Value* fnNUMBERVALUE(Value* /*result*/, std::int32_t n, Value* args) {
     plain = plainNumberText(x.text, separatorOf(args[1]),
                             n >= 3 ? separatorOf(args[2]) : std::optional<wchar_t>(L','));
   if (!plain) return call.error(errorvalue::value);
-  Value text;
+  Value text(x.context);
   text.setString(*plain);
   Value converted;
   if (convertTextArgument(text, converted, call) == TextConverter::none) return call.error(errorvalue::value);
