@@ -20,6 +20,17 @@ void setUserDefaultLocale(const Locale& locale) {
   defaultLocale = locale;
 }
 
+std::wstring mapToHalfWidth(std::wstring_view text) {
+  std::wstring mapped(text);
+  for (wchar_t& c : mapped) {
+    if (c >= 0xFF01 && c <= 0xFF5E)
+      c = static_cast<wchar_t>(c - 0xFF01 + 0x21);
+    else if (c == 0x3000)
+      c = L' ';
+  }
+  return mapped;
+}
+
 std::wstring GetLocaleInfoW(LocaleInfoType type) {
   switch (type) {
     case LOCALE_IDATE:

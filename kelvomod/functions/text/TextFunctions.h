@@ -59,4 +59,17 @@ Value* fnTEXTAFTER(Value* result, std::int32_t n, Value* args, Context* ctx);
 // [, match mode [, pad]]]]).
 Value* fnTEXTSPLIT(Value* result, std::int32_t n, Value* args, Context* ctx);
 
+// --- Numbers and texts ----------------------------------------------------
+// DOLLAR(number [, decimals]), FIXED(number [, decimals [, no commas]]).
+Value* fnDOLLAR(Value* result, std::int32_t n, Value* args, Context* ctx);
+Value* fnFIXED(Value* result, std::int32_t n, Value* args, Context* ctx);
+// TEXT(value, format): the value under a number format.
+Value* fnTEXT(Value* result, Value* a0, Value* a1, Context* ctx);
+Value* fnVALUE(Value* result, Value* a0, Context* ctx);
+// NUMBERVALUE(text [, decimal separator [, group separator]]).
+Value* fnNUMBERVALUE(Value* result, std::int32_t n, Value* args);
+// ARRAYTOTEXT(value [, format]), VALUETOTEXT(value [, format]).
+Value* fnARRAYTOTEXT(Value* result, std::int32_t n, Value* args, Context* ctx);
+Value* fnVALUETOTEXT(Value* result, std::int32_t n, Value* args, Context* ctx);
+
 }  // namespace kelvo
