@@ -211,3 +211,33 @@ TEST(LookupArguments, IndexNumbersAreNeverCastUnchecked) {
   EXPECT_LT(truncateNearInteger(std::numeric_limits<double>::quiet_NaN()), 0);
   EXPECT_EQ(truncateToInt(-1E+300), std::numeric_limits<std::int32_t>::min());
 }
+
+TEST(ReferenceFunctions, IndexPicksElementsRowsAndColumns) {
+  // INDEX copies elements as they are: the integers of the constants stay
+  // integers.
+  expectCases({
+      {L"INDEX({1;2;3},0)", kind::integer, 1},
+      {L"INDEX({1;2;3},2)", kind::integer, 2},
+      {L"INDEX({1,2,3},3)", kind::integer, 3},  // a row: the position is the column
+      {L"INDEX({1,2;3,4},2)", kind::error, kRef},
+      {L"INDEX({1;2;3},2.9999995)", kind::integer, 3},
+      {L"INDEX({1;2;3},2.9)", kind::integer, 2},
+      {L"INDEX({1;2;3},4)", kind::error, kRef},
+      {L"INDEX({1;2;3},1E+300)", kind::error, kRef},
+      {L"INDEX({1;2;3},-1)", kind::error, kValue},
+      {L"INDEX({1;2;3},-1E+300)", kind::error, kValue},
+      {L"INDEX({1,2;3,4},2,1)", kind::integer, 3},
+      {L"INDEX({1,2;3,4},2,3)", kind::error, kRef},
+      {L"INDEX({1,2;3,4},#N/A,1)", kind::error, kNa},
+      {L"INDEX({1,2;3,4},\"a\",1)", kind::error, kValue},
+      {L"INDEX({7},0,0)", kind::integer, 7},  // never a 1 x 1 array
+      {L"INDEX(5,1,1)", kind::integer, 5},
+      {L"INDEX(5,2)", kind::error, kRef},
+      {L"ROWS({1;2;3})", kind::integer, 3},
+      {L"ROWS(5)", kind::error, kValue},
+      {L"ROWS(#DIV/0!)", kind::error, errorvalue::div0},
+  });
+  expectArray(L"INDEX({1,2;3,4},0,2)", 2, 1, {2, 4});
+  expectArray(L"INDEX({1,2;3,4},1,0)", 1, 2, {1, 2});
+  expectArray(L"INDEX({1,2;3,4},0,0)", 2, 2, {1, 2, 3, 4});
+}
