@@ -92,18 +92,4 @@ Value* fnINDEX(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   return call.error(errorvalue::value);
 }
 
-Value* fnROWS(Value* /*result*/, Value* x, Context* ctx) {
-  FunctionCall call(ctx);
-  if (x->location && x->location->sheet != 0) {
-    call.scratch.setInteger(x->location->lastRow - x->location->row + 1);
-    return call.result();
-  }
-  if (x->kind == kind::array && x->array) {
-    call.scratch.setInteger(x->array->rows);
-    return call.result();
-  }
-  if (x->kind == kind::error) return call.copyOf(*x);
-  return call.error(errorvalue::value);
-}
-
 }  // namespace kelvo

@@ -1,7 +1,7 @@
 #pragma once
-// The reference functions INDEX and ROWS. Every implementation has the
-// dispatcher's form; INDEX also fills the location of a returned row,
-// column or whole array when one is asked for.
+// The reference functions INDEX, INDIRECT, OFFSET, ROW and ROWS. Every
+// implementation has the dispatcher's form; INDEX, INDIRECT and OFFSET also
+// fill the location of the range they return when one is asked for.
 
 #include <cstdint>
 
@@ -13,6 +13,11 @@ struct CellLocation;
 
 Value* fnINDEX(Value* result, std::int32_t count, Value* args, Context* ctx,
                CellLocation* location);
+Value* fnINDIRECT(Value* result, std::int32_t count, Value* args, Context* ctx,
+                  CellLocation* location);
+Value* fnOFFSET(Value* result, std::int32_t count, Value* args, Context* ctx,
+                CellLocation* location);
+Value* fnROW(Value* result, std::int32_t count, Value* args, Context* ctx);
 Value* fnROWS(Value* result, Value* x, Context* ctx);
 
 }  // namespace kelvo
