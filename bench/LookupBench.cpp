@@ -6,6 +6,11 @@
 // 100,000-row column and K MATCH formulas of distinct keys, minus the same
 // sheet with K constant formulas; per lookup (t(K) - t(0)) / K. Gnumeric
 // has no XLOOKUP, and it caches exact lookups per range.
+//
+// Measured on core 1 of the shared build machine: exact MATCH about 0.3 ms
+// per lookup (1,000 and 10,000 keys alike), exact XLOOKUP about 0.2 ms,
+// approximate MATCH about 0.9 ms (both passes scan the column); Gnumeric
+// about 4 to 5 ms per MATCH formula (t(1,000) - t(0) of 3.9 to 4.7 s).
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
