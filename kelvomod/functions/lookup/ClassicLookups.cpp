@@ -1,10 +1,12 @@
 // HLOOKUP, VLOOKUP, LOOKUP and MATCH.
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 #include "kelvomod/functions/lookup/LookupPosition.h"
+#include "kelvomod/functions/lookup/TrialLookups.h"
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -12,13 +14,19 @@
 namespace kelvo {
 namespace {
 
-// Trial-vector and dimensioned lookup values are not searched yet: the
-// call records that and gives #VALUE!.
-bool refusesPerTrialLookup(FunctionCall& call, const Value& lookup) {
-  if (lookup.kind != kind::trialVector && lookup.kind != kind::dimArray) return false;
+// Dimensioned lookup values are not searched yet: the call records that
+// and gives #VALUE!.
+bool refusesDimensionedLookup(FunctionCall& call, const Value& lookup) {
+  if (lookup.kind != kind::dimArray) return false;
   call.recordError(kErrorNotYetSupported);
   call.error(errorvalue::value);
   return true;
+}
+
+// The trial count of a trial-vector lookup value.
+std::int32_t trialCountOf(const Value& lookup) {
+  const auto* trials = dynamic_cast<const VectorValue*>(lookup.payload.get());
+  return trials ? trials->count : 0;
 }
 
 // Whether a lookup value equals a table that is not an array: numbers with
@@ -48,7 +56,7 @@ Value* tableLookup(std::int32_t count, Value* args, Context* ctx, bool vertical)
   std::int32_t index = 0;
   if (!readModeArgument(call, args[2], index)) return call.result();
   if (index < 1) return call.error(errorvalue::value);
-  if (refusesPerTrialLookup(call, lookup)) return call.result();
+  if (refusesDimensionedLookup(call, lookup)) return call.result();
   call.error(errorvalue::na);
   if (isSearchNumberKind(table.kind) || table.kind == kind::text) {
     if (index > 1) return call.error(errorvalue::ref);
@@ -59,6 +67,14 @@ Value* tableLookup(std::int32_t count, Value* args, Context* ctx, bool vertical)
   if (index > (vertical ? table.array->columns : table.array->rows))
     return call.error(errorvalue::ref);
   int position = 0;
+  if (lookup.kind == kind::trialVector) {
+    TrialPositions positions;
+    lookupPosition(lookup, table, vertical, approximate ? 1 : 0, position, false, &positions);
+    trialElementsResult(call, positions, trialCountOf(lookup), [&](std::int32_t p) {
+      return vertical ? cellAt(table, p - 1, index - 1) : cellAt(table, index - 1, p - 1);
+    });
+    return call.result();
+  }
   lookupPosition(lookup, table, vertical, approximate ? 1 : 0, position, false);
   if (position <= 0) return call.result();
   return elementResult(call, vertical ? table.array->at(position - 1, index - 1)
@@ -106,6 +122,14 @@ Value* lookupVectorForm(FunctionCall& call, const Value* args) {
   int position = 0;
   if (vector.kind == kind::array && vector.array) {
     const bool vertical = vector.array->rows >= vector.array->columns;
+    if (lookup.kind == kind::trialVector) {
+      if (results.kind != kind::array) return call.result();
+      TrialPositions positions;
+      lookupPosition(lookup, vector, vertical, 1, position, false, &positions);
+      trialElementsResult(call, positions, trialCountOf(lookup),
+                          [&](std::int32_t p) { return resultVectorElement(results, p); });
+      return call.result();
+    }
     lookupPosition(lookup, vector, vertical, 1, position, false);
   } else if (isScalarNumberKind(vector.kind)) {
     position = isScalarNumberKind(lookup.kind) && lookup.number >= vector.number;
@@ -141,7 +165,7 @@ Value* fnLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
     call.recordError(kErrorVectorEvaluation);
     return call.error(errorvalue::na);
   }
-  if (refusesPerTrialLookup(call, args[0])) return call.result();
+  if (refusesDimensionedLookup(call, args[0])) return call.result();
   call.error(errorvalue::na);
   return count == 2 ? lookupArrayForm(call, args, ctx) : lookupVectorForm(call, args);
 }
@@ -158,7 +182,7 @@ Value* fnMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx)
   }
   std::int32_t matchType = 1;
   if (count >= 3 && !readModeArgument(call, args[2], matchType)) return call.result();
-  if (refusesPerTrialLookup(call, lookup)) return call.result();
+  if (refusesDimensionedLookup(call, lookup)) return call.result();
   call.error(errorvalue::na);
   if (table.kind != kind::array || !table.array) {
     if (!equalsSingleTable(lookup, table)) return call.result();
@@ -169,6 +193,12 @@ Value* fnMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx)
   const std::int32_t columns = table.array->columns;
   if (rows >= 2 && columns >= 2) return call.result();
   int position = 0;
+  if (lookup.kind == kind::trialVector) {
+    TrialPositions positions;
+    lookupPosition(lookup, table, rows >= columns, matchType, position, true, &positions);
+    trialPositionsResult(call, positions, trialCountOf(lookup));
+    return call.result();
+  }
   lookupPosition(lookup, table, rows >= columns, matchType, position, true);
   if (position > 0) call.scratch.setInteger(position);
   return call.result();

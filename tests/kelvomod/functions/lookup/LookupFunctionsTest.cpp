@@ -1,5 +1,6 @@
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/XLookupPosition.h"
@@ -9,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cwchar>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace kelvo;
 using test::holds;
@@ -240,4 +243,47 @@ TEST(ReferenceFunctions, IndexPicksElementsRowsAndColumns) {
   expectArray(L"INDEX({1,2;3,4},0,2)", 2, 1, {2, 4});
   expectArray(L"INDEX({1,2;3,4},1,0)", 1, 2, {1, 2});
   expectArray(L"INDEX({1,2;3,4},0,0)", 2, 2, {1, 2, 3, 4});
+}
+
+namespace {
+
+// A trial vector of the numbers, trial 1 first.
+void setTrials(Value& v, std::initializer_list<double> trials) {
+  ASSERT_TRUE(v.setKindSized(kind::trialVector, static_cast<std::int32_t>(trials.size())));
+  auto* vector = dynamic_cast<VectorValue*>(v.payload.get());
+  ASSERT_NE(vector, nullptr);
+  std::int32_t i = 0;
+  for (double x : trials) vector->setElement(x, ++i);
+}
+
+std::vector<double> trialsOf(const Value* v) {
+  const auto* vector = v->kind == kind::trialVector ? dynamic_cast<const VectorValue*>(v->payload.get()) : nullptr;
+  if (!vector) return {};
+  std::vector<double> out;
+  for (std::int32_t i = 1; i <= vector->count; ++i) out.push_back(vector->element(i));
+  return out;
+}
+
+}  // namespace
+
+TEST(LookupFunctions, TrialLookupValuesGiveOneResultPerTrial) {
+  test::RuntimeValues values;
+  Context& context = values.context;
+  Value args[3] = {Value(&context), Value(&context), Value(&context)};
+  setTrials(args[0], {21, 5, 11});
+  args[1].assign(values.integerGrid(2, 2));  // 11 12 / 21 22
+  args[2].setNumber(2);
+  Value result(&context);
+  const std::vector<double> read = trialsOf(fnVLOOKUP(&result, 3, args, &context));
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0], 22);
+  EXPECT_TRUE(std::isnan(read[1]));  // 5 lies before the first key
+  EXPECT_EQ(read[2], 12);
+  args[2].setNumber(0);
+  args[1].assign(values.integerGrid(2, 1));
+  const std::vector<double> positions = trialsOf(fnMATCH(&result, 3, args, &context));
+  ASSERT_EQ(positions.size(), 3u);
+  EXPECT_EQ(positions[0], 2);
+  EXPECT_TRUE(std::isnan(positions[1]));
+  EXPECT_EQ(positions[2], 1);
 }
