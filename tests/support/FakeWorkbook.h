@@ -103,7 +103,20 @@ class FakeWorkbookModel : public CWorkbookModel {
   bool isKnownRange(const CellLocation&) override { return false; }
   std::int32_t queryRange(const CellLocation&) override { return 0; }
   std::int32_t resolveIndirectName(std::int32_t, const std::wstring&, CellLocation&) override { return 0; }
-  bool parseReferenceText(std::int32_t, const std::wstring&, CellLocation&, bool) override { return false; }
+  // The range that parsedReferences holds for the text in that style
+  // (book 0, the sheet as given, 0 for none).
+  bool parseReferenceText(std::int32_t, const std::wstring& text, CellLocation& target, bool a1) override {
+    const auto found = parsedReferences.find({text, a1});
+    if (found == parsedReferences.end()) return false;
+    const auto& [sheet, row, column, lastRow, lastColumn] = found->second;
+    target.book = 0;
+    target.sheet = static_cast<std::uint8_t>(sheet);
+    target.row = row;
+    target.column = static_cast<std::int16_t>(column);
+    target.lastRow = lastRow;
+    target.lastColumn = static_cast<std::int16_t>(lastColumn);
+    return true;
+  }
   bool callHostFunction(std::int32_t, std::int32_t, bool, Value**, Value&) override { return false; }
   std::int32_t readSymbolRange(Symbol*, Value&) override { return 0; }
   void releaseContents() override { ++releases; }
@@ -115,6 +128,9 @@ class FakeWorkbookModel : public CWorkbookModel {
   std::map<CellKey, std::wstring> cellFormulas;
   std::map<CellKey, std::wstring> cellTexts;
   std::map<std::wstring, std::pair<Symbol*, bool>> references;  // text -> (symbol, external)
+  // (text, A1 style) -> (sheet, row, column, last row, last column)
+  std::map<std::pair<std::wstring, bool>, std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>>
+      parsedReferences;
   std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, Symbol*> cells;  // (book, sheet, A1 name)
   std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> hiddenRows;  // (book, sheet, row)
   std::vector<Symbol*> refreshed;  // symbols given to refreshSymbol, in order

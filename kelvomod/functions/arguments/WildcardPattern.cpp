@@ -13,19 +13,21 @@ struct PatternToken {
   wchar_t character;  // folded, for a literal
 };
 
-std::vector<PatternToken> tokenise(std::wstring_view pattern) {
+wchar_t keepCase(wchar_t c) { return c; }
+
+std::vector<PatternToken> tokenise(std::wstring_view pattern, wchar_t (*fold)(wchar_t)) {
   std::vector<PatternToken> tokens;
   tokens.reserve(pattern.size());
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const wchar_t c = pattern[i];
     if (c == L'~' && i + 1 < pattern.size())
-      tokens.push_back({PatternToken::literal, foldAtoZ(pattern[++i])});
+      tokens.push_back({PatternToken::literal, fold(pattern[++i])});
     else if (c == L'*')
       tokens.push_back({PatternToken::anyRun, 0});
     else if (c == L'?')
       tokens.push_back({PatternToken::anyOne, 0});
     else
-      tokens.push_back({PatternToken::literal, foldAtoZ(c)});
+      tokens.push_back({PatternToken::literal, fold(c)});
   }
   return tokens;
 }
@@ -43,7 +45,8 @@ std::wstring plainText(const std::vector<PatternToken>& tokens) {
 
 // Matching with backtracking: after a mismatch the pattern restarts behind
 // the last "*" and that "*" takes one more text character.
-bool matchTokens(std::wstring_view text, const std::vector<PatternToken>& tokens) {
+bool matchTokens(std::wstring_view text, const std::vector<PatternToken>& tokens,
+                 wchar_t (*fold)(wchar_t)) {
   const std::size_t none = static_cast<std::size_t>(-1);
   std::size_t t = 0;
   std::size_t p = 0;
@@ -55,7 +58,7 @@ bool matchTokens(std::wstring_view text, const std::vector<PatternToken>& tokens
       starText = t;
     } else if (p < tokens.size() &&
                (tokens[p].kind == PatternToken::anyOne ||
-                tokens[p].character == foldAtoZ(text[t]))) {
+                tokens[p].character == fold(text[t]))) {
       ++p;
       ++t;
     } else if (star != none) {
@@ -72,12 +75,16 @@ bool matchTokens(std::wstring_view text, const std::vector<PatternToken>& tokens
 }  // namespace
 
 bool wildcardMatches(std::wstring_view text, std::wstring_view pattern) {
-  return matchTokens(text, tokenise(pattern));
+  return matchTokens(text, tokenise(pattern, foldAtoZ), foldAtoZ);
+}
+
+bool wildcardMatchesExactCase(std::wstring_view text, std::wstring_view pattern) {
+  return matchTokens(text, tokenise(pattern, keepCase), keepCase);
 }
 
 int wildcardCompare(std::wstring_view text, std::wstring_view pattern) {
-  const std::vector<PatternToken> tokens = tokenise(pattern);
-  if (matchTokens(text, tokens)) return 0;
+  const std::vector<PatternToken> tokens = tokenise(pattern, foldAtoZ);
+  if (matchTokens(text, tokens, foldAtoZ)) return 0;
   const int order = compareFoldedAtoZ(text, plainText(tokens));
   return order != 0 ? order : 1;
 }

@@ -11,6 +11,8 @@ namespace kelvo {
 
 // Whether the whole text matches the pattern.
 bool wildcardMatches(std::wstring_view text, std::wstring_view pattern);
+// The same with every character compared by its code (no case folding).
+bool wildcardMatchesExactCase(std::wstring_view text, std::wstring_view pattern);
 
 // 0 when the text matches the pattern; otherwise below or above 0 as the
 // text orders against the pattern read as plain text (A to Z folded), so

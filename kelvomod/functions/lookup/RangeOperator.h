@@ -1,5 +1,6 @@
 #pragma once
-// The range operator ':' of formulas.
+// The range operator ':' of formulas (built with INDIRECT and OFFSET in
+// RangeReferences.cpp).
 
 namespace kelvo {
 

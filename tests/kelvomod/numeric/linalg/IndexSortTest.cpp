@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "kelvomod/numeric/linalg/IndexSort.h"
@@ -61,6 +63,67 @@ TEST(QuickSortIndex, NanKeysStayInsideTheArray) {
     EXPECT_GE(i, 1);
     EXPECT_LE(i, 40);
   }
+}
+
+TEST(QuickSortIndexByText, OrdersByCharacterCodeWithPrefixesFirst) {
+  const std::vector<std::wstring> keys = {L"", L"ab", L"a", L"B", L"b"};
+  std::vector<std::int32_t> index(keys.size(), -1);
+  ASSERT_TRUE(quickSortIndexByText(4, keys.data(), index.data()));
+  EXPECT_EQ(index, (std::vector<std::int32_t>{-1, 3, 2, 1, 4}));  // B, a, ab, b
+
+  std::mt19937 random(11);
+  std::vector<std::wstring> many(301);
+  for (std::size_t i = 1; i < many.size(); ++i)
+    for (int c = 0, length = static_cast<int>(random() % 4); c < length; ++c)
+      many[i].push_back(static_cast<wchar_t>(L'A' + random() % 40));
+  std::vector<std::int32_t> order(many.size());
+  ASSERT_TRUE(quickSortIndexByText(300, many.data(), order.data()));
+  for (std::size_t i = 2; i < order.size(); ++i)
+    EXPECT_LE(many[static_cast<std::size_t>(order[i - 1])], many[static_cast<std::size_t>(order[i])]);
+}
+
+TEST(QuickSortPaired, CarriesTheCompanionAlong) {
+  std::mt19937 random(5);
+  for (int n : {1, 7, 8, 500}) {
+    std::vector<double> keys(static_cast<std::size_t>(n) + 1);
+    std::vector<double> companion(keys.size());
+    for (int i = 1; i <= n; ++i) {
+      keys[static_cast<std::size_t>(i)] = static_cast<double>(random() % 1000);
+      companion[static_cast<std::size_t>(i)] = -keys[static_cast<std::size_t>(i)];
+    }
+    ASSERT_TRUE(quickSortPaired(n, keys.data(), companion.data()));
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_EQ(companion[static_cast<std::size_t>(i)], -keys[static_cast<std::size_t>(i)]);
+      if (i > 1) {
+        EXPECT_LE(keys[static_cast<std::size_t>(i - 1)], keys[static_cast<std::size_t>(i)]);
+      }
+    }
+  }
+}
+
+TEST(MergeSortAscending, SortsEveryElementAndKeepsTies) {
+  std::vector<double> three = {0, 3, 1, 2};
+  mergeSortAscending(3, three.data());
+  EXPECT_EQ(three, (std::vector<double>{0, 1, 2, 3}));
+  std::vector<double> one = {0, 4};
+  mergeSortAscending(1, one.data());
+  EXPECT_EQ(one[1], 4);
+  // Ties keep their order: -0.0 and 0.0 compare equal but stay told apart.
+  std::vector<double> ties = {0, 1, 0.0, -0.0, 0.0, -1, -0.0};
+  mergeSortAscending(6, ties.data());
+  EXPECT_EQ(ties[1], -1);
+  EXPECT_FALSE(std::signbit(ties[2]));
+  EXPECT_TRUE(std::signbit(ties[3]));
+  EXPECT_FALSE(std::signbit(ties[4]));
+  EXPECT_TRUE(std::signbit(ties[5]));
+  EXPECT_EQ(ties[6], 1);
+  std::mt19937 random(3);
+  std::vector<double> many(1001);
+  for (std::size_t i = 1; i < many.size(); ++i) many[i] = static_cast<double>(random() % 100);
+  std::vector<double> expected(many.begin() + 1, many.end());
+  std::sort(expected.begin(), expected.end());
+  mergeSortAscending(1000, many.data());
+  EXPECT_EQ(std::vector<double>(many.begin() + 1, many.end()), expected);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "kelvomod/functions/lookup/LookupArguments.h"
+
+#include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/runtime/RuntimeOperators.h"
+#include "kelvomod/runtime/Value.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kelvo {
+
+std::int32_t truncateToInt(double x) {
+  if (std::isnan(x)) return 0;
+  constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr double highest = std::numeric_limits<std::int32_t>::max();
+  const double t = std::trunc(x);
+  if (t <= lowest) return std::numeric_limits<std::int32_t>::min();
+  if (t >= highest) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(t);
+}
+
+std::int32_t truncateNearInteger(double x) {
+  if (std::isnan(x)) return -1;
+  const std::int32_t t = truncateToInt(x);
+  if (x > 0 && t < std::numeric_limits<std::int32_t>::max() &&
+      std::fabs(1.0 - x + t) < 1.0000000000287557e-6)
+    return t + 1;
+  return t;
+}
+
+bool readModeArgument(FunctionCall& call, const Value& argument, std::int32_t& mode) {
+  if (argument.kind == kind::error) {
+    call.copyOf(argument);
+    return false;
+  }
+  if (!isScalarNumberKind(argument.kind)) {
+    call.error(errorvalue::value);
+    return false;
+  }
+  mode = truncateToInt(argument.number);
+  return true;
+}
+
+Value* elementResult(FunctionCall& call, const Value& element) {
+  if (element.kind >= kind::integer && element.kind <= kind::degreeMap)
+    return call.copyOf(add(element, 0.0));
+  return call.copyOf(element);
+}
+
+}  // namespace kelvo

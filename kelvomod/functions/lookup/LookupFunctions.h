@@ -1,0 +1,20 @@
+#pragma once
+// The lookup functions: HLOOKUP, VLOOKUP, LOOKUP and MATCH (searched by
+// lookupPosition), and XLOOKUP and XMATCH (searched by xlookupPosition).
+// Every implementation has the dispatcher's form.
+
+#include <cstdint>
+
+namespace kelvo {
+
+class Context;
+class Value;
+
+Value* fnHLOOKUP(Value* result, std::int32_t count, Value* args, Context* ctx);
+Value* fnVLOOKUP(Value* result, std::int32_t count, Value* args, Context* ctx);
+Value* fnLOOKUP(Value* result, std::int32_t count, Value* args, Context* ctx);
+Value* fnMATCH(Value* result, std::int32_t count, Value* args, Context* ctx);
+Value* fnXLOOKUP(Value* result, std::int32_t count, Value* args, Context* ctx);
+Value* fnXMATCH(Value* result, std::int32_t count, Value* args, Context* ctx);
+
+}  // namespace kelvo

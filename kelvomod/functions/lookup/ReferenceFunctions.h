@@ -1,0 +1,23 @@
+#pragma once
+// The reference functions INDEX, INDIRECT, OFFSET, ROW and ROWS. Every
+// implementation has the dispatcher's form; INDEX, INDIRECT and OFFSET also
+// fill the location of the range they return when one is asked for.
+
+#include <cstdint>
+
+namespace kelvo {
+
+class Context;
+class Value;
+struct CellLocation;
+
+Value* fnINDEX(Value* result, std::int32_t count, Value* args, Context* ctx,
+               CellLocation* location);
+Value* fnINDIRECT(Value* result, std::int32_t count, Value* args, Context* ctx,
+                  CellLocation* location);
+Value* fnOFFSET(Value* result, std::int32_t count, Value* args, Context* ctx,
+                CellLocation* location);
+Value* fnROW(Value* result, std::int32_t count, Value* args, Context* ctx);
+Value* fnROWS(Value* result, Value* x, Context* ctx);
+
+}  // namespace kelvo

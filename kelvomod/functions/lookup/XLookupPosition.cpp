@@ -1,0 +1,99 @@
+#include "kelvomod/functions/lookup/XLookupPosition.h"
+
+#include "kelvomod/functions/arguments/WildcardPattern.h"
+#include "kelvomod/functions/lookup/LookupArguments.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/TextCase.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <cmath>
+
+namespace kelvo {
+namespace {
+
+constexpr int kXNotComparable = 2;
+
+// -1, 0 or 1 as the element orders against the lookup value; kXNotComparable
+// for another kind family or NaN.
+int orderAgainstLookup(const Value& lookup, const Value& e) {
+  if (lookup.kind == kind::text && e.kind == kind::text) {
+    const int c = compareFoldedAtoZ(e.text, lookup.text);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+  }
+  if (isSearchNumberKind(lookup.kind) && isSearchNumberKind(e.kind)) {
+    if (std::isnan(e.number) || std::isnan(lookup.number)) return kXNotComparable;
+    return e.number < lookup.number ? -1 : e.number > lookup.number ? 1 : 0;
+  }
+  return kXNotComparable;
+}
+
+bool matchesInFirstPass(const Value& lookup, const Value& e, std::int32_t matchMode) {
+  if (lookup.kind == kind::text && e.kind == kind::text && matchMode == 2)
+    return xlookupWildcardMatch(lookup, e);
+  return orderAgainstLookup(lookup, e) == 0;
+}
+
+class XLine {
+ public:
+  XLine(const Value& line, bool vertical) : line_(line), vertical_(vertical) {
+    const bool isArray = line.kind == kind::array && line.array;
+    length = !isArray ? 1 : vertical ? line.array->rows : line.array->columns;
+  }
+  const Value& operator[](std::int32_t i) const {
+    if (line_.kind != kind::array || !line_.array) return line_;
+    return vertical_ ? line_.array->at(i, 0) : line_.array->at(0, i);
+  }
+  std::int32_t length = 0;
+
+ private:
+  const Value& line_;
+  bool vertical_;
+};
+
+}  // namespace
+
+bool xlookupWildcardMatch(const Value& pattern, const Value& candidate) {
+  return wildcardMatchesExactCase(candidate.text, pattern.text);
+}
+
+std::int32_t xlookupPosition(const Value& lookup, const Value& line, bool vertical,
+                             std::int32_t matchMode, std::int32_t searchMode, bool orderedText) {
+  const XLine elements(line, vertical);
+  const std::int32_t n = elements.length;
+  const bool forward = searchMode > 0;
+  const std::int32_t first = forward ? 0 : n - 1;
+  const std::int32_t step = forward ? 1 : -1;
+  std::int32_t position = 0;
+  for (std::int32_t i = first; i >= 0 && i < n; i += step) {
+    const Value& e = elements[i];
+    if (e.kind == kind::dimArray) {
+      if (lookup.context) lookup.context->setError(kErrorVectorEvaluation);
+      return 0;
+    }
+    if (matchesInFirstPass(lookup, e, matchMode)) {
+      position = i + 1;
+      break;
+    }
+  }
+  if (matchMode != 1 && matchMode != -1) return position;
+  if (position != 0 && !(orderedText && lookup.kind == kind::text)) return position;
+  // The ordered pass: the element met either is taken or names its
+  // neighbour on the side that the scan came from.
+  const bool takesMet = (matchMode == 1) == forward;
+  for (std::int32_t i = first; i >= 0 && i < n; i += step) {
+    const int order = orderAgainstLookup(lookup, elements[i]);
+    if (order == kXNotComparable) continue;
+    const int beyond = forward ? 1 : -1;
+    if (takesMet ? (order == beyond || order == 0) : order == beyond) {
+      const std::int32_t p = takesMet ? i + 1 : i + 1 - step;
+      return p >= 1 && p <= n ? p : position;
+    }
+  }
+  // Off the line: the neighbour below everything scanned forward is the
+  // last element, the one above everything scanned in reverse the first.
+  if (!takesMet && n > 0) return forward ? n : 1;
+  return position;
+}
+
+}  // namespace kelvo
