@@ -19,6 +19,6 @@ void refuseBoundVariable(Value& target) {
 
 void Value::assignUncertain(const Value& /*source*/) { refuseBoundVariable(*this); }
 
-void Value::seedVariable(const UncertainVar& /*entry*/) { refuseBoundVariable(*this); }
+void Value::seedVariable(const ModelElement& /*entry*/) { refuseBoundVariable(*this); }
 
 }  // namespace kelvo

@@ -38,6 +38,7 @@ class IndexSetRegistry;
 class FormulaTable;
 class MemoryGuard;
 class ModelDocument;
+class CModel;
 class NamedColumnTable;
 class ReferenceNamer;
 class Symbol;
@@ -235,6 +236,8 @@ class Context {
   // The built-in and model dimensions; the first built-in one is the trial
   // position.
   std::unique_ptr<DimensionSet> dimensions;
+  // The model variable table with its simulation registry.
+  std::unique_ptr<CModel> model;
   std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
   // The LET and LAMBDA objects of the run's formulas; an object's handle is
   // its 1-based position in its table.
