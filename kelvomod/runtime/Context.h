@@ -174,6 +174,8 @@ class Context {
   bool trackingSuspended = false;
   bool entryLocationFirst = true;      // analysis takes a formula entry's first location
   bool feelNullAsDefault = false;      // FEEL operations give false, 0 or "" instead of null
+  bool trialRecording = true;          // results of simulation calls are kept per trial
+  bool resultCopy = false;             // boxed definitions keep their result on every thread
 
   // --- Evaluation state of the calling thread ----------------------------
   std::int32_t sourceMode = 1;                // how references reached the compiler
