@@ -157,12 +157,18 @@ bool CModel::parameterValueAt(std::int32_t column, double& value, std::int32_t s
                    : lower + (sweepUpper[c] - lower) / (sweepPoints - 1) * (p - 1);
     return true;
   }
-  if (slot >= 0 && static_cast<std::size_t>(slot) >= threadValueTables.size()) return false;
+  if (!hasTrialTable(slot)) return false;
   const auto& table = slot < 0 ? valueTable : threadValueTables[static_cast<std::size_t>(slot)];
   const auto row = static_cast<std::size_t>(p - 1);
   if (row >= table.size() || c >= table[row].size()) return false;
   value = table[row][c];
   return true;
+}
+
+bool CModel::hasTrialTable(std::int32_t slot) const {
+  if (slot < 0) return !valueTable.empty() && sweepPoints > 0;
+  return static_cast<std::size_t>(slot) < threadValueTables.size() &&
+         !threadValueTables[static_cast<std::size_t>(slot)].empty();
 }
 
 void CModel::setVariableValue(std::int32_t i, double v) {

@@ -67,6 +67,13 @@ class CModel {
   // The value of parameter column c at the current point (the trial
   // position); false when there is none.
   bool parameterValueAt(std::int32_t column, double& value, std::int32_t slot) const;
+  // The derivative block size; 0 or below: all variables at once.
+  std::int32_t blockSize() const { return sliceSize; }
+  // A linear sweep of lower and upper values over at least one point.
+  bool hasPointGrid() const { return !sweepLower.empty() && !sweepUpper.empty() && sweepPoints > 0; }
+  // The slot's table of explicit parameter values holds points (slot -1:
+  // the shared table, with a point count above 0).
+  bool hasTrialTable(std::int32_t slot) const;
   // Stores [v, v] as the current value of variable i.
   void setVariableValue(std::int32_t i, double v);
   // Binds the Value to the model inputs its cells cover: decision variables,
@@ -88,6 +95,7 @@ class CModel {
   std::vector<double> sweepLower;
   std::vector<double> sweepUpper;
   std::int32_t sweepPoints = 0;
+  std::int32_t sliceSize = 0;  // variables per derivative slice; 0 no slicing
   // Explicit parameter values: row p - 1 is point p, column c - 1 column c;
   // the shared table and one per thread slot.
   std::vector<std::vector<double>> valueTable;

@@ -1,6 +1,7 @@
 #include "kelvomod/model/variables/CModel.h"
 
 #include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
@@ -152,6 +153,7 @@ TEST_F(CModelTest, ParameterSweepIsLinearOverTheTrialPosition) {
 
 TEST_F(CModelTest, ParameterTableGivesRowOfThePointAndNothingOutside) {
   model().valueTable = {{10, 20}, {11, 21}};
+  model().sweepPoints = 2;
   Dimension& trials = context.dimensions->vecTrial();
   double value = 0;
   trials.putIndex(2, -1);
@@ -161,6 +163,9 @@ TEST_F(CModelTest, ParameterTableGivesRowOfThePointAndNothingOutside) {
   trials.putIndex(3, -1);
   EXPECT_FALSE(model().parameterValueAt(1, value, -1));  // past the table
   EXPECT_FALSE(model().parameterValueAt(1, value, 0));   // no table of the slot
+  trials.putIndex(1, -1);
+  model().sweepPoints = 0;
+  EXPECT_FALSE(model().parameterValueAt(1, value, -1));  // no points
 }
 
 TEST_F(CModelTest, RangeValueBindsItsElementsInDeclarationOrder) {
@@ -211,6 +216,36 @@ TEST_F(CModelTest, NamedVariablesAreMatchedByTheirCellsWithoutVariableCells) {
   EXPECT_EQ(named->currentValue, 0);  // no value stored on this path
   Value& other = rangeValue(1, 4, 3, 4, 3);
   EXPECT_FALSE(model().bindInputs(other));
+}
+
+TEST_F(CModelTest, BoundValuesTakeTheCurrentTrialOrParameterPoint) {
+  // An uncertain variable reads its row of the trial table at the current trial.
+  UncertainVarTable& registry = model().registry();
+  UncertainVar* variable = registry.addUncertainVar(1, nullptr, 1003, -1);
+  variable->role = 2;
+  ASSERT_TRUE(model().rebuildIndexes(true));
+  registry.trialCount = 3;
+  ASSERT_TRUE(allocDoubleMatrix(1, 3, registry.uniformTrials));
+  registry.uniformTrials[1][2] = 0.75;
+  context.dimensions->vecTrial().putIndex(2, -1);
+  Value source(&context), target(&context);
+  source.setNumber(9);
+  source.binding = variable;
+  target.assign(source);
+  EXPECT_EQ(target.number, 0.75);
+
+  // A decision variable reads the parameter sweep at the trial position.
+  ModelElement decision;
+  decision.role = 1;
+  decision.elementIndex = 1;
+  decision.currentValue = 5;
+  model().sweepLower = {10};
+  model().sweepUpper = {20};
+  model().sweepPoints = 3;
+  Value seeded(&context);
+  seeded.seedVariable(decision);
+  EXPECT_EQ(seeded.number, 15);
+  EXPECT_EQ(context.errorCount, 0);
 }
 
 }  // namespace
