@@ -10,7 +10,7 @@
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/model/CWorkbookModel.h"
 #include "kelvomod/model/CallCounter.h"
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/PayloadFactory.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -9,7 +9,7 @@
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/functions/lookup/RangeOperator.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReductionEntry.h"
@@ -71,7 +71,7 @@ bool liftsByPosition(BuiltinCode code, const Value* args, std::int32_t argc) {
 // 3, 5, 6 or 7, else 0.
 std::int32_t callInstance(const Symbol& descriptor) {
   if (descriptor.reductionEntry) return descriptor.reductionEntry->code;
-  const UncertainVar* bound = descriptor.value.binding;
+  const ModelElement* bound = descriptor.value.binding;
   if (bound) {
     switch (bound->classCode) {
       case 3:

@@ -16,7 +16,7 @@
 #include "kelvomod/formula/ReferenceText.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
 #include "kelvomod/model/CWorkbookModel.h"
-#include "kelvomod/model/SimulationRegistry.h"
+#include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/FunctionFrame.h"
@@ -84,7 +84,7 @@ bool CFormulaCompiler::compileStatementFormula(Symbol* s, bool circularIsError) 
   compileStatement(s, nullptr, circularIsError);
   context->setCurrentSymbol(current);
   symbols->rebuildIdArray();
-  if (pending() || !CModel::indexUncertainFunctions(*context, 1)) return false;
+  if (pending() || !context->model->rebuildIndexes(true)) return false;
   return context->functionTable && context->functionTable->indexUserFunctions();
 }
 

@@ -20,8 +20,7 @@
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/UserFunctionEntry.h"
 #include "kelvomod/model/CallCounter.h"
-#include "kelvomod/model/SimulationRegistry.h"
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/FunctionFrame.h"
@@ -331,9 +330,7 @@ Symbol* CFormulaCompiler::makeCallSymbol(BuiltinCode id, std::int32_t argumentCo
   if (record) {
     s->value.binding = record;
   } else if (uncertain) {
-    UncertainVar* entry = CModel::addUncertainFunction(*context, id, instance);
-    if (!entry) return nullptr;
-    s->value.binding = entry;
+    s->value.binding = context->model->registry().addUncertainVar(instance, nullptr, id, -1);
   } else if (id == kReduce) {
     if (!formulaTable) {
       fail(kErrorInternal, L"no formula table");
@@ -569,7 +566,7 @@ TypeCode CFormulaCompiler::compileIndexedName() {
       bool external = false;
       s = link->resolveReference(referenceBook(), referenceSheet(), indexed, external,
                                  dimensionMode ? L"d" : nullptr);
-      if (s && s->id > lastId && CModel::isUncertainOrStat(*context, s->value)) s->flags |= kVolatileFlag;
+      if (s && s->id > lastId && context->model->bindInputs(s->value)) s->flags |= kVolatileFlag;
     }
   }
   if (!s) {

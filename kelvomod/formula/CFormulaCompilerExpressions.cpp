@@ -26,8 +26,7 @@
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/ReferenceText.h"
-#include "kelvomod/model/SimulationRegistry.h"
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -402,7 +401,7 @@ bool CFormulaCompiler::isExternalWorkbookFormula(const std::wstring& referenceTe
 }
 
 void CFormulaCompiler::noteNewReferenceSymbol(Symbol& s) {
-  if (CModel::isUncertainOrStat(*context, s.value) || (rewriter && rewriter->isInListedRange(s.value)))
+  if (context->model->bindInputs(s.value) || (rewriter && rewriter->isInListedRange(s.value)))
     s.flags |= kVolatileFlag;
   const CellLocation* at = s.value.location.get();
   if (at && (at->lastRow != at->row || at->lastColumn != at->column))
@@ -539,13 +538,13 @@ void CFormulaCompiler::registerRangeCells(Symbol& s) {
         if (skip[static_cast<std::size_t>(r - range->row) * columns + (c - range->column)]) continue;
         singleCell(*range, r, c, cell);
         if (link && link->isKnownRange(cell)) continue;
-        added = CModel::addVariableCell(*context, range->book, range->sheet, c, r) || added;
+        added = context->model->addVariableCell(range->book, range->sheet, c, r) || added;
       }
   } else if (!s.value.binding && s.value.kind != kind::text && !(link && link->isKnownRange(*range))) {
-    added = CModel::addVariableCell(*context, range->book, range->sheet, range->column, range->row);
+    added = context->model->addVariableCell(range->book, range->sheet, range->column, range->row);
   }
-  if (added) CModel::indexUncertainFunctions(*context, 0);
-  if (!s.value.binding && CModel::isUncertainOrStat(*context, s.value)) s.flags |= kVolatileFlag;
+  if (added) context->model->rebuildIndexes(false);
+  if (!s.value.binding && context->model->bindInputs(s.value)) s.flags |= kVolatileFlag;
 }
 
 void CFormulaCompiler::registerRangeInputs(Symbol& s) {
@@ -556,7 +555,7 @@ void CFormulaCompiler::registerRangeInputs(Symbol& s) {
   if (range->lastRow == range->row && range->lastColumn == range->column) {
     if (!s.value.binding && s.value.kind != kind::text &&
         !(link && (link->queryRange(*range) || link->isKnownRange(*range))))
-      CModel::addInputCell(*context, range->book, range->sheet, range->column, range->row);
+      context->model->registerInputCell(range->book, range->sheet, range->column, range->row);
     return;
   }
   const std::vector<std::uint8_t> skip = skippedCells(s, *range, true);
@@ -577,10 +576,10 @@ void CFormulaCompiler::registerRangeInputs(Symbol& s) {
         cells.emplace_back(r, c);
     }
   if (!skipped) {
-    CModel::addInputRange(*context, *range);
+    context->model->registerInputRange(*range);
     return;
   }
-  for (const auto& [r, c] : cells) CModel::addInputCell(*context, range->book, range->sheet, c, r);
+  for (const auto& [r, c] : cells) context->model->registerInputCell(range->book, range->sheet, c, r);
 }
 
 }  // namespace kelvo

@@ -5,8 +5,7 @@
 #include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/SimulationRegistry.h"
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -54,7 +53,7 @@ void copyLocationInto(Value& target, const CellLocation& location) {
 // A time-series entry's stored values as the call's result: an array of
 // the entry's range, filled row by row from its 1-based values, or with its
 // single value throughout.
-void fillFromSeries(const SeriesEntry& entry, Value& result) {
+void fillFromSeries(const UncertainFunction& entry, Value& result) {
   const std::int32_t rows = entry.range.lastRow - entry.range.row + 1;
   const std::int32_t columns = entry.range.lastColumn - entry.range.column + 1;
   if (!result.makeArray(rows, columns)) return;
@@ -72,8 +71,8 @@ CFunctionTable::RegistryAnswer CFunctionTable::answerFromRegistry(BuiltinCode co
                                                                   Value& result) {
   const bool uncertain = isUncertainVariableCall(code, instance);
   if (uncertain || isParameterFunction(code)) {
-    UncertainVar* entry = uncertain ? UncertainVarTable::at(*context, instance)
-                                    : CModel::uncertainFunctionAt(*context, instance);
+    ModelElement* entry = uncertain ? context->model->registry().at(instance)
+                                    : context->model->parameterAt(instance);
     if (!entry) {
       context->setErrorForSymbol(kErrorInvalidQorDefinition, nullptr, context->currentSymbol());
       return RegistryAnswer::done;
@@ -89,7 +88,7 @@ CFunctionTable::RegistryAnswer CFunctionTable::answerFromRegistry(BuiltinCode co
     return RegistryAnswer::carryOn;
   }
   if (isTimeSeriesCall(code, instance)) {
-    const SeriesEntry* entry = SimulationRegistry::entryAt(*context, instance);
+    const UncertainFunction* entry = context->model->registry().uncertainFunctionAt(instance);
     if (entry && entry->mode == 0) {
       fillFromSeries(*entry, result);
       return RegistryAnswer::recordTrials;

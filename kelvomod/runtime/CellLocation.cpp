@@ -1,6 +1,7 @@
 #include "kelvomod/runtime/CellLocation.h"
 
 #include <algorithm>
+#include <utility>
 #include <new>
 #include <stdexcept>
 
@@ -95,6 +96,25 @@ bool CellLocation::intersect(const CellLocation& other, CellLocation& out) const
   out.column = std::max(column, other.column);
   out.lastColumn = std::min(lastColumn, other.lastColumn);
   return out.lastColumn >= out.column;
+}
+
+void CellLocation::set(std::int32_t sheetIndex, std::int32_t firstRow, std::int32_t firstColumn,
+                       std::int32_t lastRowIndex, std::int32_t lastColumnIndex,
+                       std::int32_t bookIndex) {
+  dropMask();
+  flags = 0;
+  book = static_cast<std::uint8_t>(bookIndex);
+  sheet = static_cast<std::uint8_t>(sheetIndex);
+  row = lastRow = firstRow;
+  column = lastColumn = static_cast<std::int16_t>(firstColumn);
+  if (lastRowIndex > 0) {
+    lastRow = lastRowIndex;
+    if (lastRow < row) std::swap(row, lastRow);
+  }
+  if (lastColumnIndex > 0) {
+    lastColumn = static_cast<std::int16_t>(lastColumnIndex);
+    if (lastColumn < column) std::swap(column, lastColumn);
+  }
 }
 
 bool CellLocation::intersects(const CellLocation& other) const {

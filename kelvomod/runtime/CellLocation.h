@@ -66,6 +66,11 @@ struct CellLocation : CellRef {
   CellLocation& assignCell(const CellRef& src);
   // Drops this location's mask and copies every field of src except its mask.
   CellLocation& assign(const CellLocation& src);
+  // Drops the mask and clears the flags, stores book and sheet and the first
+  // cell as both corners; a last row (column) above 0 then replaces the last
+  // one, swapped with the first when it is smaller.
+  void set(std::int32_t sheetIndex, std::int32_t firstRow, std::int32_t firstColumn,
+           std::int32_t lastRowIndex, std::int32_t lastColumnIndex, std::int32_t bookIndex);
   // Sheet not 0, rows and columns positive and ordered; book and flags are
   // not examined.
   bool isValid() const;

@@ -12,6 +12,7 @@
 #include "kelvomod/functions/date/MemoryGuard.h"
 #include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/FunctionFrame.h"
@@ -30,7 +31,8 @@ Context::Context()
       engineSettings(std::make_unique<EngineSettings>()),
       columnTable(std::make_unique<NamedColumnTable>()),
       memoryGuard(std::make_unique<MemoryGuard>()),
-      dimensions(std::make_unique<DimensionSet>()) {
+      dimensions(std::make_unique<DimensionSet>()),
+      model(std::make_unique<CModel>(*this)) {
   diagnostics->clear();
   memoryGuard->reset();
 }
@@ -64,6 +66,7 @@ void Context::releaseOwnedObjects() {
   engineSettings.reset();
   formulaCompiler.reset();
   symbolTable.reset();  // clears the table first
+  model.reset();
   workbook.reset();     // with its linked model
   evaluator.reset();
   funObjCompiler.reset();

@@ -39,6 +39,7 @@ class IndexSetRegistry;
 class FormulaTable;
 class MemoryGuard;
 class ModelDocument;
+class CModel;
 class NamedColumnTable;
 class ReferenceNamer;
 class Symbol;
@@ -178,6 +179,8 @@ class Context {
   bool trackingSuspended = false;
   bool entryLocationFirst = true;      // analysis takes a formula entry's first location
   bool feelNullAsDefault = false;      // FEEL operations give false, 0 or "" instead of null
+  bool trialRecording = true;          // results of simulation calls are kept per trial
+  bool resultCopy = false;             // boxed definitions keep their result on every thread
 
   // --- Evaluation state of the calling thread ----------------------------
   std::int32_t sourceMode = 1;                // how references reached the compiler
@@ -241,6 +244,8 @@ class Context {
   // The built-in and model dimensions; the first built-in one is the trial
   // position.
   std::unique_ptr<DimensionSet> dimensions;
+  // The model variable table with its simulation registry.
+  std::unique_ptr<CModel> model;
   std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
   // The LET and LAMBDA objects of the run's formulas; an object's handle is
   // its 1-based position in its table.

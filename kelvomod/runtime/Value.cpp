@@ -1,7 +1,7 @@
 #include "kelvomod/runtime/Value.h"
 
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
@@ -178,7 +178,7 @@ bool Value::assignArray(const ValueArray& source) {
 
 Value& Value::assign(const Value& source) {
   if (&source == this) return *this;
-  const UncertainVar* bound = source.kind != kind::array ? source.binding : nullptr;
+  const ModelElement* bound = source.kind != kind::array ? source.binding : nullptr;
   if (bound && bound->role == kRoleUncertainVariable) {
     assignUncertain(source);
   } else if (bound && bound->role == kRoleDecisionVariable) {

@@ -22,7 +22,7 @@ class Context;
 class CVarVec;
 class FeelRange;
 struct CellLocation;
-struct UncertainVar;
+struct ModelElement;
 struct ValueArray;
 class VectorValue;
 
@@ -83,7 +83,7 @@ class Value {
   // mode: from an uncertain variable (binding role 2) and from a decision
   // variable (binding role 1).
   void assignUncertain(const Value& source);
-  void seedVariable(const UncertainVar& entry);
+  void seedVariable(const ModelElement& entry);
 
   // Frees everything the Value owns and leaves it empty, bound to the same
   // context. Releasing a released Value changes nothing.
@@ -216,7 +216,7 @@ class Value {
   std::unique_ptr<ValueArray> array;       // kind 27; may outlive a change of kind
   std::unique_ptr<Value> linked;           // complete array result behind a first element
   std::unique_ptr<CellLocation> location;  // cell range the Value came from
-  UncertainVar* binding = nullptr;         // model variable it stands for, not owned
+  ModelElement* binding = nullptr;         // model variable it stands for, not owned
   TypeDef* declaredType = nullptr;         // type that assignments must satisfy, not owned
   Context* context = nullptr;              // not owned
 

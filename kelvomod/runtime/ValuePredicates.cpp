@@ -1,6 +1,6 @@
 #include "kelvomod/runtime/ValuePredicates.h"
 
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"

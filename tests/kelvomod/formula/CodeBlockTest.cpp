@@ -3,7 +3,7 @@
 #include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/model/CallCounter.h"
 #include "kelvomod/model/DataTableRecord.h"
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"

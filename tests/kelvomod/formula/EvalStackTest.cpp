@@ -1,6 +1,6 @@
 #include "kelvomod/formula/EvalStack.h"
 
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/RuntimeValues.h"

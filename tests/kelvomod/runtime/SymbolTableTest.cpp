@@ -2,7 +2,7 @@
 
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/CJCodeObj.h"
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/QualifiedNameIndex.h"

@@ -1,6 +1,6 @@
 #include "kelvomod/runtime/ValuePredicates.h"
 
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/RuntimeValues.h"
@@ -78,8 +78,12 @@ TEST_F(ValuePredicatesTest, ContainsErrorComparesTheCodes) {
 }
 
 TEST_F(ValuePredicatesTest, BindingsAnswerByRoleAndClass) {
-  UncertainVar decision{1, 1, 0};
-  UncertainVar uncertain{2, 2, 0};
+  UncertainVar decision;
+  decision.classCode = 1;
+  decision.role = 1;
+  UncertainVar uncertain;
+  uncertain.classCode = 2;
+  uncertain.role = 2;
   Value& scalar = values.number(1);
   EXPECT_FALSE(scalar.bindingRoleIs(0));
   EXPECT_FALSE(scalar.hasBinding(0));

@@ -1,6 +1,6 @@
 #include "kelvomod/runtime/Value.h"
 
-#include "kelvomod/model/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
@@ -245,19 +245,39 @@ TEST_F(ValueTest, ParameterBindingGivesItsCurrentValueExceptForArrays) {
   EXPECT_EQ(target.array->at(0, 1).number, 1);
 }
 
-TEST_F(ValueTest, VariableBindingsThatNeedTheModelRecordAnError) {
-  for (std::int32_t role : {1, 2}) {
+TEST_F(ValueTest, BoundVariablesGiveTheirPlainValueOutsideTheAnalysisModes) {
+  // role 2 takes the source's number, role 1 the variable's current value
+  const struct {
+    std::int32_t role;
+    double expected;
+  } cases[] = {{1, 2.5}, {2, 1}};
+  for (const auto& c : cases) {
     Context local;
     UncertainVar var;
-    var.role = role;
+    var.role = c.role;
+    var.currentValue = 2.5;
     Value source(&local), target(&local);
     source.setNumber(1);
     source.binding = &var;
     target.assign(source);
-    EXPECT_EQ(target.kind, kind::error) << role;
-    EXPECT_EQ(errorValueFromNumber(target.number), errorvalue::value) << role;
-    EXPECT_EQ(local.errorCode, kErrorNotYetSupported) << role;
+    EXPECT_EQ(target.kind, kind::number) << c.role;
+    EXPECT_EQ(target.number, c.expected) << c.role;
+    EXPECT_EQ(local.errorCount, 0) << c.role;
   }
+}
+
+TEST_F(ValueTest, DecisionVariableInADerivativeModeRecordsAnError) {
+  Context local;
+  local.evalMode = kind::gradient;
+  UncertainVar var;
+  var.role = 1;
+  Value source(&local), target(&local);
+  source.setNumber(1);
+  source.binding = &var;
+  target.assign(source);
+  EXPECT_EQ(target.kind, kind::error);
+  EXPECT_EQ(errorValueFromNumber(target.number), errorvalue::value);
+  EXPECT_EQ(local.errorCode, kErrorNotYetSupported);
 }
 
 TEST_F(ValueTest, MakeErrorFreesEverythingWhileSetErrorKeepsTheArray) {

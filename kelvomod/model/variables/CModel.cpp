@@ -1,0 +1,178 @@
+#include "kelvomod/model/variables/CModel.h"
+
+#include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/model/variables/EntryIndex.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ValueKind.h"
+
+#include <cwctype>
+
+namespace kelvo {
+namespace {
+
+bool namesEqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+  return true;
+}
+
+bool isWorksheetCell(std::int32_t sheet, std::int32_t row, std::int32_t column) {
+  return sheet != 0 && row > 0 && column > 0;
+}
+
+}  // namespace
+
+CModel::CModel(Context& context)
+    : context_(&context),
+      registry_(std::make_unique<UncertainVarTable>(context)),
+      modelFunctions_(std::make_unique<ModelFunctionList>()) {}
+
+CModel::~CModel() {
+  registry_->destroy();
+  modelFunctions_->release();
+}
+
+bool CModel::intersectsVariableCells(const CellLocation& at) const {
+  for (const auto& range : variableCells_)
+    if (range->intersects(at)) return true;
+  return false;
+}
+
+bool CModel::addVariableCell(std::int32_t book, std::int32_t sheet, std::int32_t column,
+                             std::int32_t row) {
+  if (!isWorksheetCell(sheet, row, column)) return false;
+  auto cell = std::make_unique<CellLocation>();
+  cell->set(sheet, row, column, 0, 0, book);
+  if (intersectsVariableCells(*cell)) return false;
+  auto entry = std::make_unique<ModelElement>();
+  entry->initVariable(kind::number);
+  entry->cell = static_cast<const CellRef&>(*cell);
+  variables_.push_back(std::move(entry));
+  variableCells_.push_back(std::move(cell));
+  ++variableCount_;
+  return true;
+}
+
+ModelElement* CModel::addNamedVariable(const std::wstring& name, const CellRef* cell) {
+  for (const auto& entry : variables_)
+    if (entry->named && !entry->name.empty() && namesEqualIgnoringCase(entry->name, name))
+      return nullptr;
+  auto entry = std::make_unique<ModelElement>();
+  entry->initVariable(kind::number);
+  entry->named = true;
+  entry->id = ++nextElementId_;
+  entry->name = name;
+  if (cell) entry->cell = *cell;
+  variables_.push_back(std::move(entry));
+  return variables_.back().get();
+}
+
+bool CModel::addUncertainCell(const ModelElement* element) {
+  if (!element) return false;
+  for (UncertainCellEntry& entry : uncertainCells_) {
+    if (!entry.cell.equals(element->cell)) continue;
+    for (std::int32_t i = 0; i < entry.count; ++i)
+      if (entry.ids[static_cast<std::size_t>(i)] == element->id) return false;
+    if (entry.count < 1 || entry.count >= UncertainCellEntry::kMaxIds) return false;
+    entry.ids[static_cast<std::size_t>(entry.count++)] = element->id;
+    return true;
+  }
+  if (!isWorksheetCell(element->cell.sheet, element->cell.row, element->cell.column)) return false;
+  UncertainCellEntry entry;
+  entry.cell = element->cell;
+  entry.count = 1;
+  entry.ids[0] = element->id;
+  uncertainCells_.push_back(entry);
+  return true;
+}
+
+ModelElement* CModel::addClassFourInput(const CellLocation& cells) {
+  auto range = std::make_unique<CellLocation>();
+  range->assign(cells);
+  classFourCells_.push_back(std::move(range));
+  auto entry = std::make_unique<ModelElement>();
+  entry->initVariable(kind::number);
+  entry->classCode = inputclass::classFour;
+  classFourInputs_.push_back(std::move(entry));
+  ++classFourCount_;
+  return classFourInputs_.back().get();
+}
+
+ModelElement* CModel::addParameter(std::uint32_t parameterKind) {
+  auto entry = std::make_unique<ModelElement>();
+  entry->kind = parameterKind;
+  parameters_.push_back(std::move(entry));
+  return parameters_.back().get();
+}
+
+bool CModel::rebuildIndexes(bool rebuildRegistry) {
+  variableCount_ = static_cast<std::int32_t>(variables_.size());
+  if (static_cast<std::size_t>(classFourCount_) != classFourInputs_.size()) return false;
+  variableIndex_ = buildEntryIndex(variables_);
+  classFourIndex_ = buildEntryIndex(classFourInputs_);
+  parameterCount_ = static_cast<std::int32_t>(parameters_.size());
+  parameterIndex_ = buildEntryIndex(parameters_);
+  parametersOfKind_ = {};
+  for (const auto& entry : parameters_)
+    if (entry->kind >= 1 && entry->kind <= 3) ++parametersOfKind_[entry->kind - 1];
+  modelFunctions_->buildIndex();
+  return rebuildRegistry ? registry_->buildIndexes() : true;
+}
+
+std::int32_t CModel::parameterCountOfKind(std::int32_t k) const {
+  return k >= 1 && k <= 3 ? parametersOfKind_[static_cast<std::size_t>(k - 1)] : 0;
+}
+
+ModelElement* CModel::variableAt(std::int32_t i) const {
+  return entryAtIndex(variableIndex_, i, variableCount_);
+}
+
+ModelElement* CModel::parameterAt(std::int32_t i) const {
+  return entryAtIndex(parameterIndex_, i, parameterCount_);
+}
+
+void CModel::setParameterFlag(std::int32_t i, std::uint8_t value) {
+  if (ModelElement* entry = parameterAt(i)) entry->flag = value;
+}
+
+double* CModel::uncertainTrialRow(std::int32_t i) const {
+  if (!registry_->uniformTrials || i < 1 || i > registry_->uncertainVarCount()) return nullptr;
+  return registry_->uniformTrials[i];
+}
+
+double* CModel::decisionTrialRow(std::int32_t i) const {
+  if (!registry_->decisionTrials || i < 1 || i > registry_->decisionVariableCount()) return nullptr;
+  return registry_->decisionTrials[i];
+}
+
+bool CModel::parameterValueAt(std::int32_t column, double& value, std::int32_t slot) const {
+  if (!context_->dimensions || column < 1) return false;
+  const std::int32_t p = context_->dimensions->vecTrial().currentIndex(slot);
+  if (p < 1) return false;
+  const auto c = static_cast<std::size_t>(column - 1);
+  if (sweepPoints > 0 && c < sweepLower.size() && c < sweepUpper.size()) {
+    const double lower = sweepLower[c];
+    value = p == 1 ? lower
+                   : lower + (sweepUpper[c] - lower) / (sweepPoints - 1) * (p - 1);
+    return true;
+  }
+  if (!hasTrialTable(slot)) return false;
+  const auto& table = slot < 0 ? valueTable : threadValueTables[static_cast<std::size_t>(slot)];
+  const auto row = static_cast<std::size_t>(p - 1);
+  if (row >= table.size() || c >= table[row].size()) return false;
+  value = table[row][c];
+  return true;
+}
+
+bool CModel::hasTrialTable(std::int32_t slot) const {
+  if (slot < 0) return !valueTable.empty() && sweepPoints > 0;
+  return static_cast<std::size_t>(slot) < threadValueTables.size() &&
+         !threadValueTables[static_cast<std::size_t>(slot)].empty();
+}
+
+void CModel::setVariableValue(std::int32_t i, double v) {
+  if (ModelElement* entry = variableAt(i)) entry->currentValue = v;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,133 @@
+#pragma once
+// The model variable table of one run: the decision variables (cell-based
+// or named), the class-4 inputs, the model parameters, the cells the
+// formulas read as constant inputs and the cells at which uncertain
+// variables are defined. It owns the run's simulation registry and model
+// function list and hands out, 1-based, entries, parameter values and the
+// registry's per-trial rows. The context owns the table.
+
+#include "kelvomod/model/variables/ModelElement.h"
+#include "kelvomod/model/variables/ModelFunctionList.h"
+#include "kelvomod/model/variables/UncertainVarTable.h"
+#include "kelvomod/runtime/CellLocation.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kelvo {
+
+class Context;
+class Value;
+
+// A cell at which uncertain variables are defined, with their ids (1 to 8).
+struct UncertainCellEntry {
+  static constexpr std::int32_t kMaxIds = 8;
+  CellRef cell;
+  std::int32_t count = 0;
+  std::array<std::int32_t, kMaxIds> ids{};
+};
+
+class CModel {
+ public:
+  explicit CModel(Context& context);
+  ~CModel();
+  CModel(const CModel&) = delete;
+  CModel& operator=(const CModel&) = delete;
+
+  // --- Declaring (true: added) -------------------------------------------
+  bool addVariableCell(std::int32_t book, std::int32_t sheet, std::int32_t column,
+                       std::int32_t row);
+  // Null when a variable of that name (ignoring case) exists.
+  ModelElement* addNamedVariable(const std::wstring& name, const CellRef* cell);
+  bool registerInputCell(std::int32_t book, std::int32_t sheet, std::int32_t column,
+                         std::int32_t row);
+  bool registerInputRange(const CellLocation& range);
+  bool addUncertainCell(const ModelElement* element);
+  // Appends a class-4 input standing for the cells of the range, raising
+  // the class-4 count.
+  ModelElement* addClassFourInput(const CellLocation& cells);
+  // Appends a parameter entry of the kind (1, 2 or 3).
+  ModelElement* addParameter(std::uint32_t parameterKind);
+  // Renumbers everything after declarations; false, the indexes as they
+  // were, when the class-4 count differs from the list or the registry
+  // refuses.
+  bool rebuildIndexes(bool rebuildRegistry);
+
+  // --- Lookups (1-based; null or 0 outside) ------------------------------
+  ModelElement* variableAt(std::int32_t i) const;
+  ModelElement* parameterAt(std::int32_t i) const;
+  void setParameterFlag(std::int32_t i, std::uint8_t value);
+  double* uncertainTrialRow(std::int32_t i) const;
+  double* decisionTrialRow(std::int32_t i) const;
+  double** decisionTrialRows() const { return registry_->decisionTrials; }
+  // The value of parameter column c at the current point (the trial
+  // position); false when there is none.
+  bool parameterValueAt(std::int32_t column, double& value, std::int32_t slot) const;
+  // The derivative block size; 0 or below: all variables at once.
+  std::int32_t blockSize() const { return sliceSize; }
+  // A linear sweep of lower and upper values over at least one point.
+  bool hasPointGrid() const { return !sweepLower.empty() && !sweepUpper.empty() && sweepPoints > 0; }
+  // The slot's table of explicit parameter values holds points (slot -1:
+  // the shared table, with a point count above 0).
+  bool hasTrialTable(std::int32_t slot) const;
+  // Stores [v, v] as the current value of variable i.
+  void setVariableValue(std::int32_t i, double v);
+  // Binds the Value to the model inputs its cells cover: decision variables,
+  // class-4 inputs and the registry's decision variables; true when bound.
+  bool bindInputs(Value& value);
+
+  std::int32_t variableCount() const { return variableCount_; }
+  std::int32_t parameterCount() const { return parameterCount_; }
+  std::int32_t classFourCount() const { return classFourCount_; }
+  std::int32_t parameterCountOfKind(std::int32_t k) const;
+  std::uint32_t derivativeCount() const { return derivativeCount_; }
+  UncertainVarTable& registry() { return *registry_; }
+  ModelFunctionList& modelFunctions() { return *modelFunctions_; }
+
+  bool textCellsExcluded = true;       // text cells of a range are not input cells
+  bool registerCellsSingly = false;    // a usable range is still registered cell by cell
+  // A linear parameter sweep: column c (1-based) from sweepLower[c - 1] to
+  // sweepUpper[c - 1] over sweepPoints points.
+  std::vector<double> sweepLower;
+  std::vector<double> sweepUpper;
+  std::int32_t sweepPoints = 0;
+  std::int32_t sliceSize = 0;  // variables per derivative slice; 0 no slicing
+  // Explicit parameter values: row p - 1 is point p, column c - 1 column c;
+  // the shared table and one per thread slot.
+  std::vector<std::vector<double>> valueTable;
+  std::vector<std::vector<std::vector<double>>> threadValueTables;
+
+ private:
+  bool intersectsVariableCells(const CellLocation& at) const;
+  std::int32_t bindPass(Value& value, const std::vector<std::unique_ptr<CellLocation>>& ranges,
+                        const std::vector<ModelElement*>& index, std::int32_t inputClass);
+  bool bindToMatchingVariables(Value& value);
+
+  Context* context_;
+  std::vector<std::unique_ptr<CellLocation>> variableCells_;
+  std::vector<std::unique_ptr<ModelElement>> variables_;
+  std::vector<ModelElement*> variableIndex_;
+  std::vector<std::unique_ptr<CellLocation>> classFourCells_;
+  std::vector<std::unique_ptr<ModelElement>> classFourInputs_;
+  std::vector<ModelElement*> classFourIndex_;
+  std::vector<std::unique_ptr<ModelElement>> parameters_;
+  std::vector<ModelElement*> parameterIndex_;
+  std::unique_ptr<UncertainVarTable> registry_;
+  std::unique_ptr<ModelFunctionList> modelFunctions_;
+  std::vector<UncertainCellEntry> uncertainCells_;
+  std::unordered_map<std::wstring, std::size_t> inputCellIndex_;
+  std::vector<std::unique_ptr<CellLocation>> inputCells_;
+  std::vector<const CellLocation*> inputRanges_;  // the ranges among inputCells_
+  std::int32_t nextElementId_ = 0;
+  std::int32_t variableCount_ = 0;
+  std::int32_t classFourCount_ = 0;
+  std::int32_t parameterCount_ = 0;
+  std::array<std::int32_t, 3> parametersOfKind_{};
+  std::uint32_t derivativeCount_ = 0;
+};
+
+}  // namespace kelvo

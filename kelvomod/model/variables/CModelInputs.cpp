@@ -1,0 +1,67 @@
+// The cells and ranges that the formulas read as constant inputs, under
+// their key texts. Keys are kept whole: two ranges near the sheet's end must
+// not share a key.
+#include "kelvomod/model/variables/CModel.h"
+
+#include <cwchar>
+
+namespace kelvo {
+namespace {
+
+std::wstring inputKeyText(const wchar_t* format, auto... fields) {
+  std::wstring key(64, L'\0');
+  const int written = std::swprintf(key.data(), key.size(), format, fields...);
+  key.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+  return key;
+}
+
+std::wstring inputCellKey(std::int32_t book, std::int32_t sheet, std::int32_t row,
+                          std::int32_t column) {
+  return book == 0 ? inputKeyText(L"s%d!r%dc%d", sheet, row, column)
+                   : inputKeyText(L"[b%d]s%d!r%dc%d", book, sheet, row, column);
+}
+
+std::wstring inputRangeKey(const CellLocation& at) {
+  const std::int32_t book = at.book;
+  const std::int32_t sheet = at.sheet;
+  const std::int32_t column = at.column;
+  const std::int32_t lastColumn = at.lastColumn;
+  return book == 0
+             ? inputKeyText(L"s%d!r%dc%d:r%dc%d", sheet, at.row, column, at.lastRow, lastColumn)
+             : inputKeyText(L"[b%d]s%d!r%dc%d:r%dc%d", book, sheet, at.row, column, at.lastRow,
+                            lastColumn);
+}
+
+}  // namespace
+
+bool CModel::registerInputCell(std::int32_t book, std::int32_t sheet, std::int32_t column,
+                               std::int32_t row) {
+  std::wstring key = inputCellKey(book, sheet, row, column);
+  if (inputCellIndex_.count(key)) return false;
+  if (sheet == 0 || row <= 0 || column <= 0) return false;
+  auto cell = std::make_unique<CellLocation>();
+  cell->set(sheet, row, column, 0, 0, book);
+  if (intersectsVariableCells(*cell)) return false;
+  for (const CellLocation* range : inputRanges_)
+    if (range->book == cell->book && range->sheet == cell->sheet && row >= range->row &&
+        row <= range->lastRow && column >= range->column && column <= range->lastColumn)
+      return false;
+  inputCellIndex_.emplace(std::move(key), inputCells_.size());
+  inputCells_.push_back(std::move(cell));
+  return true;
+}
+
+bool CModel::registerInputRange(const CellLocation& given) {
+  std::wstring key = inputRangeKey(given);
+  if (inputCellIndex_.count(key)) return false;
+  if (given.sheet == 0 || given.row <= 0 || given.column <= 0) return false;
+  auto range = std::make_unique<CellLocation>();
+  range->set(given.sheet, given.row, given.column, given.lastRow, given.lastColumn, given.book);
+  if (intersectsVariableCells(*range)) return false;
+  inputCellIndex_.emplace(std::move(key), inputCells_.size());
+  inputRanges_.push_back(range.get());
+  inputCells_.push_back(std::move(range));
+  return true;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,29 @@
+#include "kelvomod/model/variables/UncertainVar.h"
+
+#include "kelvomod/distributions/base/CDist.h"
+
+namespace kelvo {
+namespace {
+
+// The left operand only when it is strictly greater (smaller); otherwise,
+// and with NaN on either side, the right one.
+double clipMaxKeepingLeft(double left, double right) { return left > right ? left : right; }
+double clipMinKeepingLeft(double left, double right) { return left < right ? left : right; }
+
+}  // namespace
+
+UncertainVar::UncertainVar() {
+  classCode = inputclass::uncertainVariable;
+  useMode = 3;
+}
+
+void UncertainVar::clipToSupport(const CDist* dist, double lower1, double upper1, double lower2,
+                                 double upper2) {
+  lowerBound = clipMaxKeepingLeft(clipMaxKeepingLeft(lowerBound, lower1), lower2);
+  upperBound = clipMinKeepingLeft(clipMinKeepingLeft(upperBound, upper1), upper2);
+  if (!dist) return;
+  lowerBound = clipMaxKeepingLeft(lowerBound, dist->supportLower);
+  upperBound = clipMinKeepingLeft(upperBound, dist->supportUpper);
+}
+
+}  // namespace kelvo
