@@ -91,5 +91,28 @@ TEST_F(EvalStackTest, TopValuesAreContiguousCopiesOfReferencedValues) {
   stack.values[1].binding = nullptr;
 }
 
+// A stack made after another one goes reuses its storage, but none of its
+// Values: every Value is made anew, empty and bound to the new context.
+TEST(EvalStackStorage, ANewStackStartsEmptyWhereTheLastOneWas) {
+  test::RuntimeValues first;
+  {
+    EvalStack stack{&first.context};
+    for (std::int32_t i = 0; i < 100; ++i) ASSERT_TRUE(stack.pushString(L"left behind"));
+  }
+  test::RuntimeValues second;
+  EvalStack stack{&second.context};
+  bool underflow = false;
+  Value* bottom = stack.pop(&underflow);
+  EXPECT_TRUE(underflow);
+  EXPECT_EQ(bottom->kind, kind::empty);
+  EXPECT_TRUE(bottom->text.empty());
+  for (std::int32_t i = 0; i < 100; ++i) ASSERT_TRUE(stack.pushNumber(i));
+  for (std::int32_t i = 99; i >= 0; --i) {
+    Value* v = stack.pop();
+    EXPECT_EQ(v->number, i);
+    EXPECT_EQ(v->context, &second.context);
+  }
+}
+
 }  // namespace
 }  // namespace kelvo
