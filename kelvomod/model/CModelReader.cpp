@@ -306,14 +306,6 @@ bool CModelReader::readEntry(SectionState state, const std::wstring* key, const 
   return completeEntry(state, entry);
 }
 
-bool CModelReader::completeEntry(SectionState /*state*/, EntryRecord& entry) {
-  // Turning a read entry into its symbol and its host record (data source,
-  // dataset, input parameter, fitted model, estimator, action, conditional
-  // definition) is not built yet: the entry is refused at its line.
-  context_->setErrorString(kErrorNotYetSupported, entry.name.c_str(), entry.line, std::wstring());
-  return false;
-}
-
 Symbol* CModelReader::findSymbol(const std::wstring& name) const {
   return symbols_ ? symbols_->find(lowerAscii(name)) : nullptr;
 }
