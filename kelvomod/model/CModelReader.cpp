@@ -44,6 +44,7 @@ CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* pa
   symbols_ = context->symbolTable.get();
   sections_ = context->modelDocument.get();
   namer_ = ReferenceNamer::create(context, path, text);
+  context->modelReader = this;
   if (!path && !text) context->setErrorText(kErrorMissingModel, nullptr, 0, nullptr);
   loaded_ = context->errorCount == 0;
   dataScience_ = holdsDataScienceWord();
@@ -304,6 +305,10 @@ bool CModelReader::readEntry(SectionState state, const std::wstring* key, const 
   if (entry.ifText.kind == kind::text)
     return readConditionalEntry(entry, state) != nullptr || failWith(kErrorGeneralJson, entry.name);
   return completeEntry(state, entry);
+}
+
+CModelReader::~CModelReader() {
+  if (context_->modelReader == this) context_->modelReader = nullptr;
 }
 
 Symbol* CModelReader::findSymbol(const std::wstring& name) const {

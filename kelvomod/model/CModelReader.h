@@ -31,6 +31,7 @@ class CJCodeObj;
 class CWhileStatement;
 class Context;
 class IDMinerApi;
+class IndexSet;
 class ModelDocument;
 class ReferenceNamer;
 class Symbol;
@@ -48,6 +49,7 @@ class CModelReader {
   // else the file at path (UTF-8 or UTF-16). Error 133 when neither is
   // given or the model cannot be loaded. The host is kept, never called.
   CModelReader(Context* context, IDMinerApi* host, const wchar_t* path, const wchar_t* text);
+  ~CModelReader();
   CModelReader(const CModelReader&) = delete;
   CModelReader& operator=(const CModelReader&) = delete;
 
@@ -129,6 +131,12 @@ class CModelReader {
   const std::vector<std::unique_ptr<InputSourceEntry>>& inputParameters() const { return inputParameters_; }
   // The input parameter of the written name; null when there is none.
   InputSourceEntry* findInputParameter(const std::wstring& name) const;
+
+  // Makes the index set's elements visible to formulas: the symbol of its
+  // name, which (when new) becomes a one-column array of its element names,
+  // or numbers. An existing symbol comes back unchanged. Null when the set
+  // has no elements or the array cannot be made.
+  Symbol* publishIndexSet(const IndexSet& set);
 
   // Entry completion: the entry's symbol and, by section, its host record.
   // Each returns false (or null) after recording its error.
