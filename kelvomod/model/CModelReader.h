@@ -32,6 +32,7 @@ class CWhileStatement;
 class Context;
 class IDMinerApi;
 class IndexSet;
+class TableIndex;
 class ModelDocument;
 class ReferenceNamer;
 class Symbol;
@@ -137,6 +138,9 @@ class CModelReader {
   // or numbers. An existing symbol comes back unchanged. Null when the set
   // has no elements or the array cannot be made.
   Symbol* publishIndexSet(const IndexSet& set);
+  // A new table index in the context's registry linking the row and column
+  // index sets; null when it cannot be built.
+  TableIndex* makeTableReference(IndexSet* rowSet, IndexSet* columnSet);
 
   // Entry completion: the entry's symbol and, by section, its host record.
   // Each returns false (or null) after recording its error.

@@ -8,6 +8,7 @@
 #include "kelvomod/model/EntryConversions.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
+#include "kelvomod/model/dimensions/TableIndexRegistry.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelDocument.h"
@@ -242,15 +243,23 @@ bool CModelReader::bindEntryToDataObject(EntryRecord& entry, SectionState state,
   if (state == section::data || state == section::datasets) {
     symbol.value.release();
     symbol.value.assign(object->data);
-    if ((object->rowIndexSet || object->columnIndexSet) && object->data.kind == kind::array)
-      // The table over the data object's index sets is not built yet.
-      return failWith(kErrorNotYetSupported, binding);
+    if ((object->rowIndexSet || object->columnIndexSet) && object->data.kind == kind::array && symbol.value.array) {
+      TableIndex* table = makeTableReference(object->rowIndexSet, object->columnIndexSet);
+      if (!table) return failWith(kErrorInconsistentTable, binding);
+      symbol.value.array->tableCube = table;
+    }
     return true;
   }
   if (state == section::actions && lowerTextField(entry, L"action") == L"fit" &&
       !equalsIgnoringAsciiCase(object->direction, L"export"))
     return failWith(kErrorExportDirectionRequired, binding);
   return true;
+}
+
+TableIndex* CModelReader::makeTableReference(IndexSet* rowSet, IndexSet* columnSet) {
+  if (!context_->tableIndexes) context_->tableIndexes = std::make_unique<TableIndexRegistry>();
+  TableIndex* table = context_->tableIndexes->create(nullptr);
+  return table->bindRowColumn(context_, rowSet, columnSet) ? table : nullptr;
 }
 
 bool CModelReader::completeGetBinding(EntryRecord& entry, Symbol* symbol) {

@@ -36,6 +36,7 @@ class CVariateGenerator;
 class CWorkbookLink;
 class DimensionSet;
 class IndexSetRegistry;
+class TableIndexRegistry;
 class FormulaTable;
 class IDMinerApi;
 class MemoryGuard;
@@ -258,6 +259,7 @@ class Context {
   // position.
   std::unique_ptr<DimensionSet> dimensions;
   std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
+  std::unique_ptr<TableIndexRegistry> tableIndexes;  // made by the model reader
   // The LET and LAMBDA objects of the run's formulas; an object's handle is
   // its 1-based position in its table.
   std::vector<std::unique_ptr<CLetObj>> letObjects;

@@ -3,6 +3,7 @@
 #include "kelvomod/model/dimensions/DataObject.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
+#include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -101,6 +102,23 @@ TEST_F(HostHandOverTest, FramesFillDataObjectsAndIndexSets) {
   ASSERT_NE(published, nullptr);
   ASSERT_EQ(published->value.kind, kind::array);
   EXPECT_EQ(published->value.array->at(2, 0).text, L"t");
+}
+
+TEST_F(HostHandOverTest, DataBoundToAnIndexedSourceGetsARowColumnTable) {
+  Vexaro::DataFrame frame;
+  frame.append(Vexaro::Vector{1, 2});
+  frame.append(Vexaro::Vector{3, 4});
+  frame.setColNames({L"a", L"b"});
+  host.frames.emplace(L"src", frame);
+  ASSERT_TRUE(readInputsAndBind(
+      L"{dataSources: {src: {type: \"csv\", colIndex: \"cols\"}},\n data: {d: {binding: \"src\"}}}"));
+  ASSERT_TRUE(reader->readData()) << context.errorCode;
+  const Symbol& d = *context.symbolTable->find(L"d");
+  ASSERT_EQ(d.value.kind, kind::array);
+  EXPECT_EQ(d.value.array->at(1, 1).number, 4);
+  ASSERT_NE(d.value.array->tableCube, nullptr);
+  EXPECT_EQ(d.value.array->tableCube->columnSet, reader->dataObjects().find(L"src")->columnIndexSet);
+  EXPECT_EQ(d.value.array->tableCube->rowSet, nullptr);
 }
 
 TEST_F(HostHandOverTest, EqualColumnNamesUnderAnIndexFailTheBinding) {
