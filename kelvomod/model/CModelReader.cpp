@@ -44,6 +44,7 @@ CModelReader::CModelReader(Context* context, IDMinerApi* host, const wchar_t* pa
   symbols_ = context->symbolTable.get();
   sections_ = context->modelDocument.get();
   namer_ = ReferenceNamer::create(context, path, text);
+  context->modelReader = this;
   if (!path && !text) context->setErrorText(kErrorMissingModel, nullptr, 0, nullptr);
   loaded_ = context->errorCount == 0;
   dataScience_ = holdsDataScienceWord();
@@ -306,12 +307,8 @@ bool CModelReader::readEntry(SectionState state, const std::wstring* key, const 
   return completeEntry(state, entry);
 }
 
-bool CModelReader::completeEntry(SectionState /*state*/, EntryRecord& entry) {
-  // Turning a read entry into its symbol and its host record (data source,
-  // dataset, input parameter, fitted model, estimator, action, conditional
-  // definition) is not built yet: the entry is refused at its line.
-  context_->setErrorString(kErrorNotYetSupported, entry.name.c_str(), entry.line, std::wstring());
-  return false;
+CModelReader::~CModelReader() {
+  if (context_->modelReader == this) context_->modelReader = nullptr;
 }
 
 Symbol* CModelReader::findSymbol(const std::wstring& name) const {

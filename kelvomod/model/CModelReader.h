@@ -12,6 +12,8 @@
 #include "kelvomod/model/dimensions/DataObjectRegistry.h"
 #include "kelvomod/model/SectionState.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/InputSourceEntry.h"
+#include "kelvomod/runtime/ModelSection.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -29,6 +31,8 @@ class CJCodeObj;
 class CWhileStatement;
 class Context;
 class IDMinerApi;
+class IndexSet;
+class TableIndex;
 class ModelDocument;
 class ReferenceNamer;
 class Symbol;
@@ -46,6 +50,7 @@ class CModelReader {
   // else the file at path (UTF-8 or UTF-16). Error 133 when neither is
   // given or the model cannot be loaded. The host is kept, never called.
   CModelReader(Context* context, IDMinerApi* host, const wchar_t* path, const wchar_t* text);
+  ~CModelReader();
   CModelReader(const CModelReader&) = delete;
   CModelReader& operator=(const CModelReader&) = delete;
 
@@ -123,6 +128,35 @@ class CModelReader {
   const JsonToken& token() const { return lexer_.token(); }
   // The data objects of the model's data sources.
   DataObjectRegistry& dataObjects() { return dataObjects_; }
+  // The input parameters in section order.
+  const std::vector<std::unique_ptr<InputSourceEntry>>& inputParameters() const { return inputParameters_; }
+  // The input parameter of the written name; null when there is none.
+  InputSourceEntry* findInputParameter(const std::wstring& name) const;
+
+  // Makes the index set's elements visible to formulas: the symbol of its
+  // name, which (when new) becomes a one-column array of its element names,
+  // or numbers. An existing symbol comes back unchanged. Null when the set
+  // has no elements or the array cannot be made.
+  Symbol* publishIndexSet(const IndexSet& set);
+  // A new table index in the context's registry linking the row and column
+  // index sets; null when it cannot be built.
+  TableIndex* makeTableReference(IndexSet* rowSet, IndexSet* columnSet);
+
+  // Entry completion: the entry's symbol and, by section, its host record.
+  // Each returns false (or null) after recording its error.
+  Symbol* defineEntrySymbol(EntryRecord& entry, SectionState state);
+  bool completeDataSource(EntryRecord& entry);
+  bool completeDataset(EntryRecord& entry, bool asInput);
+  bool completeFittedModel(EntryRecord& entry);
+  bool completeEstimator(EntryRecord& entry);
+  bool completeAction(EntryRecord& entry);
+  bool completeInputParameter(EntryRecord& entry);
+  bool completeGetBinding(EntryRecord& entry, Symbol* symbol);
+  // A BoundRange of the entry appended to the model document; false (and
+  // nothing built) for an entry kind other than BoundRange::kEntryKind.
+  bool addBoundRange(const std::wstring& name, const CellLocation& location,
+                     const std::vector<std::wstring>& resultOptions, std::int32_t entryKind, Symbol* symbol,
+                     const std::wstring& bindingText);
 
  private:
   bool holdsDataScienceWord() const;
@@ -149,6 +183,16 @@ class CModelReader {
   bool readLoopIndex(CLoopManager& manager, CFormulaLoop& loop);
   bool readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey);
   bool completeEntry(SectionState state, EntryRecord& entry);
+  // Steps of defineEntrySymbol.
+  // Makes a non-array symbol an array of the entry's value-array shape.
+  bool makeEntryArray(const EntryRecord& entry, Symbol& symbol);
+  bool assignEntryFormula(EntryRecord& entry, Symbol& symbol, const std::vector<Symbol*>& indices);
+  bool assignEntryValue(EntryRecord& entry, Symbol& symbol, const std::vector<Symbol*>& indices);
+  bool tieToArrayPart(EntryRecord& entry, Symbol& symbol);
+  bool bindEntryToDataObject(EntryRecord& entry, SectionState state, Symbol& symbol);
+  // Appends a section record of the entry (name and both maps) to list.
+  template <class Record>
+  Record& appendRecord(std::vector<std::unique_ptr<ModelSection>>& list, const EntryRecord& entry);
 
   // Property readers.
   // key: lower case; keyRaw: the key token's raw text; written: as written.
@@ -205,6 +249,7 @@ class CModelReader {
   // The key whose value is being read when that value is a secret.
   const std::wstring* secretKey_ = nullptr;
   DataObjectRegistry dataObjects_;
+  std::vector<std::unique_ptr<InputSourceEntry>> inputParameters_;
   std::vector<CJCodeObj*> statementStack_;
   std::int32_t statementDepth_ = 0;
 };

@@ -255,7 +255,7 @@ bool CModelReader::readDataSourceParameter(const std::wstring& name, const std::
   if (!symbol) return failWith(kErrorGeneralJson, member.name);
   symbol->value.assign(member.value);
   if (member.binding && equalsIgnoringAsciiCase(*member.binding, L"get") &&
-      !completeEntry(section::data, member))
+      !completeGetBinding(member, symbol))
     return false;
   source.addParameterText(member.writtenName, symbol->value);
   return true;

@@ -263,24 +263,7 @@ Symbol* CModelReader::readConditionalEntry(EntryRecord& entry, SectionState stat
     failWith(kErrorDuplicatedJsonAssignment, entry.name);
     return nullptr;
   }
-  if (symbol->value.kind != kind::array && entry.valueArray) {
-    const std::int32_t rows = std::max(entry.valueArray->rows, 1);
-    const std::int32_t columns = std::max(entry.valueArray->columns, 1);
-    if (columns > std::numeric_limits<std::int16_t>::max()) {
-      failWith(kErrorJsonArrayDimensions, entry.name);
-      return nullptr;
-    }
-    if (!symbol->value.makeArray(rows, columns)) {
-      failWith(kErrorNotEnoughMemory, entry.name);
-      return nullptr;
-    }
-    if (!symbol->value.location) symbol->value.location = std::make_unique<CellLocation>();
-    CellLocation& cells = symbol->value.location->init();
-    cells.row = 1;
-    cells.column = 1;
-    cells.lastRow = rows;
-    cells.lastColumn = static_cast<std::int16_t>(columns);
-  }
+  if (!makeEntryArray(entry, *symbol)) return nullptr;
   if (symbol->definition && symbol->definition->formulaText) {
     failWith(kErrorSeveralFormulas, entry.name);
     return nullptr;

@@ -14,6 +14,7 @@
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
+#include "kelvomod/model/dimensions/TableIndexRegistry.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/ModelDocument.h"

@@ -32,11 +32,14 @@ class CFunctionTable;
 class CLetObj;
 class CLmdObj;
 class CJCodeObj;
+class CModelReader;
 class CVariateGenerator;
 class CWorkbookLink;
 class DimensionSet;
 class IndexSetRegistry;
+class TableIndexRegistry;
 class FormulaTable;
+class IDMinerApi;
 class MemoryGuard;
 class ModelDocument;
 class CModel;
@@ -154,6 +157,25 @@ class Context {
   // Counts a diagnostic and keeps its first occurrence.
   void addDiagnostic(DiagnosticType type, const wchar_t* name, const Symbol* symbol);
 
+  // --- Hand-over of a read data-science model to its host -----------------
+  // Called after the first reading pass: the model header, the data sources
+  // and the input parameters.
+  void describeModelToHost(IDMinerApi& host);
+  // Fills each data object from the host's frame of its name (with the
+  // frame's column and row names as its index sets' elements), then binds
+  // the input parameters. False at the first data object that cannot be
+  // bound (error 126 for an unknown element type, 168 for index-set names
+  // that cannot be set or published) or when binding the parameters fails.
+  bool bindDataSourceFrames(IDMinerApi& host);
+  // Each input parameter's symbol takes its parent frame's data; error 195
+  // or 203 at the first that cannot be bound.
+  bool bindInputParameters(IDMinerApi& host);
+  // Every "get" entry's cells.
+  void reportBoundData(IDMinerApi& host);
+  // After evaluation: the bound data, datasets, fitted models, estimators
+  // and actions.
+  void deliverModelSections(IDMinerApi& host);
+
   // --- Error state --------------------------------------------------------
   std::int32_t errorCount = 0;                  // errors since the last clear
   ErrorCode errorCode = kNoError;               // code of the first error
@@ -239,6 +261,7 @@ class Context {
   std::unique_ptr<CWorkbookLink> workbook;        // null: no host workbook
   std::unique_ptr<ReferenceNamer> referenceNamer;  // also holds the model text
   std::unique_ptr<ModelDocument> modelDocument;
+  CModelReader* modelReader = nullptr;  // borrowed: the reader of the run's model
   std::unique_ptr<TypeDefSet> typeDefs;  // declared types; made by the model compiler
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
   // The built-in and model dimensions; the first built-in one is the trial
@@ -247,6 +270,7 @@ class Context {
   // The model variable table with its simulation registry.
   std::unique_ptr<CModel> model;
   std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
+  std::unique_ptr<TableIndexRegistry> tableIndexes;  // made by the model reader
   // The LET and LAMBDA objects of the run's formulas; an object's handle is
   // its 1-based position in its table.
   std::vector<std::unique_ptr<CLetObj>> letObjects;

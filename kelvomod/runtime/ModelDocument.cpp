@@ -1,5 +1,7 @@
 #include "kelvomod/runtime/ModelDocument.h"
 
+#include <algorithm>
+
 namespace kelvo {
 
 void ModelDocument::destroy() {
@@ -7,6 +9,11 @@ void ModelDocument::destroy() {
     text->clear();
   parentStages.clear();
   for (auto* sections : {&dataSources, &datasets, &fittedModels, &estimators, &actions}) sections->clear();
+  boundRanges.clear();
+}
+
+void ModelDocument::addParentStage(const std::wstring& name) {
+  if (std::find(parentStages.begin(), parentStages.end(), name) == parentStages.end()) parentStages.push_back(name);
 }
 
 }  // namespace kelvo

@@ -3,6 +3,7 @@
 // section records in model order. The run driver creates it, the model
 // reader fills it and the engine receives it; the context owns it.
 
+#include "kelvomod/runtime/BoundRange.h"
 #include "kelvomod/runtime/ModelSection.h"
 
 #include <array>
@@ -23,6 +24,9 @@ class ModelDocument {
   // Empties the header texts and the name list and deletes every section
   // record.
   void destroy();
+  // Appends the name to the parent stages unless an equal name (letter
+  // case counts) is there.
+  void addParentStage(const std::wstring& name);
 
   Context* context;
   std::wstring modelName;
@@ -40,6 +44,8 @@ class ModelDocument {
   std::vector<std::unique_ptr<ModelSection>> fittedModels;
   std::vector<std::unique_ptr<ModelSection>> estimators;
   std::vector<std::unique_ptr<ModelSection>> actions;
+  // Entries bound with "get", in model order.
+  std::vector<std::unique_ptr<BoundRange>> boundRanges;
 };
 
 }  // namespace kelvo

@@ -30,6 +30,7 @@ inline constexpr std::uint16_t rangeReference = 0x10;  // pushed by reference, n
 inline constexpr std::uint16_t byReference = 0x20;   // pushed by reference (a cube function's argument)
 inline constexpr std::uint16_t resolved = 0x100;     // reference already resolved
 inline constexpr std::uint16_t boxArgument = 0x800;  // named by the first argument of a box function
+inline constexpr std::uint16_t elementReference = 0x400;  // names a part of an array symbol
 inline constexpr std::uint16_t trackUse = 0x2000;
 inline constexpr std::uint16_t used = 0x4000;        // found while tracked
 }  // namespace symbolflag

@@ -13,7 +13,7 @@ namespace kelvo {
 
 // The table-cube record that the table-cube function builds from an array's
 // rows and caches on it; it belongs to the context's registry.
-struct TableCube;
+class TableIndex;
 
 struct ValueArray {
   // Allocates rows x columns empty Values bound to the context and sets both
@@ -37,7 +37,7 @@ struct ValueArray {
   std::int16_t columns = 0;
   std::int16_t columnCapacity = 0;
   std::vector<std::unique_ptr<Value[]>> rowData;
-  TableCube* tableCube = nullptr;  // not owned; copies share it
+  TableIndex* tableCube = nullptr;  // the table index of a table value; not owned, copies share it
 };
 
 }  // namespace kelvo

@@ -132,17 +132,18 @@ TEST_F(StatementKeysTest, RangesEndAtIndexSetSizesAndSymbols) {
       {L"\"for(i in Regions)\": {}", kErrorIncorrectLoopDefinition},  // neither a set nor a range
       {L"\"for(i in 1..5000000000)\": {}", kErrorIncorrectLoopDefinition},
       {L"\"sum(j in i..3)\": {}", kErrorUnrecognizedJsonIdentifier},  // i of no enclosing loop
-      {L"\"total(i in 1..2)\": {}", kNoError},  // no loop key: an entry with an object value
       {L"\"for(i in 1..2\": {}", kErrorIncorrectLoopDefinition},
       {L"\"for(i of 1..2)\": {}", kErrorIncorrectLoopDefinition},
   };
   for (const auto& c : failures) {
     context.statements.clear();
     EXPECT_FALSE(readPreProcessor(c.members)) << c.members;
-    if (c.error != kNoError) {
-      EXPECT_EQ(context.errorCode, c.error) << c.members;
-    }
+    EXPECT_EQ(context.errorCode, c.error) << c.members;
   }
+  // No loop key: an entry with an object value.
+  context.statements.clear();
+  context.clearError(-1);
+  EXPECT_TRUE(readPreProcessor(L"\"total(i in 1..2)\": {}"));
 }
 
 TEST_F(StatementKeysTest, KeysOver255CharactersDoNotBuild) {

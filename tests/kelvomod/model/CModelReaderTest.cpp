@@ -104,24 +104,11 @@ TEST_F(ModelReaderTest, SectionsOfOtherPassesArePassedOverWhole) {
   EXPECT_EQ(document().modelName, L"m");
 }
 
-TEST_F(ModelReaderTest, EntriesKeepTheirNamesUpToTheirCompletion) {
-  // Entries are read with their properties; turning them into symbols and
-  // host records is not built yet and refuses the entry at its line.
-  readerOf(L"{\n datasets: {\n  d1: {value: [1, 2]}\n }\n}");
-  EXPECT_FALSE(run(data));
-  expectError(kErrorNotYetSupported, 3, L"d1");
-  readerOf(L"{\n actions: [\n  {\n   name: \"Fit1\", action: \"fit\", estimator: \"e\"}\n ]\n}");
-  EXPECT_FALSE(run(models));
-  expectError(kErrorNotYetSupported, 4, L"fit1");
-  EXPECT_TRUE(host.reports.empty());
-}
-
 TEST_F(ModelReaderTest, DataSourceParametersBindBeforeTheSourceIsCompleted) {
   readerOf(
       L"{dataSources: {src: {type: \"csv\", connection: \"C:\\data\\a.csv\",\n"
       L" parameters: {d1: {value: 7}, fit1: {value: \"t\"}}}}, datasets: []}");
-  EXPECT_FALSE(run(inputs));
-  expectError(kErrorNotYetSupported, 1, L"src");
+  EXPECT_TRUE(run(inputs));
   ASSERT_NE(context.symbolTable->find(L"d1"), nullptr);
   EXPECT_EQ(context.symbolTable->find(L"d1")->value.number, 7);
   EXPECT_EQ(context.symbolTable->find(L"fit1")->value.text, L"t");
@@ -155,8 +142,9 @@ TEST_F(ModelReaderTest, EntryChecksAfterTheProperties) {
 
 TEST_F(ModelReaderTest, ASectionObjectWithAScalarFirstKeyIsOneUnnamedEntry) {
   readerOf(L"{datasets: {name: \"whole\", value: 2}}");
-  EXPECT_FALSE(run(data));
-  expectError(kErrorNotYetSupported, 1, L"whole");
+  EXPECT_TRUE(run(data));
+  ASSERT_NE(context.symbolTable->find(L"whole"), nullptr);
+  EXPECT_EQ(context.symbolTable->find(L"whole")->value.number, 2);
 }
 
 TEST_F(ModelReaderTest, BadTextsEndWithAnErrorAndNeverRunPastTheText) {

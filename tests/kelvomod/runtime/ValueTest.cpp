@@ -1,4 +1,5 @@
 #include "kelvomod/runtime/Value.h"
+#include "kelvomod/model/dimensions/TableIndex.h"
 
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/CVarVec.h"
@@ -183,8 +184,8 @@ TEST_F(ValueTest, ArraysAreCopiedDeeplyIntoReusedStorage) {
   Value source(&ctx), target(&ctx);
   fillArray(source, 2, 3);
   source.array->at(1, 2).setString(L"cell");
-  int cube = 0;
-  source.array->tableCube = reinterpret_cast<TableCube*>(&cube);
+  TableIndex table;
+  source.array->tableCube = &table;
 
   fillArray(target, 3, 3);  // large enough: reused
   ValueArray* storage = target.array.get();
