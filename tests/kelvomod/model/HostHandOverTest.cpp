@@ -64,6 +64,19 @@ TEST_F(HostHandOverTest, SectionsAreDeliveredInOrder) {
             L"addAction a 1\n");
 }
 
+// Entry names that also read as cells keep their own names on the way to
+// the host.
+TEST_F(HostHandOverTest, NamesThatReadAsCellsReachTheHostUnchanged) {
+  readerOf(
+      L"{datasets: {d1: {value: [[1, 2]]}},\n"
+      L" actions: {fit1: {action: \"predict\", levels: [\"x\"]}}}");
+  ASSERT_TRUE(reader->readInputs() && reader->readData() && reader->readModels()) << context.errorCode;
+  context.deliverModelSections(host);
+  EXPECT_EQ(callsStartingWith(L"addDataset "), std::vector<std::wstring>{L"addDataset d1 0 1"});
+  EXPECT_EQ(callsStartingWith(L"addAction "), std::vector<std::wstring>{L"addAction fit1 1"});
+  EXPECT_NE(context.symbolTable->find(L"d1"), nullptr);
+}
+
 TEST_F(HostHandOverTest, DataSourcesAndInputParametersAreDescribed) {
   ASSERT_TRUE(readInputsAndBind(
       L"{inputParameters: {rate: {type: \"number\", value: 2}, train: {type: \"dataset\", value: [[1]]}},\n"
