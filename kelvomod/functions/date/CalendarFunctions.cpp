@@ -232,16 +232,29 @@ Value* fnYEARFRAC(Value* /*result*/, std::int32_t count, Value* args, Context* c
   }
 }
 
-Value* fnEDATE(Value* /*result*/, Value* start, Value* months, Context* context) {
-  FunctionCall call(context);
-  if (openTwoDateArguments(*start, *months, L"EDATE")) return call.result();
-  double x = 0, k = 0;
-  if (!readDateValue(*start, call, x) || !readCountValue(*months, call, k))
+namespace {
+
+// The start date of EDATE and EOMONTH as a calendar date and their month
+// count; null when both are read, else the call's error result.
+Value* readMonthShift(FunctionCall& call, Value& start, Value& months, int& y, int& m, int& d,
+                      double& k) {
+  double x = 0;
+  if (!readDateValue(start, call, x) || !readCountValue(months, call, k))
     return call.error(errorvalue::value);
   int s = 0;
   if (!wholeSerialInRange(x, s)) return call.error(errorvalue::num);
-  int y, m, d;
   serialToDate(s, y, m, d);
+  return nullptr;
+}
+
+}  // namespace
+
+Value* fnEDATE(Value* /*result*/, Value* start, Value* months, Context* context) {
+  FunctionCall call(context);
+  if (openTwoDateArguments(*start, *months, L"EDATE")) return call.result();
+  int y, m, d;
+  double k = 0;
+  if (Value* failed = readMonthShift(call, *start, *months, y, m, d, k)) return failed;
   // A target month before 1900 has no serial.
   if (!shiftMonths(y, m, k) || y < 1900 || y > 9999) return call.error(errorvalue::num);
   int r = 0;
@@ -252,13 +265,9 @@ Value* fnEDATE(Value* /*result*/, Value* start, Value* months, Context* context)
 Value* fnEOMONTH(Value* /*result*/, Value* start, Value* months, Context* context) {
   FunctionCall call(context);
   if (openTwoDateArguments(*start, *months, L"EOMONTH")) return call.result();
-  double x = 0, k = 0;
-  if (!readDateValue(*start, call, x) || !readCountValue(*months, call, k))
-    return call.error(errorvalue::value);
-  int s = 0;
-  if (!wholeSerialInRange(x, s)) return call.error(errorvalue::num);
   int y, m, d;
-  serialToDate(s, y, m, d);
+  double k = 0;
+  if (Value* failed = readMonthShift(call, *start, *months, y, m, d, k)) return failed;
   if (!shiftMonths(y, m, k + 1) || y < 1900 || y > 10000) return call.error(errorvalue::num);
   int f = 0;
   dateToSerial(y, m, 1, f);
