@@ -1,32 +1,17 @@
 #include "kelvomod/functions/rounding/RoundingRules.h"
 
+#include "kelvomod/numeric/special/Elementary.h"
+
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kelvo {
 namespace {
 
 double signOf(double x) { return x < 0 ? -1.0 : 1.0; }
 
-// Below this magnitude a double holds more digits than the 15 significant
-// ones that spreadsheets reckon with.
-constexpr double kFifteenDigits = 1e15;
 // From here on every double is whole, and a quotient's integer part can no
 // longer be multiplied back exactly.
 constexpr double kWholeDoubles = 9007199254740992.0;  // 2^53
-
-// The product or quotient on which the rounding to digits and to multiples
-// decides: rounded to 15 significant digits, as spreadsheets do, so that
-// 4.35 * 100 = 434.99999999999994 counts as 435 and 4.35 keeps its digits.
-// Values of 1E+15 and beyond are taken as they are: there the rounding would
-// move the integer part.
-double toFifteenDigits(double y) {
-  if (!std::isfinite(y) || std::fabs(y) >= kFifteenDigits) return y;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.14e", y);
-  return std::strtod(text, nullptr);
-}
 
 // The integer part of x (toward zero) and whether x has a fraction.
 struct Parts {

@@ -1,6 +1,8 @@
 #include "kelvomod/numeric/special/Elementary.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kelvo {
 
@@ -111,6 +113,15 @@ double hypotSafe(double a, double b) {
   if (b == 0.0) return 0.0;
   const double r = A / B;
   return B * std::sqrt(1.0 + r * r);
+}
+
+double toFifteenDigits(double y) {
+  // Below this magnitude a double holds more digits than the 15 significant ones.
+  constexpr double kFifteenDigits = 1e15;
+  if (!std::isfinite(y) || std::fabs(y) >= kFifteenDigits) return y;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14e", y);
+  return std::strtod(text, nullptr);
 }
 
 }  // namespace kelvo

@@ -50,6 +50,12 @@ double tanWrap(double x);
 // x*x for n = 2, otherwise the library power of x and n.
 double powInt(double x, int n);
 
+// y rounded to 15 significant digits, as spreadsheets reckon with it, so
+// that 4.35 * 100 = 434.99999999999994 counts as 435. Magnitudes of 1E+15
+// and beyond, where the rounding would move the integer part, and
+// non-finite values are returned as they are.
+double toFifteenDigits(double y);
+
 // sqrt(a^2 + b^2) without needless overflow or underflow.
 double hypotSafe(double a, double b);
 
