@@ -26,8 +26,7 @@ double CMetalog::quantileSpt(double p, double* density) {
   const double u = p - 0.5;
   const double halfRange = (sptHigh_ - sptLow_) / 2.0;
   const double skew = (sptHigh_ + sptLow_ - 2.0 * sptMedian_) / (1.0 - 2.0 * sptAlpha_);
-  const double q = sptMedian_ + (1.0 / lambda) * (halfRange + (sptHigh_ + sptLow_ - 2.0 * sptMedian_) * u /
-                                                      (1.0 - 2.0 * sptAlpha_)) * L;
+  const double q = sptMedian_ + (1.0 / lambda) * (halfRange + skew * u) * L;
   if (density != nullptr) *density = lambda / (halfRange / p / (1.0 - p) + skew * (u / p / (1.0 - p) + L));
   return q;
 }
