@@ -15,7 +15,7 @@ constexpr std::int32_t kLargestStirlingOrder = 20;
 
 // C(p, i) (1/2)^(p - i) / (i + 1)! times s(i + 1, order): the summand of the
 // logit integrals.
-double logitIntegralTerm(std::int32_t p, std::int32_t i, std::int32_t order) {
+double stirlingLogitIntegralTerm(std::int32_t p, std::int32_t i, std::int32_t order) {
   double binomial = 0.0;
   binomialCoefficient(p, i, binomial);
   double factorialValue = 1.0;
@@ -79,23 +79,27 @@ double basisIntegralPower(std::int32_t p) {
 double basisIntegralLog(std::int32_t p) {
   if (p % 2 == 0) return kNaN;
   double sum = 0.0;
-  for (std::int32_t i = 1; i <= p; ++i) sum += logitIntegralTerm(p, i, 2);
+  for (std::int32_t i = 1; i <= p; ++i) sum += stirlingLogitIntegralTerm(p, i, 2);
   return sum;
 }
 
 double basisIntegralLogSquared(std::int32_t p) {
   if (p % 2 != 0) return kNaN;
   double sum = 0.0;
-  for (std::int32_t i = 2; i <= p; ++i) sum += logitIntegralTerm(p, i, 3);
+  for (std::int32_t i = 2; i <= p; ++i) sum += stirlingLogitIntegralTerm(p, i, 3);
   return powInt(kPi, 2) * powInt(0.5, p) / (3.0 * p + 3.0) + 2.0 * sum;
 }
 
 double basisTermVariance(std::int32_t j) {
   switch (j % 4) {
-    case 1: return basisIntegralPower(j - 1) - powInt(basisIntegralPower((j - 1) / 2), 2);
-    case 2: return basisIntegralLogSquared(j - 2);
-    case 3: return basisIntegralLogSquared(j - 1) - powInt(basisIntegralLog((j - 1) / 2), 2);
-    default: return basisIntegralPower(j - 2);
+    case 1:
+      return basisIntegralPower(j - 1) - powInt(basisIntegralPower((j - 1) / 2), 2);
+    case 2:
+      return basisIntegralLogSquared(j - 2);
+    case 3:
+      return basisIntegralLogSquared(j - 1) - powInt(basisIntegralLog((j - 1) / 2), 2);
+    default:
+      return basisIntegralPower(j - 2);
   }
 }
 

@@ -35,7 +35,9 @@ bool CMetalog::setCoefficients(std::int32_t k, const double* a, double lower, do
   return true;
 }
 
-bool CMetalog::isProbability(double p, bool closed) { return closed ? (p >= 0.0 && p <= 1.0) : (p > 0.0 && p < 1.0); }
+bool CMetalog::isProbability(double p, bool closed) {
+  return closed ? (p >= 0.0 && p <= 1.0) : (p > 0.0 && p < 1.0);
+}
 
 bool CMetalog::isSpt() const { return std::isfinite(sptAlpha_); }
 

@@ -17,8 +17,8 @@ double CMetalog::truncationProbability(double bound, double& cachedBound, double
   return cachedProbability;
 }
 
-double CMetalog::drawOf(double min, double max, double shift, double u, bool shifted, QuantileMember quantileMember,
-                        ValueMember cdfMember) {
+double CMetalog::drawOf(double min, double max, double shift, double u, bool shifted,
+                        QuantileMember quantileMember, ValueMember cdfMember) {
   if (!isProbability(u, true)) u = generator_->drawUniform(0.0, 1.0, false, -1.0, 0);
   const DrawWindow window(min, max, shift, shifted);
   // A truncation inside the object's own bound is active; without a bound
@@ -26,8 +26,9 @@ double CMetalog::drawOf(double min, double max, double shift, double u, bool shi
   const bool lowActive = std::isfinite(lowerBound_) ? window.lower() > lowerBound_ : window.lowerInForce();
   const bool highActive = std::isfinite(upperBound_) ? window.upper() < upperBound_ : window.upperInForce();
   if (!lowActive && !highActive) return (this->*quantileMember)(u, nullptr) + shift;
-  const double fLo =
-      lowActive ? truncationProbability(window.lower(), truncationLowPoint_, truncationLowProbability_, cdfMember) : 0.0;
+  const double fLo = lowActive ? truncationProbability(window.lower(), truncationLowPoint_,
+                                                       truncationLowProbability_, cdfMember)
+                               : 0.0;
   const double fHi = highActive ? truncationProbability(window.upper(), truncationHighPoint_,
                                                         truncationHighProbability_, cdfMember)
                                 : 1.0;

@@ -19,7 +19,8 @@ namespace {
 // The central moment of the given degree as the sum of its weighted
 // monomials whose highest term number is at most highestTerm (rows come in
 // blocks by that number). a holds the 17 coefficient slots.
-double momentPolynomial(const MomentWeight* rows, int count, int degree, const double* a, int highestTerm) {
+double metalogMomentPolynomial(const MomentWeight* rows, int count, int degree, const double* a,
+                               int highestTerm) {
   const double piSquared = square(kPi);
   const double piFourth = powInt(kPi, 4);
   double sum = 0.0;
@@ -57,21 +58,22 @@ double CMetalog::mean() const {
 
 double CMetalog::variance() const {
   if (!hasUnboundedCoefficients()) return kNaN;
-  return momentPolynomial(kSecondMomentWeights, kSecondMomentWeightCount, 2, coefficients_.get(), termCount_);
+  return metalogMomentPolynomial(kSecondMomentWeights, kSecondMomentWeightCount, 2, coefficients_.get(),
+                                 termCount_);
 }
 
 double CMetalog::skewness() const {
   if (!hasUnboundedCoefficients()) return kNaN;
-  const double mu3 =
-      momentPolynomial(kThirdMomentWeights, kThirdMomentWeightCount, 3, coefficients_.get(), termCount_);
+  const double mu3 = metalogMomentPolynomial(kThirdMomentWeights, kThirdMomentWeightCount, 3,
+                                             coefficients_.get(), termCount_);
   return mu3 / powInt(std::sqrt(variance()), 3);
 }
 
 double CMetalog::kurtosis() const {
   if (!hasUnboundedCoefficients()) return kNaN;
   // The slots beyond k hold zero, so the whole polynomial serves every k.
-  const double mu4 = momentPolynomial(kFourthMomentWeights, kFourthMomentWeightCount, 4, coefficients_.get(),
-                                      kMetalogMaxTerms);
+  const double mu4 = metalogMomentPolynomial(kFourthMomentWeights, kFourthMomentWeightCount, 4,
+                                             coefficients_.get(), kMetalogMaxTerms);
   return mu4 / powInt(std::sqrt(variance()), 4);
 }
 

@@ -51,7 +51,8 @@ double CMetalog::basisDensity(double y) const {
     else if (j % 2 == 1)
       term = (a[j] * (j - 1)) / 2.0 * powInt(u, (j - 3) / 2);
     else
-      term = a[j] * (powInt(u, j / 2 - 1) / y / (1.0 - y) + (j / 2 - 1) * powInt(u, j / 2 - 2) * metalogLogit(y));
+      term = a[j] *
+             (powInt(u, j / 2 - 1) / y / (1.0 - y) + (j / 2 - 1) * powInt(u, j / 2 - 2) * metalogLogit(y));
     r = 1.0 / (1.0 / r + term);
   }
   return r;
@@ -91,7 +92,8 @@ double CMetalog::quantileBounded(double p, double* density) {
   const double eM = std::exp(basisValue(p));
   const double q = (lowerBound_ + upperBound_ * eM) / (1.0 + eM);
   if (density == nullptr) return q;
-  return checkedDensity(q, density, ((basisDensity(p) * square(1.0 + eM)) / (upperBound_ - lowerBound_)) / eM);
+  return checkedDensity(q, density,
+                        ((basisDensity(p) * square(1.0 + eM)) / (upperBound_ - lowerBound_)) / eM);
 }
 
 // An end point: the bound, with density 0 and no invalidation.

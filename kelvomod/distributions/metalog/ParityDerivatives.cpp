@@ -22,17 +22,17 @@ double uPowerDerivative(std::int32_t i, std::int32_t d, double y) {
 }
 
 // Sum over i = from .. count - 1 of c[i] times the d-th derivative of u^i.
-double seriesDerivative(std::int32_t d, std::int32_t from, std::int32_t count, const double* c, double y) {
+double uSeriesDerivative(std::int32_t d, std::int32_t from, std::int32_t count, const double* c, double y) {
   double sum = 0.0;
   for (std::int32_t i = from; i < count; ++i) sum += c[i] * uPowerDerivative(i, d, y);
   return sum;
 }
 
-bool allZero(std::int32_t n, const double* values) {
+bool allLogitElementsZero(std::int32_t n, const double* values) {
   return std::all_of(values, values + n, [](double v) { return v == 0.0; });
 }
 
-std::int32_t orderOfLayout(std::int32_t k) { return std::max(2, (k + 1) / 2); }
+std::int32_t termLayoutOrder(std::int32_t k) { return std::max(2, (k + 1) / 2); }
 
 }  // namespace
 
@@ -56,7 +56,8 @@ ParitySplit splitParityCoefficients(std::int32_t k, const double* a) {
 }
 
 TermLayout::TermLayout(std::int32_t nLogit, std::int32_t maxOrder) : nLogit_(nLogit), maxOrder_(maxOrder) {
-  if (!allocMatrixArray(nLogit, nLogit + maxOrder - 1, maxOrder + 4, table_)) freeMatrixArray(nLogit_, table_);
+  if (!allocMatrixArray(nLogit, nLogit + maxOrder - 1, maxOrder + 4, table_))
+    freeMatrixArray(nLogit_, table_);
 }
 
 TermLayout::~TermLayout() { freeMatrixArray(nLogit_, table_); }
@@ -74,7 +75,7 @@ double fallingFactorialQuotient(std::int32_t n, std::int32_t a, std::int32_t b) 
 }
 
 TermLayout buildTermLayout(std::int32_t k, std::int32_t nLogit) {
-  const std::int32_t D = orderOfLayout(k);
+  const std::int32_t D = termLayoutOrder(k);
   TermLayout layout(nLogit, D);
   double*** T = layout.table();
   if (T == nullptr) return layout;
@@ -98,21 +99,21 @@ double polynomialPartDerivative(std::int32_t d, std::int32_t nPoly, const double
                                 const double* G, double y) {
   if (P == nullptr || G == nullptr) return kNaN;
   if (d >= nPoly) return 0.0;
-  return seriesDerivative(d, d, nPoly, P, y);
+  return uSeriesDerivative(d, d, nPoly, P, y);
 }
 
 double logitFactorDerivative(std::int32_t d, std::int32_t nPoly, const double* P, std::int32_t nLogit,
                              const double* G, double y) {
   if (P == nullptr || G == nullptr) return kNaN;
-  if (allZero(nLogit, G) || d >= std::max(nPoly, nLogit)) return 0.0;
-  return seriesDerivative(d, d, nLogit, G, y);
+  if (allLogitElementsZero(nLogit, G) || d >= std::max(nPoly, nLogit)) return 0.0;
+  return uSeriesDerivative(d, d, nLogit, G, y);
 }
 
 double quantileDerivative(std::int32_t d, std::int32_t nPoly, const double* P, std::int32_t nLogit,
                           const double* G, double*** table, double y) {
   if (P == nullptr || G == nullptr || table == nullptr || !(y > 0.0 && y < 1.0)) return kNaN;
-  const double polynomialPiece = d < nPoly ? seriesDerivative(d, d, nPoly, P, y) : 0.0;
-  if (allZero(nLogit, G)) return polynomialPiece;
+  const double polynomialPiece = d < nPoly ? uSeriesDerivative(d, d, nPoly, P, y) : 0.0;
+  if (allLogitElementsZero(nLogit, G)) return polynomialPiece;
   const double denominator = powInt(y, d) * powInt(1.0 - y, d);
   // The numerator terms of logit elements i < d, whose d-th derivative has no L.
   auto lowElements = [&](std::int32_t upTo) {
@@ -133,7 +134,7 @@ double quantileDerivative(std::int32_t d, std::int32_t nPoly, const double* P, s
     }
     return sum / denominator;
   }
-  const double logitPiece = metalogLogit(y) * seriesDerivative(d, d, nLogit, G, y);
+  const double logitPiece = metalogLogit(y) * uSeriesDerivative(d, d, nLogit, G, y);
   double remainder = 0.0;
   if (d > 0 && d == nLogit) {
     remainder = lowElements(d) / denominator;

@@ -23,7 +23,7 @@ double basisPowerIntegrand(double y, std::vector<double> parameters) {
 
 // The term numbers j <= k of one group: j mod 4 in {0, 1} (powers of u) or in
 // {2, 3} (powers of u times L).
-std::vector<std::int32_t> termGroup(std::int32_t k, bool logit) {
+std::vector<std::int32_t> metalogTermGroup(std::int32_t k, bool logit) {
   std::vector<std::int32_t> group;
   for (std::int32_t j = 1; j <= k; ++j)
     if (((j % 4 == 2) || (j % 4 == 3)) == logit) group.push_back(j);
@@ -32,8 +32,9 @@ std::vector<std::int32_t> termGroup(std::int32_t k, bool logit) {
 
 // Fills the map with (group[m], exponents[m]) and returns the product of
 // a_j^e over it, the product of e! into divisor and the power of u into e.
-double groupContribution(const std::vector<std::int32_t>& group, const std::vector<std::int32_t>& exponents,
-                         const double* a, TermExponentMap& map, double& divisor, std::int32_t& uPower) {
+double termGroupContribution(const std::vector<std::int32_t>& group,
+                             const std::vector<std::int32_t>& exponents, const double* a,
+                             TermExponentMap& map, double& divisor, std::int32_t& uPower) {
   map.clear();
   for (std::size_t m = 0; m < group.size(); ++m) map.set(group[m], exponents[m]);
   double product = 1.0;
@@ -103,8 +104,8 @@ double basisIntegralNumeric(std::int32_t P, std::int32_t m) {
 
 double metalogRawMoment(std::int32_t n, std::int32_t k, const double* a) {
   if (a == nullptr || n < 0) return kNaN;
-  const std::vector<std::int32_t> powers = termGroup(k, false);
-  const std::vector<std::int32_t> logits = termGroup(k, true);
+  const std::vector<std::int32_t> powers = metalogTermGroup(k, false);
+  const std::vector<std::int32_t> logits = metalogTermGroup(k, true);
   TermExponentMap powerMap;
   TermExponentMap logitMap;
   const double nFactorial = factorial(n);
@@ -116,8 +117,8 @@ double metalogRawMoment(std::int32_t n, std::int32_t k, const double* a) {
       for (const auto& beta : B) {
         double divisor = 1.0;
         std::int32_t e = 0;
-        const double cp = groupContribution(powers, alpha, a, powerMap, divisor, e);
-        const double cg = groupContribution(logits, beta, a, logitMap, divisor, e);
+        const double cp = termGroupContribution(powers, alpha, a, powerMap, divisor, e);
+        const double cg = termGroupContribution(logits, beta, a, logitMap, divisor, e);
         const double w = ((nFactorial / divisor) * cp) * cg;
         total += w * basisIntegralNumeric(e, n - i);
       }

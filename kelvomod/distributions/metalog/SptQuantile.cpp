@@ -43,7 +43,8 @@ CMetalog::SptExponent CMetalog::sptExponent(double rl, double rm, double rh, dou
 double CMetalog::quantileSptLowerBounded(double p, double* density) {
   if (!(p >= 0.0 && p < 1.0)) return kNaN;
   if (p == 0.0) return boundAtEnd(lowerBound_, density);
-  const SptExponent N = sptExponent(sptLow_ - lowerBound_, sptMedian_ - lowerBound_, sptHigh_ - lowerBound_, p);
+  const SptExponent N =
+      sptExponent(sptLow_ - lowerBound_, sptMedian_ - lowerBound_, sptHigh_ - lowerBound_, p);
   if (density != nullptr) *density = std::exp(-N.value) / N.slope;
   return lowerBound_ + std::exp(N.value);
 }
@@ -51,7 +52,8 @@ double CMetalog::quantileSptLowerBounded(double p, double* density) {
 double CMetalog::quantileSptUpperBounded(double p, double* density) {
   if (!isProbability(p, true)) return kNaN;
   if (p == 1.0) return boundAtEnd(upperBound_, density);
-  const SptExponent N = sptExponent(upperBound_ - sptLow_, upperBound_ - sptMedian_, upperBound_ - sptHigh_, p);
+  const SptExponent N =
+      sptExponent(upperBound_ - sptLow_, upperBound_ - sptMedian_, upperBound_ - sptHigh_, p);
   if (density != nullptr) *density = -std::exp(-N.value) / N.slope;
   return upperBound_ - std::exp(N.value);
 }

@@ -17,10 +17,20 @@ TEST(BasisIntegrals, StirlingNumbersOfTheFirstKind) {
   struct Case {
     int n, k;
     std::int64_t s;
-  } cases[] = {{0, 0, 1},    {5, 0, 0},    {0, 3, 0},          {2, 3, 0},
-               {3, 2, -3},   {4, 3, -6},   {5, 3, 35},         {14, 1, -6227020800},
-               {14, 2, 19802759040}, {15, 3, 392156797824}, {20, 1, -121645100408832000},
-               {21, 1, 0},   {-1, 0, 0},   {3, -1, 0}};
+  } cases[] = {{0, 0, 1},
+               {5, 0, 0},
+               {0, 3, 0},
+               {2, 3, 0},
+               {3, 2, -3},
+               {4, 3, -6},
+               {5, 3, 35},
+               {14, 1, -6227020800},
+               {14, 2, 19802759040},
+               {15, 3, 392156797824},
+               {20, 1, -121645100408832000},
+               {21, 1, 0},
+               {-1, 0, 0},
+               {3, -1, 0}};
   for (const Case& c : cases) EXPECT_EQ(stirlingFirstKind(c.n, c.k), c.s) << c.n << " " << c.k;
 }
 
@@ -53,7 +63,8 @@ TEST(BasisIntegrals, ClosedFormIntegrals) {
   EXPECT_DOUBLE_EQ(basisIntegralLogSquared(4), kPiSquaredBasis / 240 + 1.0 / 12);
   EXPECT_NEAR(basisIntegralLogSquared(8), 409.0 / 90720 + kPiSquaredBasis / 6912, 1e-15);
   EXPECT_NEAR(basisIntegralLogSquared(14), 7.11115345e-5, 1e-13);
-  for (double v : {basisIntegralPower(1), basisIntegralLog(2), basisIntegralLogSquared(3)}) EXPECT_TRUE(std::isnan(v));
+  for (double v : {basisIntegralPower(1), basisIntegralLog(2), basisIntegralLogSquared(3)})
+    EXPECT_TRUE(std::isnan(v));
 }
 
 TEST(BasisIntegrals, TermVariancesAndCovariances) {
@@ -80,7 +91,8 @@ TEST(BasisIntegrals, ParityMeanAndVariance) {
       {{0, 0, 0, 0, 0, 0, 1}, 1.0 / 12, 7.0 / 360 + kPiSquaredBasis / 1344 - 1.0 / 144},
       {{1.5, 0.8, 0.3, -0.2, 0.15, 0.05, 0.04}, 1.6658333333333333, 2.0342685891414323},
       {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005, 0.004},
-       0.59496924603174604, 3.6721543980699916},
+       0.59496924603174604,
+       3.6721543980699916},
   };
   for (const Case& c : cases) {
     CMetalog m;

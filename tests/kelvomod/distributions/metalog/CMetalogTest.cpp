@@ -44,8 +44,8 @@ TEST(CMetalog, SetCoefficientsRefusesBadInput) {
     int k;
     const double* a;
     double lower, upper;
-  } cases[] = {{1, a, kNaN, kNaN}, {17, a, kNaN, kNaN}, {-5, a, kNaN, kNaN},
-               {2, nullptr, kNaN, kNaN}, {2, a, 5, 5}, {2, a, 6, 5}};
+  } cases[] = {{1, a, kNaN, kNaN},       {17, a, kNaN, kNaN}, {-5, a, kNaN, kNaN},
+               {2, nullptr, kNaN, kNaN}, {2, a, 5, 5},        {2, a, 6, 5}};
   for (const Case& c : cases) {
     CMetalog m;
     ASSERT_TRUE(m.setCoefficients(2, a, kNaN, kNaN));

@@ -31,7 +31,8 @@ TEST(ClosedFormMoments, AgreeWithQuadrature) {
   } cases[] = {
       {{0, 1, 0.5}, {0.25, 3.3792403864817956, 0.80267848171031128, 4.8079161560985395}},
       {{0, 1, 1, 1, 1}, {0.58333333333333333, 4.8195793670600462, 1.3158445709802054, 5.3004532430739185}},
-      {{1.5, 0.8, 0.3, -0.2, 0.15, 0.05, 0.04}, {1.6625, 2.0373423394897348, 0.67327127729958149, 4.8393967234988184}},
+      {{1.5, 0.8, 0.3, -0.2, 0.15, 0.05, 0.04},
+       {1.6625, 2.0373423394897348, 0.67327127729958149, 4.8393967234988184}},
       {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015},
        {0.58965625000000001, 3.6818449351031195, 0.28130971321778219, 4.1103126150028879}},
       {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005, 0.004},
@@ -86,7 +87,8 @@ TEST(ClosedFormMoments, InvarianceAndDegenerateCases) {
 
   for (const auto& [lower, upper] : {std::pair{0.0, kNaN}, std::pair{kNaN, 1e300}}) {
     const ClosedMoments bounded = closedMomentsOf(a, lower, upper);
-    for (double v : {bounded.mean, bounded.variance, bounded.skewness, bounded.kurtosis}) EXPECT_TRUE(std::isnan(v));
+    for (double v : {bounded.mean, bounded.variance, bounded.skewness, bounded.kurtosis})
+      EXPECT_TRUE(std::isnan(v));
   }
   const ClosedMoments open = closedMomentsOf(a, -kInf, kInf);
   EXPECT_EQ(open.kurtosis, base.kurtosis);
@@ -122,7 +124,8 @@ TEST(ClosedFormMoments, WeightTablesHaveTheirCounts) {
   const struct {
     const MomentWeight* rows;
     int count, degree;
-  } tables[] = {{kSecondMomentWeights, 64, 2}, {kThirdMomentWeights, 336, 3}, {kFourthMomentWeights, 1548, 4}};
+  } tables[] = {
+      {kSecondMomentWeights, 64, 2}, {kThirdMomentWeights, 336, 3}, {kFourthMomentWeights, 1548, 4}};
   for (const auto& t : tables)
     for (int r = 0; r < t.count; ++r) {
       if (r > 0) {
@@ -161,7 +164,12 @@ TEST(ClosedFormMoments, TellingWeights) {
       {kThirdMomentWeights, 336, {3, 3, 3}, 0, 1.0 / 24, 0},
       {kThirdMomentWeights, 336, {2, 3, 4}, 0.5, 1.0 / 6, 0},
       {kThirdMomentWeights, 336, {5, 5, 5}, 1.0 / 3780, 0, 0},
-      {kThirdMomentWeights, 336, {16, 16, 16}, 543784817.0 / 612976066560000, 15144231.0 / 186465805926400, 0},
+      {kThirdMomentWeights,
+       336,
+       {16, 16, 16},
+       543784817.0 / 612976066560000,
+       15144231.0 / 186465805926400,
+       0},
       {kFourthMomentWeights, 1548, {2, 2, 2, 2}, 0, 0, 7.0 / 15},
       {kFourthMomentWeights, 1548, {3, 3, 3, 3}, 1.0 / 80, 1.0 / 24, 7.0 / 1200},
       {kFourthMomentWeights, 1548, {4, 4, 4, 4}, 1.0 / 80, 0, 0},

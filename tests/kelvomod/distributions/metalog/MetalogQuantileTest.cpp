@@ -186,11 +186,11 @@ TEST(MetalogQuantile, CdfRefusesOtherFormsTailsAndNonFiniteValues) {
   auto m = makeQuantileMetalog({0, 1});
   CMetalog spt;
   CMetalogTestAccess::setSpt(spt, 0.1, 1, 2, 4, kNaN, kNaN);
-  const double values[] = {
-      m->cdfSpt(0), m->pdfSpt(0), spt.cdf(2), spt.cdfUnbounded(2), spt.pdf(2), spt.pdfUnbounded(2),
-      // Beyond the probabilities searched: far tails are NaN, not 0 or 1.
-      m->cdf(-100), m->cdf(100), m->pdf(-100), m->cdfUnbounded(100),
-      m->cdf(kNaN), m->cdf(kInf), m->pdf(-kInf), m->pdfUnbounded(kNaN)};
+  const double values[] = {m->cdfSpt(0), m->pdfSpt(0), spt.cdf(2), spt.cdfUnbounded(2), spt.pdf(2),
+                           spt.pdfUnbounded(2),
+                           // Beyond the probabilities searched: far tails are NaN, not 0 or 1.
+                           m->cdf(-100), m->cdf(100), m->pdf(-100), m->cdfUnbounded(100), m->cdf(kNaN),
+                           m->cdf(kInf), m->pdf(-kInf), m->pdfUnbounded(kNaN)};
   for (double v : values) EXPECT_TRUE(std::isnan(v));
   EXPECT_NE(m->coefficients(), nullptr);
 }

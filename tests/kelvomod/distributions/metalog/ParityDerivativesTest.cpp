@@ -54,7 +54,8 @@ TEST(ParityDerivatives, DerivativesAgreeWithMpmath) {
     std::vector<double> derivatives;
   } cases[] = {
       {{1.5, 0.8, 0.3, -0.2, 0.15, 0.05, 0.04},
-       {0.91757612290801879, 3.0304990931712484, -3.7589347721868472, 52.053769774709969, -438.08906782667719}},
+       {0.91757612290801879, 3.0304990931712484, -3.7589347721868472, 52.053769774709969,
+        -438.08906782667719}},
       {{0.5, 1.0, 0.2, 0.3, -0.1, 0.05, 0.04, -0.03, 0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005, 0.004},
        {-0.37858000055154493, 4.7592023700215896, -7.1740331058802867, 72.29816042788922, -629.92016969413396,
         9023.3893471050154, -146705.44187325753, 2973224.1389793119, -69133866.664803793}},
@@ -65,7 +66,8 @@ TEST(ParityDerivatives, DerivativesAgreeWithMpmath) {
       EXPECT_NEAR(parityQuantileDerivative(d, k, c.a.data(), 0.3), c.derivatives[d],
                   1e-12 * std::fabs(c.derivatives[d]))
           << k << " " << d;
-    EXPECT_TRUE(std::isnan(parityQuantileDerivative(static_cast<int>(c.derivatives.size()), k, c.a.data(), 0.3)));
+    EXPECT_TRUE(
+        std::isnan(parityQuantileDerivative(static_cast<int>(c.derivatives.size()), k, c.a.data(), 0.3)));
   }
 }
 
@@ -86,7 +88,7 @@ TEST(ParityDerivatives, ParityQuantileDerivativeCutsItsCoefficients) {
 }
 
 TEST(ParityDerivatives, PartsAcceptTheEnds) {
-  const std::vector<double> P = {1, 2, 3};  // 1 + 2u + 3u^2
+  const std::vector<double> P = {1, 2, 3};    // 1 + 2u + 3u^2
   const std::vector<double> G = {0.5, 0.25};  // (0.5 + 0.25u) L
   for (double y : {0.0, 1.0}) {
     const double u = y - 0.5;
