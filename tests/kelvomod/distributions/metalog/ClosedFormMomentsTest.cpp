@@ -47,6 +47,34 @@ TEST(ClosedFormMoments, AgreeWithQuadrature) {
   }
 }
 
+// The same for the leading k coefficients of one sixteen-term set, so that
+// every block of the weight tables takes part.
+TEST(ClosedFormMoments, LeadingTermsAgreeWithQuadrature) {
+  const std::vector<double> full = {0.5,  1.0,  0.2,   0.3,  -0.1,  0.05,  0.04,  -0.03,
+                                    0.02, 0.01, -0.02, 0.015, 0.01, -0.01, 0.005, 0.004};
+  struct Case {
+    int k;
+    ClosedMoments expected;
+  } cases[] = {
+      {4, {0.60000000000000001, 3.6116676941421077, 0.30714343097695444, 4.0865614245335888}},
+      {6, {0.59166666666666667, 3.6736166258576451, 0.29053830259319923, 4.1145941434246314}},
+      {8, {0.58916666666666667, 3.6797292983984743, 0.27922800752760222, 4.1069414386154597}},
+      {9, {0.58941666666666667, 3.6797997468111727, 0.28000009795699554, 4.1072732395079119}},
+      {10, {0.58941666666666667, 3.6824147144194739, 0.27999318735440024, 4.1096323061926298}},
+      {11, {0.58941666666666667, 3.6817415539982978, 0.28000882667988507, 4.1094856150272273}},
+      {13, {0.58967857142857143, 3.6818528236215641, 0.28139960045703756, 4.1103566769327176}},
+      {14, {0.58967857142857143, 3.6812907515860497, 0.28139542189925527, 4.1096833043291208}},
+      {15, {0.58967857142857143, 3.6813251845794767, 0.28139499174639303, 4.109700717568378}},
+  };
+  for (const Case& c : cases) {
+    const ClosedMoments got = closedMomentsOf({full.begin(), full.begin() + c.k});
+    EXPECT_NEAR(got.mean, c.expected.mean, 1e-15) << c.k;
+    EXPECT_NEAR(got.variance, c.expected.variance, 1e-14) << c.k;
+    EXPECT_NEAR(got.skewness, c.expected.skewness, 1e-14) << c.k;
+    EXPECT_NEAR(got.kurtosis, c.expected.kurtosis, 1e-13) << c.k;
+  }
+}
+
 TEST(ClosedFormMoments, KnownDistributions) {
   const ClosedMoments logistic = closedMomentsOf({7, 2});
   EXPECT_NEAR(logistic.variance, 4 * kPiClosed * kPiClosed / 3, 1e-14);
