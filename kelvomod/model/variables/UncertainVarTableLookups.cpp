@@ -5,6 +5,8 @@
 
 #include "kelvomod/runtime/AsciiCase.h"
 
+#include <cstdint>
+
 namespace kelvo {
 namespace {
 
@@ -37,6 +39,10 @@ UncertainVar* UncertainVarTable::findByName(std::wstring_view name) const {
 
 std::int32_t UncertainVarTable::indexOfCell(std::int32_t sheet, std::int32_t row,
                                             std::int32_t column, std::int32_t book) const {
+  // A cell that no CellRef can hold defines no variable.
+  if (book < 0 || book > UINT8_MAX || sheet < 0 || sheet > UINT8_MAX || column < INT16_MIN ||
+      column > INT16_MAX)
+    return 0;
   CellRef cell;
   cell.book = static_cast<std::uint8_t>(book);
   cell.sheet = static_cast<std::uint8_t>(sheet);

@@ -98,8 +98,8 @@ TEST_F(SeedVariableTest, WithoutSamplePointsTheTrialVectorModeGivesTheNumber) {
 
 TEST_F(SeedVariableTest, VariablesOutsideTheDerivativesTakeThePlainNumber) {
   IndexSelection onlyFirst;
-  onlyFirst.positions = {1};
-  onlyFirst.listedCount = 1;
+  const std::uint8_t firstFlagged[] = {0, 1, 0};
+  ASSERT_TRUE(onlyFirst.setFromFlags(2, firstFlagged));
   const struct {
     ValueKind mode;
     bool selectFirstOnly;

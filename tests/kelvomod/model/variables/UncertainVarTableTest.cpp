@@ -129,6 +129,7 @@ TEST_F(UncertainVarTableTest, UncertainVariablesAreFoundByNameAndDefiningCell) {
   EXPECT_EQ(registry().indexOfCell(1, 3, 2, 0), 2);
   EXPECT_EQ(registry().findByCell(b3), second);
   EXPECT_EQ(registry().indexOfCell(1, 3, 2, 1), 0);  // another book
+  EXPECT_EQ(registry().indexOfCell(257, 3, 2, 0), 0);  // no sheet 1 by wrapping
   b3.flags = 1;
   EXPECT_EQ(registry().findByCell(b3), nullptr);  // flags must agree
 }
