@@ -86,6 +86,7 @@ class CWorkbookModel {
   // Settings read directly by the name table (version and language) and the
   // evaluator (calculation settings).
   double applicationVersion = 0;     // of the host application, such as 16.0
+  std::uint32_t activeBook = 0;      // a location in this book is stored with book 0
   std::int32_t languageCode = 0;     // primary language identifier of the workbook
   std::uint8_t iterativeCalculation = 0;
   std::int32_t maxIterations = 0;

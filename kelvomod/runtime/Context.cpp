@@ -87,6 +87,7 @@ void Context::freeThreadArrays() {
   for (const auto& statement : statements) statement->releaseThreadState();
   if (dimensions) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();
+  if (model) model->releaseRunArrays();
   for (const auto& let : letObjects) let->scope->releaseThreadValues();
   for (const auto& lambda : lambdaObjects) lambda->scope->releaseThreadValues();
 }

@@ -193,6 +193,7 @@ class Context {
   bool reuseValues = true;             // incremental evaluation
   bool recordOperations = false;       // kind-7 kernels record instead of computing
   bool countingMode = false;           // structure analysis counts instead of diagnosing
+  bool trialAnalysis = false;          // the structure analysis also runs over the trials
   bool compareAnalysisKinds = true;    // comparisons accept payload kinds 6 to 17
   bool symbolicText = false;           // kernels build derivative texts
   bool allowExternalWorkbooks = false;

@@ -1,21 +1,16 @@
 #include "kelvomod/model/variables/CModel.h"
 
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/CWorkbookModel.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/EntryIndex.h"
+#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueKind.h"
-
-#include <cwctype>
 
 namespace kelvo {
 namespace {
-
-bool namesEqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return true;
-}
 
 bool isWorksheetCell(std::int32_t sheet, std::int32_t row, std::int32_t column) {
   return sheet != 0 && row > 0 && column > 0;
@@ -29,8 +24,17 @@ CModel::CModel(Context& context)
       modelFunctions_(std::make_unique<ModelFunctionList>()) {}
 
 CModel::~CModel() {
+  releaseRunArrays();
   registry_->destroy();
   modelFunctions_->release();
+}
+
+std::int32_t CModel::localBook(std::int32_t book) const {
+  const CWorkbookLink* link = context_->workbook.get();
+  if (link && link->linkedModel && book >= 0 &&
+      static_cast<std::uint32_t>(book) == link->linkedModel->activeBook)
+    return 0;
+  return book;
 }
 
 bool CModel::intersectsVariableCells(const CellLocation& at) const {
@@ -41,6 +45,7 @@ bool CModel::intersectsVariableCells(const CellLocation& at) const {
 
 bool CModel::addVariableCell(std::int32_t book, std::int32_t sheet, std::int32_t column,
                              std::int32_t row) {
+  book = localBook(book);
   if (!isWorksheetCell(sheet, row, column)) return false;
   auto cell = std::make_unique<CellLocation>();
   cell->set(sheet, row, column, 0, 0, book);
@@ -56,7 +61,7 @@ bool CModel::addVariableCell(std::int32_t book, std::int32_t sheet, std::int32_t
 
 ModelElement* CModel::addNamedVariable(const std::wstring& name, const CellRef* cell) {
   for (const auto& entry : variables_)
-    if (entry->named && !entry->name.empty() && namesEqualIgnoringCase(entry->name, name))
+    if (entry->named && !entry->name.empty() && equalsIgnoringAsciiCase(entry->name, name))
       return nullptr;
   auto entry = std::make_unique<ModelElement>();
   entry->initVariable(kind::number);
@@ -104,6 +109,21 @@ ModelElement* CModel::addParameter(std::uint32_t parameterKind) {
   entry->kind = parameterKind;
   parameters_.push_back(std::move(entry));
   return parameters_.back().get();
+}
+
+FunctionRecord* CModel::addFunctionRecord(std::size_t list) {
+  if (list >= functionRecords_.size()) return nullptr;
+  return functionRecords_[list].emplace_back(std::make_unique<FunctionRecord>()).get();
+}
+
+bool CModel::dependsOnCell(const Symbol& symbol) const {
+  const CellLocation* at = symbol.value.location.get();
+  for (const auto& record : functionRecords_[kDependenceRecords]) {
+    if (record->symbol == &symbol) return true;
+    const CellLocation* other = record->symbol ? record->symbol->value.location.get() : nullptr;
+    if (other && other->flags == 0 && at && at->flags == 0 && other->intersects(*at)) return true;
+  }
+  return false;
 }
 
 bool CModel::rebuildIndexes(bool rebuildRegistry) {
@@ -172,7 +192,23 @@ bool CModel::hasTrialTable(std::int32_t slot) const {
 }
 
 void CModel::setVariableValue(std::int32_t i, double v) {
-  if (ModelElement* entry = variableAt(i)) entry->currentValue = v;
+  ModelElement* entry = variableAt(i);
+  if (!entry) return;
+  const std::int32_t slot = context_->threadIndex();
+  if (slot < 0) {
+    entry->currentValue = v;
+    return;
+  }
+  const auto slots = static_cast<std::size_t>(context_->threadCount);
+  if (entry->threadCurrentValues.size() < slots) entry->threadCurrentValues.resize(slots, 0.0);
+  entry->threadCurrentValues[static_cast<std::size_t>(slot)] = v;
+}
+
+void CModel::releaseRunArrays() {
+  for (std::int32_t i = 1; i <= variableCount_; ++i)
+    if (ModelElement* entry = variableAt(i)) entry->threadCurrentValues = {};
+  threadValueTables = {};
+  threadSlices = {};
 }
 
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 // function list and hands out, 1-based, entries, parameter values and the
 // registry's per-trial rows. The context owns the table.
 
+#include "kelvomod/model/variables/FunctionRecord.h"
 #include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/model/variables/ModelFunctionList.h"
 #include "kelvomod/model/variables/UncertainVarTable.h"
@@ -21,6 +22,7 @@
 namespace kelvo {
 
 class Context;
+class Symbol;
 class Value;
 
 // A cell at which uncertain variables are defined, with their ids (1 to 8).
@@ -29,6 +31,15 @@ struct UncertainCellEntry {
   CellRef cell;
   std::int32_t count = 0;
   std::array<std::int32_t, kMaxIds> ids{};
+};
+
+// The derivative slice of a thread: the first variable of each of its two
+// groups (1-based; 0 none) and the number of variables per group. A
+// one-group slice uses only the first start.
+struct DerivativeSlice {
+  std::int32_t firstStart = 0;
+  std::int32_t secondStart = 0;
+  std::int32_t length = 0;
 };
 
 class CModel {
@@ -52,6 +63,11 @@ class CModel {
   ModelElement* addClassFourInput(const CellLocation& cells);
   // Appends a parameter entry of the kind (1, 2 or 3).
   ModelElement* addParameter(std::uint32_t parameterKind);
+  // The list of function records that dependsOnCell searches.
+  static constexpr std::size_t kDependenceRecords = 2;
+  // A new record at the end of function-record list 0, 1 or 2; null for
+  // another list.
+  FunctionRecord* addFunctionRecord(std::size_t list);
   // Renumbers everything after declarations; false, the indexes as they
   // were, when the class-4 count differs from the list or the registry
   // refuses.
@@ -76,9 +92,27 @@ class CModel {
   bool hasTrialTable(std::int32_t slot) const;
   // Stores [v, v] as the current value of variable i.
   void setVariableValue(std::int32_t i, double v);
+  // Whether the Symbol is one of the function records that dependence is
+  // searched in, or its cells (without flags) intersect such a record's.
+  bool dependsOnCell(const Symbol& symbol) const;
   // Binds the Value to the model inputs its cells cover: decision variables,
   // class-4 inputs and the registry's decision variables; true when bound.
   bool bindInputs(Value& value);
+
+  // --- Derivative slices (read only while sliceSize is above 0) ----------
+  // Writes the calling thread's slice length; returns the slice size.
+  std::int32_t sliceLength(std::int32_t& length) const;
+  // The 1-based position of the variable within the calling thread's
+  // slice; 0 outside it.
+  std::int32_t slicePosition(std::int32_t variable) const;
+  // The position of the variable within the first or the second group of
+  // the calling thread's two-group slice, 0 in neither; group tells which:
+  // 0 both groups start at the same variable, -1 first group, 1 second.
+  std::int32_t pairSlicePosition(std::int32_t variable, std::int8_t& group) const;
+
+  // Frees what an evaluation made per thread: the variables' per-thread
+  // current values, the per-thread value tables and the per-thread slices.
+  void releaseRunArrays();
 
   std::int32_t variableCount() const { return variableCount_; }
   std::int32_t parameterCount() const { return parameterCount_; }
@@ -96,12 +130,18 @@ class CModel {
   std::vector<double> sweepUpper;
   std::int32_t sweepPoints = 0;
   std::int32_t sliceSize = 0;  // variables per derivative slice; 0 no slicing
+  DerivativeSlice slice;       // of the single thread
+  std::vector<DerivativeSlice> threadSlices;  // per worker-thread slot
   // Explicit parameter values: row p - 1 is point p, column c - 1 column c;
   // the shared table and one per thread slot.
   std::vector<std::vector<double>> valueTable;
   std::vector<std::vector<std::vector<double>>> threadValueTables;
 
  private:
+  // Book 0 for the attached workbook's active book, else the book.
+  std::int32_t localBook(std::int32_t book) const;
+  // The calling thread's slice.
+  const DerivativeSlice& currentSlice() const;
   bool intersectsVariableCells(const CellLocation& at) const;
   std::int32_t bindPass(Value& value, const std::vector<std::unique_ptr<CellLocation>>& ranges,
                         const std::vector<ModelElement*>& index, std::int32_t inputClass);
@@ -110,6 +150,7 @@ class CModel {
   Context* context_;
   std::vector<std::unique_ptr<CellLocation>> variableCells_;
   std::vector<std::unique_ptr<ModelElement>> variables_;
+  std::array<std::vector<std::unique_ptr<FunctionRecord>>, 3> functionRecords_;
   std::vector<ModelElement*> variableIndex_;
   std::vector<std::unique_ptr<CellLocation>> classFourCells_;
   std::vector<std::unique_ptr<ModelElement>> classFourInputs_;

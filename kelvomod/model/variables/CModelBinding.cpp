@@ -32,8 +32,12 @@ std::int32_t CModel::bindPass(Value& value,
       return;
     }
     element->binding = entry;
-    if (decisionPass) element->kind = static_cast<ValueKind>(entry->kind);
-    entry->currentValue = element->number;
+    if (decisionPass) {
+      element->kind = static_cast<ValueKind>(entry->kind);
+      setVariableValue(k, element->number);
+    } else {
+      entry->currentValue = element->number;
+    }
     if (several && !value.binding) value.binding = entry;
   });
   if (decisionPass && ranges.empty()) bindToMatchingVariables(value);

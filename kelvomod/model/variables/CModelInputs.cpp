@@ -1,5 +1,5 @@
 // The cells and ranges that the formulas read as constant inputs, under
-// their key texts. Keys are kept whole: two ranges near the sheet's end must
+// their key texts; the attached workbook's active book is written as 0. Keys are kept whole: two ranges near the sheet's end must
 // not share a key.
 #include "kelvomod/model/variables/CModel.h"
 
@@ -21,8 +21,7 @@ std::wstring inputCellKey(std::int32_t book, std::int32_t sheet, std::int32_t ro
                    : inputKeyText(L"[b%d]s%d!r%dc%d", book, sheet, row, column);
 }
 
-std::wstring inputRangeKey(const CellLocation& at) {
-  const std::int32_t book = at.book;
+std::wstring inputRangeKey(const CellLocation& at, std::int32_t book) {
   const std::int32_t sheet = at.sheet;
   const std::int32_t column = at.column;
   const std::int32_t lastColumn = at.lastColumn;
@@ -36,6 +35,7 @@ std::wstring inputRangeKey(const CellLocation& at) {
 
 bool CModel::registerInputCell(std::int32_t book, std::int32_t sheet, std::int32_t column,
                                std::int32_t row) {
+  book = localBook(book);
   std::wstring key = inputCellKey(book, sheet, row, column);
   if (inputCellIndex_.count(key)) return false;
   if (sheet == 0 || row <= 0 || column <= 0) return false;
@@ -52,11 +52,12 @@ bool CModel::registerInputCell(std::int32_t book, std::int32_t sheet, std::int32
 }
 
 bool CModel::registerInputRange(const CellLocation& given) {
-  std::wstring key = inputRangeKey(given);
+  const std::int32_t book = localBook(given.book);
+  std::wstring key = inputRangeKey(given, book);
   if (inputCellIndex_.count(key)) return false;
   if (given.sheet == 0 || given.row <= 0 || given.column <= 0) return false;
   auto range = std::make_unique<CellLocation>();
-  range->set(given.sheet, given.row, given.column, given.lastRow, given.lastColumn, given.book);
+  range->set(given.sheet, given.row, given.column, given.lastRow, given.lastColumn, book);
   if (intersectsVariableCells(*range)) return false;
   inputCellIndex_.emplace(std::move(key), inputCells_.size());
   inputRanges_.push_back(range.get());

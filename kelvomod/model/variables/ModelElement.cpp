@@ -11,4 +11,10 @@ void ModelElement::initVariable(std::uint32_t entryKind) {
   flag = 0;
 }
 
+double ModelElement::currentValueFor(std::int32_t slot) const {
+  if (slot >= 0 && static_cast<std::size_t>(slot) < threadCurrentValues.size())
+    return threadCurrentValues[static_cast<std::size_t>(slot)];
+  return currentValue;
+}
+
 }  // namespace kelvo

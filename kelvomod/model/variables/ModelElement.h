@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace kelvo {
 
@@ -29,6 +30,9 @@ struct ModelElement {
   ModelElement() = default;
   // An input of the kind: input class 1, use mode 1, the kind, unbounded.
   void initVariable(std::uint32_t entryKind);
+  // The current value of a worker-thread slot when it has one, else the
+  // single current value.
+  double currentValueFor(std::int32_t slot) const;
 
   std::int32_t id = 0;         // named decision variables 1, 2, ...; an uncertain variable's index
   std::wstring name;           // empty for cell-based entries
@@ -43,6 +47,9 @@ struct ModelElement {
   double initialValue = kNoValue;
   double fixedValue = kNoValue;
   double currentValue = 0;  // the value assigned by binding
+  // The current value of each worker-thread slot, used instead of
+  // currentValue on multi-threaded runs; made when a slot's value is set.
+  std::vector<double> threadCurrentValues;
   std::uint32_t kind = 0;   // decision variables: the ValueKind; parameters: 1, 2 or 3
   double lowerBound = -kInfinity;
   double upperBound = kInfinity;

@@ -16,11 +16,20 @@ constexpr std::int32_t kRandBetweenCode = 39;
 
 }  // namespace
 
-void UncertainVarTable::destroy() {
+void UncertainVarTable::releaseEntries() {
   decisionVariableRanges_.clear();
+  auxiliaryRecords.clear();
   decisionVariables_.clear();
   uncertainVars_.clear();
   uncertainFunctions_.clear();
+  copulas_.clear();
+  correlations_.clear();
+  plainRecords.clear();
+  arrayRecords.clear();
+}
+
+void UncertainVarTable::destroy() {
+  releaseEntries();
   decisionVariableIndex_.clear();
   uncertainVarIndex_.clear();
   uncertainFunctionIndex_.clear();
@@ -61,6 +70,18 @@ void UncertainVarTable::addDecisionVariableRange(const CellLocation& range) {
 UncertainFunction* UncertainVarTable::addUncertainFunction() {
   uncertainFunctions_.push_back(std::make_unique<UncertainFunction>());
   return uncertainFunctions_.back().get();
+}
+
+std::int32_t UncertainVarTable::addCorrelation(std::unique_ptr<CorrelationMatrix> matrix) {
+  correlations_.push_back(std::move(matrix));
+  correlations_.back()->id = static_cast<std::int32_t>(correlations_.size());
+  return correlations_.back()->id;
+}
+
+std::int32_t UncertainVarTable::fillEntry(std::unique_ptr<CopulaEntry> copula) {
+  copulas_.push_back(std::move(copula));
+  copulas_.back()->id = static_cast<std::int32_t>(copulas_.size());
+  return copulas_.back()->id;
 }
 
 bool UncertainVarTable::buildIndexes() {

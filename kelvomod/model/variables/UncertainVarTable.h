@@ -1,23 +1,38 @@
 #pragma once
 // The simulation registry of one run: the decision-variable cells, one
-// uncertain variable per compiled random source or distribution call, and
-// the uncertain functions whose trial results are stored. Everything is
-// 1-based; the index arrays reflect the lists as they were at the last
-// buildIndexes.
+// uncertain variable per compiled random source or distribution call, the
+// uncertain functions whose trial results are stored, the correlation
+// matrices and the copulas. Everything is 1-based; the index arrays reflect
+// the lists as they were at the last buildIndexes. Lookups are linear and
+// give the first match in index (or list) order.
 
+#include "kelvomod/model/variables/CopulaEntry.h"
+#include "kelvomod/model/variables/CorrelationMatrix.h"
 #include "kelvomod/model/variables/ModelElement.h"
+#include "kelvomod/model/variables/RegistryRecord.h"
 #include "kelvomod/model/variables/UncertainFunction.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/CellLocation.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvo {
 
 class Context;
 class Value;
+
+// A bound that the property-argument parser applies to a distribution call
+// that sets none of that sort itself; kind 0: none.
+struct DefaultBoundSetting {
+  double lower = -ModelElement::kInfinity;
+  double upper = ModelElement::kInfinity;
+  std::int32_t kind = 0;
+};
 
 class UncertainVarTable {
  public:
@@ -28,6 +43,8 @@ class UncertainVarTable {
 
   // Releases every entry, both trial matrices and the index arrays.
   void destroy();
+  // Releases the entries of every list and empties the lists.
+  void releaseEntries();
 
   // A new uncertain variable with the index, the cell when given and the
   // group when not negative; codes 38 and 39 (RAND, RANDBETWEEN) raise the
@@ -38,6 +55,11 @@ class UncertainVarTable {
   // per cell, row by row, raising the decision-variable count.
   void addDecisionVariableRange(const CellLocation& range);
   UncertainFunction* addUncertainFunction();
+  // Appends the matrix; its id, also returned, is the new list length.
+  std::int32_t addCorrelation(std::unique_ptr<CorrelationMatrix> matrix);
+  // Appends a copula the same way; its id, also returned, is the new list
+  // length.
+  std::int32_t fillEntry(std::unique_ptr<CopulaEntry> copula);
 
   // False, nothing changed, when the decision-variable count differs from
   // the list; else rebuilds the three index arrays and the counts.
@@ -47,6 +69,33 @@ class UncertainVarTable {
   UncertainVar* at(std::int32_t i) const;
   UncertainFunction* uncertainFunctionAt(std::int32_t i) const;
   ModelElement* decisionVariableAt(std::int32_t i) const;
+
+  // The uncertain variable whose name equals the given one without regard
+  // to case (unnamed ones never match): its index, or the record.
+  std::int32_t indexOfName(std::wstring_view name) const;
+  UncertainVar* findByName(std::wstring_view name) const;
+  // The uncertain variable defined in the cell (book, sheet, row, column
+  // and flags equal; indexOfCell's cell has flags 0).
+  std::int32_t indexOfCell(std::int32_t sheet, std::int32_t row, std::int32_t column,
+                           std::int32_t book) const;
+  UncertainVar* findByCell(const CellRef& cell) const;
+
+  // Correlation matrices by id, by name (without regard to case; unnamed
+  // ones never match) and by location (equal with its flags), member count,
+  // key and name (equal exactly, or both absent).
+  CorrelationMatrix* correlationById(std::int32_t id) const;
+  CorrelationMatrix* correlationByName(std::wstring_view name) const;
+  CorrelationMatrix* correlationByLocation(const CellLocation& location, std::int32_t memberCount,
+                                           std::int32_t key, const std::wstring* name) const;
+  // Copulas by id; by kind, first parameter (NaN never matches), both keys
+  // and the name when given (without regard to case); by kind, matrix
+  // location when given, both parameters, key and name when given.
+  CopulaEntry* copulaById(std::int32_t id) const;
+  CopulaEntry* findCopula(std::int32_t kind, double firstParameter, std::int32_t secondKey,
+                          std::int32_t key, const std::wstring* name) const;
+  CopulaEntry* findCopulaByMatrix(std::int32_t kind, const CellLocation* location,
+                                  double firstParameter, double secondParameter, std::int32_t key,
+                                  const std::wstring* name) const;
 
   // Nothing for i outside 1..count.
   void setFlag(std::int32_t i, std::uint8_t flag);
@@ -69,6 +118,13 @@ class UncertainVarTable {
   double** decisionTrials = nullptr;
   double** uniformTrials = nullptr;
   std::int32_t flag = 1;
+  // The two sorts of default bounds, (-infinity, +infinity) of kind 0 at
+  // creation.
+  std::array<DefaultBoundSetting, 2> defaultBounds{};
+  // Records the uncertainty functions keep here: released with the entries.
+  std::vector<std::unique_ptr<RegistryRecord>> auxiliaryRecords;
+  std::vector<std::unique_ptr<RegistryRecord>> plainRecords;
+  std::vector<std::unique_ptr<RegistryRecord>> arrayRecords;
 
  private:
   Context* context_;
@@ -76,6 +132,8 @@ class UncertainVarTable {
   std::vector<std::unique_ptr<ModelElement>> decisionVariables_;
   std::vector<std::unique_ptr<UncertainVar>> uncertainVars_;
   std::vector<std::unique_ptr<UncertainFunction>> uncertainFunctions_;
+  std::vector<std::unique_ptr<CopulaEntry>> copulas_;
+  std::vector<std::unique_ptr<CorrelationMatrix>> correlations_;
   std::vector<ModelElement*> decisionVariableIndex_;
   std::vector<UncertainVar*> uncertainVarIndex_;
   std::vector<UncertainFunction*> uncertainFunctionIndex_;

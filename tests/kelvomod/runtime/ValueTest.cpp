@@ -272,6 +272,7 @@ TEST_F(ValueTest, DecisionVariableInADerivativeModeRecordsAnError) {
   local.evalMode = kind::gradient;
   UncertainVar var;
   var.role = 1;
+  var.elementIndex = 1;  // a position among the derivatives
   Value source(&local), target(&local);
   source.setNumber(1);
   source.binding = &var;

@@ -5,7 +5,10 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include "support/FakeWorkbook.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,23 @@ TEST_F(CModelTest, InputCellsAreKeyedAndNeverOverlapDeclarations) {
   EXPECT_FALSE(model().registerInputCell(0, 1, 7, 7));   // a decision variable
   EXPECT_FALSE(model().registerInputRange(*rangeOf(1, 6, 6, 8, 8)));
   EXPECT_FALSE(model().registerInputCell(0, 0, 1, 1));
+}
+
+TEST_F(CModelTest, TheAttachedWorkbooksActiveBookIsBookZero) {
+  EXPECT_TRUE(model().registerInputCell(2, 1, 3, 2));  // no workbook: key [b2]s1!r2c3
+  test::attachFakeWorkbook(context).activeBook = 2;
+  EXPECT_TRUE(model().registerInputCell(2, 1, 3, 2));   // now key s1!r2c3
+  EXPECT_FALSE(model().registerInputCell(0, 1, 3, 2));  // the same key
+  EXPECT_FALSE(model().registerInputCell(2, 1, 3, 2));
+  EXPECT_TRUE(model().addVariableCell(2, 1, 5, 5));
+  EXPECT_FALSE(model().addVariableCell(0, 1, 5, 5));  // the same cell
+  EXPECT_TRUE(model().addVariableCell(3, 1, 5, 5));   // another book
+  auto range = rangeOf(1, 8, 1, 9, 2);
+  range->book = 2;
+  EXPECT_TRUE(model().registerInputRange(*range));
+  range->book = 0;
+  EXPECT_FALSE(model().registerInputRange(*range));
+  EXPECT_FALSE(model().registerInputCell(0, 1, 1, 9));  // inside the range, stored with book 0
 }
 
 TEST_F(CModelTest, RangesNearTheSheetEndKeepTheirWholeKeys) {
@@ -246,6 +266,64 @@ TEST_F(CModelTest, BoundValuesTakeTheCurrentTrialOrParameterPoint) {
   seeded.seedVariable(decision);
   EXPECT_EQ(seeded.number, 15);
   EXPECT_EQ(context.errorCount, 0);
+}
+
+TEST_F(CModelTest, DerivativeSlicesGivePositionsWithinTheThreadsGroups) {
+  model().sliceSize = 3;
+  model().slice = {4, 10, 3};  // groups 4-6 and 10-12
+  std::int32_t length = 0;
+  EXPECT_EQ(model().sliceLength(length), 3);
+  EXPECT_EQ(length, 3);
+  const struct {
+    std::int32_t variable;
+    std::int32_t position;  // in the one-group slice
+    std::int32_t pairPosition;
+    std::int8_t group;
+  } cases[] = {{3, 0, 0, 0},  {4, 1, 1, -1}, {6, 3, 3, -1}, {7, 0, 0, 0},
+               {10, 0, 1, 1}, {12, 0, 3, 1}, {13, 0, 0, 0}, {0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(model().slicePosition(c.variable), c.position) << c.variable;
+    std::int8_t group = 0;
+    EXPECT_EQ(model().pairSlicePosition(c.variable, group), c.pairPosition) << c.variable;
+    if (c.pairPosition > 0) {
+      EXPECT_EQ(group, c.group) << c.variable;
+    }
+  }
+  model().slice = {4, 4, 3};  // both groups start together
+  std::int8_t group = 9;
+  EXPECT_EQ(model().pairSlicePosition(5, group), 2);
+  EXPECT_EQ(group, 0);
+}
+
+TEST_F(CModelTest, SymbolsDependOnFunctionRecordsOrTheirCells) {
+  Symbol recorded(L"recorded"), overlapping(L"overlapping"), apart(L"apart"), flagged(L"flagged");
+  recorded.value.location = rangeOf(1, 1, 1, 3, 3);
+  overlapping.value.location = rangeOf(1, 3, 3, 4, 4);
+  apart.value.location = rangeOf(1, 5, 5, 5, 5);
+  flagged.value.location = rangeOf(1, 2, 2, 2, 2);
+  flagged.value.location->flags = 1;
+  EXPECT_FALSE(model().dependsOnCell(recorded));
+  model().addFunctionRecord(0)->symbol = &apart;  // lists other than the third are not searched
+  model().addFunctionRecord(CModel::kDependenceRecords)->symbol = &recorded;
+  EXPECT_EQ(model().addFunctionRecord(3), nullptr);
+  EXPECT_TRUE(model().dependsOnCell(recorded));
+  EXPECT_TRUE(model().dependsOnCell(overlapping));
+  EXPECT_FALSE(model().dependsOnCell(apart));
+  EXPECT_FALSE(model().dependsOnCell(flagged));
+}
+
+TEST_F(CModelTest, RunArraysAreReleasedBetweenRuns) {
+  ASSERT_TRUE(model().addVariableCell(0, 1, 1, 1));
+  ASSERT_TRUE(model().rebuildIndexes(false));
+  model().variableAt(1)->threadCurrentValues = {1, 2};
+  model().threadValueTables = {{{1}}, {{2}}};
+  model().threadSlices = {{1, 1, 1}};
+  model().valueTable = {{5}};
+  model().releaseRunArrays();
+  EXPECT_TRUE(model().variableAt(1)->threadCurrentValues.empty());
+  EXPECT_TRUE(model().threadValueTables.empty());
+  EXPECT_TRUE(model().threadSlices.empty());
+  EXPECT_EQ(model().valueTable.size(), 1u);  // the shared table stays
 }
 
 }  // namespace

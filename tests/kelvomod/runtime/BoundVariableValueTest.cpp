@@ -1,0 +1,192 @@
+#include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/IndexSelection.h"
+#include "kelvomod/runtime/Value.h"
+
+#include "platform/os/ThreadLocalSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+// A decision variable at position 2 with current value 2.5, seeded in the
+// context's evaluation mode.
+class SeedVariableTest : public ::testing::Test {
+ protected:
+  SeedVariableTest() {
+    variable.role = 1;
+    variable.elementIndex = 2;
+    variable.currentValue = 2.5;
+  }
+
+  Value& seed(ValueKind mode) {
+    context.evalMode = mode;
+    target.setNumber(-1);
+    target.seedVariable(variable);
+    return target;
+  }
+
+  std::vector<double> elementsOf(const Value& v) const {
+    std::vector<double> out;
+    const auto& points = static_cast<const VectorValue&>(*v.payload);
+    for (std::int32_t i = 1; i <= points.count; ++i) out.push_back(points.element(i));
+    return out;
+  }
+
+  void setTrials(std::int32_t n) { context.dimensions->vecTrial().count = n; }
+
+  Context context;
+  ModelElement variable;
+  Value target{&context};
+};
+
+TEST_F(SeedVariableTest, PointGridGivesEvenlySpacedSamplesOverTheTrials) {
+  CModel& model = *context.model;
+  model.sweepLower = {7, 0};
+  model.sweepUpper = {9, 1};
+  model.sweepPoints = 5;
+  setTrials(5);
+  Value& points = seed(kind::trialVector);
+  ASSERT_EQ(points.kind, kind::trialVector);
+  const std::vector<double> expected = {0, 0.25, 0.5, 0.75, 1};
+  const std::vector<double> got = elementsOf(points);
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-15) << i;
+
+  setTrials(1);
+  Value& single = seed(kind::trialVector);
+  EXPECT_EQ(single.kind, kind::number);
+  EXPECT_EQ(single.number, 0);
+  EXPECT_EQ(context.errorCount, 0);
+}
+
+TEST_F(SeedVariableTest, TrialTableGivesTheVariablesColumnTrialByTrial) {
+  CModel& model = *context.model;
+  model.valueTable = {{1, 10}, {2, 20}, {3}};  // the third trial has no value for position 2
+  model.sweepPoints = 3;
+  model.sweepLower = {0, 0};  // the table comes first
+  model.sweepUpper = {1, 1};
+  setTrials(3);
+  Value& points = seed(kind::trialVector);
+  ASSERT_EQ(points.kind, kind::trialVector);
+  const std::vector<double> got = elementsOf(points);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], 10);
+  EXPECT_EQ(got[1], 20);
+  EXPECT_TRUE(std::isnan(got[2]));
+
+  setTrials(1);
+  Value& first = seed(kind::trialVector);
+  EXPECT_EQ(first.kind, kind::number);
+  EXPECT_EQ(first.number, 10);
+}
+
+TEST_F(SeedVariableTest, WithoutSamplePointsTheTrialVectorModeGivesTheNumber) {
+  setTrials(4);
+  Value& plain = seed(kind::trialVector);
+  EXPECT_EQ(plain.kind, kind::number);
+  EXPECT_EQ(plain.number, 2.5);
+}
+
+TEST_F(SeedVariableTest, VariablesOutsideTheDerivativesTakeThePlainNumber) {
+  IndexSelection onlyFirst;
+  const std::uint8_t firstFlagged[] = {0, 1, 0};
+  ASSERT_TRUE(onlyFirst.setFromFlags(2, firstFlagged));
+  const struct {
+    ValueKind mode;
+    bool selectFirstOnly;
+    double expected;
+  } cases[] = {
+      {kind::dimArray, false, 2.5},      {kind::dimensionList, false, 2.5},
+      {kind::gradient, true, 2.5},       {kind::adjointNode, true, 2.5},
+      {kind::hessian, true, 2.5},        {kind::linearityNode, true, 2.5},
+      {kind::dependencySet, true, 2.5},  {kind::graphNode, true, 2.5},
+      {kind::affineForm, true, 0},  // the number 0, not the value
+      {kind::degreeMap, true, 2.5},
+  };
+  for (const auto& c : cases) {
+    context.variableSelection = c.selectFirstOnly ? &onlyFirst : nullptr;
+    Value& seeded = seed(c.mode);
+    EXPECT_EQ(seeded.kind, kind::number) << c.mode;
+    EXPECT_EQ(seeded.number, c.expected) << c.mode;
+  }
+  context.variableSelection = nullptr;
+  EXPECT_EQ(context.errorCount, 0);
+}
+
+TEST_F(SeedVariableTest, VariablesOutsideTheThreadsSliceTakeThePlainNumber) {
+  CModel& model = *context.model;
+  model.sliceSize = 2;
+  model.slice = {3, 5, 2};  // groups 3-4 and 5-6
+  EXPECT_EQ(seed(kind::gradient).number, 2.5);
+  EXPECT_EQ(seed(kind::mixedHessian).number, 2.5);
+  EXPECT_EQ(context.errorCount, 0);
+  model.slice = {2, 4, 2};
+  EXPECT_EQ(seed(kind::gradient).kind, kind::error);  // inside: the gradient is not built yet
+  EXPECT_EQ(context.errorCode, kErrorNotYetSupported);
+}
+
+TEST_F(SeedVariableTest, PayloadFormsNotBuiltYetAreRefusedAndUnknownModesAreInvalid) {
+  for (ValueKind mode : {kind::gradient, kind::intervalGradient, kind::interval, kind::affineForm}) {
+    Context local;
+    Value seeded(&local);
+    local.evalMode = mode;
+    seeded.seedVariable(variable);
+    EXPECT_EQ(seeded.kind, kind::error) << mode;
+    EXPECT_EQ(errorValueFromNumber(seeded.number), errorvalue::value) << mode;
+    EXPECT_EQ(local.errorCode, kErrorNotYetSupported) << mode;
+  }
+  setTrials(0);
+  context.countingMode = true;
+  EXPECT_EQ(seed(kind::degreeMap).kind, kind::error);  // the counting degree map
+
+  Context local;
+  Value untouched(&local);
+  untouched.setNumber(-1);
+  local.evalMode = kind::symbolicText;
+  untouched.seedVariable(variable);
+  EXPECT_EQ(untouched.kind, kind::number);
+  EXPECT_EQ(untouched.number, -1);
+  EXPECT_EQ(local.errorCode, kErrorInvalidOperation);
+}
+
+TEST_F(SeedVariableTest, DegreeMapModeOverTrialsGivesTheNumberUnlessTrialsAreAnalysed) {
+  setTrials(3);
+  EXPECT_EQ(seed(kind::degreeMap).number, 2.5);
+  context.trialAnalysis = true;
+  EXPECT_EQ(seed(kind::degreeMap).kind, kind::error);
+}
+
+TEST_F(SeedVariableTest, WorkerSlotsReadTheirOwnCurrentValue) {
+  CModel& model = *context.model;
+  ASSERT_TRUE(model.addVariableCell(0, 1, 1, 1));
+  ASSERT_TRUE(model.rebuildIndexes(false));
+  context.threadSlots = std::make_unique<ThreadSlotState[]>(2);
+  context.threadCount = 2;
+  context.tlsIndex = platform::os::tlsAlloc();
+  ASSERT_NE(context.tlsIndex, 0u);
+  platform::os::tlsSetValue(context.tlsIndex, 1);
+  model.setVariableValue(1, 4.5);
+  ModelElement& entry = *model.variableAt(1);
+  EXPECT_EQ(entry.currentValue, 0);  // the single value is untouched
+  context.threadSlots[1].evalMode = kind::number;
+  Value seeded(&context);
+  seeded.seedVariable(entry);
+  EXPECT_EQ(seeded.number, 4.5);
+
+  context.freeThreadArrays();  // the run's per-thread arrays go with the slots
+  EXPECT_TRUE(entry.threadCurrentValues.empty());
+  context.threadCount = 0;
+  platform::os::tlsFree(context.tlsIndex);
+}
+
+}  // namespace
+}  // namespace kelvo
