@@ -30,6 +30,14 @@ void Symbol::markVolatile(std::uint8_t value) {
   definition->isVolatile = value;
 }
 
+void Symbol::setArrayFormula(std::uint8_t value) {
+  if (!definition) {
+    if (value == 0) return;
+    definition = std::make_unique<CodeBlock>();
+  }
+  definition->arrayFormula = value;
+}
+
 bool Symbol::hasDependents() {
   if (definesFormula()) return true;
   // A null entry ends the walk.
