@@ -244,14 +244,31 @@ TEST_F(TableCubeTest, RecordsOutsideTheValuesFail) {
   EXPECT_FALSE(cube.reduceTable(&year, reductionkind::sum, -1, -1));
 }
 
+// A dependency analysis over four decision variables, collecting now.
+void startDependencyAnalysis(Context& context) {
+  context.evaluator = std::make_unique<CEvaluator>(&context);
+  context.evaluator->collecting = 1;
+  context.dependencyAnalysis = true;
+  context.decisionVariableCount = 4;
+}
+
+TEST_F(TableCubeTest, DependenciesUniteTheRecordsFound) {
+  startDependencyAnalysis(v.context);
+  cube.inputSets.resize(1);  // the header row
+  cube.inputSets.push_back(positionSetOf(4, {1}));
+  cube.inputSets.push_back(positionSetOf(4, {3}));
+  cube.outputSets.resize(2);
+  ASSERT_TRUE(cube.reduceDependencies(&year, reductionkind::average, -1));
+  EXPECT_EQ(positionsOf(cube.outputSets[0]), (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(cube.outputSets[1].count(), 0);
+  EXPECT_EQ(year.currentIndex(-1), 0);
+}
+
 // Dependency sets: element i depends on decision variable i % 4 + 1.
 class CubeDependenciesTest : public CubePartTest {
  protected:
   CubeDependenciesTest() {
-    v.context.evaluator = std::make_unique<CEvaluator>(&v.context);
-    v.context.evaluator->collecting = 1;
-    v.context.dependencyAnalysis = true;
-    v.context.decisionVariableCount = 4;
+    startDependencyAnalysis(v.context);
     for (std::int32_t i = 0; i < 6; ++i) cube.inputSets.push_back(positionSetOf(4, {i % 4 + 1}));
     cube.outputSets.resize(2);
   }
