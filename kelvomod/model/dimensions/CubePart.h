@@ -27,7 +27,6 @@ namespace kelvo {
 
 class Context;
 class Dimension;
-class ReductionAccumulator;
 class TableIndex;
 
 class CubePart {
