@@ -154,6 +154,15 @@ class CEvaluator {
   // emptying it; one flag for the single thread and one per worker slot.
   std::uint8_t nestedRun = 0;
   std::vector<std::uint8_t> slotNestedRun;
+  // Set while the dependencies of a formula are collected; one byte for the
+  // single thread and one per worker slot.
+  std::uint8_t collecting = 0;
+  std::vector<std::uint8_t> slotCollecting;
+  bool collectingDependencies(std::int32_t slot) const {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < slotCollecting.size())
+      return slotCollecting[static_cast<std::size_t>(slot)] != 0;
+    return collecting != 0;
+  }
   SymbolTable* symbols;  // the context's, not owned
   EvalStack stack;
   std::vector<std::unique_ptr<EvalStack>> threadStacks;  // one per worker slot

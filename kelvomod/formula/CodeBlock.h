@@ -55,6 +55,7 @@ class CodeBlock {
   std::uint8_t indirect = 0;      // the formula calls INDIRECT or OFFSET
   std::uint8_t feelFormula = 0;   // its FEEL results are not turned into text
   std::uint8_t compound = 0;      // the formula repeats a call argument
+  std::uint8_t arrayFormula = 0;  // one formula gives the whole array value
 
   std::int32_t modelLine = 0;  // model-text line of the statement, 0 when none
   std::int32_t loopCount = 0;

@@ -2,7 +2,7 @@
 
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/StatementValues.h"
-#include "kelvomod/runtime/Context.h"
+#include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
 
@@ -19,6 +19,14 @@ std::int32_t elementNumberOf(Symbol* index, std::int32_t pos) {
   const Value& v = slotValueOf(*index, pos);
   std::int32_t n = 0;
   return v.kind <= kind::number && truncateToInt32(v.number, n) ? n : 0;
+}
+
+// Element number e of the array, counted row by row from 0, becomes v;
+// false for a number outside the array.
+bool storeAtElement(ValueArray& elements, std::int32_t e, const Value& v) {
+  if (e < 0 || elements.columns < 1 || e / elements.columns >= elements.rows) return false;
+  elements.at(e / elements.columns, e % elements.columns).assign(v);
+  return true;
 }
 
 }  // namespace
@@ -54,12 +62,8 @@ bool CAssign::store(const Value& v, std::int32_t pos) {
       for (std::int32_t c = 0; c < elements.columns; ++c) elements.at(r, c).assign(element);
     return true;
   }
-  if (elements.tableCube) {
-    // Addressing a structured array by its index map belongs to the cube
-    // objects, which this reader does not build yet.
-    if (t.context) t.context->setError(kErrorNotYetSupported);
-    return false;
-  }
+  if (elements.tableCube && elements.tableCube->selectByValues(indices, pos))
+    return storeAtElement(elements, elements.tableCube->linearIndex(pos), element);
   if (indices.size() > 2) return false;
   const std::int32_t row = elementNumberOf(indices[0], pos);
   const std::int32_t column = indices.size() == 2 ? elementNumberOf(indices[1], pos) : 1;

@@ -25,10 +25,12 @@ class CAssign : public CJCodeObj {
   ~CAssign() override;
 
   // Stores v into the target (its value for the slot): the whole of a
-  // non-array target, every element without indices, else the element that
-  // the index symbols' numbers give (row, then column; 1 for one index).
-  // An array v gives its first element to array targets. False when the
-  // element lies outside the array.
+  // non-array target, every element without indices; in a table keyed by
+  // index sets, the element at the position of the index symbols' values in
+  // those sets (counted row by row); else the element that the index
+  // symbols' numbers give (row, then column; 1 for one index). An array v
+  // gives its first element to array targets. False when the element lies
+  // outside the array.
   bool store(const Value& v, std::int32_t pos);
 
   Symbol* target;

@@ -88,6 +88,16 @@ bool isOrderedMultiCellRange(const CellLocation& l) {
          (l.lastRow > l.row || l.lastColumn > l.column);
 }
 
+// The statement or one of its parents is a loop.
+bool isInsideLoop(const CJCodeObj* statement) {
+  for (const CJCodeObj* s = statement; s; s = s->parent)
+    if (s->kind == statementkind::loop) return true;
+  return false;
+}
+
+// The symbol stands for a model input whose use is tracked.
+void setModelInput(Symbol& symbol) { symbol.flags |= symbolflag::trackUse; }
+
 }  // namespace
 
 bool CModelReader::completeEntry(SectionState state, EntryRecord& entry) {
@@ -102,10 +112,12 @@ bool CModelReader::completeEntry(SectionState state, EntryRecord& entry) {
     case section::inputParameters:
       if (entry.typeName && equalsIgnoringAsciiCase(*entry.typeName, L"dataset") && !completeDataset(entry, true))
         return false;
+      setModelInput(*symbol);
       return completeInputParameter(entry);
     case section::data:
-      return !(entry.binding && equalsIgnoringAsciiCase(*entry.binding, L"get")) ||
-             completeGetBinding(entry, symbol);
+      if (!entry.binding || !equalsIgnoringAsciiCase(*entry.binding, L"get")) return true;
+      setModelInput(*symbol);
+      return completeGetBinding(entry, symbol);
     case section::datasets:
       return completeDataset(entry, false);
     case section::fittedModel:
@@ -133,6 +145,7 @@ bool CModelReader::makeEntryArray(const EntryRecord& entry, Symbol& symbol) {
   cells.column = 1;
   cells.lastRow = rows;
   cells.lastColumn = static_cast<std::int16_t>(columns);
+  cells.lock();
   return true;
 }
 
@@ -165,7 +178,10 @@ Symbol* CModelReader::defineEntrySymbol(EntryRecord& entry, SectionState state) 
   }
   if (!(entry.formulaFlag ? assignEntryFormula(entry, *symbol, indices) : assignEntryValue(entry, *symbol, indices)))
     return nullptr;
-  if (symbol->definition) symbol->definition->modelLine = entry.line;
+  if (symbol->definition) {
+    symbol->definition->modelLine = entry.line;
+    if (state == section::preProcessor) context_->preprocessorFormulas.push_back(symbol);
+  }
   if (!current && !tieToArrayPart(entry, *symbol)) return nullptr;
   if (entry.binding && !equalsIgnoringAsciiCase(*entry.binding, L"get") && !bindEntryToDataObject(entry, state, *symbol))
     return nullptr;
@@ -179,6 +195,7 @@ bool CModelReader::assignEntryFormula(EntryRecord& entry, Symbol& symbol, const 
   if (!hadFormula) symbol.definition->formulaText = entry.formula.text;
   const bool isArray = symbol.value.kind == kind::array;
   CJCodeObj* current = innermostStatement();
+  if (isArray && !isInsideLoop(current)) symbol.setArrayFormula(1);
   if (current) {
     if (!symbol.definition->statement) symbol.definition->statement = current;
     if (CJCodeObj::loopKind(current) != loopkind::forLoop) {
@@ -265,13 +282,14 @@ TableIndex* CModelReader::makeTableReference(IndexSet* rowSet, IndexSet* columnS
 bool CModelReader::completeGetBinding(EntryRecord& entry, Symbol* symbol) {
   CellLocation location;
   const CellLocation* own = symbol->value.location.get();
-  if (own && isOrderedMultiCellRange(*own)) {
+  if (own && isOrderedMultiCellRange(*own) && !own->isLocked()) {
     location.assign(*own);
   } else if (symbol->value.kind == kind::array && symbol->value.array) {
     location.row = 1;
     location.column = 1;
     location.lastRow = symbol->value.array->rows;
     location.lastColumn = symbol->value.array->columns;
+    location.lock();
   } else if (own) {
     location.assign(*own);
   }
@@ -279,6 +297,7 @@ bool CModelReader::completeGetBinding(EntryRecord& entry, Symbol* symbol) {
                 BoundRange::kEntryKind, symbol, entry.binding ? *entry.binding : std::wstring());
   symbol->markVolatile(1);
   symbol->flags |= symbolflag::changedInPass;
+  symbol->getBound = 1;
   return true;
 }
 

@@ -76,4 +76,12 @@ bool collectArgumentDependencies(std::int32_t count, const Value* args) {
   return argumentsMode(count, args) == kind::dimensionList && notBuilt(args[0]);
 }
 
+// Rewriting a derivative value between variable sets belongs to the
+// derivative kinds, which cannot do it yet.
+bool Context::mapAnalysisValue(const IndexSelection& /*from*/, const Value& /*source*/,
+                               const IndexSelection& /*to*/, Value& /*result*/) {
+  setError(kErrorNotYetSupported);
+  return false;
+}
+
 }  // namespace kelvo

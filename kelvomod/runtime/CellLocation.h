@@ -71,6 +71,10 @@ struct CellLocation : CellRef {
   // one, swapped with the first when it is smaller.
   void set(std::int32_t sheetIndex, std::int32_t firstRow, std::int32_t firstColumn,
            std::int32_t lastRowIndex, std::int32_t lastColumnIndex, std::int32_t bookIndex);
+  // Marks the range as element positions of an array symbol (flags 1), not
+  // worksheet cells: locked.
+  void lock() { flags = 1; }
+  bool isLocked() const { return flags == 1; }
   // Sheet not 0, rows and columns positive and ordered; book and flags are
   // not examined.
   bool isValid() const;

@@ -117,6 +117,10 @@ class Context {
   // Sizes the slot's Hessian scratch payload for n variables; false when it
   // is missing or the sizing fails.
   bool resizeHessianScratch(std::int32_t n, std::int32_t slot);
+  // Rewrites a derivative value of kind 7, 10 or 20 from the variable set
+  // from into the set to; false when it cannot.
+  bool mapAnalysisValue(const IndexSelection& from, const Value& source, const IndexSelection& to,
+                        Value& result);
   // The calling thread's per-argument scratch Values: an array of at least
   // count contiguous Values bound to this context, which the dispatcher
   // fills when it lifts a call over trials. The array keeps its Values while
@@ -239,6 +243,11 @@ class Context {
   // second by a call of a name that nothing is known to serve).
   std::array<std::uint8_t, 3> modelPropertyFlags = {1, 1, 1};
   IndexSelection* variableSelection = nullptr;  // borrowed
+  // On while the model is evaluated to find which decision variables each
+  // formula depends on; the number of decision variables sizes the flag
+  // buffers of that analysis.
+  bool dependencyAnalysis = false;
+  std::int32_t decisionVariableCount = 0;
   double liveAnalysisPayloads = 0;          // counting variant of the analysis
   double peakAnalysisPayloads = 0;
   RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed
@@ -263,6 +272,9 @@ class Context {
   std::unique_ptr<ReferenceNamer> referenceNamer;  // also holds the model text
   std::unique_ptr<ModelDocument> modelDocument;
   CModelReader* modelReader = nullptr;  // borrowed: the reader of the run's model
+  // The symbols of the preprocessor section's formulas, which the
+  // evaluation computes first, in this order; the reader appends them.
+  std::vector<Symbol*> preprocessorFormulas;
   std::unique_ptr<TypeDefSet> typeDefs;  // declared types; made by the model compiler
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
   // The built-in and model dimensions; the first built-in one is the trial

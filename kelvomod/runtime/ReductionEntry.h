@@ -2,8 +2,9 @@
 // The record that a call of a statistic or reduction function keeps for its
 // simulation and cube results. The formula table creates it when the
 // compiler registers such a call; the model reader's reductions and the
-// uncertainty functions fill it.
+// uncertainty functions fill it; a cube formula keeps its cube part here.
 
+#include "kelvomod/model/dimensions/CubePart.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -28,6 +29,9 @@ struct ReductionEntry {
 
   // Frees the per-run data: the per-thread values and the trial lists.
   void releaseRunData();
+  // The entry's value of the thread slot (-1, or a slot without values of
+  // its own: the single-threaded value).
+  Value& valueForSlot(std::int32_t slot);
 
   CellLocation location;
   Value value;
@@ -47,6 +51,8 @@ struct ReductionEntry {
   std::array<std::vector<std::unique_ptr<Value[]>>, 2> trialLists;
   // Values by position, firstCount and secondCount of them.
   std::array<std::unique_ptr<Value[]>, 2> positionValues;
+  // The cube data and reductions of a cube formula's entry.
+  CubePart cube;
 };
 
 }  // namespace kelvo

@@ -22,12 +22,25 @@ bool Symbol::definesFormula() const {
   return definition && ((definition->formulaText && !definition->formulaText->empty()) || definition->code);
 }
 
-void Symbol::markVolatile(std::uint8_t value) {
+namespace {
+
+// Sets a flag byte of the definition, creating the definition for a value
+// other than 0 when there is none.
+void setDefinitionFlag(std::unique_ptr<CodeBlock>& definition, std::uint8_t CodeBlock::*flag,
+                       std::uint8_t value) {
   if (!definition) {
     if (value == 0) return;
     definition = std::make_unique<CodeBlock>();
   }
-  definition->isVolatile = value;
+  (*definition).*flag = value;
+}
+
+}  // namespace
+
+void Symbol::markVolatile(std::uint8_t value) { setDefinitionFlag(definition, &CodeBlock::isVolatile, value); }
+
+void Symbol::setArrayFormula(std::uint8_t value) {
+  setDefinitionFlag(definition, &CodeBlock::arrayFormula, value);
 }
 
 bool Symbol::hasDependents() {

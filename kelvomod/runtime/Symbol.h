@@ -60,6 +60,9 @@ class Symbol {
   // Sets the volatile byte of the definition to value, creating the
   // definition for a value other than 0 when there is none.
   void markVolatile(std::uint8_t value);
+  // Sets the array-formula byte of the definition, creating the definition
+  // for a value other than 0 when there is none.
+  void setArrayFormula(std::uint8_t value);
   // True when the definition, or the definition of any symbol in the list,
   // carries a formula text or compiled code. Walks with the list's cursor.
   bool hasDependents();
@@ -92,6 +95,7 @@ class Symbol {
   std::uint8_t visiting = 0;            // evaluation in progress
   std::unique_ptr<std::uint8_t[]> slotVisiting;  // the same per worker-thread slot
   std::uint16_t flags = 0;
+  std::uint8_t getBound = 0;            // its cells are read by the host ("get" binding)
 };
 
 }  // namespace kelvo

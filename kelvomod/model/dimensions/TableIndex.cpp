@@ -1,6 +1,7 @@
 #include "kelvomod/model/dimensions/TableIndex.h"
 
 #include "kelvomod/model/dimensions/Dimension.h"
+#include "kelvomod/model/StatementValues.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -105,7 +106,7 @@ std::int32_t TableIndex::rowOf(std::int32_t slot) const {
 bool TableIndex::selectByValues(const std::vector<Symbol*>& symbols, std::int32_t slot) {
   if (symbols.size() != indexSets.size()) return false;
   for (std::size_t i = 0; i < symbols.size(); ++i) {
-    const Value& v = symbols[i]->value;
+    const Value& v = slotValueOf(*symbols[i], slot);
     std::int32_t found = 0;
     if (isScalarNumberKind(v.kind))
       found = indexSets[i]->selectNumber(v.number, true, slot);

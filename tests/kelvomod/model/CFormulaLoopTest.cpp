@@ -3,6 +3,7 @@
 #include "kelvomod/model/CFormulaLoop.h"
 #include "kelvomod/model/NumberOrDateText.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
+#include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -163,6 +164,42 @@ TEST_F(StatementTest, StoreAddressesOneElementOfAnArray) {
   EXPECT_EQ(*plain.ownFormula->formulaText, L"=a+1");
   EXPECT_TRUE(plain.store(x.value, -1));  // the first element of an array
   EXPECT_EQ(scalar.value.number, 1);
+}
+
+TEST_F(StatementTest, StoreIntoATableKeyedByIndexSets) {
+  // A 6 x 1 table over Region (North, South) x Year (2020..2022).
+  IndexSet regions(L"region", 0, 0, 0);
+  ASSERT_TRUE(regions.setElementNames({L"North", L"South"}));
+  IndexSet years(L"year", 0, 0, 0);
+  years.elementNumbers = {2020, 2021, 2022};
+  years.count = 3;
+  TableIndex keys;
+  keys.indexSets = {&regions, &years};
+  Symbol& t = symbol(L"t");
+  ASSERT_TRUE(t.value.makeArray(6, 1));
+  t.value.array->tableCube = &keys;
+  Symbol& r = symbol(L"r");
+  Symbol& y = symbol(L"y");
+  CAssign assign(&t, {&r, &y}, 3, nullptr, nullptr);
+  Value v(&context);
+  v.setNumber(7);
+  r.value.setString(L"south");
+  y.value.setInteger(2021);
+  ASSERT_TRUE(assign.store(v, -1));
+  EXPECT_EQ(t.value.array->at(3, 0).number, 7);  // 1 + 1 x 2
+  EXPECT_EQ(context.errorCount, 0);
+  // Values the sets do not hold fall back to row and column numbers.
+  y.value.setInteger(1);
+  r.value.setInteger(2);
+  EXPECT_TRUE(assign.store(v, -1));
+  EXPECT_EQ(t.value.array->at(1, 0).number, 7);
+  r.value.setInteger(9);
+  EXPECT_FALSE(assign.store(v, -1));
+  // A position beyond a table too short for its sets is refused.
+  ASSERT_TRUE(t.value.makeArray(2, 1));
+  r.value.setString(L"South");
+  y.value.setInteger(2022);
+  EXPECT_FALSE(assign.store(v, -1));
 }
 
 TEST_F(StatementTest, SplitIndexedNameFindsLoopIndicesThenGlobalSymbols) {

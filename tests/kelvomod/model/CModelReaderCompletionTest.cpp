@@ -1,5 +1,6 @@
 #include "ModelReaderFixture.h"
 
+#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/dimensions/DataObject.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/ModelDocument.h"
@@ -168,6 +169,45 @@ TEST_F(EntryCompletionTest, AGetBindingBecomesABoundRange) {
   EXPECT_EQ(g.bindingText, L"get");
   EXPECT_EQ(document().boundRanges[1]->location.lastRow, 0);
   EXPECT_EQ(document().boundRanges[1]->symbol, context.symbolTable->find(L"s"));
+}
+
+TEST_F(EntryCompletionTest, InputsAndGetBindingsAreFlagged) {
+  ASSERT_TRUE(readModel(L"{inputParameters: {p: {value: 1}},\n"
+                        L" data: {g: {binding: \"get\", value: [[1, 2], [3, 4]]}, plain: {value: 2}}}"));
+  const Symbol& p = *context.symbolTable->find(L"p");
+  const Symbol& g = *context.symbolTable->find(L"g");
+  const Symbol& plain = *context.symbolTable->find(L"plain");
+  EXPECT_TRUE(p.flags & symbolflag::trackUse);
+  EXPECT_TRUE(g.flags & symbolflag::trackUse);
+  EXPECT_FALSE(plain.flags & symbolflag::trackUse);
+  EXPECT_EQ(g.getBound, 1);
+  EXPECT_EQ(p.getBound, 0);
+  // The array's own range is locked, so the bound cells are a new locked
+  // range over its rows and columns.
+  ASSERT_NE(g.value.location, nullptr);
+  EXPECT_TRUE(g.value.location->isLocked());
+  const CellLocation& bound = document().boundRanges.at(0)->location;
+  EXPECT_TRUE(bound.isLocked());
+  EXPECT_EQ(bound.row, 1);
+  EXPECT_EQ(bound.lastColumn, 2);
+}
+
+TEST_F(EntryCompletionTest, ArrayFormulasOutsideLoopsAreMarked) {
+  ASSERT_TRUE(readModel(L"{data: {b: {dimensions: [2, 1]}},\n"
+                        L" preProcessor: {a: {dimensions: [2, 1], formula: \"=1\"}, n: {formula: \"=2\"},\n"
+                        L"  \"loop(i in 1..2)\": {\"b[i]\": {formula: \"=i\"}}}}"))
+      << context.errorCode << ' ' << context.errorLine;
+  EXPECT_EQ(context.symbolTable->find(L"a")->definition->arrayFormula, 1);
+  EXPECT_EQ(context.symbolTable->find(L"n")->definition->arrayFormula, 0);
+  EXPECT_EQ(context.symbolTable->find(L"b")->definition->arrayFormula, 0);
+}
+
+TEST_F(EntryCompletionTest, PreprocessorFormulasAreListedInTextOrder) {
+  ASSERT_TRUE(readModel(L"{data: {d: {value: 1}},\n"
+                        L" preProcessor: {y: {formula: \"=x+1\"}, c: {value: 3}, x: {formula: \"=2\"}}}"))
+      << context.errorCode << ' ' << context.errorLine;
+  const std::vector<Symbol*> expected = {context.symbolTable->find(L"y"), context.symbolTable->find(L"x")};
+  EXPECT_EQ(context.preprocessorFormulas, expected);
 }
 
 }  // namespace

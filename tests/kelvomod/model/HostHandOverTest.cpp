@@ -149,6 +149,15 @@ TEST_F(HostHandOverTest, EqualColumnNamesUnderAnIndexFailTheBinding) {
   EXPECT_TRUE(callsStartingWith(L"getDataFrame later").empty());
 }
 
+TEST_F(HostHandOverTest, ANameTooLongForTheHostIsRefusedBeforeAsking) {
+  const std::wstring name(300, L'n');
+  EXPECT_FALSE(readInputsAndBind(L"{dataSources: {\"" + name +
+                                 L"\": {type: \"odbc\", connection: \"DSN=x;PWD=secret\"}}}"));
+  EXPECT_EQ(context.errorCode, kErrorInvalidDataSourceData);
+  EXPECT_EQ(detail(), name.substr(0, 255));
+  EXPECT_TRUE(callsStartingWith(L"getDataFrame").empty());
+}
+
 TEST_F(HostHandOverTest, ParentFramesSetInputParameters) {
   Vexaro::DataFrame one;
   one.append(Vexaro::Vector{2.5});
