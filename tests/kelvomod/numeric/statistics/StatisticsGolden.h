@@ -34,6 +34,8 @@ inline constexpr GoldenPercentile kGoldenPercentiles[] = {
 inline constexpr double kGoldenPearson = 0.70001065425564857;
 inline constexpr double kGoldenKendall = 0.45845001783455236;
 inline constexpr double kGoldenSpearman = 0.59369411102121783;
+// The two-sided t-test significance of the Spearman correlation.
+inline constexpr double kGoldenSpearmanSignificance = 5.3876411758665972e-05;
 // Midranks of the first five x values; the fifth (4.4) is one of six ties.
 inline constexpr double kGoldenRanksFirstFive[] = {31, 40, 13.5, 25, 13.5};
 
