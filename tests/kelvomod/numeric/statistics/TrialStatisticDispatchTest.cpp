@@ -150,6 +150,9 @@ TEST(DimensionedStatistic, ElementAtTheCurrentPositions) {
   EXPECT_TRUE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::mean, 0, 0, 0));
   EXPECT_EQ(out.scratch.number, 13.0);
   EXPECT_FALSE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::percentile, 0.5, 0, 0));
+  ASSERT_TRUE(out.rows.setCurrentIndex(0, -1));  // flat 2: variance 4
+  EXPECT_TRUE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::stdev, 0, 0, 0));
+  EXPECT_EQ(out.scratch.number, 2.0);
   // A position past the elements reads as NaN, never past the arrays.
   out.record.span = 2;
   EXPECT_TRUE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::mean, 0, 0, 0));
