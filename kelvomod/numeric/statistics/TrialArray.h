@@ -34,6 +34,17 @@ inline const double* oneBasedTrialView(std::int32_t n, const double* values, boo
   return holder.get();
 }
 
+struct WorkArrayDeleter {
+  void operator()(double* p) const;
+};
+// A scratch array of doubles whose contents the caller writes first.
+using WorkArray = std::unique_ptr<double[], WorkArrayDeleter>;
+
+// n uninitialised doubles; null when they cannot be had. Arrays of many
+// megabytes ask for huge pages: filling a fresh array of 10^7 values costs
+// a page fault per 4 KiB otherwise, far more than selecting in it.
+WorkArray allocateWorkArray(std::size_t n);
+
 // index[1..n] ordering the 1-based keys ascending (quickSortIndex); null
 // when the index cannot be had or the sort fails.
 std::unique_ptr<std::int32_t[]> ascendingIndex(std::int32_t n, const double* oneBasedKeys);

@@ -11,8 +11,8 @@ namespace kelvo {
 namespace {
 
 // A 0-based working copy of the values for selection.
-std::unique_ptr<double[]> selectionCopy(std::int32_t n, const double* values, bool zeroBased) {
-  auto copy = tryAllocateArray<double>(static_cast<std::size_t>(n));
+WorkArray selectionCopy(std::int32_t n, const double* values, bool zeroBased) {
+  auto copy = allocateWorkArray(static_cast<std::size_t>(n));
   if (copy) std::copy(trialFirst(values, zeroBased), trialFirst(values, zeroBased) + n, copy.get());
   return copy;
 }
