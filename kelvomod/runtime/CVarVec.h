@@ -29,6 +29,20 @@ class CVarVec : public ValuePayload {
   void copyInto(Value& target) const override { target.assign(*this); }
   bool hasContent() const { return items && count > 0; }
 
+  // The statistic of the code (a TrialStatistic) over values[1..n], the
+  // numbers of this vector's trials: when the context's simulation record
+  // has n trials, only the completed ones count, and leaving some out
+  // records the failed-trials diagnostic (type 9).
+  double statisticOverTrials(std::int32_t code, std::int32_t n, const double* values, double x,
+                             double y, double z) const;
+  // The statistic of the code over the trials into result, built in the
+  // context's scratch Value: a number for number trials; #NUM! for a
+  // non-finite statistic, no trials, trials of differing kinds, any other
+  // trial kind, or a work array that cannot be had (error 2 recorded).
+  // Gradient and Hessian trials need the derivative payloads, which are not
+  // available yet: error 64 and #NUM!.
+  void evaluateStatistic(Value& result, std::int32_t code, double x, double y, double z) const;
+
   std::unique_ptr<Value[]> items;  // capacity + 1 Values
   std::int32_t count = 0;
   std::int32_t capacity = 0;

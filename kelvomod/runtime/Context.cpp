@@ -20,6 +20,7 @@
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/NamedColumnTable.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
+#include "kelvomod/runtime/SimulationRecord.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/TryAllocate.h"
 

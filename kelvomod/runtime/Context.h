@@ -45,6 +45,7 @@ class ModelDocument;
 class CModel;
 class NamedColumnTable;
 class ReferenceNamer;
+struct SimulationRecord;
 class Symbol;
 class SymbolTable;
 class TypeDefSet;
@@ -282,6 +283,14 @@ class Context {
   std::unique_ptr<DimensionSet> dimensions;
   // The model variable table with its simulation registry.
   std::unique_ptr<CModel> model;
+  // The trial count and completed trials of the last simulation; null
+  // until a simulation attaches one.
+  std::unique_ptr<SimulationRecord> simulation;
+  // Dimensioned evaluation: the solve kind of the current run, and whether
+  // the structural dimensions (else the parametric ones) are the active
+  // kind.
+  std::int32_t runType = 0;
+  bool structuralDimensionsActive = false;
   std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
   std::unique_ptr<TableIndexRegistry> tableIndexes;  // made by the model reader
   // The LET and LAMBDA objects of the run's formulas; an object's handle is

@@ -6,6 +6,28 @@
 
 namespace kelvo {
 
+void IndexRange::releaseBlocks(bool keep) {
+  blocks.clear();
+  if (!keep) {
+    keptBuffer.reset();
+    span = 0;
+  }
+  blockState = 0;
+  blockRows = 0;
+}
+
+void IndexRange::releaseValues(bool keep) {
+  means.reset();
+  variances.reset();
+  if (!keep) {
+    keptBuffer.reset();
+    span = 0;
+  }
+  blockRows = 0;
+  blockState = 0;
+  valueState = 0;
+}
+
 FormulaEntry::~FormulaEntry() {
   deleteAllEntries(statisticRefs);
   deleteAllEntries(sortedRefs);

@@ -3,6 +3,7 @@
 // that the evaluating thread works on. The model reader fills the entry;
 // the uncertainty functions and the dimension functions annotate it.
 
+#include "kelvomod/model/dimensions/DimensionList.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/RangeList.h"
@@ -19,11 +20,14 @@ namespace kelvo {
 
 class Dimension;
 
-// The run of formula indexes that one entry answers for: first to
-// first + span - 2.
+// The per-element statistics of a dimensioned uncertain output, owned by
+// its formula entry. The entry also answers for the run of formula indexes
+// first to first + span - 2, span being the output's element count.
 struct IndexRange {
   IndexRange() = default;
   ~IndexRange() {
+    releaseBlocks(false);
+    releaseValues(false);
     for (auto& list : locations) deleteAllEntries(list);
   }
   IndexRange(const IndexRange&) = delete;
@@ -33,10 +37,31 @@ struct IndexRange {
   bool covers(std::int32_t index) const {
     return first <= index && std::int64_t{index} <= std::int64_t{first} + span - 2;
   }
+  // Frees the blocks (and the block matrix); unless keep, also the kept
+  // buffer, and the element count becomes 0. The block row count and the
+  // block state become 0.
+  void releaseBlocks(bool keep);
+  // Releases the per-element mean and variance Values and frees both
+  // arrays; unless keep, also the kept buffer, and the element count
+  // becomes 0. The block row count and both state fields become 0; the
+  // blocks are not touched.
+  void releaseValues(bool keep);
 
   std::int32_t first = 0;
-  std::int32_t span = 0;
   std::array<RangeList<CellLocation>, 2> locations;  // owned locations
+  // The output's dimensions, whose current positions designate an element
+  // (not owned).
+  DimensionList outputDimensions;
+  std::int32_t blockRows = 0;
+  std::int32_t span = 0;  // element count
+  std::int32_t blockState = 0;
+  std::unique_ptr<double[]> keptBuffer;
+  // blockRows x span blocks, row by row; each null or owned.
+  std::vector<std::unique_ptr<double[]>> blocks;
+  std::int32_t valueState = 0;
+  std::unique_ptr<Value[]> means;      // span Values, or null
+  std::unique_ptr<Value[]> variances;  // span Values, or null
+  std::unique_ptr<double[]> extraBlock;
 };
 
 namespace entryflag {

@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/special/StatusWrappers.h"
 
 #include "kelvomod/numeric/special/BetaFamilyHelpers.h"
+#include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 #include "kelvomod/numeric/special/StudentHelpers.h"
@@ -20,6 +21,14 @@ EvalStatus written(double value, double* out) {
 
 EvalStatus normalStdCdfOrPdf(const double* record, double x, double* out) {
   return written(record[1] != 0.0 ? normalCdf(x, 0.0, 1.0) : normalPdf(x, 0.0, 1.0), out);
+}
+
+EvalStatus normalStdInvClamped(double p, double* z) {
+  if (!(p > 0.0 && p < 1.0)) return kEvalOutOfRange;
+  const double quantile = normalInvStd(p);
+  if (!std::isfinite(quantile)) return kEvalOutOfRange;
+  *z = quantile;
+  return kEvalOk;
 }
 
 EvalStatus chiSquareTailStatus(const double* record, double x, double* out) {

@@ -11,6 +11,9 @@ namespace kelvo {
 
 // record[1]: cumulative flag (non-zero: Phi(x), zero: the density).
 EvalStatus normalStdCdfOrPdf(const double* record, double x, double* out);
+// The standard normal quantile of p into z; kEvalOutOfRange, z untouched,
+// when p is not strictly between 0 and 1 or the quantile is not finite.
+EvalStatus normalStdInvClamped(double p, double* z);
 // record[1]: degrees of freedom; the probability above x.
 EvalStatus chiSquareTailStatus(const double* record, double x, double* out);
 // record[1], record[2]: degrees of freedom; the probability above x.

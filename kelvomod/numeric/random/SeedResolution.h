@@ -7,8 +7,8 @@ namespace kelvo {
 
 // |seed| for a non-zero seed (the most negative value stays as it is); for 0
 // a time-based seed from the high-resolution counter and the calendar time,
-// never built twice from the same counter reading. A time-based seed may be
-// negative.
+// never built twice from the same counter reading and never 0. A
+// time-based seed may be negative.
 std::int32_t resolveSeed(std::int32_t seed);
 
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 #include "kelvomod/numeric/random/CRandomGenerator.h"
 #include "kelvomod/numeric/random/MrgStreamJump.h"
 #include "kelvomod/numeric/random/SeedResolution.h"
+#include "platform/os/Clock.h"
 
 namespace kelvo {
 namespace {
@@ -168,6 +169,29 @@ TEST(CRandomGenerator, ZeroWellWordIsNotAZeroDraw) {
   EXPECT_LT(wellWordToUniform(0), wellWordToUniform(1));
   EXPECT_EQ(wellWordToUniform(1), 2.3283064365386963e-10);
   EXPECT_LT(wellWordToUniform(0xffffffffu), 1.0);
+}
+
+}  // namespace
+}  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// A clock whose counter starts at the reading that, with the fixed
+// calendar seconds, would make the time-based seed 0.
+constexpr std::int64_t kSeedClockSeconds = 1700000000;
+std::uint64_t seedClockCounter = 0;
+
+std::int64_t seedClockSeconds() { return kSeedClockSeconds; }
+bool seedClockLocalTime(std::int64_t, platform::os::LocalTime&) { return false; }
+std::uint64_t seedClockTick() { return seedClockCounter++; }
+
+TEST(CRandomGenerator, TimeSeedThatWouldBeZeroTakesTheNextReading) {
+  seedClockCounter = static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(kSeedClockSeconds) * 1000u);
+  platform::os::setClockSource({seedClockSeconds, seedClockLocalTime, seedClockTick});
+  const std::int32_t seed = resolveSeed(0);
+  platform::os::setClockSource(platform::os::systemClockSource());
+  EXPECT_EQ(seed, 1);
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
+
+#include "kelvomod/distributions/special/OrderStatistics.h"
+#include "kelvomod/numeric/statistics/TrialArray.h"
+#include "kelvomod/runtime/NonFinite.h"
+
+#include <cmath>
+
+namespace kelvo {
+
+namespace {
+
+// A 0-based working copy of the values for selection.
+WorkArray selectionCopy(std::int32_t n, const double* values, bool zeroBased) {
+  auto copy = allocateWorkArray(static_cast<std::size_t>(n));
+  if (copy) std::copy(trialFirst(values, zeroBased), trialFirst(values, zeroBased) + n, copy.get());
+  return copy;
+}
+
+// v_(k+1) into a and, when upper is set, v_(k+2) into b, on one copy:
+// after selecting rank k + 1 the values above position k are the larger
+// ones, so v_(k+2) is their least (the value a second selection on a fresh
+// copy finds). upper needs k + 2 <= n. False when the copy cannot be had.
+bool adjacentOrderStatistics(std::int32_t n, const double* values, bool zeroBased,
+                             std::int32_t k, bool upper, double& a, double& b) {
+  auto copy = selectionCopy(n, values, zeroBased);
+  if (!copy) return false;
+  a = selectKth(k + 1, n, copy.get(), true, false);
+  b = kInf;
+  if (!upper) return true;
+  // Rank 1 is found by a scan that leaves the copy as it was.
+  if (k == 0) {
+    b = selectKth(2, n, copy.get(), true, false);
+    return true;
+  }
+  for (std::int32_t i = k + 1; i < n; ++i)
+    if (copy[i] < b) b = copy[i];
+  return true;
+}
+
+// The half-sample mode of sorted[first..first + m - 1].
+double halfSampleModeOfSorted(const double* sorted, std::int32_t m) {
+  std::int32_t first = 0;
+  while (m > 3) {
+    const std::int32_t h = (m + 1) / 2;
+    double best = sorted[first + m - 1] - sorted[first];
+    std::int32_t bestStart = first;
+    for (std::int32_t i = first; i + h <= first + m; ++i) {
+      const double width = sorted[i + h - 1] - sorted[i];
+      if (width < best) {
+        best = width;
+        bestStart = i;
+      }
+    }
+    first = bestStart;
+    m = h;
+  }
+  const double* v = sorted + first;
+  if (m == 1) return v[0];
+  if (m == 2) return (v[0] + v[1]) / 2.0;
+  const double lowGap = v[1] - v[0];
+  const double highGap = v[2] - v[1];
+  if (highGap > lowGap) return (v[0] + v[1]) / 2.0;
+  if (lowGap > highGap) return (v[1] + v[2]) / 2.0;
+  return v[1];
+}
+
+// The values in ascending order, 0-based; null when the copy or the sort
+// cannot be had.
+std::unique_ptr<double[]> sortedTrialCopy(std::int32_t n, const double* values, bool zeroBased) {
+  std::unique_ptr<double[]> holder;
+  const double* keys = oneBasedTrialView(n, values, zeroBased, holder);
+  if (!keys) return nullptr;
+  auto index = ascendingIndex(n, keys);
+  auto sorted = index ? tryAllocateArray<double>(static_cast<std::size_t>(n)) : nullptr;
+  if (sorted)
+    for (std::int32_t i = 1; i <= n; ++i) sorted[i - 1] = keys[index[i]];
+  return sorted;
+}
+
+}  // namespace
+
+double trialMedian(Context*, std::int32_t n, const double* values, bool zeroBased) {
+  if (n < 1 || !values) return kNaN;
+  const std::int32_t h = n / 2;
+  const bool even = n % 2 == 0;
+  double a = kNaN;
+  double b = kNaN;
+  if (!adjacentOrderStatistics(n, values, zeroBased, even ? h - 1 : h, even, a, b)) return kNaN;
+  return even ? (b + a) * 0.5 : a;
+}
+
+double trialPercentile(Context*, std::int32_t n, const double* values, double p, bool zeroBased) {
+  if (n < 1 || !values || !(p >= 0.0 && p <= 1.0)) return kNaN;
+  const double r = (n - 1) * p;
+  const auto k = static_cast<std::int32_t>(std::floor(r));
+  const double f = r - k;
+  double a = kNaN;
+  double b = kNaN;
+  if (!adjacentOrderStatistics(n, values, zeroBased, k, f != 0.0, a, b)) return kNaN;
+  return f == 0.0 ? a : a + (b - a) * f;
+}
+
+double trialPercentileDescending(Context* context, std::int32_t n, const double* values, double p,
+                                 bool zeroBased) {
+  return trialPercentile(context, n, values, 1.0 - p, zeroBased);
+}
+
+double trialMode(Context*, std::int32_t n, const double* values, bool zeroBased) {
+  if (n < 1 || !values) return kNaN;
+  const double* v = trialFirst(values, zeroBased);
+  bool anyFinite = false;
+  for (std::int32_t i = 0; i < n && !anyFinite; ++i) anyFinite = std::isfinite(v[i]);
+  if (!anyFinite) return kNaN;
+  auto sorted = sortedTrialCopy(n, values, zeroBased);
+  if (!sorted) return kNaN;
+  std::int32_t bestLength = 0;
+  double bestValue = kNaN;
+  for (std::int32_t start = 0; start < n;) {
+    std::int32_t end = start + 1;
+    while (end < n && sorted[end] == sorted[start]) ++end;
+    if (end - start > bestLength) {
+      bestLength = end - start;
+      bestValue = sorted[start];
+    }
+    start = end;
+  }
+  if (bestLength > 1) return bestValue;
+  return halfSampleModeOfSorted(sorted.get(), n);
+}
+
+double trialHalfSampleMode(std::int32_t n, const double* values) {
+  if (n < 1 || !values) return kNaN;
+  auto sorted = sortedTrialCopy(n, values, true);
+  return sorted ? halfSampleModeOfSorted(sorted.get(), n) : kNaN;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "kelvomod/numeric/statistics/TrialCorrelation.h"
+#include "kelvomod/runtime/NonFinite.h"
+#include "tests/kelvomod/numeric/statistics/StatisticsGolden.h"
+
+namespace kelvo {
+namespace {
+
+TEST(TrialCorrelation, PearsonOfALineIsOne) {
+  const double x[] = {0.0, 1.0, 2.0, 3.0};
+  const double y[] = {0.0, 2.0, 4.0, 6.0};
+  EXPECT_DOUBLE_EQ(trialCorrelation(nullptr, 3, x, y, false), 1.0);
+  EXPECT_TRUE(std::isnan(trialCorrelation(nullptr, 1, x, y, false)));
+  EXPECT_TRUE(std::isnan(trialCorrelation(nullptr, 3, x, nullptr, false)));
+}
+
+TEST(TrialCorrelation, KendallCountsConcordantPairs) {
+  const double x[] = {1.0, 2.0, 3.0};
+  const double y[] = {1.0, 3.0, 2.0};
+  double z = 0.0;
+  double p = 0.0;
+  EXPECT_DOUBLE_EQ(trialKendallTau(nullptr, 3, x, y, &z, &p, true), 1.0 / 3.0);
+  const double variance = (4.0 * 3 + 10) / (9.0 * 3 * 2);
+  EXPECT_DOUBLE_EQ(z, (1.0 / 3.0) / std::sqrt(variance));
+  EXPECT_NEAR(p, std::erfc(std::fabs(z) / std::sqrt(2.0)), 1e-15);
+  EXPECT_TRUE(std::isnan(trialKendallTau(nullptr, 1, x, y, nullptr, nullptr, true)));
+}
+
+TEST(TrialCorrelation, RankWithTiesGivesMidranksAndTheTieSum) {
+  std::vector<double> v = {0.0, 1.0, 2.0, 2.0, 3.0};
+  double tieSum = -1.0;
+  rankWithTies(4, v.data(), tieSum);
+  EXPECT_EQ(v, (std::vector<double>{0.0, 1.0, 2.5, 2.5, 4.0}));
+  EXPECT_EQ(tieSum, 6.0);
+  std::vector<double> allTied = {0.0, 5.0, 5.0, 5.0};
+  rankWithTies(3, allTied.data(), tieSum);
+  EXPECT_EQ(allTied, (std::vector<double>{0.0, 2.0, 2.0, 2.0}));
+  EXPECT_EQ(tieSum, 24.0);
+}
+
+TEST(TrialCorrelation, SpearmanOfIdenticalSamples) {
+  const double x[] = {3.0, 1.0, 4.0, 1.5, 9.0, 2.6};
+  double d = -1.0, zD = 0.0, pD = 0.0, pRs = -1.0;
+  EXPECT_DOUBLE_EQ(trialSpearmanRho(nullptr, 6, x, x, &d, &zD, &pD, &pRs, true), 1.0);
+  EXPECT_EQ(d, 0.0);
+  EXPECT_EQ(pRs, 0.0);
+  // D's expectation is n3 / 6 = 35 and its variance 5 * 36 * 49 / 36.
+  EXPECT_DOUBLE_EQ(zD, -35.0 / std::sqrt(5.0 * 36.0 * 49.0 / 36.0));
+}
+
+TEST(TrialCorrelation, AgreesWithROnSamplesWithTies) {
+  const int n = test::kGoldenCount;
+  EXPECT_NEAR(trialCorrelation(nullptr, n, test::kGoldenX, test::kGoldenY, true), test::kGoldenPearson, 1e-14);
+  EXPECT_NEAR(trialKendallTau(nullptr, n, test::kGoldenX, test::kGoldenY, nullptr, nullptr, true),
+              test::kGoldenKendall, 1e-14);
+  double pRs = kNaN;
+  EXPECT_NEAR(trialSpearmanRho(nullptr, n, test::kGoldenX, test::kGoldenY, nullptr, nullptr, nullptr, &pRs, true),
+              test::kGoldenSpearman, 1e-13);
+  EXPECT_NEAR(pRs, test::kGoldenSpearmanSignificance, 1e-9 * test::kGoldenSpearmanSignificance);
+  // Midranks of the sorted sample, read back at the first five values.
+  std::vector<double> sorted(test::kGoldenX, test::kGoldenX + n);
+  std::sort(sorted.begin(), sorted.end());
+  sorted.insert(sorted.begin(), 0.0);
+  double tieSum = 0.0;
+  rankWithTies(n, sorted.data(), tieSum);
+  std::vector<double> order(test::kGoldenX, test::kGoldenX + n);
+  std::sort(order.begin(), order.end());
+  for (int i = 0; i < 5; ++i) {
+    const auto at = std::lower_bound(order.begin(), order.end(), test::kGoldenX[i]) - order.begin();
+    EXPECT_EQ(sorted[static_cast<std::size_t>(at) + 1], test::kGoldenRanksFirstFive[i]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
+#include "kelvomod/runtime/NonFinite.h"
+#include "tests/kelvomod/numeric/statistics/StatisticsGolden.h"
+
+namespace kelvo {
+namespace {
+
+TEST(TrialOrderStatistics, PercentileInterpolatesAtNMinusOneTimesP) {
+  const double v[] = {4.0, 1.0, 3.0, 2.0};
+  EXPECT_EQ(trialPercentile(nullptr, 4, v, 0.5, true), 2.5);
+  EXPECT_EQ(trialPercentile(nullptr, 4, v, 0.0, true), 1.0);
+  EXPECT_EQ(trialPercentile(nullptr, 4, v, 1.0, true), 4.0);
+  EXPECT_DOUBLE_EQ(trialPercentile(nullptr, 4, v, 0.1, true), 1.3);
+  for (double bad : {-0.1, 1.1, kNaN}) EXPECT_TRUE(std::isnan(trialPercentile(nullptr, 4, v, bad, true)));
+  EXPECT_EQ(trialPercentileDescending(nullptr, 4, v, 0.2, true), trialPercentile(nullptr, 4, v, 0.8, true));
+  EXPECT_TRUE(std::isnan(trialPercentileDescending(nullptr, 4, v, 1.5, true)));
+  // The caller's array keeps its order.
+  EXPECT_EQ(v[0], 4.0);
+  EXPECT_EQ(v[3], 2.0);
+}
+
+TEST(TrialOrderStatistics, PercentilesAndMedianAgreeWithR) {
+  const int n = test::kGoldenCount;
+  for (const auto& g : test::kGoldenPercentiles)
+    EXPECT_NEAR(trialPercentile(nullptr, n, test::kGoldenX, g.p, true), g.value, 1e-13) << g.p;
+  EXPECT_NEAR(trialMedian(nullptr, n, test::kGoldenX, true), test::kGoldenMedian, 1e-14);
+}
+
+TEST(TrialOrderStatistics, MedianOfOddAndEvenCounts) {
+  const double odd[] = {0.0, 3.0, 1.0, 2.0};
+  const double even[] = {4.0, 1.0, 3.0, 2.0};
+  const double two[] = {5.0, -1.0};
+  EXPECT_EQ(trialMedian(nullptr, 3, odd, false), 2.0);
+  EXPECT_EQ(trialMedian(nullptr, 4, even, true), 2.5);
+  EXPECT_EQ(trialMedian(nullptr, 2, two, true), 2.0);
+  EXPECT_EQ(trialMedian(nullptr, 1, two, true), 5.0);
+  EXPECT_TRUE(std::isnan(trialMedian(nullptr, 0, two, true)));
+  EXPECT_TRUE(std::isnan(trialMedian(nullptr, 3, nullptr, true)));
+}
+
+TEST(TrialOrderStatistics, ModeTakesTheLongestRunElseTheHalfSampleMode) {
+  const double tie[] = {3.0, 3.0, 1.0, 2.0, 2.0};
+  EXPECT_EQ(trialMode(nullptr, 5, tie, true), 2.0);
+  const double distinct[] = {8.0, 1.0, 4.0, 2.0};
+  EXPECT_EQ(trialMode(nullptr, 4, distinct, true), 1.5);
+  const double single[] = {0.0, 7.0};
+  EXPECT_EQ(trialMode(nullptr, 1, single, false), 7.0);
+  const double noFinite[] = {kNaN, kInf};
+  EXPECT_TRUE(std::isnan(trialMode(nullptr, 2, noFinite, true)));
+  // NaN values are runs of their own and never win.
+  const double withNan[] = {kNaN, kNaN, 5.0, 5.0, 1.0};
+  EXPECT_EQ(trialMode(nullptr, 5, withNan, true), 5.0);
+}
+
+TEST(TrialOrderStatistics, HalfSampleModeNarrowsToTheDensestHalf) {
+  struct Case {
+    std::vector<double> values;
+    double mode;
+  };
+  const Case cases[] = {
+      {{9.0}, 9.0},
+      {{1.0, 4.0}, 2.5},
+      {{1.0, 2.0, 9.0}, 1.5},       // c - b > b - a
+      {{1.0, 8.0, 9.0}, 8.5},       // b - a > c - b
+      {{1.0, 2.0, 3.0}, 2.0},       // equal gaps
+      {{8.0, 0.0, 0.25, 0.5, 4.0, 0.75, 16.0}, 0.125},  // equal widths: leftmost
+      {{2.0, 2.0, 2.0, 2.0, 2.0}, 2.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(trialHalfSampleMode(static_cast<int>(c.values.size()), c.values.data()), c.mode);
+  EXPECT_TRUE(std::isnan(trialHalfSampleMode(0, nullptr)));
+}
+
+}  // namespace
+}  // namespace kelvo
