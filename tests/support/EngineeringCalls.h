@@ -2,18 +2,18 @@
 // Calls of the engineering worksheet functions in tests: the argument-list
 // shape over given Values, and the check of a text result.
 
-#include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/Value.h"
-#include "support/FunctionArguments.h"
-#include "support/FunctionResults.h"
-#include "support/RuntimeValues.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Value.h"
+#include "support/FunctionArguments.h"
+#include "support/FunctionResults.h"
+#include "support/RuntimeValues.h"
 
 namespace kelvo::test {
 
@@ -27,8 +27,8 @@ inline ::testing::AssertionResult holdsText(const Value* v, const std::wstring& 
   if (v->kind == kind::text)
     return ::testing::AssertionFailure()
            << "text \"" << narrow(v->text) << "\", expected \"" << narrow(expected) << "\"";
-  return ::testing::AssertionFailure() << describe(*v) << ", expected text \"" << narrow(expected)
-                                       << "\"";
+  return ::testing::AssertionFailure()
+         << describe(*v) << ", expected text \"" << narrow(expected) << "\"";
 }
 
 class EngineeringCalls {

@@ -1,9 +1,9 @@
 #include "kelvomod/functions/engineering/BaseDigits.h"
 
-#include "kelvomod/runtime/Value.h"
-
 #include <cmath>
 #include <cstddef>
+
+#include "kelvomod/runtime/Value.h"
 
 namespace kelvo {
 namespace {

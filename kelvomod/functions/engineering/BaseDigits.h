@@ -5,10 +5,10 @@
 // value against a base's range, and writing it back with an optional number
 // of places.
 
-#include "kelvomod/runtime/ErrorValueCode.h"
-
 #include <cstdint>
 #include <string>
+
+#include "kelvomod/runtime/ErrorValueCode.h"
 
 namespace kelvo {
 

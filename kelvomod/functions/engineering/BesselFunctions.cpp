@@ -2,13 +2,13 @@
 // functions by the polynomial approximations and recurrences of the
 // distributions' Bessel routines, the ordinary ones by the C library.
 
+#include <cmath>
+
 #include "kelvomod/distributions/special/Bessel.h"
 #include "kelvomod/functions/engineering/EngineeringArguments.h"
 #include "kelvomod/functions/engineering/EngineeringFunctions.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/Value.h"
-
-#include <cmath>
 
 namespace kelvo {
 namespace {

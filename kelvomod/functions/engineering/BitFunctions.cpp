@@ -1,13 +1,13 @@
 // BITAND, BITOR, BITXOR, BITLSHIFT and BITRSHIFT on whole numbers from 0
 // to 2^48 - 1 (fractions cut), returned as numbers.
 
+#include <cmath>
+#include <cstdint>
+
 #include "kelvomod/functions/engineering/EngineeringArguments.h"
 #include "kelvomod/functions/engineering/EngineeringFunctions.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/Value.h"
-
-#include <cmath>
-#include <cstdint>
 
 namespace kelvo {
 namespace {

@@ -1,8 +1,9 @@
 #include "kelvomod/functions/engineering/CLocaleText.h"
 
+#include <locale.h>
+
 #include <clocale>
 #include <cwchar>
-#include <locale.h>
 
 namespace kelvo {
 namespace {

@@ -1,6 +1,9 @@
 // COMPLEX and the IM functions of several operands: IMDIV, IMSUB, IMPOWER,
 // IMPRODUCT and IMSUM.
 
+#include <cmath>
+#include <string>
+
 #include "kelvomod/functions/aggregate/SumFunctions.h"
 #include "kelvomod/functions/engineering/CLocaleText.h"
 #include "kelvomod/functions/engineering/ComplexResult.h"
@@ -13,9 +16,6 @@
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
-
-#include <cmath>
-#include <string>
 
 namespace kelvo {
 namespace {
@@ -144,8 +144,7 @@ Value* accumulate(const wchar_t* name, bool product, std::int32_t n, Value* args
   if (n < 1) return call.error(errorvalue::na);
   bool anyText = false;
   for (std::int32_t i = 0; i < n; ++i) anyText = anyText || holdsText(args[i]);
-  if (!anyText)
-    return call.copyOf(*(product ? fnPRODUCT : fnSUM)(call.result(), n, args, ctx, 0));
+  if (!anyText) return call.copyOf(*(product ? fnPRODUCT : fnSUM)(call.result(), n, args, ctx, 0));
   if (openArgumentList(n, args, true, name)) return call.result();
   if (const Value* e = firstErrorArgument(n, args)) return call.copyOf(*e);
   ComplexAccumulator acc{ComplexNumber{product ? 1.0 : 0.0, 0, L'i'}, product};

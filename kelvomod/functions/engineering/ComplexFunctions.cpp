@@ -2,6 +2,9 @@
 // number; any other value goes to the matching real function (IMCOS to COS
 // ...), so that on numbers and the non-scalar kinds they behave like it.
 
+#include <cmath>
+#include <numbers>
+
 #include "kelvomod/functions/engineering/ComplexResult.h"
 #include "kelvomod/functions/engineering/ComplexText.h"
 #include "kelvomod/functions/engineering/EngineeringFunctions.h"
@@ -12,9 +15,6 @@
 #include "kelvomod/functions/trig/TrigFunctions.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
-
-#include <cmath>
-#include <numbers>
 
 namespace kelvo {
 namespace {
@@ -34,15 +34,16 @@ bool isRefusedKind(const Value& x) { return x.kind == kind::boolean || x.kind > 
 Value* applyRealPath(FunctionCall& call, const ComplexUnary& f, const Value& x) {
   const Value* r = f.real(call.result(), const_cast<Value*>(&x));
   switch (f.followUp) {
-    case RealFollowUp::none: return call.copyOf(*r);
+    case RealFollowUp::none:
+      return call.copyOf(*r);
     case RealFollowUp::reciprocal: {
       const Intermediate held(call.context, *r);
       return call.copyOf(divide(1.0, held));
     }
     default: {
       const Intermediate held(call.context, *r);
-      return call.copyOf(
-          divide(held, f.followUp == RealFollowUp::divideByLn10 ? std::numbers::ln10 : std::numbers::ln2));
+      return call.copyOf(divide(
+          held, f.followUp == RealFollowUp::divideByLn10 ? std::numbers::ln10 : std::numbers::ln2));
     }
   }
 }
@@ -220,13 +221,19 @@ Value* fnIMARGUMENT(Value* /*result*/, Value* a0, Context* /*ctx*/) {
 Value* fnIMCONJUGATE(Value* /*result*/, Value* a0, Context* /*ctx*/) {
   return applyComplexUnary(kImConjugate, *a0);
 }
-Value* fnIMCOS(Value* /*result*/, Value* a0, Context* /*ctx*/) { return applyComplexUnary(kImCos, *a0); }
+Value* fnIMCOS(Value* /*result*/, Value* a0, Context* /*ctx*/) {
+  return applyComplexUnary(kImCos, *a0);
+}
 Value* fnIMCOSH(Value* /*result*/, Value* a0) { return applyComplexUnary(kImCosh, *a0); }
 Value* fnIMCOT(Value* /*result*/, Value* a0) { return applyComplexUnary(kImCot, *a0); }
 Value* fnIMCSC(Value* /*result*/, Value* a0) { return applyComplexUnary(kImCsc, *a0); }
 Value* fnIMCSCH(Value* /*result*/, Value* a0) { return applyComplexUnary(kImCsch, *a0); }
-Value* fnIMEXP(Value* /*result*/, Value* a0, Context* /*ctx*/) { return applyComplexUnary(kImExp, *a0); }
-Value* fnIMLN(Value* /*result*/, Value* a0, Context* /*ctx*/) { return applyComplexUnary(kImLn, *a0); }
+Value* fnIMEXP(Value* /*result*/, Value* a0, Context* /*ctx*/) {
+  return applyComplexUnary(kImExp, *a0);
+}
+Value* fnIMLN(Value* /*result*/, Value* a0, Context* /*ctx*/) {
+  return applyComplexUnary(kImLn, *a0);
+}
 Value* fnIMLOG10(Value* /*result*/, Value* a0, Context* /*ctx*/) {
   return applyComplexUnary(kImLog10, *a0);
 }
@@ -235,7 +242,9 @@ Value* fnIMLOG2(Value* /*result*/, Value* a0, Context* /*ctx*/) {
 }
 Value* fnIMSEC(Value* /*result*/, Value* a0) { return applyComplexUnary(kImSec, *a0); }
 Value* fnIMSECH(Value* /*result*/, Value* a0) { return applyComplexUnary(kImSech, *a0); }
-Value* fnIMSIN(Value* /*result*/, Value* a0, Context* /*ctx*/) { return applyComplexUnary(kImSin, *a0); }
+Value* fnIMSIN(Value* /*result*/, Value* a0, Context* /*ctx*/) {
+  return applyComplexUnary(kImSin, *a0);
+}
 Value* fnIMSINH(Value* /*result*/, Value* a0) { return applyComplexUnary(kImSinh, *a0); }
 Value* fnIMSQRT(Value* /*result*/, Value* a0, Context* /*ctx*/) {
   return applyComplexUnary(kImSqrt, *a0);

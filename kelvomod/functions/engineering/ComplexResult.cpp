@@ -1,11 +1,11 @@
 #include "kelvomod/functions/engineering/ComplexResult.h"
 
+#include <cmath>
+#include <string>
+
 #include "kelvomod/functions/engineering/ComplexText.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/Value.h"
-
-#include <cmath>
-#include <string>
 
 namespace kelvo {
 

@@ -2,9 +2,9 @@
 // The results of the IM functions: a complex number written as text with
 // its suffix, after the tests that every member shares.
 
-#include "kelvomod/runtime/ErrorValueCode.h"
-
 #include <string_view>
+
+#include "kelvomod/runtime/ErrorValueCode.h"
 
 namespace kelvo {
 

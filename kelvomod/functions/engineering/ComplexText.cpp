@@ -1,10 +1,10 @@
 #include "kelvomod/functions/engineering/ComplexText.h"
 
-#include "kelvomod/functions/engineering/CLocaleText.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+
+#include "kelvomod/functions/engineering/CLocaleText.h"
 
 namespace kelvo {
 namespace {

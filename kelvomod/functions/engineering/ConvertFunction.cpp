@@ -18,7 +18,8 @@ Value* fnCONVERT(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
   if (number.kind == kind::missing) return call.error(errorvalue::na);
   if (number.kind == kind::boolean || !isScalarNumberKind(number.kind))
     return call.error(errorvalue::value);
-  if (args[1].kind != kind::text || args[2].kind != kind::text) return call.error(errorvalue::value);
+  if (args[1].kind != kind::text || args[2].kind != kind::text)
+    return call.error(errorvalue::value);
   convertUnits(number.number, args[1].text, args[2].text, call.scratch);
   return call.result();
 }

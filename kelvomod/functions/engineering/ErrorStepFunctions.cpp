@@ -42,7 +42,8 @@ Value* fnERF(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
     return call.error(errorvalue::value);
   const double lower = args[0].number;
   if (lower < 0) return call.error(errorvalue::num);
-  if (n == 1) return lower >= kErfLimit ? call.error(errorvalue::num) : call.number(erfRational(lower));
+  if (n == 1)
+    return lower >= kErfLimit ? call.error(errorvalue::num) : call.number(erfRational(lower));
   const double upper = args[1].number;
   if (upper < 0 || (lower == 0 && upper >= kErfLimit)) return call.error(errorvalue::num);
   return call.number(erfRational(upper) - erfRational(lower));
@@ -65,7 +66,8 @@ Value* fnDELTA(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
 }
 
 Value* fnGESTEP(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
-  return applyStep(L"GESTEP", n, args, ctx, [](double number, double step) { return step <= number; });
+  return applyStep(L"GESTEP", n, args, ctx,
+                   [](double number, double step) { return step <= number; });
 }
 
 }  // namespace kelvo

@@ -3,14 +3,14 @@
 // digits, hexadecimal ones as texts or such numbers, decimal ones as
 // numbers; results in base 2, 8 and 16 are texts, decimal results numbers.
 
+#include <cmath>
+
 #include "kelvomod/functions/engineering/BaseDigits.h"
 #include "kelvomod/functions/engineering/EngineeringArguments.h"
 #include "kelvomod/functions/engineering/EngineeringFunctions.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/Value.h"
-
-#include <cmath>
 
 namespace kelvo {
 namespace {
@@ -31,9 +31,15 @@ struct BaseConversion {
 BaseReading readDecimalNumber(double x, int to) {
   bool refused = false;
   switch (to) {
-    case 2: refused = !(x >= -512 && x <= 511); break;
-    case 8: refused = !(x > -536870913.0 && x < 536870912.0); break;
-    default: refused = !(x > -549755813889.0 && x < 549755813888.0); break;
+    case 2:
+      refused = !(x >= -512 && x <= 511);
+      break;
+    case 8:
+      refused = !(x > -536870913.0 && x < 536870912.0);
+      break;
+    default:
+      refused = !(x > -549755813889.0 && x < 549755813888.0);
+      break;
   }
   if (refused) return BaseReading{0, errorvalue::num};
   return BaseReading{static_cast<std::int64_t>(std::trunc(x)), 0};
@@ -41,10 +47,14 @@ BaseReading readDecimalNumber(double x, int to) {
 
 BaseReading readInput(const BaseConversion& c, const Value& x) {
   switch (c.from) {
-    case 2: return readBinaryNumber(x.number);
-    case 8: return readOctalNumber(x.number, c.negativeLead);
-    case 10: return readDecimalNumber(x.number, c.to);
-    default: return readHexadecimalValue(x, c.negativeLead);
+    case 2:
+      return readBinaryNumber(x.number);
+    case 8:
+      return readOctalNumber(x.number, c.negativeLead);
+    case 10:
+      return readDecimalNumber(x.number, c.to);
+    default:
+      return readHexadecimalValue(x, c.negativeLead);
   }
 }
 
@@ -99,9 +109,15 @@ const BaseConversion kOct2Hex{L"OCT2HEX", 8, 16, 4};
 
 }  // namespace
 
-Value* fnBIN2DEC(Value* /*result*/, Value* a0, Context* /*ctx*/) { return toDecimal(kBin2Dec, *a0); }
-Value* fnHEX2DEC(Value* /*result*/, Value* a0, Context* /*ctx*/) { return toDecimal(kHex2Dec, *a0); }
-Value* fnOCT2DEC(Value* /*result*/, Value* a0, Context* /*ctx*/) { return toDecimal(kOct2Dec, *a0); }
+Value* fnBIN2DEC(Value* /*result*/, Value* a0, Context* /*ctx*/) {
+  return toDecimal(kBin2Dec, *a0);
+}
+Value* fnHEX2DEC(Value* /*result*/, Value* a0, Context* /*ctx*/) {
+  return toDecimal(kHex2Dec, *a0);
+}
+Value* fnOCT2DEC(Value* /*result*/, Value* a0, Context* /*ctx*/) {
+  return toDecimal(kOct2Dec, *a0);
+}
 
 Value* fnBIN2HEX(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
   return toBaseText(kBin2Hex, n, args, ctx);

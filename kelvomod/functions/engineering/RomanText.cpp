@@ -1,9 +1,9 @@
 #include "kelvomod/functions/engineering/RomanText.h"
 
-#include "kelvomod/runtime/Value.h"
-
 #include <cmath>
 #include <string>
+
+#include "kelvomod/runtime/Value.h"
 
 namespace kelvo {
 namespace {
@@ -11,7 +11,8 @@ namespace {
 constexpr double kFirstRefusedNumber = 4000;
 constexpr std::int32_t kMostSimplifiedForm = 4;
 
-const wchar_t* const kUnits[] = {L"", L"I", L"II", L"III", L"IV", L"V", L"VI", L"VII", L"VIII", L"IX"};
+const wchar_t* const kRomanUnits[] = {L"",  L"I",  L"II",  L"III",  L"IV",
+                                      L"V", L"VI", L"VII", L"VIII", L"IX"};
 
 // The digits still to be written; a group that writes a subtractive pair
 // across digits uses the lower ones up (sets them to 0) or changes them.
@@ -119,7 +120,7 @@ void romanText(Value& result, double number, std::int32_t form) {
     appendPlainDigit(out, r.hundreds, L'C', L'D');
   }
   if (!r.complete) appendTens(out, r, form);
-  if (!r.complete) out += kUnits[r.units];
+  if (!r.complete) out += kRomanUnits[r.units];
   result.setString(out);
 }
 

@@ -1,17 +1,28 @@
 #include "kelvomod/functions/engineering/UnitConversion.h"
 
-#include "kelvomod/runtime/Value.h"
-
 #include <cmath>
 #include <cstddef>
 #include <optional>
+
+#include "kelvomod/runtime/Value.h"
 
 namespace kelvo {
 namespace {
 
 constexpr std::size_t kFirstRefusedLength = 16;
 
-enum class Quantity { length, mass, time, pressure, force, energy, power, magnetism, temperature, volume };
+enum class Quantity {
+  length,
+  mass,
+  time,
+  pressure,
+  force,
+  energy,
+  power,
+  magnetism,
+  temperature,
+  volume
+};
 
 // Whether a unit takes a prefix. The prefixed horsepower targets ("kh",
 // "khh") are accepted and applied; the same texts refuse a prefix as a
@@ -101,14 +112,14 @@ constexpr double kLengthConstants[8][8] = {
     {1, 0.000621371192237334, 0.000539956803455724, 39.3700787401575, 3.28083989501312,
      1.09361329797891, 1e10, 2834.64566929116},
     {1609.344, 1, 0.868976241900648, 63360, 5280, 1759.99999942257, 16093440000000, 4561920},
-    {1852, 1.15077944802354, 1, 72913.3858267717, 6076.1154855643, 2025.37182785694,
-     18520000000000, 5249763.77952723},
-    {0.0254, 1.57828282828283e-05, 1.37149028077754e-05, 1, 0.0833333333333333,
-     0.0277777777686643, 254000000, 72},
+    {1852, 1.15077944802354, 1, 72913.3858267717, 6076.1154855643, 2025.37182785694, 18520000000000,
+     5249763.77952723},
+    {0.0254, 1.57828282828283e-05, 1.37149028077754e-05, 1, 0.0833333333333333, 0.0277777777686643,
+     254000000, 72},
     {0.3048, 0.000189393939393939, 0.000164578833693305, 12, 1, 1.0 / 3, 3048000000, 864},
     {0.9144000003, 0.00056818181836823, 0.000493736501241901, 36, 3, 1, 9144000003, 2592},
-    {1e-10, 6.21371192237334e-14, 5.39956803455724e-14, 3.93700787401575e-09,
-     3.28083989501312e-10, 1.09361329797891e-10, 1, 2.83464566929116e-07},
+    {1e-10, 6.21371192237334e-14, 5.39956803455724e-14, 3.93700787401575e-09, 3.28083989501312e-10,
+     1.09361329797891e-10, 1, 2.83464566929116e-07},
     {0.0003527777777778, 2.19205948372629e-07, 1.90484761219114e-07, 1.0 / 72, 1.0 / 864,
      1.0 / 2592, 3527777.777778, 1},
 };
@@ -119,24 +130,40 @@ double prefixFactor(const std::wstring& u) {
   if (u.size() < 2) return 1;
   const auto is = [&u](const wchar_t* t) { return u == t; };
   switch (u[0]) {
-    case L'E': return 1e18;
-    case L'P': return is(L"Pa") || is(L"Pica") ? 1 : 1e15;
-    case L'T': return 1e12;
-    case L'G': return 1e9;
-    case L'M': return 1e6;
-    case L'k': return is(L"kel") ? 1 : 1e3;
-    case L'h': return u[1] == L'r' || u[1] == L'h' ? 1 : 1e2;
-    case L'e': return u[1] == L'V' || u[1] == L'v' ? 1 : 1e1;
-    case L'd': return is(L"dy") || is(L"dyn") || is(L"day") ? 1 : 1e-1;
-    case L'c': return is(L"cup") || is(L"cal") || is(L"cel") ? 1 : 1e-2;
-    case L'm': return is(L"mi") || is(L"mn") || is(L"mmHg") ? 1 : 1e-3;
+    case L'E':
+      return 1e18;
+    case L'P':
+      return is(L"Pa") || is(L"Pica") ? 1 : 1e15;
+    case L'T':
+      return 1e12;
+    case L'G':
+      return 1e9;
+    case L'M':
+      return 1e6;
+    case L'k':
+      return is(L"kel") ? 1 : 1e3;
+    case L'h':
+      return u[1] == L'r' || u[1] == L'h' ? 1 : 1e2;
+    case L'e':
+      return u[1] == L'V' || u[1] == L'v' ? 1 : 1e1;
+    case L'd':
+      return is(L"dy") || is(L"dyn") || is(L"day") ? 1 : 1e-1;
+    case L'c':
+      return is(L"cup") || is(L"cal") || is(L"cel") ? 1 : 1e-2;
+    case L'm':
+      return is(L"mi") || is(L"mn") || is(L"mmHg") ? 1 : 1e-3;
     case L'u':
       return u.size() == 5 && (u[1] == L'k' || (u[1] == L's' && u[2] == L'_')) ? 1 : 1e-6;
-    case L'n': return 1e-9;
-    case L'p': return is(L"pt") ? 1 : 1e-12;
-    case L'f': return is(L"ft") || is(L"flb") || is(L"fah") ? 1 : 1e-15;
-    case L'a': return is(L"at") || is(L"ang") || is(L"atm") ? 1 : 1e-18;
-    default: return 1;
+    case L'n':
+      return 1e-9;
+    case L'p':
+      return is(L"pt") ? 1 : 1e-12;
+    case L'f':
+      return is(L"ft") || is(L"flb") || is(L"fah") ? 1 : 1e-15;
+    case L'a':
+      return is(L"at") || is(L"ang") || is(L"atm") ? 1 : 1e-18;
+    default:
+      return 1;
   }
 }
 
@@ -152,7 +179,8 @@ std::optional<UnitUse> recognise(const std::wstring& text, bool asTarget) {
   const std::wstring name = prefix == 1 ? text : text.substr(1);
   for (const Unit& u : kUnits) {
     if (name != u.text) continue;
-    const bool prefixTaken = u.prefix == PrefixUse::any || (asTarget && u.prefix == PrefixUse::asTarget);
+    const bool prefixTaken =
+        u.prefix == PrefixUse::any || (asTarget && u.prefix == PrefixUse::asTarget);
     if (prefix != 1 && !prefixTaken) return std::nullopt;
     return UnitUse{&u, prefix};
   }

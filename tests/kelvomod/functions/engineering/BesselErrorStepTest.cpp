@@ -1,14 +1,13 @@
 // BESSELI and BESSELK against SciPy's iv and kv to 1e-6 (the accuracy of
 // the polynomial approximations); BESSELJ, BESSELY and the error functions
 // against Gnumeric and mpmath.
-#include "kelvomod/functions/engineering/EngineeringFunctions.h"
-
-#include "support/EngineeringCalls.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+
+#include "kelvomod/functions/engineering/EngineeringFunctions.h"
+#include "support/EngineeringCalls.h"
 
 using namespace kelvo;
 using test::holdsError;
@@ -72,10 +71,12 @@ TEST_F(BesselErrorStepTest, BesselRefusalsAndEdges) {
   EXPECT_TRUE(holdsError(bessel(fnBESSELI, 1000, 0), errorvalue::num));
   EXPECT_TRUE(holdsNumber(bessel(fnBESSELK, 800, 0), 0));
   EXPECT_TRUE(holdsNumber(bessel(fnBESSELJ, 1, 2147483648.0), 0));
-  EXPECT_TRUE(holdsError(
-      fnBESSELI(&out, &values.boolean(true), &num(1), &values.context), errorvalue::value));
-  EXPECT_TRUE(holdsError(fnBESSELJ(&out, &text(L"1"), &num(1), &values.context), errorvalue::value));
-  EXPECT_TRUE(holdsNumber(fnBESSELJ(&out, &values.ofKind(kind::empty), &num(0), &values.context), 1));
+  EXPECT_TRUE(holdsError(fnBESSELI(&out, &values.boolean(true), &num(1), &values.context),
+                         errorvalue::value));
+  EXPECT_TRUE(
+      holdsError(fnBESSELJ(&out, &text(L"1"), &num(1), &values.context), errorvalue::value));
+  EXPECT_TRUE(
+      holdsNumber(fnBESSELJ(&out, &values.ofKind(kind::empty), &num(0), &values.context), 1));
   EXPECT_TRUE(holdsError(fnBESSELJ(&out, &values.error(errorvalue::na),
                                    &values.error(errorvalue::ref), &values.context),
                          errorvalue::na));
@@ -111,9 +112,9 @@ TEST_F(BesselErrorStepTest, ErrorFunctionsAndTheirRefusals) {
   };
   for (const auto& c : erf) {
     args = test::numberArguments(values.context, c.args);
-    EXPECT_TRUE(test::matches(fnERF(&out, static_cast<std::int32_t>(args.size()), args.data(),
-                                    &values.context),
-                              c.expected, 1e-15))
+    EXPECT_TRUE(test::matches(
+        fnERF(&out, static_cast<std::int32_t>(args.size()), args.data(), &values.context),
+        c.expected, 1e-15))
         << c.args[0];
   }
   EXPECT_TRUE(holdsError(call(fnERF, {&num(1), &values.boolean(true)}), errorvalue::value));
@@ -141,17 +142,17 @@ TEST_F(BesselErrorStepTest, StepFunctionsGiveIntegers) {
     std::vector<double> args;
     double expected;
   } cases[] = {
-      {fnDELTA, {5}, 0},     {fnDELTA, {0}, 1},     {fnDELTA, {2, 2}, 1},  {fnDELTA, {2, 2.5}, 0},
-      {fnGESTEP, {5, 4}, 1}, {fnGESTEP, {4, 5}, 0}, {fnGESTEP, {-1}, 0},   {fnGESTEP, {0}, 1},
+      {fnDELTA, {5}, 0},     {fnDELTA, {0}, 1},     {fnDELTA, {2, 2}, 1}, {fnDELTA, {2, 2.5}, 0},
+      {fnGESTEP, {5, 4}, 1}, {fnGESTEP, {4, 5}, 0}, {fnGESTEP, {-1}, 0},  {fnGESTEP, {0}, 1},
   };
   for (const auto& c : cases) {
     args = test::numberArguments(values.context, c.args);
-    EXPECT_TRUE(test::holds(c.f(&out, static_cast<std::int32_t>(args.size()), args.data(),
-                                &values.context),
-                            kind::integer, c.expected));
+    EXPECT_TRUE(
+        test::holds(c.f(&out, static_cast<std::int32_t>(args.size()), args.data(), &values.context),
+                    kind::integer, c.expected));
   }
-  EXPECT_TRUE(holdsError(call(fnDELTA, {&text(L"a"), &values.error(errorvalue::na)}),
-                         errorvalue::value));
+  EXPECT_TRUE(
+      holdsError(call(fnDELTA, {&text(L"a"), &values.error(errorvalue::na)}), errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnGESTEP, {&num(1), &values.error(errorvalue::na)}), errorvalue::na));
   EXPECT_TRUE(holdsError(call(fnGESTEP, {&values.boolean(true)}), errorvalue::value));
 }

@@ -1,13 +1,12 @@
 // Complex results are checked part by part against Python's cmath.
-#include "kelvomod/functions/engineering/ComplexText.h"
-#include "kelvomod/functions/engineering/EngineeringFunctions.h"
-
-#include "support/EngineeringCalls.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+
+#include "kelvomod/functions/engineering/ComplexText.h"
+#include "kelvomod/functions/engineering/EngineeringFunctions.h"
+#include "support/EngineeringCalls.h"
 
 using namespace kelvo;
 using test::holdsError;
@@ -152,13 +151,15 @@ TEST_F(ComplexFunctionsTest, SumsAndProductsOfAnyNumberOfOperands) {
   EXPECT_TRUE(holdsNumber(call(fnIMSUM, {&num(1), &num(2)}), 3));
   EXPECT_TRUE(holdsError(call(fnIMSUM, {}), errorvalue::na));
   EXPECT_TRUE(holdsText(call(fnIMPRODUCT, {&text(L"1+2i"), &text(L"3-4i")}), L"11+2i"));
-  EXPECT_TRUE(holdsComplex(
-      call(fnIMPRODUCT, {&text(L"1+2i"), &text(L"3-4i"), &text(L"0.5+0.25i")}), 5, 3.75));
+  EXPECT_TRUE(holdsComplex(call(fnIMPRODUCT, {&text(L"1+2i"), &text(L"3-4i"), &text(L"0.5+0.25i")}),
+                           5, 3.75));
   EXPECT_TRUE(holdsNumber(call(fnIMPRODUCT, {&text(L"2"), &text(L"3")}), 6));
   EXPECT_TRUE(holdsNumber(call(fnIMPRODUCT, {&text(L"2"), &values.ofKind(kind::missing)}), 2));
-  EXPECT_TRUE(holdsError(call(fnIMPRODUCT, {&text(L"2"), &values.boolean(true)}), errorvalue::value));
+  EXPECT_TRUE(
+      holdsError(call(fnIMPRODUCT, {&text(L"2"), &values.boolean(true)}), errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnIMSUM, {&text(L"2"), &text(L"x")}), errorvalue::num));
-  EXPECT_TRUE(holdsError(call(fnIMSUM, {&text(L"x"), &values.error(errorvalue::ref)}), errorvalue::ref));
+  EXPECT_TRUE(
+      holdsError(call(fnIMSUM, {&text(L"x"), &values.error(errorvalue::ref)}), errorvalue::ref));
 
   Value& grid = values.integerGrid(1, 2);  // 11, 12
   grid.array->at(0, 1).setString(L"2i");
@@ -176,7 +177,8 @@ TEST_F(ComplexFunctionsTest, ComplexWritesItsTwoNumbers) {
   EXPECT_TRUE(holdsError(call(fnCOMPLEX, {&num(3), &num(4), &text(L"ij")}), errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnCOMPLEX, {&num(3), &num(4), &num(1)}), errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnCOMPLEX, {&values.boolean(true), &num(1)}), errorvalue::value));
-  EXPECT_TRUE(holdsError(call(fnCOMPLEX, {&values.ofKind(kind::missing), &num(1)}), errorvalue::na));
+  EXPECT_TRUE(
+      holdsError(call(fnCOMPLEX, {&values.ofKind(kind::missing), &num(1)}), errorvalue::na));
   EXPECT_TRUE(holdsError(call(fnCOMPLEX, {&text(L"1"), &values.error(errorvalue::div0)}),
                          errorvalue::div0));
 }

@@ -1,10 +1,10 @@
-#include "kelvomod/functions/engineering/ComplexText.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 #include <string>
+
+#include "kelvomod/functions/engineering/ComplexText.h"
 
 using namespace kelvo;
 
@@ -20,11 +20,12 @@ TEST(ComplexTextTest, ReadsTheFormsOfAComplexNumber) {
     double real, imaginary;
     wchar_t suffix;
   } cases[] = {
-      {L"", 0, 0, L'i'},          {L"4i", 0, 4, L'i'},      {L"i", 0, 1, L'i'},
-      {L"j", 0, 1, L'j'},         {L"-i", 0, -1, L'i'},     {L"3-i", 3, -1, L'i'},
-      {L"3+j", 3, 1, L'j'},       {L"3+4j", 3, 4, L'j'},    {L" 3+4i", 3, 4, L'i'},
-      {L"-1.5e2-2.5E-1i", -150, -0.25, L'i'},                {L"5", 5, 0, L'i'},
-      {L"1E+20+5.00000000000000E-02i", 1e20, 0.05, L'i'},
+      {L"", 0, 0, L'i'},      {L"4i", 0, 4, L'i'},
+      {L"i", 0, 1, L'i'},     {L"j", 0, 1, L'j'},
+      {L"-i", 0, -1, L'i'},   {L"3-i", 3, -1, L'i'},
+      {L"3+j", 3, 1, L'j'},   {L"3+4j", 3, 4, L'j'},
+      {L" 3+4i", 3, 4, L'i'}, {L"-1.5e2-2.5E-1i", -150, -0.25, L'i'},
+      {L"5", 5, 0, L'i'},     {L"1E+20+5.00000000000000E-02i", 1e20, 0.05, L'i'},
   };
   for (const auto& c : cases) {
     ComplexNumber z;
@@ -79,7 +80,8 @@ TEST(ComplexTextTest, WritesEachPartInItsFormWithTheSuffix) {
     EXPECT_EQ(narrowed(out), narrowed(c.expected)) << c.x << ", " << c.y;
   }
   std::wstring out = L"kept";
-  for (const wchar_t* suffix : {L"I", L"ij", L"", L"k"}) EXPECT_FALSE(complexToText(3, 4, suffix, out));
+  for (const wchar_t* suffix : {L"I", L"ij", L"", L"k"})
+    EXPECT_FALSE(complexToText(3, 4, suffix, out));
   EXPECT_EQ(out, L"kept");
 }
 

@@ -1,13 +1,12 @@
 // Expected texts and numbers agree with Gnumeric's functions of the same
 // names, except for the refusals, which follow our own rules where
 // Gnumeric differs (HEX2BIN of FFFFFFFE00 among them).
-#include "kelvomod/functions/engineering/EngineeringFunctions.h"
-
-#include "support/EngineeringCalls.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "kelvomod/functions/engineering/EngineeringFunctions.h"
+#include "support/EngineeringCalls.h"
 
 using namespace kelvo;
 using test::holdsError;
@@ -46,7 +45,8 @@ TEST_F(NumberBaseFunctionsTest, BitFunctionsWorkOnWholeNumbersBelow2To48) {
       {fnBITLSHIFT, 5, -0.5, test::num(5)},
   };
   for (const auto& c : cases)
-    EXPECT_TRUE(test::matches(c.f(&out, &num(c.a), &num(c.b)), c.expected, 0)) << c.a << ", " << c.b;
+    EXPECT_TRUE(test::matches(c.f(&out, &num(c.a), &num(c.b)), c.expected, 0))
+        << c.a << ", " << c.b;
   EXPECT_TRUE(holdsNumber(fnBITAND(&out, &values.boolean(true), &num(1)), 1));
   EXPECT_TRUE(holdsNumber(fnBITOR(&out, &values.ofKind(kind::empty), &num(6)), 6));
   EXPECT_TRUE(holdsError(fnBITAND(&out, &text(L"1"), &num(1)), errorvalue::value));
@@ -135,8 +135,8 @@ TEST_F(NumberBaseFunctionsTest, ConversionsToTextRefuseWhatTheirTargetCannotHold
     double number;
     double places;
   } refusedNum[] = {
-      {fnBIN2HEX, 11111011, 1}, {fnBIN2HEX, 1, 11},       {fnBIN2HEX, 1, 0},
-      {fnDEC2BIN, 512, NAN},    {fnDEC2BIN, 511.5, NAN},  {fnDEC2BIN, -512.5, NAN},
+      {fnBIN2HEX, 11111011, 1},       {fnBIN2HEX, 1, 11},          {fnBIN2HEX, 1, 0},
+      {fnDEC2BIN, 512, NAN},          {fnDEC2BIN, 511.5, NAN},     {fnDEC2BIN, -512.5, NAN},
       {fnDEC2HEX, 549755813888, NAN}, {fnDEC2OCT, 536870912, NAN}, {fnHEX2BIN, 200, NAN},
       {fnOCT2BIN, 4000000000, NAN},
   };
@@ -150,8 +150,8 @@ TEST_F(NumberBaseFunctionsTest, ConversionsToTextRefuseWhatTheirTargetCannotHold
   EXPECT_TRUE(
       holdsError(call(fnDEC2BIN, {&num(1), &values.ofKind(kind::missing)}), errorvalue::value));
   // The first error in argument order, before any kind is looked at.
-  EXPECT_TRUE(holdsError(call(fnDEC2BIN, {&text(L"1"), &values.error(errorvalue::na)}),
-                         errorvalue::na));
+  EXPECT_TRUE(
+      holdsError(call(fnDEC2BIN, {&text(L"1"), &values.error(errorvalue::na)}), errorvalue::na));
   EXPECT_TRUE(holdsError(call(fnDEC2BIN, {&text(L"1")}), errorvalue::value));
   EXPECT_TRUE(holdsError(call(fnHEX2BIN, {&text(L"1"), &text(L"2")}), errorvalue::value));
 }
@@ -174,6 +174,7 @@ TEST_F(NumberBaseFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   values.context.threadState(&mode, nullptr);
   *mode = kind::dimensionList;
   EXPECT_TRUE(reaches(call(fnDEC2BIN, {&num(1), &values.ofKind(kind::dimensionList)})));
-  EXPECT_TRUE(reaches(call(fnCONVERT, {&values.ofKind(kind::dimensionList), &text(L"m"), &text(L"ft")})));
+  EXPECT_TRUE(
+      reaches(call(fnCONVERT, {&values.ofKind(kind::dimensionList), &text(L"m"), &text(L"ft")})));
   *mode = 0;
 }

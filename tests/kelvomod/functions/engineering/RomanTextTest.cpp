@@ -1,11 +1,10 @@
 // The numerals of forms 0 to 4 agree with Gnumeric's ROMAN.
-#include "kelvomod/functions/engineering/RomanText.h"
-
-#include "support/EngineeringCalls.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "kelvomod/functions/engineering/RomanText.h"
+#include "support/EngineeringCalls.h"
 
 using namespace kelvo;
 
@@ -27,8 +26,9 @@ TEST_F(RomanTextTest, EachFormAllowsMoreSubtractivePairs) {
       {490, {L"CDXC", L"LDXL", L"XD", L"XD", L"XD"}},
       {3999, {L"MMMCMXCIX", L"MMMLMVLIV", L"MMMXMIX", L"MMMVMIV", L"MMMIM"}},
       {959, {L"CMLIX", L"LMIX", L"LMIX", L"LMIX", L"LMIX"}},
-      {3888, {L"MMMDCCCLXXXVIII", L"MMMDCCCLXXXVIII", L"MMMDCCCLXXXVIII", L"MMMDCCCLXXXVIII",
-              L"MMMDCCCLXXXVIII"}},
+      {3888,
+       {L"MMMDCCCLXXXVIII", L"MMMDCCCLXXXVIII", L"MMMDCCCLXXXVIII", L"MMMDCCCLXXXVIII",
+        L"MMMDCCCLXXXVIII"}},
   };
   for (const auto& c : cases)
     for (int form = 0; form <= 4; ++form) {
@@ -40,9 +40,9 @@ TEST_F(RomanTextTest, EachFormAllowsMoreSubtractivePairs) {
     int form;
     const wchar_t* expected;
   } more[] = {
-      {1449, 1, L"MCDVLIV"}, {2945, 1, L"MMCMVL"}, {99, 1, L"VCIV"}, {99, 2, L"IC"},
-      {949, 3, L"CMIL"},     {459, 1, L"LDIX"},    {14, 1, L"XIV"},  {0.5, 0, L" "},
-      {3999.9, 0, L"MMMCMXCIX"},
+      {1449, 1, L"MCDVLIV"}, {2945, 1, L"MMCMVL"}, {99, 1, L"VCIV"},
+      {99, 2, L"IC"},        {949, 3, L"CMIL"},    {459, 1, L"LDIX"},
+      {14, 1, L"XIV"},       {0.5, 0, L" "},       {3999.9, 0, L"MMMCMXCIX"},
   };
   for (const auto& c : more) {
     romanText(out, c.number, c.form);

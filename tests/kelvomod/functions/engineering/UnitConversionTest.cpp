@@ -1,10 +1,9 @@
 // Expected values are the stored constants and closed forms of the units
 // (1 ft = 0.3048 m, 1 yr = 365.25 days, the temperature scales).
-#include "kelvomod/functions/engineering/EngineeringFunctions.h"
-
-#include "support/EngineeringCalls.h"
-
 #include <gtest/gtest.h>
+
+#include "kelvomod/functions/engineering/EngineeringFunctions.h"
+#include "support/EngineeringCalls.h"
 
 using namespace kelvo;
 using test::holdsError;
@@ -66,7 +65,8 @@ TEST_F(UnitConversionTest, ConvertsWithinEachQuantity) {
   for (const auto& c : cases)
     EXPECT_TRUE(holdsNumber(convert(c.x, c.from, c.to), c.expected, 5e-15))
         << test::narrow(c.from) << " to " << test::narrow(c.to);
-  EXPECT_TRUE(holdsNumber(call(fnCONVERT, {&values.ofKind(kind::empty), &text(L"m"), &text(L"ft")}), 0));
+  EXPECT_TRUE(
+      holdsNumber(call(fnCONVERT, {&values.ofKind(kind::empty), &text(L"m"), &text(L"ft")}), 0));
 }
 
 TEST_F(UnitConversionTest, RefusalsOfUnitsAndArguments) {
@@ -74,10 +74,10 @@ TEST_F(UnitConversionTest, RefusalsOfUnitsAndArguments) {
     const wchar_t* from;
     const wchar_t* to;
   } unknown[] = {
-      {L"min", L"sec"}, {L"M", L"m"},    {L"m", L"g"},     {L"", L"m"},    {L"m", L""},
-      {L"kft", L"m"},   {L"kC", L"F"},   {L"dam", L"m"},   {L"PA", L"Pa"}, {L"Btu", L"J"},
-      {L"kHP", L"W"},   {L"W", L"kHP"},  {L"khh", L"J"},   {L"kh", L"W"},  {L"J", L"kHPh"},
-      {L"mmmmmmmmmmmmmmmm", L"m"},
+      {L"min", L"sec"}, {L"M", L"m"},   {L"m", L"g"},    {L"", L"m"},
+      {L"m", L""},      {L"kft", L"m"}, {L"kC", L"F"},   {L"dam", L"m"},
+      {L"PA", L"Pa"},   {L"Btu", L"J"}, {L"kHP", L"W"},  {L"W", L"kHP"},
+      {L"khh", L"J"},   {L"kh", L"W"},  {L"J", L"kHPh"}, {L"mmmmmmmmmmmmmmmm", L"m"},
   };
   for (const auto& c : unknown)
     EXPECT_TRUE(holdsError(convert(1, c.from, c.to), errorvalue::na))
