@@ -91,6 +91,12 @@ TEST_F(BesselErrorStepTest, TheHighestOrdersAnswerAtOnce) {
   EXPECT_TRUE(holdsError(bessel(fnBESSELK, 700, 2147483647), errorvalue::num));
   EXPECT_TRUE(holdsNumber(bessel(fnBESSELK, 800, 2147483647), 0));
   EXPECT_TRUE(holdsError(bessel(fnBESSELY, 1, 2147483647), errorvalue::num));
+  // Orders whose values are small but representable are still computed
+  // (SciPy's iv and jv).
+  EXPECT_TRUE(holdsNumber(bessel(fnBESSELI, 1, 140), 5.3390088311400676e-284, 1e-6));
+  EXPECT_TRUE(holdsNumber(bessel(fnBESSELI, 100, 300), 5.813251033420061e-102, 1e-6));
+  EXPECT_TRUE(holdsNumber(bessel(fnBESSELJ, 1, 140), 5.320109704601753e-284, 1e-12));
+  EXPECT_TRUE(holdsNumber(bessel(fnBESSELJ, 2, 100), 1.0609531124391941e-158, 1e-12));
   // A loop over the orders would take seconds; this is a hang guard, not a
   // timing goal.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
