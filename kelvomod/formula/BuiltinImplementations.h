@@ -22,5 +22,6 @@
 #include "kelvomod/functions/date/CalendarFunctions.h"
 #include "kelvomod/functions/date/TimeFunctions.h"
 #include "kelvomod/functions/date/WorkingDayFunctions.h"
+#include "kelvomod/functions/engineering/EngineeringFunctions.h"
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"

@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/special/Bessel.h"
 
 #include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/numeric/special/GammaFunctions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -37,6 +38,8 @@ double series(const double (&c)[N], double t) {
 }
 
 constexpr double kRescaleAbove = 1e10;
+// Below half the smallest positive double (e^-744.44) a value rounds to 0.
+constexpr double kLogUnderflow = -745.2;
 constexpr double kRescaleBy = 1e-10;
 
 }  // namespace
@@ -64,7 +67,7 @@ double besselI1(double x) {
 
 double besselIn(int n, double x) {
   if (n < 0) return std::numeric_limits<double>::quiet_NaN();
-  if (x == 0.0) return 0.0;
+  if (x == 0.0 || besselOrderUnderflows(n, x)) return 0.0;
   const double tox = 2.0 / std::fabs(x);
   double bi = 1.0;
   double bip = 0.0;
@@ -106,6 +109,8 @@ double besselKn(int n, double x) {
   const double tox = 2.0 / x;
   double km = besselK0(x);
   double k = besselK1(x);
+  // Beyond x of about 745 both start terms underflow and so do all others.
+  if (k == 0.0) return 0.0;
   for (int j = 1; j < n; ++j) {
     const double kp = km + j * tox * k;
     km = k;
@@ -114,6 +119,14 @@ double besselKn(int n, double x) {
     if (std::isinf(k)) break;
   }
   return k;
+}
+
+bool besselOrderUnderflows(int n, double x) {
+  const double a = std::fabs(x);
+  if (n <= 0 || a == 0.0) return a == 0.0 && n > 0;
+  const double bound =
+      n * std::log(a / 2.0) - logGamma(n + 1.0) + a * a / (4.0 * (n + 1.0));
+  return bound < kLogUnderflow;
 }
 
 }  // namespace kelvo

@@ -12,4 +12,9 @@ double besselK0(double x);         // x > 0
 double besselK1(double x);         // x > 0
 double besselKn(int n, double x);  // x > 0; K1 for n <= 1
 
+// I_n(|x|), and so |J_n(x)|, lies below the smallest positive double, by
+// the bound I_n(x) <= (x/2)^n / n! * e^(x^2 / (4(n + 1))): the orders up to
+// 2^31 - 1 then need no recurrence.
+bool besselOrderUnderflows(int n, double x);
+
 }  // namespace kelvo
