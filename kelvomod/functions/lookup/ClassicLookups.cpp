@@ -14,31 +14,6 @@
 namespace kelvo {
 namespace {
 
-// Dimensioned lookup values are not searched yet: the call records that
-// and gives #VALUE!.
-bool refusesDimensionedLookup(FunctionCall& call, const Value& lookup) {
-  if (lookup.kind != kind::dimArray) return false;
-  call.recordError(kErrorNotYetSupported);
-  call.error(errorvalue::value);
-  return true;
-}
-
-// The trial count of a trial-vector lookup value.
-std::int32_t trialCountOf(const Value& lookup) {
-  const auto* trials = dynamic_cast<const VectorValue*>(lookup.payload.get());
-  return trials ? trials->count : 0;
-}
-
-// Whether a lookup value equals a table that is not an array: numbers with
-// numbers (errors by their code), texts with texts ignoring the case of A
-// to Z.
-bool equalsSingleTable(const Value& lookup, const Value& table) {
-  if (isSearchNumberKind(table.kind))
-    return isSearchNumberKind(lookup.kind) && lookup.number == table.number;
-  return table.kind == kind::text && lookup.kind == kind::text &&
-         equalsFoldedAtoZ(lookup.text, table.text);
-}
-
 // HLOOKUP (vertical clear) and VLOOKUP (vertical set).
 Value* tableLookup(std::int32_t count, Value* args, Context* ctx, bool vertical) {
   FunctionCall call(ctx);
