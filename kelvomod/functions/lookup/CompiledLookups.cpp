@@ -2,8 +2,8 @@
 // named table whose key line is searched as its own range, so that only the
 // table cell returned is brought up to date.
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
-#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/lookup/LookupAnalysisChecks.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 #include "kelvomod/functions/lookup/LookupPosition.h"
@@ -41,8 +41,8 @@ Value* singleKeyLine(FunctionCall& call, const Value& lookup, const Value& key,
 // line, table, index, [approximate].
 Value* compiledLookup(std::int32_t count, Value* args, Context* ctx, bool vertical) {
   FunctionCall call(ctx);
-  if (openArgumentList(count, args, true, L"LOOKUP")) return call.result();
   if (count < 4) return call.error(errorvalue::value);
+  if (compiledLookupAnalysisCheck(count, args, ctx, vertical)) return call.result();
   const std::int32_t errorsBefore = ctx ? ctx->errorCount : 0;
   const Value& lookup = args[0];
   const Value& key = args[1];

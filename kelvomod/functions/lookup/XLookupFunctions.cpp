@@ -1,7 +1,7 @@
 // XLOOKUP and XMATCH.
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
-#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/lookup/LookupAnalysisChecks.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 #include "kelvomod/functions/lookup/TrialLookups.h"
@@ -95,7 +95,6 @@ Value* returnLine(FunctionCall& call, Value& returnArray, bool vertical, std::in
 
 Value* fnXLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
-  if (openArgumentList(count, args, true, L"XLOOKUP")) return call.result();
   if (count < 3) return call.error(errorvalue::value);
   const std::int32_t errorsBefore = ctx ? ctx->errorCount : 0;
   const Value& lookup = args[0];
@@ -114,6 +113,7 @@ Value* fnXLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ct
   std::int32_t matchMode = 0;
   std::int32_t searchMode = 1;
   if (!readXModes(call, count, args, 4, matchMode, searchMode)) return call.result();
+  if (xlookupAnalysisCheck(count, args, ctx, vertical)) return call.result();
   if (refusesDimensionedLookup(call, lookup)) return call.result();
   TrialPositions trials;
   const std::int32_t position =
@@ -143,7 +143,6 @@ Value* fnXLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ct
 
 Value* fnXMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
-  if (openArgumentList(count, args, true, L"XMATCH")) return call.result();
   if (count < 2) return call.error(errorvalue::value);
   const Value& lookup = args[0];
   const Value& lookupArray = args[1];
@@ -156,6 +155,7 @@ Value* fnXMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
   std::int32_t matchMode = 0;
   std::int32_t searchMode = 1;
   if (!readXModes(call, count, args, 2, matchMode, searchMode)) return call.result();
+  if (xmatchAnalysisCheck(count, args, ctx)) return call.result();
   if (refusesDimensionedLookup(call, lookup)) return call.result();
   TrialPositions trials;
   const std::int32_t position = xlookupPosition(lookup, lookupArray,
