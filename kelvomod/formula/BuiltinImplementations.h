@@ -24,3 +24,4 @@
 #include "kelvomod/functions/date/WorkingDayFunctions.h"
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
+#include "kelvomod/functions/information/InformationFunctions.h"
