@@ -22,6 +22,7 @@
 #include "kelvomod/functions/date/CalendarFunctions.h"
 #include "kelvomod/functions/date/TimeFunctions.h"
 #include "kelvomod/functions/date/WorkingDayFunctions.h"
+#include "kelvomod/functions/lookup/ArrayShapingFunctions.h"
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/functions/information/InformationFunctions.h"
