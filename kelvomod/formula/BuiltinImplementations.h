@@ -26,4 +26,5 @@
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/functions/lookup/SortFunctions.h"
+#include "kelvomod/functions/lookup/TrimRangeFunctions.h"
 #include "kelvomod/functions/information/InformationFunctions.h"

@@ -1,4 +1,5 @@
 #include "kelvomod/functions/lookup/ArrayShapingFunctions.h"
+#include "kelvomod/functions/lookup/TrimRangeFunctions.h"
 
 #include "kelvomod/formula/CompilerFixture.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
@@ -110,4 +111,38 @@ TEST(ArrayShapingFunctions, SpillsPastTheSheetGiveNum) {
   EXPECT_TRUE(holdsError(fnTOCOL(&result, 1, args, &fixture.context), errorvalue::num));
   EXPECT_EQ(fnTOROW(&result, 1, args, &fixture.context)->kind, kind::array);
   fixture.context.scratchValue = nullptr;
+}
+
+TEST(ArrayShapingFunctions, TrimRangeDropsBlankEdgeLines) {
+  test::RuntimeValues values;
+  Context& context = values.context;
+  Value args[3] = {Value(&context), Value(&context), Value(&context)};
+  ASSERT_TRUE(args[0].makeArray(4, 4));  // used part B2:C3
+  args[0].array->at(1, 1).setNumber(1);
+  args[0].array->at(2, 2).setNumber(4);
+  Value result(&context);
+  const Value* both = fnTRIMRANGE(&result, 1, args, &context);
+  ASSERT_EQ(both->kind, kind::array);
+  EXPECT_EQ(both->array->rows, 2);
+  EXPECT_EQ(both->array->columns, 2);
+  EXPECT_EQ(both->array->at(1, 1).number, 4);
+  const Value* leading = fnTRO_EDGE(&result, &args[0], 1, 1, &context);
+  ASSERT_EQ(leading->kind, kind::array);
+  EXPECT_EQ(leading->array->rows, 3);
+  EXPECT_EQ(leading->array->columns, 3);
+  args[1].setInteger(2);  // trailing rows only, columns untouched
+  args[2].setInteger(0);
+  const Value* trailing = fnTRIMRANGE(&result, 3, args, &context);
+  ASSERT_EQ(trailing->kind, kind::array);
+  EXPECT_EQ(trailing->array->rows, 3);
+  EXPECT_EQ(trailing->array->columns, 4);
+  args[1].setNumber(2);  // a computed number is no trim code
+  EXPECT_TRUE(holdsError(fnTRIMRANGE(&result, 2, args, &context), errorvalue::value));
+  args[1].setInteger(4);
+  EXPECT_TRUE(holdsError(fnTRIMRANGE(&result, 2, args, &context), errorvalue::value));
+  ASSERT_TRUE(args[0].makeArray(3, 3));
+  for (std::int32_t i = 0; i < 9; ++i) args[0].array->at(i / 3, i % 3).setKind(kind::empty);
+  EXPECT_TRUE(holdsError(fnTRIMRANGE(&result, 1, args, &context), errorvalue::ref));
+  args[0].setKind(kind::empty);
+  EXPECT_TRUE(holdsError(fnTRIMRANGE(&result, 1, args, &context), errorvalue::ref));
 }
