@@ -1,12 +1,15 @@
 #include "kelvomod/functions/lookup/SortFunctions.h"
 
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/RuntimeValues.h"
 #include "support/FunctionResults.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,4 +81,52 @@ TEST(SortFunctions, UniqueKeepsItemsByTheirFirstElement) {
       {L"UNIQUE({1,1,2},FALSE)", 1, {L"1", L"2"}},
       {L"UNIQUE({1;1},TRUE,TRUE)", 0, {}, errorvalue::calc},
   });
+}
+
+namespace {
+
+// A located range of sheet 1 as an argument: rows and columns 1-based.
+void locateSortArgument(Value& v, std::int32_t row, std::int16_t column, std::int32_t lastRow,
+                        std::int16_t lastColumn) {
+  v.location = std::make_unique<CellLocation>();
+  v.location->sheet = 1;
+  v.location->row = row;
+  v.location->column = column;
+  v.location->lastRow = lastRow;
+  v.location->lastColumn = lastColumn;
+}
+
+}  // namespace
+
+TEST(SortFunctions, SortbyKeysAreLinesOfTheArrayItself) {
+  test::RuntimeValues values;
+  Context& context = values.context;
+  Value args[5] = {Value(&context), Value(&context), Value(&context), Value(&context),
+                   Value(&context)};
+  // A2:C5: the rows (1,b,3), (2,a,9), (3,b,1), (4,a,5).
+  ASSERT_TRUE(args[0].makeArray(4, 3));
+  const double first[] = {1, 2, 3, 4};
+  const wchar_t* second[] = {L"b", L"a", L"b", L"a"};
+  const double third[] = {3, 9, 1, 5};
+  for (std::int32_t i = 0; i < 4; ++i) {
+    args[0].array->at(i, 0).setNumber(first[i]);
+    args[0].array->at(i, 1).setString(second[i]);
+    args[0].array->at(i, 2).setNumber(third[i]);
+  }
+  locateSortArgument(args[0], 2, 1, 5, 3);
+  locateSortArgument(args[1], 2, 2, 5, 2);  // B2:B5
+  args[2].setInteger(1);
+  locateSortArgument(args[3], 2, 3, 5, 3);  // C2:C5 re-sorts the runs of equal B
+  args[4].setInteger(-1);
+  Value result(&context);
+  const Value* sorted = fnSORTBY(&result, 5, args, &context);
+  ASSERT_EQ(sorted->kind, kind::array);
+  std::vector<double> firstColumn;
+  for (std::int32_t i = 0; i < 4; ++i) firstColumn.push_back(sorted->array->at(i, 0).number);
+  EXPECT_EQ(firstColumn, (std::vector<double>{2, 4, 1, 3}));
+  EXPECT_TRUE(holdsError(fnSORTBY(&result, 4, args, &context), errorvalue::value));
+  locateSortArgument(args[1], 2, 4, 5, 4);  // D2:D5 lies outside the array
+  EXPECT_TRUE(holdsError(fnSORTBY(&result, 2, args, &context), errorvalue::ref));
+  args[1].location.reset();
+  EXPECT_TRUE(holdsError(fnSORTBY(&result, 2, args, &context), errorvalue::ref));
 }
