@@ -1,5 +1,6 @@
 #include "kelvomod/distributions/families/CUniformDist.h"
 
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/BasicFamilyDescriptors.h"
 #include "kelvomod/distributions/families/UniformSampling.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
