@@ -77,7 +77,7 @@ bool CErlangDist::fitFromData(std::int32_t count, const double* values) {
   if (!usableFitData(*this, count, values)) return false;
   const double mean = trialMean(nullptr, count, values, false);
   double shape = kNaN;
-  lookupFitShape(1.0 / (std::log(mean) - logMeanWithFloor(count, values, kTableFitLogFloor)), shape);
+  lookupFitShape(1.0 / logMeanGap(count, values, mean, kTableFitLogFloor), shape);
   m = shape;
   beta = mean / m;
   return isValid();

@@ -72,9 +72,11 @@ double CGammaDist::sample(double u) {
 bool CGammaDist::fitFromData(std::int32_t count, const double* values) {
   if (!usableFitData(*this, count, values)) return false;
   const double m = trialMean(nullptr, count, values, false);
-  const double t = std::log(m) - logMeanWithFloor(count, values, kGammaFitLogFloor);
+  const double t = logMeanGap(count, values, m, kGammaFitLogFloor);
   double shape = kNaN;
-  if (!solveGammaShape(t, shape)) lookupFitShape(1.0 / t, shape);
+  // Without spread (t = 0) the equation has no root; in floating point its
+  // rounding would show one far out, so the table answers at once.
+  if (!(t > 0.0 && solveGammaShape(t, shape))) lookupFitShape(1.0 / t, shape);
   alpha = shape;
   beta = m / alpha;
   return isValid();

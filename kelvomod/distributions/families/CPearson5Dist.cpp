@@ -86,9 +86,9 @@ bool CPearson5Dist::fitFromData(std::int32_t count, const double* values) {
   std::vector<double> reciprocals(count + 1);
   for (std::int32_t i = 1; i <= count; ++i) reciprocals[i] = 1.0 / values[i];
   const double m = trialMean(nullptr, count, reciprocals.data(), false);
-  const double l = logMeanWithFloor(count, reciprocals.data(), kTableFitLogFloor);
   double shape = alpha;
-  if (!lookupFitShape(1.0 / (std::log(m) - l), shape)) return false;
+  if (!lookupFitShape(1.0 / logMeanGap(count, reciprocals.data(), m, kTableFitLogFloor), shape))
+    return false;
   alpha = shape;
   beta = 1.0 / (m / alpha);
   return isValid();

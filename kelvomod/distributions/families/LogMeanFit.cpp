@@ -7,13 +7,13 @@
 
 namespace kelvo {
 
-double logMeanWithFloor(std::int32_t count, const double* values, double floor) {
+double logMeanGap(std::int32_t count, const double* values, double mean, double floor) {
   double sum = 0.0;
   for (std::int32_t i = 1; i <= count; ++i) {
     const double v = values[i] <= 0.0 ? floor : values[i];
-    sum += std::log(v) / count;
+    sum += std::log(v / mean) / count;
   }
-  return sum;
+  return sum < 0.0 ? -sum : 0.0;
 }
 
 bool solveGammaShape(double t, double& shape) {

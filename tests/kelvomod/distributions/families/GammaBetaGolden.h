@@ -1,7 +1,6 @@
 #pragma once
 // Golden values of the gamma, beta, Pearson, F, Student and bounded families,
-// computed once with mpmath at 50 digits (tests/.../generate-golden is not
-// kept): pdf and cdf from the closed forms over the regularised incomplete
+// computed once by scripts/generate-gamma-beta-golden (mpmath, 50 digits): pdf and cdf from the closed forms over the regularised incomplete
 // gamma and beta functions (upper tails and 1 - (1 - t)^b through
 // expm1/log1p), quantiles by bisection on that cdf to 50 digits (on ln x for the
 // families on [0, +inf)); a quantile below the smallest double is 0.
