@@ -85,16 +85,19 @@ TEST(GammaFamily, GammaTypeDensitiesAreZeroAtZero) {
 }
 
 TEST(GammaFamily, ExtremeAndNaNParametersGiveNaNNotAHang) {
-  for (double shape : {1e-300, 1e300, kNaN}) {
-    CGammaDist d(shape, 1.0);
-    EXPECT_FALSE(std::isfinite(d.cdf(1.0)) && std::isnan(shape)) << shape;
-    (void)d.inverseCdf(0.5);
-    (void)d.pdf(1.0);
+  EXPECT_TRUE(std::isnan(CGammaDist(kNaN, 1.0).cdf(1.0)));
+  EXPECT_TRUE(std::isnan(CGammaDist(kNaN, 1.0).inverseCdf(0.5)));
+  // Shapes near 0 and huge return a probability (or NaN), never hang.
+  for (double shape : {1e-300, 1e300}) {
+    const double f = CGammaDist(shape, 1.0).cdf(1.0);
+    EXPECT_TRUE(std::isnan(f) || (f >= 0.0 && f <= 1.0)) << shape;
+    (void)CGammaDist(shape, 1.0).inverseCdf(0.5);
   }
+  EXPECT_DOUBLE_EQ(CGammaDist(1e-300, 1.0).cdf(1.0), 1.0);
   CVariateGenerator g;
   EXPECT_TRUE(std::isnan(g.drawGamma(kNaN, 1.0, -kInf, kInf, 0.0, 0.5, false)));
-  EXPECT_TRUE(std::isnan(g.drawGamma(2.0, 1.0, -kInf, kInf, 0.0, kNaN, false)) ||
-              std::isfinite(g.drawGamma(2.0, 1.0, -kInf, kInf, 0.0, kNaN, false)));
+  // A NaN u asks for a fresh uniform.
+  EXPECT_TRUE(std::isfinite(g.drawGamma(2.0, 1.0, -kInf, kInf, 0.0, kNaN, false)));
   EXPECT_TRUE(std::isnan(g.drawGamma(2.0, 1.0, 3.0, 2.0, 0.0, 0.5, false)));  // crossed bounds
   EXPECT_TRUE(std::isnan(g.drawExponential(0.0, -kInf, kInf, 0.0, 0.5, false)));
 }
