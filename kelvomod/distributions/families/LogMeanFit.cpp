@@ -13,7 +13,8 @@ double logMeanGap(std::int32_t count, const double* values, double mean, double 
     const double v = values[i] <= 0.0 ? floor : values[i];
     sum += std::log(v / mean) / count;
   }
-  return sum < 0.0 ? -sum : 0.0;
+  if (sum >= 0.0) return 0.0;  // also turns -0 into 0
+  return -sum;                 // NaN stays NaN
 }
 
 bool solveGammaShape(double t, double& shape) {
