@@ -89,5 +89,31 @@ TEST(GammaBetaSampling, TruncatedDrawsStayInside) {
   }
 }
 
+// Shapes near 0 or huge and NaN parameters give a number or NaN, never a
+// hang or a crash, in every operation.
+TEST(GammaBetaSampling, ExtremeParametersGiveAValueOrNaN) {
+  const char* families[] = {"gamma", "erlang", "chiSq", "expo", "beta", "betaGeneral",
+                            "pert", "betaSubj", "pearson5", "pearson6", "f", "student",
+                            "dblTriang", "kumaraswamy", "reciprocal"};
+  for (const char* family : families) {
+    for (double v : {1e-300, 1e300, kNaN}) {
+      const double p[] = {v, v, v, v};
+      auto d = test::makeGammaBetaFamily(family, p);
+      for (double x : {0.5, 2.0}) {
+        (void)d->pdf(x);
+        const double f = d->cdf(x);
+        EXPECT_TRUE(std::isnan(f) || (f >= 0.0 && f <= 1.0)) << family << " " << v;
+      }
+      (void)d->inverseCdf(0.5);
+      (void)d->sample(0.5);
+      (void)d->sample(kNaN);
+      (void)d->mean();
+      (void)d->variance();
+      (void)d->kurtosis();
+      if (std::isnan(v)) EXPECT_FALSE(d->isValid()) << family;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvo
