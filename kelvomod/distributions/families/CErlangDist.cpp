@@ -77,7 +77,8 @@ bool CErlangDist::fitFromData(std::int32_t count, const double* values) {
   if (!usableFitData(*this, count, values)) return false;
   const double mean = trialMean(nullptr, count, values, false);
   double shape = kNaN;
-  lookupFitShape(1.0 / logMeanGap(count, values, mean, kTableFitLogFloor), shape);
+  if (!lookupFitShape(1.0 / logMeanGap(count, values, mean, kTableFitLogFloor), shape))
+    return false;
   m = shape;
   beta = mean / m;
   return isValid();

@@ -15,7 +15,8 @@ class CErlangDist : public CDist {
 
 #define KELVO_DIST_OVERRIDE(declaration) declaration override;
 #include "kelvomod/distributions/base/DistOverrides.def"
-  // The shape table at 1/(ln M - mean ln x), not rounded.
+  // The shape table at 1/(ln M - mean ln x), not rounded; false, parameters
+  // unchanged, when the table has no shape for it.
   bool fitFromData(std::int32_t count, const double* values) override;
 
   double m = 2.0;

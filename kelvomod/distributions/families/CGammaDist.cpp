@@ -76,7 +76,7 @@ bool CGammaDist::fitFromData(std::int32_t count, const double* values) {
   double shape = kNaN;
   // Without spread (t = 0) the equation has no root; in floating point its
   // rounding would show one far out, so the table answers at once.
-  if (!(t > 0.0 && solveGammaShape(t, shape))) lookupFitShape(1.0 / t, shape);
+  if (!(t > 0.0 && solveGammaShape(t, shape)) && !lookupFitShape(1.0 / t, shape)) return false;
   alpha = shape;
   beta = m / alpha;
   return isValid();

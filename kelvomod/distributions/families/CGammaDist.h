@@ -15,7 +15,8 @@ class CGammaDist : public CDist {
 #define KELVO_DIST_OVERRIDE(declaration) declaration override;
 #include "kelvomod/distributions/base/DistOverrides.def"
   // Maximum likelihood: the root of ln a - psi(a) = ln M - mean ln x, or
-  // the shape table when the root finder fails.
+  // the shape table when the root finder fails; false, parameters unchanged,
+  // when neither gives a shape.
   bool fitFromData(std::int32_t count, const double* values) override;
 
   double alpha = 4.0;

@@ -110,7 +110,9 @@ TEST(GammaBetaSampling, ExtremeParametersGiveAValueOrNaN) {
       (void)d->mean();
       (void)d->variance();
       (void)d->kurtosis();
-      if (std::isnan(v)) EXPECT_FALSE(d->isValid()) << family;
+      if (std::isnan(v)) {
+        EXPECT_FALSE(d->isValid()) << family;
+      }
     }
   }
 }
