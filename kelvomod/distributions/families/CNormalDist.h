@@ -12,12 +12,12 @@ class CNormalDist : public CDist {
   CNormalDist(double mean, double stdev);
   void setup(double mean, double stdev);
 
+  // sampleSum without truncation and limit is one normal draw for the whole
+  // sum; sampleCompound of at most 100 draws always loops.
 #define KELVO_DIST_OVERRIDE(declaration) declaration override;
 #include "kelvomod/distributions/base/DistOverrides.def"
   // Mean and maximum-likelihood deviation of the data.
   bool fitFromData(std::int32_t count, const double* values) override;
-  // A compound sum of at most 100 draws always loops.
-  // Without truncation and limit: one normal draw for the whole sum.
 
   double mu = 0.0;
   double sigma = 1.0;
