@@ -406,7 +406,7 @@ bool CFormulaCompiler::compileLetDefinition(Call& call) {
 bool CFormulaCompiler::emitObjectHandle(Call& call, CFunObj& object, std::int32_t handle,
                                         Symbol* owner) {
   functionObjects_[owner].push_back(&object);
-  Symbol* handleValue = handleSymbol(handle);
+  Symbol* handleValue = integerConstant(handle);
   if (!handleValue) return false;
   const std::int32_t start = position();
   emit(OpNumber, handleValue);
