@@ -103,6 +103,8 @@ TEST(ConstantSymbolTest, OneConstantUsedAgainSharesItsSymbol) {
   const std::vector<std::int32_t> arrays = constantOperands(f, L"={1,2}+{1,2}");
   ASSERT_EQ(arrays.size(), 2u);
   EXPECT_EQ(arrays[0], arrays[1]);
+  // Named by the array's text: "ar_" and the texts of its elements.
+  EXPECT_EQ(arrays[0], f.id(L"ar_12"));
 }
 
 TEST(ConstantSymbolTest, TheFirstConstantKeepsThePlainNameAndLaterOnesANumberedOne) {
