@@ -163,9 +163,10 @@ class CFormulaCompiler {
   bool constantZeroFactor(std::int32_t from) const;
   // Discards the code from `from` on and pushes the constant 0 instead.
   void foldToZero(std::int32_t from);
-  // The symbol of the missing argument, and of the integer handle n.
+  // The symbol of the missing argument, and of the integer constant n
+  // (a function object's handle, the folded zero).
   Symbol* missingArgument();
-  Symbol* handleSymbol(std::int32_t n);
+  Symbol* integerConstant(std::int32_t n);
 
   // --- References -------------------------------------------------------------
   // The book and sheet references resolve on.

@@ -164,9 +164,7 @@ TypeCode CFormulaCompiler::compileCall() {
   for (std::int32_t i = 0; i < call.count; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
     if (k >= call.info.argTypes.size() || call.types[k] <= call.info.argTypes[k]) continue;
-    wchar_t detail[33];
-    std::swprintf(detail, 33, L"%ls param %d", registered.c_str(), i + 1);
-    fail(kErrorTypeMismatch, detail);
+    fail(kErrorTypeMismatch, registered + L" param " + std::to_wstring(i + 1));
   }
   if (pending()) return kTypeFailed;
 
@@ -406,7 +404,7 @@ bool CFormulaCompiler::compileLetDefinition(Call& call) {
 bool CFormulaCompiler::emitObjectHandle(Call& call, CFunObj& object, std::int32_t handle,
                                         Symbol* owner) {
   functionObjects_[owner].push_back(&object);
-  Symbol* handleValue = handleSymbol(handle);
+  Symbol* handleValue = integerConstant(handle);
   if (!handleValue) return false;
   const std::int32_t start = position();
   emit(OpNumber, handleValue);

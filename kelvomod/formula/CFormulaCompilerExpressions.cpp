@@ -22,6 +22,7 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/CodeSegment.h"
+#include "kelvomod/formula/ConstantSymbol.h"
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/Opcode.h"
@@ -285,9 +286,8 @@ TypeCode CFormulaCompiler::parenthesised() {
 // --- Constants, texts and names ------------------------------------------------------
 
 TypeCode CFormulaCompiler::constant() {
-  Symbol* symbol = symbols->findOrInsert(token->text);
+  Symbol* symbol = constantSymbol(*symbols, token->text, token->value);
   if (!symbol) return kTypeFailed;
-  symbol->value.assign(token->value);
   emit(static_cast<std::uint8_t>(tokenCode), symbol);
   next();
   if (constantsAreDependencies && (tokenCode == tokenOf(Comma) || tokenCode == tokenOf(RightParen)))
@@ -343,10 +343,10 @@ Symbol* CFormulaCompiler::missingArgument() {
   return symbol;
 }
 
-Symbol* CFormulaCompiler::handleSymbol(std::int32_t n) {
-  Symbol* symbol = symbols->findOrInsert(std::to_wstring(n));
-  if (symbol) symbol->value.setInteger(n);
-  return symbol;
+Symbol* CFormulaCompiler::integerConstant(std::int32_t n) {
+  Value value(context);
+  value.setInteger(n);
+  return constantSymbol(*symbols, std::to_wstring(n), value);
 }
 
 // --- Constant-zero products ----------------------------------------------------------
@@ -367,9 +367,8 @@ bool CFormulaCompiler::constantZeroFactor(std::int32_t from) const {
 }
 
 void CFormulaCompiler::foldToZero(std::int32_t from) {
-  Symbol* zero = symbols->findOrInsert(L"0");
+  Symbol* zero = integerConstant(0);
   if (!zero || !code->setCursor(from)) return;
-  zero->value.setInteger(0);
   emit(OpNumber, zero);
 }
 

@@ -12,7 +12,6 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -88,9 +87,9 @@ bool readDecimal(std::wstring_view text, Value& target) {
 // The text of an array element in the array token's text.
 std::wstring elementText(const Value& element) {
   if (element.kind == kind::text) return element.text;
-  wchar_t buffer[64];
-  std::swprintf(buffer, 64, L"%g", element.number);
-  return buffer;
+  std::wstring text;
+  numberToShortText(element.number, text);
+  return text;
 }
 
 }  // namespace
@@ -103,9 +102,8 @@ CFormulaLexer::CFormulaLexer(Context* context, double version, bool modelMode) :
 bool CFormulaLexer::setText(std::wstring_view text) {
   text = text.substr(0, text.find(L'\0'));
   if (text.size() > FormulaSource::kMaxTextLength) {
-    wchar_t detail[32];
-    std::swprintf(detail, 32, L" max %d chars", static_cast<int>(FormulaSource::kMaxTextLength + 1));
-    context_->setError(kErrorExpressionTooLong, detail);
+    const std::wstring detail = L" max " + std::to_wstring(FormulaSource::kMaxTextLength + 1) + L" chars";
+    context_->setError(kErrorExpressionTooLong, detail.c_str());
     return false;
   }
   source_.assign(text);

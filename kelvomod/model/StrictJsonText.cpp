@@ -75,9 +75,10 @@ void appendJsonString(std::wstring& out, std::wstring_view text) {
         break;
       default:
         if (c >= 0 && c < 0x20) {
-          wchar_t escaped[8];
-          std::swprintf(escaped, 8, L"\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
+          constexpr const wchar_t* kHexDigits = L"0123456789abcdef";
+          out += L"\\u00";
+          out += kHexDigits[c >> 4];
+          out += kHexDigits[c & 0xF];
         } else {
           out += c;
         }

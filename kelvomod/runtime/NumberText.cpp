@@ -80,6 +80,13 @@ void numberToText(double x, std::wstring& out, bool fixedAllowed, std::int32_t p
   }
 }
 
+void numberToShortText(double x, std::wstring& out) {
+  if (std::isfinite(x))
+    formatDouble(std::chars_format::general, kShortDigits, x, out);
+  else
+    numberToText(x, out, false, -1);
+}
+
 void numberToValueText(double x, std::wstring& out) {
   if (!std::isfinite(x) || (x == std::trunc(x) && std::fabs(x) < kIntegerLimit)) {
     numberToText(x, out, true, -1);

@@ -23,6 +23,10 @@ inline constexpr std::size_t kNumberTextLength = 256;
 // would not fit the 256-character limit is written with "%g" instead.
 void numberToText(double x, std::wstring& out, bool fixedAllowed, std::int32_t precision);
 
+// Writes x as "%g" writes it (six significant digits), NaN and the
+// infinities as numberToText writes them.
+void numberToShortText(double x, std::wstring& out);
+
 // Writes x as the text a formula turns a number into (the & operator, the
 // conversion of values to text): a whole number of magnitude below
 // 2,147,483,647 as an integer; otherwise x rounded to 15 significant digits

@@ -38,7 +38,8 @@ class Parser {
 }  // namespace
 
 void parseCsvRecords(InputFile& file, CsvSink& sink) {
-  constexpr std::size_t chunk = std::size_t{1} << 20;
+  // Chunks of up to 1 MiB; a small file needs no more than its size.
+  const std::size_t chunk = std::clamp(file.size(), std::size_t{1}, std::size_t{1} << 20);
   std::string buffer(chunk, '\0');
   Parser parser;
   std::size_t lines = 1;  // the line the current chunk starts on

@@ -1,26 +1,19 @@
 #include "kelvomod/distributions/base/CDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/runtime/NumberText.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cwchar>
 
 namespace kelvo {
 
 namespace {
 
-// A "%g" number takes far fewer characters than this, so the formula texts
-// (a name and at most a few numbers) stay inside their 256-character limit.
-constexpr std::size_t kItemLimit = 64;
-
 // x with "%g"; NaN and the infinities spelled "nan", "inf" and "-inf".
 std::wstring numberG(double x) {
-  if (std::isnan(x)) return L"nan";
-  if (std::isinf(x)) return x > 0 ? L"inf" : L"-inf";
-  wchar_t buffer[kItemLimit];
-  std::swprintf(buffer, kItemLimit, L"%g", x);
-  return buffer;
+  std::wstring text;
+  numberToShortText(x, text);
+  return text;
 }
 
 }  // namespace

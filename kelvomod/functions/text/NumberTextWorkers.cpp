@@ -3,6 +3,7 @@
 #include "kelvomod/functions/text/CFormatter.h"
 #include "kelvomod/runtime/TextEdit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 #include <vector>
@@ -14,6 +15,9 @@ namespace {
 double roundedAmount(double x, double decimals) {
   const double f = std::pow(10.0, std::trunc(decimals));
   const double y = x * f;
+  // Beyond about 308 decimals the scaled amount is no longer finite (or not
+  // a number, for 0): no double changes when rounded to that many decimals.
+  if (!std::isfinite(y)) return x;
   double whole = 0;
   const double fraction = std::modf(y, &whole);
   if (fraction == 0) return x;
@@ -27,7 +31,7 @@ std::wstring amountDigits(double r, std::int32_t places, bool grouped) {
   const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(r),
                                                  std::chars_format::fixed, places);
   const std::size_t length = static_cast<std::size_t>(end.ptr - text.data());
-  const std::size_t integerCount = places > 0 ? length - static_cast<std::size_t>(places) - 1 : length;
+  const std::size_t integerCount = static_cast<std::size_t>(std::find(text.data(), end.ptr, '.') - text.data());
   std::wstring out;
   out.reserve(length + integerCount / 3);
   for (std::size_t i = 0; i < length; ++i) {

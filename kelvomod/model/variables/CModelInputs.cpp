@@ -1,34 +1,32 @@
 // The cells and ranges that the formulas read as constant inputs, under
-// their key texts; the attached workbook's active book is written as 0. Keys are kept whole: two ranges near the sheet's end must
-// not share a key.
+// their key texts; the attached workbook's active book is written as 0.
+// Keys are kept whole: two ranges near the sheet's end must not share a key.
 #include "kelvomod/model/variables/CModel.h"
 
-#include <cwchar>
+#include <string>
 
 namespace kelvo {
 namespace {
 
-std::wstring inputKeyText(const wchar_t* format, auto... fields) {
-  std::wstring key(64, L'\0');
-  const int written = std::swprintf(key.data(), key.size(), format, fields...);
-  key.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
-  return key;
+// "[b<book>]" (left out for book 0), "s<sheet>!".
+std::wstring inputSheetPrefix(std::int32_t book, std::int32_t sheet) {
+  std::wstring prefix = book == 0 ? std::wstring() : L"[b" + std::to_wstring(book) + L"]";
+  return prefix + L"s" + std::to_wstring(sheet) + L"!";
+}
+
+// "r<row>c<column>".
+std::wstring inputCellText(std::int32_t row, std::int32_t column) {
+  return L"r" + std::to_wstring(row) + L"c" + std::to_wstring(column);
 }
 
 std::wstring inputCellKey(std::int32_t book, std::int32_t sheet, std::int32_t row,
                           std::int32_t column) {
-  return book == 0 ? inputKeyText(L"s%d!r%dc%d", sheet, row, column)
-                   : inputKeyText(L"[b%d]s%d!r%dc%d", book, sheet, row, column);
+  return inputSheetPrefix(book, sheet) + inputCellText(row, column);
 }
 
 std::wstring inputRangeKey(const CellLocation& at, std::int32_t book) {
-  const std::int32_t sheet = at.sheet;
-  const std::int32_t column = at.column;
-  const std::int32_t lastColumn = at.lastColumn;
-  return book == 0
-             ? inputKeyText(L"s%d!r%dc%d:r%dc%d", sheet, at.row, column, at.lastRow, lastColumn)
-             : inputKeyText(L"[b%d]s%d!r%dc%d:r%dc%d", book, sheet, at.row, column, at.lastRow,
-                            lastColumn);
+  return inputSheetPrefix(book, at.sheet) + inputCellText(at.row, at.column) + L":" +
+         inputCellText(at.lastRow, at.lastColumn);
 }
 
 }  // namespace

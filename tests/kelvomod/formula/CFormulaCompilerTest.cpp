@@ -186,6 +186,13 @@ TEST_F(CFormulaCompilerTest, TooManyArgumentsNameTheFunction) {
   EXPECT_EQ(f.detail(), L"abs");
 }
 
+TEST_F(CFormulaCompilerTest, ATypeMismatchNamesTheWholeFunctionAndTheParameter) {
+  // A name long enough to overrun a fixed detail buffer.
+  EXPECT_FALSE(f.compile(f.statement(L"=QORSIGMADEFECTSHIFTPPMUPPER(,,x,)")));
+  EXPECT_EQ(f.firstError(), kErrorTypeMismatch);
+  EXPECT_EQ(f.detail(), L"qorsigmadefectshiftppmupper param 3");
+}
+
 TEST_F(CFormulaCompilerTest, CallsOfOneFormShareACallSymbol) {
   f.codeOf(L"SUM(1,2)");
   f.codeOf(L"SUM(1,2,3)");

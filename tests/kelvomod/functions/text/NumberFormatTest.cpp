@@ -285,6 +285,10 @@ TEST(NumberFormatTest, DollarAndFixed) {
       {L"DOLLAR(5,)", L"$5", kNoError},
       {L"DOLLAR(\"5\")", L"#N/A", kSpecial},
       {L"DOLLAR(1/0)", L"#DIV/0!", kNoError},
+      // Ten to the power of the decimals overflows a double beyond 308.
+      {L"LEN(DOLLAR(0,470.5))", L"473", kNoError},
+      {L"LEN(DOLLAR(1E300,320))", L"723", kNoError},
+      {L"LEN(FIXED(-1,400))", L"403", kNoError},
       {L"FIXED(1234.567)", L"1,234.57", kNoError},
       {L"FIXED(1234.567,1,TRUE)", L"1234.6", kNoError},
       {L"FIXED(-123,0)", L"-123", kNoError},

@@ -1,0 +1,151 @@
+#include "kelvomod/formula/ConstantSymbol.h"
+
+#include "kelvomod/formula/Opcode.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "tests/kelvomod/formula/CompilerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+using test::CompilerFixture;
+
+// The operands of the constant pushes (numbers and arrays) in the code of
+// the text, in order.
+std::vector<std::int32_t> constantOperands(CompilerFixture& f, const std::wstring& text) {
+  std::vector<std::int32_t> ids;
+  for (const test::Ins& i : f.codeOf(text))
+    if (i.op == OpNumber || i.op == OpArray) ids.push_back(i.operand);
+  return ids;
+}
+
+// Constants whose "%g" text (or cut array text) is the same must keep
+// their own values.
+TEST(ConstantSymbolTest, NearbyNumbersKeepTheirOwnValues) {
+  struct Case {
+    const wchar_t* formula;
+    double expected;
+  };
+  const Case cases[] = {
+      {L"=1.0000001-1.0000002", 1.0000001 - 1.0000002},
+      {L"=123456789012-123456789013", -1},
+      {L"=1234567-1234568", -1},  // integers of seven digits share their "%g" text too
+      {L"=0.30000000000000004-0.3", 0.30000000000000004 - 0.3},
+      {L"=1.00000000000001-1", 1.00000000000001 - 1},
+  };
+  for (const Case& c : cases) {
+    CompilerFixture f;
+    const Value& v = f.evaluate(c.formula);
+    EXPECT_EQ(f.firstError(), kNoError) << c.formula;
+    EXPECT_EQ(v.number, c.expected) << c.formula;
+  }
+}
+
+TEST(ConstantSymbolTest, ArraysDifferByShapeKindAndEveryElement) {
+  struct Case {
+    const wchar_t* formula;
+    std::int32_t rows;
+    std::int32_t columns;
+    std::vector<double> elements;  // row by row
+  };
+  const Case cases[] = {
+      {L"={12}+{1,2}", 1, 2, {13, 14}},
+      {L"={1,2}+{1;2}", 2, 2, {2, 3, 3, 4}},
+      {L"={1,2;3,4}+{1,2,3,4}", 2, 2, {2, 4, 4, 6}},
+      {L"={1.0000001}-{1.0000002}", 1, 1, {1.0000001 - 1.0000002}},
+      {L"={TRUE}+{1}", 1, 1, {2}},
+  };
+  for (const Case& c : cases) {
+    CompilerFixture f;
+    const Value& v = f.evaluate(c.formula);
+    ASSERT_EQ(v.kind, kind::array) << c.formula;
+    ASSERT_EQ(v.array->rows, c.rows) << c.formula;
+    ASSERT_EQ(v.array->columns, c.columns) << c.formula;
+    for (std::int32_t r = 0; r < c.rows; ++r)
+      for (std::int32_t k = 0; k < c.columns; ++k)
+        EXPECT_EQ(v.array->at(r, k).number, c.elements[static_cast<std::size_t>(r * c.columns + k)])
+            << c.formula << " element " << r << "," << k;
+  }
+
+  CompilerFixture f;
+  const Value& text = f.evaluate(L"={TRUE}&{1}");
+  ASSERT_EQ(text.kind, kind::array);
+  EXPECT_EQ(text.array->at(0, 0).text, L"TRUE1");
+}
+
+TEST(ConstantSymbolTest, LongArraysDifferingInTheirLastElementStayApart) {
+  // Their texts are cut near 256 characters, well before the last element.
+  std::wstring first = L"{";
+  std::wstring second = L"{";
+  for (int i = 1; i <= 300; ++i) {
+    first += std::to_wstring(i) + (i < 300 ? L"," : L"}");
+    second += std::to_wstring(i == 300 ? 301 : i) + (i < 300 ? L"," : L"}");
+  }
+  CompilerFixture f;
+  const Value& v = f.evaluate(L"=" + first + L"-" + second);
+  ASSERT_EQ(v.kind, kind::array);
+  ASSERT_EQ(v.array->columns, 300);
+  EXPECT_EQ(v.array->at(0, 298).number, 0);
+  EXPECT_EQ(v.array->at(0, 299).number, -1);
+}
+
+TEST(ConstantSymbolTest, OneConstantUsedAgainSharesItsSymbol) {
+  CompilerFixture f;
+  const std::vector<std::int32_t> numbers = constantOperands(f, L"=1.5+1.5*1.5-1.5");
+  ASSERT_EQ(numbers.size(), 4u);
+  for (std::int32_t id : numbers) EXPECT_EQ(id, f.id(L"1.5"));
+  // Across formulas too, and for arrays.
+  EXPECT_EQ(constantOperands(f, L"=1.5")[0], f.id(L"1.5"));
+  const std::vector<std::int32_t> arrays = constantOperands(f, L"={1,2}+{1,2}");
+  ASSERT_EQ(arrays.size(), 2u);
+  EXPECT_EQ(arrays[0], arrays[1]);
+  // Named by the array's text: "ar_" and the texts of its elements.
+  EXPECT_EQ(arrays[0], f.id(L"ar_12"));
+}
+
+TEST(ConstantSymbolTest, TheFirstConstantKeepsThePlainNameAndLaterOnesANumberedOne) {
+  CompilerFixture f;
+  const std::vector<std::int32_t> ids = constantOperands(f, L"=1.0000001+1.0000002+1.0000003+1.0000002");
+  ASSERT_EQ(ids.size(), 4u);
+  EXPECT_EQ(ids[0], f.id(L"1"));
+  EXPECT_EQ(ids[1], f.id(L"1#2"));
+  EXPECT_EQ(ids[2], f.id(L"1#3"));
+  EXPECT_EQ(ids[3], ids[1]);
+}
+
+TEST(ConstantSymbolTest, AnIntegerAndARealOfOneValueAreTwoConstants) {
+  CompilerFixture f;
+  const std::vector<std::int32_t> ids = constantOperands(f, L"=1+1.0");
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_EQ(f.context.symbolTable->find(L"1")->value.kind, kind::integer);
+  EXPECT_EQ(f.context.symbolTable->find(L"1#2")->value.kind, kind::number);
+}
+
+TEST(ConstantSymbolTest, SameConstantComparesKindAndExactDatum) {
+  Context context;
+  Value a(&context);
+  Value b(&context);
+  // Whether a and b, each set by its own setter, are the same constant.
+  auto same = [&](auto setA, auto setB) {
+    setA(a);
+    setB(b);
+    return isSameConstant(a, b);
+  };
+  auto integer = [](std::int32_t n) { return [n](Value& v) { v.setInteger(n); }; };
+  auto number = [](double x) { return [x](Value& v) { v.setNumber(x); }; };
+  auto text = [](const wchar_t* t) { return [t](Value& v) { v.setString(t); }; };
+  EXPECT_TRUE(same(integer(3), integer(3)));
+  EXPECT_FALSE(same(integer(3), number(3)));
+  EXPECT_FALSE(same(number(0.0), number(-0.0)));
+  EXPECT_FALSE(same(number(0.1), number(0.30000000000000004 - 0.2)));
+  EXPECT_TRUE(same(text(L"a"), text(L"a")));
+  EXPECT_FALSE(same(text(L"A"), text(L"a")));
+}
+
+}  // namespace
+}  // namespace kelvo
