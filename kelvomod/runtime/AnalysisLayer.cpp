@@ -298,8 +298,7 @@ bool analysisMergeWithin(const Value& x, std::int32_t rows, std::int32_t columns
 }
 
 bool analysisGather(const Value& x) {
-  bool answer = false;
-  if (threadMode(x.context) != kind::degreeMap) return answer;
+  if (threadMode(x.context) != kind::degreeMap) return false;  // no node form
   walkInto(
       x, -1, -1, [&](const Value& s, const Value& part) { s.analysisAssign(part); },
       [&](const Value& part) { buildDegreeUnion(part, nullptr, 0); });
