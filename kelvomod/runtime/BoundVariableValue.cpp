@@ -1,17 +1,23 @@
 // The Values that bound model variables stand for in the calling thread's
-// evaluation mode. The plain forms (trial rows, parameter values, the
-// stored number), the sample points of a decision variable over the trials
-// and the plain number of a variable outside the derivatives come from the
-// model's tables. The degree-map, derivative and interval forms need
-// analysis payloads that do not exist yet: those record error 64 at the
-// current symbol and leave the #VALUE! error value in the target.
+// evaluation mode: the plain forms (trial rows, parameter values, the
+// stored number), the trial and sample vectors, and the seeded payloads of
+// the derivative, interval and analysis modes. The gradient, Hessian and
+// dependency-set payloads are not built yet: a variable inside their
+// derivatives records error 64 at the current symbol and leaves the
+// #VALUE! error value in the target.
+#include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/MixedHessianForm.h"
+#include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/IndexSelection.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueKind.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {
@@ -29,12 +35,11 @@ void takeSourceDatum(Value& target, const Value& source) {
   if (isScalarNumberKind(source.kind) || source.kind == kind::error) target.kind = source.kind;
 }
 
-// Column d (1-based) of row r (0-based) of a table of parameter values; NaN
-// where the table has no such cell.
+// Column d (1-based) of row r (0-based) of a table of parameter values;
+// the variable's own number v where the table has no such cell.
 double parameterTableCell(const std::vector<std::vector<double>>& table, std::size_t r,
-                          std::int32_t d) {
-  if (d < 1 || r >= table.size() || static_cast<std::size_t>(d) > table[r].size())
-    return kNaN;
+                          std::int32_t d, double v) {
+  if (d < 1 || r >= table.size() || static_cast<std::size_t>(d) > table[r].size()) return v;
   return table[r][static_cast<std::size_t>(d - 1)];
 }
 
@@ -42,94 +47,170 @@ double parameterTableCell(const std::vector<std::vector<double>>& table, std::si
 // thread's table of parameter values (one row per trial) when it has one,
 // else the points spaced evenly from the lower to the upper sweep value of
 // its position, by repeated addition. Fewer than two trials give the first
-// point as a number.
+// point as a number. A position without a cell or without finite bounds
+// gives the variable's own number v.
 void seedSamplePoints(Value& target, const CModel& model, std::int32_t d, std::int32_t trials,
-                      std::int32_t slot) {
+                      std::int32_t slot, double v) {
   if (model.hasTrialTable(slot)) {
     const auto& table = slot < 0 ? model.valueTable
                                  : model.threadValueTables[static_cast<std::size_t>(slot)];
     if (trials < 2) {
-      target.setNumber(parameterTableCell(table, 0, d));
+      target.setNumber(parameterTableCell(table, 0, d, v));
     } else if (target.setKindSized(kind::trialVector, trials)) {
       auto& points = static_cast<VectorValue&>(*target.payload);
       for (std::int32_t i = 1; i <= trials; ++i)
-        points.setElement(parameterTableCell(table, static_cast<std::size_t>(i - 1), d), i);
+        points.setElement(parameterTableCell(table, static_cast<std::size_t>(i - 1), d, v), i);
     }
     return;
   }
   const auto c = static_cast<std::size_t>(d - 1);
-  const bool onGrid = d >= 1 && c < model.sweepLower.size() && c < model.sweepUpper.size();
-  const double lower = onGrid ? model.sweepLower[c] : kNaN;
+  const bool onGrid = d >= 1 && c < model.sweepLower.size() && c < model.sweepUpper.size() &&
+                      std::isfinite(model.sweepLower[c]) && std::isfinite(model.sweepUpper[c]);
+  if (!onGrid) {
+    target.setNumber(v);
+    return;
+  }
+  const double lower = model.sweepLower[c];
   if (trials < 2) {
     target.setNumber(lower);
     return;
   }
   if (!target.setKindSized(kind::trialVector, trials)) return;
   auto& points = static_cast<VectorValue&>(*target.payload);
-  const double step = onGrid ? (model.sweepUpper[c] - lower) / (trials - 1) : kNaN;
+  const double step = (model.sweepUpper[c] - lower) / (trials - 1);
   double point = lower;
   for (std::int32_t i = 1; i <= trials; ++i, point += step) points.setElement(point, i);
 }
 
-// A decision variable in a derivative, interval or analysis mode. A
-// variable outside the derivatives (not selected, or outside the thread's
-// slice) takes the plain number; the payload forms of the variables inside
-// them are not available yet. A mode without a seeding rule is error 33
-// and leaves the target as it was.
-void seedOutsideDerivatives(Value& target, const CModel& model, ValueKind m, std::int32_t d,
-                            double v) {
+// Where a decision variable stands in the derivatives of the calling
+// thread: n the number of derivative positions and p the variable's
+// position among them (0 outside them).
+struct DerivativePosition {
+  std::int32_t n = 0;
+  std::int32_t p = 0;
+};
+
+DerivativePosition derivativePosition(const Context& at, const CModel& model, std::int32_t d) {
+  if (at.variableSelection)
+    return {at.variableSelection->count(), at.variableSelection->positionOf(d)};
+  return {model.variableCount(), d};
+}
+
+// The derivative block of the thread replaces n and p while the model's
+// derivatives are taken a block at a time.
+DerivativePosition blockPosition(const CModel& model, DerivativePosition where) {
+  if (model.blockSize() <= 0) return where;
+  std::int32_t length = 0;
+  model.sliceLength(length);
+  return {length, where.p > 0 ? model.slicePosition(where.p) : 0};
+}
+
+// The payload of kind k sized for n (or unsized when n < 0), or null when
+// the kind change or the sizing fails.
+template <class Payload>
+Payload* seededPayload(Value& target, ValueKind k, std::int32_t n = -1) {
+  const bool made = n < 0 ? target.setKind(k) : target.setKindSized(k, n);
+  return made && target.payload ? static_cast<Payload*>(target.payload.get()) : nullptr;
+}
+
+// The interval a decision variable stands for in the interval modes: its
+// current value as a point interval.
+void setInterval(Value& target, const Interval& x) {
+  if (auto* interval = seededPayload<Interval>(target, kind::interval)) interval->copy(x);
+}
+
+// A decision variable in a derivative, interval or analysis mode: the
+// independent variable of the mode's payload, or the plain number (the
+// interval) when the variable lies outside the derivatives. The gradient,
+// Hessian and dependency-set payloads (modes 7, 10, 11, 14 and 21) are not
+// built: a variable inside their derivatives records error 64. A mode
+// without a seeding rule is error 33 and leaves the target as it was.
+void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d, double v) {
   Context& at = *target.context;
-  const std::int32_t p = at.variableSelection ? at.variableSelection->positionOf(d) : d;
-  const bool sliced = model.blockSize() > 0;
+  const DerivativePosition where = derivativePosition(at, model, d);
+  const std::int32_t p = where.p;
+  const Interval range = Interval::fromScalar(v);
   switch (m) {
     case kind::dimArray:
     case kind::dimensionList:
       target.setNumber(v);
       return;
     case kind::gradient:
-    case kind::degreeMap:
-      if (m == kind::degreeMap && at.countingMode) break;
-      if (p == 0 || (sliced && model.slicePosition(p) == 0)) {
-        target.setNumber(v);
-        return;
-      }
-      break;
-    case kind::adjointNode:
-    case kind::hessian:
-    case kind::linearityNode:
-    case kind::dependencySet:
-    case kind::graphNode:
-      if (p == 0) {
-        target.setNumber(v);
-        return;
-      }
-      break;
-    case kind::affineForm:
-      if (p == 0) {
-        target.setNumber(0);
-        return;
-      }
-      break;
-    case kind::mixedHessian: {
-      std::int8_t group = 0;
-      if (sliced && model.pairSlicePosition(d, group) == 0) {
-        target.setNumber(v);
-        return;
-      }
-      break;
+    case kind::intervalGradient: {
+      const bool outside = p == 0 || blockPosition(model, where).p == 0;
+      if (!outside) return refuseBoundVariable(target);
+      if (m == kind::gradient) return target.setNumber(v);
+      return setInterval(target, range);
     }
-    case kind::intervalGradient:
-    case kind::intervalAdjointNode:
-    case kind::intervalMixedHessian:
+    case kind::hessian:
+    case kind::dependencySet:
+      if (p != 0) return refuseBoundVariable(target);
+      return target.setNumber(v);
     case kind::intervalHessian:
+      if (p != 0) return refuseBoundVariable(target);
+      return setInterval(target, range);
+    case kind::adjointNode:
+      if (p == 0) return target.setNumber(v);
+      if (auto* node = seededPayload<AdjointNodeValue>(target, m)) node->seedVariable(p, v, &at);
+      return;
+    case kind::intervalAdjointNode:
+      if (p == 0) return setInterval(target, range);
+      if (auto* node = seededPayload<IntervalAdjointNodeValue>(target, m))
+        node->seedVariable(p, range, &at);
+      return;
+    case kind::mixedHessian:
+    case kind::intervalMixedHessian: {
+      // Without blocks there is no pair of variable groups to be in.
+      std::int8_t group = 0;
+      const std::int32_t g = model.blockSize() > 0 ? model.pairSlicePosition(d, group) : 0;
+      if (m == kind::mixedHessian) {
+        if (g == 0) return target.setNumber(v);
+        if (auto* h = seededPayload<MixedHessianValue>(target, m, model.blockSize()))
+          h->seedVariable(g, group, v);
+      } else {
+        if (g == 0) return setInterval(target, range);
+        if (auto* h = seededPayload<IntervalMixedHessianValue>(target, m, model.blockSize()))
+          h->seedVariable(g, group, range);
+      }
+      return;
+    }
     case kind::interval:
+      return setInterval(target, range);
     case kind::intervalGraphNode:
-      break;
+      if (p == 0) return setInterval(target, range);
+      if (auto* node = seededPayload<IntervalGraphNodeValue>(target, m))
+        node->seedVariable(p, range, &at);
+      return;
+    case kind::affineForm:
+      if (p == 0) return target.setNumber(0);
+      if (auto* form = seededPayload<AffineFormValue>(target, m, where.n))
+        form->seedVariable(p, range);
+      return;
+    case kind::linearityNode:
+      if (p == 0) return target.setNumber(v);
+      if (auto* node = seededPayload<LinearityNodeValue>(target, m)) node->seedVariable(p, &at);
+      return;
+    case kind::degreeMap: {
+      if (at.countingMode) {
+        target.setKind(kind::degreeMap);
+        if (d >= 1 && static_cast<std::size_t>(d) <= at.variableUsage.size())
+          at.variableUsage[static_cast<std::size_t>(d - 1)] = 1;
+        return;
+      }
+      const DerivativePosition block = blockPosition(model, where);
+      if (p == 0 || block.p == 0) return target.setNumber(v);
+      if (auto* map = seededPayload<DegreeMapValue>(target, m, block.n))
+        map->seedLinearCoefficients(block.p);
+      return;
+    }
+    case kind::graphNode:
+      if (p == 0) return target.setNumber(v);
+      if (auto* node = seededPayload<GraphNodeValue>(target, m)) node->seedVariable(p, v, &at);
+      return;
     default:
       at.setError(kErrorInvalidOperation);
       return;
   }
-  refuseBoundVariable(target);
 }
 
 }  // namespace
@@ -146,13 +227,17 @@ void Value::assignUncertain(const Value& source) {
   const TrialInfo trials = at->trialInfo();
   const double* row = at->model->uncertainTrialRow(entry->id);
   if (*mode == kind::trialVector) {
+    // A row that is missing, or shorter than the trials, is not read: the
+    // variable then gives its own number.
     const std::int32_t n = trials.trialCount(slot);
-    if (n != 0 && row && setKindSized(kind::trialVector, n))
+    if (n <= 0) return;
+    if (!row || n > at->model->registry().trialCount) return takeSourceDatum(*this, source);
+    if (setKindSized(kind::trialVector, n))
       static_cast<VectorValue*>(payload.get())->copyFrom(n, row);
     return;
   }
   if (at->evalMode == kind::degreeMap && trials.trialCount(-1) > 0 && at->countingMode) {
-    refuseBoundVariable(*this);
+    setKind(kind::degreeMap);
     return;
   }
   const std::int32_t trial = trials.currentTrial(slot);
@@ -183,9 +268,9 @@ void Value::seedVariable(const ModelElement& entry) {
     setNumber(v);
     model.parameterValueAt(d, number, slot);
   } else if (m == kind::trialVector) {
-    seedSamplePoints(*this, model, d, trials, slot);
+    seedSamplePoints(*this, model, d, trials, slot, v);
   } else {
-    seedOutsideDerivatives(*this, model, m, d, v);
+    seedByMode(*this, model, m, d, v);
   }
 }
 

@@ -6,6 +6,7 @@
 // slot in threadSlots; the accessors pick the calling thread's one.
 
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/DegreeLocation.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/EngineSettings.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -118,10 +119,6 @@ class Context {
   // Sizes the slot's Hessian scratch payload for n variables; false when it
   // is missing or the sizing fails.
   bool resizeHessianScratch(std::int32_t n, std::int32_t slot);
-  // Rewrites a derivative value of kind 7, 10 or 20 from the variable set
-  // from into the set to; false when it cannot.
-  bool mapAnalysisValue(const IndexSelection& from, const Value& source, const IndexSelection& to,
-                        Value& result);
   // The calling thread's per-argument scratch Values: an array of at least
   // count contiguous Values bound to this context, which the dispatcher
   // fills when it lifts a call over trials. The array keeps its Values while
@@ -133,6 +130,18 @@ class Context {
   // The simulation trial being evaluated: a view of the trial-vector
   // dimension.
   TrialInfo trialInfo() const;
+
+  // --- Moving analysis results between selections of variables ----------
+  // map[i] (1-based, map[0] unused) becomes the ordinal within `to` of the
+  // i-th position of `from`. Error 44 and false when a position of `from`
+  // is not in `to`; error 2 when the map cannot be had.
+  bool buildPositionMap(IndexSelection& from, IndexSelection& to, std::vector<std::int32_t>& map);
+  // w becomes v, a degree map over `from`, expressed over `to` (scalars are
+  // copied). Error 32 for a kind that cannot be mapped, error 44 when v's
+  // variable count is not the count of `from`.
+  bool mapAnalysisValue(IndexSelection& from, const Value& v, IndexSelection& to, Value& w);
+  // The same for a gradient or Hessian in place.
+  bool remapDerivatives(IndexSelection& from, Value& v, IndexSelection& to);
 
   // --- Cell masks of SUBTOTAL and AGGREGATE -----------------------------
   // Fills, once for the life of the value's location, the mask that tells
@@ -249,6 +258,11 @@ class Context {
   // buffers of that analysis.
   bool dependencyAnalysis = false;
   std::int32_t decisionVariableCount = 0;
+  // Degree analysis: per decision variable (entry i - 1 for variable i) the
+  // highest class reached and where; empty when nothing is recorded.
+  std::vector<DegreeLocation> degreeLocations;
+  // Counting analysis: 1 at entry i - 1 for every variable that was read.
+  std::vector<std::uint8_t> variableUsage;
   double liveAnalysisPayloads = 0;          // counting variant of the analysis
   double peakAnalysisPayloads = 0;
   RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed

@@ -69,6 +69,7 @@ class FormulaTable {
   std::int32_t reductionCount = 0;
   RangeList<ReductionCell> reductionCells;        // owned
   std::uint8_t tracking = 0;
+  std::int32_t countedOperations = 0;  // counted by the counting structure analysis
 
  private:
   std::int32_t findCell(const CellRef& cell, bool useSecond) const;

@@ -54,4 +54,9 @@ std::int32_t IndexSelection::positionOf(std::int32_t position) const {
   return static_cast<std::int32_t>(found - begin) + 1;
 }
 
+void IndexSelection::markPositions(std::span<std::uint8_t> flags) {
+  for (std::int32_t p = first(); p > 0; p = next())
+    if (static_cast<std::size_t>(p) < flags.size()) flags[static_cast<std::size_t>(p)] = 1;
+}
+
 }  // namespace kelvo

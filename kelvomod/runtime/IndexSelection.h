@@ -25,6 +25,9 @@ struct IndexSelection {
   // The 1-based ordinal of position within the selection, 0 when it is not
   // selected.
   std::int32_t positionOf(std::int32_t position) const;
+  // flags[p] = 1 for every selected position p (positions outside the span
+  // are skipped).
+  void markPositions(std::span<std::uint8_t> flags);
 
   std::int32_t cursor = 0;
   std::int32_t listedCount = 0;

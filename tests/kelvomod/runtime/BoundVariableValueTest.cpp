@@ -1,7 +1,12 @@
+#include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/IndexSelection.h"
@@ -81,7 +86,7 @@ TEST_F(SeedVariableTest, TrialTableGivesTheVariablesColumnTrialByTrial) {
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0], 10);
   EXPECT_EQ(got[1], 20);
-  EXPECT_TRUE(std::isnan(got[2]));
+  EXPECT_EQ(got[2], 2.5);  // a cell the table lacks: the variable's own number
 
   setTrials(1);
   Value& first = seed(kind::trialVector);
@@ -135,7 +140,8 @@ TEST_F(SeedVariableTest, VariablesOutsideTheThreadsSliceTakeThePlainNumber) {
 }
 
 TEST_F(SeedVariableTest, PayloadFormsNotBuiltYetAreRefusedAndUnknownModesAreInvalid) {
-  for (ValueKind mode : {kind::gradient, kind::intervalGradient, kind::interval, kind::affineForm}) {
+  for (ValueKind mode : {kind::gradient, kind::intervalGradient, kind::hessian,
+                         kind::intervalHessian, kind::dependencySet}) {
     Context local;
     Value seeded(&local);
     local.evalMode = mode;
@@ -144,10 +150,6 @@ TEST_F(SeedVariableTest, PayloadFormsNotBuiltYetAreRefusedAndUnknownModesAreInva
     EXPECT_EQ(errorValueFromNumber(seeded.number), errorvalue::value) << mode;
     EXPECT_EQ(local.errorCode, kErrorNotYetSupported) << mode;
   }
-  setTrials(0);
-  context.countingMode = true;
-  EXPECT_EQ(seed(kind::degreeMap).kind, kind::error);  // the counting degree map
-
   Context local;
   Value untouched(&local);
   untouched.setNumber(-1);
@@ -162,7 +164,145 @@ TEST_F(SeedVariableTest, DegreeMapModeOverTrialsGivesTheNumberUnlessTrialsAreAna
   setTrials(3);
   EXPECT_EQ(seed(kind::degreeMap).number, 2.5);
   context.trialAnalysis = true;
-  EXPECT_EQ(seed(kind::degreeMap).kind, kind::error);
+  EXPECT_EQ(seed(kind::degreeMap).kind, kind::degreeMap);
+}
+
+// The same variable (position 2) in a model of three decision variables.
+class SeedPayloadTest : public SeedVariableTest {
+ protected:
+  SeedPayloadTest() {
+    CModel& model = *context.model;
+    for (std::int32_t column = 1; column <= 3; ++column) model.addVariableCell(0, 1, column, 1);
+    model.rebuildIndexes(false);
+    setTrials(0);
+  }
+};
+
+TEST_F(SeedPayloadTest, EachModeSeedsItsPayloadAsTheIndependentVariable) {
+  ASSERT_EQ(context.model->variableCount(), 3);
+  const ValueKind modes[] = {kind::adjointNode,       kind::intervalAdjointNode,
+                             kind::interval,          kind::intervalGraphNode,
+                             kind::affineForm,        kind::linearityNode,
+                             kind::degreeMap,         kind::graphNode};
+  for (ValueKind mode : modes) {
+    Value& seeded = seed(mode);
+    EXPECT_EQ(seeded.kind, mode) << mode;
+    EXPECT_NE(seeded.payload, nullptr) << mode;
+  }
+  EXPECT_EQ(context.errorCount, 0);
+
+  const auto& form = static_cast<const AffineFormValue&>(*seed(kind::affineForm).payload);
+  EXPECT_EQ(form.count, 3);
+  EXPECT_EQ(form.centre, 2.5);
+  EXPECT_EQ(form.coefficients[2], 1);
+  EXPECT_EQ(form.coefficients[1], 0);
+  const auto& range = static_cast<const Interval&>(*seed(kind::interval).payload);
+  EXPECT_EQ(range.lo, 2.5);
+  EXPECT_EQ(range.hi, 2.5);
+}
+
+TEST_F(SeedPayloadTest, DegreeModeMarksClassOneOrCountsTheUse) {
+  context.degreeLocations.resize(3);
+  const auto& map = static_cast<const DegreeMapValue&>(*seed(kind::degreeMap).payload);
+  ASSERT_EQ(map.count, 3);
+  EXPECT_EQ(map.degreeOf(1), 0);
+  EXPECT_EQ(map.degreeOf(2), 1);
+  EXPECT_EQ(map.degreeOf(3), 0);
+  EXPECT_EQ(context.degreeLocations[1].degree, 1);
+
+  context.countingMode = true;
+  context.variableUsage.assign(3, 0);
+  Value& counted = seed(kind::degreeMap);
+  EXPECT_EQ(counted.kind, kind::degreeMap);
+  EXPECT_EQ(static_cast<const DegreeMapValue&>(*counted.payload).count, 0);
+  EXPECT_EQ(context.variableUsage, (std::vector<std::uint8_t>{0, 1, 0}));
+}
+
+TEST_F(SeedPayloadTest, BlocksNarrowTheDegreeMapAndPairTheMixedHessianGroups) {
+  CModel& model = *context.model;
+  model.sliceSize = 2;
+  model.slice = {2, 2, 2};  // both groups start at variable 2
+  const auto& map = static_cast<const DegreeMapValue&>(*seed(kind::degreeMap).payload);
+  EXPECT_EQ(map.count, 2);
+  EXPECT_EQ(map.degreeOf(1), 1);  // variable 2 is the block's first
+
+  Value& mixed = seed(kind::mixedHessian);
+  ASSERT_EQ(mixed.kind, kind::mixedHessian);
+  const auto& h = static_cast<const MixedHessianValue&>(*mixed.payload);
+  EXPECT_EQ(h.value, 2.5);
+  EXPECT_EQ(h.g[1], 1);
+  EXPECT_EQ(h.h[1], 1);
+
+  model.slice = {3, 1, 1};  // variable 2 in neither group
+  EXPECT_EQ(seed(kind::intervalMixedHessian).kind, kind::interval);
+  model.sliceSize = 0;  // without blocks there are no groups
+  EXPECT_EQ(seed(kind::mixedHessian).kind, kind::number);
+  EXPECT_EQ(context.errorCount, 0);
+}
+
+TEST_F(SeedPayloadTest, IntervalModesGiveTheIntervalOutsideTheDerivatives) {
+  IndexSelection onlyFirst;
+  const std::uint8_t firstFlagged[] = {0, 1, 0, 0};
+  ASSERT_TRUE(onlyFirst.setFromFlags(3, firstFlagged));
+  context.variableSelection = &onlyFirst;
+  for (ValueKind mode : {kind::intervalGradient, kind::intervalAdjointNode, kind::intervalHessian,
+                         kind::intervalGraphNode})
+    EXPECT_EQ(seed(mode).kind, kind::interval) << mode;
+  context.variableSelection = nullptr;
+  EXPECT_EQ(context.errorCount, 0);
+}
+
+// An uncertain variable (index 1) with stored trial values.
+class AssignUncertainTest : public ::testing::Test {
+ protected:
+  AssignUncertainTest() {
+    UncertainVarTable& registry = context.model->registry();
+    variable = registry.addUncertainVar(1, nullptr, 1003, -1);
+    variable->role = 2;
+    context.model->rebuildIndexes(true);
+    source.setNumber(9);
+    source.binding = variable;
+  }
+  ~AssignUncertainTest() override { context.dimensions->vecTrial().count = 0; }
+
+  void storeTrials(std::int32_t n) {
+    UncertainVarTable& registry = context.model->registry();
+    registry.trialCount = n;
+    ASSERT_TRUE(allocDoubleMatrix(1, n, registry.uniformTrials));
+    for (std::int32_t k = 1; k <= n; ++k) registry.uniformTrials[1][k] = k / 10.0;
+  }
+
+  Context context;
+  UncertainVar* variable = nullptr;
+  Value source{&context};
+  Value target{&context};
+};
+
+TEST_F(AssignUncertainTest, TrialVectorModeGivesEveryStoredTrial) {
+  storeTrials(1000);
+  context.dimensions->vecTrial().count = 1000;
+  context.evalMode = kind::trialVector;
+  target.assign(source);
+  ASSERT_EQ(target.kind, kind::trialVector);
+  const auto& trials = static_cast<const VectorValue&>(*target.payload);
+  ASSERT_EQ(trials.count, 1000);
+  EXPECT_EQ(trials.element(1), 0.1);
+  EXPECT_EQ(trials.element(1000), 100);
+
+  context.dimensions->vecTrial().count = 1001;  // more trials than stored
+  target.assign(source);
+  EXPECT_EQ(target.kind, kind::number);
+  EXPECT_EQ(target.number, 9);
+}
+
+TEST_F(AssignUncertainTest, CountingDegreeAnalysisGivesAnEmptyDegreeMap) {
+  storeTrials(3);
+  context.dimensions->vecTrial().count = 3;
+  context.evalMode = kind::degreeMap;
+  context.countingMode = true;
+  target.assign(source);
+  ASSERT_EQ(target.kind, kind::degreeMap);
+  EXPECT_EQ(static_cast<const DegreeMapValue&>(*target.payload).count, 0);
 }
 
 TEST_F(SeedVariableTest, WorkerSlotsReadTheirOwnCurrentValue) {

@@ -175,11 +175,16 @@ TEST_F(ComparisonOperatorsTest, PermittedDerivativeValuesReachTheirPayloads) {
 }
 
 TEST_F(ComparisonOperatorsTest, AnalysisKindsGoToTheAnalysisLayer) {
-  for (ValueKind k :
-       {kind::linearityNode, kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
+  // The linearity nodes and dependency sets are not built yet.
+  for (ValueKind k : {kind::linearityNode, kind::dependencySet}) {
     values.context.clearError(-1);
     EXPECT_TRUE(
         compareNotEqual(values.integer(1), values.ofKind(k)).containsError(errorvalue::value));
     EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+  }
+  for (ValueKind k : {kind::degreeMap, kind::dimensionList}) {
+    values.context.clearError(-1);
+    EXPECT_EQ(compareNotEqual(values.integer(1), values.ofKind(k)).kind, k);
+    EXPECT_EQ(values.firstError(), kNoError) << k;
   }
 }

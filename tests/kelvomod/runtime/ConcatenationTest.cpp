@@ -87,10 +87,15 @@ TEST_F(ConcatenationTest, TrialVectorsAndDimensionedArraysAreATypeMismatch) {
 }
 
 TEST_F(ConcatenationTest, AnalysisKindsGoToTheAnalysisLayer) {
-  for (ValueKind k :
-       {kind::linearityNode, kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
+  // The linearity nodes and dependency sets are not built yet.
+  for (ValueKind k : {kind::linearityNode, kind::dependencySet}) {
     values.context.clearError(-1);
     EXPECT_TRUE(concatValues(values.text(L"x"), values.ofKind(k)).containsError(errorvalue::value));
     EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+  }
+  for (ValueKind k : {kind::degreeMap, kind::dimensionList}) {
+    values.context.clearError(-1);
+    EXPECT_EQ(concatValues(values.text(L"x"), values.ofKind(k)).kind, k);
+    EXPECT_EQ(values.firstError(), kNoError) << k;
   }
 }

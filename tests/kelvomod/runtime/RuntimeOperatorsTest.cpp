@@ -284,17 +284,25 @@ TEST_F(RuntimeOperatorsTest, PayloadQuotientsTestTheirDivisorsFirst) {
 }
 
 TEST_F(RuntimeOperatorsTest, AnalysisKindsGoToTheAnalysisLayer) {
-  for (ValueKind k : {kind::dimensionList, kind::degreeMap, kind::dependencySet}) {
+  // Degree maps and dimension lists combine into their own kinds; the
+  // dependency sets are not built yet.
+  for (ValueKind k : {kind::dimensionList, kind::degreeMap}) {
     for (Binary op : kArithmetic) {
       values.context.clearError(-1);
-      expectError(op(values.integer(2), values.ofKind(k)), errorvalue::value, "2 op analysis");
-      EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+      EXPECT_EQ(op(values.integer(2), values.ofKind(k)).kind, k);
+      EXPECT_EQ(values.firstError(), kNoError) << k;
     }
+  }
+  for (Binary op : kArithmetic) {
+    values.context.clearError(-1);
+    expectError(op(values.integer(2), values.ofKind(kind::dependencySet)), errorvalue::value,
+                "2 op dependency set");
+    EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
   }
   // A dimension list (or error) as the only operand of a constant form is
   // the result itself.
   values.context.clearError(-1);
-  EXPECT_EQ(add(values.ofKind(kind::dimensionList), 2.0).kind, kind::empty);  // its null payload
+  EXPECT_EQ(add(values.ofKind(kind::dimensionList), 2.0).kind, kind::dimensionList);
   EXPECT_EQ(values.firstError(), kNoError);
 }
 
@@ -313,8 +321,9 @@ TEST_F(RuntimeOperatorsTest, DegreeMapsCountOperationsInDegreeMode) {
   add(degrees, 2.0);
   EXPECT_EQ(values.context.operationCount, 5);
   // A product with 0 asks the cancellation gate, open here (no formula
-  // entry, no dimension in use); cancelling the degrees belongs to the
-  // analysis layer, which records error 64 while it is not built.
-  multiply(0.0, degrees);
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  // entry, no dimension in use): the degrees are cancelled, diagnostic 14.
+  const std::int32_t before = values.context.diagnostics->entries[3].count;
+  EXPECT_EQ(multiply(0.0, degrees).kind, kind::degreeMap);
+  EXPECT_EQ(values.context.diagnostics->entries[3].count, before + 1);
+  EXPECT_EQ(values.firstError(), kNoError);
 }

@@ -331,7 +331,8 @@ TEST_F(ValueTest, ReleaseEmptiesTheValueAndCanBeRepeated) {
 }
 
 TEST_F(ValueTest, PayloadKindsWithoutTheirClassFailAndRecordError64) {
-  for (ValueKind k = kind::dimArray; k <= kind::graphNode; ++k) {
+  for (ValueKind k : {kind::dimArray, kind::gradient, kind::hessian, kind::intervalGradient,
+                      kind::intervalHessian, kind::dependencySet}) {
     Context local;
     Value v(&local);
     v.setString(L"before");

@@ -56,10 +56,17 @@ TEST_F(FrameHelpersTest, TheOpeningOfArgumentListsActsOnlyInTheAnalysisModes) {
   EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F"));
   EXPECT_EQ(values.firstError(), kNoError);
   EXPECT_FALSE(openArgumentList(0, nullptr, true, L"F"));
-  // Modes 18 to 21 reach the analysis layer, which is not built yet: it
-  // records error 64 and produces nothing, so the function goes on.
-  for (ValueKind mode :
-       {kind::dimensionList, kind::linearityNode, kind::degreeMap, kind::dependencySet}) {
+  // Modes 18 and 20 reach the analysis layer, which finds no dimension
+  // list or degree map among plain numbers: nothing produced, nothing
+  // recorded, so the function goes on.
+  for (ValueKind mode : {kind::dimensionList, kind::degreeMap}) {
+    values.context.clearError(-1);
+    values.context.evalMode = mode;
+    EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;
+    EXPECT_EQ(values.firstError(), kNoError) << mode;
+  }
+  // Modes 19 and 21 reach forms that are not built yet: error 64.
+  for (ValueKind mode : {kind::linearityNode, kind::dependencySet}) {
     values.context.clearError(-1);
     values.context.evalMode = mode;
     EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;

@@ -129,11 +129,16 @@ TEST_F(UnaryFunctionTest, PayloadKindsGoToTheFunctionsKernel) {
 }
 
 TEST_F(UnaryFunctionTest, AnalysisKindsGoToTheAnalysisLayer) {
-  for (ValueKind k : {kind::dimensionList, kind::degreeMap, kind::dependencySet}) {
+  for (ValueKind k : {kind::dimensionList, kind::degreeMap}) {
     for (const UnaryFunction* f : {&kTwice, &kTwiceNonSmooth}) {
-      EXPECT_TRUE(holdsError(apply(*f, values.ofKind(k)), errorvalue::value)) << k;
-      EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+      EXPECT_EQ(apply(*f, values.ofKind(k))->kind, k);
+      EXPECT_EQ(values.firstError(), kNoError) << k;
     }
+  }
+  // The dependency sets are not built yet.
+  for (const UnaryFunction* f : {&kTwice, &kTwiceNonSmooth}) {
+    EXPECT_TRUE(holdsError(apply(*f, values.ofKind(kind::dependencySet)), errorvalue::value));
+    EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
   }
 }
 

@@ -171,17 +171,19 @@ TEST_F(RoundingFunctionsTest, PayloadKindsReachTheirPathsOrAreRefused) {
   EXPECT_TRUE(refused(fnROUND(&out, &values.ofKind(kind::affineForm), &one)));
 }
 
-// The analysis layer is not built yet: degree maps, dimension lists and
-// dependency sets reach it and it records error 64.
+// Degree maps and dimension lists reach the analysis layer and give their
+// own kind; the dependency sets are not built yet and record error 64.
 TEST_F(RoundingFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
-  for (ValueKind k : {kind::dimensionList, kind::degreeMap, kind::dependencySet}) {
+  for (ValueKind k : {kind::dimensionList, kind::degreeMap}) {
     values.context.clearError(-1);
-    EXPECT_TRUE(holdsError(fnROUND(&out, &values.number(1), &values.ofKind(k)), errorvalue::value));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
-    values.context.clearError(-1);
-    EXPECT_TRUE(holdsError(fnEVEN(&out, &values.ofKind(k)), errorvalue::value));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    EXPECT_EQ(fnROUND(&out, &values.number(1), &values.ofKind(k))->kind, k);
+    EXPECT_EQ(fnEVEN(&out, &values.ofKind(k))->kind, k);
+    EXPECT_EQ(values.firstError(), kNoError) << k;
   }
+  values.context.clearError(-1);
+  EXPECT_TRUE(holdsError(fnROUND(&out, &values.number(1), &values.ofKind(kind::dependencySet)),
+                         errorvalue::value));
+  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
 }
 
 // Every argument may be a text holding a number, read as the function

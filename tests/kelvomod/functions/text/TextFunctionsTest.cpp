@@ -331,20 +331,22 @@ TEST(TextFunctionsTest, ArraysAreLiftedElementByElement) {
   });
 }
 
-// The analysis layer is not built yet: degree maps, dimension lists and
-// dependency sets reach it (and it records error 64) before any text work of
-// the one- and two-argument functions.
+// Degree maps, dimension lists and dependency sets reach the analysis layer
+// before any text work of the one- and two-argument functions: the first
+// two give their own kind, the dependency sets (not built yet) record
+// error 64.
 TEST(TextFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   test::RuntimeValues values;
   Value out;
   for (ValueKind k : {kind::dimensionList, kind::degreeMap, kind::dependencySet}) {
     Value& analysed = values.ofKind(k);
+    const ErrorCode expected = k == kind::dependencySet ? kErrorNotYetSupported : kNoError;
     values.context.clearError(-1);
     fnLEN(&out, &analysed, &values.context);
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), expected) << k;
     values.context.clearError(-1);
     fnREPT(&out, &values.text(L"a"), &analysed, &values.context);
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), expected) << k;
     values.context.clearError(-1);
     // The argument-list functions hand over by the evaluation mode, not by
     // the kinds; in plain evaluation such a value is read as the empty text.

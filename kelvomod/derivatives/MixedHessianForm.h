@@ -1,0 +1,90 @@
+#pragma once
+// The mixed Hessian over the two variable groups of a thread's derivative
+// block: value, the first derivatives g[1..count] with respect to the
+// first group, h[1..count] with respect to the second, and the mixed
+// second derivatives M[i][j]. Entry is double for kind 9 and Interval for
+// kind 13. Here it is storage and the seed; the kernels are not built.
+
+#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/SizedEntries.h"
+#include "kelvomod/runtime/PayloadCopy.h"
+#include "kelvomod/runtime/ValuePayload.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace kelvo {
+
+template <class Entry, ValueKind Kind>
+class MixedHessianForm : public ValuePayload {
+ public:
+  // Room for n variables per group (arrays only grow); error 2 and count 0
+  // when it cannot be had.
+  bool resize(std::int32_t n, Context* c) override {
+    context = c;
+    const std::size_t side = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (!growEntryArrays(c, side + 1, g, h) || !growEntryArrays(c, side * side, mixed)) {
+      count = 0;
+      return false;
+    }
+    count = n > 0 ? n : 0;
+    return true;
+  }
+  void release() override {
+    g = {};
+    h = {};
+    mixed = {};
+    count = 0;
+  }
+  void assign(const MixedHessianForm& source) {
+    if (&source == this || !resize(source.count, source.context)) return;
+    value = source.value;
+    if (count == 0) return;
+    const std::size_t side = static_cast<std::size_t>(count);
+    std::copy_n(source.g.begin() + 1, side, g.begin() + 1);
+    std::copy_n(source.h.begin() + 1, side, h.begin() + 1);
+    std::copy_n(source.mixed.begin(), side * side, mixed.begin());
+  }
+  // The independent variable at position v of its group: g[v] = 1 when the
+  // group is -1 (first) or 0 (both groups), h[v] = 1 when it is 1 (second)
+  // or 0; every other entry 0.
+  void seedVariable(std::int32_t v, std::int8_t group, const Entry& x) {
+    value = x;
+    for (std::int32_t i = 1; i <= count; ++i) {
+      g[static_cast<std::size_t>(i)] = unit(i == v && (group == -1 || group == 0));
+      h[static_cast<std::size_t>(i)] = unit(i == v && (group == 1 || group == 0));
+    }
+    const std::size_t side = static_cast<std::size_t>(count);
+    std::fill_n(mixed.begin(), side * side, unit(false));
+  }
+  // M[i][j] for 1 <= i, j <= count.
+  const Entry& mixedAt(std::int32_t i, std::int32_t j) const {
+    return mixed[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(count) +
+                 static_cast<std::size_t>(j - 1)];
+  }
+
+  std::int32_t size() const override { return count; }
+  void copyInto(Value& target) const override { copyPayloadInto(*this, Kind, target); }
+
+  std::int32_t count = 0;
+  Entry value{};
+  std::vector<Entry> g;      // 1-based
+  std::vector<Entry> h;      // 1-based
+  std::vector<Entry> mixed;  // row-major, count x count
+  Context* context = nullptr;
+
+ private:
+  static Entry unit(bool one) {
+    if constexpr (std::is_same_v<Entry, double>)
+      return one ? 1.0 : 0.0;
+    else
+      return Entry::fromScalar(one ? 1.0 : 0.0);
+  }
+};
+
+class MixedHessianValue : public MixedHessianForm<double, kind::mixedHessian> {};
+class IntervalMixedHessianValue : public MixedHessianForm<Interval, kind::intervalMixedHessian> {};
+
+}  // namespace kelvo
