@@ -62,15 +62,15 @@ TEST(DataTableRecord, AnOwnerWithoutACellRangeGivesAnEmptyRecord) {
   }
 }
 
-// The lists own their locations: the sanitizer run sees a leak if release
-// forgets them, and a double free if a second release frees them again.
+// The sanitizer run sees a leak if release forgets the lists, and a double
+// free if a second release frees them again.
 TEST(DataTableRecord, ReleaseFreesTheHeadersAndTheCoveringListsOnce) {
   std::unique_ptr<Symbol> table = tableOver(2, 2, 3, 3);
   DataTableRecord record;
   ASSERT_TRUE(record.init(*table));
   for (auto* covers : {&record.rowInputCovers, &record.columnInputCovers}) {
-    *covers = std::make_unique<RangeList<CellLocation>>();
-    (*covers)->appendCopy(*table->value.location);
+    *covers = std::make_unique<RangeList<Symbol>>();
+    (*covers)->append(table.get());
   }
 
   record.release();
