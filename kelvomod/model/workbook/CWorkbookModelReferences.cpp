@@ -25,7 +25,7 @@ constexpr std::int32_t kLinkMaxColumn = 16384;
 // sheet that the used range cannot cut would otherwise take every cell.
 constexpr std::int64_t kMaxReadCells = std::int64_t{16} * kLinkMaxRow;
 
-std::int64_t cellCount(std::int64_t rows, std::int64_t columns) { return rows * columns; }
+std::int64_t linkCellCount(std::int64_t rows, std::int64_t columns) { return rows * columns; }
 
 // Removes every occurrence of part, ignoring case.
 void removeAllIgnoringCase(std::wstring& text, std::wstring_view part) {
@@ -40,25 +40,25 @@ bool isLambdaFormula(const std::wstring& formula) {
   return false;
 }
 
-void setFormula(Symbol& symbol, std::wstring formula) {
+void setLinkFormula(Symbol& symbol, std::wstring formula) {
   if (!symbol.definition) symbol.definition = std::make_unique<CodeBlock>();
   symbol.definition->formulaText = std::move(formula);
 }
 
-bool hasFormula(const Symbol& symbol) { return symbol.definition && symbol.definition->formulaText; }
+bool hasLinkFormula(const Symbol& symbol) { return symbol.definition && symbol.definition->formulaText; }
 
-std::wstring suffixText(const wchar_t* suffix) { return suffix ? std::wstring(suffix) : std::wstring(); }
+std::wstring linkSuffixText(const wchar_t* suffix) { return suffix ? std::wstring(suffix) : std::wstring(); }
 
-void giveLocation(Symbol& symbol, const CellLocation& location) {
+void giveLinkLocation(Symbol& symbol, const CellLocation& location) {
   symbol.value.location = std::make_unique<CellLocation>();
   symbol.value.location->assign(location);
 }
 
-std::int64_t rowsOf(const CellLocation& l) { return std::int64_t{l.lastRow} - l.row + 1; }
-std::int64_t columnsOf(const CellLocation& l) { return std::int64_t{l.lastColumn} - l.column + 1; }
+std::int64_t linkRowsOf(const CellLocation& l) { return std::int64_t{l.lastRow} - l.row + 1; }
+std::int64_t linkColumnsOf(const CellLocation& l) { return std::int64_t{l.lastColumn} - l.column + 1; }
 
-bool gridFits(const InlineGrid& grid, const CellLocation& location) {
-  return grid.isWellFormed() && grid.rows == rowsOf(location) && grid.columns == columnsOf(location);
+bool linkGridFits(const InlineGrid& grid, const CellLocation& location) {
+  return grid.isWellFormed() && grid.rows == linkRowsOf(location) && grid.columns == linkColumnsOf(location);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ bool CWorkbookModel::errorPending() const { return context_ && context_->threadE
 std::wstring CWorkbookModel::locationKey(const CellLocation& location, const wchar_t* suffix) {
   std::wstring key;
   formatSheetQualifiedName(location, key);
-  return lowerAscii(key) + suffixText(suffix);
+  return lowerAscii(key) + linkSuffixText(suffix);
 }
 
 std::unique_ptr<WorkbookHostRange> CWorkbookModel::rangeAt(const CellLocation& l) const {
@@ -123,7 +123,7 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet, 
       if (sheet > 0) location.sheet = static_cast<std::uint8_t>(sheet);
     }
   } else {
-    aliasKey = L"b" + std::to_wstring(book) + L"s" + std::to_wstring(sheet) + text + suffixText(suffix);
+    aliasKey = L"b" + std::to_wstring(book) + L"s" + std::to_wstring(sheet) + text + linkSuffixText(suffix);
     if (Symbol* known = symbols_->findAlias(aliasKey)) {
       if (found) *found = true;
       return known;
@@ -211,7 +211,7 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet, 
 
   // Reading the range.
   WorkbookHostRange& range = *r.range;
-  if (location.isValid() && cellCount(rowsOf(location), columnsOf(location)) > kMaxReadCells) {
+  if (location.isValid() && linkCellCount(linkRowsOf(location), linkColumnsOf(location)) > kMaxReadCells) {
     context_->setError(kErrorRangeFailure, text.c_str());
     return nullptr;
   }
@@ -219,7 +219,7 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet, 
   InlineCell cell;
   InlineGrid values;
   const bool read = single ? range.getValue(cell) : range.getValues(values);
-  bool failed = !read || (!single && (!values.isWellFormed() || cellCount(values.rows, values.columns) > kMaxReadCells));
+  bool failed = !read || (!single && (!values.isWellFormed() || linkCellCount(values.rows, values.columns) > kMaxReadCells));
   if (!failed && !location.isValid()) {
     if (!rangeLocation(range, location, true)) {
       failed = true;
@@ -231,7 +231,7 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet, 
       }
     }
   }
-  if (!failed && !single && !gridFits(values, location)) failed = true;
+  if (!failed && !single && !linkGridFits(values, location)) failed = true;
   if (failed) {
     context_->setError(kErrorRangeFailure, text.c_str());
     return nullptr;
@@ -253,7 +253,7 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet, 
   }
   Symbol* symbol = symbols_->findOrInsert(key, r.isCellReference ? std::wstring_view() : std::wstring_view(text));
   if (!symbol) return nullptr;
-  giveLocation(*symbol, location);
+  giveLinkLocation(*symbol, location);
   if (cacheable) symbols_->insertAlias(aliasKey, symbol);
 
   const bool readFormulas =
@@ -272,7 +272,7 @@ Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet, 
           bool sameBlock = false;
           failed = !readArrayBlock(range, *symbol, dataTable, array, sameBlock);
         }
-        if (!failed && !array && !dataTable && !spill) setFormula(*symbol, withoutEtaPrefix(formulaText));
+        if (!failed && !array && !dataTable && !spill) setLinkFormula(*symbol, withoutEtaPrefix(formulaText));
       }
     }
     if (!failed && spill) failed = !readSpillAnchor(range, *symbol);
@@ -296,7 +296,7 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
       cellToValue(values.at(row, column), symbol.value.array->at(row, column), false);
   if (!sheetRecord) return true;
   InlineGrid formulas;
-  if (!r.range->getFormulas(formulas) || !gridFits(formulas, r.location)) return false;
+  if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location)) return false;
   bool arraySeen = false;
   for (std::int32_t column = 0; column < values.columns; ++column)
     for (std::int32_t row = 0; row < values.rows; ++row) {
@@ -336,9 +336,9 @@ bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& va
       if (!cellSymbol) {
         cellSymbol = symbols_->findOrInsert(key);
         if (!cellSymbol) return false;
-        giveLocation(*cellSymbol, at);
+        giveLinkLocation(*cellSymbol, at);
         cellSymbol->value.assign(element);
-        setFormula(*cellSymbol, formulaText);
+        setLinkFormula(*cellSymbol, formulaText);
         if (arraySeen) cellSymbol->setArrayFormula(1);
       }
       symbol.list.append(cellSymbol, true);
@@ -367,22 +367,22 @@ bool CWorkbookModel::readArrayBlock(WorkbookHostRange& range, Symbol& symbol, bo
         !host_->getSheetRange(location.book, location.sheet, a1, inner) || !inner || !inner->getValues(grid))
       return false;
   }
-  if (!gridFits(grid, location)) return false;
+  if (!linkGridFits(grid, location)) return false;
   const std::wstring key = locationKey(location, nullptr);
   Symbol* blockSymbol = symbols_->find(key);
   if (!blockSymbol) {
     blockSymbol = symbols_->findOrInsert(key);
     if (!blockSymbol || !blockSymbol->value.makeArray(grid.rows, grid.columns)) return false;
-    giveLocation(*blockSymbol, location);
+    giveLinkLocation(*blockSymbol, location);
     for (std::int32_t row = 0; row < grid.rows; ++row)
       for (std::int32_t column = 0; column < grid.columns; ++column)
         cellToValue(grid.at(row, column), blockSymbol->value.array->at(row, column), false);
   }
-  if (!hasFormula(*blockSymbol)) {
+  if (!hasLinkFormula(*blockSymbol)) {
     std::wstring formula;
     if (!block->getArrayFormula(formula)) return false;
     if (formula.empty() && !block->getFormulaText(formula)) return false;
-    setFormula(*blockSymbol, formula);
+    setLinkFormula(*blockSymbol, formula);
     if (!dataTable) blockSymbol->setArrayFormula(1);
   }
   sameBlock = blockSymbol == &symbol;
@@ -402,13 +402,13 @@ bool CWorkbookModel::readSpillAnchor(WorkbookHostRange& range, Symbol& symbol) {
     if (!anchor->getValue(cell)) return false;
     anchorSymbol = symbols_->findOrInsert(key);
     if (!anchorSymbol) return false;
-    giveLocation(*anchorSymbol, location);
+    giveLinkLocation(*anchorSymbol, location);
     cellToValue(cell, anchorSymbol->value, false);
   }
-  if (!hasFormula(*anchorSymbol)) {
+  if (!hasLinkFormula(*anchorSymbol)) {
     InlineCell formula;
     if (!anchor->getFormula(formula)) return false;
-    setFormula(*anchorSymbol,
+    setLinkFormula(*anchorSymbol,
                withoutEtaPrefix(formula.type == InlineCell::Type::text && formula.text ? *formula.text : L""));
   }
   if (anchorSymbol != &symbol) symbol.list.append(anchorSymbol, true);
@@ -418,7 +418,7 @@ bool CWorkbookModel::readSpillAnchor(WorkbookHostRange& range, Symbol& symbol) {
 void CWorkbookModel::rewriteStructuredText(const std::wstring& text, const CellLocation& result) {
   Symbol* current = context_->currentSymbol();
   const CellLocation* at = current ? current->value.location.get() : nullptr;
-  if (context_->formulaRewriteMode != 2 || !at || !at->isValid() || !hasFormula(*current) || !result.isValid() ||
+  if (context_->formulaRewriteMode != 2 || !at || !at->isValid() || !hasLinkFormula(*current) || !result.isValid() ||
       result.book != 0)
     return;
   std::wstring key;
@@ -445,7 +445,7 @@ Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet
     if (!evaluateText(evaluation, evaluated)) return nullptr;
   }
   const std::wstring key = (book != 0 ? L"b" + std::to_wstring(book) : std::wstring()) + L"s" + std::to_wstring(sheet) +
-                           L"!" + name + suffixText(suffix);
+                           L"!" + name + linkSuffixText(suffix);
   if (Symbol* existing = symbols_->find(key)) {
     if (found) *found = true;
     return existing;
@@ -461,7 +461,7 @@ Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet
   }
   std::size_t first = formula.find_first_not_of(L" \t");
   if (first == std::wstring::npos || formula[first] != L'=') formula.insert(0, L"=");
-  setFormula(*symbol, std::move(formula));
+  setLinkFormula(*symbol, std::move(formula));
   symbol->markVolatile(1);
   return symbol;
 }
@@ -497,7 +497,7 @@ bool CWorkbookModel::evaluateText(const std::wstring& text, Value& value) {
     cellToValue(cell, value, false);
     ok = value.kind != kind::empty;
   } else if (ok) {
-    ok = grid.isWellFormed() && cellCount(grid.rows, grid.columns) <= kMaxReadCells &&
+    ok = grid.isWellFormed() && linkCellCount(grid.rows, grid.columns) <= kMaxReadCells &&
          value.makeArray(grid.rows, grid.columns);
     for (std::int32_t row = 0; ok && row < grid.rows; ++row)
       for (std::int32_t column = 0; ok && column < grid.columns; ++column) {
@@ -523,7 +523,7 @@ Symbol* CWorkbookModel::resolveExternalReference(const std::wstring& text, const
       return nullptr;
     }
   }
-  const std::wstring key = text + suffixText(suffix);
+  const std::wstring key = text + linkSuffixText(suffix);
   if (Symbol* existing = symbols_->find(key)) return existing;
   Symbol* symbol = symbols_->findOrInsert(key);
   if (!symbol) return nullptr;
@@ -534,7 +534,7 @@ Symbol* CWorkbookModel::resolveExternalReference(const std::wstring& text, const
     if (read) cellToValue(cell, symbol->value, false);
   } else {
     InlineGrid grid;
-    read = range->getValues(grid) && grid.isWellFormed() && cellCount(grid.rows, grid.columns) <= kMaxReadCells &&
+    read = range->getValues(grid) && grid.isWellFormed() && linkCellCount(grid.rows, grid.columns) <= kMaxReadCells &&
            symbol->value.makeArray(grid.rows, grid.columns);
     for (std::int32_t row = 0; read && row < grid.rows; ++row)
       for (std::int32_t column = 0; column < grid.columns; ++column)

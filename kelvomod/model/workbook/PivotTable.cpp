@@ -7,14 +7,14 @@ namespace {
 
 // The positions (from first to last) whose label is filled, at most limit.
 template <class Filled>
-std::vector<std::int32_t> keptPositions(std::int32_t first, std::int32_t last, std::int32_t limit, Filled filled) {
+std::vector<std::int32_t> pivotKeptPositions(std::int32_t first, std::int32_t last, std::int32_t limit, Filled filled) {
   std::vector<std::int32_t> kept;
   for (std::int32_t i = first; i <= last && static_cast<std::int32_t>(kept.size()) < limit; ++i)
     if (filled(i)) kept.push_back(i);
   return kept;
 }
 
-const std::wstring& fieldItems(const std::vector<std::wstring>& fields,
+const std::wstring& pivotFieldItems(const std::vector<std::wstring>& fields,
                                const std::vector<std::vector<std::wstring>>& itemLists, std::int32_t i,
                                std::vector<std::wstring>& items) {
   const auto at = static_cast<std::size_t>(i - 1);
@@ -46,8 +46,8 @@ bool PivotTable::compact() {
   n = std::max(n, 0);
   m = std::max(m, 0);
 
-  const std::vector<std::int32_t> keptRows = keptPositions(1, r.rows - 1, n, rowFilled);
-  const std::vector<std::int32_t> keptColumns = keptPositions(0, c.columns - 1, m, columnFilled);
+  const std::vector<std::int32_t> keptRows = pivotKeptPositions(1, r.rows - 1, n, rowFilled);
+  const std::vector<std::int32_t> keptColumns = pivotKeptPositions(0, c.columns - 1, m, columnFilled);
   const std::int32_t newRows = r.rows == 0 ? 1 : n;
   const std::int32_t newColumns = c.columns == 0 ? 1 : m;
   std::vector<double> grid(static_cast<std::size_t>(newRows) * static_cast<std::size_t>(newColumns), 0.0);
@@ -105,11 +105,11 @@ void PivotTable::freeDataGrid() {
 }
 
 const std::wstring& PivotTable::rowFieldItems(std::int32_t i, std::vector<std::wstring>& items) const {
-  return fieldItems(rowFields, rowItems, i, items);
+  return pivotFieldItems(rowFields, rowItems, i, items);
 }
 
 const std::wstring& PivotTable::columnFieldItems(std::int32_t i, std::vector<std::wstring>& items) const {
-  return fieldItems(columnFields, columnItems, i, items);
+  return pivotFieldItems(columnFields, columnItems, i, items);
 }
 
 const std::wstring* PivotTable::rowName(std::int32_t i) const {

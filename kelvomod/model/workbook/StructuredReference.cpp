@@ -16,7 +16,7 @@ constexpr std::uint32_t kSpanishLanguage = 10;
 bool isReferenceBlank(wchar_t c) { return charClass(c, 0, false, false) == FormulaCharClass::Blank; }
 
 // A copy of the table range (no mask).
-void copyArea(const CellLocation& from, CellLocation& to) { to.assign(from); }
+void copyTableArea(const CellLocation& from, CellLocation& to) { to.assign(from); }
 
 }  // namespace
 
@@ -133,7 +133,7 @@ void StructuredReference::nextToken() {
 
 void StructuredReference::resolve(CellLocation& out) {
   CellLocation result;
-  copyArea(table_->range, result);
+  copyTableArea(table_->range, result);
   do {
     nextToken();
     CellLocation item;
@@ -175,7 +175,7 @@ void StructuredReference::narrowToData(CellLocation& out) const {
 }
 
 void StructuredReference::resolveSpecialItem(CellLocation& out) {
-  copyArea(table_->range, out);
+  copyTableArea(table_->range, out);
   bool matched = true;
   if (equalsIgnoringAsciiCase(name_, L"all")) {
   } else if (equalsIgnoringAsciiCase(name_, L"data")) {
@@ -199,7 +199,7 @@ void StructuredReference::resolveSpecialItem(CellLocation& out) {
 }
 
 void StructuredReference::resolveColumnItem(CellLocation& out) {
-  copyArea(table_->range, out);
+  copyTableArea(table_->range, out);
   for (std::size_t i = 0; i < table_->columns.size(); ++i)
     if (equalsIgnoringAsciiCase(table_->columns[i], name_)) {
       out.column = out.lastColumn = static_cast<std::int16_t>(out.column + static_cast<std::int32_t>(i));
