@@ -295,3 +295,31 @@ TEST_F(WorkbookLinkResolutionTest, ParsesReferencesOfKnownSheetsOnly) {
   EXPECT_FALSE(model().locateText(0, L"nowhere", l));
   EXPECT_EQ(context.errorCode, kErrorUnknownName);
 }
+
+// With external workbooks allowed, a book the host opens is loaded with its
+// sheets under the next index, and with books by index its cells are read
+// like those of the active book.
+TEST_F(WorkbookLinkResolutionTest, AnOpenedBookIsLoadedAndReadByIndex) {
+  context.allowExternalWorkbooks = true;
+  context.booksByIndex = true;
+  host.openable.insert(L"Other.xlsx");
+  host.books[2].name = L"Other.xlsx";
+  host.books[2].sheets = {{L"First"}, {L"Second"}};
+  host.books[2].sheets[1].flag = 1;
+  host.number(2, 2, 2, 2, 11);
+  CellLocation l;
+  ASSERT_TRUE(model().parseReference(0, L"[Other.xlsx]Second!B2", l, true));
+  EXPECT_EQ(l.book, 2);
+  EXPECT_EQ(l.sheet, 2);
+  const WorkbookRecord* other = model().findBook(2);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->sheetCount(), 2);
+  EXPECT_EQ(model().sheetHostFlag(2, 2, -1), 1);
+  EXPECT_FALSE(other->sheet(1)->usedRange.isValid());  // only the active book's are read
+
+  Symbol* s = resolve(L"[Other.xlsx]Second!B2");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->name, L"b2s2!b2");
+  EXPECT_EQ(s->value.number, 11);
+  EXPECT_EQ(context.diagnostics->count, 0);
+}
