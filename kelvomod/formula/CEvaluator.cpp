@@ -8,7 +8,7 @@
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
-#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/CallCounter.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/Context.h"

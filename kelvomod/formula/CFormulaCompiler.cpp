@@ -15,7 +15,7 @@
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/ReferenceText.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
-#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
@@ -235,8 +235,8 @@ Symbol* CFormulaCompiler::symbolForLocation(const CellLocation& location, Symbol
   if (!found) {
     CWorkbookLink* link = context->workbook.get();
     const std::int32_t lastId = symbols->lastId;
-    bool external = false;
-    if (link) found = link->resolveReference(location.book, location.sheet, a1, external, nullptr);
+    bool existed = false;
+    if (link) found = link->resolveReference(location.book, location.sheet, a1, existed, nullptr);
     if (!found) return nullptr;
     made = found->id > lastId;
   }

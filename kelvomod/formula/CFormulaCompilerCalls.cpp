@@ -561,8 +561,8 @@ TypeCode CFormulaCompiler::compileIndexedName() {
   if (!s) {
     if (CWorkbookLink* link = context->workbook.get()) {
       const std::int32_t lastId = symbols->lastId;
-      bool external = false;
-      s = link->resolveReference(referenceBook(), referenceSheet(), indexed, external,
+      bool found = false;
+      s = link->resolveReference(referenceBook(), referenceSheet(), indexed, found,
                                  dimensionMode ? L"d" : nullptr);
       if (s && s->id > lastId && context->model->bindInputs(s->value)) s->flags |= kVolatileFlag;
     }

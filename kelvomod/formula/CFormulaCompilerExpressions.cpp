@@ -455,8 +455,8 @@ TypeCode CFormulaCompiler::reference() {
     }
     if (CWorkbookLink* link = context->workbook.get()) {
       const std::int32_t lastId = symbols->lastId;
-      bool external = false;
-      s = link->resolveReference(book, sheet, referenceText, external, dimensionMode ? L"d" : nullptr);
+      bool found = false;
+      s = link->resolveReference(book, sheet, referenceText, found, dimensionMode ? L"d" : nullptr);
       if (s && s->id > lastId) noteNewReferenceSymbol(*s);
     }
     if (s && context->sourceMode == 2 && token->innerBlank) recordReferenceText(*s);

@@ -249,9 +249,8 @@ Symbol* CFormulaRewriter::rangeSymbol(const CellLocation& range) {
   CWorkbookLink* link = context_->workbook.get();
   std::wstring text;
   if (!link || !formatA1Reference(range, text, false, true)) return nullptr;
-  bool external = false;
-  Symbol* symbol = link->resolveReference(range.book, range.sheet, text, external, nullptr);
-  return external ? nullptr : symbol;
+  bool found = false;
+  return link->resolveReference(range.book, range.sheet, text, found, nullptr);
 }
 
 bool CFormulaRewriter::isInListedRange(const Value& value) {

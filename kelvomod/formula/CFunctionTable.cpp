@@ -1,7 +1,7 @@
 #include "kelvomod/formula/CFunctionTable.h"
 
 #include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 
 namespace kelvo {

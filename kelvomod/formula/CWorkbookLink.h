@@ -1,9 +1,9 @@
 #pragma once
 // The interpreter's only way to a host workbook. Each operation forwards to
-// the linked workbook model when one is attached and otherwise gives a fixed
-// "nothing" answer (false, null or 0) without side effect, so that callers
-// need no tests of their own. A context without a link has no workbook at
-// all; the data-science run leaves it so.
+// the workbook model's operation of the same role when a model is attached
+// and otherwise gives a fixed "nothing" answer (false, null or 0) without
+// side effect, so that callers need no tests of their own. A context
+// without a link has no workbook at all; the data-science run leaves it so.
 
 #include "kelvomod/runtime/RangeList.h"
 
@@ -16,10 +16,10 @@
 namespace kelvo {
 
 class CWorkbookModel;
+class PivotTable;
 class Symbol;
 class Value;
 struct CellLocation;
-struct RangeTable;
 
 class CWorkbookLink {
  public:
@@ -28,42 +28,55 @@ class CWorkbookLink {
   CWorkbookLink(const CWorkbookLink&) = delete;
   CWorkbookLink& operator=(const CWorkbookLink&) = delete;
 
-  // Whether the host knows a function (a defined name) of that name; the
-  // workbook models of this system always answer false.
+  // Whether the host defines a function of that name; the workbook model of
+  // this system answers false.
   bool lookupHostFunction(const std::wstring& name, bool& known, bool& unresolved);
-  RangeTable* readRangeTable(const CellLocation& location);
-  // found is false without a model.
-  RangeTable* findRangeTable(const CellLocation& location, bool& found);
+  // A pivot table read from the host into a new table kept by the model.
+  PivotTable* readRangeTable(const CellLocation& location);
+  // The pivot table already read at the location; found tells whether the
+  // host knows one there (false without a model).
+  PivotTable* findRangeTable(const CellLocation& location, bool& found);
+  // The formula texts of every cell of every range, one running entry per
+  // cell; error 71 when a range cannot be read. 1 when read, else 0.
   std::int32_t readRangeTexts(std::int32_t book, RangeList<CellLocation>& ranges,
-                              std::vector<std::wstring>& texts);
-  bool cellFormulaText(const CellLocation& cell, std::wstring& text);
-  bool readCellFlags(CellLocation& location);
-  // The formula texts of the cells of a range in row-major order, none for
-  // a cell without a formula; false without a model.
+                              std::vector<std::optional<std::wstring>>& texts);
+  // The formula texts of the cells of one range in row-major order, none
+  // for a cell without a formula; false without a model.
   bool cellFormulas(const CellLocation& range, std::vector<std::optional<std::wstring>>& texts);
-  // Sets the row flag of each hidden row of the location's mask to 1; false
-  // without a model or a mask with row flags, when the host cannot tell, or
-  // when it reports another number of rows.
-  bool hiddenRows(CellLocation& location);
+  bool cellFormulaText(const CellLocation& cell, std::wstring& text);
+  // The row flags of the location's mask from the host (1: the row is
+  // marked, such as hidden); false without a mask with row flags, when the
+  // host cannot tell, or when it reports another number of rows.
+  bool readCellFlags(CellLocation& location);
   // The formula of a defined name. A formula holding LAMBDA( comes without
   // the host's "_xlfn." and "_xlpm." prefixes, as the compiler reads it.
   bool definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name, std::wstring& text);
-  // external is false without a model.
-  Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool& external,
+  // The symbol of a reference text or name, created on first use; found
+  // tells whether it existed (false without a model).
+  Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool& found,
                            const wchar_t* suffix);
   // The symbol of a cell named in A1 form; null without a model.
   Symbol* cellSymbol(std::int32_t book, std::int32_t sheet, const std::wstring& a1Name);
   // Re-reads a cell's value and formula from the host; false without a
   // model.
   bool refreshSymbol(Symbol& symbol, const wchar_t* excluded = nullptr);
+  // Whether a pivot table covers the location.
   bool isKnownRange(const CellLocation& location);
+  // Whether the cell belongs to a dynamic-array spill.
   std::int32_t queryRange(const CellLocation& location);
+  // The host's location of a reference text given to INDIRECT.
   std::int32_t resolveIndirectName(std::int32_t book, const std::wstring& text, CellLocation& target);
-  bool parseReferenceText(std::int32_t book, const std::wstring& text, CellLocation& target, bool flag);
+  // Parses a reference text of a known book and sheet into target (A1 or
+  // R1C1 style).
+  bool parseReferenceText(std::int32_t book, const std::wstring& text, CellLocation& target, bool a1);
+  // Functions that only the host can evaluate: the model records error 71
+  // and answers false.
   bool callHostFunction(std::int32_t code, std::int32_t argumentCount, bool flag, Value** arguments,
                         Value& result);
+  // Not served: the model reads a symbol's cells when it resolves it.
   std::int32_t readSymbolRange(Symbol* symbol, Value& out);
-  // Releases the contents of the linked model, when there is one.
+  // Releases the per-thread list cursors of the linked model, when there is
+  // one.
   void releaseModel();
 
   // The model that the operators and compilers query directly for cells,

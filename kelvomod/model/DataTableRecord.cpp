@@ -2,6 +2,9 @@
 
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
 
 namespace kelvo {
 
@@ -23,9 +26,32 @@ void DataTableRecord::release() {
   headerRow.clear();
   headerColumn.clear();
   for (auto* covers : {&rowInputCovers, &columnInputCovers}) {
-    if (*covers) (*covers)->clearLocations();
+    if (*covers) (*covers)->clear();
     covers->reset();
   }
+}
+
+void DataTableRecord::propagateInputs(SymbolTable& symbols) {
+  const auto propagate = [&symbols](Symbol* input, std::unique_ptr<RangeList<Symbol>>& covers) {
+    if (!input) return;
+    if (!covers) {
+      covers = std::make_unique<RangeList<Symbol>>();
+      symbols.collectOverlappingRanges(*covers, input);
+    }
+    const CellLocation* cell = input->value.location.get();
+    if (!cell) return;
+    for (Symbol* range = covers->first(); range; range = covers->next()) {
+      const CellLocation* at = range->value.location.get();
+      ValueArray* array = range->value.array.get();
+      if (!at || !array || range->value.kind != kind::array) continue;
+      const std::int32_t r = cell->row - at->row;
+      const std::int32_t c = cell->column - at->column;
+      // Only elements inside the array are written.
+      if (r >= 0 && c >= 0 && r < array->rows && c < array->columns) array->at(r, c).assign(input->value);
+    }
+  };
+  propagate(rowInput, rowInputCovers);
+  propagate(columnInput, columnInputCovers);
 }
 
 }  // namespace kelvo

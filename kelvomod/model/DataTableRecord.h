@@ -2,7 +2,8 @@
 // The record of a TABLE() what-if data table, one per formula whose cells
 // hold the table. The TABLE compile step fills the input cells, the corner
 // formula cell and the header cells; the propagation of input values
-// collects the two covering lists when it first needs them.
+// collects the two covering lists when it first needs them and copies each
+// input's value into the ranges that cover it.
 
 #include "kelvomod/runtime/RangeList.h"
 
@@ -13,6 +14,7 @@
 namespace kelvo {
 
 class Symbol;
+class SymbolTable;
 
 struct DataTableRecord {
   // Sizes the record to the owner's cell range: one header-row entry per
@@ -22,6 +24,10 @@ struct DataTableRecord {
   bool init(Symbol& owner);
   // Frees both header arrays, and clears and frees each list that exists.
   void release();
+  // For each input that is set: the first time, collects the multi-cell
+  // symbols whose ranges overlap the input cell; then copies the input's
+  // value into the element of each of them at the input's cell.
+  void propagateInputs(SymbolTable& symbols);
 
   std::int32_t rows = 0;
   std::int32_t columns = 0;
@@ -31,10 +37,10 @@ struct DataTableRecord {
   Symbol* columnInput = nullptr;      // the cell that its second argument names
   std::vector<Symbol*> headerRow;     // per column: the cell of the row above the range
   std::vector<Symbol*> headerColumn;  // per row: the cell of the column left of the range
-  // Ranges that cover the row input and the column input; the lists own
-  // their locations.
-  std::unique_ptr<RangeList<CellLocation>> rowInputCovers;
-  std::unique_ptr<RangeList<CellLocation>> columnInputCovers;
+  // The range symbols that cover the row input and the column input (not
+  // owned).
+  std::unique_ptr<RangeList<Symbol>> rowInputCovers;
+  std::unique_ptr<RangeList<Symbol>> columnInputCovers;
 };
 
 }  // namespace kelvo

@@ -122,6 +122,11 @@ bool CellLocation::intersects(const CellLocation& other) const {
          std::max(column, other.column) <= std::min(lastColumn, other.lastColumn);
 }
 
+bool CellLocation::isInside(const CellLocation& outer) const {
+  return sameSheetAndFlags(*this, outer) && row >= outer.row && lastRow <= outer.lastRow &&
+         column >= outer.column && lastColumn <= outer.lastColumn;
+}
+
 bool CellLocation::extend(const CellLocation& other) {
   if (!sameSheetAndFlags(*this, other)) return false;
   row = std::min(row, other.row);

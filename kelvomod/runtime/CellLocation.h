@@ -80,6 +80,8 @@ struct CellLocation : CellRef {
   bool isValid() const;
   // Same book, sheet, rows, columns and flags; masks are ignored.
   bool equals(const CellLocation& other) const;
+  // Same book, sheet and flags as outer, with rows and columns inside it.
+  bool isInside(const CellLocation& outer) const;
 
   // The common cells of both ranges into out. False, with out untouched,
   // when book, sheet or flags differ. Otherwise out takes the book and sheet

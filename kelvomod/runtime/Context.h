@@ -210,7 +210,13 @@ class Context {
   bool trialAnalysis = false;          // the structure analysis also runs over the trials
   bool compareAnalysisKinds = true;    // comparisons accept payload kinds 6 to 17
   bool symbolicText = false;           // kernels build derivative texts
+  // Workbook options of an attached host workbook.
+  bool unresolvedNamesAsNameError = false;  // an unknown name gives the #NAME? symbol
   bool allowExternalWorkbooks = false;
+  bool booksByIndex = false;             // known books are resolved by index, not as external ones
+  bool activeSheetFormulasOnly = false;  // formulas are read only on the active sheet
+  bool trimAllToUsedRange = false;       // every reference is cut to the used range
+  std::uint32_t formulaRewriteMode = 1;  // 2: structured references become A1 texts
   bool iterationActive = false;        // a call argument is evaluated repeatedly
   bool dataTableSeen = false;
   bool trackingSuspended = false;

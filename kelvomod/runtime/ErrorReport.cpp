@@ -1,6 +1,8 @@
 #include "kelvomod/runtime/ErrorReport.h"
 
 #include "kelvomod/engine/IDMinerApi.h"
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 
 #include <string>
@@ -11,11 +13,17 @@ namespace {
 // The location text holds at most this many characters.
 constexpr std::size_t kLocationLimit = 255;
 
-// "Line<n>[<statement text>]", or "Line<n>" without a text. A cell location
-// can only be named through a workbook link, which runs of model text never
-// have, so an error without a line gets the empty location text.
-std::wstring locationText(std::int32_t line, const std::wstring& statementText) {
-  if (line <= 0) return {};
+// "Line<n>[<statement text>]", or "Line<n>" without a text. An error
+// without a line is named by its cell, "'sheet'!R1C1", when a workbook model
+// can name it; otherwise the location text is empty.
+std::wstring locationText(const Context& context, std::int32_t line, const std::wstring& statementText,
+                          const CellLocation* cell) {
+  if (line <= 0) {
+    std::wstring text;
+    const CWorkbookModel* model = context.workbook ? context.workbook->linkedModel.get() : nullptr;
+    if (model) model->locationText(cell, true, false, false, text);
+    return text;
+  }
   std::wstring text = L"Line" + std::to_wstring(line);
   if (!statementText.empty()) text += L"[" + statementText + L"]";
   if (text.size() > kLocationLimit) text.resize(kLocationLimit);
@@ -31,6 +39,7 @@ void reportError(Context* context, IDMinerApi* host) {
   const ErrorCode code = slot ? slot->errorCode : context->errorCode;
   const std::int32_t line = slot ? slot->errorLine : context->errorLine;
   const std::wstring& statementText = slot ? slot->errorText : context->errorText;
+  const CellLocation* cell = slot ? &slot->errorLocation : context->errorLocation.get();
 
   std::wstring message = errorMessage(code);
   if (context->errorDetail && !context->errorDetail->detail.empty())
@@ -39,7 +48,7 @@ void reportError(Context* context, IDMinerApi* host) {
   const DiagnosticsRecord* diagnostics = context->diagnostics.get();
   host->setParseError(count, diagnostics ? diagnostics->count : 0, code,
                       diagnostics ? diagnostics->firstType : 0,
-                      locationText(line, statementText), message);
+                      locationText(*context, line, statementText, cell), message);
 }
 
 }  // namespace kelvo

@@ -5,7 +5,7 @@
 #include "kelvomod/runtime/OperatorServices.h"
 
 #include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
@@ -46,7 +46,7 @@ bool textsCountAsZero(Context& context, const Symbol* current) {
 bool sheetFlagSet(Context& context, const Symbol* current) {
   CWorkbookModel* model = workbookModel(&context);
   const CellLocation* cell = cellOf(current);
-  return model && cell && model->cellFlag(cell->book, cell->sheet, context.threadIndex()) != 0;
+  return model && cell && model->sheetHostFlag(cell->book, cell->sheet, context.threadIndex()) != 0;
 }
 
 bool cancellationGateOpen(Context& context) {

@@ -91,15 +91,15 @@ class ReferenceNamer {
   // NaN otherwise.
   static double textToNumber(std::wstring_view text);
   // A date serial (0 < d <= 2958465) or a time of day; NaN otherwise.
-  double textToDate(std::wstring_view text);
+  static double textToDate(std::wstring_view text);
 
   // Readers of the model reader: the A1 and R1C1 cell parts of a reference,
   // a time of day written with ":", and whether a date text fits the user's
   // date order.
-  bool parseA1Cell(std::wstring_view text, CellLocation& location);
-  bool parseR1C1Cell(std::wstring_view text, CellLocation& location);
-  bool parseTimeText(std::wstring_view text, double& out);
-  bool dateOrderPlausible(std::wstring_view text);
+  static bool parseA1Cell(std::wstring_view text, CellLocation& location);
+  static bool parseR1C1Cell(std::wstring_view text, CellLocation& location);
+  static bool parseTimeText(std::wstring_view text, double& out);
+  static bool dateOrderPlausible(std::wstring_view text);
 
   std::uint8_t integerSwitch = 0;  // a text with a cell location converts to the integer 0
   std::int32_t currentSheet = 0;   // the sheet of unqualified references

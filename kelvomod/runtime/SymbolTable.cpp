@@ -78,6 +78,13 @@ Symbol* SymbolTable::find(const std::wstring& name) {
   return found;
 }
 
+Symbol* SymbolTable::findAlias(const std::wstring& key) const {
+  const auto found = aliases_.find(key);
+  return found == aliases_.end() ? nullptr : found->second;
+}
+
+void SymbolTable::insertAlias(const std::wstring& key, Symbol* symbol) { aliases_.emplace(key, symbol); }
+
 Symbol* SymbolTable::findOrInsert(const std::wstring& name, std::wstring_view alias) {
   const nametree::Probe<Symbol> probe = nametree::search(root, name);
   if (probe.match) return probe.match;
@@ -109,6 +116,7 @@ void SymbolTable::clear() {
   rangeSymbols.clear();
   qualifiedNames.reset();
   globalFrame.reset();
+  aliases_.clear();
   symbols_.clear();
   lastId = 0;
 }

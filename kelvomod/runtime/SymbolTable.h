@@ -7,6 +7,7 @@
 #include "kelvomod/runtime/RangeList.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ class SymbolTable {
   // alias. Null, with error 22 recorded, when the ids are exhausted. The id
   // array is not updated: rebuild it before looking symbols up by id.
   Symbol* findOrInsert(const std::wstring& name, std::wstring_view alias = {});
+  // The symbol already resolved for an alias key (a name or reference text
+  // qualified by book and sheet, as a host workbook resolves it), or null.
+  Symbol* findAlias(const std::wstring& key) const;
+  // Enters a copy of the key for the symbol; an existing key keeps its
+  // symbol.
+  void insertAlias(const std::wstring& key, Symbol* symbol);
   // Splits name[i, k] into its base name and the symbols of its index
   // names: each is the index of a loop from statement (when given) up its
   // parents, else the symbol of exactly that name. A text without [ is the
@@ -89,6 +96,7 @@ class SymbolTable {
   bool isThreadSlot(std::int32_t slot) const;
 
   std::vector<std::unique_ptr<Symbol>> symbols_;  // every symbol of the tree
+  std::map<std::wstring, Symbol*> aliases_;        // alias key -> symbol (exact comparison)
 };
 
 }  // namespace kelvo

@@ -1,14 +1,14 @@
 #pragma once
-// An in-memory host workbook behind a context's workbook link, for tests of
-// the code that consults the link (name table, compilers, rewriter,
-// worksheet functions). It holds defined names, cell formulas and texts,
-// host functions, reference and cell symbols in maps; the operations it
-// has no data for give the link's "nothing" answers. The settings
+// An in-memory stand-in for the whole workbook model behind a context's
+// workbook link, for tests of the code that consults the link (name table,
+// compilers, rewriter, worksheet functions). It holds defined names, cell
+// formulas, host functions, reference and cell symbols in maps; the
+// operations it has no data for give the link's "nothing" answers. The settings
 // (version, language, calculation) are the model's public fields.
 
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -34,58 +35,57 @@ class FakeWorkbookModel : public CWorkbookModel {
     bool unresolved = false;
   };
 
-  bool lookupHostFunction(const std::wstring& name, bool& known, bool& unresolved) override {
+  bool isDefinedName(const std::wstring& name, bool& known, bool& unresolved) override {
     const auto found = hostFunctions.find(name);
     if (found == hostFunctions.end()) return false;
     known = found->second.known;
     unresolved = found->second.unresolved;
     return true;
   }
-  RangeTable* readRangeTable(const CellLocation&) override { return nullptr; }
-  RangeTable* findRangeTable(const CellLocation&, bool& found) override {
-    found = false;
-    return nullptr;
-  }
-  std::int32_t readRangeTexts(std::int32_t book, RangeList<CellLocation>& ranges,
-                              std::vector<std::wstring>& texts) override {
+  // The formulas that cellFormulas holds for the cells of each range, none
+  // for a cell without one.
+  bool readFormulasOfRanges(std::int32_t, RangeList<CellLocation>& ranges,
+                            std::vector<std::optional<std::wstring>>& texts) override {
     texts.clear();
     for (const CellLocation* l = ranges.first(); l; l = ranges.next())
       for (std::int32_t r = l->row; r <= l->lastRow; ++r)
         for (std::int32_t c = l->column; c <= l->lastColumn; ++c) {
-          const auto found = cellTexts.find({book, l->sheet, r, c});
-          texts.push_back(found == cellTexts.end() ? std::wstring() : found->second);
+          const auto found = cellFormulas.find({l->book, l->sheet, r, c});
+          texts.push_back(found == cellFormulas.end() ? std::nullopt : std::optional(found->second));
         }
-    return static_cast<std::int32_t>(texts.size());
+    return true;
   }
-  bool cellFormulaText(const CellLocation& cell, std::wstring& text) override {
+  bool readFormulaText(const CellLocation& cell, std::wstring& text) override {
     const auto found = cellFormulas.find({cell.book, cell.sheet, cell.row, cell.column});
     if (found == cellFormulas.end()) return false;
     text = found->second;
     return true;
   }
-  bool readCellFlags(CellLocation&) override { return false; }
-  bool rowsHidden(const CellLocation& location, std::vector<std::uint8_t>& hidden) override {
-    hidden.clear();
+  // Row flag 1 for each row listed in hiddenRows.
+  bool readRowFlags(CellLocation& location) override {
+    if (!location.mask || location.mask->rowFlags.size() != static_cast<std::size_t>(location.lastRow - location.row + 1))
+      return false;
     for (std::int32_t r = location.row; r <= location.lastRow; ++r)
-      hidden.push_back(hiddenRows.count({location.book, location.sheet, r}) ? 1 : 0);
+      location.mask->rowFlags[static_cast<std::size_t>(r - location.row)] =
+          hiddenRows.count({location.book, location.sheet, r}) ? 1 : 0;
     return true;
   }
-  bool definedNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
-                          std::wstring& text) override {
+  bool readNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                       std::wstring& text) override {
     const auto found = definedNames.find({book, sheet, name});
     if (found == definedNames.end()) return false;
     text = found->second;
     return true;
   }
-  Symbol* resolveReference(std::int32_t, std::int32_t, const std::wstring& text, bool& external,
+  // The symbol that references holds for the text, else the one that cells
+  // holds for (book, sheet, text).
+  Symbol* resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool* existed,
                            const wchar_t*) override {
-    const auto found = references.find(text);
-    if (found == references.end()) return nullptr;
-    external = found->second.second;
-    return found->second.first;
-  }
-  Symbol* cellSymbol(std::int32_t book, std::int32_t sheet, const std::wstring& a1Name) override {
-    const auto found = cells.find({book, sheet, a1Name});
+    if (const auto found = references.find(text); found != references.end()) {
+      if (existed) *existed = found->second.second;
+      return found->second.first;
+    }
+    const auto found = cells.find({book, sheet, text});
     return found == cells.end() ? nullptr : found->second;
   }
   // Gives the symbol the formula that cellFormulas holds for its cell, as
@@ -100,12 +100,9 @@ class FakeWorkbookModel : public CWorkbookModel {
     symbol.definition->formulaText = found->second;
     return true;
   }
-  bool isKnownRange(const CellLocation&) override { return false; }
-  std::int32_t queryRange(const CellLocation&) override { return 0; }
-  std::int32_t resolveIndirectName(std::int32_t, const std::wstring&, CellLocation&) override { return 0; }
   // The range that parsedReferences holds for the text in that style
   // (book 0, the sheet as given, 0 for none).
-  bool parseReferenceText(std::int32_t, const std::wstring& text, CellLocation& target, bool a1) override {
+  bool parseReference(std::int32_t, const std::wstring& text, CellLocation& target, bool a1) override {
     const auto found = parsedReferences.find({text, a1});
     if (found == parsedReferences.end()) return false;
     const auto& [sheet, row, column, lastRow, lastColumn] = found->second;
@@ -117,17 +114,15 @@ class FakeWorkbookModel : public CWorkbookModel {
     target.lastColumn = static_cast<std::int16_t>(lastColumn);
     return true;
   }
-  bool callHostFunction(std::int32_t, std::int32_t, bool, Value**, Value&) override { return false; }
-  std::int32_t readSymbolRange(Symbol*, Value&) override { return 0; }
-  void releaseContents() override { ++releases; }
-  bool textToValue(std::int32_t, const std::wstring&, Value&, const CellLocation*) override { return false; }
-  std::uint8_t cellFlag(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
+  bool locateText(std::int32_t, const std::wstring&, CellLocation&) override { return false; }
+  bool evaluateInHost(std::int32_t, std::int32_t, std::int32_t, Value**, Value&) override { return false; }
+  void releaseListCursors() override { ++releases; }
+  bool textToValue(std::int32_t, const std::wstring&, Value&, const CellRef*) override { return false; }
 
   std::map<std::wstring, HostFunction> hostFunctions;
   std::map<std::tuple<std::int32_t, std::int32_t, std::wstring>, std::wstring> definedNames;  // (book, sheet, name)
   std::map<CellKey, std::wstring> cellFormulas;
-  std::map<CellKey, std::wstring> cellTexts;
-  std::map<std::wstring, std::pair<Symbol*, bool>> references;  // text -> (symbol, external)
+  std::map<std::wstring, std::pair<Symbol*, bool>> references;  // text -> (symbol, found)
   // (text, A1 style) -> (sheet, row, column, last row, last column)
   std::map<std::pair<std::wstring, bool>, std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>>
       parsedReferences;

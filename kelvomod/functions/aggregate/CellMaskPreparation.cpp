@@ -50,7 +50,7 @@ bool Context::prepareCellMask(Value& value, bool alsoAggregate) {
       if (nested)
         mask.cellFlag(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)) = 1;
     }
-  return workbook->hiddenRows(*location);
+  return workbook->readCellFlags(*location);
 }
 
 }  // namespace kelvo

@@ -3,7 +3,7 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/frame/Intermediate.h"
-#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -4,7 +4,7 @@
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/UnbuiltKernel.h"
 #include "kelvomod/functions/statistics/Extreme.h"
-#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -1,7 +1,7 @@
 #include "kelvomod/model/variables/CModel.h"
 
 #include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/EntryIndex.h"
 #include "kelvomod/runtime/AsciiCase.h"

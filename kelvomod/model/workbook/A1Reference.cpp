@@ -31,4 +31,35 @@ bool formatA1Reference(const CellLocation& location, std::wstring& out, bool abs
   return true;
 }
 
+bool cellReferenceText(std::int32_t row, std::int32_t column, std::int32_t style, bool a1, std::wstring& out) {
+  out.clear();
+  std::wstring text;
+  if (a1) {
+    if (style == 1 || style == 3) text += L'$';
+    if (!appendColumnLetters(column, L'A', text)) return false;
+    if (style == 1 || style == 2) text += L'$';
+    text += std::to_wstring(row);
+  } else {
+    const auto part = [&text](wchar_t letter, std::int32_t n, bool relative) {
+      text += letter;
+      text += relative ? L"[" + std::to_wstring(n) + L"]" : std::to_wstring(n);
+    };
+    part(L'R', row, style == 3 || style == 4);
+    part(L'C', column, style == 2 || style == 4);
+  }
+  out = std::move(text);
+  return true;
+}
+
+bool formatSheetQualifiedName(const CellLocation& location, std::wstring& out) {
+  std::wstring a1;
+  if (!formatA1Reference(location, a1, false, true)) {
+    out.clear();
+    return false;
+  }
+  out = location.book == 0 ? L"s" + std::to_wstring(location.sheet) + L"!" + a1
+                           : L"b" + std::to_wstring(location.book) + L"s" + std::to_wstring(location.sheet) + L"!" + a1;
+  return true;
+}
+
 }  // namespace kelvo

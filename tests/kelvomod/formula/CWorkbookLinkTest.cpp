@@ -1,7 +1,8 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 
 #include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/CWorkbookModel.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
@@ -28,17 +29,18 @@ TEST(CWorkbookLink, WithoutAModelEveryOperationGivesItsNothingAnswer) {
   EXPECT_EQ(link.findRangeTable(cell, found), nullptr);
   EXPECT_FALSE(found);
   RangeList<CellLocation> ranges;
-  std::vector<std::wstring> texts{L"untouched"};
+  std::vector<std::optional<std::wstring>> texts{L"untouched"};
   EXPECT_EQ(link.readRangeTexts(0, ranges, texts), 0);
-  EXPECT_EQ(texts, std::vector<std::wstring>{L"untouched"});
+  EXPECT_EQ(texts, std::vector<std::optional<std::wstring>>{L"untouched"});
+  EXPECT_FALSE(link.cellFormulas(cell, texts));
   std::wstring text = L"untouched";
   EXPECT_FALSE(link.cellFormulaText(cell, text));
   EXPECT_FALSE(link.definedNameFormula(0, 0, L"rate", text));
   EXPECT_EQ(text, L"untouched");
   EXPECT_FALSE(link.readCellFlags(cell));
-  bool external = true;
-  EXPECT_EQ(link.resolveReference(0, 1, L"a1", external, nullptr), nullptr);
-  EXPECT_FALSE(external);
+  bool existed = true;
+  EXPECT_EQ(link.resolveReference(0, 1, L"a1", existed, nullptr), nullptr);
+  EXPECT_FALSE(existed);
   EXPECT_EQ(link.cellSymbol(0, 1, L"A1"), nullptr);
   Symbol a1(L"a1");
   EXPECT_FALSE(link.refreshSymbol(a1));
@@ -47,7 +49,7 @@ TEST(CWorkbookLink, WithoutAModelEveryOperationGivesItsNothingAnswer) {
   EXPECT_EQ(link.queryRange(cell), 0);
   CellLocation target;
   EXPECT_EQ(link.resolveIndirectName(0, L"b2", target), 0);
-  EXPECT_FALSE(link.parseReferenceText(0, L"[Book1]Sheet1!B2", target, false));
+  EXPECT_FALSE(link.parseReferenceText(0, L"[Book1]Sheet1!B2", target, true));
   EXPECT_TRUE(target.equals(CellLocation{}));
   Value result;
   EXPECT_FALSE(link.callHostFunction(0x8001, 0, false, nullptr, result));
@@ -84,11 +86,11 @@ TEST(CWorkbookLink, ForwardsToTheAttachedModel) {
   ASSERT_TRUE(link.cellFormulaText(cell, text));
   EXPECT_EQ(text, L"=SUM(A1:A4)");
 
-  Symbol target(L"[other.xlsx]s1!a1");
-  book.references[L"[other.xlsx]s1!a1"] = {&target, true};
-  bool external = false;
-  EXPECT_EQ(link.resolveReference(0, 1, L"[other.xlsx]s1!a1", external, nullptr), &target);
-  EXPECT_TRUE(external);
+  Symbol target(L"s1!a1");
+  book.references[L"a1"] = {&target, true};
+  bool found = false;
+  EXPECT_EQ(link.resolveReference(0, 1, L"a1", found, nullptr), &target);
+  EXPECT_TRUE(found);
 
   Symbol c2(L"c2");
   c2.value.location = std::make_unique<CellLocation>();
@@ -100,30 +102,25 @@ TEST(CWorkbookLink, ForwardsToTheAttachedModel) {
   ASSERT_NE(c2.definition, nullptr);
   EXPECT_EQ(c2.definition->formulaText, L"=SUM(A1:A4)");
 
-  book.cellTexts[{0, 1, 1, 1}] = L"=SUBTOTAL(9,B1:B3)";
-  RangeList<CellLocation> ranges;
   CellLocation column;
-  setRange(column, {1, 1, 1, 2, 1});
-  ranges.appendCopy(column);
-  std::vector<std::wstring> texts;
-  EXPECT_EQ(link.readRangeTexts(0, ranges, texts), 2);
-  EXPECT_EQ(texts, (std::vector<std::wstring>{L"=SUBTOTAL(9,B1:B3)", L""}));
-  ranges.clearOwned();
+  setRange(column, {1, 1, 3, 2, 3});
+  std::vector<std::optional<std::wstring>> texts;
+  ASSERT_TRUE(link.cellFormulas(column, texts));
+  EXPECT_EQ(texts, (std::vector<std::optional<std::wstring>>{std::nullopt, L"=SUM(A1:A4)"}));
 
   link.releaseModel();
   EXPECT_EQ(book.releases, 1);
 }
 
-TEST(CWorkbookLink, DefinedLambdaNamesLoseTheHostPrefixes) {
+// The workbook model of this system defines no host functions and serves
+// no host evaluation, whatever the book holds.
+TEST(CWorkbookLink, TheRealModelKnowsNoHostFunctions) {
   Context ctx;
-  FakeWorkbookModel& book = attachFakeWorkbook(ctx);
-  book.definedNames[{0, 0, L"addone"}] = L"=_xlfn.LAMBDA(_xlpm.x, _xlpm.x+1)";
-  book.definedNames[{0, 2, L"rate"}] = L"=_xlfn.STDEV.S(Sheet2!A1:A9)";
-  std::wstring text;
-  ASSERT_TRUE(ctx.workbook->definedNameFormula(0, 0, L"addone", text));
-  EXPECT_EQ(text, L"=LAMBDA(x, x+1)");
-  // Without LAMBDA( the formula is passed on as the host wrote it.
-  ASSERT_TRUE(ctx.workbook->definedNameFormula(0, 2, L"rate", text));
-  EXPECT_EQ(text, L"=_xlfn.STDEV.S(Sheet2!A1:A9)");
-  EXPECT_FALSE(ctx.workbook->definedNameFormula(0, 1, L"rate", text));
+  ctx.workbook = std::make_unique<CWorkbookLink>();
+  ctx.workbook->linkedModel = std::make_unique<CWorkbookModel>(&ctx, nullptr);
+  bool known = false, unresolved = false;
+  EXPECT_FALSE(ctx.workbook->lookupHostFunction(L"sum", known, unresolved));
+  Value result;
+  EXPECT_FALSE(ctx.workbook->callHostFunction(0x8001, 0, false, nullptr, result));
+  EXPECT_EQ(ctx.errorCode, kErrorSpecialFunction);
 }

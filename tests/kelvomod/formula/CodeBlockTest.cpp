@@ -49,8 +49,8 @@ class CodeBlockTest : public ::testing::Test {
     for (int i = 0; i < 2; ++i) block.nodes.push_back(std::make_unique<LoggedNode>());
     block.dataTable = std::make_unique<DataTableRecord>();
     EXPECT_TRUE(block.dataTable->init(table));
-    block.dataTable->rowInputCovers = std::make_unique<RangeList<CellLocation>>();
-    block.dataTable->rowInputCovers->appendCopy(*table.value.location);
+    block.dataTable->rowInputCovers = std::make_unique<RangeList<Symbol>>();
+    block.dataTable->rowInputCovers->append(&table);
     block.boundRecords = std::make_unique<RangeList<UncertainVar>>();
     block.boundRecords->append(&boundRecord);
     CallCounter::step(block, -1);

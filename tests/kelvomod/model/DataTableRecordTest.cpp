@@ -1,7 +1,11 @@
 #include "kelvomod/model/DataTableRecord.h"
 
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
 #include "support/CellRange.h"
 
 #include <gtest/gtest.h>
@@ -62,15 +66,15 @@ TEST(DataTableRecord, AnOwnerWithoutACellRangeGivesAnEmptyRecord) {
   }
 }
 
-// The lists own their locations: the sanitizer run sees a leak if release
-// forgets them, and a double free if a second release frees them again.
+// The sanitizer run sees a leak if release forgets the lists, and a double
+// free if a second release frees them again.
 TEST(DataTableRecord, ReleaseFreesTheHeadersAndTheCoveringListsOnce) {
   std::unique_ptr<Symbol> table = tableOver(2, 2, 3, 3);
   DataTableRecord record;
   ASSERT_TRUE(record.init(*table));
   for (auto* covers : {&record.rowInputCovers, &record.columnInputCovers}) {
-    *covers = std::make_unique<RangeList<CellLocation>>();
-    (*covers)->appendCopy(*table->value.location);
+    *covers = std::make_unique<RangeList<Symbol>>();
+    (*covers)->append(table.get());
   }
 
   record.release();
@@ -79,4 +83,37 @@ TEST(DataTableRecord, ReleaseFreesTheHeadersAndTheCoveringListsOnce) {
   EXPECT_FALSE(record.rowInputCovers);
   EXPECT_FALSE(record.columnInputCovers);
   record.release();
+}
+
+// The row input C3 lies in the range B2:D4 (element 1, 1) and in no other
+// multi-cell symbol; its value reaches that element on every propagation.
+TEST(DataTableRecord, InputValuesReachTheRangesThatCoverThem) {
+  Context context;
+  SymbolTable symbols(&context);
+  Symbol* covering = symbols.findOrInsert(L"s1!b2:d4");
+  covering->value.location = std::make_unique<CellLocation>();
+  setRange(*covering->value.location, {1, 2, 2, 4, 4});
+  ASSERT_TRUE(covering->value.makeArray(3, 3));
+  Symbol* apart = symbols.findOrInsert(L"s1!f1:f9");
+  apart->value.location = std::make_unique<CellLocation>();
+  setRange(*apart->value.location, {1, 1, 6, 9, 6});
+  Symbol* input = symbols.findOrInsert(L"s1!c3");
+  input->value.location = std::make_unique<CellLocation>();
+  setRange(*input->value.location, {1, 3, 3, 3, 3});
+  ASSERT_TRUE(symbols.rebuildIdArray());
+
+  std::unique_ptr<Symbol> table = tableOver(6, 2, 7, 3);
+  DataTableRecord record;
+  ASSERT_TRUE(record.init(*table));
+  record.rowInput = input;
+  input->value.setNumber(2.5);
+  record.propagateInputs(symbols);
+  EXPECT_EQ(covering->value.array->at(1, 1).number, 2.5);
+  ASSERT_TRUE(record.rowInputCovers);
+  EXPECT_EQ(record.rowInputCovers->count(), 1);
+  EXPECT_FALSE(record.columnInputCovers);
+  input->value.setNumber(4);
+  record.propagateInputs(symbols);
+  EXPECT_EQ(covering->value.array->at(1, 1).number, 4);
+  EXPECT_EQ(record.rowInputCovers->count(), 1);  // collected once
 }

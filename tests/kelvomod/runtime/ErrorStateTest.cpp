@@ -1,3 +1,5 @@
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorReport.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -192,6 +194,21 @@ TEST_F(ErrorStateTest, ReportOfACellErrorWithoutAWorkbookStillReportsTheMessage)
   EXPECT_EQ(r.errorCode, 31);
   EXPECT_EQ(r.location, L"");
   EXPECT_EQ(r.message, L"/*Infeasible argument:SR9*/");
+}
+
+TEST_F(ErrorStateTest, ReportOfACellErrorNamesTheCellThroughTheWorkbookModel) {
+  ctx.workbook = std::make_unique<CWorkbookLink>();
+  ctx.workbook->linkedModel = std::make_unique<CWorkbookModel>(&ctx, nullptr);
+  WorkbookRecord& book = ctx.workbook->linkedModel->addBook(0, L"Book1.xlsx");
+  book.sheets.resize(2);
+  book.sheets[1] = std::make_unique<SheetRecord>();
+  book.sheets[1]->name = L"Sales";
+  CellRef cell;
+  cell.sheet = 1;
+  cell.row = 4;
+  cell.column = 2;
+  ctx.setError(31, nullptr, &cell);
+  EXPECT_EQ(report().location, L"'Sales'!R4C2");
 }
 
 TEST_F(ErrorStateTest, ReportLocationTextIsCutAt255Characters) {

@@ -51,3 +51,38 @@ TEST(A1Reference, FailsForCellsWithoutAText) {
     EXPECT_TRUE(text.empty());
   }
 }
+
+TEST(A1Reference, WritesOneCellInEachStyle) {
+  struct Case {
+    std::int32_t style;
+    bool a1;
+    const wchar_t* text;
+  };
+  for (const Case& c : {Case{1, true, L"$C$5"}, Case{2, true, L"C$5"}, Case{3, true, L"$C5"}, Case{4, true, L"C5"},
+                        Case{1, false, L"R5C3"}, Case{2, false, L"R5C[3]"}, Case{3, false, L"R[5]C3"},
+                        Case{4, false, L"R[5]C[3]"}}) {
+    std::wstring text;
+    EXPECT_TRUE(cellReferenceText(5, 3, c.style, c.a1, text)) << c.text;
+    EXPECT_EQ(text, c.text);
+  }
+  std::wstring text = L"old";
+  EXPECT_FALSE(cellReferenceText(1, 17603, 4, true, text));
+  EXPECT_TRUE(text.empty());
+  // R1C1 texts write the numbers as given, columns beyond YZZ included.
+  EXPECT_TRUE(cellReferenceText(-2, 17603, 4, false, text));
+  EXPECT_EQ(text, L"R[-2]C[17603]");
+}
+
+TEST(A1Reference, QualifiesTheKeyByBookAndSheet) {
+  CellLocation l;
+  setRange(l, {2, 2, 2, 10, 2});
+  std::wstring key;
+  ASSERT_TRUE(formatSheetQualifiedName(l, key));
+  EXPECT_EQ(key, L"s2!B2:B10");
+  l.book = 3;
+  ASSERT_TRUE(formatSheetQualifiedName(l, key));
+  EXPECT_EQ(key, L"b3s2!B2:B10");
+  l.row = 0;
+  EXPECT_FALSE(formatSheetQualifiedName(l, key));
+  EXPECT_TRUE(key.empty());
+}

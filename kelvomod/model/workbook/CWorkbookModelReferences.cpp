@@ -1,0 +1,623 @@
+// The workbook model's resolution of reference texts through its host:
+// cells and ranges by their sheet-qualified keys, defined names, external
+// workbooks, structured references, array blocks, data tables and spills.
+#include "kelvomod/model/workbook/CWorkbookModel.h"
+
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/workbook/A1Reference.h"
+#include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/TextEdit.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+namespace kelvo {
+namespace {
+
+constexpr DiagnosticType kExternalWorkbookReference = 4;
+constexpr std::int32_t kHostWorksheetType = -4167;
+constexpr std::int32_t kLinkMaxRow = 1048576;
+constexpr std::int32_t kLinkMaxColumn = 16384;
+// Ranges of more cells than this (16 whole columns) are not read: a whole
+// sheet that the used range cannot cut would otherwise take every cell.
+constexpr std::int64_t kMaxReadCells = std::int64_t{16} * kLinkMaxRow;
+
+std::int64_t linkCellCount(std::int64_t rows, std::int64_t columns) { return rows * columns; }
+
+// Removes every occurrence of part, ignoring case.
+void removeAllIgnoringCase(std::wstring& text, std::wstring_view part) {
+  std::int32_t position = 0;
+  while (replaceInText(text, part, L"", &position)) {
+  }
+}
+
+bool isLambdaFormula(const std::wstring& formula) {
+  for (const wchar_t* spelling : {L"LAMBDA(", L"lambda(", L"Lambda("})
+    if (formula.find(spelling) != std::wstring::npos) return true;
+  return false;
+}
+
+void setLinkFormula(Symbol& symbol, std::wstring formula) {
+  if (!symbol.definition) symbol.definition = std::make_unique<CodeBlock>();
+  symbol.definition->formulaText = std::move(formula);
+}
+
+bool hasLinkFormula(const Symbol& symbol) { return symbol.definition && symbol.definition->formulaText; }
+
+std::wstring linkSuffixText(const wchar_t* suffix) { return suffix ? std::wstring(suffix) : std::wstring(); }
+
+void giveLinkLocation(Symbol& symbol, const CellLocation& location) {
+  symbol.value.location = std::make_unique<CellLocation>();
+  symbol.value.location->assign(location);
+}
+
+std::int64_t linkRowsOf(const CellLocation& l) { return std::int64_t{l.lastRow} - l.row + 1; }
+std::int64_t linkColumnsOf(const CellLocation& l) { return std::int64_t{l.lastColumn} - l.column + 1; }
+
+bool linkGridFits(const InlineGrid& grid, const CellLocation& location) {
+  return grid.isWellFormed() && grid.rows == linkRowsOf(location) && grid.columns == linkColumnsOf(location);
+}
+
+}  // namespace
+
+// The state of one resolution.
+struct CWorkbookModel::Resolution {
+  std::wstring text;
+  bool isCellReference = false;
+  bool structured = false;
+  CellLocation location;
+  std::unique_ptr<WorkbookHostRange> range;
+};
+
+std::wstring CWorkbookModel::withoutEtaPrefix(std::wstring formula) {
+  removeAllIgnoringCase(formula, L"_xleta.");
+  return formula;
+}
+
+bool CWorkbookModel::errorPending() const { return context_ && context_->threadErrorCount() > 0; }
+
+std::wstring CWorkbookModel::locationKey(const CellLocation& location, const wchar_t* suffix) {
+  std::wstring key;
+  formatSheetQualifiedName(location, key);
+  return lowerAscii(key) + linkSuffixText(suffix);
+}
+
+std::unique_ptr<WorkbookHostRange> CWorkbookModel::rangeAt(const CellLocation& l) const {
+  std::unique_ptr<WorkbookHostRange> range;
+  host_->getRangeByRect(l.book, l.sheet, l.column, l.row, l.lastColumn, l.lastRow, range);
+  return range;
+}
+
+bool CWorkbookModel::rangeLocation(WorkbookHostRange& range, CellLocation& location, bool map) const {
+  HostRect rect;
+  if (!range.getRect(rect)) return false;
+  if (rect.book < 0 || rect.book > 255 || rect.sheet < 1 || rect.sheet > 255 || rect.firstRow < 1 ||
+      rect.lastRow > kLinkMaxRow || rect.firstColumn < 1 || rect.lastColumn > kLinkMaxColumn ||
+      rect.lastRow < rect.firstRow || rect.lastColumn < rect.firstColumn)
+    return false;
+  location.set(rect.sheet, rect.firstRow, rect.firstColumn, rect.lastRow, rect.lastColumn,
+               map && static_cast<std::uint32_t>(rect.book) == activeBook ? 0 : rect.book);
+  return true;
+}
+
+Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool* found,
+                                         const wchar_t* suffix) {
+  if (found) *found = false;
+  if (!host_ || !symbols_) return nullptr;
+  Resolution r;
+  r.text = text;
+  CellLocation& location = r.location;
+  const bool parsed = parseReference(book, text, location, true);
+  if (parsed) {
+    r.isCellReference = true;
+    if (location.sheet > 0) {
+      sheet = location.sheet;
+    } else {
+      for (const auto& area : nameAreas)
+        if (area->row == location.row && area->lastRow == location.lastRow && area->column == location.column &&
+            area->lastColumn == location.lastColumn && area->flags == location.flags)
+          return resolveDefinedName(book, sheet, text, found, suffix);
+      if (sheet > 0) location.sheet = static_cast<std::uint8_t>(sheet);
+    }
+  } else {
+    aliasKey = L"b" + std::to_wstring(book) + L"s" + std::to_wstring(sheet) + text + linkSuffixText(suffix);
+    if (Symbol* known = symbols_->findAlias(aliasKey)) {
+      if (found) *found = true;
+      return known;
+    }
+    location.init();
+  }
+  const std::int32_t sheetOfName = sheet;
+  const std::int32_t bookIndex = parsed ? location.book : 0;
+  WorkbookRecord* record = nullptr;
+  if (bookIndex <= bookCount) {
+    record = findBook(bookIndex);
+    if (!record) {
+      Symbol* current = context_->currentSymbol();
+      context_->setErrorAt(kErrorHostAccess, L"Workbook Index !", current ? current->value.location.get() : nullptr);
+      return nullptr;
+    }
+  }
+  if ((!context_->booksByIndex || !record || text.find(L"https:") != std::wstring::npos) &&
+      isExternalBookReference(text)) {
+    context_->addDiagnostic(kExternalWorkbookReference, text.c_str(), context_->currentSymbol());
+    const std::optional<std::wstring> requoted = requoteSheetPart(text);
+    return resolveExternalReference(requoted ? *requoted : text, suffix);
+  }
+  if (errorPending() || !record) return nullptr;
+
+  std::wstring a1Text;
+  if (location.isValid() && location.book == 0) {
+    r.range = rangeAt(location);
+    const SheetRecord* sheetRecord = record->sheet(location.sheet);
+    if (sheetRecord && sheetRecord->usedRange.isValid()) {
+      CellLocation used;
+      used.assign(sheetRecord->usedRange);
+      used.sheet = location.sheet;
+      used.book = location.book;
+      if (trimToUsedRange(location, used, context_->trimAllToUsedRange)) {
+        formatA1Reference(location, a1Text, false, true);
+        r.range = rangeAt(location);
+      }
+    }
+  }
+  if (!r.range) {
+    Symbol* current = context_->currentSymbol();
+    const std::optional<std::wstring> requoted = requoteSheetPart(text);
+    std::int32_t structuredSheet = sheet;
+    const std::optional<std::wstring> structuredText = resolveStructuredReference(
+        bookIndex, structuredSheet, current ? current->value.location.get() : nullptr, text);
+    if (structuredText) {
+      r.structured = true;
+      sheet = structuredSheet;
+    }
+    const std::wstring sendText = structuredText ? *structuredText
+                                  : requoted     ? *requoted
+                                  : !a1Text.empty() ? a1Text
+                                                    : text;
+    if (sheet > record->sheetCount()) {
+      context_->setError(kErrorHostAccess, L"Worksheet Index !");
+      return nullptr;
+    }
+    if (sheet > 0 && !host_->getSheetRange(bookIndex, sheet, sendText, r.range)) {
+      r.range.reset();
+      sheet = 0;
+      location.sheet = 0;
+    }
+    if (!r.range && bookIndex == 0) host_->getRangeByText(sendText, r.range);
+    if (!r.range) {
+      Symbol* named = resolveDefinedName(bookIndex, sheetOfName, text, found, suffix);
+      if (named) {
+        if (!r.isCellReference && !r.structured) symbols_->insertAlias(aliasKey, named);
+        return named;
+      }
+      if (!context_->unresolvedNamesAsNameError) {
+        context_->setError(kErrorUnknownName, text.c_str());
+        return nullptr;
+      }
+      Symbol* nameError = symbols_->find(L"#name?");
+      if (nameError) {
+        if (found) *found = true;
+        return nameError;
+      }
+      nameError = symbols_->findOrInsert(L"#name?");
+      if (nameError) nameError->value.setError(errorvalue::name);
+      return nameError;
+    }
+  }
+
+  // Reading the range.
+  WorkbookHostRange& range = *r.range;
+  if (location.isValid() && linkCellCount(linkRowsOf(location), linkColumnsOf(location)) > kMaxReadCells) {
+    context_->setError(kErrorRangeFailure, text.c_str());
+    return nullptr;
+  }
+  const bool single = range.isSingleCell();
+  InlineCell cell;
+  InlineGrid values;
+  const bool read = single ? range.getValue(cell) : range.getValues(values);
+  bool failed = !read || (!single && (!values.isWellFormed() || linkCellCount(values.rows, values.columns) > kMaxReadCells));
+  if (!failed && !location.isValid()) {
+    if (!rangeLocation(range, location, true)) {
+      failed = true;
+    } else {
+      sheet = location.sheet;
+      if (range.isMultiArea()) {
+        context_->setError(kErrorMultiAreaRange, text.c_str());
+        return nullptr;
+      }
+    }
+  }
+  if (!failed && !single && !linkGridFits(values, location)) failed = true;
+  if (failed) {
+    context_->setError(kErrorRangeFailure, text.c_str());
+    return nullptr;
+  }
+  const WorkbookRecord* locationBook = findBook(location.book);
+  const SheetRecord* sheetRecord = locationBook ? locationBook->sheet(location.sheet) : nullptr;
+  const bool spill = single && sheetRecord && sheetRecord->readSpills && range.hasSpill();
+  bool array = single && sheetRecord && sheetRecord->readArrayFormulas && range.hasArrayFormula() &&
+               !isInTable(location) && !spill;
+
+  const std::wstring key = locationKey(location, suffix);
+  const bool cacheable = !r.isCellReference && !(r.structured && (aliasKey.find(L"@") != std::wstring::npos ||
+                                                                  aliasKey.find(L"#this row") != std::wstring::npos));
+  if (Symbol* existing = symbols_->find(key)) {
+    if (!r.isCellReference) existing->setAlias(text);
+    if (found) *found = true;
+    if (r.structured) rewriteStructuredText(text, location);
+    return existing;
+  }
+  Symbol* symbol = symbols_->findOrInsert(key, r.isCellReference ? std::wstring_view() : std::wstring_view(text));
+  if (!symbol) return nullptr;
+  giveLinkLocation(*symbol, location);
+  if (cacheable) symbols_->insertAlias(aliasKey, symbol);
+
+  const bool readFormulas =
+      !context_->activeSheetFormulasOnly || (location.book == 0 && location.sheet == activeSheet);
+  if (single) {
+    cellToValue(cell, symbol->value, false);
+    if (readFormulas) {
+      InlineCell formula;
+      failed = !range.getFormula(formula);
+      const std::wstring formulaText =
+          !failed && formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
+      if (!failed && isFormulaText(formulaText, nullptr)) {
+        const bool dataTable = isDataTableFormula(formulaText);
+        if (array) {
+          if (!dataTable) symbol->setArrayFormula(1);
+          bool sameBlock = false;
+          failed = !readArrayBlock(range, *symbol, dataTable, array, sameBlock);
+        }
+        if (!failed && !array && !dataTable && !spill) setLinkFormula(*symbol, withoutEtaPrefix(formulaText));
+      }
+    }
+    if (!failed && spill) failed = !readSpillAnchor(range, *symbol);
+  } else {
+    failed = !readGridCells(r, *symbol, values, readFormulas ? sheetRecord : nullptr);
+  }
+  if (failed) {
+    context_->setError(kErrorRangeFailure, text.c_str());
+    return nullptr;
+  }
+  if (r.structured) rewriteStructuredText(text, location);
+  return symbol;
+}
+
+// The grid of a range symbol: its values and, when a sheet record is given,
+// the formulas of its cells, each with a symbol of its own.
+bool CWorkbookModel::readGridCells(Resolution& r, Symbol& symbol, InlineGrid& values, const SheetRecord* sheetRecord) {
+  if (!symbol.value.makeArray(values.rows, values.columns)) return false;
+  for (std::int32_t row = 0; row < values.rows; ++row)
+    for (std::int32_t column = 0; column < values.columns; ++column)
+      cellToValue(values.at(row, column), symbol.value.array->at(row, column), false);
+  if (!sheetRecord) return true;
+  InlineGrid formulas;
+  if (!r.range->getFormulas(formulas) || !linkGridFits(formulas, r.location)) return false;
+  bool arraySeen = false;
+  for (std::int32_t column = 0; column < values.columns; ++column)
+    for (std::int32_t row = 0; row < values.rows; ++row) {
+      const InlineCell& formula = formulas.at(row, column);
+      const std::wstring formulaText =
+          formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
+      const Value& element = symbol.value.array->at(row, column);
+      const bool isFormula = isFormulaText(formulaText, element.kind == kind::text ? &element.text : nullptr);
+      std::unique_ptr<WorkbookHostRange> cellRange;
+      if (!isFormula) {
+        if (sheetRecord->readSpills) {
+          if (!r.range->getCell(row + 1, column + 1, cellRange) || !cellRange) return false;
+          if (cellRange->hasSpill() && !readSpillAnchor(*cellRange, symbol)) return false;
+        }
+        continue;
+      }
+      const bool dataTable = isDataTableFormula(formulaText);
+      bool spill = false;
+      bool array = false;
+      CellLocation at;
+      at.set(r.location.sheet, r.location.row + row, r.location.column + column, 0, 0, r.location.book);
+      if (sheetRecord->readArrayFormulas) {
+        if (!r.range->getCell(row + 1, column + 1, cellRange) || !cellRange) return false;
+        spill = cellRange->hasSpill();
+        if (spill && !readSpillAnchor(*cellRange, symbol)) return false;
+        array = !spill && cellRange->hasArrayFormula() && !isInTable(at);
+        if (array) {
+          arraySeen = true;
+          bool sameBlock = false;
+          if (!readArrayBlock(*cellRange, symbol, dataTable, array, sameBlock)) return false;
+          if (sameBlock) return true;
+        }
+      }
+      if (array || dataTable || spill) continue;
+      const std::wstring key = locationKey(at, nullptr);
+      Symbol* cellSymbol = symbols_->find(key);
+      if (!cellSymbol) {
+        cellSymbol = symbols_->findOrInsert(key);
+        if (!cellSymbol) return false;
+        giveLinkLocation(*cellSymbol, at);
+        cellSymbol->value.assign(element);
+        setLinkFormula(*cellSymbol, formulaText);
+        if (arraySeen) cellSymbol->setArrayFormula(1);
+      }
+      symbol.list.append(cellSymbol, true);
+    }
+  return true;
+}
+
+bool CWorkbookModel::readArrayBlock(WorkbookHostRange& range, Symbol& symbol, bool dataTable, bool& array,
+                                    bool& sameBlock) {
+  sameBlock = false;
+  std::unique_ptr<WorkbookHostRange> block;
+  if (!range.getArrayBlock(block) || !block) return false;
+  if (block->isSingleCell()) {
+    array = false;
+    return true;
+  }
+  InlineGrid grid;
+  CellLocation location;
+  if (!block->getValues(grid) || !rangeLocation(*block, location, true)) return false;
+  if (dataTable) {
+    ++location.row;
+    ++location.column;
+    std::wstring a1;
+    std::unique_ptr<WorkbookHostRange> inner;
+    if (!location.isValid() || !formatA1Reference(location, a1, false, true) ||
+        !host_->getSheetRange(location.book, location.sheet, a1, inner) || !inner || !inner->getValues(grid))
+      return false;
+  }
+  if (!linkGridFits(grid, location)) return false;
+  const std::wstring key = locationKey(location, nullptr);
+  Symbol* blockSymbol = symbols_->find(key);
+  if (!blockSymbol) {
+    blockSymbol = symbols_->findOrInsert(key);
+    if (!blockSymbol || !blockSymbol->value.makeArray(grid.rows, grid.columns)) return false;
+    giveLinkLocation(*blockSymbol, location);
+    for (std::int32_t row = 0; row < grid.rows; ++row)
+      for (std::int32_t column = 0; column < grid.columns; ++column)
+        cellToValue(grid.at(row, column), blockSymbol->value.array->at(row, column), false);
+  }
+  if (!hasLinkFormula(*blockSymbol)) {
+    std::wstring formula;
+    if (!block->getArrayFormula(formula)) return false;
+    if (formula.empty() && !block->getFormulaText(formula)) return false;
+    setLinkFormula(*blockSymbol, formula);
+    if (!dataTable) blockSymbol->setArrayFormula(1);
+  }
+  sameBlock = blockSymbol == &symbol;
+  if (!sameBlock) symbol.list.append(blockSymbol, true);
+  return true;
+}
+
+bool CWorkbookModel::readSpillAnchor(WorkbookHostRange& range, Symbol& symbol) {
+  std::unique_ptr<WorkbookHostRange> anchor;
+  range.getSpillAnchor(anchor);
+  CellLocation location;
+  if (!anchor || !rangeLocation(*anchor, location, true)) return false;
+  const std::wstring key = locationKey(location, nullptr);
+  Symbol* anchorSymbol = symbols_->find(key);
+  if (!anchorSymbol) {
+    InlineCell cell;
+    if (!anchor->getValue(cell)) return false;
+    anchorSymbol = symbols_->findOrInsert(key);
+    if (!anchorSymbol) return false;
+    giveLinkLocation(*anchorSymbol, location);
+    cellToValue(cell, anchorSymbol->value, false);
+  }
+  if (!hasLinkFormula(*anchorSymbol)) {
+    InlineCell formula;
+    if (!anchor->getFormula(formula)) return false;
+    setLinkFormula(*anchorSymbol,
+               withoutEtaPrefix(formula.type == InlineCell::Type::text && formula.text ? *formula.text : L""));
+  }
+  if (anchorSymbol != &symbol) symbol.list.append(anchorSymbol, true);
+  return true;
+}
+
+void CWorkbookModel::rewriteStructuredText(const std::wstring& text, const CellLocation& result) {
+  Symbol* current = context_->currentSymbol();
+  const CellLocation* at = current ? current->value.location.get() : nullptr;
+  if (context_->formulaRewriteMode != 2 || !at || !at->isValid() || !hasLinkFormula(*current) || !result.isValid() ||
+      result.book != 0)
+    return;
+  std::wstring key;
+  std::wstring replacement;
+  if (!formatSheetQualifiedName(result, key) || !qualifiedReferenceText(*at, result, key, replacement)) return;
+  std::wstring formula = *current->definition->formulaText;
+  std::int32_t position = 0;
+  while (replaceInText(formula, text, replacement, &position)) {
+  }
+  current->definition->formulaText = std::move(formula);
+}
+
+Symbol* CWorkbookModel::resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                                           bool* found, const wchar_t* suffix) {
+  std::wstring formula;
+  const bool known = readNameFormula(book, 0, name, formula);
+  Value evaluated(context_);
+  if (!known) {
+    std::wstring evaluation = name;
+    std::wstring sheetText;
+    if (sheet > 0 && sheet <= sheetCount(book) && sheet != activeSheet && name.find(L'!') == std::wstring::npos &&
+        sheetName(book, sheet, sheetText))
+      evaluation = L"'" + sheetText + L"'!" + name;
+    if (!evaluateText(evaluation, evaluated)) return nullptr;
+  }
+  const std::wstring key = (book != 0 ? L"b" + std::to_wstring(book) : std::wstring()) + L"s" + std::to_wstring(sheet) +
+                           L"!" + name + linkSuffixText(suffix);
+  if (Symbol* existing = symbols_->find(key)) {
+    if (found) *found = true;
+    return existing;
+  }
+  Symbol* symbol = symbols_->findOrInsert(key);
+  if (!symbol) return nullptr;
+  symbol->value.location = std::make_unique<CellLocation>();
+  symbol->value.location->book = static_cast<std::uint8_t>(book);
+  symbol->value.location->sheet = static_cast<std::uint8_t>(sheet);
+  if (!known) {
+    symbol->value.assign(evaluated);
+    return symbol;
+  }
+  std::size_t first = formula.find_first_not_of(L" \t");
+  if (first == std::wstring::npos || formula[first] != L'=') formula.insert(0, L"=");
+  setLinkFormula(*symbol, std::move(formula));
+  symbol->markVolatile(1);
+  return symbol;
+}
+
+bool CWorkbookModel::readNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                                     std::wstring& formula) {
+  const WorkbookRecord* record = findBook(book);
+  if (!record || !host_) return false;
+  const std::size_t bang = name.find(L'!');
+  const std::wstring bare = bang == std::wstring::npos ? name : name.substr(bang + 1);
+  std::wstring text;
+  const bool known = sheet >= 1 && sheet <= record->sheetCount() ? host_->getSheetNameFormula(book, sheet, bare, text)
+                                                                 : host_->getNameFormula(book, bare, text);
+  if (!known) return false;
+  // The host keeps a LAMBDA with its file-format prefixes; the formula
+  // compiles as written without them.
+  if (isLambdaFormula(text)) {
+    removeAllIgnoringCase(text, L"_xlfn.");
+    removeAllIgnoringCase(text, L"_xlpm.");
+  }
+  formula = std::move(text);
+  return true;
+}
+
+bool CWorkbookModel::isDefinedName(const std::wstring&, bool&, bool&) { return false; }
+
+bool CWorkbookModel::evaluateText(const std::wstring& text, Value& value) {
+  value.release();
+  InlineCell cell;
+  InlineGrid grid;
+  bool ok = host_->evaluate(text, cell, grid);
+  if (ok && (grid.rows < 1 || grid.columns < 1)) {
+    cellToValue(cell, value, false);
+    ok = value.kind != kind::empty;
+  } else if (ok) {
+    ok = grid.isWellFormed() && linkCellCount(grid.rows, grid.columns) <= kMaxReadCells &&
+         value.makeArray(grid.rows, grid.columns);
+    for (std::int32_t row = 0; ok && row < grid.rows; ++row)
+      for (std::int32_t column = 0; ok && column < grid.columns; ++column) {
+        Value& element = value.array->at(row, column);
+        cellToValue(grid.at(row, column), element, false);
+        ok = element.kind != kind::empty;
+      }
+  }
+  if (!ok) value.release();
+  return ok;
+}
+
+Symbol* CWorkbookModel::resolveExternalReference(const std::wstring& text, const wchar_t* suffix) {
+  std::unique_ptr<WorkbookHostRange> range;
+  if (!host_->getRangeByText(text, range) || !range) {
+    std::wstring path;
+    if (!context_->allowExternalWorkbooks || !externalBookName(text, path) || !host_->openWorkbook(path)) {
+      context_->setError(kErrorExternalWorkbook, text.c_str());
+      return nullptr;
+    }
+    if (!host_->getRangeByText(text, range) || !range) {
+      context_->setError(kErrorUnknownName, text.c_str());
+      return nullptr;
+    }
+  }
+  const std::wstring key = text + linkSuffixText(suffix);
+  if (Symbol* existing = symbols_->find(key)) return existing;
+  Symbol* symbol = symbols_->findOrInsert(key);
+  if (!symbol) return nullptr;
+  bool read = false;
+  if (range->isSingleCell()) {
+    InlineCell cell;
+    read = range->getValue(cell);
+    if (read) cellToValue(cell, symbol->value, false);
+  } else {
+    InlineGrid grid;
+    read = range->getValues(grid) && grid.isWellFormed() && linkCellCount(grid.rows, grid.columns) <= kMaxReadCells &&
+           symbol->value.makeArray(grid.rows, grid.columns);
+    for (std::int32_t row = 0; read && row < grid.rows; ++row)
+      for (std::int32_t column = 0; column < grid.columns; ++column)
+        cellToValue(grid.at(row, column), symbol->value.array->at(row, column), false);
+  }
+  if (!read) {
+    context_->setError(kErrorRangeFailure, text.c_str());
+    return nullptr;
+  }
+  return symbol;
+}
+
+WorkbookRecord* CWorkbookModel::findOrOpenBook(const std::wstring& name, bool report) {
+  if (WorkbookRecord* known = findBookByName(name)) return known;
+  if (!context_ || !context_->allowExternalWorkbooks) {
+    if (report && context_) context_->setError(kErrorExternalWorkbook, name.c_str());
+    return nullptr;
+  }
+  if (!host_ || !host_->openWorkbook(name) || bookCount >= 255) return nullptr;
+  auto record = std::make_unique<WorkbookRecord>();
+  record->index = static_cast<std::uint8_t>(++bookCount);
+  std::wstring second;
+  if (!host_->getBookName(record->index, record->name, second) || !loadSheets(*record)) return nullptr;
+  books.push_back(std::move(record));
+  return books.back().get();
+}
+
+bool CWorkbookModel::loadSheets(WorkbookRecord& book) {
+  std::int32_t count = 0;
+  if (!host_->getSheetCount(book.index, count) || count < 0 || count > 255) return false;
+  book.sheets.clear();
+  book.sheets.resize(static_cast<std::size_t>(count) + 1);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    auto sheet = std::make_unique<SheetRecord>();
+    sheet->index = static_cast<std::uint8_t>(i);
+    sheet->book = &book;
+    if (!host_->getSheetName(book.index, i, sheet->name)) return false;
+    if (!host_->getSheetFlag(book.index, i, sheet->hostSheetFlag)) sheet->hostSheetFlag = 0;
+    std::int32_t type = 0;
+    if (host_->getSheetType(book.index, i, type)) sheet->isWorksheet = type == kHostWorksheetType;
+    const bool active = book.index == activeBook;
+    if (active && i == activeSheet) activeSheetIsWorksheet = sheet->isWorksheet;
+    sheet->usedRange.init();
+    HostRect used;
+    if (active && host_->getUsedRange(book.index, i, used) && used.firstRow > 0 && used.firstColumn > 0)
+      sheet->usedRange.set(i, used.firstRow, used.firstColumn, used.lastRow, used.lastColumn, 0);
+    book.sheets[static_cast<std::size_t>(i)] = std::move(sheet);
+  }
+  return true;
+}
+
+bool CWorkbookModel::parseReference(std::int32_t book, const std::wstring& text, CellLocation& location, bool a1) {
+  location.init();
+  const WorkbookRecord* record = nullptr;
+  std::wstring path;
+  if (externalBookName(text, path))
+    record = findOrOpenBook(path, false);
+  else if (book >= 0)
+    record = findBook(book);
+  if (!record) return false;
+  location.book = record->index == activeBook ? 0 : record->index;
+  location.sheet = 0;
+  const std::size_t bang = text.find(L'!');
+  if (bang != std::wstring::npos) {
+    const std::size_t close = text.substr(0, bang).find(L']');
+    std::wstring_view part = std::wstring_view(text).substr(0, bang);
+    if (close != std::wstring::npos) part.remove_prefix(close + 1);
+    if (part.starts_with(L'\'')) part.remove_prefix(1);
+    if (part.ends_with(L'\'')) part.remove_suffix(1);
+    for (std::int32_t i = 1; i <= record->sheetCount() && location.sheet == 0; ++i)
+      if (equalsIgnoringAsciiCase(record->sheet(i)->name, part)) location.sheet = static_cast<std::uint8_t>(i);
+    if (location.sheet == 0) return false;
+  }
+  return a1 ? parseA1(text, location) : parseR1C1(text, location);
+}
+
+bool CWorkbookModel::locateText(std::int32_t, const std::wstring& text, CellLocation& location) {
+  std::unique_ptr<WorkbookHostRange> range;
+  if (!host_ || !host_->getRangeByText(text, range) || !range) {
+    if (context_) context_->setError(kErrorUnknownName, text.c_str());
+    return false;
+  }
+  return rangeLocation(*range, location, true);
+}
+
+}  // namespace kelvo

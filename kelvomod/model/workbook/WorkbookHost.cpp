@@ -1,0 +1,38 @@
+#include "kelvomod/model/workbook/WorkbookHost.h"
+
+#include "kelvomod/runtime/CellLocation.h"
+
+namespace kelvo {
+
+void InlineGrid::allocate(std::int32_t rowCount, std::int32_t columnCount) {
+  clear();
+  if (rowCount < 1 || columnCount < 1) return;
+  rows = rowCount;
+  columns = columnCount;
+  cells.assign(static_cast<std::size_t>(rows), std::vector<InlineCell>(static_cast<std::size_t>(columns)));
+}
+
+void InlineGrid::clear() {
+  cells.clear();
+  rows = columns = 0;
+}
+
+bool InlineGrid::isWellFormed() const {
+  if (rows < 1 || columns < 1 || cells.size() != static_cast<std::size_t>(rows)) return false;
+  for (const auto& row : cells)
+    if (row.size() != static_cast<std::size_t>(columns)) return false;
+  return true;
+}
+
+HostRect HostRect::fromLocation(const CellLocation& location) {
+  HostRect rect;
+  rect.book = location.book;
+  rect.sheet = location.sheet;
+  rect.firstColumn = location.column;
+  rect.firstRow = location.row;
+  rect.lastColumn = location.lastColumn;
+  rect.lastRow = location.lastRow;
+  return rect;
+}
+
+}  // namespace kelvo

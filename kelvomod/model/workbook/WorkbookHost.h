@@ -1,0 +1,116 @@
+#pragma once
+// The spreadsheet side of a workbook model: an abstract host that hands out
+// books, sheets, defined names, evaluations and pivot-table parts, and the
+// range objects through which cells, formulas, array blocks and spills are
+// read. The interpreter never reads workbook files itself; an embedding
+// spreadsheet application implements these. Every operation answers true
+// on success; a range handed out through an out-parameter belongs to the
+// caller.
+
+#include "kelvomod/runtime/VariantCell.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+struct CellLocation;
+
+// A cell exchanged with the host. A text cell's text belongs to the host's
+// side; whoever keeps it copies it.
+using InlineCell = VariantCell;
+
+// Rows of cells; cell (r, c) is row r, element c, both from 0.
+struct InlineGrid {
+  // Clears the grid and makes rows x columns empty cells.
+  void allocate(std::int32_t rowCount, std::int32_t columnCount);
+  // Frees the rows (not the cell texts) and zeroes both counts.
+  void clear();
+  InlineCell& at(std::int32_t r, std::int32_t c) { return cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+  // Rows and columns above 0, and every row that long.
+  bool isWellFormed() const;
+
+  std::int32_t rows = 0;
+  std::int32_t columns = 0;
+  std::vector<std::vector<InlineCell>> cells;
+};
+
+// A rectangle handed to the host, 1-based.
+struct HostRect {
+  static HostRect fromLocation(const CellLocation& location);
+
+  std::int16_t book = 0;
+  std::int16_t sheet = 0;
+  std::int32_t firstColumn = 0;
+  std::int32_t firstRow = 0;
+  std::int32_t lastColumn = 0;
+  std::int32_t lastRow = 0;
+};
+
+class WorkbookHostRange {
+ public:
+  virtual ~WorkbookHostRange() = default;
+  virtual bool getRect(HostRect& rect) = 0;
+  virtual bool isSingleCell() = 0;
+  virtual bool isMultiArea() = 0;
+  virtual bool hasArrayFormula() = 0;  // the cell belongs to an array-formula block
+  virtual bool hasSpill() = 0;         // the cell belongs to a dynamic-array spill
+  virtual bool getValues(InlineGrid& grid) = 0;
+  virtual bool getValue(InlineCell& cell) = 0;  // of a one-cell range
+  // The range of cell (row, column), both from 1 within the range.
+  virtual bool getCell(std::int32_t row, std::int32_t column, std::unique_ptr<WorkbookHostRange>& cell) = 0;
+  virtual bool getArrayBlock(std::unique_ptr<WorkbookHostRange>& block) = 0;
+  // The spill's anchor cell, or null.
+  virtual void getSpillAnchor(std::unique_ptr<WorkbookHostRange>& anchor) = 0;
+  virtual bool getArrayFormula(std::wstring& formula) = 0;
+  // One text cell per cell with its formula text.
+  virtual bool getFormulas(InlineGrid& grid) = 0;
+  virtual bool getFormula(InlineCell& cell) = 0;  // of a one-cell range
+  virtual bool getFormulaText(std::wstring& formula) = 0;
+  // One row per range row; element 0 not 0 marks the row.
+  virtual bool getRowFlags(InlineGrid& grid) = 0;
+};
+
+class WorkbookHost {
+ public:
+  virtual ~WorkbookHost() = default;
+  // True when the host has the workbook of that file name or path open.
+  virtual bool openWorkbook(const std::wstring& path) = 0;
+  virtual bool getSheetRange(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+                             std::unique_ptr<WorkbookHostRange>& range) = 0;
+  // A reference text in the host's own syntax (an external workbook or a
+  // defined name included).
+  virtual bool getRangeByText(const std::wstring& text, std::unique_ptr<WorkbookHostRange>& range) = 0;
+  virtual bool getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn, std::int32_t firstRow,
+                              std::int32_t lastColumn, std::int32_t lastRow,
+                              std::unique_ptr<WorkbookHostRange>& range) = 0;
+  // A single value into cell, or an array into grid (rows and columns above
+  // 0).
+  virtual bool evaluate(const std::wstring& text, InlineCell& cell, InlineGrid& grid) = 0;
+  virtual bool getBookName(std::int32_t book, std::wstring& name, std::wstring& second) = 0;
+  virtual bool getNameFormula(std::int32_t book, const std::wstring& name, std::wstring& formula) = 0;
+  virtual bool getSheetCount(std::int32_t book, std::int32_t& count) = 0;
+  virtual bool getSheetName(std::int32_t book, std::int32_t sheet, std::wstring& name) = 0;
+  virtual bool getSheetFlag(std::int32_t book, std::int32_t sheet, std::uint8_t& flag) = 0;
+  // -4167 is a worksheet.
+  virtual bool getSheetType(std::int32_t book, std::int32_t sheet, std::int32_t& type) = 0;
+  virtual bool getSheetNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                                   std::wstring& formula) = 0;
+  virtual bool getUsedRange(std::int32_t book, std::int32_t sheet, HostRect& rect) = 0;
+  virtual bool getPivotName(const HostRect& rect, std::wstring& name) = 0;
+  virtual bool getPivotRanges(const HostRect& rect, std::unique_ptr<WorkbookHostRange>& rowLabels,
+                              std::unique_ptr<WorkbookHostRange>& columnLabels,
+                              std::unique_ptr<WorkbookHostRange>& dataBody,
+                              std::unique_ptr<WorkbookHostRange>& wholeTable) = 0;
+  virtual bool getPivotFields(const HostRect& rect, std::vector<std::wstring>& columnFields,
+                              std::vector<std::wstring>& rowFields) = 0;
+  // Per field, its items; the two field counts are those getPivotFields
+  // gave.
+  virtual bool getPivotItems(const HostRect& rect, std::int32_t columnFieldCount,
+                             std::vector<std::vector<std::wstring>>& columnItems, std::int32_t rowFieldCount,
+                             std::vector<std::vector<std::wstring>>& rowItems) = 0;
+};
+
+}  // namespace kelvo
