@@ -94,7 +94,7 @@ DataFrame Model::posteriorProbabilities(const DataFrame& features) const {
   return frame;
 }
 
-WString Model::toJSON() const {
+WString Model::modelJSON() const {
   web::json::value document = modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS,
                                             getName(), getModelName(), colNames_);
   document["numNeighbors"] = web::json::value::number(k_);
@@ -142,7 +142,7 @@ DataFrame Model::predict(const DataFrame& data) const {
   return integerColumnFrame(L"clusters", std::move(clusters));
 }
 
-WString Model::toJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::KMEANS); }
+WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::KMEANS); }
 
 Model Estimator::fitted(const DataFrame& data) const {
   const NumericRows rows = numericRows(data, "data to cluster");

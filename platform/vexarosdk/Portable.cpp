@@ -20,7 +20,7 @@ void writeModelFile(const WString& path, const WString& text) {
 
 void JSONModel::Exportable::toJSON(const WString& path) const { writeModelFile(path, toJSON()); }
 
-WString PMML::Exportable::toPMML() const {
+WString PMML::Exportable::modelPMML() const {
   throw Exception("This model has no PMML form.", Unsupported);
 }
 

@@ -24,9 +24,12 @@ namespace JSONModel {
 class Exportable {
  public:
   virtual ~Exportable() = default;
-  virtual WString toJSON() const = 0;
+  WString toJSON() const { return modelJSON(); }
   // Writes toJSON() to the file at path (UTF-8).
   void toJSON(const WString& path) const;
+
+ private:
+  virtual WString modelJSON() const = 0;
 };
 
 }  // namespace JSONModel
@@ -37,8 +40,11 @@ class Exportable {
  public:
   virtual ~Exportable() = default;
   // PMML 4.4 of the model; a model without a PMML form throws Unsupported.
-  virtual WString toPMML() const;
+  WString toPMML() const { return modelPMML(); }
   void toPMML(const WString& path) const;
+
+ private:
+  virtual WString modelPMML() const;
 };
 
 }  // namespace PMML

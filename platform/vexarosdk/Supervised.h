@@ -16,8 +16,6 @@ class Modelable : public NamedObject,
                   public PMML::Exportable,
                   public Kelvo::Portable {
  public:
-  using JSONModel::Exportable::toJSON;
-  using PMML::Exportable::toPMML;
   // One column named "predictions": numbers for a regressor, class labels
   // for a classifier.
   virtual DataFrame predict(const DataFrame& features) const = 0;

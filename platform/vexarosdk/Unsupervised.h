@@ -16,8 +16,6 @@ class Transformable : public NamedObject,
                       public PMML::Exportable,
                       public Kelvo::Portable {
  public:
-  using JSONModel::Exportable::toJSON;
-  using PMML::Exportable::toPMML;
   virtual DataFrame transform(const DataFrame& data) const = 0;
 };
 
@@ -41,8 +39,6 @@ class Clusterable : public NamedObject,
                     public PMML::Exportable,
                     public Kelvo::Portable {
  public:
-  using JSONModel::Exportable::toJSON;
-  using PMML::Exportable::toPMML;
   // The cluster numbers (from 1) of the rows the model was fitted on.
   virtual const std::vector<int>& fittedClusters() const = 0;
   // The centre of each cluster over the fitted columns.
@@ -67,8 +63,6 @@ class Forecastable : public NamedObject,
                      public PMML::Exportable,
                      public Kelvo::Portable {
  public:
-  using JSONModel::Exportable::toJSON;
-  using PMML::Exportable::toPMML;
   virtual const std::vector<double>& forecasts() const = 0;
   virtual const std::vector<double>& fittedValues() const = 0;
 };

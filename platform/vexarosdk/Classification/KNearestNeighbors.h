@@ -16,11 +16,11 @@ class Model : public Supervised::Modelable {
   bool isClassifier() const override { return true; }
   // The share of the k neighbours in each class, one column per class.
   DataFrame posteriorProbabilities(const DataFrame& features) const override;
-  WString toJSON() const override;
   WString toKelvo() const override;
   void fromKelvoString(const WString&) override {}
 
  private:
+  WString modelJSON() const override;
   // Per row of features, the neighbours' class indices.
   std::vector<std::vector<int>> neighbourClasses(const DataFrame& features) const;
 

@@ -163,7 +163,7 @@ DataFrame Model::getMergingHistory() const {
   return frame;
 }
 
-WString Model::toJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::HIERARCHICAL); }
+WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::HIERARCHICAL); }
 
 WString Estimator::getLinkageString(LinkageType linkage) {
   switch (linkage) {

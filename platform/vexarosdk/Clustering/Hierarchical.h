@@ -30,9 +30,9 @@ class Model : public FittedClusters {
   int getNumClusters() const { return numClusters_; }
   // Columns "first", "second" (1-based, as above) and "height".
   DataFrame getMergingHistory() const;
-  WString toJSON() const override;
 
  private:
+  WString modelJSON() const override;
   std::vector<Merge> merges_;
   int numClusters_;
 };

@@ -11,7 +11,9 @@ class Model : public FittedClusters {
   using FittedClusters::FittedClusters;
   // The number of the nearest centre for each row.
   DataFrame predict(const DataFrame& data) const;
-  WString toJSON() const override;
+
+ private:
+  WString modelJSON() const override;
 };
 
 class Estimator : public Unsupervised::Clustering::Estimatable {

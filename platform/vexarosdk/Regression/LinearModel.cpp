@@ -46,22 +46,22 @@ DataFrame Model::predict(const DataFrame& features) const {
 }
 
 DataFrame Model::coefficients() const {
-  StringVector names;
+  StringVector terms;
   std::vector<double> values;
   if (hasIntercept_) {
-    names.push_back(L"(Intercept)");
+    terms.push_back(L"(Intercept)");
     values.push_back(intercept_);
   }
   for (std::size_t col = 0; col < colNames_.size(); ++col) {
-    names.push_back(colNames_[col]);
+    terms.push_back(colNames_[col]);
     values.push_back(slopes_[col]);
   }
-  DataFrame frame = numberColumnFrame(L"coefficients", std::move(values));
-  frame.setRowNames(names);
+  DataFrame frame = textColumnFrame(L"term", std::move(terms));
+  frame.append(DataFrameColumn(L"coefficient", Vector(std::move(values))));
   return frame;
 }
 
-WString Model::toJSON() const {
+WString Model::modelJSON() const {
   web::json::value document =
       modelDocument(Kelvo::ModelType::REGRESSION, Kelvo::ModelAlgorithm::LINEAR_REGRESSION, getName(), getModelName(),
                     colNames_);
@@ -70,7 +70,7 @@ WString Model::toJSON() const {
   return serializedDocument(document);
 }
 
-WString Model::toPMML() const {
+WString Model::modelPMML() const {
   return linearPmml(L"regression", getModelName(), colNames_, intercept_, slopes_);
 }
 

@@ -21,10 +21,9 @@ class Model : public Supervised::Modelable {
 
   DataFrame predict(const DataFrame& features) const override;
   bool isClassifier() const override { return false; }
-  // Rows "(Intercept)" (when fitted) and one per column; column "coefficients".
+  // Columns "term" ("(Intercept)" when fitted, then the column names) and
+  // "coefficient".
   DataFrame coefficients() const override;
-  WString toJSON() const override;
-  WString toPMML() const override;
   WString toKelvo() const override;
   void fromKelvoString(const WString&) override {}
 
@@ -33,6 +32,8 @@ class Model : public Supervised::Modelable {
   const std::vector<double>& getSlopes() const { return slopes_; }
 
  private:
+  WString modelPMML() const override;
+  WString modelJSON() const override;
   StringVector colNames_;
   bool hasIntercept_;
   double intercept_;

@@ -26,7 +26,7 @@ void checkSmoothingParameter(const wchar_t* name, double value) {
   if (!(value >= 0.0 && value <= 1.0)) throwBadModelInput("The parameter " + quoted(name) + " must lie between 0 and 1.");
 }
 
-web::json::value smoothingParameters(std::initializer_list<std::pair<const char*, double>> values) {
+web::json::value parametersDocument(const SmoothingParameters& values) {
   web::json::value parameters = web::json::value::object(true);
   for (const auto& [name, value] : values) parameters[name] = web::json::value::number(value);
   return parameters;
@@ -46,26 +46,26 @@ std::shared_ptr<Model> holtModel(const std::vector<double>& series, double alpha
   std::vector<double> forecasts;
   for (int h = 1; h <= numForecasts; ++h) forecasts.push_back(level + h * trend);
   return std::make_shared<Model>(Kelvo::ModelAlgorithm::DOUBLE_EXPONENTIAL, std::move(fitted), std::move(forecasts),
-                                 smoothingParameters({{"levelParam", alpha}, {"trendParam", beta}}));
+                                 SmoothingParameters({{"levelParam", alpha}, {"trendParam", beta}}));
 }
 
 }  // namespace
 
-Model::Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts, web::json::value parameters)
+Model::Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts, SmoothingParameters parameters)
     : algorithm_(std::move(algorithm)),
       fitted_(std::move(fitted)),
       forecasts_(std::move(forecasts)),
       parameters_(std::move(parameters)) {}
 
-WString Model::toJSON() const {
+WString Model::modelJSON() const {
   web::json::value document = modelDocument(Kelvo::ModelType::TIME_SERIES, algorithm_, getName(), getModelName(), {});
-  document["parameters"] = parameters_;
+  document["parameters"] = parametersDocument(parameters_);
   document["fittedValues"] = jsonNumbers(fitted_);
   document["forecasts"] = jsonNumbers(forecasts_);
   return serializedDocument(document);
 }
 
-WString Model::toKelvo() const { return serializedDocument(parameters_); }
+WString Model::toKelvo() const { return serializedDocument(parametersDocument(parameters_)); }
 
 namespace Exponential {
 
@@ -79,7 +79,7 @@ std::shared_ptr<TimeSeries::Forecastable> Estimator::fit(const DataFrame& X) con
   }
   auto model = std::make_shared<Model>(Kelvo::ModelAlgorithm::EXPONENTIAL, std::move(fitted),
                                        std::vector<double>(static_cast<std::size_t>(numForecasts_), level),
-                                       smoothingParameters({{"levelParam", level_}}));
+                                       SmoothingParameters({{"levelParam", level_}}));
   model->setName(getName());
   return model;
 }
@@ -151,7 +151,7 @@ std::shared_ptr<TimeSeries::Forecastable> Estimator::fit(const DataFrame& X) con
   }
   auto model = std::make_shared<Model>(Kelvo::ModelAlgorithm::MOVING_AVERAGE, fitted,
                                        std::vector<double>(static_cast<std::size_t>(numForecasts_), fitted.back()),
-                                       smoothingParameters({{"movingAverageOrder", order_}}));
+                                       SmoothingParameters({{"movingAverageOrder", order_}}));
   model->setName(getName());
   return model;
 }

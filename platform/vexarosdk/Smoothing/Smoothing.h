@@ -6,30 +6,34 @@
 
 #include "platform/vexarosdk/Unsupervised.h"
 
-#include <cpprest/json.h>
+#include <string>
+#include <utility>
 
 #include <vector>
 
 namespace Vexaro::Smoothing {
+
+// The parameters a model was fitted with, by name.
+using SmoothingParameters = std::vector<std::pair<std::string, double>>;
 
 // The fitted series of any smoothing method: one-step fitted values and
 // the forecasts past the end.
 class Model : public TimeSeries::Forecastable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
-  Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts, web::json::value parameters);
+  Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts, SmoothingParameters parameters);
 
   const std::vector<double>& forecasts() const override { return forecasts_; }
   const std::vector<double>& fittedValues() const override { return fitted_; }
-  WString toJSON() const override;
   WString toKelvo() const override;
   void fromKelvoString(const WString&) override {}
 
  private:
+  WString modelJSON() const override;
   WString algorithm_;
   std::vector<double> fitted_;
   std::vector<double> forecasts_;
-  web::json::value parameters_;
+  SmoothingParameters parameters_;
 };
 
 namespace Exponential {

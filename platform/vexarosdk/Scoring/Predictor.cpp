@@ -1,0 +1,111 @@
+#include "platform/vexarosdk/Scoring/Predictor.h"
+
+#include "platform/pellum/FileText.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
+#include "platform/vexarosdk/Regression/LinearModel.h"
+#include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/UnsupportedAlgorithms.h"
+
+namespace Vexaro {
+namespace {
+
+// The document itself when it starts like one, else the file it names.
+WString documentSource(const WString& source, wchar_t opening) {
+  const auto first = source.find_first_not_of(L" \t\r\n");
+  if (first != WString::npos && source[first] == opening) return source;
+  return Util::readFile(source);
+}
+
+// The model type of a JSON model document, or empty when it is none.
+WString jsonModelType(const WString& source) {
+  try {
+    return documentText(parsedModelDocument(documentSource(source, L'{')), "type");
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
+WString pmmlFunction(const WString& source) {
+  try {
+    return pmmlFunctionName(documentSource(source, L'<'));
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
+bool isTransformationFamily(const WString& type) {
+  using Kelvo::ModelType;
+  return type == ModelType::TRANSFORMATION || type == ModelType::FEATURE_SELECTION ||
+         type == ModelType::TEXT_MINING || type == ModelType::BIG_DATA || type == ModelType::AFFINITY;
+}
+
+}  // namespace
+
+namespace Scoring {
+
+void Predictor::fromJSONString(const WString& content) {
+  const web::json::value document = parsedModelDocument(content);
+  const WString algorithm = documentText(document, "algorithm");
+  if (documentText(document, "type") != Kelvo::ModelType::REGRESSION) {
+    throwBadModelInput("The model document holds no regression model.");
+  }
+  if (algorithm != Kelvo::ModelAlgorithm::LINEAR_REGRESSION) throwUnsupportedAlgorithm(algorithm);
+  model_ = std::make_shared<Regression::LinearModel::Model>(Regression::LinearModel::Model::fromJSONDocument(document));
+}
+
+void Predictor::fromJSONFile(const WString& path) { fromJSONString(Util::readFile(path)); }
+
+void Predictor::fromPMMLString(const WString& content) {
+  PmmlRegression regression = readRegressionPmml(content);
+  if (regression.functionName != L"regression") throwBadModelInput("The PMML document holds no regression model.");
+  auto model = std::make_shared<Regression::LinearModel::Model>(std::move(regression.colNames), true,
+                                                                 regression.intercept, std::move(regression.slopes));
+  model->setModelName(regression.modelName);
+  model_ = std::move(model);
+}
+
+void Predictor::fromPMMLFile(const WString& path) { fromPMMLString(Util::readFile(path)); }
+
+const Supervised::Modelable& Predictor::loaded() const {
+  if (!model_) throwBadModelInput("No model is loaded for scoring.");
+  return *model_;
+}
+
+DataFrame Predictor::predict(const DataFrame& features) const { return loaded().predict(features); }
+
+WString Predictor::kelvoReportPredictor(const Kelvo::ExportList& exports, const WString& reportName,
+                                        Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
+                                        const WString& simulationText) const {
+  loaded();
+  return Kelvo::Reporter::regression(exports, reportName, database, model_, X, Y, false, DataFrame(), simulationText);
+}
+
+void Predictor::fromKelvoString(const WString& text) { readUnusedSettings(text); }
+
+}  // namespace Scoring
+
+bool JSONModel::Importable::isClassifier(const WString& source) {
+  return jsonModelType(source) == Kelvo::ModelType::CLASSIFICATION;
+}
+bool JSONModel::Importable::isRegressor(const WString& source) {
+  return jsonModelType(source) == Kelvo::ModelType::REGRESSION;
+}
+bool JSONModel::Importable::isClusterizer(const WString& source) {
+  return jsonModelType(source) == Kelvo::ModelType::CLUSTERING;
+}
+bool JSONModel::Importable::isTransformer(const WString& source) {
+  return isTransformationFamily(jsonModelType(source));
+}
+bool JSONModel::Importable::isForecaster(const WString& source) {
+  return jsonModelType(source) == Kelvo::ModelType::TIME_SERIES;
+}
+
+bool PMML::Importable::isClassifier(const WString& source) { return pmmlFunction(source) == L"classification"; }
+bool PMML::Importable::isRegressor(const WString& source) { return pmmlFunction(source) == L"regression"; }
+bool PMML::Importable::isClusterizer(const WString& source) { return pmmlFunction(source) == L"clustering"; }
+bool PMML::Importable::isTransformer(const WString&) { return false; }
+bool PMML::Importable::isForecaster(const WString&) { return false; }
+
+}  // namespace Vexaro
