@@ -28,10 +28,10 @@ NumericRows numericRows(const DataFrame& frame, const std::string& what) {
   NumericRows data;
   data.rows = frame.getNumRows();
   data.cols = frame.getNumCols();
-  data.values.resize(data.rows * data.cols);
+  data.values.reserve(data.rows * data.cols);
   for (std::size_t col = 0; col < data.cols; ++col) {
     const std::vector<double> column = numericValues(frame(Util::all, col), what);
-    for (std::size_t row = 0; row < data.rows; ++row) data.values[row * data.cols + col] = column[row];
+    data.values.insert(data.values.end(), column.begin(), column.end());
   }
   return data;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Frames as the engines need them: numbers in row-major order, class labels
+// Frames as the engines need them: numbers column by column, class labels
 // as indices of the classes in order of first appearance.
 
 #include "platform/pellum/DataFrame.h"
@@ -13,8 +13,8 @@ namespace Vexaro {
 struct NumericRows {
   std::size_t rows = 0;
   std::size_t cols = 0;
-  std::vector<double> values;  // row-major
-  double at(std::size_t row, std::size_t col) const { return values[row * cols + col]; }
+  std::vector<double> values;  // column-major: column 0's rows first
+  double at(std::size_t row, std::size_t col) const { return values[col * rows + row]; }
 };
 
 // Every column must be numeric (integers or numbers) and every value finite;

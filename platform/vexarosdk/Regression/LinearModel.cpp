@@ -10,13 +10,14 @@
 
 #include <lapacke.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vexaro::Regression::LinearModel {
 namespace {
 
-// Columns whose pivoted-QR diagonal falls below this share of the largest
-// count as dependent.
+// Columns whose QR diagonal falls below this share of the largest count as
+// dependent.
 constexpr double kLinearRankTolerance = 1e-10;
 
 }  // namespace
@@ -39,8 +40,9 @@ Model Model::fromJSONDocument(const web::json::value& document) {
 DataFrame Model::predict(const DataFrame& features) const {
   const NumericRows data = numericRows(modelColumns(features, colNames_), "data to predict");
   std::vector<double> predictions(data.rows, intercept_);
-  for (std::size_t row = 0; row < data.rows; ++row) {
-    for (std::size_t col = 0; col < data.cols; ++col) predictions[row] += slopes_[col] * data.at(row, col);
+  for (std::size_t col = 0; col < data.cols; ++col) {
+    const double* column = data.values.data() + col * data.rows;
+    for (std::size_t row = 0; row < data.rows; ++row) predictions[row] += slopes_[col] * column[row];
   }
   return numberColumnFrame(L"predictions", std::move(predictions));
 }
@@ -84,17 +86,26 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   const lapack_int cols = static_cast<lapack_int>(data.cols + offset);
   if (rows < cols) throwBadModelInput("A linear model needs more rows than coefficients.");
   // Column-major design matrix; the intercept's column of ones first.
-  std::vector<double> design(data.rows * (data.cols + offset), 1.0);
-  for (std::size_t col = 0; col < data.cols; ++col) {
-    double* column = design.data() + (col + offset) * data.rows;
-    for (std::size_t row = 0; row < data.rows; ++row) column[row] = data.at(row, col);
+  std::vector<double> design;
+  design.reserve(data.rows * (data.cols + offset));
+  design.resize(data.rows * offset, 1.0);
+  design.insert(design.end(), data.values.begin(), data.values.end());
+  // Householder QR (blocked); a diagonal of R that is tiny beside the
+  // largest means dependent columns. The data is known to be finite, so
+  // LAPACKE's NaN scan is skipped (the _work form).
+  double optimal = 0.0;
+  LAPACKE_dgels_work(LAPACK_COL_MAJOR, 'N', rows, cols, 1, design.data(), rows, target.data(), rows, &optimal, -1);
+  std::vector<double> work(static_cast<std::size_t>(optimal) + 1);
+  const lapack_int info = LAPACKE_dgels_work(LAPACK_COL_MAJOR, 'N', rows, cols, 1, design.data(), rows, target.data(),
+                                             rows, work.data(), static_cast<lapack_int>(work.size()));
+  if (info < 0) throwBadModelInput("The least-squares solution failed.");
+  double largest = 0.0;
+  for (lapack_int k = 0; k < cols; ++k) largest = std::max(largest, std::fabs(design[k * rows + k]));
+  for (lapack_int k = 0; k < cols; ++k) {
+    if (info > 0 || std::fabs(design[k * rows + k]) <= kLinearRankTolerance * largest) {
+      throwBadModelInput("The columns of the training data are collinear.");
+    }
   }
-  std::vector<lapack_int> pivots(static_cast<std::size_t>(cols), 0);
-  lapack_int rank = 0;
-  const lapack_int info = LAPACKE_dgelsy(LAPACK_COL_MAJOR, rows, cols, 1, design.data(), rows, target.data(), rows,
-                                         pivots.data(), kLinearRankTolerance, &rank);
-  if (info != 0) throwBadModelInput("The least-squares solution failed.");
-  if (rank < cols) throwBadModelInput("The columns of the training data are collinear.");
   std::vector<double> slopes(target.begin() + static_cast<std::ptrdiff_t>(offset),
                              target.begin() + static_cast<std::ptrdiff_t>(cols));
   Model model(X.getColNames(), fitIntercept_, fitIntercept_ ? target[0] : 0.0, std::move(slopes));

@@ -1,5 +1,5 @@
 #pragma once
-// Least-squares linear regression (LAPACK's pivoted QR), with an intercept
+// Least-squares linear regression (LAPACK's QR), with an intercept
 // unless "fitIntercept" is false. Collinear columns throw.
 
 #include "platform/vexarosdk/Supervised.h"
