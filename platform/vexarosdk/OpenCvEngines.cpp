@@ -3,6 +3,7 @@
 
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Clustering/KMeans.h"
+#include "platform/vexarosdk/OpenCvLearners.h"
 
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
@@ -14,6 +15,7 @@
 #include <opencv2/ml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Vexaro {
@@ -182,5 +184,190 @@ void Estimator::fromKelvoString(const WString& text) {
 }
 
 }  // namespace Clustering::KMeans
+
+}  // namespace Vexaro
+
+namespace Vexaro {
+namespace {
+
+constexpr int kNeuronsPerHiddenLayer = 10;
+
+const wchar_t* learnerWord(OpenCvLearner learner) {
+  switch (learner) {
+    case OpenCvLearner::DecisionTree: return Kelvo::ModelAlgorithm::DECISION_TREE.c_str();
+    case OpenCvLearner::RandomTrees: return Kelvo::ModelAlgorithm::RANDOM_TREES.c_str();
+    case OpenCvLearner::NeuralNetwork: return Kelvo::ModelAlgorithm::NEURAL_NETWORK.c_str();
+  }
+  return L"";
+}
+
+cv::Ptr<cv::ml::StatModel> loadedLearner(OpenCvLearner learner, const std::string& text) {
+  switch (learner) {
+    case OpenCvLearner::DecisionTree: return cv::Algorithm::loadFromString<cv::ml::DTrees>(text);
+    case OpenCvLearner::RandomTrees: return cv::Algorithm::loadFromString<cv::ml::RTrees>(text);
+    case OpenCvLearner::NeuralNetwork: return cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(text);
+  }
+  return {};
+}
+
+std::string savedLearner(const cv::ml::StatModel& model) {
+  cv::FileStorage storage(".yml", cv::FileStorage::WRITE | cv::FileStorage::MEMORY);
+  storage << model.getDefaultName() << "{";
+  model.write(storage);
+  storage << "}";
+  return storage.releaseAndGetString();
+}
+
+int activationCode(const WString& activation) {
+  if (activation == L"tanh") return cv::ml::ANN_MLP::SIGMOID_SYM;
+  if (activation == L"relu") return cv::ml::ANN_MLP::RELU;
+  if (activation == L"linear") return cv::ml::ANN_MLP::IDENTITY;
+  throwBadModelInput("The hidden-layer activation " + quoted(activation) + " is not offered.");
+}
+
+}  // namespace
+
+OpenCvModel::OpenCvModel(OpenCvLearner learner, StringVector colNames, StringVector classes, std::string engineText)
+    : learner_(learner), colNames_(std::move(colNames)), classes_(std::move(classes)), engineText_(std::move(engineText)) {}
+
+std::vector<double> OpenCvModel::rawPredictions(const DataFrame& features) const {
+  const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
+  cv::Mat outputs;
+  try {
+    loadedLearner(learner_, engineText_)->predict(sampleMatrix(query), outputs);
+  } catch (const cv::Exception& failure) {
+    throwBadModelInput(std::string("The learner failed to predict: ") + failure.what());
+  }
+  std::vector<double> predictions(query.rows);
+  for (std::size_t row = 0; row < query.rows; ++row) {
+    const int r = static_cast<int>(row);
+    if (learner_ == OpenCvLearner::NeuralNetwork && isClassifier()) {
+      cv::Point best;
+      cv::minMaxLoc(outputs.row(r), nullptr, nullptr, nullptr, &best);
+      predictions[row] = best.x;
+    } else {
+      predictions[row] = outputs.at<float>(r, 0);
+    }
+  }
+  return predictions;
+}
+
+DataFrame OpenCvModel::predict(const DataFrame& features) const {
+  const std::vector<double> raw = rawPredictions(features);
+  if (!isClassifier()) return numberColumnFrame(L"predictions", raw);
+  StringVector labels;
+  for (double index : raw) labels.push_back(classes_[static_cast<std::size_t>(std::lround(index))]);
+  return textColumnFrame(L"predictions", std::move(labels));
+}
+
+DataFrame OpenCvModel::posteriorProbabilities(const DataFrame& features) const {
+  if (!isClassifier()) return {};
+  const std::vector<double> raw = rawPredictions(features);
+  DataFrame frame;
+  for (std::size_t c = 0; c < classes_.size(); ++c) {
+    std::vector<double> shares;
+    for (double index : raw) shares.push_back(std::lround(index) == static_cast<long>(c) ? 1.0 : 0.0);
+    frame.append(DataFrameColumn(classes_[c], Vector(std::move(shares))));
+  }
+  return frame;
+}
+
+WString OpenCvModel::modelJSON() const {
+  web::json::value document =
+      modelDocument(isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
+                    learnerWord(learner_), getName(), getModelName(), colNames_);
+  document["classes"] = jsonTexts(classes_);
+  document["engine"] = web::json::value::string(engineText_);
+  return serializedDocument(document);
+}
+
+OpenCvModel OpenCvEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  const NumericRows training = numericRows(X, "training data");
+  StringVector classes;
+  cv::Mat responses;
+  if (classifier_) {
+    const ClassLabels labels = classLabels(y);
+    if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
+    classes = labels.classes;
+    if (learner_ == OpenCvLearner::NeuralNetwork) {
+      responses = cv::Mat::zeros(static_cast<int>(training.rows), static_cast<int>(classes.size()), CV_32F);
+      for (std::size_t row = 0; row < training.rows; ++row) {
+        responses.at<float>(static_cast<int>(row), labels.indices[row]) = 1.0f;
+      }
+    } else {
+      cv::Mat(labels.indices, true).reshape(1, static_cast<int>(training.rows)).convertTo(responses, CV_32S);
+    }
+  } else {
+    const std::vector<double> target = numericValues(y, "target");
+    cv::Mat(target, true).reshape(1, static_cast<int>(training.rows)).convertTo(responses, CV_32F);
+  }
+  cv::theRNG().state = static_cast<std::uint64_t>(seed_);
+  cv::Ptr<cv::ml::StatModel> model;
+  cv::Ptr<cv::ml::TrainData> data;
+  if (learner_ == OpenCvLearner::NeuralNetwork) {
+    cv::Ptr<cv::ml::ANN_MLP> network = cv::ml::ANN_MLP::create();
+    std::vector<int> layers{static_cast<int>(training.cols)};
+    layers.insert(layers.end(), static_cast<std::size_t>(hiddenLayers_), kNeuronsPerHiddenLayer);
+    layers.push_back(responses.cols);
+    network->setLayerSizes(layers);
+    network->setActivationFunction(activationCode(activation_));
+    network->setTrainMethod(cv::ml::ANN_MLP::RPROP);
+    network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, epochs_, 1e-7));
+    model = network;
+    data = cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses);
+  } else {
+    cv::Mat types(static_cast<int>(training.cols) + 1, 1, CV_8U, cv::Scalar(cv::ml::VAR_ORDERED));
+    types.at<uchar>(static_cast<int>(training.cols)) = classifier_ ? cv::ml::VAR_CATEGORICAL : cv::ml::VAR_ORDERED;
+    data = cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses, cv::noArray(),
+                                     cv::noArray(), cv::noArray(), types);
+    if (learner_ == OpenCvLearner::DecisionTree) {
+      cv::Ptr<cv::ml::DTrees> tree = cv::ml::DTrees::create();
+      tree->setMaxDepth(maxDepth_);
+      tree->setMinSampleCount(minLeaf_);
+      tree->setCVFolds(0);
+      model = tree;
+    } else {
+      cv::Ptr<cv::ml::RTrees> forest = cv::ml::RTrees::create();
+      forest->setMaxDepth(maxDepth_);
+      forest->setMinSampleCount(minLeaf_);
+      forest->setTermCriteria(cv::TermCriteria(cv::TermCriteria::MAX_ITER, numTrees_, 0));
+      model = forest;
+    }
+  }
+  bool trained = false;
+  try {
+    trained = model->train(data);
+  } catch (const cv::Exception& failure) {
+    throwBadModelInput(std::string("The learner failed to train: ") + failure.what());
+  }
+  if (!trained) throwBadModelInput("The learner could not be trained on this data.");
+  OpenCvModel fitted(learner_, X.getColNames(), std::move(classes), savedLearner(*model));
+  fitted.setName(getName());
+  return fitted;
+}
+
+std::shared_ptr<Supervised::Modelable> OpenCvEstimator::internal_fit(const DataFrame& X,
+                                                                     const DataFrameColumn& y) const {
+  return std::make_shared<OpenCvModel>(fit(X, y));
+}
+
+WString OpenCvEstimator::toKelvo() const {
+  return L"{\"maxNumLevels\":" + std::to_wstring(maxDepth_) + L",\"minNumRecordsInLeaves\":" +
+         std::to_wstring(minLeaf_) + L",\"numWeakLearners\":" + std::to_wstring(numTrees_) +
+         L",\"numHiddenLayers\":" + std::to_wstring(hiddenLayers_) + L",\"hiddenLayerActivation\":\"" + activation_ +
+         L"\",\"numEpochs\":" + std::to_wstring(epochs_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
+}
+
+void OpenCvEstimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  settings.readAtLeast(L"maxNumLevels", 1, maxDepth_);
+  settings.readAtLeast(L"minNumRecordsInLeaves", 1, minLeaf_);
+  settings.readAtLeast(L"numWeakLearners", 1, numTrees_);
+  settings.readAtLeast(L"numHiddenLayers", 0, hiddenLayers_);
+  settings.read(L"hiddenLayerActivation", activation_);
+  activationCode(activation_);
+  settings.readAtLeast(L"numEpochs", 1, epochs_);
+  settings.read(L"seed", seed_);
+}
 
 }  // namespace Vexaro
