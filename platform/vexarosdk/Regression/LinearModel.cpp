@@ -1,6 +1,5 @@
 #include "platform/vexarosdk/Regression/LinearModel.h"
 
-#include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -24,18 +23,6 @@ constexpr double kLinearRankTolerance = 1e-10;
 
 Model::Model(StringVector colNames, bool hasIntercept, double intercept, std::vector<double> slopes)
     : colNames_(std::move(colNames)), hasIntercept_(hasIntercept), intercept_(intercept), slopes_(std::move(slopes)) {}
-
-Model Model::fromJSONDocument(const web::json::value& document) {
-  StringVector colNames = documentTexts(document, "colNames");
-  std::vector<double> slopes = documentNumbers(document, "coefficients");
-  if (slopes.size() != colNames.size()) throwBadModelInput("The model's coefficients do not match its columns.");
-  const bool hasIntercept = document.has_field("intercept");
-  Model model(std::move(colNames), hasIntercept, hasIntercept ? documentNumber(document, "intercept") : 0.0,
-              std::move(slopes));
-  model.setName(documentText(document, "name"));
-  model.setModelName(documentText(document, "modelName"));
-  return model;
-}
 
 DataFrame Model::predict(const DataFrame& features) const {
   const NumericRows data = numericRows(modelColumns(features, colNames_), "data to predict");

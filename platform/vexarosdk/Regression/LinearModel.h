@@ -6,18 +6,12 @@
 
 #include <vector>
 
-namespace web::json {
-class value;
-}
-
 namespace Vexaro::Regression::LinearModel {
 
 class Model : public Supervised::Modelable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
   Model(StringVector colNames, bool hasIntercept, double intercept, std::vector<double> slopes);
-  // A model from its JSON document (see toJSON).
-  static Model fromJSONDocument(const web::json::value& document);
 
   DataFrame predict(const DataFrame& features) const override;
   bool isClassifier() const override { return false; }

@@ -4,7 +4,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/PmmlDocument.h"
-#include "platform/vexarosdk/Regression/LinearModel.h"
+#include "platform/vexarosdk/Scoring/SupervisedModelReader.h"
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/UnsupportedAlgorithms.h"
 
@@ -45,44 +45,42 @@ bool isTransformationFamily(const WString& type) {
 
 namespace Scoring {
 
-void Predictor::fromJSONString(const WString& content) {
-  const web::json::value document = parsedModelDocument(content);
-  const WString algorithm = documentText(document, "algorithm");
-  if (documentText(document, "type") != Kelvo::ModelType::REGRESSION) {
-    throwBadModelInput("The model document holds no regression model.");
+void SupervisedScorer::load(std::shared_ptr<Supervised::Modelable> model) {
+  if (model->isClassifier() != classifier_) {
+    throwBadModelInput(classifier_ ? "The model document holds no classifier." : "The model document holds no regressor.");
   }
-  if (algorithm != Kelvo::ModelAlgorithm::LINEAR_REGRESSION) throwUnsupportedAlgorithm(algorithm);
-  model_ = std::make_shared<Regression::LinearModel::Model>(Regression::LinearModel::Model::fromJSONDocument(document));
-}
-
-void Predictor::fromJSONFile(const WString& path) { fromJSONString(Util::readFile(path)); }
-
-void Predictor::fromPMMLString(const WString& content) {
-  PmmlRegression regression = readRegressionPmml(content);
-  if (regression.functionName != L"regression") throwBadModelInput("The PMML document holds no regression model.");
-  auto model = std::make_shared<Regression::LinearModel::Model>(std::move(regression.colNames), true,
-                                                                 regression.intercept, std::move(regression.slopes));
-  model->setModelName(regression.modelName);
   model_ = std::move(model);
 }
 
-void Predictor::fromPMMLFile(const WString& path) { fromPMMLString(Util::readFile(path)); }
+void SupervisedScorer::fromJSONString(const WString& content) { load(supervisedModelFromJSON(content)); }
 
-const Supervised::Modelable& Predictor::loaded() const {
+void SupervisedScorer::fromJSONFile(const WString& path) { fromJSONString(Util::readFile(path)); }
+
+void SupervisedScorer::fromPMMLString(const WString& content) { load(supervisedModelFromPMML(content)); }
+
+void SupervisedScorer::fromPMMLFile(const WString& path) { fromPMMLString(Util::readFile(path)); }
+
+const std::shared_ptr<Supervised::Modelable>& SupervisedScorer::loaded() const {
   if (!model_) throwBadModelInput("No model is loaded for scoring.");
-  return *model_;
+  return model_;
 }
 
-DataFrame Predictor::predict(const DataFrame& features) const { return loaded().predict(features); }
+DataFrame SupervisedScorer::predict(const DataFrame& features) const { return loaded()->predict(features); }
+
+void SupervisedScorer::fromKelvoString(const WString& text) { readUnusedSettings(text); }
 
 WString Predictor::kelvoReportPredictor(const Kelvo::ExportList& exports, const WString& reportName,
                                         Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
                                         const WString& simulationText) const {
-  loaded();
-  return Kelvo::Reporter::regression(exports, reportName, database, model_, X, Y, false, DataFrame(), simulationText);
+  return Kelvo::Reporter::regression(exports, reportName, database, loaded(), X, Y, false, DataFrame(), simulationText);
 }
 
-void Predictor::fromKelvoString(const WString& text) { readUnusedSettings(text); }
+WString Classifier::kelvoReportClassifier(const Kelvo::ExportList& exports, const WString& reportName,
+                                          Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
+                                          const WString& simulationText) const {
+  return Kelvo::Reporter::classification(exports, reportName, database, loaded(), X, Y, false, DataFrame(),
+                                         simulationText);
+}
 
 }  // namespace Scoring
 

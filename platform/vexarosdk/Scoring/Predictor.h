@@ -12,27 +12,48 @@ namespace Vexaro {
 
 namespace Scoring {
 
-class Predictor : public NamedObject, public Kelvo::Portable {
+// A loaded supervised model of the kind the scorer takes (regressor or
+// classifier); loading a model of the other kind throws.
+class SupervisedScorer : public NamedObject, public Kelvo::Portable {
  public:
-  VEXARO_NAMED_AS(Predictor)
-
   void fromJSONString(const WString& content);
   void fromJSONFile(const WString& path);
   void fromPMMLString(const WString& content);
   void fromPMMLFile(const WString& path);
   // The loaded model's predictions; throws when nothing is loaded.
   DataFrame predict(const DataFrame& features) const;
+  WString toKelvo() const override { return L"{}"; }
+  void fromKelvoString(const WString& text) override;
+
+ protected:
+  explicit SupervisedScorer(bool classifier) : classifier_(classifier) {}
+  const std::shared_ptr<Supervised::Modelable>& loaded() const;
+
+ private:
+  void load(std::shared_ptr<Supervised::Modelable> model);
+
+  bool classifier_;
+  std::shared_ptr<Supervised::Modelable> model_;
+};
+
+class Predictor : public SupervisedScorer {
+ public:
+  VEXARO_NAMED_AS(Predictor)
+  Predictor() : SupervisedScorer(false) {}
   // The regression report of the loaded model (Reporter::regression).
   WString kelvoReportPredictor(const Kelvo::ExportList& exports, const WString& reportName,
                                Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
                                const WString& simulationText) const;
-  WString toKelvo() const override { return L"{}"; }
-  void fromKelvoString(const WString& text) override;
+};
 
- private:
-  const Supervised::Modelable& loaded() const;
-
-  std::shared_ptr<Supervised::Modelable> model_;
+class Classifier : public SupervisedScorer {
+ public:
+  VEXARO_NAMED_AS(Classifier)
+  Classifier() : SupervisedScorer(true) {}
+  // The classification report of the loaded model (Reporter::classification).
+  WString kelvoReportClassifier(const Kelvo::ExportList& exports, const WString& reportName,
+                                Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
+                                const WString& simulationText) const;
 };
 
 }  // namespace Scoring
