@@ -28,7 +28,11 @@ web::json::value parsedSettings(const WString& text) {
     if (colon == std::wstring_view::npos) throwBadModelInput("The settings text is neither an object nor a named object.");
     std::wstring_view name = trimmedSettingsText(body.substr(0, colon));
     if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"') name = name.substr(1, name.size() - 2);
-    json = "{" + web::json::value::string(toUtf8(name)).serialize() + ":" + toUtf8(body.substr(colon + 1)) + "}";
+    json = "{";
+    json += web::json::value::string(toUtf8(name)).serialize();
+    json += ':';
+    json += toUtf8(body.substr(colon + 1));
+    json += '}';
   }
   std::error_code error;
   web::json::value document = web::json::value::parse(json, error);

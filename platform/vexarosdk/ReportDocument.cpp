@@ -42,11 +42,15 @@ void writeEvaluationFile(const ExportInfo& info, const DataFrame& table) {
   std::string bytes;
   if (info.dataKind == Keyword::DATA_TYPE_CSV) {
     for (std::size_t col = 0; info.withHeader && col < table.getNumCols(); ++col) {
-      bytes += (col ? "," : "") + csvField(DataFrameElement::text(toUtf8(table.getColName(col))));
+      if (col) bytes += ',';
+      bytes += csvField(DataFrameElement::text(toUtf8(table.getColName(col))));
     }
     if (info.withHeader) bytes += "\n";
     for (std::size_t row = 0; row < table.getNumRows(); ++row) {
-      for (std::size_t col = 0; col < table.getNumCols(); ++col) bytes += (col ? "," : "") + csvField(table(row, col));
+      for (std::size_t col = 0; col < table.getNumCols(); ++col) {
+        if (col) bytes += ',';
+        bytes += csvField(table(row, col));
+      }
       bytes += "\n";
     }
   } else {
