@@ -57,8 +57,6 @@ const web::json::value* KelvoSettings::member(const wchar_t* name) const {
   return &parameters_->at(key);
 }
 
-bool KelvoSettings::has(const wchar_t* name) const { return member(name) != nullptr; }
-
 void KelvoSettings::read(const wchar_t* name, int& target) const {
   const web::json::value* value = member(name);
   if (!value) return;

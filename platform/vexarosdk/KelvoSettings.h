@@ -19,7 +19,6 @@ class KelvoSettings {
  public:
   explicit KelvoSettings(const WString& text);
 
-  bool has(const wchar_t* name) const;
   // Each reader leaves target unchanged when the parameter is absent.
   void read(const wchar_t* name, int& target) const;
   void read(const wchar_t* name, double& target) const;
@@ -29,7 +28,6 @@ class KelvoSettings {
   void readAtLeast(const wchar_t* name, int minimum, int& target) const;
 
   const web::json::value& document() const { return document_; }
-  const web::json::value& parameters() const { return *parameters_; }
 
  private:
   const web::json::value* member(const wchar_t* name) const;

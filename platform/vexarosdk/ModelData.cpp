@@ -51,13 +51,6 @@ ClassLabels classLabels(const DataFrameColumn& column) {
   return labels;
 }
 
-int classIndex(const StringVector& classes, const WString& label) {
-  for (std::size_t index = 0; index < classes.size(); ++index) {
-    if (classes[index] == label) return static_cast<int>(index);
-  }
-  throwBadModelInput("The label " + quoted(label) + " is not one of the model's classes.");
-}
-
 DataFrame numberColumnFrame(const WString& name, std::vector<double> values) {
   DataFrame frame;
   frame.append(DataFrameColumn(name, Vector(std::move(values))));

@@ -30,8 +30,6 @@ struct ClassLabels {
 
 // The texts of a column as class labels; empty elements throw.
 ClassLabels classLabels(const DataFrameColumn& column);
-// The index of label among classes; an unseen label throws.
-int classIndex(const StringVector& classes, const WString& label);
 
 // A frame of one number column.
 DataFrame numberColumnFrame(const WString& name, std::vector<double> values);
