@@ -1,0 +1,215 @@
+#include "platform/vexarosdk/Clustering/Hierarchical.h"
+
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/ModelData.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/SdkErrors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace Vexaro::Clustering::Hierarchical {
+namespace {
+
+constexpr LinkageType kLinkageTypes[] = {LinkageType::Single, LinkageType::Complete, LinkageType::Average,
+                                         LinkageType::Ward};
+
+// The Lance-Williams update of the dissimilarity between cluster k and the
+// union of i and j. Ward works on squared distances.
+double lanceWilliams(LinkageType linkage, double dki, double dkj, double dij, double ni, double nj, double nk) {
+  switch (linkage) {
+    case LinkageType::Single: return std::min(dki, dkj);
+    case LinkageType::Complete: return std::max(dki, dkj);
+    case LinkageType::Average: return (ni * dki + nj * dkj) / (ni + nj);
+    case LinkageType::Ward: return ((ni + nk) * dki + (nj + nk) * dkj - nk * dij) / (ni + nj + nk);
+  }
+  return dki;
+}
+
+// The merges of the nearest-neighbour chain, in the order found.
+std::vector<Merge> chainMerges(const Points& points, LinkageType linkage) {
+  const std::size_t n = points.size();
+  std::vector<double> dissimilarity(n * n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const double squared = squaredDistance(points[i], points[j]);
+      dissimilarity[i * n + j] = dissimilarity[j * n + i] = linkage == LinkageType::Ward ? squared : std::sqrt(squared);
+    }
+  }
+  std::vector<double> sizes(n, 1.0);
+  std::vector<int> label(n);  // the merging-history number of each active slot
+  std::iota(label.begin(), label.end(), 0);
+  std::vector<bool> active(n, true);
+  std::vector<std::size_t> chain;
+  std::vector<Merge> merges;
+  for (std::size_t remaining = n; remaining > 1;) {
+    if (chain.empty()) {
+      chain.push_back(static_cast<std::size_t>(std::find(active.begin(), active.end(), true) - active.begin()));
+    }
+    const std::size_t top = chain.back();
+    const std::size_t previous = chain.size() > 1 ? chain[chain.size() - 2] : n;
+    // The nearest active slot; the previous link wins ties so the chain ends.
+    std::size_t nearest = previous;
+    double best = previous < n ? dissimilarity[top * n + previous] : std::numeric_limits<double>::infinity();
+    for (std::size_t other = 0; other < n; ++other) {
+      if (!active[other] || other == top) continue;
+      if (dissimilarity[top * n + other] < best) {
+        best = dissimilarity[top * n + other];
+        nearest = other;
+      }
+    }
+    if (nearest != previous) {
+      chain.push_back(nearest);
+      continue;
+    }
+    chain.pop_back();
+    chain.pop_back();
+    const std::size_t i = std::min(top, nearest);
+    const std::size_t j = std::max(top, nearest);
+    merges.push_back({std::min(label[i], label[j]), std::max(label[i], label[j]),
+                      linkage == LinkageType::Ward ? std::sqrt(best) : best});
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!active[k] || k == i || k == j) continue;
+      const double updated = lanceWilliams(linkage, dissimilarity[k * n + i], dissimilarity[k * n + j], best, sizes[i],
+                                           sizes[j], sizes[k]);
+      dissimilarity[k * n + i] = dissimilarity[i * n + k] = updated;
+    }
+    active[j] = false;
+    sizes[i] += sizes[j];
+    label[i] = static_cast<int>(n + merges.size() - 1);
+    --remaining;
+  }
+  return merges;
+}
+
+// Merges sorted by height, renumbered so that a merged cluster's number is
+// n + its position in the sorted list.
+std::vector<Merge> sortedMerges(std::vector<Merge> found, std::size_t n) {
+  std::vector<std::size_t> order(found.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return found[a].height < found[b].height; });
+  std::vector<int> renamed(found.size());
+  for (std::size_t position = 0; position < order.size(); ++position) {
+    renamed[order[position]] = static_cast<int>(n + position);
+  }
+  const auto rename = [&](int cluster) {
+    return cluster < static_cast<int>(n) ? cluster : renamed[static_cast<std::size_t>(cluster) - n];
+  };
+  std::vector<Merge> sorted;
+  for (std::size_t index : order) {
+    const int a = rename(found[index].first);
+    const int b = rename(found[index].second);
+    sorted.push_back({std::min(a, b), std::max(a, b), found[index].height});
+  }
+  return sorted;
+}
+
+// The clusters left after the first n - count merges, numbered by first
+// appearance.
+std::vector<int> cutMerges(const std::vector<Merge>& merges, std::size_t n, int count) {
+  std::vector<int> root(n + merges.size());
+  std::iota(root.begin(), root.end(), 0);
+  const auto find = [&](int cluster) {
+    while (root[cluster] != cluster) cluster = root[cluster] = root[root[cluster]];
+    return cluster;
+  };
+  const std::size_t applied = n - static_cast<std::size_t>(count);
+  for (std::size_t m = 0; m < applied; ++m) {
+    const int merged = static_cast<int>(n + m);
+    root[find(merges[m].first)] = merged;
+    root[find(merges[m].second)] = merged;
+  }
+  std::vector<int> clusters(n);
+  for (std::size_t i = 0; i < n; ++i) clusters[i] = find(static_cast<int>(i));
+  return numberedByFirstAppearance(clusters);
+}
+
+}  // namespace
+
+Model::Model(StringVector colNames, Points points, std::vector<Merge> merges, int numClusters)
+    : FittedClusters(std::move(colNames), std::move(points), {}), merges_(std::move(merges)), numClusters_(0) {
+  setNumClusters(numClusters);
+}
+
+Model& Model::setNumClusters(int count) {
+  const std::size_t n = fittedPoints().size();
+  if (count < 1 || static_cast<std::size_t>(count) > n) {
+    throwBadModelInput("numClusters must lie between 1 and the number of rows.");
+  }
+  numClusters_ = count;
+  assignClusters(cutMerges(merges_, n, count));
+  return *this;
+}
+
+DataFrame Model::predict() const { return integerColumnFrame(L"clusters", fittedClusters()); }
+
+DataFrame Model::getMergingHistory() const {
+  std::vector<int> first, second;
+  std::vector<double> heights;
+  for (const Merge& merge : merges_) {
+    first.push_back(merge.first + 1);
+    second.push_back(merge.second + 1);
+    heights.push_back(merge.height);
+  }
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"first", IntVector(std::move(first))));
+  frame.append(DataFrameColumn(L"second", IntVector(std::move(second))));
+  frame.append(DataFrameColumn(L"height", Vector(std::move(heights))));
+  return frame;
+}
+
+WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::HIERARCHICAL); }
+
+WString Estimator::getLinkageString(LinkageType linkage) {
+  switch (linkage) {
+    case LinkageType::Single: return L"single_linkage";
+    case LinkageType::Complete: return L"complete_linkage";
+    case LinkageType::Average: return L"group_average";
+    case LinkageType::Ward: return L"ward";
+  }
+  return {};
+}
+
+Model Estimator::fitted(const DataFrame& data) const {
+  const NumericRows rows = numericRows(data, "data to cluster");
+  if (numClusters_ < 1 || static_cast<std::size_t>(numClusters_) > rows.rows) {
+    throwBadModelInput("numClusters must lie between 1 and the number of rows.");
+  }
+  Points points(rows.rows, std::vector<double>(rows.cols));
+  for (std::size_t row = 0; row < rows.rows; ++row) {
+    for (std::size_t col = 0; col < rows.cols; ++col) points[row][col] = rows.at(row, col);
+  }
+  std::vector<Merge> merges = sortedMerges(chainMerges(points, linkage_), rows.rows);
+  Model model(data.getColNames(), std::move(points), std::move(merges), numClusters_);
+  model.setName(getName());
+  return model;
+}
+
+Model Estimator::fit(const DataFrame& data) { return fitted(data); }
+
+std::shared_ptr<Unsupervised::Clustering::Clusterable> Estimator::fit(const DataFrame& data) const {
+  return std::make_shared<Model>(fitted(data));
+}
+
+WString Estimator::toKelvo() const {
+  return L"{\"linkage\":\"" + getLinkageString(linkage_) + L"\",\"numClusters\":" + std::to_wstring(numClusters_) +
+         L"}";
+}
+
+void Estimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  settings.readAtLeast(L"numClusters", 1, numClusters_);
+  WString linkage = getLinkageString(linkage_);
+  settings.read(L"linkage", linkage);
+  const auto* found = std::find_if(std::begin(kLinkageTypes), std::end(kLinkageTypes),
+                                   [&](LinkageType type) { return getLinkageString(type) == linkage; });
+  if (found == std::end(kLinkageTypes)) throwUnsupportedAlgorithm(linkage);
+  linkage_ = *found;
+}
+
+}  // namespace Vexaro::Clustering::Hierarchical

@@ -1,0 +1,46 @@
+#pragma once
+// k-means clustering (OpenCV's k-means++ with several starts, seeded).
+
+#include "platform/vexarosdk/Clustering/FittedClusters.h"
+
+namespace Vexaro::Clustering::KMeans {
+
+class Model : public FittedClusters {
+ public:
+  VEXARO_MODEL_NAMED_AS(Model)
+  using FittedClusters::FittedClusters;
+  // The number of the nearest centre for each row.
+  DataFrame predict(const DataFrame& data) const;
+
+ private:
+  WString modelJSON() const override;
+};
+
+class Estimator : public Unsupervised::Clustering::Estimatable {
+ public:
+  VEXARO_NAMED_AS(Estimator)
+  // By value; the shared form is the const fit of the interface.
+  Model fit(const DataFrame& data);
+  std::shared_ptr<Unsupervised::Clustering::Clusterable> fit(const DataFrame& data) const override;
+
+  int getNumClusters() const { return numClusters_; }
+  Estimator& setNumClusters(int count) {
+    numClusters_ = count;
+    return *this;
+  }
+  int getMaxIterations() const { return maxIterations_; }
+  int getNumStarts() const { return numStarts_; }
+  int getRandomSeed() const { return seed_; }
+  WString toKelvo() const override;
+  void fromKelvoString(const WString& text) override;
+
+ private:
+  Model fitted(const DataFrame& data) const;
+
+  int numClusters_ = 2;
+  int maxIterations_ = 100;
+  int numStarts_ = 5;
+  int seed_ = 12345;
+};
+
+}  // namespace Vexaro::Clustering::KMeans

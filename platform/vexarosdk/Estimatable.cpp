@@ -1,0 +1,35 @@
+#include "platform/vexarosdk/Supervised.h"
+#include "platform/vexarosdk/Unsupervised.h"
+
+#include "platform/vexarosdk/SdkErrors.h"
+
+namespace Vexaro {
+
+std::shared_ptr<Supervised::Modelable> Supervised::Estimatable::fit(const DataFrame& trainX, const DataFrame& validX,
+                                                                    const DataFrame& trainY,
+                                                                    const DataFrame& validY) const {
+  if (trainX.empty()) throwBadModelInput("The training data is empty.");
+  if (trainY.getNumCols() == 0) throwBadModelInput("No target column to fit.");
+  if (trainY.getNumRows() != trainX.getNumRows()) {
+    throwBadModelInput("The target column and the training data differ in their number of rows.");
+  }
+  if (!validX.empty() && validX.getNumCols() != trainX.getNumCols()) {
+    throwBadModelInput("The validation data and the training data differ in their columns.");
+  }
+  if (!validY.empty() && validY.getNumRows() != validX.getNumRows()) {
+    throwBadModelInput("The validation target and the validation data differ in their number of rows.");
+  }
+  return internal_fit(trainX, trainY(Util::all, std::size_t{0}));
+}
+
+std::shared_ptr<Transformable> Unsupervised::Estimatable::fit(const DataFrame& X, const DataFrame& Y) const {
+  if (Y.getNumCols() == 0) return internal_fit(X);
+  return internal_fit(X, Y(Util::all, std::size_t{0}));
+}
+
+std::shared_ptr<Transformable> Unsupervised::Estimatable::internal_fit(const DataFrame& X,
+                                                                       const DataFrameColumn&) const {
+  return internal_fit(X);
+}
+
+}  // namespace Vexaro

@@ -1,0 +1,101 @@
+#include "platform/vexarosdk/KelvoSettings.h"
+
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/SdkErrors.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Vexaro {
+namespace {
+
+std::wstring_view trimmedSettingsText(std::wstring_view text) {
+  const auto first = text.find_first_not_of(L" \t\r\n");
+  if (first == std::wstring_view::npos) return {};
+  const auto last = text.find_last_not_of(L" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+web::json::value parsedSettings(const WString& text) {
+  const std::wstring_view body = trimmedSettingsText(text);
+  if (body.empty()) return web::json::value::object();
+  std::string json;
+  if (body.front() == L'{' || body.front() == L'[') {
+    json = toUtf8(body);
+  } else {
+    const auto colon = body.find(L':');
+    if (colon == std::wstring_view::npos) throwBadModelInput("The settings text is neither an object nor a named object.");
+    std::wstring_view name = trimmedSettingsText(body.substr(0, colon));
+    if (name.size() >= 2 && name.front() == L'"' && name.back() == L'"') name = name.substr(1, name.size() - 2);
+    json = "{";
+    json += web::json::value::string(toUtf8(name)).serialize();
+    json += ':';
+    json += toUtf8(body.substr(colon + 1));
+    json += '}';
+  }
+  std::error_code error;
+  web::json::value document = web::json::value::parse(json, error);
+  if (error || !document.is_object()) throwBadModelInput("The settings text is not a JSON object.");
+  return document;
+}
+
+[[noreturn]] void throwBadParameter(const wchar_t* name, const std::string& kind) {
+  throwBadModelInput("The parameter " + quoted(name) + " must be " + kind + ".");
+}
+
+}  // namespace
+
+KelvoSettings::KelvoSettings(const WString& text) : document_(parsedSettings(text)), parameters_(&document_) {
+  const std::string key = toUtf8(Kelvo::Keyword::PARAMETERS);
+  if (document_.has_field(key) && document_.at(key).is_object()) parameters_ = &document_.at(key);
+}
+
+const web::json::value* KelvoSettings::member(const wchar_t* name) const {
+  const std::string key = toUtf8(name);
+  if (!parameters_->has_field(key)) return nullptr;
+  return &parameters_->at(key);
+}
+
+void KelvoSettings::read(const wchar_t* name, int& target) const {
+  const web::json::value* value = member(name);
+  if (!value) return;
+  if (!value->is_number()) throwBadParameter(name, "an integer");
+  const double number = value->as_double();
+  if (number != std::floor(number) || std::fabs(number) > std::numeric_limits<int>::max()) {
+    throwBadParameter(name, "an integer");
+  }
+  target = static_cast<int>(number);
+}
+
+void KelvoSettings::read(const wchar_t* name, double& target) const {
+  const web::json::value* value = member(name);
+  if (!value) return;
+  if (!value->is_number()) throwBadParameter(name, "a number");
+  target = value->as_double();
+}
+
+void KelvoSettings::read(const wchar_t* name, bool& target) const {
+  const web::json::value* value = member(name);
+  if (!value) return;
+  if (!value->is_boolean()) throwBadParameter(name, "true or false");
+  target = value->as_bool();
+}
+
+void KelvoSettings::read(const wchar_t* name, WString& target) const {
+  const web::json::value* value = member(name);
+  if (!value) return;
+  if (!value->is_string()) throwBadParameter(name, "a text");
+  std::wstring text;
+  decodeUtf8(value->as_string(), text);
+  target = WString(std::move(text));
+}
+
+void KelvoSettings::readAtLeast(const wchar_t* name, int minimum, int& target) const {
+  int value = target;
+  read(name, value);
+  if (value < minimum) throwBadParameter(name, "an integer of at least " + std::to_string(minimum));
+  target = value;
+}
+
+}  // namespace Vexaro

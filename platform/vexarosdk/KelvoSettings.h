@@ -1,0 +1,39 @@
+#pragma once
+// Settings read from Kelvo text: a JSON object, or "name : {...}" read as
+// {"name": {...}}. The parameters are the members of the PARAMETERS member
+// when there is one, else of the object itself. Unknown names are ignored;
+// a value of the wrong kind throws.
+
+#include "platform/pellum/WString.h"
+
+#include <cpprest/json.h>
+
+#include <cstdint>
+
+namespace Vexaro {
+
+// The fixed seed of every randomised algorithm unless "seed" is given.
+inline constexpr std::uint32_t kDefaultSeed = 12345;
+
+class KelvoSettings {
+ public:
+  explicit KelvoSettings(const WString& text);
+
+  // Each reader leaves target unchanged when the parameter is absent.
+  void read(const wchar_t* name, int& target) const;
+  void read(const wchar_t* name, double& target) const;
+  void read(const wchar_t* name, bool& target) const;
+  void read(const wchar_t* name, WString& target) const;
+  // An integer parameter that must be at least minimum.
+  void readAtLeast(const wchar_t* name, int minimum, int& target) const;
+
+  const web::json::value& document() const { return document_; }
+
+ private:
+  const web::json::value* member(const wchar_t* name) const;
+
+  web::json::value document_;
+  const web::json::value* parameters_;
+};
+
+}  // namespace Vexaro

@@ -1,0 +1,41 @@
+#pragma once
+// Frames as the engines need them: numbers column by column, class labels
+// as indices of the classes in order of first appearance.
+
+#include "platform/pellum/DataFrame.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Vexaro {
+
+struct NumericRows {
+  std::size_t rows = 0;
+  std::size_t cols = 0;
+  std::vector<double> values;  // column-major: column 0's rows first
+  double at(std::size_t row, std::size_t col) const { return values[col * rows + row]; }
+};
+
+// Every column must be numeric (integers or numbers) and every value finite;
+// an empty frame throws. what names the data in messages.
+NumericRows numericRows(const DataFrame& frame, const std::string& what);
+// The values of a numeric column, all finite.
+std::vector<double> numericValues(const DataFrameColumn& column, const std::string& what);
+
+struct ClassLabels {
+  StringVector classes;          // in order of first appearance
+  std::vector<int> indices;      // per row, into classes
+};
+
+// The texts of a column as class labels; empty elements throw.
+ClassLabels classLabels(const DataFrameColumn& column);
+
+// A frame of one number column.
+DataFrame numberColumnFrame(const WString& name, std::vector<double> values);
+// A frame of one text column.
+DataFrame textColumnFrame(const WString& name, StringVector values);
+// A frame of one integer column.
+DataFrame integerColumnFrame(const WString& name, std::vector<int> values);
+
+}  // namespace Vexaro

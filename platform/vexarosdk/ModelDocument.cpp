@@ -1,0 +1,93 @@
+#include "platform/vexarosdk/ModelDocument.h"
+
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/SdkErrors.h"
+
+namespace Vexaro {
+namespace {
+
+[[noreturn]] void throwBadModelDocument(const char* key) {
+  throwBadModelInput(std::string("The model document lacks a valid \"") + key + "\".");
+}
+
+WString wideFromJson(const std::string& utf8) {
+  std::wstring text;
+  if (!decodeUtf8(utf8, text)) throwBadModelInput("The model document is not UTF-8.");
+  return WString(std::move(text));
+}
+
+}  // namespace
+
+web::json::value jsonNumbers(const std::vector<double>& values) {
+  web::json::value array = web::json::value::array(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) array[i] = web::json::value::number(values[i]);
+  return array;
+}
+
+web::json::value jsonTexts(const StringVector& values) {
+  web::json::value array = web::json::value::array(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) array[i] = web::json::value::string(toUtf8(values[i]));
+  return array;
+}
+
+web::json::value modelDocument(const WString& type, const WString& algorithm, const WString& name,
+                               const WString& modelName, const StringVector& colNames) {
+  web::json::value document = web::json::value::object(true);
+  document["type"] = web::json::value::string(toUtf8(type));
+  document["algorithm"] = web::json::value::string(toUtf8(algorithm));
+  document["name"] = web::json::value::string(toUtf8(name));
+  document["modelName"] = web::json::value::string(toUtf8(modelName));
+  document["colNames"] = jsonTexts(colNames);
+  return document;
+}
+
+web::json::value parsedModelDocument(const WString& text) {
+  std::error_code error;
+  web::json::value document = web::json::value::parse(toUtf8(text), error);
+  if (error || !document.is_object()) throwBadModelInput("The model document is not a JSON object.");
+  documentText(document, "type");
+  documentText(document, "algorithm");
+  return document;
+}
+
+WString documentText(const web::json::value& document, const char* key) {
+  if (!document.has_field(key) || !document.at(key).is_string()) throwBadModelDocument(key);
+  return wideFromJson(document.at(key).as_string());
+}
+
+double documentNumber(const web::json::value& document, const char* key) {
+  if (!document.has_field(key) || !document.at(key).is_number()) throwBadModelDocument(key);
+  return document.at(key).as_double();
+}
+
+std::vector<double> documentNumbers(const web::json::value& document, const char* key) {
+  if (!document.has_field(key) || !document.at(key).is_array()) throwBadModelDocument(key);
+  std::vector<double> values;
+  for (const web::json::value& item : document.at(key).as_array()) {
+    if (!item.is_number()) throwBadModelDocument(key);
+    values.push_back(item.as_double());
+  }
+  return values;
+}
+
+StringVector documentTexts(const web::json::value& document, const char* key) {
+  if (!document.has_field(key) || !document.at(key).is_array()) throwBadModelDocument(key);
+  StringVector values;
+  for (const web::json::value& item : document.at(key).as_array()) {
+    if (!item.is_string()) throwBadModelDocument(key);
+    values.push_back(wideFromJson(item.as_string()));
+  }
+  return values;
+}
+
+WString serializedDocument(const web::json::value& document) { return wideFromJson(document.serialize()); }
+
+DataFrame modelColumns(const DataFrame& features, const StringVector& colNames) {
+  bool allNamed = true;
+  for (const WString& name : colNames) allNamed = allNamed && features.isColumn(name);
+  if (allNamed) return features(Util::all, colNames);
+  if (features.getNumCols() == colNames.size()) return features;
+  throwBadModelInput("The data lacks columns the model was fitted on.");
+}
+
+}  // namespace Vexaro

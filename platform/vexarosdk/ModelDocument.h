@@ -1,0 +1,33 @@
+#pragma once
+// The JSON model documents: the common members every model writes (type,
+// algorithm, names, fitted column names) and the readers of number and text
+// lists. Every fault of a document throws.
+
+#include "platform/pellum/DataFrame.h"
+#include "platform/pellum/StringVector.h"
+
+#include <cpprest/json.h>
+
+#include <vector>
+
+namespace Vexaro {
+
+// A new document with "type", "algorithm", "name", "modelName", "colNames".
+web::json::value modelDocument(const WString& type, const WString& algorithm, const WString& name,
+                               const WString& modelName, const StringVector& colNames);
+// The document of a JSON text; "type" and "algorithm" must be texts.
+web::json::value parsedModelDocument(const WString& text);
+WString documentText(const web::json::value& document, const char* key);
+double documentNumber(const web::json::value& document, const char* key);
+std::vector<double> documentNumbers(const web::json::value& document, const char* key);
+StringVector documentTexts(const web::json::value& document, const char* key);
+web::json::value jsonNumbers(const std::vector<double>& values);
+web::json::value jsonTexts(const StringVector& values);
+WString serializedDocument(const web::json::value& document);
+
+// The columns named by colNames, in that order, from features that must
+// hold them all; features without column names of the model are taken by
+// position when their count matches.
+DataFrame modelColumns(const DataFrame& features, const StringVector& colNames);
+
+}  // namespace Vexaro

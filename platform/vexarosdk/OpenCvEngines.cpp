@@ -1,0 +1,373 @@
+// The estimators and models that run on OpenCV's ml module and k-means. All
+// OpenCV headers stay in this file.
+
+#include "platform/vexarosdk/Classification/KNearestNeighbors.h"
+#include "platform/vexarosdk/Clustering/KMeans.h"
+#include "platform/vexarosdk/OpenCvLearners.h"
+
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/SdkErrors.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/ml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Vexaro {
+namespace {
+
+// Rows as OpenCV's single-precision sample matrix.
+cv::Mat sampleMatrix(const NumericRows& data) {
+  cv::Mat samples(static_cast<int>(data.rows), static_cast<int>(data.cols), CV_32F);
+  for (std::size_t row = 0; row < data.rows; ++row) {
+    for (std::size_t col = 0; col < data.cols; ++col) {
+      samples.at<float>(static_cast<int>(row), static_cast<int>(col)) = static_cast<float>(data.at(row, col));
+    }
+  }
+  return samples;
+}
+
+Clustering::Points pointsOf(const NumericRows& data) {
+  Clustering::Points points(data.rows, std::vector<double>(data.cols));
+  for (std::size_t row = 0; row < data.rows; ++row) {
+    for (std::size_t col = 0; col < data.cols; ++col) points[row][col] = data.at(row, col);
+  }
+  return points;
+}
+
+}  // namespace
+
+namespace Classification::KNearestNeighbors {
+
+Model::Model(StringVector colNames, NumericRows training, ClassLabels labels, int k)
+    : colNames_(std::move(colNames)), training_(std::move(training)), labels_(std::move(labels)), k_(k) {}
+
+std::vector<std::vector<int>> Model::neighbourClasses(const DataFrame& features) const {
+  const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
+  cv::Ptr<cv::ml::KNearest> search = cv::ml::KNearest::create();
+  search->setDefaultK(k_);
+  cv::Mat responses(static_cast<int>(training_.rows), 1, CV_32F);
+  for (std::size_t row = 0; row < training_.rows; ++row) {
+    responses.at<float>(static_cast<int>(row)) = static_cast<float>(labels_.indices[row]);
+  }
+  search->train(sampleMatrix(training_), cv::ml::ROW_SAMPLE, responses);
+  cv::Mat results, neighbours;
+  search->findNearest(sampleMatrix(query), k_, results, neighbours);
+  std::vector<std::vector<int>> classes(query.rows, std::vector<int>(static_cast<std::size_t>(k_)));
+  for (std::size_t row = 0; row < query.rows; ++row) {
+    for (int n = 0; n < k_; ++n) classes[row][n] = static_cast<int>(neighbours.at<float>(static_cast<int>(row), n));
+  }
+  return classes;
+}
+
+DataFrame Model::predict(const DataFrame& features) const {
+  StringVector predictions;
+  for (const std::vector<int>& classes : neighbourClasses(features)) {
+    // The most frequent class; among equals, the class of the nearest.
+    int best = classes.front();
+    long bestCount = 0;
+    for (int candidate : classes) {
+      const long count = std::count(classes.begin(), classes.end(), candidate);
+      if (count > bestCount) {
+        best = candidate;
+        bestCount = count;
+      }
+    }
+    predictions.push_back(labels_.classes[best]);
+  }
+  return textColumnFrame(L"predictions", std::move(predictions));
+}
+
+DataFrame Model::posteriorProbabilities(const DataFrame& features) const {
+  const std::vector<std::vector<int>> neighbours = neighbourClasses(features);
+  DataFrame frame;
+  for (std::size_t c = 0; c < labels_.classes.size(); ++c) {
+    std::vector<double> shares;
+    for (const std::vector<int>& classes : neighbours) {
+      shares.push_back(static_cast<double>(std::count(classes.begin(), classes.end(), static_cast<int>(c))) / k_);
+    }
+    frame.append(DataFrameColumn(labels_.classes[c], Vector(std::move(shares))));
+  }
+  return frame;
+}
+
+WString Model::modelJSON() const {
+  web::json::value document = modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS,
+                                            getName(), getModelName(), colNames_);
+  document["numNeighbors"] = web::json::value::number(k_);
+  document["classes"] = jsonTexts(labels_.classes);
+  document["training"] = jsonNumbers(training_.values);
+  document["labels"] = jsonNumbers(std::vector<double>(labels_.indices.begin(), labels_.indices.end()));
+  return serializedDocument(document);
+}
+
+WString Model::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
+
+Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  NumericRows training = numericRows(X, "training data");
+  ClassLabels labels = classLabels(y);
+  if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
+  if (static_cast<std::size_t>(k_) > training.rows) throwBadModelInput("numNeighbors exceeds the number of rows.");
+  Model model(X.getColNames(), std::move(training), std::move(labels), k_);
+  model.setName(getName());
+  return model;
+}
+
+std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
+  return std::make_shared<Model>(fit(X, y));
+}
+
+WString Estimator::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
+
+void Estimator::fromKelvoString(const WString& text) { KelvoSettings(text).readAtLeast(L"numNeighbors", 1, k_); }
+
+}  // namespace Classification::KNearestNeighbors
+
+namespace Clustering::KMeans {
+
+DataFrame Model::predict(const DataFrame& data) const {
+  const NumericRows rows = numericRows(modelColumns(data, getColNames()), "data to cluster");
+  const Points centres = clusterMeans(fittedPoints(), fittedClusters());
+  std::vector<int> clusters;
+  for (const std::vector<double>& point : pointsOf(rows)) {
+    std::size_t nearest = 0;
+    for (std::size_t c = 1; c < centres.size(); ++c) {
+      if (squaredDistance(point, centres[c]) < squaredDistance(point, centres[nearest])) nearest = c;
+    }
+    clusters.push_back(static_cast<int>(nearest) + 1);
+  }
+  return integerColumnFrame(L"clusters", std::move(clusters));
+}
+
+WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::KMEANS); }
+
+Model Estimator::fitted(const DataFrame& data) const {
+  const NumericRows rows = numericRows(data, "data to cluster");
+  if (numClusters_ < 1 || static_cast<std::size_t>(numClusters_) > rows.rows) {
+    throwBadModelInput("numClusters must lie between 1 and the number of rows.");
+  }
+  cv::theRNG().state = static_cast<std::uint64_t>(seed_);
+  cv::Mat labels, centres;
+  cv::kmeans(sampleMatrix(rows), numClusters_, labels,
+             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, maxIterations_, 1e-9), numStarts_,
+             cv::KMEANS_PP_CENTERS, centres);
+  std::vector<int> raw(rows.rows);
+  for (std::size_t row = 0; row < rows.rows; ++row) raw[row] = labels.at<int>(static_cast<int>(row));
+  Model model(data.getColNames(), pointsOf(rows), numberedByFirstAppearance(raw));
+  model.setName(getName());
+  return model;
+}
+
+Model Estimator::fit(const DataFrame& data) { return fitted(data); }
+
+std::shared_ptr<Unsupervised::Clustering::Clusterable> Estimator::fit(const DataFrame& data) const {
+  return std::make_shared<Model>(fitted(data));
+}
+
+WString Estimator::toKelvo() const {
+  return L"{\"numClusters\":" + std::to_wstring(numClusters_) + L",\"maxIterations\":" +
+         std::to_wstring(maxIterations_) + L",\"numStarts\":" + std::to_wstring(numStarts_) +
+         L",\"seed\":" + std::to_wstring(seed_) + L"}";
+}
+
+void Estimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  settings.readAtLeast(L"numClusters", 1, numClusters_);
+  settings.readAtLeast(L"maxIterations", 1, maxIterations_);
+  settings.readAtLeast(L"numStarts", 1, numStarts_);
+  settings.read(L"seed", seed_);
+}
+
+}  // namespace Clustering::KMeans
+
+}  // namespace Vexaro
+
+namespace Vexaro {
+namespace {
+
+constexpr int kNeuronsPerHiddenLayer = 10;
+
+const wchar_t* learnerWord(OpenCvLearner learner) {
+  switch (learner) {
+    case OpenCvLearner::DecisionTree: return Kelvo::ModelAlgorithm::DECISION_TREE.c_str();
+    case OpenCvLearner::RandomTrees: return Kelvo::ModelAlgorithm::RANDOM_TREES.c_str();
+    case OpenCvLearner::NeuralNetwork: return Kelvo::ModelAlgorithm::NEURAL_NETWORK.c_str();
+  }
+  return L"";
+}
+
+cv::Ptr<cv::ml::StatModel> loadedLearner(OpenCvLearner learner, const std::string& text) {
+  switch (learner) {
+    case OpenCvLearner::DecisionTree: return cv::Algorithm::loadFromString<cv::ml::DTrees>(text);
+    case OpenCvLearner::RandomTrees: return cv::Algorithm::loadFromString<cv::ml::RTrees>(text);
+    case OpenCvLearner::NeuralNetwork: return cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(text);
+  }
+  return {};
+}
+
+std::string savedLearner(const cv::ml::StatModel& model) {
+  cv::FileStorage storage(".yml", cv::FileStorage::WRITE | cv::FileStorage::MEMORY);
+  storage << model.getDefaultName() << "{";
+  model.write(storage);
+  storage << "}";
+  return storage.releaseAndGetString();
+}
+
+int activationCode(const WString& activation) {
+  if (activation == L"tanh") return cv::ml::ANN_MLP::SIGMOID_SYM;
+  if (activation == L"relu") return cv::ml::ANN_MLP::RELU;
+  if (activation == L"linear") return cv::ml::ANN_MLP::IDENTITY;
+  throwBadModelInput("The hidden-layer activation " + quoted(activation) + " is not offered.");
+}
+
+}  // namespace
+
+OpenCvModel::OpenCvModel(OpenCvLearner learner, StringVector colNames, StringVector classes, std::string engineText)
+    : learner_(learner), colNames_(std::move(colNames)), classes_(std::move(classes)), engineText_(std::move(engineText)) {}
+
+std::vector<double> OpenCvModel::rawPredictions(const DataFrame& features) const {
+  const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
+  cv::Mat outputs;
+  try {
+    loadedLearner(learner_, engineText_)->predict(sampleMatrix(query), outputs);
+  } catch (const cv::Exception& failure) {
+    throwBadModelInput(std::string("The learner failed to predict: ") + failure.what());
+  }
+  std::vector<double> predictions(query.rows);
+  for (std::size_t row = 0; row < query.rows; ++row) {
+    const int r = static_cast<int>(row);
+    if (learner_ == OpenCvLearner::NeuralNetwork && isClassifier()) {
+      cv::Point best;
+      cv::minMaxLoc(outputs.row(r), nullptr, nullptr, nullptr, &best);
+      predictions[row] = best.x;
+    } else {
+      predictions[row] = outputs.at<float>(r, 0);
+    }
+  }
+  return predictions;
+}
+
+DataFrame OpenCvModel::predict(const DataFrame& features) const {
+  const std::vector<double> raw = rawPredictions(features);
+  if (!isClassifier()) return numberColumnFrame(L"predictions", raw);
+  StringVector labels;
+  for (double index : raw) labels.push_back(classes_[static_cast<std::size_t>(std::lround(index))]);
+  return textColumnFrame(L"predictions", std::move(labels));
+}
+
+DataFrame OpenCvModel::posteriorProbabilities(const DataFrame& features) const {
+  if (!isClassifier()) return {};
+  const std::vector<double> raw = rawPredictions(features);
+  DataFrame frame;
+  for (std::size_t c = 0; c < classes_.size(); ++c) {
+    std::vector<double> shares;
+    for (double index : raw) shares.push_back(std::lround(index) == static_cast<long>(c) ? 1.0 : 0.0);
+    frame.append(DataFrameColumn(classes_[c], Vector(std::move(shares))));
+  }
+  return frame;
+}
+
+WString OpenCvModel::modelJSON() const {
+  web::json::value document =
+      modelDocument(isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
+                    learnerWord(learner_), getName(), getModelName(), colNames_);
+  document["classes"] = jsonTexts(classes_);
+  document["engine"] = web::json::value::string(engineText_);
+  return serializedDocument(document);
+}
+
+OpenCvModel OpenCvEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  const NumericRows training = numericRows(X, "training data");
+  StringVector classes;
+  cv::Mat responses;
+  if (classifier_) {
+    const ClassLabels labels = classLabels(y);
+    if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
+    classes = labels.classes;
+    if (learner_ == OpenCvLearner::NeuralNetwork) {
+      responses = cv::Mat::zeros(static_cast<int>(training.rows), static_cast<int>(classes.size()), CV_32F);
+      for (std::size_t row = 0; row < training.rows; ++row) {
+        responses.at<float>(static_cast<int>(row), labels.indices[row]) = 1.0f;
+      }
+    } else {
+      cv::Mat(labels.indices, true).reshape(1, static_cast<int>(training.rows)).convertTo(responses, CV_32S);
+    }
+  } else {
+    const std::vector<double> target = numericValues(y, "target");
+    cv::Mat(target, true).reshape(1, static_cast<int>(training.rows)).convertTo(responses, CV_32F);
+  }
+  cv::theRNG().state = static_cast<std::uint64_t>(seed_);
+  cv::Ptr<cv::ml::StatModel> model;
+  cv::Ptr<cv::ml::TrainData> data;
+  if (learner_ == OpenCvLearner::NeuralNetwork) {
+    cv::Ptr<cv::ml::ANN_MLP> network = cv::ml::ANN_MLP::create();
+    std::vector<int> layers{static_cast<int>(training.cols)};
+    layers.insert(layers.end(), static_cast<std::size_t>(hiddenLayers_), kNeuronsPerHiddenLayer);
+    layers.push_back(responses.cols);
+    network->setLayerSizes(layers);
+    network->setActivationFunction(activationCode(activation_));
+    network->setTrainMethod(cv::ml::ANN_MLP::RPROP);
+    network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, epochs_, 1e-7));
+    model = network;
+    data = cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses);
+  } else {
+    cv::Mat types(static_cast<int>(training.cols) + 1, 1, CV_8U, cv::Scalar(cv::ml::VAR_ORDERED));
+    types.at<uchar>(static_cast<int>(training.cols)) = classifier_ ? cv::ml::VAR_CATEGORICAL : cv::ml::VAR_ORDERED;
+    data = cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses, cv::noArray(),
+                                     cv::noArray(), cv::noArray(), types);
+    if (learner_ == OpenCvLearner::DecisionTree) {
+      cv::Ptr<cv::ml::DTrees> tree = cv::ml::DTrees::create();
+      tree->setMaxDepth(maxDepth_);
+      tree->setMinSampleCount(minLeaf_);
+      tree->setCVFolds(0);
+      model = tree;
+    } else {
+      cv::Ptr<cv::ml::RTrees> forest = cv::ml::RTrees::create();
+      forest->setMaxDepth(maxDepth_);
+      forest->setMinSampleCount(minLeaf_);
+      forest->setTermCriteria(cv::TermCriteria(cv::TermCriteria::MAX_ITER, numTrees_, 0));
+      model = forest;
+    }
+  }
+  bool trained = false;
+  try {
+    trained = model->train(data);
+  } catch (const cv::Exception& failure) {
+    throwBadModelInput(std::string("The learner failed to train: ") + failure.what());
+  }
+  if (!trained) throwBadModelInput("The learner could not be trained on this data.");
+  OpenCvModel fitted(learner_, X.getColNames(), std::move(classes), savedLearner(*model));
+  fitted.setName(getName());
+  return fitted;
+}
+
+std::shared_ptr<Supervised::Modelable> OpenCvEstimator::internal_fit(const DataFrame& X,
+                                                                     const DataFrameColumn& y) const {
+  return std::make_shared<OpenCvModel>(fit(X, y));
+}
+
+WString OpenCvEstimator::toKelvo() const {
+  return L"{\"maxNumLevels\":" + std::to_wstring(maxDepth_) + L",\"minNumRecordsInLeaves\":" +
+         std::to_wstring(minLeaf_) + L",\"numWeakLearners\":" + std::to_wstring(numTrees_) +
+         L",\"numHiddenLayers\":" + std::to_wstring(hiddenLayers_) + L",\"hiddenLayerActivation\":\"" + activation_ +
+         L"\",\"numEpochs\":" + std::to_wstring(epochs_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
+}
+
+void OpenCvEstimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  settings.readAtLeast(L"maxNumLevels", 1, maxDepth_);
+  settings.readAtLeast(L"minNumRecordsInLeaves", 1, minLeaf_);
+  settings.readAtLeast(L"numWeakLearners", 1, numTrees_);
+  settings.readAtLeast(L"numHiddenLayers", 0, hiddenLayers_);
+  settings.read(L"hiddenLayerActivation", activation_);
+  activationCode(activation_);
+  settings.readAtLeast(L"numEpochs", 1, epochs_);
+  settings.read(L"seed", seed_);
+}
+
+}  // namespace Vexaro

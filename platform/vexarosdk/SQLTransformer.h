@@ -1,0 +1,34 @@
+#pragma once
+// A SQL query over data frames: each frame becomes a table named after the
+// frame ("data" for a frame without a name) in a database in memory, and the
+// query's rows become the result frame. The query is outside input: it must
+// be one read-only SELECT statement; ATTACH, PRAGMA and extensions are
+// refused.
+
+#include "platform/pellum/DataFrameVector.h"
+#include "platform/vexarosdk/NamedObject.h"
+#include "platform/vexarosdk/Portable.h"
+
+namespace Vexaro {
+
+class SQLTransformer : public NamedObject, public ModelNameIdentifiable, public Kelvo::Portable {
+ public:
+  VEXARO_MODEL_NAMED_AS(SQLTransformer)
+
+  const WString& getQuery() const { return query_; }
+  SQLTransformer& setQuery(const WString& query) {
+    query_ = query;
+    return *this;
+  }
+  DataFrame transform(const DataFrame& frame) const;
+  DataFrame transform(const DataFrameVector& frames) const;
+
+  // Settings: "query".
+  WString toKelvo() const override;
+  void fromKelvoString(const WString& text) override;
+
+ private:
+  WString query_;
+};
+
+}  // namespace Vexaro

@@ -1,0 +1,109 @@
+#include "platform/vexarosdk/Scoring/Predictor.h"
+
+#include "platform/pellum/FileText.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
+#include "platform/vexarosdk/Scoring/SupervisedModelReader.h"
+#include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/UnsupportedAlgorithms.h"
+
+namespace Vexaro {
+namespace {
+
+// The document itself when it starts like one, else the file it names.
+WString documentSource(const WString& source, wchar_t opening) {
+  const auto first = source.find_first_not_of(L" \t\r\n");
+  if (first != WString::npos && source[first] == opening) return source;
+  return Util::readFile(source);
+}
+
+// The model type of a JSON model document, or empty when it is none.
+WString jsonModelType(const WString& source) {
+  try {
+    return documentText(parsedModelDocument(documentSource(source, L'{')), "type");
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
+WString pmmlFunction(const WString& source) {
+  try {
+    return pmmlFunctionName(documentSource(source, L'<'));
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
+bool isTransformationFamily(const WString& type) {
+  using Kelvo::ModelType;
+  return type == ModelType::TRANSFORMATION || type == ModelType::FEATURE_SELECTION ||
+         type == ModelType::TEXT_MINING || type == ModelType::BIG_DATA || type == ModelType::AFFINITY;
+}
+
+}  // namespace
+
+namespace Scoring {
+
+void SupervisedScorer::load(std::shared_ptr<Supervised::Modelable> model) {
+  if (model->isClassifier() != classifier_) {
+    throwBadModelInput(classifier_ ? "The model document holds no classifier." : "The model document holds no regressor.");
+  }
+  model_ = std::move(model);
+}
+
+void SupervisedScorer::fromJSONString(const WString& content) { load(supervisedModelFromJSON(content)); }
+
+void SupervisedScorer::fromJSONFile(const WString& path) { fromJSONString(Util::readFile(path)); }
+
+void SupervisedScorer::fromPMMLString(const WString& content) { load(supervisedModelFromPMML(content)); }
+
+void SupervisedScorer::fromPMMLFile(const WString& path) { fromPMMLString(Util::readFile(path)); }
+
+const std::shared_ptr<Supervised::Modelable>& SupervisedScorer::loaded() const {
+  if (!model_) throwBadModelInput("No model is loaded for scoring.");
+  return model_;
+}
+
+DataFrame SupervisedScorer::predict(const DataFrame& features) const { return loaded()->predict(features); }
+
+void SupervisedScorer::fromKelvoString(const WString& text) { readUnusedSettings(text); }
+
+WString Predictor::kelvoReportPredictor(const Kelvo::ExportList& exports, const WString& reportName,
+                                        Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
+                                        const WString& simulationText) const {
+  return Kelvo::Reporter::regression(exports, reportName, database, loaded(), X, Y, false, DataFrame(), simulationText);
+}
+
+WString Classifier::kelvoReportClassifier(const Kelvo::ExportList& exports, const WString& reportName,
+                                          Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
+                                          const WString& simulationText) const {
+  return Kelvo::Reporter::classification(exports, reportName, database, loaded(), X, Y, false, DataFrame(),
+                                         simulationText);
+}
+
+}  // namespace Scoring
+
+bool JSONModel::Importable::isClassifier(const WString& source) {
+  return jsonModelType(source) == Kelvo::ModelType::CLASSIFICATION;
+}
+bool JSONModel::Importable::isRegressor(const WString& source) {
+  return jsonModelType(source) == Kelvo::ModelType::REGRESSION;
+}
+bool JSONModel::Importable::isClusterizer(const WString& source) {
+  return jsonModelType(source) == Kelvo::ModelType::CLUSTERING;
+}
+bool JSONModel::Importable::isTransformer(const WString& source) {
+  return isTransformationFamily(jsonModelType(source));
+}
+bool JSONModel::Importable::isForecaster(const WString& source) {
+  return jsonModelType(source) == Kelvo::ModelType::TIME_SERIES;
+}
+
+bool PMML::Importable::isClassifier(const WString& source) { return pmmlFunction(source) == L"classification"; }
+bool PMML::Importable::isRegressor(const WString& source) { return pmmlFunction(source) == L"regression"; }
+bool PMML::Importable::isClusterizer(const WString& source) { return pmmlFunction(source) == L"clustering"; }
+bool PMML::Importable::isTransformer(const WString&) { return false; }
+bool PMML::Importable::isForecaster(const WString&) { return false; }
+
+}  // namespace Vexaro

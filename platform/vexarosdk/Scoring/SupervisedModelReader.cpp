@@ -1,0 +1,111 @@
+#include "platform/vexarosdk/Scoring/SupervisedModelReader.h"
+
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/Boosting.h"
+#include "platform/vexarosdk/Classification/KNearestNeighbors.h"
+#include "platform/vexarosdk/Classification/LogisticModel.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/PmmlDocument.h"
+#include "platform/vexarosdk/Regression/LinearModel.h"
+#include "platform/vexarosdk/SdkErrors.h"
+
+#include <cmath>
+
+namespace Vexaro {
+namespace {
+
+using Kelvo::ModelAlgorithm;
+
+std::string engineText(const web::json::value& document) {
+  if (!document.has_field("engine") || !document.at("engine").is_string()) {
+    throwBadModelInput("The model document lacks a valid \"engine\".");
+  }
+  return document.at("engine").as_string();
+}
+
+std::vector<int> documentIndices(const web::json::value& document, const char* key, std::size_t below) {
+  std::vector<int> indices;
+  for (double value : documentNumbers(document, key)) {
+    if (value != std::floor(value) || value < 0 || value >= static_cast<double>(below)) {
+      throwBadModelInput(std::string("The model document's \"") + key + "\" are no class indices.");
+    }
+    indices.push_back(static_cast<int>(value));
+  }
+  return indices;
+}
+
+std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& document) {
+  const WString algorithm = documentText(document, "algorithm");
+  StringVector colNames = documentTexts(document, "colNames");
+  if (algorithm == ModelAlgorithm::LINEAR_REGRESSION) {
+    std::vector<double> slopes = documentNumbers(document, "coefficients");
+    if (slopes.size() != colNames.size()) throwBadModelInput("The model's coefficients do not match its columns.");
+    const bool hasIntercept = document.has_field("intercept");
+    return std::make_shared<Regression::LinearModel::Model>(
+        std::move(colNames), hasIntercept, hasIntercept ? documentNumber(document, "intercept") : 0.0, std::move(slopes));
+  }
+  StringVector classes = documentTexts(document, "classes");
+  if (algorithm == ModelAlgorithm::LOGISTIC_REGRESSION) {
+    std::vector<double> coefficients = documentNumbers(document, "coefficients");
+    if (classes.size() != 2 || coefficients.size() != colNames.size() + 1) {
+      throwBadModelInput("The logistic model document does not match its columns.");
+    }
+    return std::make_shared<Classification::LogisticModel::Model>(std::move(colNames), std::move(classes),
+                                                                  std::move(coefficients));
+  }
+  if (algorithm == ModelAlgorithm::NEAREST_NEIGHBORS) {
+    NumericRows training;
+    training.values = documentNumbers(document, "training");
+    training.cols = colNames.size();
+    training.rows = training.cols ? training.values.size() / training.cols : 0;
+    ClassLabels labels;
+    labels.indices = documentIndices(document, "labels", classes.size());
+    labels.classes = std::move(classes);
+    const double k = documentNumber(document, "numNeighbors");
+    if (training.rows == 0 || training.rows * training.cols != training.values.size() ||
+        labels.indices.size() != training.rows || k < 1 || k > static_cast<double>(training.rows) || k != std::floor(k)) {
+      throwBadModelInput("The nearest-neighbour model document is inconsistent.");
+    }
+    return std::make_shared<Classification::KNearestNeighbors::Model>(std::move(colNames), std::move(training),
+                                                                      std::move(labels), static_cast<int>(k));
+  }
+  if (algorithm == ModelAlgorithm::BOOSTING) {
+    return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document));
+  }
+  const std::pair<const WString*, OpenCvLearner> learners[] = {
+      {&ModelAlgorithm::DECISION_TREE, OpenCvLearner::DecisionTree},
+      {&ModelAlgorithm::RANDOM_TREES, OpenCvLearner::RandomTrees},
+      {&ModelAlgorithm::NEURAL_NETWORK, OpenCvLearner::NeuralNetwork},
+  };
+  for (const auto& [word, learner] : learners) {
+    if (algorithm == *word) {
+      return std::make_shared<OpenCvModel>(learner, std::move(colNames), std::move(classes), engineText(document));
+    }
+  }
+  throwUnsupportedAlgorithm(algorithm);
+}
+
+}  // namespace
+
+std::shared_ptr<Supervised::Modelable> supervisedModelFromJSON(const WString& content) {
+  const web::json::value document = parsedModelDocument(content);
+  std::shared_ptr<Supervised::Modelable> model = modelOfDocument(document);
+  const bool classifier = documentText(document, "type") == Kelvo::ModelType::CLASSIFICATION;
+  if (model->isClassifier() != classifier) throwBadModelInput("The model document's type does not match its model.");
+  model->setName(documentText(document, "name"));
+  model->setModelName(documentText(document, "modelName"));
+  return model;
+}
+
+std::shared_ptr<Supervised::Modelable> supervisedModelFromPMML(const WString& content) {
+  PmmlRegression regression = readRegressionPmml(content);
+  if (regression.functionName != L"regression") throwBadModelInput("The PMML document holds no regression model.");
+  auto model = std::make_shared<Regression::LinearModel::Model>(std::move(regression.colNames), true,
+                                                                 regression.intercept, std::move(regression.slopes));
+  model->setModelName(regression.modelName);
+  return model;
+}
+
+}  // namespace Vexaro

@@ -1,0 +1,14 @@
+#pragma once
+// The fitted supervised models read back from the documents they export:
+// JSON documents of every supervised model, PMML regression equations.
+
+#include "platform/vexarosdk/Supervised.h"
+
+#include <memory>
+
+namespace Vexaro {
+
+std::shared_ptr<Supervised::Modelable> supervisedModelFromJSON(const WString& content);
+std::shared_ptr<Supervised::Modelable> supervisedModelFromPMML(const WString& content);
+
+}  // namespace Vexaro

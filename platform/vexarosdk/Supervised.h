@@ -1,0 +1,41 @@
+#pragma once
+// Supervised learning: an estimator fits a model on features and a target
+// column; the model predicts a target column for new features.
+
+#include "platform/pellum/DataFrame.h"
+#include "platform/vexarosdk/NamedObject.h"
+#include "platform/vexarosdk/Portable.h"
+
+#include <memory>
+
+namespace Vexaro::Supervised {
+
+class Modelable : public NamedObject,
+                  public ModelNameIdentifiable,
+                  public JSONModel::Exportable,
+                  public PMML::Exportable,
+                  public Kelvo::Portable {
+ public:
+  // One column named "predictions": numbers for a regressor, class labels
+  // for a classifier.
+  virtual DataFrame predict(const DataFrame& features) const = 0;
+  virtual bool isClassifier() const = 0;
+  // The model's own coefficient table, or an empty frame.
+  virtual DataFrame coefficients() const { return {}; }
+  // A classifier's class probabilities, one column per class; an empty
+  // frame for a regressor.
+  virtual DataFrame posteriorProbabilities(const DataFrame&) const { return {}; }
+};
+
+class Estimatable : public NamedObject, public Kelvo::Portable {
+ public:
+  // Fits on the training frames; the validation frames are checked for the
+  // training columns when not empty. An empty trainY throws.
+  std::shared_ptr<Modelable> fit(const DataFrame& trainX, const DataFrame& validX, const DataFrame& trainY,
+                                 const DataFrame& validY) const;
+
+ private:
+  virtual std::shared_ptr<Modelable> internal_fit(const DataFrame& features, const DataFrameColumn& target) const = 0;
+};
+
+}  // namespace Vexaro::Supervised

@@ -1,0 +1,85 @@
+#include "VexaroTestFrames.h"
+
+#include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/UnsupportedAlgorithms.h"
+
+#include <functional>
+
+namespace {
+
+using namespace Vexaro;
+
+TEST(KelvoSettingsTest, ReadsNamedAndPlainObjects) {
+  struct Case {
+    const wchar_t* text;
+    int expected;
+  };
+  const Case cases[] = {
+      {L"parameters : {\"numClusters\": 4}", 4},
+      {L"{\"parameters\": {\"numClusters\": 4}}", 4},
+      {L"{\"numClusters\": 4, \"unknownName\": [1]}", 4},
+      {L"  ", 2},
+      {L"weakLearner : {\"numClusters\": 3}", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.text));
+    int value = 2;
+    KelvoSettings(c.text).read(L"numClusters", value);
+    EXPECT_EQ(value, c.expected);
+  }
+  EXPECT_TRUE(KelvoSettings(L"weakLearner : {\"a\": 1}").document().has_field("weakLearner"));
+}
+
+TEST(KelvoSettingsTest, BadValuesThrow) {
+  int integer = 0;
+  EXPECT_THROW(KelvoSettings(L"{\"k\": 2.5}").read(L"k", integer), Exception);
+  EXPECT_THROW(KelvoSettings(L"{\"k\": true}").read(L"k", integer), Exception);
+  EXPECT_THROW(KelvoSettings(L"{\"k\": 1e12}").read(L"k", integer), Exception);
+  EXPECT_THROW(KelvoSettings(L"{\"k\": "), Exception);
+  EXPECT_THROW(KelvoSettings(L"no object"), Exception);
+  EXPECT_THROW(KelvoSettings(L"[1, 2]"), Exception);
+}
+
+TEST(KelvoSettingsTest, WordsAreTheModelReadersWords) {
+  EXPECT_EQ(Kelvo::Keyword::MODEL, L"fittedModel");
+  EXPECT_EQ(Kelvo::Keyword::DATA_TYPE, L"type");
+  EXPECT_EQ(Kelvo::Keyword::EVALUATION_DATAFRAME, L"dataframe");
+  EXPECT_EQ(Kelvo::Keyword::EVALUATION_HEADER, L"header");
+  EXPECT_EQ(Kelvo::ModelType::SCORING, L"scoring");
+  EXPECT_EQ(Kelvo::ModelAlgorithm::SQL_TRANSFORMER, L"sql");
+}
+
+TEST(KelvoSettingsTest, UnsupportedAlgorithmsRefuseToFit) {
+  struct Case {
+    std::function<void()> fit;
+    const char* message;
+  };
+  const DataFrame data = vexaro_test::lineX();
+  const Case cases[] = {
+      {[&] { FeatureSelection::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: univariate."},
+      {[&] { Regression::FeatureSelection::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: linearWrapping."},
+      {[&] { Classification::FeatureSelection::Estimator().fit(data, DataFrame()); },
+       "Unsupported algorithm: logisticWrapping."},
+      {[&] { CanonicalVariate::Estimator().fit(data, DataFrame()); },
+       "Unsupported algorithm: canonicalVariateAnalysis."},
+      {[&] { CategoryReduction::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: categoryReduction."},
+      {[&] { TextMining::TfIdf::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: tfIdf."},
+      {[&] { TextMining::LatentSemanticAnalysis::Estimator().fit(data, DataFrame()); },
+       "Unsupported algorithm: latentSemanticAnalysis."},
+      {[&] { Association::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: associationRules."},
+      {[] { SyntheticDataGenerator generator; }, "Unsupported algorithm: syntheticDataGenerator."},
+      {[] { BigData::Sampler sampler; }, "Unsupported algorithm: sampling."},
+      {[] { BigData::Summarizer summarizer; }, "Unsupported algorithm: summarization."},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.fit();
+      ADD_FAILURE() << "no failure for " << c.message;
+    } catch (const Exception& failure) {
+      EXPECT_STREQ(failure.what(), c.message);
+    }
+  }
+}
+
+}  // namespace

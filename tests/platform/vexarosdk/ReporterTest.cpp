@@ -1,0 +1,68 @@
+#include "platform/vexarosdk/Reporter.h"
+
+#include "VexaroTestFrames.h"
+#include "platform/vexarosdk/Regression/LinearModel.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+using namespace Vexaro;
+
+std::shared_ptr<Supervised::Modelable> reportedLine() {
+  return std::make_shared<Regression::LinearModel::Model>(
+      Regression::LinearModel::Estimator().fit(vexaro_test::lineX(), vexaro_test::lineY()));
+}
+
+WString reportOf(const Kelvo::ExportList& exports, Database::IDatabase* database = nullptr) {
+  return Kelvo::Reporter::regression(exports, L"fit1", database, reportedLine(), vexaro_test::lineX(),
+                                     vexaro_test::lineY(), false, DataFrame(), L"");
+}
+
+TEST(ReporterTest, ReportsEachRecordInItsForm) {
+  EXPECT_EQ(reportOf({}), L"null");
+  Kelvo::ExportInfo asFrame;
+  Kelvo::ExportInfo headed;
+  headed.asDataFrame = false;
+  const web::json::value report =
+      vexaro_test::parsedReport(reportOf({{L"predictions", asFrame}, {L"coefficients", headed}}));
+  const web::json::value& frame = report.at("predictions");
+  EXPECT_EQ(frame.at("objectType").as_string(), "dataFrame");
+  EXPECT_EQ(frame.at("order").as_string(), "col");
+  EXPECT_EQ(frame.at("colNames").serialize(), "[\"predictions\"]");
+  EXPECT_EQ(frame.at("data").at(0).size(), 8u);
+  EXPECT_EQ(report.at("coefficients").at(0).serialize(), "[\"term\",\"coefficient\"]");
+  EXPECT_THROW(reportOf(vexaro_test::plainExports({L"accuracy"})), Exception);
+}
+
+TEST(ReporterTest, StoresRecordsInTheResultDatabase) {
+  Database::IDatabase database;
+  database.openMixed();
+  Kelvo::ExportInfo stored;
+  stored.store = true;
+  reportOf({{L"r2", stored}, {L"predictions", stored}}, &database);
+  EXPECT_TRUE(database.tableExists(L"fit1.r2"));
+  const DataFrame predictions = database.readDataFrame(L"fit1.predictions");
+  EXPECT_EQ(predictions.getNumRows(), 8u);
+  EXPECT_NEAR(database.readDataFrame(L"fit1.r2")(0, 0).toDouble(), 0.99887676718714502, 1e-13);
+}
+
+TEST(ReporterTest, WritesRecordsBoundToCsvFiles) {
+  Kelvo::ExportInfo bound;
+  bound.dataKind = L"csv";
+  const std::string path = ::testing::TempDir() + "vexarosdk-coefficients.csv";
+  std::wstring widePath;
+  decodeUtf8(path, widePath);
+  bound.connection = WString(widePath);
+  reportOf({{L"coefficients", bound}});
+  std::ifstream in(path);
+  std::string header, intercept;
+  std::getline(in, header);
+  std::getline(in, intercept);
+  EXPECT_EQ(header, "term,coefficient");
+  EXPECT_EQ(intercept.substr(0, 13), "(Intercept),1");
+  std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// Small frames shared by the data-mining library's tests.
+
+// GoogleTest comes before cpprestsdk, whose macro U would break it.
+#include <gtest/gtest.h>
+
+#include <cpprest/json.h>
+
+#include "platform/pellum/DataFrame.h"
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/Reporter.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace vexaro_test {
+
+inline Vexaro::DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns,
+                                 const wchar_t* name = L"") {
+  Vexaro::DataFrame frame;
+  for (const auto& [colName, values] : columns) frame.append(Vexaro::DataFrameColumn(colName, Vexaro::Vector(values)));
+  frame.setName(name);
+  return frame;
+}
+
+inline Vexaro::DataFrame texts(const wchar_t* colName, std::vector<Vexaro::WString> values) {
+  Vexaro::DataFrame frame;
+  frame.append(Vexaro::DataFrameColumn(colName, Vexaro::StringVector(std::move(values))));
+  return frame;
+}
+
+// The line of the linear-model examples: x 1..8.
+inline Vexaro::DataFrame lineX() { return numbers({{L"x", {1, 2, 3, 4, 5, 6, 7, 8}}}); }
+inline Vexaro::DataFrame lineY() { return numbers({{L"y", {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2}}}); }
+
+// The six points of the clustering examples: two tight groups of three.
+inline Vexaro::DataFrame twoGroups() {
+  return numbers({{L"a", {0, 0, 1, 10, 10, 11}}, {L"b", {0, 1, 0, 10, 11, 10}}});
+}
+
+// Evaluation records asked for by name, as rows without header.
+inline Vexaro::Kelvo::ExportList plainExports(std::initializer_list<const wchar_t*> names) {
+  Vexaro::Kelvo::ExportList exports;
+  for (const wchar_t* name : names) {
+    Vexaro::Kelvo::ExportInfo info;
+    info.asDataFrame = false;
+    info.withHeader = false;
+    exports.emplace_back(name, info);
+  }
+  return exports;
+}
+
+// A report text as JSON.
+inline web::json::value parsedReport(const Vexaro::WString& text) {
+  return web::json::value::parse(Vexaro::toUtf8(text));
+}
+
+}  // namespace vexaro_test
