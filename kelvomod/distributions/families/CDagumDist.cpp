@@ -152,9 +152,9 @@ double CDagumDist::cdf(double x) const {
   return probabilityInside(DagumMath{5, m, beta, a, p, 1}, supportLower, supportUpper, x);
 }
 
-double CDagumDist::inverseCdf(double p) const {
-  if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(DagumMath{5, m, beta, a, p, 1}, p);
+double CDagumDist::inverseCdf(double u) const {
+  if (!(u >= 0.0 && u <= 1.0)) return kNaN;
+  return recordQuantile(DagumMath{5, m, beta, a, p, 1}, u);
 }
 
 double CDagumDist::sample(double u) {

@@ -4,7 +4,7 @@
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/Elementary.h"
-#include "kelvomod/distributions/special/ErfStatus.h"
+#include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
@@ -98,11 +98,9 @@ double CErfDist::median() const { return 0.0; }
 
 double CErfDist::pdf(double x) const { return h * std::exp(-(h * x) * (h * x)) * kInvSqrtPi; }
 
-double CErfDist::cdf(double x) const {
-  double e = 0.0;
-  erfStatus(h * x, &e);
-  return 0.5 + 0.5 * e;
-}
+// 0.5 + 0.5 erf(h x), as 0.5 erfc(-h x) so that the lower tail keeps its
+// digits.
+double CErfDist::cdf(double x) const { return 0.5 * erfcRational(-h * x); }
 
 double CErfDist::inverseCdf(double p) const {
   if (!(h > 0.0)) return kNaN;
