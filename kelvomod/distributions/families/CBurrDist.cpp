@@ -114,7 +114,7 @@ void CBurrDist::paramLowerBounds(double* out) const { writeParamLeast(kBurrDescr
 void CBurrDist::paramUpperBounds(double* out) const { writeParamGreatest(kBurrDescriptor, out); }
 
 bool CBurrDist::isValid() const {
-  return std::isfinite(beta) && beta > 0.0 && std::isfinite(c) && c > 0.0 &&
+  return std::isfinite(m) && std::isfinite(beta) && beta > 0.0 && std::isfinite(c) && c > 0.0 &&
          std::isfinite(k) && k > 0.0;
 }
 

@@ -104,7 +104,7 @@ void CCauchyDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kCau
 void CCauchyDist::paramLowerBounds(double* out) const { writeParamLeast(kCauchyDescriptor, out); }
 void CCauchyDist::paramUpperBounds(double* out) const { writeParamGreatest(kCauchyDescriptor, out); }
 
-bool CCauchyDist::isValid() const { return std::isfinite(s) && cauchyDrawable(s); }
+bool CCauchyDist::isValid() const { return std::isfinite(mu) && std::isfinite(s) && cauchyDrawable(s); }
 
 double CCauchyDist::mean() const { return kNaN; }
 double CCauchyDist::variance() const { return kNaN; }

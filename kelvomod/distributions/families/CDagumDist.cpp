@@ -114,7 +114,7 @@ void CDagumDist::paramLowerBounds(double* out) const { writeParamLeast(kDagumDes
 void CDagumDist::paramUpperBounds(double* out) const { writeParamGreatest(kDagumDescriptor, out); }
 
 bool CDagumDist::isValid() const {
-  return std::isfinite(beta) && beta > 0.0 && std::isfinite(a) && a > 0.0 &&
+  return std::isfinite(m) && std::isfinite(beta) && beta > 0.0 && std::isfinite(a) && a > 0.0 &&
          std::isfinite(p) && p > 0.0;
 }
 

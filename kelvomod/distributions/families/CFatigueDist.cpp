@@ -131,7 +131,7 @@ void CFatigueDist::paramLowerBounds(double* out) const { writeParamLeast(kFatigu
 void CFatigueDist::paramUpperBounds(double* out) const { writeParamGreatest(kFatigueDescriptor, out); }
 
 bool CFatigueDist::isValid() const {
-  return std::isfinite(beta) && beta > 0.0 && std::isfinite(alpha) && alpha > 0.0;
+  return std::isfinite(loc) && std::isfinite(beta) && beta > 0.0 && std::isfinite(alpha) && alpha > 0.0;
 }
 
 double CFatigueDist::mean() const { return fatigueMean(loc, beta, alpha); }

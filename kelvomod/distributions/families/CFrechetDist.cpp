@@ -127,7 +127,7 @@ void CFrechetDist::paramLowerBounds(double* out) const { writeParamLeast(kFreche
 void CFrechetDist::paramUpperBounds(double* out) const { writeParamGreatest(kFrechetDescriptor, out); }
 
 bool CFrechetDist::isValid() const {
-  return std::isfinite(beta) && beta > 0.0 && std::isfinite(alpha) && alpha > 0.0;
+  return std::isfinite(m) && std::isfinite(beta) && beta > 0.0 && std::isfinite(alpha) && alpha > 0.0;
 }
 
 double CFrechetDist::mean() const { return frechetMean(m, beta, alpha); }

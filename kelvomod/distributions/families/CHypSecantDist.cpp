@@ -106,7 +106,7 @@ void CHypSecantDist::paramSymbols(std::wstring* out) const { writeParamSymbols(k
 void CHypSecantDist::paramLowerBounds(double* out) const { writeParamLeast(kHypSecantDescriptor, out); }
 void CHypSecantDist::paramUpperBounds(double* out) const { writeParamGreatest(kHypSecantDescriptor, out); }
 
-bool CHypSecantDist::isValid() const { return std::isfinite(s) && s > 0.0; }
+bool CHypSecantDist::isValid() const { return std::isfinite(mu) && std::isfinite(s) && s > 0.0; }
 
 double CHypSecantDist::mean() const { return mu; }
 double CHypSecantDist::variance() const { return s * s; }

@@ -142,8 +142,8 @@ void CJohnsonSBDist::paramLowerBounds(double* out) const { writeParamLeast(kJohn
 void CJohnsonSBDist::paramUpperBounds(double* out) const { writeParamGreatest(kJohnsonSBDescriptor, out); }
 
 bool CJohnsonSBDist::isValid() const {
-  return std::isfinite(min) && std::isfinite(max) && max > min && std::isfinite(delta) &&
-         delta > 0.0;
+  return std::isfinite(gamma) && std::isfinite(min) && std::isfinite(max) && max > min &&
+         std::isfinite(delta) && delta > 0.0;
 }
 
 double CJohnsonSBDist::mean() const { return kNaN; }

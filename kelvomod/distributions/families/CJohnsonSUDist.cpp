@@ -127,7 +127,8 @@ void CJohnsonSUDist::paramLowerBounds(double* out) const { writeParamLeast(kJohn
 void CJohnsonSUDist::paramUpperBounds(double* out) const { writeParamGreatest(kJohnsonSUDescriptor, out); }
 
 bool CJohnsonSUDist::isValid() const {
-  return std::isfinite(delta) && delta > 0.0 && std::isfinite(lambda) && lambda > 0.0;
+  return std::isfinite(gamma) && std::isfinite(xi) && std::isfinite(delta) && delta > 0.0 &&
+         std::isfinite(lambda) && lambda > 0.0;
 }
 
 double CJohnsonSUDist::mean() const { return johnsonSUMean(gamma, delta, xi, lambda); }

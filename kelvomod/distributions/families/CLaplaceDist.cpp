@@ -95,7 +95,7 @@ void CLaplaceDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kLa
 void CLaplaceDist::paramLowerBounds(double* out) const { writeParamLeast(kLaplaceDescriptor, out); }
 void CLaplaceDist::paramUpperBounds(double* out) const { writeParamGreatest(kLaplaceDescriptor, out); }
 
-bool CLaplaceDist::isValid() const { return std::isfinite(s) && laplaceDrawable(s); }
+bool CLaplaceDist::isValid() const { return std::isfinite(mu) && std::isfinite(s) && laplaceDrawable(s); }
 
 double CLaplaceDist::mean() const { return mu; }
 double CLaplaceDist::variance() const { return 2.0 * s * s; }

@@ -113,7 +113,7 @@ void CLevyDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kLevyD
 void CLevyDist::paramLowerBounds(double* out) const { writeParamLeast(kLevyDescriptor, out); }
 void CLevyDist::paramUpperBounds(double* out) const { writeParamGreatest(kLevyDescriptor, out); }
 
-bool CLevyDist::isValid() const { return std::isfinite(c) && c > 0.0; }
+bool CLevyDist::isValid() const { return std::isfinite(loc) && std::isfinite(c) && c > 0.0; }
 
 double CLevyDist::mean() const { return kNaN; }
 double CLevyDist::variance() const { return kNaN; }
