@@ -69,14 +69,14 @@ void boostQuantiles(benchmark::State& state, const Distribution& d) {
   state.SetItemsProcessed(state.iterations() * kValues);
 }
 
-#define FAMILY_BENCH(name, expr)                                              \
-  void BM_Quantile_##name(benchmark::State& s) {                              \
-    quantiles(s, [] { return std::unique_ptr<kelvo::CDist>(expr); });         \
-  }                                                                           \
-  BENCHMARK(BM_Quantile_##name)->Unit(benchmark::kMillisecond);               \
-  void BM_Draw_##name(benchmark::State& s) {                                  \
-    draws(s, [] { return std::unique_ptr<kelvo::CDist>(expr); });             \
-  }                                                                           \
+#define FAMILY_BENCH(name, expr)                                      \
+  void BM_Quantile_##name(benchmark::State& s) {                      \
+    quantiles(s, [] { return std::unique_ptr<kelvo::CDist>(expr); }); \
+  }                                                                   \
+  BENCHMARK(BM_Quantile_##name)->Unit(benchmark::kMillisecond);       \
+  void BM_Draw_##name(benchmark::State& s) {                          \
+    draws(s, [] { return std::unique_ptr<kelvo::CDist>(expr); });     \
+  }                                                                   \
   BENCHMARK(BM_Draw_##name)->Unit(benchmark::kMillisecond);
 
 FAMILY_BENCH(LogNormal, new kelvo::CLogNormalDist(10.0, 5.0))

@@ -49,24 +49,26 @@ EvalStatus BurrMath::quantile(double p, double* out) const {
 double burrRawMoment(double c, double k, int r) { return k * betaFunction(k - r / c, 1.0 + r / c); }
 
 double CVariateGenerator::drawBurr(double m, double beta, double c, double k, double lower,
-                                double upper, double shift, double u, bool boundShift) {
+                                   double upper, double shift, double u, bool boundShift) {
   if (!(beta > 0.0 && c > 0.0 && k > 0.0)) return kNaN;
   return drawFromRecord(*this, windowAbove(m, lower, upper, shift, boundShift), u,
                         BurrMath{5, m, beta, c, k, 1});
 }
 
 double CVariateGenerator::sumBurr(double m, double beta, double c, double k, double lower,
-                               double upper, double shift, double u, std::int32_t count,
-                               double deductible, double limit, bool boundShift) {
+                                  double upper, double shift, double u, std::int32_t count,
+                                  double deductible, double limit, bool boundShift) {
   const CBurrDist moments(m, beta, c, k);
   return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit,
                                 moments.mean(), moments.variance(), [&](double fresh) {
                                   return drawBurr(m, beta, c, k, lower, upper, shift, fresh,
-                                                boundShift);
+                                                  boundShift);
                                 });
 }
 
-CBurrDist::CBurrDist(double mValue, double betaValue, double cValue, double kValue) { setup(mValue, betaValue, cValue, kValue); }
+CBurrDist::CBurrDist(double mValue, double betaValue, double cValue, double kValue) {
+  setup(mValue, betaValue, cValue, kValue);
+}
 
 void CBurrDist::setup(double mValue, double betaValue, double cValue, double kValue) {
   setupBase(dist_kind::burr, true, -kInf, kInf, 4);
@@ -77,12 +79,14 @@ void CBurrDist::setup(double mValue, double betaValue, double cValue, double kVa
   deriveParams();
 }
 
-void CBurrDist::deriveParams() {
-  supportLower = m;
-}
+void CBurrDist::deriveParams() { supportLower = m; }
 
-void CBurrDist::displayName(std::wstring* out) const { writeText(kBurrDescriptor.displayName, out); }
-void CBurrDist::functionName(std::wstring* out) const { writeText(kBurrDescriptor.functionName, out); }
+void CBurrDist::displayName(std::wstring* out) const {
+  writeText(kBurrDescriptor.displayName, out);
+}
+void CBurrDist::functionName(std::wstring* out) const {
+  writeText(kBurrDescriptor.functionName, out);
+}
 void CBurrDist::helpText(std::wstring* out) const { writeText(kBurrDescriptor.helpText, out); }
 
 void CBurrDist::formulaText(std::wstring* out) const {
@@ -131,17 +135,18 @@ double CBurrDist::variance() const {
 
 double CBurrDist::skewness() const {
   if (!(c * k > 3.0)) return kNaN;
-  return skewnessFromRaw(burrRawMoment(c, k, 1), burrRawMoment(c, k, 2),
-                         burrRawMoment(c, k, 3));
+  return skewnessFromRaw(burrRawMoment(c, k, 1), burrRawMoment(c, k, 2), burrRawMoment(c, k, 3));
 }
 
 double CBurrDist::kurtosis() const {
   if (!(c * k > 4.0)) return kNaN;
-  return kurtosisFromRaw(burrRawMoment(c, k, 1), burrRawMoment(c, k, 2),
-                         burrRawMoment(c, k, 3), burrRawMoment(c, k, 4));
+  return kurtosisFromRaw(burrRawMoment(c, k, 1), burrRawMoment(c, k, 2), burrRawMoment(c, k, 3),
+                         burrRawMoment(c, k, 4));
 }
 
-double CBurrDist::mode() const { return c <= 1.0 ? m : m + beta * std::pow((c - 1.0) / (c * k + 1.0), 1.0 / c); }
+double CBurrDist::mode() const {
+  return c <= 1.0 ? m : m + beta * std::pow((c - 1.0) / (c * k + 1.0), 1.0 / c);
+}
 double CBurrDist::median() const { return inverseCdf(0.5); }
 
 double CBurrDist::pdf(double x) const {
@@ -166,8 +171,8 @@ double CBurrDist::sampleCompound(CDist* frequency, double deductible, double lim
 }
 
 double CBurrDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumBurr(m, beta, c, k, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumBurr(m, beta, c, k, truncLower, truncUpper, shift, -1.0, count,
+                                     deductible, limit, false));
 }
 
 }  // namespace kelvo

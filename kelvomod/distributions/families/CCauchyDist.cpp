@@ -34,22 +34,27 @@ EvalStatus CauchyMath::cdf(double x, double* out) const {
   const double z = (x - mu) / s;
   if (cumulative == 0.0) *out = 1.0 / ((z * z + 1.0) * kPi * s);
   // Below -1 the lower tail as atan(-1/z)/pi, free of the cancellation of 0.5 + atan(z)/pi.
-  else *out = z < -1.0 ? std::atan(-1.0 / z) / kPi : std::atan(z) * 0.3183098861837907 + 0.5;
+  else
+    *out = z < -1.0 ? std::atan(-1.0 / z) / kPi : std::atan(z) * 0.3183098861837907 + 0.5;
   return kEvalOk;
 }
 
 EvalStatus CauchyMath::quantile(double p, double* out) const {
   // tan((p - 0.5) pi) as -1/tan(pi p) or 1/tan(pi (1 - p)), so that the
   // tails keep their digits; at 0 and 1 the Part's finite ends.
-  if (p == 0.0 || p == 1.0) *out = mu + s * std::tan((p - 0.5) * kPi);
-  else if (p < 0.5) *out = mu - s / std::tan(kPi * p);
-  else if (p <= 1.0) *out = mu + s / std::tan(kPi * (1.0 - p));
-  else *out = kNaN;
+  if (p == 0.0 || p == 1.0)
+    *out = mu + s * std::tan((p - 0.5) * kPi);
+  else if (p < 0.5)
+    *out = mu - s / std::tan(kPi * p);
+  else if (p <= 1.0)
+    *out = mu + s / std::tan(kPi * (1.0 - p));
+  else
+    *out = kNaN;
   return kEvalOk;
 }
 
-double CVariateGenerator::drawCauchy(double mu, double s, double lower, double upper,
-                                     double shift, double u, bool boundShift) {
+double CVariateGenerator::drawCauchy(double mu, double s, double lower, double upper, double shift,
+                                     double u, bool boundShift) {
   if (!cauchyDrawable(s)) return kNaN;
   return drawFromRecord(*this, DrawWindow(lower, upper, shift, boundShift), u,
                         CauchyMath{3, mu, s, 1});
@@ -76,8 +81,12 @@ void CCauchyDist::setup(double muValue, double sValue) {
   s = sValue;
 }
 
-void CCauchyDist::displayName(std::wstring* out) const { writeText(kCauchyDescriptor.displayName, out); }
-void CCauchyDist::functionName(std::wstring* out) const { writeText(kCauchyDescriptor.functionName, out); }
+void CCauchyDist::displayName(std::wstring* out) const {
+  writeText(kCauchyDescriptor.displayName, out);
+}
+void CCauchyDist::functionName(std::wstring* out) const {
+  writeText(kCauchyDescriptor.functionName, out);
+}
 void CCauchyDist::helpText(std::wstring* out) const { writeText(kCauchyDescriptor.helpText, out); }
 
 void CCauchyDist::formulaText(std::wstring* out) const {
@@ -100,11 +109,17 @@ void CCauchyDist::setParams(const double* in) {
 
 void CCauchyDist::paramCodes(ParamCode* out) const { writeParamCodes(kCauchyDescriptor, out); }
 void CCauchyDist::paramNames(std::wstring* out) const { writeParamNames(kCauchyDescriptor, out); }
-void CCauchyDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kCauchyDescriptor, out); }
+void CCauchyDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kCauchyDescriptor, out);
+}
 void CCauchyDist::paramLowerBounds(double* out) const { writeParamLeast(kCauchyDescriptor, out); }
-void CCauchyDist::paramUpperBounds(double* out) const { writeParamGreatest(kCauchyDescriptor, out); }
+void CCauchyDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kCauchyDescriptor, out);
+}
 
-bool CCauchyDist::isValid() const { return std::isfinite(mu) && std::isfinite(s) && cauchyDrawable(s); }
+bool CCauchyDist::isValid() const {
+  return std::isfinite(mu) && std::isfinite(s) && cauchyDrawable(s);
+}
 
 double CCauchyDist::mean() const { return kNaN; }
 double CCauchyDist::variance() const { return kNaN; }
@@ -165,8 +180,8 @@ double CCauchyDist::sampleCompound(CDist* frequency, double deductible, double l
 }
 
 double CCauchyDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumCauchy(mu, s, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false, true));
+  return censored(generator->sumCauchy(mu, s, truncLower, truncUpper, shift, -1.0, count,
+                                       deductible, limit, false, true));
 }
 
 }  // namespace kelvo

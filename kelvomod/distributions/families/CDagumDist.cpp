@@ -34,9 +34,10 @@ EvalStatus DagumMath::cdf(double x, double* out) const {
   const double z = (x - m) / beta;
   // (1 + z^-a)^-p and z^(a p - 1) (a p/beta)/(z^a + 1)^(p + 1), in logarithms
   const double logZ = std::log(z);
-  *out = cumulative != 0.0 ? std::exp(-p * std::log1p(std::exp(-a * logZ)))
-                           : a * p / beta *
-                                 std::exp((a * p - 1.0) * logZ - (p + 1.0) * std::log1p(std::exp(a * logZ)));
+  *out = cumulative != 0.0
+             ? std::exp(-p * std::log1p(std::exp(-a * logZ)))
+             : a * p / beta *
+                   std::exp((a * p - 1.0) * logZ - (p + 1.0) * std::log1p(std::exp(a * logZ)));
   return std::isfinite(*out) ? kEvalOk : kEvalRejected;
 }
 
@@ -46,27 +47,31 @@ EvalStatus DagumMath::quantile(double u, double* out) const {
   return kEvalOk;
 }
 
-double dagumRawMoment(double a, double p, int r) { return p * betaFunction(p + r / a, 1.0 - r / a); }
+double dagumRawMoment(double a, double p, int r) {
+  return p * betaFunction(p + r / a, 1.0 - r / a);
+}
 
 double CVariateGenerator::drawDagum(double m, double beta, double a, double p, double lower,
-                                double upper, double shift, double u, bool boundShift) {
+                                    double upper, double shift, double u, bool boundShift) {
   if (!(beta > 0.0 && a > 0.0 && p > 0.0)) return kNaN;
   return drawFromRecord(*this, windowAbove(m, lower, upper, shift, boundShift), u,
                         DagumMath{5, m, beta, a, p, 1});
 }
 
 double CVariateGenerator::sumDagum(double m, double beta, double a, double p, double lower,
-                               double upper, double shift, double u, std::int32_t count,
-                               double deductible, double limit, bool boundShift) {
+                                   double upper, double shift, double u, std::int32_t count,
+                                   double deductible, double limit, bool boundShift) {
   const CDagumDist moments(m, beta, a, p);
   return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit,
                                 moments.mean(), moments.variance(), [&](double fresh) {
                                   return drawDagum(m, beta, a, p, lower, upper, shift, fresh,
-                                                boundShift);
+                                                   boundShift);
                                 });
 }
 
-CDagumDist::CDagumDist(double mValue, double betaValue, double aValue, double pValue) { setup(mValue, betaValue, aValue, pValue); }
+CDagumDist::CDagumDist(double mValue, double betaValue, double aValue, double pValue) {
+  setup(mValue, betaValue, aValue, pValue);
+}
 
 void CDagumDist::setup(double mValue, double betaValue, double aValue, double pValue) {
   setupBase(dist_kind::dagum, true, -kInf, kInf, 4);
@@ -77,12 +82,14 @@ void CDagumDist::setup(double mValue, double betaValue, double aValue, double pV
   deriveParams();
 }
 
-void CDagumDist::deriveParams() {
-  supportLower = m;
-}
+void CDagumDist::deriveParams() { supportLower = m; }
 
-void CDagumDist::displayName(std::wstring* out) const { writeText(kDagumDescriptor.displayName, out); }
-void CDagumDist::functionName(std::wstring* out) const { writeText(kDagumDescriptor.functionName, out); }
+void CDagumDist::displayName(std::wstring* out) const {
+  writeText(kDagumDescriptor.displayName, out);
+}
+void CDagumDist::functionName(std::wstring* out) const {
+  writeText(kDagumDescriptor.functionName, out);
+}
 void CDagumDist::helpText(std::wstring* out) const { writeText(kDagumDescriptor.helpText, out); }
 
 void CDagumDist::formulaText(std::wstring* out) const {
@@ -131,17 +138,18 @@ double CDagumDist::variance() const {
 
 double CDagumDist::skewness() const {
   if (!(a > 3.0)) return kNaN;
-  return skewnessFromRaw(dagumRawMoment(a, p, 1), dagumRawMoment(a, p, 2),
-                         dagumRawMoment(a, p, 3));
+  return skewnessFromRaw(dagumRawMoment(a, p, 1), dagumRawMoment(a, p, 2), dagumRawMoment(a, p, 3));
 }
 
 double CDagumDist::kurtosis() const {
   if (!(a > 4.0)) return kNaN;
-  return kurtosisFromRaw(dagumRawMoment(a, p, 1), dagumRawMoment(a, p, 2),
-                         dagumRawMoment(a, p, 3), dagumRawMoment(a, p, 4));
+  return kurtosisFromRaw(dagumRawMoment(a, p, 1), dagumRawMoment(a, p, 2), dagumRawMoment(a, p, 3),
+                         dagumRawMoment(a, p, 4));
 }
 
-double CDagumDist::mode() const { return a * p <= 1.0 ? m : m + beta * std::pow((a * p - 1.0) / (a + 1.0), 1.0 / a); }
+double CDagumDist::mode() const {
+  return a * p <= 1.0 ? m : m + beta * std::pow((a * p - 1.0) / (a + 1.0), 1.0 / a);
+}
 double CDagumDist::median() const { return inverseCdf(0.5); }
 
 double CDagumDist::pdf(double x) const {
@@ -166,8 +174,8 @@ double CDagumDist::sampleCompound(CDist* frequency, double deductible, double li
 }
 
 double CDagumDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumDagum(m, beta, a, p, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumDagum(m, beta, a, p, truncLower, truncUpper, shift, -1.0, count,
+                                      deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -46,10 +46,9 @@ double CVariateGenerator::drawErf(double h, double lower, double upper, double s
 double CVariateGenerator::sumErf(double h, double lower, double upper, double shift, double u,
                                  std::int32_t count, double deductible, double limit,
                                  bool boundShift) {
-  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit, 0.0,
-                                1.0 / (2.0 * h * h), [&](double fresh) {
-                                  return drawErf(h, lower, upper, shift, fresh, boundShift);
-                                });
+  return sumApproximatedOrDrawn(
+      *this, count, lower, upper, shift, u, deductible, limit, 0.0, 1.0 / (2.0 * h * h),
+      [&](double fresh) { return drawErf(h, lower, upper, shift, fresh, boundShift); });
 }
 
 CErfDist::CErfDist() { setup(1.0); }
@@ -62,7 +61,9 @@ void CErfDist::setup(double hValue) {
 }
 
 void CErfDist::displayName(std::wstring* out) const { writeText(kErfDescriptor.displayName, out); }
-void CErfDist::functionName(std::wstring* out) const { writeText(kErfDescriptor.functionName, out); }
+void CErfDist::functionName(std::wstring* out) const {
+  writeText(kErfDescriptor.functionName, out);
+}
 void CErfDist::helpText(std::wstring* out) const { writeText(kErfDescriptor.helpText, out); }
 
 void CErfDist::formulaText(std::wstring* out) const {
@@ -123,8 +124,8 @@ double CErfDist::sampleCompound(CDist* frequency, double deductible, double limi
 }
 
 double CErfDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumErf(h, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(
+      generator->sumErf(h, truncLower, truncUpper, shift, -1.0, count, deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -27,7 +27,6 @@ const DistDescriptor kFatigueDescriptor = {
     kFatigueParams,
 };
 
-
 }  // namespace
 
 EvalStatus FatigueMath::cdf(double x, double* out) const {
@@ -91,7 +90,9 @@ double CVariateGenerator::sumFatigueLife(double loc, double beta, double alpha, 
       });
 }
 
-CFatigueDist::CFatigueDist(double locValue, double betaValue, double alphaValue) { setup(locValue, betaValue, alphaValue); }
+CFatigueDist::CFatigueDist(double locValue, double betaValue, double alphaValue) {
+  setup(locValue, betaValue, alphaValue);
+}
 
 void CFatigueDist::setup(double locValue, double betaValue, double alphaValue) {
   setupBase(dist_kind::fatigue, true, -kInf, kInf, 3);
@@ -100,9 +101,15 @@ void CFatigueDist::setup(double locValue, double betaValue, double alphaValue) {
   alpha = alphaValue;
 }
 
-void CFatigueDist::displayName(std::wstring* out) const { writeText(kFatigueDescriptor.displayName, out); }
-void CFatigueDist::functionName(std::wstring* out) const { writeText(kFatigueDescriptor.functionName, out); }
-void CFatigueDist::helpText(std::wstring* out) const { writeText(kFatigueDescriptor.helpText, out); }
+void CFatigueDist::displayName(std::wstring* out) const {
+  writeText(kFatigueDescriptor.displayName, out);
+}
+void CFatigueDist::functionName(std::wstring* out) const {
+  writeText(kFatigueDescriptor.functionName, out);
+}
+void CFatigueDist::helpText(std::wstring* out) const {
+  writeText(kFatigueDescriptor.helpText, out);
+}
 
 void CFatigueDist::formulaText(std::wstring* out) const {
   const double params[] = {loc, beta, alpha};
@@ -126,12 +133,17 @@ void CFatigueDist::setParams(const double* in) {
 
 void CFatigueDist::paramCodes(ParamCode* out) const { writeParamCodes(kFatigueDescriptor, out); }
 void CFatigueDist::paramNames(std::wstring* out) const { writeParamNames(kFatigueDescriptor, out); }
-void CFatigueDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kFatigueDescriptor, out); }
+void CFatigueDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kFatigueDescriptor, out);
+}
 void CFatigueDist::paramLowerBounds(double* out) const { writeParamLeast(kFatigueDescriptor, out); }
-void CFatigueDist::paramUpperBounds(double* out) const { writeParamGreatest(kFatigueDescriptor, out); }
+void CFatigueDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kFatigueDescriptor, out);
+}
 
 bool CFatigueDist::isValid() const {
-  return std::isfinite(loc) && std::isfinite(beta) && beta > 0.0 && std::isfinite(alpha) && alpha > 0.0;
+  return std::isfinite(loc) && std::isfinite(beta) && beta > 0.0 && std::isfinite(alpha) &&
+         alpha > 0.0;
 }
 
 double CFatigueDist::mean() const { return fatigueMean(loc, beta, alpha); }
@@ -164,7 +176,8 @@ double CFatigueDist::inverseCdf(double p) const {
 }
 
 double CFatigueDist::sample(double u) {
-  return censored(generator->drawFatigueLife(loc, beta, alpha, truncLower, truncUpper, shift, u, false));
+  return censored(
+      generator->drawFatigueLife(loc, beta, alpha, truncLower, truncUpper, shift, u, false));
 }
 
 double CFatigueDist::sampleCompound(CDist* frequency, double deductible, double limit) {
@@ -172,8 +185,8 @@ double CFatigueDist::sampleCompound(CDist* frequency, double deductible, double 
 }
 
 double CFatigueDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumFatigueLife(loc, beta, alpha, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumFatigueLife(loc, beta, alpha, truncLower, truncUpper, shift, -1.0,
+                                            count, deductible, limit, false));
 }
 
 }  // namespace kelvo

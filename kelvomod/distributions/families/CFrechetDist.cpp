@@ -52,9 +52,12 @@ EvalStatus FrechetMath::quantile(double p, double* out) const {
     *out = kNaN;
     return kEvalRejected;
   }
-  if (p <= 0.0) *out = m;
-  else if (p == 1.0) *out = kInf;
-  else *out = m + beta * std::pow(-1.0 / std::log(p), 1.0 / alpha);
+  if (p <= 0.0)
+    *out = m;
+  else if (p == 1.0)
+    *out = kInf;
+  else
+    *out = m + beta * std::pow(-1.0 / std::log(p), 1.0 / alpha);
   return kEvalOk;
 }
 
@@ -79,15 +82,16 @@ double CVariateGenerator::sumFrechet(double m, double beta, double alpha, double
                                      double upper, double shift, double u, std::int32_t count,
                                      double deductible, double limit, bool boundShift) {
   if (!(beta > 0.0 && alpha > 0.0)) return kNaN;
-  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit,
-                                frechetMean(m, beta, alpha), frechetVariance(beta, alpha),
-                                [&](double fresh) {
-                                  return drawFrechet(m, beta, alpha, lower, upper, shift, fresh,
-                                                     boundShift);
-                                });
+  return sumApproximatedOrDrawn(
+      *this, count, lower, upper, shift, u, deductible, limit, frechetMean(m, beta, alpha),
+      frechetVariance(beta, alpha), [&](double fresh) {
+        return drawFrechet(m, beta, alpha, lower, upper, shift, fresh, boundShift);
+      });
 }
 
-CFrechetDist::CFrechetDist(double mValue, double betaValue, double alphaValue) { setup(mValue, betaValue, alphaValue); }
+CFrechetDist::CFrechetDist(double mValue, double betaValue, double alphaValue) {
+  setup(mValue, betaValue, alphaValue);
+}
 
 void CFrechetDist::setup(double mValue, double betaValue, double alphaValue) {
   setupBase(dist_kind::frechet, true, -kInf, kInf, 3);
@@ -96,9 +100,15 @@ void CFrechetDist::setup(double mValue, double betaValue, double alphaValue) {
   alpha = alphaValue;
 }
 
-void CFrechetDist::displayName(std::wstring* out) const { writeText(kFrechetDescriptor.displayName, out); }
-void CFrechetDist::functionName(std::wstring* out) const { writeText(kFrechetDescriptor.functionName, out); }
-void CFrechetDist::helpText(std::wstring* out) const { writeText(kFrechetDescriptor.helpText, out); }
+void CFrechetDist::displayName(std::wstring* out) const {
+  writeText(kFrechetDescriptor.displayName, out);
+}
+void CFrechetDist::functionName(std::wstring* out) const {
+  writeText(kFrechetDescriptor.functionName, out);
+}
+void CFrechetDist::helpText(std::wstring* out) const {
+  writeText(kFrechetDescriptor.helpText, out);
+}
 
 void CFrechetDist::formulaText(std::wstring* out) const {
   const double params[] = {m, beta, alpha};
@@ -122,12 +132,17 @@ void CFrechetDist::setParams(const double* in) {
 
 void CFrechetDist::paramCodes(ParamCode* out) const { writeParamCodes(kFrechetDescriptor, out); }
 void CFrechetDist::paramNames(std::wstring* out) const { writeParamNames(kFrechetDescriptor, out); }
-void CFrechetDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kFrechetDescriptor, out); }
+void CFrechetDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kFrechetDescriptor, out);
+}
 void CFrechetDist::paramLowerBounds(double* out) const { writeParamLeast(kFrechetDescriptor, out); }
-void CFrechetDist::paramUpperBounds(double* out) const { writeParamGreatest(kFrechetDescriptor, out); }
+void CFrechetDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kFrechetDescriptor, out);
+}
 
 bool CFrechetDist::isValid() const {
-  return std::isfinite(m) && std::isfinite(beta) && beta > 0.0 && std::isfinite(alpha) && alpha > 0.0;
+  return std::isfinite(m) && std::isfinite(beta) && beta > 0.0 && std::isfinite(alpha) &&
+         alpha > 0.0;
 }
 
 double CFrechetDist::mean() const { return frechetMean(m, beta, alpha); }
@@ -144,7 +159,9 @@ double CFrechetDist::kurtosis() const {
                          frechetG(alpha, 4));
 }
 
-double CFrechetDist::mode() const { return m + beta * std::pow(alpha / (1.0 + alpha), 1.0 / alpha); }
+double CFrechetDist::mode() const {
+  return m + beta * std::pow(alpha / (1.0 + alpha), 1.0 / alpha);
+}
 double CFrechetDist::median() const { return inverseCdf(0.5); }
 
 double CFrechetDist::pdf(double x) const {
@@ -169,8 +186,8 @@ double CFrechetDist::sampleCompound(CDist* frequency, double deductible, double 
 }
 
 double CFrechetDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumFrechet(m, beta, alpha, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumFrechet(m, beta, alpha, truncLower, truncUpper, shift, -1.0, count,
+                                        deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -14,14 +14,15 @@ struct FrechetMath {
   double alpha = 1.0;
   double cumulative = 1.0;  // non-zero: cumulative probability; 0: density
 
-  // kEvalRejected (NaN) unless alpha > 0 and beta > 0, or when the value is not finite; 0 at or below m.
+  // kEvalRejected (NaN) unless alpha > 0 and beta > 0, or when the value is not finite; 0 at or
+  // below m.
   EvalStatus cdf(double x, double* out) const;
   // The same parameter test; m at p <= 0, +inf at 1.
   EvalStatus quantile(double p, double* out) const;
 };
 
-double frechetMean(double m, double beta, double alpha);   // NaN unless alpha > 1
-double frechetVariance(double beta, double alpha);         // NaN unless alpha > 2
+double frechetMean(double m, double beta, double alpha);  // NaN unless alpha > 1
+double frechetVariance(double beta, double alpha);        // NaN unless alpha > 2
 
 class CFrechetDist : public CDist {
  public:

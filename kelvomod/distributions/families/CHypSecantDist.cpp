@@ -36,7 +36,8 @@ EvalStatus HypSecantMath::cdf(double x, double* out) const {
     return kEvalRejected;
   }
   const double w = (x - mu) / s * kHypSecantHalfPi;
-  *out = cumulative != 0.0 ? std::atan(std::exp(w)) * kHypSecantTwoOverPi : (0.5 / s) / std::cosh(w);
+  *out =
+      cumulative != 0.0 ? std::atan(std::exp(w)) * kHypSecantTwoOverPi : (0.5 / s) / std::cosh(w);
   return std::isfinite(*out) ? kEvalOk : kEvalRejected;
 }
 
@@ -63,11 +64,9 @@ double CVariateGenerator::sumHypSecant(double mu, double s, double lower, double
                                        double shift, double u, std::int32_t count,
                                        double deductible, double limit, bool boundShift) {
   if (!(s > 0.0)) return kNaN;
-  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit, mu,
-                                s * s, [&](double fresh) {
-                                  return drawHypSecant(mu, s, lower, upper, shift, fresh,
-                                                       boundShift);
-                                });
+  return sumApproximatedOrDrawn(
+      *this, count, lower, upper, shift, u, deductible, limit, mu, s * s,
+      [&](double fresh) { return drawHypSecant(mu, s, lower, upper, shift, fresh, boundShift); });
 }
 
 CHypSecantDist::CHypSecantDist(double muValue, double sValue) { setup(muValue, sValue); }
@@ -78,9 +77,15 @@ void CHypSecantDist::setup(double muValue, double sValue) {
   s = sValue;
 }
 
-void CHypSecantDist::displayName(std::wstring* out) const { writeText(kHypSecantDescriptor.displayName, out); }
-void CHypSecantDist::functionName(std::wstring* out) const { writeText(kHypSecantDescriptor.functionName, out); }
-void CHypSecantDist::helpText(std::wstring* out) const { writeText(kHypSecantDescriptor.helpText, out); }
+void CHypSecantDist::displayName(std::wstring* out) const {
+  writeText(kHypSecantDescriptor.displayName, out);
+}
+void CHypSecantDist::functionName(std::wstring* out) const {
+  writeText(kHypSecantDescriptor.functionName, out);
+}
+void CHypSecantDist::helpText(std::wstring* out) const {
+  writeText(kHypSecantDescriptor.helpText, out);
+}
 
 void CHypSecantDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, s};
@@ -100,11 +105,21 @@ void CHypSecantDist::setParams(const double* in) {
   deriveParams();
 }
 
-void CHypSecantDist::paramCodes(ParamCode* out) const { writeParamCodes(kHypSecantDescriptor, out); }
-void CHypSecantDist::paramNames(std::wstring* out) const { writeParamNames(kHypSecantDescriptor, out); }
-void CHypSecantDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kHypSecantDescriptor, out); }
-void CHypSecantDist::paramLowerBounds(double* out) const { writeParamLeast(kHypSecantDescriptor, out); }
-void CHypSecantDist::paramUpperBounds(double* out) const { writeParamGreatest(kHypSecantDescriptor, out); }
+void CHypSecantDist::paramCodes(ParamCode* out) const {
+  writeParamCodes(kHypSecantDescriptor, out);
+}
+void CHypSecantDist::paramNames(std::wstring* out) const {
+  writeParamNames(kHypSecantDescriptor, out);
+}
+void CHypSecantDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kHypSecantDescriptor, out);
+}
+void CHypSecantDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kHypSecantDescriptor, out);
+}
+void CHypSecantDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kHypSecantDescriptor, out);
+}
 
 bool CHypSecantDist::isValid() const { return std::isfinite(mu) && std::isfinite(s) && s > 0.0; }
 
@@ -137,8 +152,8 @@ double CHypSecantDist::sampleCompound(CDist* frequency, double deductible, doubl
 }
 
 double CHypSecantDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumHypSecant(mu, s, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumHypSecant(mu, s, truncLower, truncUpper, shift, -1.0, count,
+                                          deductible, limit, false));
 }
 
 }  // namespace kelvo

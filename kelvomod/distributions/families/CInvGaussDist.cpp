@@ -69,9 +69,15 @@ void CInvGaussDist::setup(double muValue, double lambdaValue) {
   lambda = lambdaValue;
 }
 
-void CInvGaussDist::displayName(std::wstring* out) const { writeText(kInvGaussDescriptor.displayName, out); }
-void CInvGaussDist::functionName(std::wstring* out) const { writeText(kInvGaussDescriptor.functionName, out); }
-void CInvGaussDist::helpText(std::wstring* out) const { writeText(kInvGaussDescriptor.helpText, out); }
+void CInvGaussDist::displayName(std::wstring* out) const {
+  writeText(kInvGaussDescriptor.displayName, out);
+}
+void CInvGaussDist::functionName(std::wstring* out) const {
+  writeText(kInvGaussDescriptor.functionName, out);
+}
+void CInvGaussDist::helpText(std::wstring* out) const {
+  writeText(kInvGaussDescriptor.helpText, out);
+}
 
 void CInvGaussDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, lambda};
@@ -92,17 +98,26 @@ void CInvGaussDist::setParams(const double* in) {
 }
 
 void CInvGaussDist::paramCodes(ParamCode* out) const { writeParamCodes(kInvGaussDescriptor, out); }
-void CInvGaussDist::paramNames(std::wstring* out) const { writeParamNames(kInvGaussDescriptor, out); }
-void CInvGaussDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kInvGaussDescriptor, out); }
-void CInvGaussDist::paramLowerBounds(double* out) const { writeParamLeast(kInvGaussDescriptor, out); }
-void CInvGaussDist::paramUpperBounds(double* out) const { writeParamGreatest(kInvGaussDescriptor, out); }
+void CInvGaussDist::paramNames(std::wstring* out) const {
+  writeParamNames(kInvGaussDescriptor, out);
+}
+void CInvGaussDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kInvGaussDescriptor, out);
+}
+void CInvGaussDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kInvGaussDescriptor, out);
+}
+void CInvGaussDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kInvGaussDescriptor, out);
+}
 
 bool CInvGaussDist::isValid() const {
   if (!(std::isfinite(mu) && mu > 0.0 && std::isfinite(lambda) && lambda > 0.0)) return false;
   // The start value of the quantile search at its far upper end stays finite.
-  if (lambda / mu > 5.0) return 6.4 * std::sqrt(mu / lambda) + std::log(mu) - (mu / lambda) / 2.0 <= 700.0;
-  const double start = std::fabs(chiSquareInv(8.0 * lambda / (9.0 * mu), 0.9999999999) * 3.0 *
-                                     mu * mu / (4.0 * lambda) +
+  if (lambda / mu > 5.0)
+    return 6.4 * std::sqrt(mu / lambda) + std::log(mu) - (mu / lambda) / 2.0 <= 700.0;
+  const double start = std::fabs(chiSquareInv(8.0 * lambda / (9.0 * mu), 0.9999999999) * 3.0 * mu *
+                                     mu / (4.0 * lambda) +
                                  mu / 3.0);
   return start > 0.0 && start <= 1e300;
 }
@@ -149,8 +164,8 @@ double CInvGaussDist::sampleCompound(CDist* frequency, double deductible, double
 }
 
 double CInvGaussDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumInvGaussian(mu, lambda, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumInvGaussian(mu, lambda, truncLower, truncUpper, shift, -1.0, count,
+                                            deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -93,7 +93,10 @@ double CVariateGenerator::sumJohnsonSB(double gamma, double delta, double min, d
   });
 }
 
-CJohnsonSBDist::CJohnsonSBDist(double gammaValue, double deltaValue, double minValue, double maxValue) { setup(gammaValue, deltaValue, minValue, maxValue); }
+CJohnsonSBDist::CJohnsonSBDist(double gammaValue, double deltaValue, double minValue,
+                               double maxValue) {
+  setup(gammaValue, deltaValue, minValue, maxValue);
+}
 
 void CJohnsonSBDist::setup(double gammaValue, double deltaValue, double minValue, double maxValue) {
   setupBase(dist_kind::johnsonSB, true, -kInf, kInf, 4);
@@ -109,9 +112,15 @@ void CJohnsonSBDist::deriveParams() {
   supportUpper = max;
 }
 
-void CJohnsonSBDist::displayName(std::wstring* out) const { writeText(kJohnsonSBDescriptor.displayName, out); }
-void CJohnsonSBDist::functionName(std::wstring* out) const { writeText(kJohnsonSBDescriptor.functionName, out); }
-void CJohnsonSBDist::helpText(std::wstring* out) const { writeText(kJohnsonSBDescriptor.helpText, out); }
+void CJohnsonSBDist::displayName(std::wstring* out) const {
+  writeText(kJohnsonSBDescriptor.displayName, out);
+}
+void CJohnsonSBDist::functionName(std::wstring* out) const {
+  writeText(kJohnsonSBDescriptor.functionName, out);
+}
+void CJohnsonSBDist::helpText(std::wstring* out) const {
+  writeText(kJohnsonSBDescriptor.helpText, out);
+}
 
 void CJohnsonSBDist::formulaText(std::wstring* out) const {
   const double params[] = {gamma, delta, min, max};
@@ -135,11 +144,21 @@ void CJohnsonSBDist::setParams(const double* in) {
   deriveParams();
 }
 
-void CJohnsonSBDist::paramCodes(ParamCode* out) const { writeParamCodes(kJohnsonSBDescriptor, out); }
-void CJohnsonSBDist::paramNames(std::wstring* out) const { writeParamNames(kJohnsonSBDescriptor, out); }
-void CJohnsonSBDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kJohnsonSBDescriptor, out); }
-void CJohnsonSBDist::paramLowerBounds(double* out) const { writeParamLeast(kJohnsonSBDescriptor, out); }
-void CJohnsonSBDist::paramUpperBounds(double* out) const { writeParamGreatest(kJohnsonSBDescriptor, out); }
+void CJohnsonSBDist::paramCodes(ParamCode* out) const {
+  writeParamCodes(kJohnsonSBDescriptor, out);
+}
+void CJohnsonSBDist::paramNames(std::wstring* out) const {
+  writeParamNames(kJohnsonSBDescriptor, out);
+}
+void CJohnsonSBDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kJohnsonSBDescriptor, out);
+}
+void CJohnsonSBDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kJohnsonSBDescriptor, out);
+}
+void CJohnsonSBDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kJohnsonSBDescriptor, out);
+}
 
 bool CJohnsonSBDist::isValid() const {
   return std::isfinite(gamma) && std::isfinite(min) && std::isfinite(max) && max > min &&
@@ -158,8 +177,8 @@ double CJohnsonSBDist::pdf(double x) const {
 }
 
 double CJohnsonSBDist::cdf(double x) const {
-  return probabilityInside(JohnsonSBMath{5, gamma, delta, min, max, 1}, supportLower,
-                           supportUpper, x);
+  return probabilityInside(JohnsonSBMath{5, gamma, delta, min, max, 1}, supportLower, supportUpper,
+                           x);
 }
 
 double CJohnsonSBDist::inverseCdf(double p) const {
@@ -168,7 +187,8 @@ double CJohnsonSBDist::inverseCdf(double p) const {
 }
 
 double CJohnsonSBDist::sample(double u) {
-  return censored(generator->drawJohnsonSB(gamma, delta, min, max, truncLower, truncUpper, shift, u, false));
+  return censored(
+      generator->drawJohnsonSB(gamma, delta, min, max, truncLower, truncUpper, shift, u, false));
 }
 
 double CJohnsonSBDist::sampleCompound(CDist* frequency, double deductible, double limit) {
@@ -176,8 +196,8 @@ double CJohnsonSBDist::sampleCompound(CDist* frequency, double deductible, doubl
 }
 
 double CJohnsonSBDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumJohnsonSB(gamma, delta, min, max, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumJohnsonSB(gamma, delta, min, max, truncLower, truncUpper, shift,
+                                          -1.0, count, deductible, limit, false));
 }
 
 }  // namespace kelvo

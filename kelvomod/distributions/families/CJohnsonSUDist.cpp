@@ -29,7 +29,9 @@ const DistDescriptor kJohnsonSUDescriptor = {
 };
 
 // V of the moments: the variance over lambda squared.
-double johnsonSUSpread(double w, double W) { return 0.5 * (w - 1.0) * (w * std::cosh(2.0 * W) + 1.0); }
+double johnsonSUSpread(double w, double W) {
+  return 0.5 * (w - 1.0) * (w * std::cosh(2.0 * W) + 1.0);
+}
 
 }  // namespace
 
@@ -76,17 +78,21 @@ double CVariateGenerator::sumJohnsonSU(double gamma, double delta, double xi, do
                                        double lower, double upper, double shift, double u,
                                        std::int32_t count, double deductible, double limit,
                                        bool boundShift) {
-  return sumApproximatedOrDrawn(
-      *this, count, lower, upper, shift, u, deductible, limit,
-      johnsonSUMean(gamma, delta, xi, lambda), johnsonSUVariance(gamma, delta, lambda),
-      [&](double fresh) {
-        return drawJohnsonSU(gamma, delta, xi, lambda, lower, upper, shift, fresh, boundShift);
-      });
+  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit,
+                                johnsonSUMean(gamma, delta, xi, lambda),
+                                johnsonSUVariance(gamma, delta, lambda), [&](double fresh) {
+                                  return drawJohnsonSU(gamma, delta, xi, lambda, lower, upper,
+                                                       shift, fresh, boundShift);
+                                });
 }
 
-CJohnsonSUDist::CJohnsonSUDist(double gammaValue, double deltaValue, double xiValue, double lambdaValue) { setup(gammaValue, deltaValue, xiValue, lambdaValue); }
+CJohnsonSUDist::CJohnsonSUDist(double gammaValue, double deltaValue, double xiValue,
+                               double lambdaValue) {
+  setup(gammaValue, deltaValue, xiValue, lambdaValue);
+}
 
-void CJohnsonSUDist::setup(double gammaValue, double deltaValue, double xiValue, double lambdaValue) {
+void CJohnsonSUDist::setup(double gammaValue, double deltaValue, double xiValue,
+                           double lambdaValue) {
   setupBase(dist_kind::johnsonSU, true, -kInf, kInf, 4);
   gamma = gammaValue;
   delta = deltaValue;
@@ -94,9 +100,15 @@ void CJohnsonSUDist::setup(double gammaValue, double deltaValue, double xiValue,
   lambda = lambdaValue;
 }
 
-void CJohnsonSUDist::displayName(std::wstring* out) const { writeText(kJohnsonSUDescriptor.displayName, out); }
-void CJohnsonSUDist::functionName(std::wstring* out) const { writeText(kJohnsonSUDescriptor.functionName, out); }
-void CJohnsonSUDist::helpText(std::wstring* out) const { writeText(kJohnsonSUDescriptor.helpText, out); }
+void CJohnsonSUDist::displayName(std::wstring* out) const {
+  writeText(kJohnsonSUDescriptor.displayName, out);
+}
+void CJohnsonSUDist::functionName(std::wstring* out) const {
+  writeText(kJohnsonSUDescriptor.functionName, out);
+}
+void CJohnsonSUDist::helpText(std::wstring* out) const {
+  writeText(kJohnsonSUDescriptor.helpText, out);
+}
 
 void CJohnsonSUDist::formulaText(std::wstring* out) const {
   const double params[] = {gamma, delta, xi, lambda};
@@ -120,11 +132,21 @@ void CJohnsonSUDist::setParams(const double* in) {
   deriveParams();
 }
 
-void CJohnsonSUDist::paramCodes(ParamCode* out) const { writeParamCodes(kJohnsonSUDescriptor, out); }
-void CJohnsonSUDist::paramNames(std::wstring* out) const { writeParamNames(kJohnsonSUDescriptor, out); }
-void CJohnsonSUDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kJohnsonSUDescriptor, out); }
-void CJohnsonSUDist::paramLowerBounds(double* out) const { writeParamLeast(kJohnsonSUDescriptor, out); }
-void CJohnsonSUDist::paramUpperBounds(double* out) const { writeParamGreatest(kJohnsonSUDescriptor, out); }
+void CJohnsonSUDist::paramCodes(ParamCode* out) const {
+  writeParamCodes(kJohnsonSUDescriptor, out);
+}
+void CJohnsonSUDist::paramNames(std::wstring* out) const {
+  writeParamNames(kJohnsonSUDescriptor, out);
+}
+void CJohnsonSUDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kJohnsonSUDescriptor, out);
+}
+void CJohnsonSUDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kJohnsonSUDescriptor, out);
+}
+void CJohnsonSUDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kJohnsonSUDescriptor, out);
+}
 
 bool CJohnsonSUDist::isValid() const {
   return std::isfinite(gamma) && std::isfinite(xi) && std::isfinite(delta) && delta > 0.0 &&
@@ -148,8 +170,7 @@ double CJohnsonSUDist::kurtosis() const {
   const double v = johnsonSUSpread(w, W);
   const double w2 = powInt(w, 2);
   return 0.125 * (w - 1.0) * (w - 1.0) *
-         ((powInt(w, 6) + 2.0 * powInt(w, 5) + 3.0 * powInt(w, 4) - 3.0 * w2) *
-              std::cosh(4.0 * W) +
+         ((powInt(w, 6) + 2.0 * powInt(w, 5) + 3.0 * powInt(w, 4) - 3.0 * w2) * std::cosh(4.0 * W) +
           4.0 * w2 * (w + 2.0) * std::cosh(2.0 * W) + 3.0 * (2.0 * w + 1.0)) /
          (v * v);
 }
@@ -158,7 +179,8 @@ double CJohnsonSUDist::mode() const { return kNaN; }
 double CJohnsonSUDist::median() const { return inverseCdf(0.5); }
 
 double CJohnsonSUDist::pdf(double x) const {
-  return densityInside(JohnsonSUMath{5, gamma, delta, xi, lambda, 0}, supportLower, supportUpper, x);
+  return densityInside(JohnsonSUMath{5, gamma, delta, xi, lambda, 0}, supportLower, supportUpper,
+                       x);
 }
 
 double CJohnsonSUDist::cdf(double x) const {
@@ -172,7 +194,8 @@ double CJohnsonSUDist::inverseCdf(double p) const {
 }
 
 double CJohnsonSUDist::sample(double u) {
-  return censored(generator->drawJohnsonSU(gamma, delta, xi, lambda, truncLower, truncUpper, shift, u, false));
+  return censored(
+      generator->drawJohnsonSU(gamma, delta, xi, lambda, truncLower, truncUpper, shift, u, false));
 }
 
 double CJohnsonSUDist::sampleCompound(CDist* frequency, double deductible, double limit) {
@@ -180,8 +203,8 @@ double CJohnsonSUDist::sampleCompound(CDist* frequency, double deductible, doubl
 }
 
 double CJohnsonSUDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumJohnsonSU(gamma, delta, xi, lambda, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumJohnsonSU(gamma, delta, xi, lambda, truncLower, truncUpper, shift,
+                                          -1.0, count, deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -30,8 +30,10 @@ bool laplaceDrawable(double s) { return s > 0.0 && s < 1e298; }
 
 EvalStatus LaplaceMath::cdf(double x, double* out) const {
   const double z = (x - mu) / s;
-  if (cumulative == 0.0) *out = std::exp(-std::fabs(z)) * (0.5 / s);
-  else *out = x <= mu ? 0.5 * std::exp(z) : 1.0 - 0.5 * std::exp(-z);
+  if (cumulative == 0.0)
+    *out = std::exp(-std::fabs(z)) * (0.5 / s);
+  else
+    *out = x <= mu ? 0.5 * std::exp(z) : 1.0 - 0.5 * std::exp(-z);
   return kEvalOk;
 }
 
@@ -40,21 +42,19 @@ EvalStatus LaplaceMath::quantile(double p, double* out) const {
   return kEvalOk;
 }
 
-double CVariateGenerator::drawLaplace(double mu, double s, double lower, double upper,
-                                      double shift, double u, bool boundShift) {
+double CVariateGenerator::drawLaplace(double mu, double s, double lower, double upper, double shift,
+                                      double u, bool boundShift) {
   if (!laplaceDrawable(s)) return kNaN;
   return drawFromRecord(*this, DrawWindow(lower, upper, shift, boundShift), u,
                         LaplaceMath{3, mu, s, 1});
 }
 
-double CVariateGenerator::sumLaplace(double mu, double s, double lower, double upper,
-                                     double shift, double u, std::int32_t count,
-                                     double deductible, double limit, bool boundShift) {
-  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit, mu,
-                                2.0 * s * s, [&](double fresh) {
-                                  return drawLaplace(mu, s, lower, upper, shift, fresh,
-                                                     boundShift);
-                                });
+double CVariateGenerator::sumLaplace(double mu, double s, double lower, double upper, double shift,
+                                     double u, std::int32_t count, double deductible, double limit,
+                                     bool boundShift) {
+  return sumApproximatedOrDrawn(
+      *this, count, lower, upper, shift, u, deductible, limit, mu, 2.0 * s * s,
+      [&](double fresh) { return drawLaplace(mu, s, lower, upper, shift, fresh, boundShift); });
 }
 
 CLaplaceDist::CLaplaceDist() { setup(0.0, 1.0); }
@@ -67,9 +67,15 @@ void CLaplaceDist::setup(double muValue, double sValue) {
   s = sValue;
 }
 
-void CLaplaceDist::displayName(std::wstring* out) const { writeText(kLaplaceDescriptor.displayName, out); }
-void CLaplaceDist::functionName(std::wstring* out) const { writeText(kLaplaceDescriptor.functionName, out); }
-void CLaplaceDist::helpText(std::wstring* out) const { writeText(kLaplaceDescriptor.helpText, out); }
+void CLaplaceDist::displayName(std::wstring* out) const {
+  writeText(kLaplaceDescriptor.displayName, out);
+}
+void CLaplaceDist::functionName(std::wstring* out) const {
+  writeText(kLaplaceDescriptor.functionName, out);
+}
+void CLaplaceDist::helpText(std::wstring* out) const {
+  writeText(kLaplaceDescriptor.helpText, out);
+}
 
 void CLaplaceDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, s};
@@ -91,11 +97,17 @@ void CLaplaceDist::setParams(const double* in) {
 
 void CLaplaceDist::paramCodes(ParamCode* out) const { writeParamCodes(kLaplaceDescriptor, out); }
 void CLaplaceDist::paramNames(std::wstring* out) const { writeParamNames(kLaplaceDescriptor, out); }
-void CLaplaceDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kLaplaceDescriptor, out); }
+void CLaplaceDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kLaplaceDescriptor, out);
+}
 void CLaplaceDist::paramLowerBounds(double* out) const { writeParamLeast(kLaplaceDescriptor, out); }
-void CLaplaceDist::paramUpperBounds(double* out) const { writeParamGreatest(kLaplaceDescriptor, out); }
+void CLaplaceDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kLaplaceDescriptor, out);
+}
 
-bool CLaplaceDist::isValid() const { return std::isfinite(mu) && std::isfinite(s) && laplaceDrawable(s); }
+bool CLaplaceDist::isValid() const {
+  return std::isfinite(mu) && std::isfinite(s) && laplaceDrawable(s);
+}
 
 double CLaplaceDist::mean() const { return mu; }
 double CLaplaceDist::variance() const { return 2.0 * s * s; }
@@ -112,7 +124,9 @@ double CLaplaceDist::cdf(double x) const {
   return probabilityInside(LaplaceMath{3, mu, s, 1}, supportLower, supportUpper, x);
 }
 
-double CLaplaceDist::inverseCdf(double p) const { return recordQuantile(LaplaceMath{3, mu, s, 1}, p); }
+double CLaplaceDist::inverseCdf(double p) const {
+  return recordQuantile(LaplaceMath{3, mu, s, 1}, p);
+}
 
 // The location stays at 0; the scale is the mean absolute value.
 bool CLaplaceDist::fitFromData(std::int32_t count, const double* values) {
@@ -133,8 +147,8 @@ double CLaplaceDist::sampleCompound(CDist* frequency, double deductible, double 
 }
 
 double CLaplaceDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumLaplace(mu, s, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumLaplace(mu, s, truncLower, truncUpper, shift, -1.0, count,
+                                        deductible, limit, false));
 }
 
 }  // namespace kelvo

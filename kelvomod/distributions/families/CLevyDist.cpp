@@ -26,7 +26,6 @@ const DistDescriptor kLevyDescriptor = {
     kLevyParams,
 };
 
-
 }  // namespace
 
 EvalStatus LevyMath::cdf(double x, double* out) const {
@@ -81,12 +80,14 @@ void CLevyDist::setup(double locValue, double cValue) {
   deriveParams();
 }
 
-void CLevyDist::deriveParams() {
-  supportLower = loc;
-}
+void CLevyDist::deriveParams() { supportLower = loc; }
 
-void CLevyDist::displayName(std::wstring* out) const { writeText(kLevyDescriptor.displayName, out); }
-void CLevyDist::functionName(std::wstring* out) const { writeText(kLevyDescriptor.functionName, out); }
+void CLevyDist::displayName(std::wstring* out) const {
+  writeText(kLevyDescriptor.displayName, out);
+}
+void CLevyDist::functionName(std::wstring* out) const {
+  writeText(kLevyDescriptor.functionName, out);
+}
 void CLevyDist::helpText(std::wstring* out) const { writeText(kLevyDescriptor.helpText, out); }
 
 void CLevyDist::formulaText(std::wstring* out) const {
@@ -142,7 +143,7 @@ double CLevyDist::sampleCompound(CDist* frequency, double deductible, double lim
 
 double CLevyDist::sampleSum(std::int32_t count, double deductible, double limit) {
   return censored(generator->sumLevy(loc, c, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+                                     limit, false));
 }
 
 }  // namespace kelvo

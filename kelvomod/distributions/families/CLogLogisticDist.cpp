@@ -82,17 +82,18 @@ double CVariateGenerator::drawLogLogistic(double gamma, double beta, double alph
 double CVariateGenerator::sumLogLogistic(double gamma, double beta, double alpha, double lower,
                                          double upper, double shift, double u, std::int32_t count,
                                          double deductible, double limit, bool boundShift) {
-  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit,
-                                logLogisticMean(gamma, beta, alpha),
-                                logLogisticVariance(beta, alpha), [&](double fresh) {
-                                  return drawLogLogistic(gamma, beta, alpha, lower, upper, shift,
-                                                         fresh, boundShift);
-                                });
+  return sumApproximatedOrDrawn(
+      *this, count, lower, upper, shift, u, deductible, limit, logLogisticMean(gamma, beta, alpha),
+      logLogisticVariance(beta, alpha), [&](double fresh) {
+        return drawLogLogistic(gamma, beta, alpha, lower, upper, shift, fresh, boundShift);
+      });
 }
 
 CLogLogisticDist::CLogLogisticDist() { setup(0.0, 1.0, 5.0); }
 
-CLogLogisticDist::CLogLogisticDist(double gammaValue, double betaValue, double alphaValue) { setup(gammaValue, betaValue, alphaValue); }
+CLogLogisticDist::CLogLogisticDist(double gammaValue, double betaValue, double alphaValue) {
+  setup(gammaValue, betaValue, alphaValue);
+}
 
 void CLogLogisticDist::setup(double gammaValue, double betaValue, double alphaValue) {
   setupBase(dist_kind::logLogistic, true, -kInf, kInf, 3);
@@ -102,13 +103,17 @@ void CLogLogisticDist::setup(double gammaValue, double betaValue, double alphaVa
   deriveParams();
 }
 
-void CLogLogisticDist::deriveParams() {
-  supportLower = gamma;
-}
+void CLogLogisticDist::deriveParams() { supportLower = gamma; }
 
-void CLogLogisticDist::displayName(std::wstring* out) const { writeText(kLogLogisticDescriptor.displayName, out); }
-void CLogLogisticDist::functionName(std::wstring* out) const { writeText(kLogLogisticDescriptor.functionName, out); }
-void CLogLogisticDist::helpText(std::wstring* out) const { writeText(kLogLogisticDescriptor.helpText, out); }
+void CLogLogisticDist::displayName(std::wstring* out) const {
+  writeText(kLogLogisticDescriptor.displayName, out);
+}
+void CLogLogisticDist::functionName(std::wstring* out) const {
+  writeText(kLogLogisticDescriptor.functionName, out);
+}
+void CLogLogisticDist::helpText(std::wstring* out) const {
+  writeText(kLogLogisticDescriptor.helpText, out);
+}
 
 void CLogLogisticDist::formulaText(std::wstring* out) const {
   const double params[] = {gamma, beta, alpha};
@@ -130,11 +135,21 @@ void CLogLogisticDist::setParams(const double* in) {
   deriveParams();
 }
 
-void CLogLogisticDist::paramCodes(ParamCode* out) const { writeParamCodes(kLogLogisticDescriptor, out); }
-void CLogLogisticDist::paramNames(std::wstring* out) const { writeParamNames(kLogLogisticDescriptor, out); }
-void CLogLogisticDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kLogLogisticDescriptor, out); }
-void CLogLogisticDist::paramLowerBounds(double* out) const { writeParamLeast(kLogLogisticDescriptor, out); }
-void CLogLogisticDist::paramUpperBounds(double* out) const { writeParamGreatest(kLogLogisticDescriptor, out); }
+void CLogLogisticDist::paramCodes(ParamCode* out) const {
+  writeParamCodes(kLogLogisticDescriptor, out);
+}
+void CLogLogisticDist::paramNames(std::wstring* out) const {
+  writeParamNames(kLogLogisticDescriptor, out);
+}
+void CLogLogisticDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kLogLogisticDescriptor, out);
+}
+void CLogLogisticDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kLogLogisticDescriptor, out);
+}
+void CLogLogisticDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kLogLogisticDescriptor, out);
+}
 
 bool CLogLogisticDist::isValid() const {
   return std::isfinite(gamma) && std::isfinite(beta) && std::isfinite(alpha) &&
@@ -160,7 +175,8 @@ double CLogLogisticDist::kurtosis() const {
                h = 1.0 / std::sin(3.0 * pi / alpha), k = 1.0 / std::sin(4.0 * pi / alpha);
   const double spread = pi * c * c - 2.0 * alpha * f;
   return (-3.0 * pi * pi * pi * c * c * c * c - 12.0 * pi * alpha * alpha * c * h +
-          4.0 * alpha * alpha * alpha * k + 6.0 * pi * pi * alpha * c * c * c / std::cos(pi / alpha)) /
+          4.0 * alpha * alpha * alpha * k +
+          6.0 * pi * pi * alpha * c * c * c / std::cos(pi / alpha)) /
          (pi * spread * spread);
 }
 
@@ -175,10 +191,13 @@ double CLogLogisticDist::pdf(double x) const {
 }
 
 double CLogLogisticDist::cdf(double x) const {
-  return probabilityInside(LogLogisticMath{4, gamma, beta, alpha, 1}, supportLower, supportUpper, x);
+  return probabilityInside(LogLogisticMath{4, gamma, beta, alpha, 1}, supportLower, supportUpper,
+                           x);
 }
 
-double CLogLogisticDist::inverseCdf(double p) const { return recordQuantile(LogLogisticMath{4, gamma, beta, alpha, 1}, p); }
+double CLogLogisticDist::inverseCdf(double p) const {
+  return recordQuantile(LogLogisticMath{4, gamma, beta, alpha, 1}, p);
+}
 
 // Moments of the logarithm above a location just below the two smallest
 // values; false, the parameters unchanged, with fewer than two values.
@@ -196,7 +215,8 @@ bool CLogLogisticDist::fitFromData(std::int32_t count, const double* values) {
 }
 
 double CLogLogisticDist::sample(double u) {
-  return censored(generator->drawLogLogistic(gamma, beta, alpha, truncLower, truncUpper, shift, u, false));
+  return censored(
+      generator->drawLogLogistic(gamma, beta, alpha, truncLower, truncUpper, shift, u, false));
 }
 
 double CLogLogisticDist::sampleCompound(CDist* frequency, double deductible, double limit) {
@@ -204,8 +224,8 @@ double CLogLogisticDist::sampleCompound(CDist* frequency, double deductible, dou
 }
 
 double CLogLogisticDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumLogLogistic(gamma, beta, alpha, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumLogLogistic(gamma, beta, alpha, truncLower, truncUpper, shift, -1.0,
+                                            count, deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -21,8 +21,8 @@ struct LogLogisticMath {
   EvalStatus quantile(double p, double* out) const;
 };
 
-double logLogisticMean(double gamma, double beta, double alpha);      // NaN unless alpha > 1
-double logLogisticVariance(double beta, double alpha);                // NaN unless alpha > 2
+double logLogisticMean(double gamma, double beta, double alpha);  // NaN unless alpha > 1
+double logLogisticVariance(double beta, double alpha);            // NaN unless alpha > 2
 
 class CLogLogisticDist : public CDist {
  public:

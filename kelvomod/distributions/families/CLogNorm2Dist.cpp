@@ -34,8 +34,8 @@ double CVariateGenerator::drawLogNorm2(double mu, double sigma, double lower, do
 }
 
 double CVariateGenerator::sumLogNorm2(double mu, double sigma, double lower, double upper,
-                                      double shift, double u, std::int32_t count,
-                                      double deductible, double limit, bool boundShift) {
+                                      double shift, double u, std::int32_t count, double deductible,
+                                      double limit, bool boundShift) {
   return sumLogNormalOfLogs(*this, mu, sigma, lower, upper, shift, u, count, deductible, limit,
                             boundShift);
 }
@@ -49,9 +49,15 @@ void CLogNorm2Dist::setup(double muValue, double sigmaValue) {
   sigma = sigmaValue;
 }
 
-void CLogNorm2Dist::displayName(std::wstring* out) const { writeText(kLogNorm2Descriptor.displayName, out); }
-void CLogNorm2Dist::functionName(std::wstring* out) const { writeText(kLogNorm2Descriptor.functionName, out); }
-void CLogNorm2Dist::helpText(std::wstring* out) const { writeText(kLogNorm2Descriptor.helpText, out); }
+void CLogNorm2Dist::displayName(std::wstring* out) const {
+  writeText(kLogNorm2Descriptor.displayName, out);
+}
+void CLogNorm2Dist::functionName(std::wstring* out) const {
+  writeText(kLogNorm2Descriptor.functionName, out);
+}
+void CLogNorm2Dist::helpText(std::wstring* out) const {
+  writeText(kLogNorm2Descriptor.helpText, out);
+}
 
 void CLogNorm2Dist::formulaText(std::wstring* out) const {
   const double params[] = {mu, sigma};
@@ -72,13 +78,22 @@ void CLogNorm2Dist::setParams(const double* in) {
 }
 
 void CLogNorm2Dist::paramCodes(ParamCode* out) const { writeParamCodes(kLogNorm2Descriptor, out); }
-void CLogNorm2Dist::paramNames(std::wstring* out) const { writeParamNames(kLogNorm2Descriptor, out); }
-void CLogNorm2Dist::paramSymbols(std::wstring* out) const { writeParamSymbols(kLogNorm2Descriptor, out); }
-void CLogNorm2Dist::paramLowerBounds(double* out) const { writeParamLeast(kLogNorm2Descriptor, out); }
-void CLogNorm2Dist::paramUpperBounds(double* out) const { writeParamGreatest(kLogNorm2Descriptor, out); }
+void CLogNorm2Dist::paramNames(std::wstring* out) const {
+  writeParamNames(kLogNorm2Descriptor, out);
+}
+void CLogNorm2Dist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kLogNorm2Descriptor, out);
+}
+void CLogNorm2Dist::paramLowerBounds(double* out) const {
+  writeParamLeast(kLogNorm2Descriptor, out);
+}
+void CLogNorm2Dist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kLogNorm2Descriptor, out);
+}
 
 bool CLogNorm2Dist::isValid() const {
-  return std::isfinite(sigma) && sigma > 0.0 && std::isfinite(mu) && logNormalLogsInRange(mu, sigma);
+  return std::isfinite(sigma) && sigma > 0.0 && std::isfinite(mu) &&
+         logNormalLogsInRange(mu, sigma);
 }
 
 double CLogNorm2Dist::mean() const { return logNormalMean(mu, sigma); }
@@ -107,8 +122,8 @@ double CLogNorm2Dist::sampleCompound(CDist* frequency, double deductible, double
 }
 
 double CLogNorm2Dist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumLogNorm2(mu, sigma, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumLogNorm2(mu, sigma, truncLower, truncUpper, shift, -1.0, count,
+                                         deductible, limit, false));
 }
 
 }  // namespace kelvo

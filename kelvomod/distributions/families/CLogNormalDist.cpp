@@ -110,7 +110,9 @@ double CVariateGenerator::sumLogNormal(double mean, double stdev, double lower, 
 
 CLogNormalDist::CLogNormalDist() { setup(10.0, 5.0); }
 
-CLogNormalDist::CLogNormalDist(double meanParamValue, double stdevValue) { setup(meanParamValue, stdevValue); }
+CLogNormalDist::CLogNormalDist(double meanParamValue, double stdevValue) {
+  setup(meanParamValue, stdevValue);
+}
 
 void CLogNormalDist::setup(double meanParamValue, double stdevValue) {
   setupBase(dist_kind::logNormal, true, 0.0, kInf, 2);
@@ -125,9 +127,15 @@ void CLogNormalDist::deriveParams() {
   sigma = std::sqrt(std::log((stdev * stdev + meanParam * meanParam) / (meanParam * meanParam)));
 }
 
-void CLogNormalDist::displayName(std::wstring* out) const { writeText(kLogNormalDescriptor.displayName, out); }
-void CLogNormalDist::functionName(std::wstring* out) const { writeText(kLogNormalDescriptor.functionName, out); }
-void CLogNormalDist::helpText(std::wstring* out) const { writeText(kLogNormalDescriptor.helpText, out); }
+void CLogNormalDist::displayName(std::wstring* out) const {
+  writeText(kLogNormalDescriptor.displayName, out);
+}
+void CLogNormalDist::functionName(std::wstring* out) const {
+  writeText(kLogNormalDescriptor.functionName, out);
+}
+void CLogNormalDist::helpText(std::wstring* out) const {
+  writeText(kLogNormalDescriptor.helpText, out);
+}
 
 void CLogNormalDist::formulaText(std::wstring* out) const {
   const double params[] = {meanParam, stdev};
@@ -147,11 +155,21 @@ void CLogNormalDist::setParams(const double* in) {
   deriveParams();
 }
 
-void CLogNormalDist::paramCodes(ParamCode* out) const { writeParamCodes(kLogNormalDescriptor, out); }
-void CLogNormalDist::paramNames(std::wstring* out) const { writeParamNames(kLogNormalDescriptor, out); }
-void CLogNormalDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kLogNormalDescriptor, out); }
-void CLogNormalDist::paramLowerBounds(double* out) const { writeParamLeast(kLogNormalDescriptor, out); }
-void CLogNormalDist::paramUpperBounds(double* out) const { writeParamGreatest(kLogNormalDescriptor, out); }
+void CLogNormalDist::paramCodes(ParamCode* out) const {
+  writeParamCodes(kLogNormalDescriptor, out);
+}
+void CLogNormalDist::paramNames(std::wstring* out) const {
+  writeParamNames(kLogNormalDescriptor, out);
+}
+void CLogNormalDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kLogNormalDescriptor, out);
+}
+void CLogNormalDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kLogNormalDescriptor, out);
+}
+void CLogNormalDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kLogNormalDescriptor, out);
+}
 
 bool CLogNormalDist::isValid() const {
   return std::isfinite(stdev) && stdev > 0.0 && std::isfinite(meanParam) && meanParam > 0.0 &&
@@ -194,7 +212,8 @@ bool CLogNormalDist::fitFromData(std::int32_t count, const double* values) {
 }
 
 double CLogNormalDist::sample(double u) {
-  return censored(generator->drawLogNormal(meanParam, stdev, truncLower, truncUpper, shift, u, false));
+  return censored(
+      generator->drawLogNormal(meanParam, stdev, truncLower, truncUpper, shift, u, false));
 }
 
 double CLogNormalDist::sampleCompound(CDist* frequency, double deductible, double limit) {
@@ -202,8 +221,8 @@ double CLogNormalDist::sampleCompound(CDist* frequency, double deductible, doubl
 }
 
 double CLogNormalDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumLogNormal(meanParam, stdev, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumLogNormal(meanParam, stdev, truncLower, truncUpper, shift, -1.0,
+                                          count, deductible, limit, false));
 }
 
 }  // namespace kelvo

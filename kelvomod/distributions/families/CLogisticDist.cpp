@@ -56,14 +56,12 @@ double CVariateGenerator::drawLogistic(double mu, double s, double lower, double
                         LogisticMath{3, mu, s, 1});
 }
 
-double CVariateGenerator::sumLogistic(double mu, double s, double lower, double upper,
-                                      double shift, double u, std::int32_t count,
-                                      double deductible, double limit, bool boundShift) {
-  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit, mu,
-                                kLogisticPiSquared * s * s / 3.0, [&](double fresh) {
-                                  return drawLogistic(mu, s, lower, upper, shift, fresh,
-                                                      boundShift);
-                                });
+double CVariateGenerator::sumLogistic(double mu, double s, double lower, double upper, double shift,
+                                      double u, std::int32_t count, double deductible, double limit,
+                                      bool boundShift) {
+  return sumApproximatedOrDrawn(
+      *this, count, lower, upper, shift, u, deductible, limit, mu, kLogisticPiSquared * s * s / 3.0,
+      [&](double fresh) { return drawLogistic(mu, s, lower, upper, shift, fresh, boundShift); });
 }
 
 CLogisticDist::CLogisticDist() { setup(0.0, 1.0); }
@@ -76,9 +74,15 @@ void CLogisticDist::setup(double muValue, double sValue) {
   s = sValue;
 }
 
-void CLogisticDist::displayName(std::wstring* out) const { writeText(kLogisticDescriptor.displayName, out); }
-void CLogisticDist::functionName(std::wstring* out) const { writeText(kLogisticDescriptor.functionName, out); }
-void CLogisticDist::helpText(std::wstring* out) const { writeText(kLogisticDescriptor.helpText, out); }
+void CLogisticDist::displayName(std::wstring* out) const {
+  writeText(kLogisticDescriptor.displayName, out);
+}
+void CLogisticDist::functionName(std::wstring* out) const {
+  writeText(kLogisticDescriptor.functionName, out);
+}
+void CLogisticDist::helpText(std::wstring* out) const {
+  writeText(kLogisticDescriptor.helpText, out);
+}
 
 void CLogisticDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, s};
@@ -99,12 +103,22 @@ void CLogisticDist::setParams(const double* in) {
 }
 
 void CLogisticDist::paramCodes(ParamCode* out) const { writeParamCodes(kLogisticDescriptor, out); }
-void CLogisticDist::paramNames(std::wstring* out) const { writeParamNames(kLogisticDescriptor, out); }
-void CLogisticDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kLogisticDescriptor, out); }
-void CLogisticDist::paramLowerBounds(double* out) const { writeParamLeast(kLogisticDescriptor, out); }
-void CLogisticDist::paramUpperBounds(double* out) const { writeParamGreatest(kLogisticDescriptor, out); }
+void CLogisticDist::paramNames(std::wstring* out) const {
+  writeParamNames(kLogisticDescriptor, out);
+}
+void CLogisticDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kLogisticDescriptor, out);
+}
+void CLogisticDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kLogisticDescriptor, out);
+}
+void CLogisticDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kLogisticDescriptor, out);
+}
 
-bool CLogisticDist::isValid() const { return std::isfinite(mu) && std::isfinite(s) && logisticDrawable(mu, s); }
+bool CLogisticDist::isValid() const {
+  return std::isfinite(mu) && std::isfinite(s) && logisticDrawable(mu, s);
+}
 
 double CLogisticDist::mean() const { return mu; }
 double CLogisticDist::variance() const { return kLogisticPiSquared * s * s / 3.0; }
@@ -121,7 +135,9 @@ double CLogisticDist::cdf(double x) const {
   return probabilityInside(LogisticMath{3, mu, s, 1}, supportLower, supportUpper, x);
 }
 
-double CLogisticDist::inverseCdf(double p) const { return recordQuantile(LogisticMath{3, mu, s, 1}, p); }
+double CLogisticDist::inverseCdf(double p) const {
+  return recordQuantile(LogisticMath{3, mu, s, 1}, p);
+}
 
 bool CLogisticDist::fitFromData(std::int32_t count, const double* values) {
   if (!fitDataUsable(*this, count, values)) return false;
@@ -139,8 +155,8 @@ double CLogisticDist::sampleCompound(CDist* frequency, double deductible, double
 }
 
 double CLogisticDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumLogistic(mu, s, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumLogistic(mu, s, truncLower, truncUpper, shift, -1.0, count,
+                                         deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -37,9 +37,15 @@ void CMaxExtremeDist::setup(double mValue, double sValue) {
   s = sValue;
 }
 
-void CMaxExtremeDist::displayName(std::wstring* out) const { writeText(kMaxExtremeDescriptor.displayName, out); }
-void CMaxExtremeDist::functionName(std::wstring* out) const { writeText(kMaxExtremeDescriptor.functionName, out); }
-void CMaxExtremeDist::helpText(std::wstring* out) const { writeText(kMaxExtremeDescriptor.helpText, out); }
+void CMaxExtremeDist::displayName(std::wstring* out) const {
+  writeText(kMaxExtremeDescriptor.displayName, out);
+}
+void CMaxExtremeDist::functionName(std::wstring* out) const {
+  writeText(kMaxExtremeDescriptor.functionName, out);
+}
+void CMaxExtremeDist::helpText(std::wstring* out) const {
+  writeText(kMaxExtremeDescriptor.helpText, out);
+}
 
 void CMaxExtremeDist::formulaText(std::wstring* out) const {
   const double params[] = {m, s};
@@ -59,11 +65,21 @@ void CMaxExtremeDist::setParams(const double* in) {
   deriveParams();
 }
 
-void CMaxExtremeDist::paramCodes(ParamCode* out) const { writeParamCodes(kMaxExtremeDescriptor, out); }
-void CMaxExtremeDist::paramNames(std::wstring* out) const { writeParamNames(kMaxExtremeDescriptor, out); }
-void CMaxExtremeDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kMaxExtremeDescriptor, out); }
-void CMaxExtremeDist::paramLowerBounds(double* out) const { writeParamLeast(kMaxExtremeDescriptor, out); }
-void CMaxExtremeDist::paramUpperBounds(double* out) const { writeParamGreatest(kMaxExtremeDescriptor, out); }
+void CMaxExtremeDist::paramCodes(ParamCode* out) const {
+  writeParamCodes(kMaxExtremeDescriptor, out);
+}
+void CMaxExtremeDist::paramNames(std::wstring* out) const {
+  writeParamNames(kMaxExtremeDescriptor, out);
+}
+void CMaxExtremeDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kMaxExtremeDescriptor, out);
+}
+void CMaxExtremeDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kMaxExtremeDescriptor, out);
+}
+void CMaxExtremeDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kMaxExtremeDescriptor, out);
+}
 
 bool CMaxExtremeDist::isValid() const {
   return std::isfinite(s) && std::isfinite(m) && extremeValueDrawable(m, s, false);
@@ -84,7 +100,9 @@ double CMaxExtremeDist::cdf(double x) const {
   return probabilityInside(ExtremeValueMath{4, m, s, 0, 1}, supportLower, supportUpper, x);
 }
 
-double CMaxExtremeDist::inverseCdf(double p) const { return recordQuantile(ExtremeValueMath{4, m, s, 0, 1}, p); }
+double CMaxExtremeDist::inverseCdf(double p) const {
+  return recordQuantile(ExtremeValueMath{4, m, s, 0, 1}, p);
+}
 
 bool CMaxExtremeDist::fitFromData(std::int32_t count, const double* values) {
   if (!fitDataUsable(*this, count, values)) return false;
@@ -93,7 +111,8 @@ bool CMaxExtremeDist::fitFromData(std::int32_t count, const double* values) {
 }
 
 double CMaxExtremeDist::sample(double u) {
-  return censored(generator->drawExtremeValue(m, s, false, truncLower, truncUpper, shift, u, false));
+  return censored(
+      generator->drawExtremeValue(m, s, false, truncLower, truncUpper, shift, u, false));
 }
 
 double CMaxExtremeDist::sampleCompound(CDist* frequency, double deductible, double limit) {
@@ -101,8 +120,8 @@ double CMaxExtremeDist::sampleCompound(CDist* frequency, double deductible, doub
 }
 
 double CMaxExtremeDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumExtremeValue(m, s, false, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumExtremeValue(m, s, false, truncLower, truncUpper, shift, -1.0,
+                                             count, deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -37,9 +37,15 @@ void CMinExtremeDist::setup(double mValue, double sValue) {
   s = sValue;
 }
 
-void CMinExtremeDist::displayName(std::wstring* out) const { writeText(kMinExtremeDescriptor.displayName, out); }
-void CMinExtremeDist::functionName(std::wstring* out) const { writeText(kMinExtremeDescriptor.functionName, out); }
-void CMinExtremeDist::helpText(std::wstring* out) const { writeText(kMinExtremeDescriptor.helpText, out); }
+void CMinExtremeDist::displayName(std::wstring* out) const {
+  writeText(kMinExtremeDescriptor.displayName, out);
+}
+void CMinExtremeDist::functionName(std::wstring* out) const {
+  writeText(kMinExtremeDescriptor.functionName, out);
+}
+void CMinExtremeDist::helpText(std::wstring* out) const {
+  writeText(kMinExtremeDescriptor.helpText, out);
+}
 
 void CMinExtremeDist::formulaText(std::wstring* out) const {
   const double params[] = {m, s};
@@ -59,11 +65,21 @@ void CMinExtremeDist::setParams(const double* in) {
   deriveParams();
 }
 
-void CMinExtremeDist::paramCodes(ParamCode* out) const { writeParamCodes(kMinExtremeDescriptor, out); }
-void CMinExtremeDist::paramNames(std::wstring* out) const { writeParamNames(kMinExtremeDescriptor, out); }
-void CMinExtremeDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kMinExtremeDescriptor, out); }
-void CMinExtremeDist::paramLowerBounds(double* out) const { writeParamLeast(kMinExtremeDescriptor, out); }
-void CMinExtremeDist::paramUpperBounds(double* out) const { writeParamGreatest(kMinExtremeDescriptor, out); }
+void CMinExtremeDist::paramCodes(ParamCode* out) const {
+  writeParamCodes(kMinExtremeDescriptor, out);
+}
+void CMinExtremeDist::paramNames(std::wstring* out) const {
+  writeParamNames(kMinExtremeDescriptor, out);
+}
+void CMinExtremeDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kMinExtremeDescriptor, out);
+}
+void CMinExtremeDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kMinExtremeDescriptor, out);
+}
+void CMinExtremeDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kMinExtremeDescriptor, out);
+}
 
 bool CMinExtremeDist::isValid() const {
   return std::isfinite(s) && std::isfinite(m) && extremeValueDrawable(m, s, true);
@@ -84,7 +100,9 @@ double CMinExtremeDist::cdf(double x) const {
   return probabilityInside(ExtremeValueMath{4, m, s, 1, 1}, supportLower, supportUpper, x);
 }
 
-double CMinExtremeDist::inverseCdf(double p) const { return recordQuantile(ExtremeValueMath{4, m, s, 1, 1}, p); }
+double CMinExtremeDist::inverseCdf(double p) const {
+  return recordQuantile(ExtremeValueMath{4, m, s, 1, 1}, p);
+}
 
 bool CMinExtremeDist::fitFromData(std::int32_t count, const double* values) {
   if (!fitDataUsable(*this, count, values)) return false;
@@ -101,8 +119,8 @@ double CMinExtremeDist::sampleCompound(CDist* frequency, double deductible, doub
 }
 
 double CMinExtremeDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumExtremeValue(m, s, true, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumExtremeValue(m, s, true, truncLower, truncUpper, shift, -1.0, count,
+                                             deductible, limit, false));
 }
 
 }  // namespace kelvo

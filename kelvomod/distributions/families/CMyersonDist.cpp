@@ -96,9 +96,13 @@ double CVariateGenerator::sumMyerson(double bottom, double median, double top, d
   });
 }
 
-CMyersonDist::CMyersonDist(double pctBotValue, double pct50Value, double pctTopValue, double totalTailValue) { setup(pctBotValue, pct50Value, pctTopValue, totalTailValue); }
+CMyersonDist::CMyersonDist(double pctBotValue, double pct50Value, double pctTopValue,
+                           double totalTailValue) {
+  setup(pctBotValue, pct50Value, pctTopValue, totalTailValue);
+}
 
-void CMyersonDist::setup(double pctBotValue, double pct50Value, double pctTopValue, double totalTailValue) {
+void CMyersonDist::setup(double pctBotValue, double pct50Value, double pctTopValue,
+                         double totalTailValue) {
   setupBase(dist_kind::myerson, true, -kInf, kInf, 4);
   pctBot = pctBotValue;
   pct50 = pct50Value;
@@ -113,9 +117,15 @@ void CMyersonDist::deriveParams() {
   supportUpper = record.upperEnd();
 }
 
-void CMyersonDist::displayName(std::wstring* out) const { writeText(kMyersonDescriptor.displayName, out); }
-void CMyersonDist::functionName(std::wstring* out) const { writeText(kMyersonDescriptor.functionName, out); }
-void CMyersonDist::helpText(std::wstring* out) const { writeText(kMyersonDescriptor.helpText, out); }
+void CMyersonDist::displayName(std::wstring* out) const {
+  writeText(kMyersonDescriptor.displayName, out);
+}
+void CMyersonDist::functionName(std::wstring* out) const {
+  writeText(kMyersonDescriptor.functionName, out);
+}
+void CMyersonDist::helpText(std::wstring* out) const {
+  writeText(kMyersonDescriptor.helpText, out);
+}
 
 void CMyersonDist::formulaText(std::wstring* out) const {
   const double params[] = {pctBot, pct50, pctTop, totalTail};
@@ -145,9 +155,13 @@ void CMyersonDist::paramCodes(ParamCode* out) const {
   for (int i = 0; i < 3; ++i) out[i] = kMyersonParams[i].code;
 }
 void CMyersonDist::paramNames(std::wstring* out) const { writeParamNames(kMyersonDescriptor, out); }
-void CMyersonDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kMyersonDescriptor, out); }
+void CMyersonDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kMyersonDescriptor, out);
+}
 void CMyersonDist::paramLowerBounds(double* out) const { writeParamLeast(kMyersonDescriptor, out); }
-void CMyersonDist::paramUpperBounds(double* out) const { writeParamGreatest(kMyersonDescriptor, out); }
+void CMyersonDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kMyersonDescriptor, out);
+}
 
 bool CMyersonDist::isValid() const {
   return std::isfinite(pctBot) && std::isfinite(pct50) && std::isfinite(pctTop) &&
@@ -170,11 +184,13 @@ double CMyersonDist::mode() const { return mean(); }
 double CMyersonDist::median() const { return pct50; }
 
 double CMyersonDist::pdf(double x) const {
-  return densityInside(MyersonMath{5, pctBot, pct50, pctTop, totalTail, 0}, supportLower, supportUpper, x);
+  return densityInside(MyersonMath{5, pctBot, pct50, pctTop, totalTail, 0}, supportLower,
+                       supportUpper, x);
 }
 
 double CMyersonDist::cdf(double x) const {
-  return probabilityInside(MyersonMath{5, pctBot, pct50, pctTop, totalTail, 1}, supportLower, supportUpper, x);
+  return probabilityInside(MyersonMath{5, pctBot, pct50, pctTop, totalTail, 1}, supportLower,
+                           supportUpper, x);
 }
 
 double CMyersonDist::inverseCdf(double p) const {
@@ -183,7 +199,8 @@ double CMyersonDist::inverseCdf(double p) const {
 }
 
 double CMyersonDist::sample(double u) {
-  return censored(generator->drawMyerson(pctBot, pct50, pctTop, totalTail, truncLower, truncUpper, shift, u, false));
+  return censored(generator->drawMyerson(pctBot, pct50, pctTop, totalTail, truncLower, truncUpper,
+                                         shift, u, false));
 }
 
 double CMyersonDist::sampleCompound(CDist* frequency, double deductible, double limit) {
@@ -191,8 +208,8 @@ double CMyersonDist::sampleCompound(CDist* frequency, double deductible, double 
 }
 
 double CMyersonDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumMyerson(pctBot, pct50, pctTop, totalTail, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumMyerson(pctBot, pct50, pctTop, totalTail, truncLower, truncUpper,
+                                        shift, -1.0, count, deductible, limit, false));
 }
 
 }  // namespace kelvo

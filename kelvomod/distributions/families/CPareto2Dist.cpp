@@ -38,16 +38,16 @@ EvalStatus Pareto2Math::quantile(double p, double* out) const {
   return kEvalOk;
 }
 
-double CVariateGenerator::drawPareto2(double b, double q, double lower, double upper,
-                                      double shift, double u, bool boundShift) {
+double CVariateGenerator::drawPareto2(double b, double q, double lower, double upper, double shift,
+                                      double u, bool boundShift) {
   if (!paretoDrawable(q, b)) return kNaN;
   return drawFromRecord(*this, windowAbove(0.0, lower, upper, shift, boundShift), u,
                         Pareto2Math{3, b, q, 1});
 }
 
 double CVariateGenerator::sumPareto2(double b, double q, double lower, double upper, double shift,
-                                     double u, std::int32_t count, double deductible,
-                                     double limit, bool boundShift) {
+                                     double u, std::int32_t count, double deductible, double limit,
+                                     bool boundShift) {
   const double mean = q > 1.0 ? b / (q - 1.0) : kNaN;
   return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit, mean,
                                 b * b * paretoVarianceFactor(q), [&](double fresh) {
@@ -64,9 +64,15 @@ void CPareto2Dist::setup(double bValue, double qValue) {
   q = qValue;
 }
 
-void CPareto2Dist::displayName(std::wstring* out) const { writeText(kPareto2Descriptor.displayName, out); }
-void CPareto2Dist::functionName(std::wstring* out) const { writeText(kPareto2Descriptor.functionName, out); }
-void CPareto2Dist::helpText(std::wstring* out) const { writeText(kPareto2Descriptor.helpText, out); }
+void CPareto2Dist::displayName(std::wstring* out) const {
+  writeText(kPareto2Descriptor.displayName, out);
+}
+void CPareto2Dist::functionName(std::wstring* out) const {
+  writeText(kPareto2Descriptor.functionName, out);
+}
+void CPareto2Dist::helpText(std::wstring* out) const {
+  writeText(kPareto2Descriptor.helpText, out);
+}
 
 void CPareto2Dist::formulaText(std::wstring* out) const {
   const double params[] = {b, q};
@@ -88,11 +94,17 @@ void CPareto2Dist::setParams(const double* in) {
 
 void CPareto2Dist::paramCodes(ParamCode* out) const { writeParamCodes(kPareto2Descriptor, out); }
 void CPareto2Dist::paramNames(std::wstring* out) const { writeParamNames(kPareto2Descriptor, out); }
-void CPareto2Dist::paramSymbols(std::wstring* out) const { writeParamSymbols(kPareto2Descriptor, out); }
+void CPareto2Dist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kPareto2Descriptor, out);
+}
 void CPareto2Dist::paramLowerBounds(double* out) const { writeParamLeast(kPareto2Descriptor, out); }
-void CPareto2Dist::paramUpperBounds(double* out) const { writeParamGreatest(kPareto2Descriptor, out); }
+void CPareto2Dist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kPareto2Descriptor, out);
+}
 
-bool CPareto2Dist::isValid() const { return std::isfinite(b) && std::isfinite(q) && paretoDrawable(q, b); }
+bool CPareto2Dist::isValid() const {
+  return std::isfinite(b) && std::isfinite(q) && paretoDrawable(q, b);
+}
 
 double CPareto2Dist::mean() const { return q > 1.0 ? b / (q - 1.0) : kNaN; }
 double CPareto2Dist::variance() const { return b * b * paretoVarianceFactor(q); }
@@ -124,8 +136,8 @@ double CPareto2Dist::sampleCompound(CDist* frequency, double deductible, double 
 }
 
 double CPareto2Dist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumPareto2(b, q, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumPareto2(b, q, truncLower, truncUpper, shift, -1.0, count,
+                                        deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -29,8 +29,9 @@ const DistDescriptor kParetoDescriptor = {
 
 EvalStatus ParetoMath::cdf(double x, double* out) const {
   const double logRatio = std::log(a) - std::log(x);
-  *out = cumulative != 0.0 ? -std::expm1(logRatio * theta)
-                           : std::exp(std::log(theta) + theta * std::log(a) - (theta + 1.0) * std::log(x));
+  *out = cumulative != 0.0
+             ? -std::expm1(logRatio * theta)
+             : std::exp(std::log(theta) + theta * std::log(a) - (theta + 1.0) * std::log(x));
   return kEvalOk;
 }
 
@@ -70,11 +71,10 @@ double CVariateGenerator::sumPareto(double theta, double a, double lower, double
                                     double shift, double u, std::int32_t count, double deductible,
                                     double limit, bool boundShift) {
   const double mean = theta > 1.0 ? theta * a / (theta - 1.0) : kNaN;
-  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit, mean,
-                                a * a * paretoVarianceFactor(theta), [&](double fresh) {
-                                  return drawPareto(theta, a, lower, upper, shift, fresh,
-                                                    boundShift);
-                                });
+  return sumApproximatedOrDrawn(
+      *this, count, lower, upper, shift, u, deductible, limit, mean,
+      a * a * paretoVarianceFactor(theta),
+      [&](double fresh) { return drawPareto(theta, a, lower, upper, shift, fresh, boundShift); });
 }
 
 CParetoDist::CParetoDist() { setup(20.0, 100.0); }
@@ -89,12 +89,14 @@ void CParetoDist::setup(double thetaValue, double aValue) {
   deriveParams();
 }
 
-void CParetoDist::deriveParams() {
-  supportLower = a;
-}
+void CParetoDist::deriveParams() { supportLower = a; }
 
-void CParetoDist::displayName(std::wstring* out) const { writeText(kParetoDescriptor.displayName, out); }
-void CParetoDist::functionName(std::wstring* out) const { writeText(kParetoDescriptor.functionName, out); }
+void CParetoDist::displayName(std::wstring* out) const {
+  writeText(kParetoDescriptor.displayName, out);
+}
+void CParetoDist::functionName(std::wstring* out) const {
+  writeText(kParetoDescriptor.functionName, out);
+}
 void CParetoDist::helpText(std::wstring* out) const { writeText(kParetoDescriptor.helpText, out); }
 
 void CParetoDist::formulaText(std::wstring* out) const {
@@ -117,9 +119,13 @@ void CParetoDist::setParams(const double* in) {
 
 void CParetoDist::paramCodes(ParamCode* out) const { writeParamCodes(kParetoDescriptor, out); }
 void CParetoDist::paramNames(std::wstring* out) const { writeParamNames(kParetoDescriptor, out); }
-void CParetoDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kParetoDescriptor, out); }
+void CParetoDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kParetoDescriptor, out);
+}
 void CParetoDist::paramLowerBounds(double* out) const { writeParamLeast(kParetoDescriptor, out); }
-void CParetoDist::paramUpperBounds(double* out) const { writeParamGreatest(kParetoDescriptor, out); }
+void CParetoDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kParetoDescriptor, out);
+}
 
 bool CParetoDist::isValid() const {
   return std::isfinite(a) && std::isfinite(theta) && paretoDrawable(theta, a);
@@ -168,8 +174,8 @@ double CParetoDist::sampleCompound(CDist* frequency, double deductible, double l
 }
 
 double CParetoDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumPareto(theta, a, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumPareto(theta, a, truncLower, truncUpper, shift, -1.0, count,
+                                       deductible, limit, false));
 }
 
 }  // namespace kelvo

@@ -24,14 +24,15 @@ const DistDescriptor kRayleighDescriptor = {
 };
 
 constexpr double kRayleighVarianceFactor = 0.42920367320510344;  // 2 - pi/2
-constexpr double kRayleighMeanFactor = 1.2533141373155002512;      // sqrt(pi/2)
+constexpr double kRayleighMeanFactor = 1.2533141373155002512;    // sqrt(pi/2)
 
 bool rayleighDrawable(double b) { return b > 0.0 && b < 1e300; }
 
 }  // namespace
 
 EvalStatus RayleighMath::cdf(double x, double* out) const {
-  *out = cumulative != 0.0 ? -std::expm1(-x * x / (2.0 * b * b)) : std::exp(-x * x * 0.5 / (b * b)) * x / (b * b);
+  *out = cumulative != 0.0 ? -std::expm1(-x * x / (2.0 * b * b))
+                           : std::exp(-x * x * 0.5 / (b * b)) * x / (b * b);
   return kEvalOk;
 }
 
@@ -40,8 +41,8 @@ EvalStatus RayleighMath::quantile(double p, double* out) const {
   return kEvalOk;
 }
 
-double CVariateGenerator::drawRayleigh(double b, double lower, double upper, double shift,
-                                       double u, bool boundShift) {
+double CVariateGenerator::drawRayleigh(double b, double lower, double upper, double shift, double u,
+                                       bool boundShift) {
   if (!rayleighDrawable(b)) return kNaN;
   return drawFromRecord(*this, windowAbove(0.0, lower, upper, shift, boundShift), u,
                         RayleighMath{2, b, 1});
@@ -50,11 +51,10 @@ double CVariateGenerator::drawRayleigh(double b, double lower, double upper, dou
 double CVariateGenerator::sumRayleigh(double b, double lower, double upper, double shift, double u,
                                       std::int32_t count, double deductible, double limit,
                                       bool boundShift) {
-  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit,
-                                kRayleighMeanFactor * b, kRayleighVarianceFactor * b * b,
-                                [&](double fresh) {
-                                  return drawRayleigh(b, lower, upper, shift, fresh, boundShift);
-                                });
+  return sumApproximatedOrDrawn(
+      *this, count, lower, upper, shift, u, deductible, limit, kRayleighMeanFactor * b,
+      kRayleighVarianceFactor * b * b,
+      [&](double fresh) { return drawRayleigh(b, lower, upper, shift, fresh, boundShift); });
 }
 
 CRayleighDist::CRayleighDist() { setup(1.0); }
@@ -67,9 +67,15 @@ void CRayleighDist::setup(double bValue) {
   b = bValue;
 }
 
-void CRayleighDist::displayName(std::wstring* out) const { writeText(kRayleighDescriptor.displayName, out); }
-void CRayleighDist::functionName(std::wstring* out) const { writeText(kRayleighDescriptor.functionName, out); }
-void CRayleighDist::helpText(std::wstring* out) const { writeText(kRayleighDescriptor.helpText, out); }
+void CRayleighDist::displayName(std::wstring* out) const {
+  writeText(kRayleighDescriptor.displayName, out);
+}
+void CRayleighDist::functionName(std::wstring* out) const {
+  writeText(kRayleighDescriptor.functionName, out);
+}
+void CRayleighDist::helpText(std::wstring* out) const {
+  writeText(kRayleighDescriptor.helpText, out);
+}
 
 void CRayleighDist::formulaText(std::wstring* out) const {
   const double params[] = {b};
@@ -88,10 +94,18 @@ void CRayleighDist::setParams(const double* in) {
 }
 
 void CRayleighDist::paramCodes(ParamCode* out) const { writeParamCodes(kRayleighDescriptor, out); }
-void CRayleighDist::paramNames(std::wstring* out) const { writeParamNames(kRayleighDescriptor, out); }
-void CRayleighDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kRayleighDescriptor, out); }
-void CRayleighDist::paramLowerBounds(double* out) const { writeParamLeast(kRayleighDescriptor, out); }
-void CRayleighDist::paramUpperBounds(double* out) const { writeParamGreatest(kRayleighDescriptor, out); }
+void CRayleighDist::paramNames(std::wstring* out) const {
+  writeParamNames(kRayleighDescriptor, out);
+}
+void CRayleighDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kRayleighDescriptor, out);
+}
+void CRayleighDist::paramLowerBounds(double* out) const {
+  writeParamLeast(kRayleighDescriptor, out);
+}
+void CRayleighDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kRayleighDescriptor, out);
+}
 
 bool CRayleighDist::isValid() const { return std::isfinite(b) && rayleighDrawable(b); }
 
@@ -110,7 +124,9 @@ double CRayleighDist::cdf(double x) const {
   return probabilityInside(RayleighMath{2, b, 1}, supportLower, kInf, x);
 }
 
-double CRayleighDist::inverseCdf(double p) const { return recordQuantile(RayleighMath{2, b, 1}, p); }
+double CRayleighDist::inverseCdf(double p) const {
+  return recordQuantile(RayleighMath{2, b, 1}, p);
+}
 
 bool CRayleighDist::fitFromData(std::int32_t count, const double* values) {
   if (!fitDataUsable(*this, count, values)) return false;
@@ -130,7 +146,7 @@ double CRayleighDist::sampleCompound(CDist* frequency, double deductible, double
 
 double CRayleighDist::sampleSum(std::int32_t count, double deductible, double limit) {
   return censored(generator->sumRayleigh(b, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+                                         limit, false));
 }
 
 }  // namespace kelvo

@@ -67,14 +67,13 @@ double CVariateGenerator::drawWeibull(double alpha, double beta, double lower, d
 }
 
 double CVariateGenerator::sumWeibull(double alpha, double beta, double lower, double upper,
-                                     double shift, double u, std::int32_t count,
-                                     double deductible, double limit, bool boundShift) {
-  return sumApproximatedOrDrawn(*this, count, lower, upper, shift, u, deductible, limit,
-                                weibullMean(alpha, beta), weibullVariance(alpha, beta),
-                                [&](double fresh) {
-                                  return drawWeibull(alpha, beta, lower, upper, shift, fresh,
-                                                     boundShift);
-                                });
+                                     double shift, double u, std::int32_t count, double deductible,
+                                     double limit, bool boundShift) {
+  return sumApproximatedOrDrawn(
+      *this, count, lower, upper, shift, u, deductible, limit, weibullMean(alpha, beta),
+      weibullVariance(alpha, beta), [&](double fresh) {
+        return drawWeibull(alpha, beta, lower, upper, shift, fresh, boundShift);
+      });
 }
 
 CWeibullDist::CWeibullDist() { setup(2.0, 1.0); }
@@ -88,9 +87,15 @@ void CWeibullDist::setup(double alphaValue, double betaValue) {
   beta = betaValue;
 }
 
-void CWeibullDist::displayName(std::wstring* out) const { writeText(kWeibullDescriptor.displayName, out); }
-void CWeibullDist::functionName(std::wstring* out) const { writeText(kWeibullDescriptor.functionName, out); }
-void CWeibullDist::helpText(std::wstring* out) const { writeText(kWeibullDescriptor.helpText, out); }
+void CWeibullDist::displayName(std::wstring* out) const {
+  writeText(kWeibullDescriptor.displayName, out);
+}
+void CWeibullDist::functionName(std::wstring* out) const {
+  writeText(kWeibullDescriptor.functionName, out);
+}
+void CWeibullDist::helpText(std::wstring* out) const {
+  writeText(kWeibullDescriptor.helpText, out);
+}
 
 void CWeibullDist::formulaText(std::wstring* out) const {
   const double params[] = {alpha, beta};
@@ -112,9 +117,13 @@ void CWeibullDist::setParams(const double* in) {
 
 void CWeibullDist::paramCodes(ParamCode* out) const { writeParamCodes(kWeibullDescriptor, out); }
 void CWeibullDist::paramNames(std::wstring* out) const { writeParamNames(kWeibullDescriptor, out); }
-void CWeibullDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kWeibullDescriptor, out); }
+void CWeibullDist::paramSymbols(std::wstring* out) const {
+  writeParamSymbols(kWeibullDescriptor, out);
+}
 void CWeibullDist::paramLowerBounds(double* out) const { writeParamLeast(kWeibullDescriptor, out); }
-void CWeibullDist::paramUpperBounds(double* out) const { writeParamGreatest(kWeibullDescriptor, out); }
+void CWeibullDist::paramUpperBounds(double* out) const {
+  writeParamGreatest(kWeibullDescriptor, out);
+}
 
 bool CWeibullDist::isValid() const {
   return std::isfinite(alpha) && std::isfinite(beta) && weibullDrawable(alpha, beta);
@@ -135,7 +144,9 @@ double CWeibullDist::kurtosis() const {
   return (-3.0 * g1 * g1 * g1 * g1 + 6.0 * g1 * g1 * g2 - 4.0 * g1 * g3 + g4) / (spread * spread);
 }
 
-double CWeibullDist::mode() const { return alpha >= 1.0 ? beta * std::pow(1.0 - 1.0 / alpha, 1.0 / alpha) : 0.0; }
+double CWeibullDist::mode() const {
+  return alpha >= 1.0 ? beta * std::pow(1.0 - 1.0 / alpha, 1.0 / alpha) : 0.0;
+}
 double CWeibullDist::median() const { return beta * std::pow(std::log(2.0), 1.0 / alpha); }
 
 double CWeibullDist::pdf(double x) const {
@@ -154,7 +165,9 @@ double CWeibullDist::inverseCdf(double p) const {
 // Maximum likelihood: Newton's method on the shape, then the scale.
 bool CWeibullDist::fitFromData(std::int32_t count, const double* values) {
   if (!fitDataUsable(*this, count, values)) return false;
-  const auto logOf = [values](std::int32_t i) { return std::log(std::max(values[i], kFitLogFloor)); };
+  const auto logOf = [values](std::int32_t i) {
+    return std::log(std::max(values[i], kFitLogFloor));
+  };
   double s1 = 0.0, s2 = 0.0;
   for (std::int32_t i = 1; i <= count; ++i) {
     s1 += logOf(i);
@@ -193,8 +206,8 @@ double CWeibullDist::sampleCompound(CDist* frequency, double deductible, double 
 }
 
 double CWeibullDist::sampleSum(std::int32_t count, double deductible, double limit) {
-  return censored(generator->sumWeibull(alpha, beta, truncLower, truncUpper, shift, -1.0, count, deductible,
-                                  limit, false));
+  return censored(generator->sumWeibull(alpha, beta, truncLower, truncUpper, shift, -1.0, count,
+                                        deductible, limit, false));
 }
 
 }  // namespace kelvo

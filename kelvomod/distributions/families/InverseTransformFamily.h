@@ -80,8 +80,8 @@ double drawFromRecord(CVariateGenerator& generator, const DrawWindow& window, do
 // never is) and that draw is finite; otherwise draw(u) count times.
 template <typename Draw>
 double sumApproximatedOrDrawn(CVariateGenerator& generator, std::int32_t count, double lower,
-                              double upper, double shift, double u, double deductible,
-                              double limit, double mean, double variance, Draw draw) {
+                              double upper, double shift, double u, double deductible, double limit,
+                              double mean, double variance, Draw draw) {
   const double s = std::sqrt(variance);
   if (generator.approximatesSum(count, lower, upper, limit, s)) {
     const double total = generator.normalApproximation(count, mean, s, shift, deductible, u);

@@ -85,8 +85,10 @@ TEST(LocationScaleFamilies, QuantileEnds) {
     SCOPED_TRACE(e.family);
     const auto d = test::makeTransformFamily(e.family, e.params);
     const double zero = d->inverseCdf(0.0), one = d->inverseCdf(1.0);
-    if (std::isnan(e.atZero)) EXPECT_TRUE(std::isnan(zero) && std::isnan(one));
-    else EXPECT_TRUE(zero == e.atZero && one == e.atOne) << zero << " " << one;
+    if (std::isnan(e.atZero))
+      EXPECT_TRUE(std::isnan(zero) && std::isnan(one));
+    else
+      EXPECT_TRUE(zero == e.atZero && one == e.atOne) << zero << " " << one;
     EXPECT_TRUE(std::isnan(d->inverseCdf(-0.5)));
   }
   // The tangent of pi/2 in doubles: large and finite.

@@ -31,26 +31,68 @@ constexpr TransformFamily kTransformFamilies[] = {
     {"logNormal", {10, 5}, 30, 2, L"QorLogNormal", L"LogNormal", L"QorLogNormal(10, 5)"},
     {"logNorm2", {0.5, 0.25}, 31, 2, L"QorLogNorm2", L"LogNorm2", L"QorLogNorm2(0.5, 0.25)"},
     {"erf", {1.5}, 15, 1, L"QorErf", L"Error Function", L"QorErf(1.5)"},
-    {"johnsonSU", {0.5, 1.5, 2, 3}, 69, 4, L"QorJohnsonSU", L"JohnsonSU", L"QorJohnsonSU(0.5, 1.5, 2, 3)"},
-    {"johnsonSB", {1, 2, -1, 4}, 68, 4, L"QorJohnsonSB", L"JohnsonSB", L"QorJohnsonSB(1, 2, -1, 4)"},
+    {"johnsonSU",
+     {0.5, 1.5, 2, 3},
+     69,
+     4,
+     L"QorJohnsonSU",
+     L"JohnsonSU",
+     L"QorJohnsonSU(0.5, 1.5, 2, 3)"},
+    {"johnsonSB",
+     {1, 2, -1, 4},
+     68,
+     4,
+     L"QorJohnsonSB",
+     L"JohnsonSB",
+     L"QorJohnsonSB(1, 2, -1, 4)"},
     {"invGauss", {2, 5}, 25, 2, L"QorInvNormal", L"Inverse Gaussian", L"QorInvNormal(2, 5)"},
-    {"fatigue", {1, 2, 0.5}, 65, 3, L"QorFatigueLife", L"FatigueLife", L"QorFatigueLife(1, 2, 0.5)"},
+    {"fatigue",
+     {1, 2, 0.5},
+     65,
+     3,
+     L"QorFatigueLife",
+     L"FatigueLife",
+     L"QorFatigueLife(1, 2, 0.5)"},
     {"levy", {1, 2}, 71, 2, L"QorLevy", L"Levy", L"QorLevy(1, 2)"},
     {"logistic", {1, 2}, 28, 2, L"QorLogistic", L"Logistic", L"QorLogistic(1, 2)"},
-    {"laplace", {-1, 0.5}, 26, 2, L"QorLaplace", L"Laplace (bi-exponential)", L"QorLaplace(-1, 0.5)"},
+    {"laplace",
+     {-1, 0.5},
+     26,
+     2,
+     L"QorLaplace",
+     L"Laplace (bi-exponential)",
+     L"QorLaplace(-1, 0.5)"},
     {"cauchy", {2, 3}, 7, 2, L"QorCauchy", L"Cauchy (Lorentz)", L"QorCauchy(2, 3)"},
     {"hypSecant", {0.5, 2}, 67, 2, L"QorHypSecant", L"HypSecant", L"QorHypSecant(0.5, 2)"},
-    {"maxExtreme", {1, 2}, 32, 2, L"QorMaxExtreme", L"Max Extreme (Gumbel)", L"QorMaxExtreme(1, 2)"},
+    {"maxExtreme",
+     {1, 2},
+     32,
+     2,
+     L"QorMaxExtreme",
+     L"Max Extreme (Gumbel)",
+     L"QorMaxExtreme(1, 2)"},
     {"minExtreme", {1, 2}, 33, 2, L"QorMinExtreme", L"Min Extreme", L"QorMinExtreme(1, 2)"},
     {"weibull", {1.7, 3}, 52, 2, L"QorWeibull", L"Weibull", L"QorWeibull(1.7, 3)"},
     {"rayleigh", {2}, 43, 1, L"QorRayleigh", L"Rayleigh", L"QorRayleigh(2)"},
-    {"logLogistic", {1, 2, 5}, 29, 3, L"QorLogLogistic", L"Log Logistic", L"QorLogLogistic(1, 2, 5)"},
+    {"logLogistic",
+     {1, 2, 5},
+     29,
+     3,
+     L"QorLogLogistic",
+     L"Log Logistic",
+     L"QorLogLogistic(1, 2, 5)"},
     {"frechet", {-1, 2, 5}, 66, 3, L"QorFrechet", L"Frechet", L"QorFrechet(-1, 2, 5)"},
     {"dagum", {1, 2, 6, 0.7}, 62, 4, L"QorDagum", L"Dagum", L"QorDagum(1, 2, 6, 0.7)"},
     {"burr", {1, 2, 3, 2}, 61, 4, L"QorBurr12", L"Burr12", L"QorBurr12(1, 2, 3, 2)"},
     {"pareto", {6, 2}, 37, 2, L"QorPareto", L"Pareto (First Kind)", L"QorPareto(6, 2)"},
     {"pareto2", {2, 6}, 38, 2, L"QorPareto2", L"Pareto (Second Kind)", L"QorPareto2(2, 6)"},
-    {"myerson", {10, 20, 40, 0.1}, 34, 4, L"QorMyerson", L"Myerson", L"QorMyerson(10, 20, 40, 0.1)"},
+    {"myerson",
+     {10, 20, 40, 0.1},
+     34,
+     4,
+     L"QorMyerson",
+     L"Myerson",
+     L"QorMyerson(10, 20, 40, 0.1)"},
 };
 
 std::wstring textOf(const CDist& d, void (CDist::*op)(std::wstring*) const) {
@@ -94,8 +136,9 @@ TEST(TransformFamilies, HelpTextsKeepTheirTrailingBlanks) {
             L"QorLogNormal is a distribution with a finite lower bound, where it is zero. The "
             L"natural log of QorLogNormal is a Normal random variable. ");
   const double levy[] = {0, 1};
-  EXPECT_EQ(textOf(*test::makeTransformFamily("levy", levy), &CDist::helpText),
-            L"QorLevy is a continuous probability distribution for a non-negative random variable.");
+  EXPECT_EQ(
+      textOf(*test::makeTransformFamily("levy", levy), &CDist::helpText),
+      L"QorLevy is a continuous probability distribution for a non-negative random variable.");
   const double myerson[] = {10, 20, 30, 0.1};
   EXPECT_EQ(textOf(*test::makeTransformFamily("myerson", myerson), &CDist::helpText),
             L"QorMyerson is a generalized normal distribution defined by 3 percentiles. ");
@@ -168,9 +211,9 @@ TEST(TransformFamilies, FitsRejectDataTheyCannotUse) {
   const double withNaN[] = {0, 1, kNaN, 3};
   const double withInf[] = {0, 1, kInf, 3};
   const double equal[] = {0, 2, 2, 2};
-  for (const char* family : {"logNormal", "erf", "invGauss", "logistic", "laplace", "cauchy",
-                             "maxExtreme", "minExtreme", "weibull", "rayleigh", "logLogistic",
-                             "pareto"}) {
+  for (const char* family :
+       {"logNormal", "erf", "invGauss", "logistic", "laplace", "cauchy", "maxExtreme", "minExtreme",
+        "weibull", "rayleigh", "logLogistic", "pareto"}) {
     SCOPED_TRACE(family);
     const double params[] = {2, 5, 3, 0};
     auto d = test::makeTransformFamily(family, params);
@@ -178,7 +221,10 @@ TEST(TransformFamilies, FitsRejectDataTheyCannotUse) {
     d->getParams(before.data());
     std::vector<double> after(before.size());
     for (auto [count, values] : {std::pair<std::int32_t, const double*>{3, nullptr},
-                                 {0, some}, {-2, some}, {3, withNaN}, {3, withInf}}) {
+                                 {0, some},
+                                 {-2, some},
+                                 {3, withNaN},
+                                 {3, withInf}}) {
       EXPECT_FALSE(d->fitFromData(count, values));
       d->getParams(after.data());
       EXPECT_EQ(after, before);
@@ -203,7 +249,8 @@ TEST(TransformFamilies, DrawsFollowTheDistribution) {
     std::vector<double> x(n);
     for (double& v : x) v = d->sample(-1.0);
     EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); }));
-    const double kurtosis = std::string(f.family) == "invGauss" ? d->kurtosis() + 3.0 : d->kurtosis();
+    const double kurtosis =
+        std::string(f.family) == "invGauss" ? d->kurtosis() + 3.0 : d->kurtosis();
     if (std::isfinite(kurtosis)) {
       double sum = 0.0;
       for (double v : x) sum += v;
