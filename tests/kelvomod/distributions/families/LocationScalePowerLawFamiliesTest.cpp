@@ -168,7 +168,7 @@ TEST(LocationScaleFamilies, CauchySumIsCountTimesOneDraw) {
   }
   EXPECT_EQ(cauchy.sampleSum(0, 0, kInf), 0.0);
   // A compound sum always loops.
-  CLogNorm2Dist frequency(std::log(5.0), 1e-9);
+  CLogNorm2Dist frequency(std::log(5.5), 1e-9);  // draws 5.5, truncated to 5
   EXPECT_EQ(test::uniformsDrawnBy(cauchy, [&] { cauchy.sampleCompound(&frequency, 0, kInf); }), 5);
   EXPECT_TRUE(std::isnan(cauchy.sampleCompound(nullptr, 0, kInf)));
 }
