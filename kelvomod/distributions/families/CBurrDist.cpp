@@ -5,7 +5,6 @@
 #include "kelvomod/distributions/families/RawMomentShape.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

@@ -5,10 +5,8 @@
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
-#include "kelvomod/numeric/special/NormalHelpers.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

@@ -5,7 +5,6 @@
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

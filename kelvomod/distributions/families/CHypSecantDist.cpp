@@ -4,7 +4,6 @@
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/Elementary.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

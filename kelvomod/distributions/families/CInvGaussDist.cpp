@@ -6,7 +6,6 @@
 #include "kelvomod/numeric/special/InverseGaussianHelpers.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

@@ -6,7 +6,6 @@
 #include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

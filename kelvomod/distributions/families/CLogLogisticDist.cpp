@@ -6,7 +6,6 @@
 #include "kelvomod/distributions/special/OrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 

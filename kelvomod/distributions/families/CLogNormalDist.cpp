@@ -100,8 +100,8 @@ double CVariateGenerator::drawLogNormal(double mean, double stdev, double lower,
 double CVariateGenerator::sumLogNormal(double mean, double stdev, double lower, double upper,
                                        double shift, double u, std::int32_t count,
                                        double deductible, double limit, bool boundShift) {
-  if (!(stdev > 0.0 && mean > 0.0))
-    return sumOfDraws(count, deductible, limit, [](double) { return kNaN; });
+  // Every draw would fail: NaN for any draw at all.
+  if (!(stdev > 0.0 && mean > 0.0)) return count > 0 ? kNaN : 0.0;
   double mu, sigma;
   logsOfDraw(mean, stdev, mu, sigma);
   return sumLogNormalOfLogs(*this, mu, sigma, lower, upper, shift, u, count, deductible, limit,

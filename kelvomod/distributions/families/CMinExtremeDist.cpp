@@ -4,7 +4,6 @@
 #include "kelvomod/distributions/families/ExtremeValueMath.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

@@ -5,7 +5,6 @@
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

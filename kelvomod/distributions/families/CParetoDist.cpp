@@ -4,7 +4,6 @@
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

@@ -3,7 +3,6 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kelvo {

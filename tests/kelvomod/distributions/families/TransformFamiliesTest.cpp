@@ -246,6 +246,7 @@ TEST(TransformFamilies, DrawsFollowTheDistribution) {
   for (const TransformFamily& f : kTransformFamilies) {
     SCOPED_TRACE(f.family);
     auto d = test::makeTransformFamily(f.family, f.params);
+    d->generator->reset(2024, generator::mrg32k3a, 0, 100);
     std::vector<double> x(n);
     for (double& v : x) v = d->sample(-1.0);
     EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); }));
