@@ -203,6 +203,11 @@ TEST(TransformFamilies, ProbabilitiesOutsideTheUnitIntervalGiveNaN) {
     // u outside [0, 1] (NaN included) takes a fresh uniform.
     EXPECT_TRUE(std::isfinite(d->sample(kNaN)));
     EXPECT_TRUE(std::isfinite(d->sample(2.0)));
+    // Crossed truncation bounds inside the support draw nothing.
+    d->truncLower = d->inverseCdf(0.9);
+    d->truncUpper = d->inverseCdf(0.1);
+    EXPECT_TRUE(std::isnan(d->sample(0.5)));
+    EXPECT_TRUE(std::isnan(d->sampleSum(3, 0.0, kInf)));
   }
 }
 
