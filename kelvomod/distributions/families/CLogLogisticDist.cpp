@@ -56,7 +56,7 @@ EvalStatus LogLogisticMath::cdf(double x, double* out) const {
 
 EvalStatus LogLogisticMath::quantile(double p, double* out) const {
   // gamma + beta (p/(1 - p))^(1/alpha)
-  *out = gamma + beta * std::exp((std::log(p) - std::log1p(-p)) / alpha);
+  *out = gamma + beta * std::exp(std::log(p / (1.0 - p)) / alpha);
   return kEvalOk;
 }
 

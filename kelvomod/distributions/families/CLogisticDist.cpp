@@ -44,7 +44,7 @@ EvalStatus LogisticMath::cdf(double x, double* out) const {
 }
 
 EvalStatus LogisticMath::quantile(double p, double* out) const {
-  *out = mu + s * (std::log(p) - std::log1p(-p));  // mu - s ln(1/p - 1)
+  *out = mu + s * std::log(p / (1.0 - p));  // mu - s ln(1/p - 1); 1 - p is exact above 1/2
   return kEvalOk;
 }
 
