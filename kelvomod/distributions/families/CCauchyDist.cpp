@@ -40,7 +40,7 @@ EvalStatus CauchyMath::cdf(double x, double* out) const {
 
 EvalStatus CauchyMath::quantile(double p, double* out) const {
   // tan((p - 0.5) pi) as -1/tan(pi p) or 1/tan(pi (1 - p)), so that the
-  // tails keep their digits; at 0 and 1 the Part's finite ends.
+  // tails keep their digits; at 0 and 1 the large finite ends of tan(pi/2) in doubles.
   if (p == 0.0 || p == 1.0)
     *out = mu + s * std::tan((p - 0.5) * kPi);
   else if (p < 0.5)
