@@ -198,6 +198,117 @@ class CVariateGenerator {
                        double u, std::int32_t count, double deductible, double limit,
                        bool boundShift);
 
+  // --- Lognormal, error-function, Johnson, inverse Gaussian, fatigue-life
+  // and Levy families ----------------------------------------------------------
+  double drawLogNormal(double mean, double stdev, double lower, double upper, double shift,
+                       double u, bool boundShift);
+  double sumLogNormal(double mean, double stdev, double lower, double upper, double shift,
+                      double u, std::int32_t count, double deductible, double limit,
+                      bool boundShift);
+  double drawLogNorm2(double mu, double sigma, double lower, double upper, double shift, double u,
+                      bool boundShift);
+  double sumLogNorm2(double mu, double sigma, double lower, double upper, double shift, double u,
+                     std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawErf(double h, double lower, double upper, double shift, double u, bool boundShift);
+  double sumErf(double h, double lower, double upper, double shift, double u, std::int32_t count,
+                double deductible, double limit, bool boundShift);
+  double drawJohnsonSU(double gamma, double delta, double xi, double lambda, double lower,
+                       double upper, double shift, double u, bool boundShift);
+  double sumJohnsonSU(double gamma, double delta, double xi, double lambda, double lower,
+                      double upper, double shift, double u, std::int32_t count, double deductible,
+                      double limit, bool boundShift);
+  double drawJohnsonSB(double gamma, double delta, double min, double max, double lower,
+                       double upper, double shift, double u, bool boundShift);
+  double sumJohnsonSB(double gamma, double delta, double min, double max, double lower,
+                      double upper, double shift, double u, std::int32_t count, double deductible,
+                      double limit, bool boundShift);
+  double drawInvGaussian(double mu, double lambda, double lower, double upper, double shift,
+                         double u, bool boundShift);
+  double sumInvGaussian(double mu, double lambda, double lower, double upper, double shift,
+                        double u, std::int32_t count, double deductible, double limit,
+                        bool boundShift);
+  double drawFatigueLife(double loc, double beta, double alpha, double lower, double upper,
+                         double shift, double u, bool boundShift);
+  double sumFatigueLife(double loc, double beta, double alpha, double lower, double upper,
+                        double shift, double u, std::int32_t count, double deductible,
+                        double limit, bool boundShift);
+  double drawLevy(double loc, double c, double lower, double upper, double shift, double u,
+                  bool boundShift);
+  double sumLevy(double loc, double c, double lower, double upper, double shift, double u,
+                 std::int32_t count, double deductible, double limit, bool boundShift);
+
+  // --- Location-scale and extreme-value families ---------------------------------
+  double drawLogistic(double mu, double s, double lower, double upper, double shift, double u,
+                      bool boundShift);
+  double sumLogistic(double mu, double s, double lower, double upper, double shift, double u,
+                     std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawLaplace(double mu, double s, double lower, double upper, double shift, double u,
+                     bool boundShift);
+  double sumLaplace(double mu, double s, double lower, double upper, double shift, double u,
+                    std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawCauchy(double mu, double s, double lower, double upper, double shift, double u,
+                    bool boundShift);
+  // With shortcut, no bound and no limit: count times one draw (a sum of
+  // Cauchy variates is distributed as count times one of them).
+  double sumCauchy(double mu, double s, double lower, double upper, double shift, double u,
+                   std::int32_t count, double deductible, double limit, bool boundShift,
+                   bool shortcut);
+  double drawHypSecant(double mu, double s, double lower, double upper, double shift, double u,
+                       bool boundShift);
+  double sumHypSecant(double mu, double s, double lower, double upper, double shift, double u,
+                      std::int32_t count, double deductible, double limit, bool boundShift);
+  // minimum: the minimum form of the extreme value distribution.
+  double drawExtremeValue(double m, double s, bool minimum, double lower, double upper,
+                          double shift, double u, bool boundShift);
+  double sumExtremeValue(double m, double s, bool minimum, double lower, double upper,
+                         double shift, double u, std::int32_t count, double deductible,
+                         double limit, bool boundShift);
+  double drawWeibull(double alpha, double beta, double lower, double upper, double shift,
+                     double u, bool boundShift);
+  double sumWeibull(double alpha, double beta, double lower, double upper, double shift, double u,
+                    std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawRayleigh(double b, double lower, double upper, double shift, double u,
+                      bool boundShift);
+  double sumRayleigh(double b, double lower, double upper, double shift, double u,
+                     std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawLogLogistic(double gamma, double beta, double alpha, double lower, double upper,
+                         double shift, double u, bool boundShift);
+  double sumLogLogistic(double gamma, double beta, double alpha, double lower, double upper,
+                        double shift, double u, std::int32_t count, double deductible,
+                        double limit, bool boundShift);
+
+  // --- Power-law and heavy-tailed families ----------------------------------------
+  // A lower bound takes part only above the lower end of the support.
+  double drawFrechet(double m, double beta, double alpha, double lower, double upper,
+                     double shift, double u, bool boundShift);
+  double sumFrechet(double m, double beta, double alpha, double lower, double upper, double shift,
+                    double u, std::int32_t count, double deductible, double limit,
+                    bool boundShift);
+  double drawDagum(double m, double beta, double a, double p, double lower, double upper,
+                   double shift, double u, bool boundShift);
+  double sumDagum(double m, double beta, double a, double p, double lower, double upper,
+                  double shift, double u, std::int32_t count, double deductible, double limit,
+                  bool boundShift);
+  double drawBurr(double m, double beta, double c, double k, double lower, double upper,
+                  double shift, double u, bool boundShift);
+  double sumBurr(double m, double beta, double c, double k, double lower, double upper,
+                 double shift, double u, std::int32_t count, double deductible, double limit,
+                 bool boundShift);
+  double drawPareto(double theta, double a, double lower, double upper, double shift, double u,
+                    bool boundShift);
+  double sumPareto(double theta, double a, double lower, double upper, double shift, double u,
+                   std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawPareto2(double b, double q, double lower, double upper, double shift, double u,
+                     bool boundShift);
+  double sumPareto2(double b, double q, double lower, double upper, double shift, double u,
+                    std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawMyerson(double bottom, double median, double top, double tail, double lower,
+                     double upper, double shift, double u, bool boundShift);
+  // The sum takes no uniform of its own: it always draws count variates.
+  double sumMyerson(double bottom, double median, double top, double tail, double lower,
+                    double upper, double shift, double u, std::int32_t count, double deductible,
+                    double limit, bool boundShift);
+
   std::unique_ptr<SamplingWorkspace> ownerRecord;
   std::unique_ptr<CRandomGenerator> auxGenerator;   // MT19937; no draw reads it
   std::unique_ptr<CRandomGenerator> mainGenerator;  // the source of every uniform

@@ -1,0 +1,62 @@
+#pragma once
+// The Frechet distribution ("QorFrechet") of location m, scale beta and
+// shape alpha.
+
+#include "kelvomod/distributions/base/CDist.h"
+#include "kelvomod/distributions/base/EvaluatorStatus.h"
+
+namespace kelvo {
+
+struct FrechetMath {
+  double count = 4;  // values that follow; never read
+  double m = 0.0;
+  double beta = 1.0;
+  double alpha = 1.0;
+  double cumulative = 1.0;  // non-zero: cumulative probability; 0: density
+
+  // kEvalRejected (NaN) unless alpha > 0 and beta > 0, or when the value is not finite; 0 at or
+  // below m.
+  EvalStatus cdf(double x, double* out) const;
+  // The same parameter test; m at p <= 0, +inf at 1.
+  EvalStatus quantile(double p, double* out) const;
+};
+
+double frechetMean(double m, double beta, double alpha);  // NaN unless alpha > 1
+double frechetVariance(double beta, double alpha);        // NaN unless alpha > 2
+
+class CFrechetDist : public CDist {
+ public:
+  CFrechetDist(double m, double beta, double alpha);
+  void setup(double m, double beta, double alpha);
+
+  bool isValid() const override;
+  void displayName(std::wstring* out) const override;
+  void functionName(std::wstring* out) const override;
+  void helpText(std::wstring* out) const override;
+  void formulaText(std::wstring* out) const override;
+  void getParams(double* out) const override;
+  void setParams(const double* in) override;
+  void paramCodes(ParamCode* out) const override;
+  void paramNames(std::wstring* out) const override;
+  void paramSymbols(std::wstring* out) const override;
+  void paramLowerBounds(double* out) const override;
+  void paramUpperBounds(double* out) const override;
+  double mean() const override;
+  double variance() const override;
+  double skewness() const override;
+  double kurtosis() const override;
+  double mode() const override;
+  double median() const override;
+  double pdf(double x) const override;
+  double cdf(double x) const override;
+  double inverseCdf(double p) const override;
+  double sample(double u) override;
+  double sampleCompound(CDist* frequency, double deductible, double limit) override;
+  double sampleSum(std::int32_t count, double deductible, double limit) override;
+
+  double m = 0.0;
+  double beta = 0.0;
+  double alpha = 0.0;
+};
+
+}  // namespace kelvo

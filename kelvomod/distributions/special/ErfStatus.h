@@ -1,0 +1,12 @@
+#pragma once
+// The error function with a status, as the worksheet functions and the
+// error-function distribution call it.
+
+#include "kelvomod/distributions/base/EvaluatorStatus.h"
+
+namespace kelvo {
+
+// Writes erf(x) to out; always kEvalOk.
+EvalStatus erfStatus(double x, double* out);
+
+}  // namespace kelvo
