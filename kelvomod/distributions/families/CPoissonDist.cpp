@@ -1,0 +1,95 @@
+#include "kelvomod/distributions/families/CPoissonDist.h"
+
+#include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/families/DiscreteCountMath.h"
+#include "kelvomod/distributions/families/DiscreteCountRules.h"
+#include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
+#include "kelvomod/numeric/special/NormalHelpers.h"
+#include "kelvomod/numeric/statistics/TrialStatistics.h"
+
+#include <cmath>
+
+namespace kelvo {
+
+CPoissonDist::CPoissonDist() { setup(1.0); }
+
+CPoissonDist::CPoissonDist(double mean) { setup(mean); }
+
+void CPoissonDist::setup(double mean) {
+  setupBase(dist_kind::poisson, false, 0.0, kInf, 1);
+  domainLower = 0.0;
+  lambda = mean;
+}
+
+bool CPoissonDist::isValid() const {
+  if (!(std::isfinite(lambda) && lambda > 0.0)) return false;
+  // The far upper tail stays finite.
+  const double sd = std::sqrt(lambda);
+  return normalInv(0.9999999999 + 1e-10 * normalCdf(0.0, lambda, sd), lambda, sd) <= 1e200;
+}
+
+void CPoissonDist::displayName(std::wstring* out) const { writeText(kPoissonDescriptor.displayName, out); }
+void CPoissonDist::functionName(std::wstring* out) const { writeText(kPoissonDescriptor.functionName, out); }
+void CPoissonDist::helpText(std::wstring* out) const { writeText(kPoissonDescriptor.helpText, out); }
+void CPoissonDist::paramCodes(ParamCode* out) const { writeParamCodes(kPoissonDescriptor, out); }
+void CPoissonDist::paramNames(std::wstring* out) const { writeParamNames(kPoissonDescriptor, out); }
+void CPoissonDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kPoissonDescriptor, out); }
+void CPoissonDist::paramLowerBounds(double* out) const { writeParamLeast(kPoissonDescriptor, out); }
+void CPoissonDist::paramUpperBounds(double* out) const { writeParamGreatest(kPoissonDescriptor, out); }
+void CPoissonDist::formulaText(std::wstring* out) const {
+  const double params[] = {lambda};
+  writeFormulaText(kPoissonDescriptor.functionName, params, out);
+}
+
+void CPoissonDist::getParams(double* out) const {
+  if (out) out[0] = lambda;
+}
+
+void CPoissonDist::setParams(const double* in) {
+  if (in) lambda = in[0];
+}
+
+double CPoissonDist::mean() const { return lambda; }
+double CPoissonDist::variance() const { return lambda; }
+double CPoissonDist::skewness() const { return 1.0 / std::sqrt(lambda); }
+double CPoissonDist::kurtosis() const { return 1.0 / lambda; }
+double CPoissonDist::mode() const { return std::trunc(lambda); }
+
+double CPoissonDist::pdf(double x) const {
+  double v;
+  return PoissonMath{lambda, 0}.cdf(x, &v) == kEvalOk ? v : kNaN;
+}
+
+double CPoissonDist::cdf(double x) const {
+  double v;
+  return PoissonMath{lambda, 1}.cdf(x, &v) == kEvalOk ? v : kNaN;
+}
+
+double CPoissonDist::inverseCdf(double p) const {
+  double v;
+  return PoissonMath{lambda, 1}.quantile(p, &v) == kEvalOk ? v : kNaN;
+}
+
+double CPoissonDist::sample(double u) {
+  return censored(generator->drawPoisson(lambda, truncLower, truncUpper, shift, u, false));
+}
+
+bool CPoissonDist::fitFromData(std::int32_t count, const double* values) {
+  if (!countFitData(*this, count, values, 1)) return false;
+  lambda = trialMean(nullptr, count, values, false);
+  return isValid();
+}
+
+double CPoissonDist::sampleCompound(CDist* frequency, double deductible, double limit) {
+  std::int32_t count = 0;
+  if (!compoundCount(frequency, count)) return kNaN;
+  return censored(generator->sumPoisson(lambda, truncLower, truncUpper, shift, -1.0, false, count,
+                                        deductible, limit, false));
+}
+
+double CPoissonDist::sampleSum(std::int32_t count, double deductible, double limit) {
+  return censored(generator->sumPoisson(lambda, truncLower, truncUpper, shift, -1.0, true, count,
+                                        deductible, limit, false));
+}
+
+}  // namespace kelvo
