@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kelvo {
 
@@ -35,6 +36,9 @@ class VectorValue : public ValuePayload {
   // nothing copied, when n is not count.
   bool copyFrom(std::int32_t n, const double* source);
 
+  // The trials as index numbers (truncateNearInteger of each): entry 0 the
+  // count, entries 1 to count the indexes. False at the first negative one.
+  bool toIndexList(std::vector<std::int32_t>& indexes) const;
   // The element at 1 <= i <= count.
   double element(std::int32_t i) const { return data[static_cast<std::size_t>(i)]; }
   // Whether the payload holds a vector: an array and at least one element.

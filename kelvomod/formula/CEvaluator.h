@@ -144,6 +144,19 @@ class CEvaluator {
   // components, the single column of a plain list; -1 otherwise.
   static std::int32_t lookupTableColumn(const TypeDef& type, std::wstring_view columnName);
 
+  // Brings element (row, column), 0-based, of an array argument of a
+  // built-in call in formula up to date before the call reads it: the
+  // argument's range is found among formula's dependencies and the cell
+  // Symbol at that element among the range's cells; a cell not yet
+  // computed in this pass is computed now (its formula runs on top of the
+  // running stack, formula is the current Symbol again afterwards), marked
+  // computed, and its value copied into the element, computed then being
+  // cleared. True, with nothing done, for an argument without location;
+  // false, with error 77 recorded at the argument's range, when the range is
+  // not among formula's dependencies.
+  bool evalArrayArg(Symbol* formula, Value& array, std::int32_t row, std::int32_t column,
+                    bool& computed);
+
   // The stack of a thread slot (-1: the single-thread stack); null for a
   // slot the evaluator has no stack for.
   EvalStack* stackFor(std::int32_t slot);

@@ -8,6 +8,7 @@
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/functions/lookup/RangeOperator.h"
+#include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
@@ -345,33 +346,9 @@ void CEvaluator::intersect(EvalStack& s, Value& out) {
     out.assign(v);
     return;
   }
-  Symbol* current = arraySymbol();
-  if (!current) return;
-  ValueArray& a = *v.array;
-  const CellLocation* range = v.location.get();
-  const CellLocation* cell = current->value.location.get();
-  const bool located = range && range->sheet > 0 && range->row > 0 && range->column > 0 &&
-                       range->lastRow >= range->row && range->lastColumn >= range->column && cell &&
-                       cell->isValid();
-  if (!located) {
-    out.assign(a.at(0, 0));
-    return;
-  }
-  std::int32_t row = -1;
-  std::int32_t column = -1;
-  if (range->row == range->lastRow && cell->column >= range->column &&
-      cell->column <= range->lastColumn) {
-    row = 0;
-    column = cell->column - range->column;
-  } else if (range->column == range->lastColumn && cell->row >= range->row &&
-             cell->row <= range->lastRow) {
-    row = cell->row - range->row;
-    column = 0;
-  }
-  if (row < 0 || row >= a.rows || column >= a.columns)
-    out.setError(errorvalue::value);
-  else
-    out.assign(a.at(row, column));
+  if (!arraySymbol()) return;
+  Value* result = fnSINGLE(&out, &v);
+  if (result != &out) out.assign(*result);
 }
 
 void CEvaluator::rangeOp(EvalStack& s, Value& out) {

@@ -50,6 +50,7 @@ inline constexpr ErrorCode kErrorNotYetSupported = 64;
 inline constexpr ErrorCode kErrorSpecialFunction = 71;  // left to a spreadsheet host
 inline constexpr ErrorCode kErrorRangeOperatorUnsupported = 72;
 inline constexpr ErrorCode kErrorInternal = 75;
+inline constexpr ErrorCode kErrorArgumentNotReference = 77;
 inline constexpr ErrorCode kErrorIncompatibleRanges = 87;
 inline constexpr ErrorCode kErrorInvalidLet = 95;
 inline constexpr ErrorCode kErrorInvalidLambda = 96;

@@ -183,6 +183,80 @@ class CVariateGenerator {
                       double lower, double upper, double shift, double u, std::int32_t count,
                       double deductible, double limit, bool boundShift);
 
+  // --- Gamma family (integer df for chi-square; Erlang draws with floor(m)) ---
+  double drawGamma(double alpha, double beta, double lower, double upper, double shift, double u,
+                   bool boundShift);
+  double drawErlang(double m, double beta, double lower, double upper, double shift, double u,
+                    bool boundShift);
+  double drawChiSquare(std::int32_t df, double lower, double upper, double shift, double u,
+                       bool boundShift);
+  double drawExponential(double beta, double lower, double upper, double shift, double u,
+                         bool boundShift);
+  // closedForm: one draw of the distribution of the whole sum when there is
+  // no bound and no limit.
+  double sumGamma(double alpha, double beta, double lower, double upper, double shift, double u,
+                  bool closedForm, std::int32_t count, double deductible, double limit,
+                  bool boundShift);
+  double sumErlang(double m, double beta, double lower, double upper, double shift, double u,
+                   bool closedForm, std::int32_t count, double deductible, double limit,
+                   bool boundShift);
+  double sumChiSquare(std::int32_t df, double lower, double upper, double shift, double u,
+                      bool closedForm, std::int32_t count, double deductible, double limit,
+                      bool boundShift);
+  double sumExponential(double beta, double lower, double upper, double shift, double u,
+                        bool closedForm, std::int32_t count, double deductible, double limit,
+                        bool boundShift);
+
+  // --- Beta family ---------------------------------------------------------------
+  double drawBeta(double alpha1, double alpha2, double lower, double upper, double shift,
+                  double u, bool boundShift);
+  double sumBeta(double alpha1, double alpha2, double lower, double upper, double shift, double u,
+                 std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawBetaGeneral(double alpha1, double alpha2, double min, double max, double lower,
+                         double upper, double shift, double u, bool boundShift);
+  double sumBetaGeneral(double alpha1, double alpha2, double min, double max, double lower,
+                        double upper, double shift, double u, std::int32_t count,
+                        double deductible, double limit, bool boundShift);
+
+  // --- Pearson V and VI, F and Student (integer df) --------------------------------
+  double drawPearson5(double alpha, double beta, double lower, double upper, double shift,
+                      double u, bool boundShift);
+  double drawPearson6(double alpha1, double alpha2, double beta, double lower, double upper,
+                      double shift, double u, bool boundShift);
+  double drawF(double df1, double df2, double lower, double upper, double shift, double u,
+               bool boundShift);
+  double drawStudent(std::int32_t df, double lower, double upper, double shift, double u,
+                     bool boundShift);
+  double sumPearson5(double alpha, double beta, double lower, double upper, double shift,
+                     double u, std::int32_t count, double deductible, double limit,
+                     bool boundShift);
+  double sumPearson6(double alpha1, double alpha2, double beta, double lower, double upper,
+                     double shift, double u, std::int32_t count, double deductible, double limit,
+                     bool boundShift);
+  double sumF(double df1, double df2, double lower, double upper, double shift, double u,
+              std::int32_t count, double deductible, double limit, bool boundShift);
+  // closedForm changes nothing here.
+  double sumStudent(std::int32_t df, double lower, double upper, double shift, double u,
+                    bool closedForm, std::int32_t count, double deductible, double limit,
+                    bool boundShift);
+
+  // --- Double triangular, Kumaraswamy and reciprocal ---------------------------------
+  double drawDblTriang(double min, double likely, double max, double prob, double lower,
+                       double upper, double shift, double u, bool boundShift);
+  double sumDblTriang(double min, double likely, double max, double prob, double lower,
+                      double upper, double shift, double u, std::int32_t count,
+                      double deductible, double limit, bool boundShift);
+  double drawKumaraswamy(double alpha1, double alpha2, double min, double max, double lower,
+                         double upper, double shift, double u, bool boundShift);
+  double sumKumaraswamy(double alpha1, double alpha2, double min, double max, double lower,
+                        double upper, double shift, double u, std::int32_t count,
+                        double deductible, double limit, bool boundShift);
+  double drawReciprocal(double min, double max, double lower, double upper, double shift,
+                        double u, bool boundShift);
+  double sumReciprocal(double min, double max, double lower, double upper, double shift,
+                       double u, std::int32_t count, double deductible, double limit,
+                       bool boundShift);
+
   std::unique_ptr<SamplingWorkspace> ownerRecord;
   std::unique_ptr<CRandomGenerator> auxGenerator;   // MT19937; no draw reads it
   std::unique_ptr<CRandomGenerator> mainGenerator;  // the source of every uniform

@@ -1,5 +1,6 @@
 #include "kelvomod/distributions/families/CIntUniformDist.h"
 
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/BasicFamilyDescriptors.h"
 #include "kelvomod/distributions/families/UniformSampling.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
@@ -34,9 +35,7 @@ void CIntUniformDist::deriveParams() {
 
 bool CIntUniformDist::isValid() const { return std::isfinite(a) && std::isfinite(b) && b > a; }
 
-void CIntUniformDist::displayName(std::wstring* out) const { writeText(kIntUniformDescriptor.displayName, out); }
-void CIntUniformDist::functionName(std::wstring* out) const { writeText(kIntUniformDescriptor.functionName, out); }
-void CIntUniformDist::helpText(std::wstring* out) const { writeText(kIntUniformDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CIntUniformDist, kIntUniformDescriptor)
 
 void CIntUniformDist::formulaText(std::wstring* out) const {
   const double params[] = {a, b};
@@ -55,12 +54,6 @@ void CIntUniformDist::setParams(const double* in) {
   b = in[1];
   deriveParams();
 }
-
-void CIntUniformDist::paramCodes(ParamCode* out) const { writeParamCodes(kIntUniformDescriptor, out); }
-void CIntUniformDist::paramNames(std::wstring* out) const { writeParamNames(kIntUniformDescriptor, out); }
-void CIntUniformDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kIntUniformDescriptor, out); }
-void CIntUniformDist::paramLowerBounds(double* out) const { writeParamLeast(kIntUniformDescriptor, out); }
-void CIntUniformDist::paramUpperBounds(double* out) const { writeParamGreatest(kIntUniformDescriptor, out); }
 
 double CIntUniformDist::mean() const { return (a + b) / 2.0; }
 double CIntUniformDist::variance() const { return ((b - a + 1.0) * (b - a + 1.0) - 1.0) / 12.0; }

@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/families/CNormalDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/BasicFamilyDescriptors.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
@@ -24,9 +25,7 @@ bool CNormalDist::isValid() const {
   return std::isfinite(mu) && std::isfinite(sigma) && normalDrawable(mu, sigma);
 }
 
-void CNormalDist::displayName(std::wstring* out) const { writeText(kNormalDescriptor.displayName, out); }
-void CNormalDist::functionName(std::wstring* out) const { writeText(kNormalDescriptor.functionName, out); }
-void CNormalDist::helpText(std::wstring* out) const { writeText(kNormalDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CNormalDist, kNormalDescriptor)
 
 void CNormalDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, sigma};
@@ -44,12 +43,6 @@ void CNormalDist::setParams(const double* in) {
   mu = in[0];
   sigma = in[1];
 }
-
-void CNormalDist::paramCodes(ParamCode* out) const { writeParamCodes(kNormalDescriptor, out); }
-void CNormalDist::paramNames(std::wstring* out) const { writeParamNames(kNormalDescriptor, out); }
-void CNormalDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kNormalDescriptor, out); }
-void CNormalDist::paramLowerBounds(double* out) const { writeParamLeast(kNormalDescriptor, out); }
-void CNormalDist::paramUpperBounds(double* out) const { writeParamGreatest(kNormalDescriptor, out); }
 
 double CNormalDist::mean() const { return mu; }
 double CNormalDist::variance() const { return sigma * sigma; }

@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/families/CTriGenDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/BasicFamilyDescriptors.h"
 #include "kelvomod/distributions/families/TriangularMath.h"
 
@@ -32,9 +33,7 @@ bool CTriGenDist::isValid() const {
          p.topperc > 0.0 && p.topperc <= 1.0 && p.botperc < p.topperc;
 }
 
-void CTriGenDist::displayName(std::wstring* out) const { writeText(kTriGenDescriptor.displayName, out); }
-void CTriGenDist::functionName(std::wstring* out) const { writeText(kTriGenDescriptor.functionName, out); }
-void CTriGenDist::helpText(std::wstring* out) const { writeText(kTriGenDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CTriGenDist, kTriGenDescriptor)
 
 void CTriGenDist::formulaText(std::wstring* out) const {
   double values[5];
@@ -56,12 +55,6 @@ void CTriGenDist::setParams(const double* in) {
   params = {in[0], in[1], in[2], in[3], in[4]};
   deriveParams();
 }
-
-void CTriGenDist::paramCodes(ParamCode* out) const { writeParamCodes(kTriGenDescriptor, out); }
-void CTriGenDist::paramNames(std::wstring* out) const { writeParamNames(kTriGenDescriptor, out); }
-void CTriGenDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kTriGenDescriptor, out); }
-void CTriGenDist::paramLowerBounds(double* out) const { writeParamLeast(kTriGenDescriptor, out); }
-void CTriGenDist::paramUpperBounds(double* out) const { writeParamGreatest(kTriGenDescriptor, out); }
 
 double CTriGenDist::mean() const { return triangularMean(supportLower, params.likely, supportUpper); }
 

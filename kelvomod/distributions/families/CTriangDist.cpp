@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/families/CTriangDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/BasicFamilyDescriptors.h"
 #include "kelvomod/distributions/families/TriangularMath.h"
 
@@ -29,9 +30,7 @@ bool CTriangDist::isValid() const {
          likely <= max;
 }
 
-void CTriangDist::displayName(std::wstring* out) const { writeText(kTriangDescriptor.displayName, out); }
-void CTriangDist::functionName(std::wstring* out) const { writeText(kTriangDescriptor.functionName, out); }
-void CTriangDist::helpText(std::wstring* out) const { writeText(kTriangDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CTriangDist, kTriangDescriptor)
 
 void CTriangDist::formulaText(std::wstring* out) const {
   const double params[] = {min, likely, max};
@@ -52,12 +51,6 @@ void CTriangDist::setParams(const double* in) {
   max = in[2];
   deriveParams();
 }
-
-void CTriangDist::paramCodes(ParamCode* out) const { writeParamCodes(kTriangDescriptor, out); }
-void CTriangDist::paramNames(std::wstring* out) const { writeParamNames(kTriangDescriptor, out); }
-void CTriangDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kTriangDescriptor, out); }
-void CTriangDist::paramLowerBounds(double* out) const { writeParamLeast(kTriangDescriptor, out); }
-void CTriangDist::paramUpperBounds(double* out) const { writeParamGreatest(kTriangDescriptor, out); }
 
 double CTriangDist::mean() const { return triangularMean(min, likely, max); }
 double CTriangDist::variance() const { return triangularVariance(min, likely, max); }

@@ -1,5 +1,6 @@
 #include "kelvomod/distributions/families/CUniformDist.h"
 
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/BasicFamilyDescriptors.h"
 #include "kelvomod/distributions/families/UniformSampling.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
@@ -26,9 +27,7 @@ void CUniformDist::deriveParams() {
 
 bool CUniformDist::isValid() const { return std::isfinite(a) && std::isfinite(b) && b >= a; }
 
-void CUniformDist::displayName(std::wstring* out) const { writeText(kUniformDescriptor.displayName, out); }
-void CUniformDist::functionName(std::wstring* out) const { writeText(kUniformDescriptor.functionName, out); }
-void CUniformDist::helpText(std::wstring* out) const { writeText(kUniformDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CUniformDist, kUniformDescriptor)
 
 void CUniformDist::formulaText(std::wstring* out) const {
   const double params[] = {a, b};
@@ -47,12 +46,6 @@ void CUniformDist::setParams(const double* in) {
   b = in[1];
   deriveParams();
 }
-
-void CUniformDist::paramCodes(ParamCode* out) const { writeParamCodes(kUniformDescriptor, out); }
-void CUniformDist::paramNames(std::wstring* out) const { writeParamNames(kUniformDescriptor, out); }
-void CUniformDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kUniformDescriptor, out); }
-void CUniformDist::paramLowerBounds(double* out) const { writeParamLeast(kUniformDescriptor, out); }
-void CUniformDist::paramUpperBounds(double* out) const { writeParamGreatest(kUniformDescriptor, out); }
 
 double CUniformDist::mean() const { return (a + b) / 2.0; }
 double CUniformDist::variance() const { return (b - a) * (b - a) / 12.0; }

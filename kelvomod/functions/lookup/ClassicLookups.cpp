@@ -1,8 +1,8 @@
 // HLOOKUP, VLOOKUP, LOOKUP and MATCH.
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
-#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/lookup/LookupAnalysisChecks.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/LookupFunctions.h"
 #include "kelvomod/functions/lookup/LookupPosition.h"
@@ -14,36 +14,11 @@
 namespace kelvo {
 namespace {
 
-// Dimensioned lookup values are not searched yet: the call records that
-// and gives #VALUE!.
-bool refusesDimensionedLookup(FunctionCall& call, const Value& lookup) {
-  if (lookup.kind != kind::dimArray) return false;
-  call.recordError(kErrorNotYetSupported);
-  call.error(errorvalue::value);
-  return true;
-}
-
-// The trial count of a trial-vector lookup value.
-std::int32_t trialCountOf(const Value& lookup) {
-  const auto* trials = dynamic_cast<const VectorValue*>(lookup.payload.get());
-  return trials ? trials->count : 0;
-}
-
-// Whether a lookup value equals a table that is not an array: numbers with
-// numbers (errors by their code), texts with texts ignoring the case of A
-// to Z.
-bool equalsSingleTable(const Value& lookup, const Value& table) {
-  if (isSearchNumberKind(table.kind))
-    return isSearchNumberKind(lookup.kind) && lookup.number == table.number;
-  return table.kind == kind::text && lookup.kind == kind::text &&
-         equalsFoldedAtoZ(lookup.text, table.text);
-}
-
 // HLOOKUP (vertical clear) and VLOOKUP (vertical set).
 Value* tableLookup(std::int32_t count, Value* args, Context* ctx, bool vertical) {
   FunctionCall call(ctx);
-  if (openArgumentList(count, args, false, L"LOOKUP")) return call.result();
   if (count < 3) return call.error(errorvalue::value);
+  if (lookupTableAnalysisCheck(count, args, ctx, vertical)) return call.result();
   const Value& lookup = args[0];
   const Value& table = args[1];
   if (table.kind == kind::dimArray) {
@@ -158,8 +133,8 @@ Value* fnVLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ct
 
 Value* fnLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
-  if (openArgumentList(count, args, true, L"LOOKUP")) return call.result();
   if (count < 2) return call.error(errorvalue::value);
+  if (lookupVectorAnalysisCheck(count, args, ctx)) return call.result();
   if (args[0].kind == kind::error) return call.copyOf(args[0]);
   if (args[1].kind == kind::dimArray) {
     call.recordError(kErrorVectorEvaluation);
@@ -172,8 +147,8 @@ Value* fnLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
 
 Value* fnMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
-  if (openArgumentList(count, args, true, L"MATCH")) return call.result();
   if (count < 2) return call.error(errorvalue::value);
+  if (matchAnalysisCheck(count, args, ctx)) return call.result();
   const Value& lookup = args[0];
   const Value& table = args[1];
   if (table.kind == kind::dimArray) {

@@ -1,23 +1,81 @@
-// INDEX: an element, a row, a column or the whole of an array.
+// INDEX: an element, a row, a column or the whole of an array, or one
+// element per trial when a row or column number holds trials.
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
+#include "kelvomod/functions/lookup/TrialLookups.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 namespace kelvo {
 namespace {
 
-// A row or column argument as an index: a scalar through
-// truncateNearInteger, refused when negative. Implicit intersection with a
-// range argument is not resolved yet: such an argument is refused too.
-bool indexFromArgument(const Value& argument, std::int32_t& index) {
-  if (!isScalarNumberKind(argument.kind)) return false;
-  index = truncateNearInteger(argument.number);
-  return index >= 0;
+// A row or column number of INDEX: one index, or one index per trial
+// (entry 0 the trial count).
+struct IndexArgument {
+  std::int32_t index = 1;
+  TrialPositions trials;
+
+  bool perTrial() const { return !trials.empty(); }
+  std::int32_t trialCount() const { return perTrial() ? trials[0] : 0; }
+  std::int32_t at(std::int32_t trial) const {
+    return perTrial() ? trials[static_cast<std::size_t>(trial)] : index;
+  }
+  bool hasZeroTrial() const {
+    for (std::size_t i = 1; i < trials.size(); ++i)
+      if (trials[i] == 0) return true;
+    return false;
+  }
+  // With two arguments a 0 (and a trial's 0) stands for 1.
+  void zeroToOne() {
+    if (index == 0) index = 1;
+    for (std::size_t i = 1; i < trials.size(); ++i)
+      if (trials[i] == 0) trials[i] = 1;
+  }
+  bool trialBeyond(std::int32_t limit) const {
+    for (std::size_t i = 1; i < trials.size(); ++i)
+      if (trials[i] > limit) return true;
+    return false;
+  }
+};
+
+// The element of a range argument that the calling cell intersects: the
+// cell is one cell on the range's sheet; a one-row range of two or more
+// columns gives the element in the cell's column, else a one-column range
+// of two or more rows the element in the cell's row. Null otherwise.
+const Value* intersectedIndexElement(const Value& argument, const CellLocation* cell) {
+  const CellLocation* range = argument.location.get();
+  if (!range || !cell || cell->row != cell->lastRow || cell->column != cell->lastColumn ||
+      cell->book != range->book || cell->sheet != range->sheet)
+    return nullptr;
+  if (range->row == range->lastRow && range->lastColumn > range->column &&
+      cell->column >= range->column && cell->column <= range->lastColumn)
+    return cellAt(argument, 0, cell->column - range->column);
+  if (range->column == range->lastColumn && range->lastRow > range->row &&
+      cell->row >= range->row && cell->row <= range->lastRow)
+    return cellAt(argument, cell->row - range->row, 0);
+  return nullptr;
+}
+
+// A row or column argument as an index (truncateNearInteger, refused when
+// negative), or as one index per trial; a range argument by its element
+// that the calling cell intersects. False when no index can be had.
+bool indexFromArgument(const Value& argument, const CellLocation* caller, IndexArgument& out) {
+  const Value* v = argument.kind == kind::array ? intersectedIndexElement(argument, caller)
+                                                : &argument;
+  if (!v) return false;
+  if (isScalarNumberKind(v->kind)) {
+    out.index = truncateNearInteger(v->number);
+    return out.index >= 0;
+  }
+  const auto* trials =
+      v->kind == kind::trialVector ? dynamic_cast<const VectorValue*>(v->payload.get()) : nullptr;
+  return trials && trials->isUsable() && trials->toIndexList(out.trials);
 }
 
 // A result that is a 1 x 1 array is replaced by its only element.
@@ -51,6 +109,24 @@ bool takeArrayPart(FunctionCall& call, const Value& array, std::int32_t row,
   return true;
 }
 
+// One element per trial: trial i reads (row of trial i, column of trial
+// i). A whole row or column (an index of 0 on the other side) or trial
+// vectors of different lengths record error 42 and give #VALUE!.
+Value* trialIndexResult(FunctionCall& call, const Value& array, const IndexArgument& row,
+                        const IndexArgument& column) {
+  const bool mismatched =
+      row.perTrial() && column.perTrial() && row.trialCount() != column.trialCount();
+  if (mismatched || row.at(1) == 0 || column.at(1) == 0) {
+    call.recordError(kErrorVectorEvaluation);
+    return call.error(errorvalue::value);
+  }
+  const std::int32_t n = row.perTrial() ? row.trialCount() : column.trialCount();
+  trialElementsResult(call, n, [&](std::int32_t i) {
+    return TrialElement{true, &array.array->at(row.at(i) - 1, column.at(i) - 1)};
+  });
+  return call.result();
+}
+
 }  // namespace
 
 Value* fnINDEX(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
@@ -61,10 +137,6 @@ Value* fnINDEX(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   if (openArgumentList(count - 1, args + 1, true, L"INDEX")) return call.result();
   if (const Value* error = firstErrorArgument(count, args)) return call.copyOf(*error);
   for (std::int32_t i = 0; i < count; ++i) {
-    if (args[i].kind == kind::trialVector) {
-      call.recordError(kErrorNotYetSupported);
-      return call.error(errorvalue::value);
-    }
     if (args[i].kind != kind::dimArray) continue;
     call.recordError(kErrorVectorEvaluation);
     return call.error(errorvalue::na);
@@ -73,19 +145,30 @@ Value* fnINDEX(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   const std::int32_t rows = rowsOf(array);
   const std::int32_t columns = columnsOf(array);
   if (rows > 1 && columns > 1 && count < 3) return call.error(errorvalue::ref);
-  std::int32_t row = 1;
-  std::int32_t column = 1;
+  const CellLocation* caller = call.current ? call.current->value.location.get() : nullptr;
+  IndexArgument row;
+  IndexArgument column;
   if (count == 3) {
-    if (!indexFromArgument(args[1], row) || !indexFromArgument(args[2], column))
+    if (!indexFromArgument(args[1], caller, row) || !indexFromArgument(args[2], caller, column))
       return call.error(errorvalue::value);
+    if (row.hasZeroTrial() || column.hasZeroTrial()) {
+      call.recordError(kErrorVectorEvaluation);
+      return call.error(errorvalue::value);
+    }
   } else {
-    std::int32_t& position = rows == 1 ? column : row;
-    if (!indexFromArgument(args[1], position)) return call.error(errorvalue::value);
-    if (position == 0) position = 1;
+    IndexArgument& position = rows == 1 ? column : row;
+    if (!indexFromArgument(args[1], caller, position)) return call.error(errorvalue::value);
+    position.zeroToOne();
   }
-  if (row > rows || column > columns) return call.error(errorvalue::ref);
+  if ((!row.perTrial() && row.index > rows) || (!column.perTrial() && column.index > columns))
+    return call.error(errorvalue::ref);
+  if (row.trialBeyond(rows) || column.trialBeyond(columns)) {
+    call.recordError(kErrorVectorEvaluation);
+    return call.error(errorvalue::ref);
+  }
   if (array.kind != kind::array || !array.array) return FunctionCall::unchanged(array);
-  if (takeArrayPart(call, array, row, column, location)) return call.result();
+  if (row.perTrial() || column.perTrial()) return trialIndexResult(call, array, row, column);
+  if (takeArrayPart(call, array, row.index, column.index, location)) return call.result();
   // The part could not be made (no memory): a clear error, never the
   // previous result.
   call.recordError(kErrorNotEnoughMemory);

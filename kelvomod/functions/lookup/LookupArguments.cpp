@@ -1,7 +1,11 @@
 #include "kelvomod/functions/lookup/LookupArguments.h"
 
+#include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
+#include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>
@@ -39,6 +43,35 @@ bool readModeArgument(FunctionCall& call, const Value& argument, std::int32_t& m
   }
   mode = truncateToInt(argument.number);
   return true;
+}
+
+bool refreshArgumentElement(FunctionCall& call, Value& array, std::int32_t row,
+                            std::int32_t column) {
+  CEvaluator* evaluator = call.context ? call.context->evaluator.get() : nullptr;
+  if (!evaluator || !array.location) return true;
+  bool computed = true;
+  return evaluator->evalArrayArg(call.current, array, row, column, computed);
+}
+
+bool equalsSingleTable(const Value& lookup, const Value& table) {
+  if (isSearchNumberKind(table.kind))
+    return isSearchNumberKind(lookup.kind) && lookup.number == table.number;
+  return table.kind == kind::text && lookup.kind == kind::text &&
+         equalsFoldedAtoZ(lookup.text, table.text);
+}
+
+bool refusesDimensionedLookup(FunctionCall& call, const Value& lookup) {
+  if (lookup.kind != kind::dimArray) return false;
+  call.recordError(kErrorNotYetSupported);
+  call.error(errorvalue::value);
+  return true;
+}
+
+std::int32_t trialCountOf(const Value& lookup) {
+  const auto* trials = lookup.kind == kind::trialVector
+                           ? dynamic_cast<const VectorValue*>(lookup.payload.get())
+                           : nullptr;
+  return trials ? trials->count : 0;
 }
 
 Value* elementResult(FunctionCall& call, const Value& element) {

@@ -30,6 +30,25 @@ constexpr bool isSearchNumberKind(ValueKind k) {
 // toward zero. False when the call's result is set.
 bool readModeArgument(FunctionCall& call, const Value& argument, std::int32_t& mode);
 
+// Brings element (row, column), 0-based, of a range argument up to date
+// through the context's evaluator before it is read (nothing without an
+// evaluator or a location). False when the range is not among the calling
+// formula's dependencies (error 77 recorded).
+bool refreshArgumentElement(FunctionCall& call, Value& array, std::int32_t row,
+                            std::int32_t column);
+
+// Whether a lookup value equals a table that is not an array: numbers with
+// numbers (errors by their code), texts with texts ignoring the case of A
+// to Z.
+bool equalsSingleTable(const Value& lookup, const Value& table);
+
+// Dimensioned lookup values are not searched yet: the call records that
+// and gives #VALUE!. False for any other lookup value.
+bool refusesDimensionedLookup(FunctionCall& call, const Value& lookup);
+
+// The trial count of a trial-vector lookup value (0 for any other).
+std::int32_t trialCountOf(const Value& lookup);
+
 // An element copied as a result: numeric kinds take the form of an
 // arithmetic result (the sum with 0), other kinds are copied.
 Value* elementResult(FunctionCall& call, const Value& element);

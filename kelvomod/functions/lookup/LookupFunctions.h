@@ -1,7 +1,10 @@
 #pragma once
 // The lookup functions: HLOOKUP, VLOOKUP, LOOKUP and MATCH (searched by
-// lookupPosition), and XLOOKUP and XMATCH (searched by xlookupPosition).
-// Every implementation has the dispatcher's form.
+// lookupPosition), XLOOKUP and XMATCH (searched by xlookupPosition), and the
+// compiled lookups "vlookup2" and "hlookup2" that the formula compiler puts
+// in place of VLOOKUP and HLOOKUP on named tables (lookup value, key line,
+// table, index, [approximate]). Every implementation has the dispatcher's
+// form.
 
 #include <cstdint>
 
@@ -16,5 +19,7 @@ Value* fnLOOKUP(Value* result, std::int32_t count, Value* args, Context* ctx);
 Value* fnMATCH(Value* result, std::int32_t count, Value* args, Context* ctx);
 Value* fnXLOOKUP(Value* result, std::int32_t count, Value* args, Context* ctx);
 Value* fnXMATCH(Value* result, std::int32_t count, Value* args, Context* ctx);
+Value* fnHLOOKUP2(Value* result, std::int32_t count, Value* args, Context* ctx);
+Value* fnVLOOKUP2(Value* result, std::int32_t count, Value* args, Context* ctx);
 
 }  // namespace kelvo

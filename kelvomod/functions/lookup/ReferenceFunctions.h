@@ -1,5 +1,5 @@
 #pragma once
-// The reference functions INDEX, INDIRECT, OFFSET, ROW and ROWS. Every
+// The reference functions INDEX, INDIRECT, OFFSET, ROW, ROWS and SINGLE. Every
 // implementation has the dispatcher's form; INDEX, INDIRECT and OFFSET also
 // fill the location of the range they return when one is asked for.
 
@@ -19,5 +19,10 @@ Value* fnOFFSET(Value* result, std::int32_t count, Value* args, Context* ctx,
                 CellLocation* location);
 Value* fnROW(Value* result, std::int32_t count, Value* args, Context* ctx);
 Value* fnROWS(Value* result, Value* x, Context* ctx);
+// The implicit intersection of the "@" prefix: a non-array unchanged; of a
+// located array the element in the calling cell's column (one-row range)
+// or row (one-column range), #VALUE! when the cell lies outside; the first
+// element of an array without those locations.
+Value* fnSINGLE(Value* result, Value* x);
 
 }  // namespace kelvo

@@ -16,12 +16,14 @@ std::int32_t trialsOf(const TrialPositions& positions, std::int32_t trialCount) 
 }
 
 // The trial vector of n trials in call's scratch Value; null (error 2
-// recorded, #VALUE! as result) when it cannot be made.
+// recorded, #VALUE! as result) when it cannot be made. An error pending
+// from before the call does not stand in its way.
 VectorValue* makeTrialResult(FunctionCall& call, std::int32_t n) {
-  VectorValue* trials = call.scratch.setKindSized(kind::trialVector, n)
-                            ? dynamic_cast<VectorValue*>(call.scratch.payload.get())
-                            : nullptr;
-  if (trials && trials->count == n) return trials;
+  call.scratch.setKindSized(kind::trialVector, n);
+  auto* trials = call.scratch.kind == kind::trialVector
+                     ? dynamic_cast<VectorValue*>(call.scratch.payload.get())
+                     : nullptr;
+  if (trials && trials->count == n && trials->data) return trials;
   call.recordError(kErrorNotEnoughMemory);
   call.error(errorvalue::value);
   return nullptr;
@@ -47,12 +49,20 @@ void trialPositionsResult(FunctionCall& call, const TrialPositions& positions,
 void trialElementsResult(FunctionCall& call, const TrialPositions& positions,
                          std::int32_t trialCount,
                          const std::function<const Value*(std::int32_t)>& element) {
-  const std::int32_t n = trialsOf(positions, trialCount);
+  trialElementsResult(call, trialsOf(positions, trialCount), [&](std::int32_t i) {
+    const std::int32_t p = positionOfTrial(positions, i);
+    return p > 0 ? TrialElement{true, element(p)} : TrialElement{};
+  });
+}
+
+void trialElementsResult(FunctionCall& call, std::int32_t trialCount,
+                         const std::function<TrialElement(std::int32_t)>& elementOfTrial) {
+  const std::int32_t n = trialCount;
   std::vector<double> numbers(static_cast<std::size_t>(n) + 1, kTrialNotFound);
   for (std::int32_t i = 1; i <= n; ++i) {
-    const std::int32_t p = positionOfTrial(positions, i);
-    if (p <= 0) continue;
-    const Value* e = element(p);
+    const TrialElement chosen = elementOfTrial(i);
+    if (!chosen.found) continue;
+    const Value* e = chosen.element;
     if (!e) {
       call.error(errorvalue::ref);
       return;

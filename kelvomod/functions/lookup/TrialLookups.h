@@ -29,4 +29,15 @@ void trialElementsResult(FunctionCall& call, const TrialPositions& positions,
                          std::int32_t trialCount,
                          const std::function<const Value*(std::int32_t)>& element);
 
+// What trial i reads: nothing (found clear: NaN), or the element, null when
+// the trial's position lies beyond the line.
+struct TrialElement {
+  bool found = false;
+  const Value* element = nullptr;
+};
+
+// The same with the element chosen per trial (i from 1 to trialCount).
+void trialElementsResult(FunctionCall& call, std::int32_t trialCount,
+                         const std::function<TrialElement(std::int32_t)>& elementOfTrial);
+
 }  // namespace kelvo

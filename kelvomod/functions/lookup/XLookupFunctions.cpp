@@ -1,9 +1,10 @@
 // XLOOKUP and XMATCH.
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
-#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/lookup/LookupAnalysisChecks.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/LookupFunctions.h"
+#include "kelvomod/functions/lookup/TrialLookups.h"
 #include "kelvomod/functions/lookup/XLookupPosition.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/TextCase.h"
@@ -65,23 +66,40 @@ bool readXModes(FunctionCall& call, std::int32_t count, const Value* args,
   return true;
 }
 
-bool refusesPerTrialXLookup(FunctionCall& call, const Value& lookup) {
-  if (lookup.kind != kind::trialVector && lookup.kind != kind::dimArray) return false;
-  call.recordError(kErrorNotYetSupported);
-  call.error(errorvalue::value);
-  return true;
+// Element p (1-based) of the return line, brought up to date first; null
+// beyond the line or when it cannot be brought up to date.
+const Value* returnLineElement(FunctionCall& call, Value& returnArray, bool vertical,
+                               std::int32_t p) {
+  const std::int32_t row = vertical ? p - 1 : 0;
+  const std::int32_t column = vertical ? 0 : p - 1;
+  if (!refreshArgumentElement(call, returnArray, row, column)) return nullptr;
+  return cellAt(returnArray, row, column);
+}
+
+// Row (vertical) or column k of the return array, each cell brought up to
+// date first, as XLOOKUP's result: one element for a one-wide return
+// array, else the line with its location.
+Value* returnLine(FunctionCall& call, Value& returnArray, bool vertical, std::int32_t k) {
+  const std::int32_t across = vertical ? columnsOf(returnArray) : rowsOf(returnArray);
+  for (std::int32_t i = 0; i < across; ++i)
+    if (!refreshArgumentElement(call, returnArray, vertical ? k - 1 : i, vertical ? i : k - 1))
+      return call.error(errorvalue::na);
+  Value line(call.context);
+  const bool taken = vertical ? returnArray.takeRow(k, line, true)
+                              : returnArray.takeColumn(k, line, true);
+  if (!taken) return call.error(errorvalue::ref);
+  return call.copyOf(line);
 }
 
 }  // namespace
 
 Value* fnXLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
-  if (openArgumentList(count, args, true, L"XLOOKUP")) return call.result();
   if (count < 3) return call.error(errorvalue::value);
   const std::int32_t errorsBefore = ctx ? ctx->errorCount : 0;
   const Value& lookup = args[0];
   const Value& lookupArray = args[1];
-  const Value& returnArray = args[2];
+  Value& returnArray = args[2];
   const LineShape shape = lineShapeOf(lookupArray);
   if (shape == LineShape::single) {
     if (directMatchFailure(call, lookup, lookupArray)) return call.result();
@@ -95,24 +113,36 @@ Value* fnXLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ct
   std::int32_t matchMode = 0;
   std::int32_t searchMode = 1;
   if (!readXModes(call, count, args, 4, matchMode, searchMode)) return call.result();
-  if (refusesPerTrialXLookup(call, lookup)) return call.result();
+  if (xlookupAnalysisCheck(count, args, ctx, vertical)) return call.result();
+  if (refusesDimensionedLookup(call, lookup)) return call.result();
+  TrialPositions trials;
   const std::int32_t position =
-      xlookupPosition(lookup, lookupArray, vertical, matchMode, searchMode, false);
-  if (ctx && ctx->errorCount != errorsBefore) return call.error(errorvalue::na);
+      xlookupPosition(lookup, lookupArray, vertical, matchMode, searchMode, false, &trials);
+  // Only errors recorded during this call count; a failed step keeps its
+  // own error value, any other result gives way to #N/A.
+  const auto recordedHere = [&] { return ctx && ctx->errorCount != errorsBefore; };
+  if (!trials.empty()) {
+    if ((vertical ? columnsOf(returnArray) : rowsOf(returnArray)) > 1) {
+      call.recordError(kErrorVectorEvaluation);
+      return call.error(errorvalue::value);
+    }
+    trialElementsResult(call, trials, trials[0], [&](std::int32_t p) {
+      return returnLineElement(call, returnArray, vertical, p);
+    });
+    if (recordedHere() && call.scratch.kind != kind::error) return call.error(errorvalue::na);
+    return call.result();
+  }
+  if (recordedHere()) return call.error(errorvalue::na);
   if (position == 0) {
     if (count >= 4 && args[3].kind != kind::missing) return call.copyOf(args[3]);
     return call.error(errorvalue::na);
   }
-  Value line(ctx);
-  const bool taken = vertical ? returnArray.takeRow(position, line, true)
-                              : returnArray.takeColumn(position, line, true);
-  if (!taken) return call.error(errorvalue::ref);
-  return call.copyOf(line);
+  Value* line = returnLine(call, returnArray, vertical, position);
+  return recordedHere() ? call.error(errorvalue::na) : line;
 }
 
 Value* fnXMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
-  if (openArgumentList(count, args, true, L"XMATCH")) return call.result();
   if (count < 2) return call.error(errorvalue::value);
   const Value& lookup = args[0];
   const Value& lookupArray = args[1];
@@ -125,10 +155,16 @@ Value* fnXMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
   std::int32_t matchMode = 0;
   std::int32_t searchMode = 1;
   if (!readXModes(call, count, args, 2, matchMode, searchMode)) return call.result();
-  if (refusesPerTrialXLookup(call, lookup)) return call.result();
+  if (xmatchAnalysisCheck(count, args, ctx)) return call.result();
+  if (refusesDimensionedLookup(call, lookup)) return call.result();
+  TrialPositions trials;
   const std::int32_t position = xlookupPosition(lookup, lookupArray,
                                                 shape == LineShape::vertical, matchMode,
-                                                searchMode, true);
+                                                searchMode, true, &trials);
+  if (!trials.empty()) {
+    trialPositionsResult(call, trials, trials[0]);
+    return call.result();
+  }
   if (position == 0) return call.error(errorvalue::na);
   call.scratch.setInteger(position);
   return call.result();

@@ -1,5 +1,6 @@
 #include "kelvomod/functions/lookup/XLookupPosition.h"
 
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/arguments/WildcardPattern.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/runtime/Context.h"
@@ -8,6 +9,7 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kelvo {
 namespace {
@@ -34,32 +36,50 @@ bool matchesInFirstPass(const Value& lookup, const Value& e, std::int32_t matchM
   return orderAgainstLookup(lookup, e) == 0;
 }
 
+const VectorValue* xlookupTrialsOf(const Value& v) {
+  if (v.kind != kind::trialVector) return nullptr;
+  const auto* trials = dynamic_cast<const VectorValue*>(v.payload.get());
+  return trials && trials->isUsable() ? trials : nullptr;
+}
+
+// Trial t of a trial vector as a number Value (NaN beyond its trials).
+void setTrialNumber(Value& out, const VectorValue* trials, std::int32_t t) {
+  out.setNumber(trials && t <= trials->count ? trials->element(t)
+                                             : std::numeric_limits<double>::quiet_NaN());
+}
+
+// The elements of the line; with a trial above 0, trial-vector elements
+// read as their number of that trial.
 class XLine {
  public:
-  XLine(const Value& line, bool vertical) : line_(line), vertical_(vertical) {
+  XLine(const Value& line, bool vertical, std::int32_t trial = 0)
+      : line_(line), vertical_(vertical), trial_(trial) {
     const bool isArray = line.kind == kind::array && line.array;
     length = !isArray ? 1 : vertical ? line.array->rows : line.array->columns;
   }
-  const Value& operator[](std::int32_t i) const {
+  const Value& raw(std::int32_t i) const {
     if (line_.kind != kind::array || !line_.array) return line_;
     return vertical_ ? line_.array->at(i, 0) : line_.array->at(0, i);
+  }
+  const Value& operator[](std::int32_t i) const {
+    const Value& e = raw(i);
+    if (trial_ == 0 || e.kind != kind::trialVector) return e;
+    setTrialNumber(trialElement_, xlookupTrialsOf(e), trial_);
+    return trialElement_;
   }
   std::int32_t length = 0;
 
  private:
   const Value& line_;
   bool vertical_;
+  std::int32_t trial_;
+  mutable Value trialElement_;
 };
 
-}  // namespace
-
-bool xlookupWildcardMatch(const Value& pattern, const Value& candidate) {
-  return wildcardMatchesExactCase(candidate.text, pattern.text);
-}
-
-std::int32_t xlookupPosition(const Value& lookup, const Value& line, bool vertical,
-                             std::int32_t matchMode, std::int32_t searchMode, bool orderedText) {
-  const XLine elements(line, vertical);
+// The search over one view of the line. metTrials, when given, is set when
+// the first pass passed over a trial-vector element.
+std::int32_t scanXLine(const Value& lookup, const XLine& elements, std::int32_t matchMode,
+                       std::int32_t searchMode, bool orderedText, bool* metTrials) {
   const std::int32_t n = elements.length;
   const bool forward = searchMode > 0;
   const std::int32_t first = forward ? 0 : n - 1;
@@ -71,6 +91,7 @@ std::int32_t xlookupPosition(const Value& lookup, const Value& line, bool vertic
       if (lookup.context) lookup.context->setError(kErrorVectorEvaluation);
       return 0;
     }
+    if (metTrials && e.kind == kind::trialVector) *metTrials = true;
     if (matchesInFirstPass(lookup, e, matchMode)) {
       position = i + 1;
       break;
@@ -94,6 +115,49 @@ std::int32_t xlookupPosition(const Value& lookup, const Value& line, bool vertic
   // last element, the one above everything scanned in reverse the first.
   if (!takesMet && n > 0) return forward ? n : 1;
   return position;
+}
+
+// The trial count of the search: the lookup value's, else that of the
+// line's first trial-vector element.
+std::int32_t xlookupTrialCount(const VectorValue* lookupTrials, const XLine& elements) {
+  if (lookupTrials) return lookupTrials->count;
+  for (std::int32_t i = 0; i < elements.length; ++i)
+    if (const VectorValue* trials = xlookupTrialsOf(elements.raw(i))) return trials->count;
+  return 0;
+}
+
+}  // namespace
+
+bool xlookupWildcardMatch(const Value& pattern, const Value& candidate) {
+  return wildcardMatchesExactCase(candidate.text, pattern.text);
+}
+
+std::int32_t xlookupPosition(const Value& lookup, const Value& line, bool vertical,
+                             std::int32_t matchMode, std::int32_t searchMode, bool orderedText,
+                             TrialPositions* trialPositions) {
+  if (trialPositions) trialPositions->clear();
+  const VectorValue* lookupTrials = xlookupTrialsOf(lookup);
+  bool metTrials = false;
+  const XLine elements(line, vertical);
+  if (!lookupTrials) {
+    const std::int32_t position = scanXLine(lookup, elements, matchMode, searchMode, orderedText,
+                                            &metTrials);
+    if (!metTrials || !trialPositions || !isScalarNumberKind(lookup.kind)) return position;
+  } else if (!trialPositions) {
+    return 0;
+  }
+  const std::int32_t n = xlookupTrialCount(lookupTrials, elements);
+  trialPositions->assign(static_cast<std::size_t>(n) + 1, 0);
+  (*trialPositions)[0] = n;
+  Value trialLookup;
+  if (!lookupTrials) trialLookup.assign(lookup);
+  for (std::int32_t t = 1; t <= n; ++t) {
+    if (lookupTrials) setTrialNumber(trialLookup, lookupTrials, t);
+    const XLine trialElements(line, vertical, t);
+    (*trialPositions)[static_cast<std::size_t>(t)] =
+        scanXLine(trialLookup, trialElements, matchMode, searchMode, orderedText, nullptr);
+  }
+  return 0;
 }
 
 }  // namespace kelvo

@@ -19,6 +19,16 @@
 // side asked for; for the other two it, like a neighbour off the line,
 // leaves the position of the first pass (0: not found).
 
+//
+// With trialPositions given, a trial-vector lookup value, or a number
+// lookup value along a line holding trial-vector elements, is searched
+// trial by trial, each trial as a number (trial-vector elements by their
+// number of that trial): trialPositions receives the trial count and one
+// position per trial, and the result is 0. Otherwise trialPositions is left
+// empty.
+
+#include "kelvomod/functions/lookup/TrialLookups.h"
+
 #include <cstdint>
 
 namespace kelvo {
@@ -28,7 +38,8 @@ class Value;
 // 1-based position of the lookup value along the line, 0 when not found.
 // An element of the dimensioned kind records error 42 and gives 0.
 std::int32_t xlookupPosition(const Value& lookup, const Value& line, bool vertical,
-                             std::int32_t matchMode, std::int32_t searchMode, bool orderedText);
+                             std::int32_t matchMode, std::int32_t searchMode, bool orderedText,
+                             TrialPositions* trialPositions = nullptr);
 
 // Whether the candidate matches the pattern ("*" any run, "?" one
 // character, "~" makes the next character literal), comparing characters by

@@ -345,7 +345,12 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
   double bound = 1.0;
   for (int iteration = 0; iteration < 500; ++iteration) {
     if (density == 0.0 || std::isnan(density)) break;
-    const double r = err / density;
+    // Halley's correction of the Newton step r (the density's logarithmic
+    // derivative is (a - 1)/x - (b - 1)/(1 - x)) when it stays moderate;
+    // it cuts the number of incomplete beta evaluations.
+    double r = err / density;
+    const double halley = 1.0 - 0.5 * r * ((a - 1.0) / x - (b - 1.0) / (1.0 - x));
+    if (halley > 0.5 && halley < 2.0) r /= halley;
     if (previousR * r <= 0.0) bound = std::fmax(std::fabs(lastStep), std::numeric_limits<double>::min());
     double s = r;
     bool found = false;

@@ -3,6 +3,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
+#include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/functions/lookup/XLookupPosition.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionResults.h"
@@ -286,4 +287,93 @@ TEST(LookupFunctions, TrialLookupValuesGiveOneResultPerTrial) {
   EXPECT_EQ(positions[0], 2);
   EXPECT_TRUE(std::isnan(positions[1]));
   EXPECT_EQ(positions[2], 1);
+}
+
+TEST(LookupFunctions, TrialXlookupAndXmatchSearchEachTrial) {
+  test::RuntimeValues values;
+  Context& context = values.context;
+  Value args[5] = {Value(&context), Value(&context), Value(&context), Value(&context),
+                   Value(&context)};
+  setTrials(args[0], {21, 5, 25});
+  args[1].assign(values.integerGrid(2, 1));  // keys 11 and 21
+  args[2].setNumber(0);                      // exact
+  Value result(&context);
+  const std::vector<double> exact = trialsOf(fnXMATCH(&result, 3, args, &context));
+  ASSERT_EQ(exact.size(), 3u);
+  EXPECT_EQ(exact[0], 2);
+  EXPECT_TRUE(std::isnan(exact[1]));
+  EXPECT_TRUE(std::isnan(exact[2]));
+  args[2].setNumber(-1);  // exact or the next smaller
+  const std::vector<double> below = trialsOf(fnXMATCH(&result, 3, args, &context));
+  ASSERT_EQ(below.size(), 3u);
+  EXPECT_EQ(below[0], 2);
+  EXPECT_TRUE(std::isnan(below[1]));  // nothing lies below 5
+  EXPECT_EQ(below[2], 2);
+
+  // XLOOKUP reads the return line per trial; a 2-wide return array cannot
+  // hold one number per trial.
+  args[2].assign(values.integerGrid(2, 1));
+  args[3].setKind(kind::missing);
+  args[4].setNumber(1);  // exact or the next larger
+  const std::vector<double> above = trialsOf(fnXLOOKUP(&result, 5, args, &context));
+  ASSERT_EQ(above.size(), 3u);
+  EXPECT_EQ(above[0], 21);
+  EXPECT_EQ(above[1], 11);
+  EXPECT_TRUE(std::isnan(above[2]));  // nothing lies above 25
+  args[2].assign(values.integerGrid(2, 2));
+  EXPECT_TRUE(holdsError(fnXLOOKUP(&result, 5, args, &context), errorvalue::value));
+  EXPECT_EQ(context.errorCode, kErrorVectorEvaluation);
+}
+
+TEST(LookupFunctions, TrialElementsOfTheLookupArrayAreSearchedPerTrial) {
+  test::RuntimeValues values;
+  Context& context = values.context;
+  Value args[2] = {Value(&context), Value(&context)};
+  args[0].setNumber(7);
+  ASSERT_TRUE(args[1].makeArray(2, 1));
+  args[1].array->at(0, 0).setNumber(3);
+  setTrials(args[1].array->at(1, 0), {7, 8});
+  Value result(&context);
+  const std::vector<double> positions = trialsOf(fnXMATCH(&result, 2, args, &context));
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_EQ(positions[0], 2);
+  EXPECT_TRUE(std::isnan(positions[1]));
+  args[0].setNumber(3);  // found before any trial element: one plain position
+  EXPECT_TRUE(holds(fnXMATCH(&result, 2, args, &context), kind::integer, 1));
+}
+
+TEST(ReferenceFunctions, IndexWithTrialNumbersReadsOneElementPerTrial) {
+  test::RuntimeValues values;
+  Context& context = values.context;
+  Value args[3] = {Value(&context), Value(&context), Value(&context)};
+  args[0].assign(values.integerGrid(3, 2));
+  setTrials(args[1], {3, 1.9999999, 2});
+  args[2].setNumber(2);
+  Value result(&context);
+  const std::vector<double> read = trialsOf(fnINDEX(&result, 3, args, &context, nullptr));
+  EXPECT_EQ(read, (std::vector<double>{32, 22, 22}));
+
+  struct Case {
+    std::initializer_list<double> rows;
+    double column;
+    ErrorValueCode expected;
+  };
+  const Case refused[] = {
+      {{1, 0}, 1, errorvalue::value},  // a trial's row 0 with three arguments
+      {{1, 4}, 1, errorvalue::ref},    // beyond the rows
+      {{1, 2}, 0, errorvalue::value},  // a whole row per trial
+  };
+  for (const Case& c : refused) {
+    context.clearError(-1);
+    setTrials(args[1], c.rows);
+    args[2].setNumber(c.column);
+    EXPECT_TRUE(holdsError(fnINDEX(&result, 3, args, &context, nullptr), c.expected));
+    EXPECT_EQ(context.errorCode, kErrorVectorEvaluation);
+  }
+  // Two arguments over a column: a trial's 0 stands for the first row.
+  context.clearError(-1);
+  args[0].assign(values.integerGrid(3, 1));
+  setTrials(args[1], {0, 3});
+  EXPECT_EQ(trialsOf(fnINDEX(&result, 2, args, &context, nullptr)),
+            (std::vector<double>{11, 31}));
 }

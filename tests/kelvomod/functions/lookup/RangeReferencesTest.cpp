@@ -159,3 +159,48 @@ TEST_F(RangeReferencesTest, RowNamesTheFirstRowOfItsReference) {
   args[1].setNumber(3);
   EXPECT_TRUE(holds(fnROW(&result, 1, &args[1], &fixture.context), kind::integer, 0));
 }
+
+namespace {
+
+// A located row or column of numbers as an argument.
+void locatedLine(Value& v, const test::RangeSpec& spec, std::initializer_list<double> numbers) {
+  const auto n = static_cast<std::int32_t>(numbers.size());
+  const bool row = spec.row == spec.lastRow;
+  ASSERT_TRUE(v.makeArray(row ? 1 : n, row ? n : 1));  // may drop an old location
+  v.location = std::make_unique<CellLocation>();
+  test::setRange(*v.location, spec);
+  std::int32_t i = 0;
+  for (double x : numbers) (row ? v.array->at(0, i) : v.array->at(i, 0)).setNumber(x), ++i;
+}
+
+}  // namespace
+
+TEST_F(RangeReferencesTest, SingleIntersectsTheCallingCell) {
+  Value& x = args[0];
+  locatedLine(x, {1, 1, 1, 1, 6}, {1, 2, 3, 4, 5, 6});  // A1:F1 seen from D1
+  EXPECT_TRUE(holds(fnSINGLE(&result, &x), kind::number, 4));
+  locatedLine(x, {1, 2, 1, 5, 1}, {1, 2, 3, 4});  // A2:A5: row 1 lies outside
+  EXPECT_TRUE(holdsError(fnSINGLE(&result, &x), errorvalue::value));
+  ASSERT_TRUE(x.makeArray(2, 2));
+  x.location = std::make_unique<CellLocation>();
+  test::setRange(*x.location, {1, 1, 1, 2, 2});  // A1:B2
+  EXPECT_TRUE(holdsError(fnSINGLE(&result, &x), errorvalue::value));  // two-dimensional
+  x.location.reset();
+  x.array->at(0, 0).setNumber(9);
+  EXPECT_TRUE(holds(fnSINGLE(&result, &x), kind::number, 9));  // an array constant
+  x.setNumber(3);
+  EXPECT_EQ(fnSINGLE(&result, &x), &x);  // no array: unchanged
+}
+
+TEST_F(RangeReferencesTest, IndexTakesTheNumberThatTheCallingCellIntersects) {
+  ASSERT_TRUE(args[0].makeArray(3, 1));
+  for (std::int32_t i = 0; i < 3; ++i) args[0].array->at(i, 0).setNumber(10 * (i + 1));
+  locatedLine(args[1], {1, 1, 1, 1, 6}, {1, 1, 1, 2, 3, 3});  // D1 reads 2
+  EXPECT_TRUE(holds(fnINDEX(&result, 2, args, &fixture.context, &location), kind::number, 20));
+  locatedLine(args[1], {1, 2, 4, 5, 4}, {1, 2, 3, 3});  // D2:D5 misses row 1
+  EXPECT_TRUE(holdsError(fnINDEX(&result, 2, args, &fixture.context, &location),
+                         errorvalue::value));
+  locatedLine(args[1], {2, 1, 1, 1, 6}, {2, 2, 2, 2, 2, 2});  // another sheet
+  EXPECT_TRUE(holdsError(fnINDEX(&result, 2, args, &fixture.context, &location),
+                         errorvalue::value));
+}

@@ -1,0 +1,104 @@
+// ISFORMULA, SHEET and SHEETS: what a reference names.
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/information/InformationFunctions.h"
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+namespace kelvo {
+namespace {
+
+bool holdsFormula(const Symbol& s) { return (s.flags & symbolflag::hasFormula) != 0; }
+
+bool isSingleCell(const CellLocation& l) { return l.row == l.lastRow && l.column == l.lastColumn; }
+
+Value* booleanOf(FunctionCall& call, bool b) {
+  call.scratch.setBoolean(b ? 1 : 0);
+  return call.result();
+}
+
+// The range read from a plain formula: whether a member cell with a formula
+// covers the range's top-left cell.
+bool topLeftHoldsFormula(Symbol& range, const CellLocation& at) {
+  for (SymbolList::Node* n = range.list.head; n; n = n->next) {
+    const CellLocation* member = n->symbol ? n->symbol->value.location.get() : nullptr;
+    if (!member || !holdsFormula(*n->symbol) || member->book != at.book ||
+        member->sheet != at.sheet || member->flags != at.flags)
+      continue;
+    if (at.row >= member->row && at.row <= member->lastRow && at.column >= member->column &&
+        at.column <= member->lastColumn)
+      return true;
+  }
+  return false;
+}
+
+// The range read from an array formula: an array of its shape, TRUE on the
+// cells of member cells with a formula.
+Value* formulaCellsArray(FunctionCall& call, Symbol& range, const CellLocation& at) {
+  const std::int32_t rows = at.lastRow - at.row + 1;
+  const std::int32_t columns = at.lastColumn - at.column + 1;
+  if (!call.scratch.makeArray(rows, columns)) {
+    call.recordError(kErrorNotEnoughMemory);
+    return call.error(errorvalue::value);
+  }
+  ValueArray& a = *call.scratch.array;
+  for (std::int32_t i = 0; i < rows; ++i)
+    for (std::int32_t j = 0; j < columns; ++j) a.at(i, j).setBoolean(0);
+  for (SymbolList::Node* n = range.list.head; n; n = n->next) {
+    const CellLocation* member = n->symbol ? n->symbol->value.location.get() : nullptr;
+    CellLocation overlap;
+    if (!member || !holdsFormula(*n->symbol) || !member->intersect(at, overlap)) continue;
+    for (std::int32_t r = overlap.row; r <= overlap.lastRow; ++r)
+      for (std::int32_t c = overlap.column; c <= overlap.lastColumn; ++c)
+        a.at(r - at.row, c - at.column).setBoolean(1);
+  }
+  return call.result();
+}
+
+bool isValidReference(const CellLocation* l) { return l && l->isValid(); }
+
+}  // namespace
+
+Value* fnISFORMULA(Value* /*result*/, Value* x) {
+  FunctionCall call(*x);
+  const CellLocation* at = x->location.get();
+  if (!at) return call.error(errorvalue::value);
+  Symbol* target = call.current ? call.current->list.byLocation(at, -1) : nullptr;
+  if (!target) return booleanOf(call, false);
+  if (isSingleCell(*at)) return booleanOf(call, holdsFormula(*target));
+  const CodeBlock* formula = call.current->definition.get();
+  if (formula && formula->dynamicArray) return formulaCellsArray(call, *target, *at);
+  return booleanOf(call, topLeftHoldsFormula(*target, *at));
+}
+
+Value* fnSHEET(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
+  FunctionCall call(ctx);
+  const Value* v = count > 0 ? &args[0] : call.current ? &call.current->value : nullptr;
+  if (v && v->location) {
+    call.scratch.setInteger(v->location->sheet);
+    return call.result();
+  }
+  if (count > 0 && args[0].kind == kind::text) {
+    // Sheet names are not yet read from the workbook model.
+    call.recordError(kErrorNotYetSupported);
+    return call.error(errorvalue::na);
+  }
+  return call.error(errorvalue::ref);
+}
+
+Value* fnSHEETS(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
+  FunctionCall call(ctx);
+  if (count > 0) {
+    if (!isValidReference(args[0].location.get())) return call.error(errorvalue::ref);
+    call.scratch.setInteger(1);
+    return call.result();
+  }
+  // The sheet count of the calling cell's workbook is not yet read from the
+  // workbook model.
+  call.recordError(kErrorNotYetSupported);
+  return call.error(errorvalue::ref);
+}
+
+}  // namespace kelvo

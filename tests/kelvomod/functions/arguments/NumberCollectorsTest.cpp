@@ -1,0 +1,118 @@
+#include "kelvomod/functions/arguments/NumberCollectors.h"
+
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/FunctionResults.h"
+#include "support/RuntimeValues.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace kelvo;
+using test::holds;
+using test::holdsError;
+
+namespace {
+
+// A row of cells, each set by its setter.
+Value& cellRow(test::RuntimeValues& values, std::vector<std::function<void(Value&)>> cells) {
+  Value& v = values.ofKind(kind::empty);
+  EXPECT_TRUE(v.makeArray(1, static_cast<std::int32_t>(cells.size())));
+  for (std::size_t j = 0; j < cells.size(); ++j) cells[j](v.array->at(0, static_cast<std::int32_t>(j)));
+  return v;
+}
+
+auto numberCell(double x) { return [x](Value& v) { v.setNumber(x); }; }
+auto textCell(const wchar_t* t) { return [t](Value& v) { v.setString(t); }; }
+auto trueCell() { return [](Value& v) { v.setBoolean(1); }; }
+auto emptyCell() { return [](Value& v) { v.setKind(kind::empty); }; }
+auto errorCell(ErrorValueCode e) { return [e](Value& v) { v.setError(e); }; }
+
+NumberList numbersOf(std::initializer_list<double> xs) {
+  NumberList list{0.0};
+  list.insert(list.end(), xs);
+  return list;
+}
+
+}  // namespace
+
+TEST(NumberCollectors, ModesDecideWhatCounts) {
+  test::RuntimeValues values;
+  Context* ctx = &values.context;
+  NumberList list;
+  Value& mixed = cellRow(values, {numberCell(1), textCell(L"t"), trueCell(), numberCell(2)});
+  EXPECT_TRUE(holds(collectNumbers(mixed, 0, list, ctx, false, 0), kind::boolean, 1));
+  EXPECT_EQ(list, numbersOf({1, 2}));
+  EXPECT_TRUE(holdsError(collectNumbers(mixed, 1, list, ctx, false, 0), errorvalue::value));
+  EXPECT_TRUE(holdsError(collectNumbers(mixed, 5, list, ctx, false, 0), errorvalue::num));
+  EXPECT_TRUE(list.empty());
+  EXPECT_TRUE(holdsError(collectNumbers(cellRow(values, {textCell(L"t")}), 0, list, ctx, false, 0),
+                         errorvalue::value));
+  EXPECT_TRUE(holdsError(collectNumbers(values.text(L"t"), 2, list, ctx, false, 0),
+                         errorvalue::value));
+  Value& gap = cellRow(values, {numberCell(1), emptyCell(), numberCell(3)});
+  EXPECT_TRUE(holds(collectNumbers(gap, 1, list, ctx, false, 0), kind::boolean, 1));
+  EXPECT_EQ(list, numbersOf({1, 0, 3}));
+  EXPECT_TRUE(holds(collectNumbers(cellRow(values, {emptyCell()}), 1, list, ctx, false, 0),
+                    kind::boolean, 1));
+  EXPECT_EQ(list, numbersOf({}));
+}
+
+TEST(NumberCollectors, ErrorCellsStopTheCollectionUnlessSkipped) {
+  test::RuntimeValues values;
+  Context* ctx = &values.context;
+  NumberList list;
+  Value& broken = cellRow(values, {numberCell(1), errorCell(errorvalue::div0), numberCell(3)});
+  EXPECT_TRUE(holdsError(collectNumbers(broken, 0, list, ctx, false, 0), errorvalue::div0));
+  EXPECT_TRUE(list.empty());
+  EXPECT_TRUE(holds(collectNumbers(broken, 0, list, ctx, false, collectskip::errorCells),
+                    kind::boolean, 1));
+  EXPECT_EQ(list, numbersOf({1, 3}));
+  // A hidden row of the cell mask is skipped with flag 2.
+  broken.location = std::make_unique<CellLocation>();
+  broken.location->set(1, 1, 1, 1, 3, 0);
+  broken.location->mask = std::make_unique<CellMask>(broken.location.get());
+  ASSERT_TRUE(broken.location->mask->allocate());
+  broken.location->mask->rowFlags[0] = 1;
+  EXPECT_TRUE(holds(collectNumbers(broken, 0, list, ctx, false, collectskip::hiddenRows),
+                    kind::boolean, 1));
+  EXPECT_EQ(list, numbersOf({}));
+}
+
+TEST(NumberCollectors, PairsNeedEqualCountsAndAUsablePair) {
+  test::RuntimeValues values;
+  Context* ctx = &values.context;
+  NumberList xs;
+  NumberList ys;
+  Value& three = cellRow(values, {numberCell(1), numberCell(2), numberCell(3)});
+  Value& column = values.ofKind(kind::empty);
+  ASSERT_TRUE(column.makeArray(3, 1));
+  for (std::int32_t i = 0; i < 3; ++i) column.array->at(i, 0).setNumber(10 * (i + 1));
+  EXPECT_TRUE(holds(collectNumberPairs(three, column, 0, xs, ys, ctx), kind::boolean, 1));
+  EXPECT_EQ(xs, numbersOf({1, 2, 3}));
+  EXPECT_EQ(ys, numbersOf({10, 20, 30}));
+  Value& four = cellRow(values, {numberCell(1), numberCell(2), numberCell(3), numberCell(4)});
+  EXPECT_TRUE(holdsError(collectNumberPairs(three, four, 0, xs, ys, ctx), errorvalue::na));
+  EXPECT_TRUE(holds(collectNumberPairs(cellRow(values, {numberCell(1), textCell(L"t")}),
+                                       cellRow(values, {numberCell(2), numberCell(3)}), 0, xs,
+                                       ys, ctx),
+                    kind::boolean, 1));
+  EXPECT_EQ(xs, numbersOf({1}));
+  EXPECT_TRUE(holdsError(collectNumberPairs(cellRow(values, {numberCell(1), emptyCell()}),
+                                            cellRow(values, {emptyCell(), numberCell(2)}), 0, xs,
+                                            ys, ctx),
+                         errorvalue::div0));
+  EXPECT_TRUE(holdsError(collectNumberPairs(cellRow(values, {emptyCell()}),
+                                            cellRow(values, {numberCell(2)}), 0, xs, ys, ctx),
+                         errorvalue::div0));
+  EXPECT_TRUE(holdsError(collectNumberPairs(values.ofKind(kind::empty), values.number(2), 0, xs,
+                                            ys, ctx),
+                         errorvalue::value));
+  EXPECT_TRUE(holdsError(collectNumberPairs(cellRow(values, {textCell(L"t")}),
+                                            cellRow(values, {numberCell(2)}), 0, xs, ys, ctx),
+                         errorvalue::value));
+  EXPECT_TRUE(xs.empty());
+}

@@ -1,0 +1,193 @@
+#include "kelvomod/functions/information/InformationFunctions.h"
+
+#include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/formula/CompilerFixture.h"
+#include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/CellRange.h"
+#include "support/FunctionResults.h"
+#include "support/RuntimeValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cwchar>
+#include <limits>
+#include <string>
+
+using namespace kelvo;
+using test::holds;
+using test::holdsError;
+
+namespace {
+
+// A formula and the kind and number of its result (the error code for an
+// error).
+struct InformationCase {
+  const wchar_t* formula;
+  ValueKind kind;
+  double number;
+};
+
+std::string narrowFormula(const wchar_t* s) { return std::string(s, s + std::wcslen(s)); }
+
+void expectInformation(std::initializer_list<InformationCase> cases) {
+  for (const InformationCase& c : cases) {
+    FormulaEvaluation f(c.formula);
+    ASSERT_TRUE(f.compiled()) << narrowFormula(c.formula);
+    const Value* v = &f.value();
+    EXPECT_TRUE(c.kind == kind::error ? holdsError(v, static_cast<ErrorValueCode>(c.number))
+                                      : holds(v, c.kind, c.number))
+        << narrowFormula(c.formula);
+  }
+}
+
+constexpr double kNaError = errorvalue::na;
+constexpr double kValueError = errorvalue::value;
+
+}  // namespace
+
+TEST(InformationFunctions, ParityFollowsTheFloorOfTheNumber) {
+  expectInformation({
+      {L"ISEVEN(2.5)", kind::boolean, 1},
+      {L"ISEVEN(-1.5)", kind::boolean, 1},
+      {L"ISODD(-0.5)", kind::boolean, 1},
+      {L"ISODD(3)", kind::boolean, 1},
+      {L"ISEVEN(3)", kind::boolean, 0},
+      {L"ISEVEN(TRUE)", kind::error, kValueError},
+      {L"ISEVEN(\"4\")", kind::error, kValueError},
+      {L"ISEVEN({2,4})", kind::error, kValueError},
+      {L"ISEVEN(1/0)", kind::error, errorvalue::div0},
+  });
+}
+
+TEST(InformationFunctions, ClassificationsAndTypeCodes) {
+  expectInformation({
+      {L"ERROR.TYPE(SQRT(-1))", kind::integer, 6},
+      {L"ERROR.TYPE(1/0)", kind::integer, 2},
+      {L"ERROR.TYPE(NA())", kind::integer, 7},
+      {L"ERROR.TYPE(5)", kind::error, kNaError},
+      {L"TYPE({1,2})", kind::integer, 64},
+      {L"TYPE(TRUE)", kind::integer, 4},
+      {L"TYPE(\"a\")", kind::integer, 2},
+      {L"TYPE(1/0)", kind::integer, 16},
+      {L"TYPE(2.5)", kind::integer, 1},
+      {L"ISBLANK(\"\")", kind::boolean, 0},
+      {L"COUNTBLANK({\"\",1})", kind::integer, 1},
+      {L"COUNTBLANK(\"\")", kind::integer, 1},
+      {L"ISNUMBER(TRUE)", kind::boolean, 0},
+      {L"ISNUMBER(2)", kind::boolean, 1},
+      {L"ISNONTEXT(2)", kind::boolean, 1},
+      {L"ISTEXT(\"a\")", kind::boolean, 1},
+      {L"ISLOGICAL(FALSE)", kind::boolean, 1},
+      {L"ISERR(NA())", kind::boolean, 0},
+      {L"ISERROR(NA())", kind::boolean, 1},
+      {L"ISERR(1/0)", kind::boolean, 1},
+      {L"ISNA(NA())", kind::boolean, 1},
+      {L"EXIST(NA())", kind::boolean, 0},
+      {L"EXIST(1/0)", kind::boolean, 1},
+      {L"N(TRUE)", kind::integer, 1},
+      {L"N(\"t\")", kind::integer, 0},
+      {L"N(NA())", kind::error, kNaError},
+      {L"N(7.5)", kind::number, 7.5},
+      {L"ISREF({1,2})", kind::boolean, 0},
+  });
+}
+
+TEST(InformationFunctions, NOfAnArrayTurnsBooleansAndTextsIntoNumbers) {
+  FormulaEvaluation f(L"N({TRUE,2,\"t\"})");
+  ASSERT_TRUE(f.compiled());
+  const Value& v = f.value();
+  ASSERT_EQ(v.kind, kind::array);
+  ASSERT_EQ(v.array->columns, 3);
+  EXPECT_TRUE(holds(&v.array->at(0, 0), kind::integer, 1));
+  EXPECT_TRUE(holds(&v.array->at(0, 1), kind::integer, 2));
+  EXPECT_TRUE(holds(&v.array->at(0, 2), kind::integer, 0));
+}
+
+TEST(InformationFunctions, OmittedAndNanValues) {
+  test::RuntimeValues values;
+  Value result(&values.context);
+  EXPECT_TRUE(holds(fnISOMITTED(&result, &values.ofKind(kind::missing)), kind::boolean, 1));
+  EXPECT_TRUE(holds(fnISOMITTED(&result, &values.number(0)), kind::boolean, 0));
+  EXPECT_TRUE(holdsError(fnTYPE(&result, &values.ofKind(kind::missing)), errorvalue::value));
+  EXPECT_TRUE(holds(fnISBLANK(&result, &values.ofKind(kind::empty)), kind::boolean, 1));
+  EXPECT_TRUE(holds(fnISEVEN(&result, &values.ofKind(kind::empty)), kind::boolean, 1));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(holds(fnISERR(&result, &values.number(nan)), kind::boolean, 1));
+  Value& trials = values.ofKind(kind::empty);
+  ASSERT_TRUE(trials.setKindSized(kind::trialVector, 2));
+  auto* vector = dynamic_cast<VectorValue*>(trials.payload.get());
+  vector->setElement(nan, 1);
+  vector->setElement(3, 2);
+  const Value* flags = fnISERROR(&result, &trials);
+  ASSERT_EQ(flags->kind, kind::trialVector);
+  const auto* out = dynamic_cast<const VectorValue*>(flags->payload.get());
+  ASSERT_EQ(out->count, 2);
+  EXPECT_EQ(out->element(1), 1);
+  EXPECT_EQ(out->element(2), 0);
+}
+
+namespace {
+
+// A calling cell at C3 of sheet 2 whose formula refers to the cell A1 (with
+// a formula) and the range A1:B2 (whose cell A1 is its only member).
+class ReferenceInformationTest : public ::testing::Test {
+ protected:
+  ReferenceInformationTest() : fixture(test::CompilerFixture::Host::workbook) {
+    fixture.context.scratchValue = &scratch;
+    caller = &fixture.cell(L"c3", 3, 3, L"");
+    caller->value.location->sheet = 2;
+    fixture.context.setCurrentSymbol(caller);
+    Symbol& a1 = fixture.cell(L"a1", 1, 1, L"1+1");
+    a1.flags |= symbolflag::hasFormula;
+    Symbol* range = fixture.context.symbolTable->findOrInsert(L"s1!a1:b2");
+    range->value.location = std::make_unique<CellLocation>();
+    test::setRange(*range->value.location, {1, 1, 1, 2, 2});
+    range->list.append(&a1, true);
+    caller->list.append(&a1, true);
+    caller->list.append(range, true);
+  }
+  ~ReferenceInformationTest() override { fixture.context.scratchValue = nullptr; }
+
+  Value& reference(const test::RangeSpec& spec) {
+    arg.location = std::make_unique<CellLocation>();
+    test::setRange(*arg.location, spec);
+    return arg;
+  }
+
+  test::CompilerFixture fixture;
+  Value scratch{&fixture.context};
+  Symbol* caller = nullptr;
+  Value arg{&fixture.context};
+  Value result{&fixture.context};
+};
+
+}  // namespace
+
+TEST_F(ReferenceInformationTest, IsformulaLooksAtTheReferencedCells) {
+  EXPECT_TRUE(holds(fnISFORMULA(&result, &reference({1, 1, 1, 1, 1})), kind::boolean, 1));
+  EXPECT_TRUE(holds(fnISREF(&result, &arg), kind::boolean, 1));
+  EXPECT_TRUE(holds(fnISFORMULA(&result, &reference({1, 1, 1, 2, 2})), kind::boolean, 1));
+  EXPECT_TRUE(holds(fnISFORMULA(&result, &reference({1, 5, 5, 5, 5})), kind::boolean, 0));
+  arg.location.reset();
+  EXPECT_TRUE(holdsError(fnISFORMULA(&result, &arg), errorvalue::value));
+  // From an array formula: TRUE only where a member cell holds a formula.
+  ASSERT_NE(caller->definition, nullptr);
+  caller->definition->dynamicArray = 1;
+  const Value* cells = fnISFORMULA(&result, &reference({1, 1, 1, 2, 2}));
+  ASSERT_EQ(cells->kind, kind::array);
+  EXPECT_EQ(cells->array->at(0, 0).number, 1);
+  EXPECT_EQ(cells->array->at(1, 1).number, 0);
+}
+
+TEST_F(ReferenceInformationTest, SheetAndSheetsReadLocations) {
+  EXPECT_TRUE(holds(fnSHEET(&result, 0, &arg, &fixture.context), kind::integer, 2));
+  EXPECT_TRUE(holds(fnSHEET(&result, 1, &reference({1, 1, 1, 2, 2}), &fixture.context),
+                    kind::integer, 1));
+  EXPECT_TRUE(holds(fnSHEETS(&result, 1, &arg, &fixture.context), kind::integer, 1));
+  arg.location.reset();
+  arg.setNumber(5);
+  EXPECT_TRUE(holdsError(fnSHEET(&result, 1, &arg, &fixture.context), errorvalue::ref));
+  EXPECT_TRUE(holdsError(fnSHEETS(&result, 1, &arg, &fixture.context), errorvalue::ref));
+}
