@@ -2,7 +2,10 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/DiscreteCountRules.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
 #include <cmath>
@@ -23,14 +26,7 @@ void CBernoulliDist::setup(double p) {
 
 bool CBernoulliDist::isValid() const { return std::isfinite(prob) && prob >= 0.0 && prob <= 1.0; }
 
-void CBernoulliDist::displayName(std::wstring* out) const { writeText(kBernoulliDescriptor.displayName, out); }
-void CBernoulliDist::functionName(std::wstring* out) const { writeText(kBernoulliDescriptor.functionName, out); }
-void CBernoulliDist::helpText(std::wstring* out) const { writeText(kBernoulliDescriptor.helpText, out); }
-void CBernoulliDist::paramCodes(ParamCode* out) const { writeParamCodes(kBernoulliDescriptor, out); }
-void CBernoulliDist::paramNames(std::wstring* out) const { writeParamNames(kBernoulliDescriptor, out); }
-void CBernoulliDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kBernoulliDescriptor, out); }
-void CBernoulliDist::paramLowerBounds(double* out) const { writeParamLeast(kBernoulliDescriptor, out); }
-void CBernoulliDist::paramUpperBounds(double* out) const { writeParamGreatest(kBernoulliDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CBernoulliDist, kBernoulliDescriptor)
 void CBernoulliDist::formulaText(std::wstring* out) const {
   const double params[] = {prob};
   writeFormulaText(kBernoulliDescriptor.functionName, params, out);
@@ -49,6 +45,8 @@ double CBernoulliDist::variance() const { return prob * (1.0 - prob); }
 double CBernoulliDist::skewness() const { return (1.0 - 2.0 * prob) / std::sqrt(prob * (1.0 - prob)); }
 double CBernoulliDist::kurtosis() const { return 1.0 / (prob * (1.0 - prob)) - 3.0; }
 double CBernoulliDist::mode() const { return prob > 0.5 ? 1.0 : 0.0; }
+
+double CBernoulliDist::median() const { return kNaN; }
 
 double CBernoulliDist::pdf(double x) const {
   if (x == 0.0) return 1.0 - prob;
@@ -74,7 +72,7 @@ double CBernoulliDist::sample(double u) {
 }
 
 bool CBernoulliDist::fitFromData(std::int32_t count, const double* values) {
-  if (!countFitData(*this, count, values, 1)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   prob = trialMean(nullptr, count, values, false);
   return isValid();
 }

@@ -3,7 +3,10 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/DiscreteCountMath.h"
 #include "kelvomod/distributions/families/DiscreteCountRules.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,14 +34,7 @@ bool CBinomialDist::isValid() const {
          prob <= 1.0;
 }
 
-void CBinomialDist::displayName(std::wstring* out) const { writeText(kBinomialDescriptor.displayName, out); }
-void CBinomialDist::functionName(std::wstring* out) const { writeText(kBinomialDescriptor.functionName, out); }
-void CBinomialDist::helpText(std::wstring* out) const { writeText(kBinomialDescriptor.helpText, out); }
-void CBinomialDist::paramCodes(ParamCode* out) const { writeParamCodes(kBinomialDescriptor, out); }
-void CBinomialDist::paramNames(std::wstring* out) const { writeParamNames(kBinomialDescriptor, out); }
-void CBinomialDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kBinomialDescriptor, out); }
-void CBinomialDist::paramLowerBounds(double* out) const { writeParamLeast(kBinomialDescriptor, out); }
-void CBinomialDist::paramUpperBounds(double* out) const { writeParamGreatest(kBinomialDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CBinomialDist, kBinomialDescriptor)
 void CBinomialDist::formulaText(std::wstring* out) const {
   const double params[] = {trials, prob};
   writeFormulaText(kBinomialDescriptor.functionName, params, out);
@@ -70,24 +66,22 @@ double CBinomialDist::kurtosis() const {
 
 double CBinomialDist::mode() const { return std::trunc((trials + 1.0) * prob); }
 
+double CBinomialDist::median() const { return kNaN; }
+
 double CBinomialDist::pdf(double x) const {
   if (x < 0.0 || x > trials) return 0.0;
-  double v;
-  return BinomialMath{prob, trials, 0}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(BinomialMath{prob, trials, 0}, x);
 }
 
 double CBinomialDist::cdf(double x) const {
   if (x < 0.0) return 0.0;
   if (x > trials) return 1.0;
-  double v;
-  return BinomialMath{prob, trials, 1}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(BinomialMath{prob, trials, 1}, x);
 }
 
 double CBinomialDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  double v;
-  return BinomialMath{prob, std::floor(trials), 1}.quantile(p, &v) == kEvalOk ? std::ceil(v)
-                                                                              : kNaN;
+  return std::ceil(recordQuantileValue(BinomialMath{prob, std::floor(trials), 1}, p));
 }
 
 double CBinomialDist::sample(double u) {
@@ -95,7 +89,7 @@ double CBinomialDist::sample(double u) {
 }
 
 bool CBinomialDist::fitFromData(std::int32_t count, const double* values) {
-  if (!countFitData(*this, count, values, 2)) return false;
+  if (count < 2 || !usableFitData(*this, count, values)) return false;
   const CountFitSummary data(count, values);
   const double xbar = data.mean;
   const double v = data.popVariance;

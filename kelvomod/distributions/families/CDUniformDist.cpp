@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/families/CDUniformDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
 
 namespace kelvo {
@@ -15,14 +16,7 @@ void CDUniformDist::setup(std::int32_t count, const double* values) {
 
 bool CDUniformDist::isValid() const { return list.valid(*this); }
 
-void CDUniformDist::displayName(std::wstring* out) const { writeText(kDUniformDescriptor.displayName, out); }
-void CDUniformDist::functionName(std::wstring* out) const { writeText(kDUniformDescriptor.functionName, out); }
-void CDUniformDist::helpText(std::wstring* out) const { writeText(kDUniformDescriptor.helpText, out); }
-void CDUniformDist::paramCodes(ParamCode* out) const { writeParamCodes(kDUniformDescriptor, out); }
-void CDUniformDist::paramNames(std::wstring* out) const { writeParamNames(kDUniformDescriptor, out); }
-void CDUniformDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kDUniformDescriptor, out); }
-void CDUniformDist::paramLowerBounds(double* out) const { writeParamLeast(kDUniformDescriptor, out); }
-void CDUniformDist::paramUpperBounds(double* out) const { writeParamGreatest(kDUniformDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CDUniformDist, kDUniformDescriptor)
 
 std::int32_t CDUniformDist::setParamCount(std::int32_t n) { return list.setParamCount(*this, n); }
 void CDUniformDist::getParams(double* out) const { list.getParams(*this, out); }

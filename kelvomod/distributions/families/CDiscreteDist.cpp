@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/families/CDiscreteDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
 
 namespace kelvo {
@@ -15,14 +16,7 @@ void CDiscreteDist::setup(std::int32_t count, const double* values, const double
 
 bool CDiscreteDist::isValid() const { return list.valid(*this); }
 
-void CDiscreteDist::displayName(std::wstring* out) const { writeText(kDiscreteDescriptor.displayName, out); }
-void CDiscreteDist::functionName(std::wstring* out) const { writeText(kDiscreteDescriptor.functionName, out); }
-void CDiscreteDist::helpText(std::wstring* out) const { writeText(kDiscreteDescriptor.helpText, out); }
-void CDiscreteDist::paramCodes(ParamCode* out) const { writeParamCodes(kDiscreteDescriptor, out); }
-void CDiscreteDist::paramNames(std::wstring* out) const { writeParamNames(kDiscreteDescriptor, out); }
-void CDiscreteDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kDiscreteDescriptor, out); }
-void CDiscreteDist::paramLowerBounds(double* out) const { writeParamLeast(kDiscreteDescriptor, out); }
-void CDiscreteDist::paramUpperBounds(double* out) const { writeParamGreatest(kDiscreteDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CDiscreteDist, kDiscreteDescriptor)
 
 std::int32_t CDiscreteDist::setParamCount(std::int32_t n) { return list.setParamCount(*this, n); }
 void CDiscreteDist::getParams(double* out) const { list.getParams(*this, out); }

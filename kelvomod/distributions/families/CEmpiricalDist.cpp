@@ -2,6 +2,7 @@
 
 #include "kelvomod/distributions/families/PlottingPositions.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
 
 namespace kelvo {
@@ -16,14 +17,7 @@ void CEmpiricalDist::setup(std::int32_t count, const double* values) {
 
 bool CEmpiricalDist::isValid() const { return list.valid(*this); }
 
-void CEmpiricalDist::displayName(std::wstring* out) const { writeText(kEmpiricalDescriptor.displayName, out); }
-void CEmpiricalDist::functionName(std::wstring* out) const { writeText(kEmpiricalDescriptor.functionName, out); }
-void CEmpiricalDist::helpText(std::wstring* out) const { writeText(kEmpiricalDescriptor.helpText, out); }
-void CEmpiricalDist::paramCodes(ParamCode* out) const { writeParamCodes(kEmpiricalDescriptor, out); }
-void CEmpiricalDist::paramNames(std::wstring* out) const { writeParamNames(kEmpiricalDescriptor, out); }
-void CEmpiricalDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kEmpiricalDescriptor, out); }
-void CEmpiricalDist::paramLowerBounds(double* out) const { writeParamLeast(kEmpiricalDescriptor, out); }
-void CEmpiricalDist::paramUpperBounds(double* out) const { writeParamGreatest(kEmpiricalDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CEmpiricalDist, kEmpiricalDescriptor)
 
 std::int32_t CEmpiricalDist::setParamCount(std::int32_t n) { return list.setParamCount(*this, n); }
 void CEmpiricalDist::getParams(double* out) const { list.getParams(*this, out); }

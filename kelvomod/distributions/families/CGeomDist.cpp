@@ -3,7 +3,10 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/DiscreteCountMath.h"
 #include "kelvomod/distributions/families/DiscreteCountRules.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
 #include <cmath>
@@ -22,14 +25,7 @@ void CGeomDist::setup(double p) {
 
 bool CGeomDist::isValid() const { return std::isfinite(prob) && prob > 0.0 && prob < 1.0; }
 
-void CGeomDist::displayName(std::wstring* out) const { writeText(kGeomDescriptor.displayName, out); }
-void CGeomDist::functionName(std::wstring* out) const { writeText(kGeomDescriptor.functionName, out); }
-void CGeomDist::helpText(std::wstring* out) const { writeText(kGeomDescriptor.helpText, out); }
-void CGeomDist::paramCodes(ParamCode* out) const { writeParamCodes(kGeomDescriptor, out); }
-void CGeomDist::paramNames(std::wstring* out) const { writeParamNames(kGeomDescriptor, out); }
-void CGeomDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kGeomDescriptor, out); }
-void CGeomDist::paramLowerBounds(double* out) const { writeParamLeast(kGeomDescriptor, out); }
-void CGeomDist::paramUpperBounds(double* out) const { writeParamGreatest(kGeomDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CGeomDist, kGeomDescriptor)
 void CGeomDist::formulaText(std::wstring* out) const {
   const double params[] = {prob};
   writeFormulaText(kGeomDescriptor.functionName, params, out);
@@ -49,20 +45,19 @@ double CGeomDist::skewness() const { return (2.0 - prob) / std::sqrt(1.0 - prob)
 double CGeomDist::kurtosis() const { return prob * prob / (1.0 - prob) + 9.0; }
 double CGeomDist::mode() const { return 0.0; }
 
+double CGeomDist::median() const { return kNaN; }
+
 double CGeomDist::pdf(double x) const {
   if (x < 0.0) return 0.0;
-  double v;
-  return GeomMath{prob, 0}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(GeomMath{prob, 0}, x);
 }
 
 double CGeomDist::cdf(double x) const {
-  double v;
-  return GeomMath{prob, 1}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(GeomMath{prob, 1}, x);
 }
 
 double CGeomDist::inverseCdf(double p) const {
-  double v;
-  return GeomMath{prob, 1}.quantile(p, &v) == kEvalOk ? std::ceil(v) : kNaN;
+  return std::ceil(recordQuantileValue(GeomMath{prob, 1}, p));
 }
 
 double CGeomDist::sample(double u) {
@@ -70,7 +65,7 @@ double CGeomDist::sample(double u) {
 }
 
 bool CGeomDist::fitFromData(std::int32_t count, const double* values) {
-  if (!countFitData(*this, count, values, 1)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   prob = 1.0 / (1.0 + trialMean(nullptr, count, values, false));
   return isValid();
 }

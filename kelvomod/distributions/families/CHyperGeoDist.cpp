@@ -3,7 +3,9 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/DiscreteCountMath.h"
 #include "kelvomod/distributions/families/DiscreteCountRules.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,14 +34,7 @@ bool CHyperGeoDist::isValid() const {
          population >= successes;
 }
 
-void CHyperGeoDist::displayName(std::wstring* out) const { writeText(kHyperGeoDescriptor.displayName, out); }
-void CHyperGeoDist::functionName(std::wstring* out) const { writeText(kHyperGeoDescriptor.functionName, out); }
-void CHyperGeoDist::helpText(std::wstring* out) const { writeText(kHyperGeoDescriptor.helpText, out); }
-void CHyperGeoDist::paramCodes(ParamCode* out) const { writeParamCodes(kHyperGeoDescriptor, out); }
-void CHyperGeoDist::paramNames(std::wstring* out) const { writeParamNames(kHyperGeoDescriptor, out); }
-void CHyperGeoDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kHyperGeoDescriptor, out); }
-void CHyperGeoDist::paramLowerBounds(double* out) const { writeParamLeast(kHyperGeoDescriptor, out); }
-void CHyperGeoDist::paramUpperBounds(double* out) const { writeParamGreatest(kHyperGeoDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CHyperGeoDist, kHyperGeoDescriptor)
 void CHyperGeoDist::formulaText(std::wstring* out) const {
   const double params[] = {trials, successes, population};
   writeFormulaText(kHyperGeoDescriptor.functionName, params, out);
@@ -83,22 +78,21 @@ double CHyperGeoDist::mode() const {
   return std::trunc((successes + 1.0) * (trials + 1.0) / (population + 2.0));
 }
 
+double CHyperGeoDist::median() const { return kNaN; }
+
 double CHyperGeoDist::pdf(double x) const {
   if (x < supportLower || x > supportUpper) return 0.0;
-  double v;
-  return HyperGeoMath{trials, successes, population, 0}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(HyperGeoMath{trials, successes, population, 0}, x);
 }
 
 double CHyperGeoDist::cdf(double x) const {
   if (x < supportLower) return 0.0;
   if (x > supportUpper) return 1.0;
-  double v;
-  return HyperGeoMath{trials, successes, population, 1}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(HyperGeoMath{trials, successes, population, 1}, x);
 }
 
 double CHyperGeoDist::inverseCdf(double p) const {
-  double v;
-  return HyperGeoMath{trials, successes, population, 1}.quantile(p, &v) == kEvalOk ? v : kNaN;
+  return recordQuantileValue(HyperGeoMath{trials, successes, population, 1}, p);
 }
 
 double CHyperGeoDist::sample(double u) {

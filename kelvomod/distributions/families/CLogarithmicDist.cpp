@@ -3,7 +3,10 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/DiscreteCountMath.h"
 #include "kelvomod/distributions/families/DiscreteCountRules.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/distributions/special/FitEquations.h"
 #include "kelvomod/numeric/solvers/StatusRootFinders.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
@@ -24,14 +27,7 @@ void CLogarithmicDist::setup(double shape) {
 
 bool CLogarithmicDist::isValid() const { return std::isfinite(theta) && theta > 0.0 && theta < 1.0; }
 
-void CLogarithmicDist::displayName(std::wstring* out) const { writeText(kLogarithmicDescriptor.displayName, out); }
-void CLogarithmicDist::functionName(std::wstring* out) const { writeText(kLogarithmicDescriptor.functionName, out); }
-void CLogarithmicDist::helpText(std::wstring* out) const { writeText(kLogarithmicDescriptor.helpText, out); }
-void CLogarithmicDist::paramCodes(ParamCode* out) const { writeParamCodes(kLogarithmicDescriptor, out); }
-void CLogarithmicDist::paramNames(std::wstring* out) const { writeParamNames(kLogarithmicDescriptor, out); }
-void CLogarithmicDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kLogarithmicDescriptor, out); }
-void CLogarithmicDist::paramLowerBounds(double* out) const { writeParamLeast(kLogarithmicDescriptor, out); }
-void CLogarithmicDist::paramUpperBounds(double* out) const { writeParamGreatest(kLogarithmicDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CLogarithmicDist, kLogarithmicDescriptor)
 void CLogarithmicDist::formulaText(std::wstring* out) const {
   const double params[] = {theta};
   writeFormulaText(kLogarithmicDescriptor.functionName, params, out);
@@ -62,21 +58,20 @@ double CLogarithmicDist::kurtosis() const {
 
 double CLogarithmicDist::mode() const { return 1.0; }
 
+double CLogarithmicDist::median() const { return kNaN; }
+
 double CLogarithmicDist::pdf(double x) const {
   if (x < 1.0) return 0.0;
-  double v;
-  return LogarithmicMath{theta, 0}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(LogarithmicMath{theta, 0}, x);
 }
 
 double CLogarithmicDist::cdf(double x) const {
   if (x < 1.0) return 0.0;
-  double v;
-  return LogarithmicMath{theta, 1}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(LogarithmicMath{theta, 1}, x);
 }
 
 double CLogarithmicDist::inverseCdf(double p) const {
-  double v;
-  return LogarithmicMath{theta, 1}.quantile(p, &v) == kEvalOk ? v : kNaN;
+  return recordQuantileValue(LogarithmicMath{theta, 1}, p);
 }
 
 double CLogarithmicDist::sample(double u) {
@@ -84,7 +79,7 @@ double CLogarithmicDist::sample(double u) {
 }
 
 bool CLogarithmicDist::fitFromData(std::int32_t count, const double* values) {
-  if (!countFitData(*this, count, values, 1)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   const double xbar = trialMean(nullptr, count, values, false);
   double root = kNaN;
   if (solveBrentStatus(1e-9, 0.999999999, nullptr, logarithmicMean, xbar, root) != 0) {

@@ -3,7 +3,10 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/DiscreteCountMath.h"
 #include "kelvomod/distributions/families/DiscreteCountRules.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/IncompleteGamma.h"
 
 #include <cmath>
@@ -29,14 +32,7 @@ bool CNegBinomialDist::isValid() const {
   return gammaInv((1.0 - prob) * successes, 0.9999999999, -1.0, 0) / prob <= 1e200;
 }
 
-void CNegBinomialDist::displayName(std::wstring* out) const { writeText(kNegBinomialDescriptor.displayName, out); }
-void CNegBinomialDist::functionName(std::wstring* out) const { writeText(kNegBinomialDescriptor.functionName, out); }
-void CNegBinomialDist::helpText(std::wstring* out) const { writeText(kNegBinomialDescriptor.helpText, out); }
-void CNegBinomialDist::paramCodes(ParamCode* out) const { writeParamCodes(kNegBinomialDescriptor, out); }
-void CNegBinomialDist::paramNames(std::wstring* out) const { writeParamNames(kNegBinomialDescriptor, out); }
-void CNegBinomialDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kNegBinomialDescriptor, out); }
-void CNegBinomialDist::paramLowerBounds(double* out) const { writeParamLeast(kNegBinomialDescriptor, out); }
-void CNegBinomialDist::paramUpperBounds(double* out) const { writeParamGreatest(kNegBinomialDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CNegBinomialDist, kNegBinomialDescriptor)
 void CNegBinomialDist::formulaText(std::wstring* out) const {
   const double params[] = {successes, prob};
   writeFormulaText(kNegBinomialDescriptor.functionName, params, out);
@@ -71,19 +67,18 @@ double CNegBinomialDist::mode() const {
   return std::floor((successes - 1.0) * (1.0 - prob) / prob);
 }
 
+double CNegBinomialDist::median() const { return kNaN; }
+
 double CNegBinomialDist::pdf(double x) const {
-  double v;
-  return NegBinomialMath{prob, successes, 0}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(NegBinomialMath{prob, successes, 0}, x);
 }
 
 double CNegBinomialDist::cdf(double x) const {
-  double v;
-  return NegBinomialMath{prob, successes, 1}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(NegBinomialMath{prob, successes, 1}, x);
 }
 
 double CNegBinomialDist::inverseCdf(double p) const {
-  double v;
-  return NegBinomialMath{prob, successes, 1}.quantile(p, &v) == kEvalOk ? v : kNaN;
+  return recordQuantileValue(NegBinomialMath{prob, successes, 1}, p);
 }
 
 double CNegBinomialDist::sample(double u) {
@@ -92,7 +87,7 @@ double CNegBinomialDist::sample(double u) {
 }
 
 bool CNegBinomialDist::fitFromData(std::int32_t count, const double* values) {
-  if (!countFitData(*this, count, values, 2)) return false;
+  if (count < 2 || !usableFitData(*this, count, values)) return false;
   const CountFitSummary data(count, values);
   const double xbar = data.mean;
   if (xbar >= data.popVariance) {

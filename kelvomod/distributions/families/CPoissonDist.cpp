@@ -3,7 +3,10 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/DiscreteCountMath.h"
 #include "kelvomod/distributions/families/DiscreteCountRules.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
@@ -28,14 +31,7 @@ bool CPoissonDist::isValid() const {
   return normalInv(0.9999999999 + 1e-10 * normalCdf(0.0, lambda, sd), lambda, sd) <= 1e200;
 }
 
-void CPoissonDist::displayName(std::wstring* out) const { writeText(kPoissonDescriptor.displayName, out); }
-void CPoissonDist::functionName(std::wstring* out) const { writeText(kPoissonDescriptor.functionName, out); }
-void CPoissonDist::helpText(std::wstring* out) const { writeText(kPoissonDescriptor.helpText, out); }
-void CPoissonDist::paramCodes(ParamCode* out) const { writeParamCodes(kPoissonDescriptor, out); }
-void CPoissonDist::paramNames(std::wstring* out) const { writeParamNames(kPoissonDescriptor, out); }
-void CPoissonDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kPoissonDescriptor, out); }
-void CPoissonDist::paramLowerBounds(double* out) const { writeParamLeast(kPoissonDescriptor, out); }
-void CPoissonDist::paramUpperBounds(double* out) const { writeParamGreatest(kPoissonDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CPoissonDist, kPoissonDescriptor)
 void CPoissonDist::formulaText(std::wstring* out) const {
   const double params[] = {lambda};
   writeFormulaText(kPoissonDescriptor.functionName, params, out);
@@ -55,19 +51,18 @@ double CPoissonDist::skewness() const { return 1.0 / std::sqrt(lambda); }
 double CPoissonDist::kurtosis() const { return 1.0 / lambda; }
 double CPoissonDist::mode() const { return std::trunc(lambda); }
 
+double CPoissonDist::median() const { return kNaN; }
+
 double CPoissonDist::pdf(double x) const {
-  double v;
-  return PoissonMath{lambda, 0}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(PoissonMath{lambda, 0}, x);
 }
 
 double CPoissonDist::cdf(double x) const {
-  double v;
-  return PoissonMath{lambda, 1}.cdf(x, &v) == kEvalOk ? v : kNaN;
+  return recordCdfValue(PoissonMath{lambda, 1}, x);
 }
 
 double CPoissonDist::inverseCdf(double p) const {
-  double v;
-  return PoissonMath{lambda, 1}.quantile(p, &v) == kEvalOk ? v : kNaN;
+  return recordQuantileValue(PoissonMath{lambda, 1}, p);
 }
 
 double CPoissonDist::sample(double u) {
@@ -75,7 +70,7 @@ double CPoissonDist::sample(double u) {
 }
 
 bool CPoissonDist::fitFromData(std::int32_t count, const double* values) {
-  if (!countFitData(*this, count, values, 1)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   lambda = trialMean(nullptr, count, values, false);
   return isValid();
 }

@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/families/CResampleDist.h"
 
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
 
 namespace kelvo {
@@ -15,14 +16,7 @@ void CResampleDist::setup(std::int32_t count, const double* values) {
 
 bool CResampleDist::isValid() const { return list.valid(*this); }
 
-void CResampleDist::displayName(std::wstring* out) const { writeText(kResampleDescriptor.displayName, out); }
-void CResampleDist::functionName(std::wstring* out) const { writeText(kResampleDescriptor.functionName, out); }
-void CResampleDist::helpText(std::wstring* out) const { writeText(kResampleDescriptor.helpText, out); }
-void CResampleDist::paramCodes(ParamCode* out) const { writeParamCodes(kResampleDescriptor, out); }
-void CResampleDist::paramNames(std::wstring* out) const { writeParamNames(kResampleDescriptor, out); }
-void CResampleDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kResampleDescriptor, out); }
-void CResampleDist::paramLowerBounds(double* out) const { writeParamLeast(kResampleDescriptor, out); }
-void CResampleDist::paramUpperBounds(double* out) const { writeParamGreatest(kResampleDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CResampleDist, kResampleDescriptor)
 
 std::int32_t CResampleDist::setParamCount(std::int32_t n) { return list.setParamCount(*this, n); }
 void CResampleDist::getParams(double* out) const { list.getParams(*this, out); }

@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/families/CSipDist.h"
 
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/DiscreteFamilyDescriptors.h"
 
 namespace kelvo {
@@ -15,14 +16,7 @@ void CSipDist::setup(std::int32_t count, const double* values) {
 
 bool CSipDist::isValid() const { return list.valid(*this); }
 
-void CSipDist::displayName(std::wstring* out) const { writeText(kSipDescriptor.displayName, out); }
-void CSipDist::functionName(std::wstring* out) const { writeText(kSipDescriptor.functionName, out); }
-void CSipDist::helpText(std::wstring* out) const { writeText(kSipDescriptor.helpText, out); }
-void CSipDist::paramCodes(ParamCode* out) const { writeParamCodes(kSipDescriptor, out); }
-void CSipDist::paramNames(std::wstring* out) const { writeParamNames(kSipDescriptor, out); }
-void CSipDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kSipDescriptor, out); }
-void CSipDist::paramLowerBounds(double* out) const { writeParamLeast(kSipDescriptor, out); }
-void CSipDist::paramUpperBounds(double* out) const { writeParamGreatest(kSipDescriptor, out); }
+KELVO_DESCRIBED_OPERATIONS(CSipDist, kSipDescriptor)
 
 std::int32_t CSipDist::setParamCount(std::int32_t n) { return list.setParamCount(*this, n); }
 void CSipDist::getParams(double* out) const { list.getParams(*this, out); }

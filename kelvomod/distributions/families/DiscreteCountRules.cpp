@@ -10,14 +10,6 @@ std::int32_t countToInt32(double x) {
   return static_cast<std::int32_t>(whole);
 }
 
-bool countFitData(const CDist& dist, std::int32_t count, const double* values,
-                  std::int32_t minimum) {
-  if (!values || count < minimum || count <= 0) return false;
-  for (std::int32_t i = 1; i <= count; ++i)
-    if (!std::isfinite(values[i])) return false;
-  return dist.acceptsData(count, values);
-}
-
 CountFitSummary::CountFitSummary(std::int32_t n, const double* values)
     : count(n),
       mean(trialMean(nullptr, n, values, false)),

@@ -1,8 +1,8 @@
 #pragma once
 // The rules that the seven discrete count families share: the truncated
-// inverse-transform draw, the sum of draws, the test of fit data, the
-// likelihood search of the two fits over a whole-number parameter, and the
-// conversion of counts to 32-bit integers.
+// inverse-transform draw, the sum of draws, the likelihood search of the two
+// fits over a whole-number parameter, and the conversion of counts to 32-bit
+// integers. (Fit data are tested by usableFitData.)
 
 #include "kelvomod/distributions/base/CDist.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
@@ -90,11 +90,6 @@ double countSum(CVariateGenerator& generator, std::int32_t count, double m, doub
     return generator.normalApproximation(count, m, sd, shift, deductible, u);
   return generator.sumOfDraws(count, deductible, limit, draw);
 }
-
-// Fit data of a count family: an array of count finite values values[1..count]
-// inside the family range, at least minimum of them.
-bool countFitData(const CDist& dist, std::int32_t count, const double* values,
-                  std::int32_t minimum);
 
 // What the binomial and negative binomial fits read from their data
 // values[1..count]: the mean, the population variance (count - 1) s^2 /
