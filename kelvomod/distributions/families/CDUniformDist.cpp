@@ -39,8 +39,7 @@ double CDUniformDist::cdf(double x) const {
 double CDUniformDist::inverseCdf(double p) const { return list.inverseCdf(p); }
 
 double CDUniformDist::sample(double u) {
-  return censored(generator->drawDiscrete(list.count(), list.sortedValues(), nullptr, nullptr,
-                                          truncLower, truncUpper, shift, u, false));
+  return censored(list.draw(*generator, truncLower, truncUpper, shift, u, false));
 }
 
 double CDUniformDist::sampleCompound(CDist* frequency, double deductible, double limit) {

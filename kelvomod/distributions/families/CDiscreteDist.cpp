@@ -41,8 +41,7 @@ double CDiscreteDist::cdf(double x) const {
 double CDiscreteDist::inverseCdf(double p) const { return list.inverseCdf(p); }
 
 double CDiscreteDist::sample(double u) {
-  return censored(generator->drawDiscrete(list.count(), list.sortedValues(), list.sortedProbs(),
-                                          nullptr, truncLower, truncUpper, shift, u, false));
+  return censored(list.draw(*generator, truncLower, truncUpper, shift, u, false));
 }
 
 double CDiscreteDist::sampleCompound(CDist* frequency, double deductible, double limit) {

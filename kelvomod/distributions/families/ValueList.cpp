@@ -4,6 +4,7 @@
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 #include "kelvomod/runtime/NonFinite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -132,12 +133,22 @@ void ValueList::sort(bool given) {
     sortedValues_[i] = values_[from];
     if (weighted_) sortedProbs_[i] = weights_[from];
   }
+  keepRunningSums();
+}
+
+void ValueList::keepRunningSums() {
+  running_.assign(static_cast<std::size_t>(count_) + 1, 0.0);
+  double sum = 0.0;
+  // In the units of the draws: the probabilities, or one per value.
+  for (std::int32_t i = 1; i <= count_; ++i)
+    running_[static_cast<std::size_t>(i)] = sum += weighted_ ? sortedProbs_[i] : 1.0;
 }
 
 void ValueList::normalise() {
   totalWeight_ = 0.0;
   for (std::int32_t i = 1; i <= count_; ++i) totalWeight_ += sortedProbs_[i];
   for (std::int32_t i = 1; i <= count_; ++i) sortedProbs_[i] /= totalWeight_;
+  keepRunningSums();
 }
 
 double ValueList::pdf(double x) const {
@@ -156,12 +167,56 @@ double ValueList::cdf(double x) const {
 
 double ValueList::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0) || count_ <= 0) return kNaN;
-  double sum = 0.0;
-  for (std::int32_t i = 1; i <= count_; ++i) {
-    sum += probability(i);
-    if (sum >= p) return sortedValues_[i];
+  if (!weighted_) {
+    // The least k whose cumulative count k / n reaches p.
+    const double n = count_;
+    double k = std::clamp(std::ceil(n * p), 1.0, n);
+    while (k > 1.0 && (k - 1.0) / n >= p) k -= 1.0;
+    while (k < n && k / n < p) k += 1.0;
+    return sortedValues_[static_cast<std::int32_t>(k)];
   }
-  return sortedValues_[count_];
+  const auto first = running_.begin() + 1;
+  const auto reached = std::lower_bound(first, running_.end(), p);
+  return sortedValues_[reached == running_.end() ? count_ : 1 + (reached - first)];
+}
+
+double ValueList::draw(CVariateGenerator& generator, double lower, double upper, double shift,
+                       double u, bool boundShift) const {
+  const double* probs = weighted_ ? sortedProbs_.get() : nullptr;
+  if (!sortOk_ || count_ <= 0)
+    return generator.drawDiscrete(count_, sortedValues_.get(), probs, nullptr, lower, upper,
+                                  shift, u, boundShift);
+  // The checks of the walk: no negative probability, a positive total.
+  if (weighted_)
+    for (std::int32_t i = 1; i <= count_; ++i)
+      if (!(sortedProbs_[i] >= 0.0)) return kNaN;
+  const double m = running_.back();
+  if (!(m > 0.0 && std::isfinite(m))) return kNaN;
+  double target = m * generator.uniformOrGiven(u);
+
+  // Entries first..last (1-based, last exclusive) make the window.
+  const DrawWindow window(lower, upper, shift, boundShift);
+  const double* v = sortedValues_.get();
+  std::int32_t first = 1;
+  std::int32_t last = count_ + 1;
+  if (window.lowerInForce() || window.upperInForce()) {
+    if (window.lowerInForce() && window.upperInForce() && window.upper() < window.lower())
+      return kNaN;
+    if (window.lowerInForce())
+      first = static_cast<std::int32_t>(std::lower_bound(v + 1, v + count_ + 1, window.lower()) - v);
+    if (window.upperInForce())
+      last = static_cast<std::int32_t>(std::lower_bound(v + 1, v + count_ + 1, window.upper()) - v);
+    const double fLo = first > count_ ? m : running_[static_cast<std::size_t>(first - 1)];
+    const double fHi = running_[static_cast<std::size_t>(last - 1)];
+    if (!(fLo < fHi)) return kNaN;
+    target = fLo + (fHi - fLo) * target / m;
+  }
+  const auto begin = running_.begin() + first;
+  const auto end = running_.begin() + last;
+  auto hit = std::upper_bound(begin, end, target);
+  // At the top of the window: the last entry with a probability.
+  if (hit == end) hit = std::lower_bound(begin, end, running_[static_cast<std::size_t>(last - 1)]);
+  return window.finish(v[first + (hit - begin)]);
 }
 
 double ValueList::mean() const {

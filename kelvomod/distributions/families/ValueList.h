@@ -6,11 +6,13 @@
 // gives each value the probability 1/n.
 
 #include "kelvomod/distributions/base/CDist.h"
+#include "kelvomod/distributions/base/CVariateGenerator.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace kelvo {
 
@@ -75,6 +77,12 @@ class ValueList {
   // The smallest value whose cumulative probability reaches p (the largest
   // when rounding keeps the total below p); NaN outside [0, 1].
   double inverseCdf(double p) const;
+  // CVariateGenerator::drawDiscrete over the sorted values and their
+  // probabilities, found by bisection of the kept running sums (the same
+  // sums the walk adds up, so the same draws); a list whose sort failed is
+  // walked.
+  double draw(CVariateGenerator& generator, double lower, double upper, double shift, double u,
+              bool boundShift) const;
   // sum q_i (v_i - mu)^k with the probabilities q_i (k = 1: mu itself).
   double mean() const;
   double centralMoment(int k) const;
@@ -96,6 +104,9 @@ class ValueList {
   void readParams(const double* src);
   void writeParams(double* dst) const;
   void sort(bool given);
+  // running_[i]: the weights of sorted entries 1..i added in order, as the
+  // draws add them (the probabilities, or 1 each for an unweighted list).
+  void keepRunningSums();
   void setSupport(CDist& dist) const;
   std::int32_t paramsPerValue() const { return weighted_ ? 2 : 1; }
 
@@ -107,6 +118,7 @@ class ValueList {
   ZeroedDoubles weights_;
   double totalWeight_ = 0.0;
   bool sortOk_ = false;
+  std::vector<double> running_;
 };
 
 // The 1-based position that the resample rule picks at p among n values:

@@ -194,6 +194,39 @@ TEST(DiscreteListFamilies, ClassSamplesDrawFromTheSortedList) {
   EXPECT_EQ(u.sample(0.5), 3.0);
 }
 
+// The classes bisect their kept running sums; the draws are those of the
+// walk over the same sorted arrays.
+TEST(DiscreteListFamilies, BisectedDrawsMatchTheWalk) {
+  const double values[] = {5, 1, 3, 3, 9, 2, 7, 7, 4, 8};
+  const double weights[] = {0.1, 0.3, 0, 0.2, 0.05, 0.15, 0.1, 0, 0.3, 0.2};
+  CDiscreteDist weighted(10, values, weights);
+  CDUniformDist uniform(10, values);
+  CVariateGenerator walk;
+  const double bounds[][2] = {{-1e30, 1e30}, {3.0, 1e30}, {-1e30, 7.0}, {2.5, 7.5}, {7.0, 9.0}};
+  for (const auto& b : bounds) {
+    for (CDist* d : std::initializer_list<CDist*>{&weighted, &uniform}) {
+      d->truncLower = b[0];
+      d->truncUpper = b[1];
+    }
+    for (int i = 0; i <= 1000; ++i) {
+      const double u = i / 1000.0;
+      SCOPED_TRACE(testing::Message() << b[0] << " " << b[1] << " u " << u);
+      EXPECT_EQ(weighted.sample(u),
+                walk.drawDiscrete(10, weighted.list.sortedValues(), weighted.list.sortedProbs(),
+                                  nullptr, b[0], b[1], 0.0, u, false));
+      EXPECT_EQ(uniform.sample(u), walk.drawDiscrete(10, uniform.list.sortedValues(), nullptr,
+                                                     nullptr, b[0], b[1], 0.0, u, false));
+    }
+  }
+  // The quantile of the equally likely list: the least k with k / n >= p.
+  for (int i = 0; i <= 100; ++i) {
+    const double p = i / 100.0;
+    int k = 1;
+    while (k < 10 && k / 10.0 < p) ++k;
+    EXPECT_EQ(uniform.inverseCdf(p), uniform.list.sortedValues()[k]) << p;
+  }
+}
+
 TEST(SampleBasedFamilies, Packets) {
   const double values[] = {1, 2, 2, 5};
   CSipDist d(4, values);
