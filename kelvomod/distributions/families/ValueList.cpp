@@ -139,6 +139,9 @@ void ValueList::sort(bool given) {
 void ValueList::keepRunningSums() {
   running_.assign(static_cast<std::size_t>(count_) + 1, 0.0);
   double sum = 0.0;
+  nonNegative_ = true;
+  for (std::int32_t i = 1; weighted_ && i <= count_; ++i)
+    if (!(sortedProbs_[i] >= 0.0)) nonNegative_ = false;
   // In the units of the draws: the probabilities, or one per value.
   for (std::int32_t i = 1; i <= count_; ++i)
     running_[static_cast<std::size_t>(i)] = sum += weighted_ ? sortedProbs_[i] : 1.0;
@@ -187,9 +190,7 @@ double ValueList::draw(CVariateGenerator& generator, double lower, double upper,
     return generator.drawDiscrete(count_, sortedValues_.get(), probs, nullptr, lower, upper,
                                   shift, u, boundShift);
   // The checks of the walk: no negative probability, a positive total.
-  if (weighted_)
-    for (std::int32_t i = 1; i <= count_; ++i)
-      if (!(sortedProbs_[i] >= 0.0)) return kNaN;
+  if (!nonNegative_) return kNaN;
   const double m = running_.back();
   if (!(m > 0.0 && std::isfinite(m))) return kNaN;
   double target = m * generator.uniformOrGiven(u);

@@ -119,6 +119,7 @@ class ValueList {
   double totalWeight_ = 0.0;
   bool sortOk_ = false;
   std::vector<double> running_;
+  bool nonNegative_ = true;  // no probability is negative (or NaN)
 };
 
 // The 1-based position that the resample rule picks at p among n values:
