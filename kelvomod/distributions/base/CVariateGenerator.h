@@ -112,6 +112,65 @@ class CVariateGenerator {
                          double upper, double shift, double u, bool cumulative, bool zeroBased,
                          bool boundShift);
 
+  // --- Discrete count families --------------------------------------------------
+  // Truncated draws keep whole numbers inside the bounds: a lower bound of
+  // 1.5 or 2 keeps 2. closedForm (sampleSum true, sampleCompound false)
+  // allows the exact one-draw form of a sum when there is no bound and no
+  // limit: the family of the whole sum drawn once.
+  double drawBinomial(double prob, double trials, double lower, double upper, double shift,
+                      double u, bool boundShift);
+  double sumBinomial(double prob, double trials, double lower, double upper, double shift,
+                     double u, bool closedForm, std::int32_t count, double deductible,
+                     double limit, bool boundShift);
+  double drawGeometric(double prob, double lower, double upper, double shift, double u,
+                       bool boundShift);
+  double sumGeometric(double prob, double lower, double upper, double shift, double u,
+                      bool closedForm, std::int32_t count, double deductible, double limit,
+                      bool boundShift);
+  double drawNegBinomial(double prob, std::int32_t successes, double lower, double upper,
+                         double shift, double u, bool boundShift);
+  double sumNegBinomial(double prob, std::int32_t successes, double lower, double upper,
+                        double shift, double u, bool closedForm, std::int32_t count,
+                        double deductible, double limit, bool boundShift);
+  double drawHyperGeometric(std::int32_t trials, std::int32_t successes, std::int32_t population,
+                            double lower, double upper, double shift, double u, bool boundShift);
+  double sumHyperGeometric(std::int32_t trials, std::int32_t successes, std::int32_t population,
+                           double lower, double upper, double shift, double u,
+                           std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawLogarithmic(double theta, double lower, double upper, double shift, double u,
+                         bool boundShift);
+  double sumLogarithmic(double theta, double lower, double upper, double shift, double u,
+                        std::int32_t count, double deductible, double limit, bool boundShift);
+  double drawPoisson(double lambda, double lower, double upper, double shift, double u,
+                     bool boundShift);
+  double sumPoisson(double lambda, double lower, double upper, double shift, double u,
+                    bool closedForm, std::int32_t count, double deductible, double limit,
+                    bool boundShift);
+
+  // --- Value lists and samples ---------------------------------------------------
+  // A list of n values values[1..n] with weights[1..n] (null: weight 1
+  // each), walked in the order of index[1..n] (null: the given order when it
+  // never decreases, else a sort). The draw is the first value whose running
+  // weight exceeds m u (m the total weight); truncation keeps the values v
+  // with lower <= v < upper, and u = 1 gives the last of them. NaN for no
+  // values, a negative or zero total weight, a failed sort, crossed bounds
+  // or a window without weight.
+  double drawDiscrete(std::int32_t n, const double* values, const double* weights,
+                      const std::int32_t* index, double lower, double upper, double shift,
+                      double u, bool boundShift);
+  // count draws with fresh uniforms; no normal approximation.
+  double sumDiscrete(std::int32_t n, const double* values, const double* weights,
+                     const std::int32_t* index, double lower, double upper, double shift,
+                     std::int32_t count, double deductible, double limit, bool boundShift);
+  // The plotting-position quantile at u of the ascending values[1..n].
+  double drawEmpirical(std::int32_t n, const double* values, double u);
+  double sumEmpirical(std::int32_t n, const double* values, double u, std::int32_t count,
+                      double deductible, double limit);
+  // The element at floor(n u) + 1 (n for u = 1) of values[1..n] as given.
+  double drawResample(std::int32_t n, const double* values, double u);
+  double sumResample(std::int32_t n, const double* values, double u, std::int32_t count,
+                     double deductible, double limit);
+
   // --- Triangular families -------------------------------------------------------
   double drawTriangular(double min, double likely, double max, double lower, double upper,
                         double shift, double u, bool boundShift);
