@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <deque>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -88,7 +90,8 @@ ASQuery snapshotQuery(sqlite3* connection, const std::wstring& queryText) {
   if (!sqlite3_stmt_readonly(raw)) throw std::runtime_error("A query may only read.");
 
   const int columnCount = sqlite3_column_count(raw);
-  std::vector<std::vector<Value>> values(static_cast<std::size_t>(columnCount));
+  // Collected in chunks, so that a growing result is never moved.
+  std::vector<std::deque<Value>> values(static_cast<std::size_t>(columnCount));
   int rows = 0;
   for (;;) {
     const int step = sqlite3_step(raw);
@@ -105,7 +108,10 @@ ASQuery snapshotQuery(sqlite3* connection, const std::wstring& queryText) {
     std::wstring name;
     const char* utf8 = sqlite3_column_name(raw, c);
     if (!Vexaro::decodeUtf8(utf8 ? utf8 : "", name)) name.clear();
-    columns.push_back(typedColumn(std::move(name), std::move(values[static_cast<std::size_t>(c)])));
+    auto& collected = values[static_cast<std::size_t>(c)];
+    columns.push_back(typedColumn(std::move(name), std::vector<Value>(std::make_move_iterator(collected.begin()),
+                                                                      std::make_move_iterator(collected.end()))));
+    collected.clear();
   }
   return ASQuery(tableName, std::move(columns), rows);
 }

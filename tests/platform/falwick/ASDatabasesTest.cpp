@@ -44,8 +44,11 @@ TEST_F(FalwickRegistry, IdsCountPerKindAndRemovalForgetsThem) {
   EXPECT_EQ(second->ID(), first->ID() + 1);
   const int query = first->CreateQuery(L"items");
   EXPECT_EQ(registry.QueryFromID(query)->GetName(), L"items");
-  EXPECT_TRUE(registry.DBRemoveFromID(first->ID()));
-  EXPECT_FALSE(registry.DBRemoveFromID(first->ID()));
+  const int firstId = first->ID();
+  EXPECT_TRUE(registry.DBRemoveFromID(firstId));
+  EXPECT_FALSE(registry.DBRemoveFromID(firstId));
+  EXPECT_EQ(registry.DBFromID(firstId), nullptr);
+  EXPECT_TRUE(registry.DBRemoveFromID(second->ID()));
   // A query is a snapshot: it outlives its database.
   EXPECT_EQ(registry.QueryFromID(query)->RowsCount(), 2);
   EXPECT_TRUE(registry.QueryRemoveFromID(query));
