@@ -31,11 +31,11 @@ int appendColumn(Server& server, int queryId, int column, int type, std::vector<
   const int rowCount = static_cast<int>(rows.size());
   const bool first = column == 0;
   if (type == TextColumn) {
-    std::vector<std::wstring> texts;
+    ColumnTexts texts;
     const int result = fetchStringColumn(server, queryId, column, rowCount, texts);
     if (result < 0) return result;
-    for (std::size_t r = 0; r < rows.size(); ++r) appendField(rows[r], first, toUtf8(texts[r]));
-    return narrowedTextType(texts);
+    for (std::size_t r = 0; r < rows.size(); ++r) appendField(rows[r], first, toUtf8(texts.rows[r]));
+    return narrowedTextType(texts.rows);
   }
   if (type == DoubleColumn) {
     std::vector<double> values(rows.size(), 0.0);
@@ -114,8 +114,14 @@ void queryGetData(Server& server, int queryId, std::string& reply) {
   reply += "0\n" + header + "\n" + std::to_string(rowCount);
   for (int type : types) reply += kValueSeparator + std::to_string(type);
   if (rowCount > 0) {
+    std::size_t size = reply.size() + 1;
+    for (const std::string& row : rows) size += row.size() + 1;
+    reply.reserve(size + 1);
     reply += '\n';
-    for (const std::string& row : rows) reply += row + "\n";
+    for (const std::string& row : rows) {
+      reply += row;
+      reply += '\n';
+    }
   }
 }
 

@@ -33,12 +33,12 @@ int narrowedIntegerType(const std::vector<long long>& values) {
   return Int32Column;
 }
 
-int narrowedTextType(const std::vector<std::wstring>& texts) {
+int narrowedTextType(const std::vector<std::wstring_view>& texts) {
   int type = Int32Column;
-  for (const std::wstring& text : texts) {
+  for (std::wstring_view text : texts) {
     wchar_t* end = nullptr;
-    const double v = std::wcstod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return TextColumn;
+    const double v = std::wcstod(text.data(), &end);
+    if (end != text.data() + text.size()) return TextColumn;
     if (type == DoubleColumn) continue;
     if (!isWhole(v)) type = DoubleColumn;
     else if (type == Int32Column && !withinInt32(v)) type = Int64Column;

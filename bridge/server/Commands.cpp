@@ -75,25 +75,25 @@ enum class ColumnFetch { Ints, Doubles, Lengths, Texts };
 
 }  // namespace
 
-int fetchStringColumn(Server& server, int queryId, int column, int rows, std::vector<std::wstring>& texts) {
+int fetchStringColumn(Server& server, int queryId, int column, int rows, ColumnTexts& texts) {
   std::vector<int> lengths(static_cast<std::size_t>(rows), 0);
   const int lengthResult = server.shim.Query_GetColDataAsStringLength(queryId, column, lengths);
   if (lengthResult < 0) return lengthResult;
   std::size_t total = 0;
   for (int length : lengths) total += static_cast<std::size_t>(std::max(length, 0)) + 1;
-  std::wstring buffer(total, L'\0');
+  texts.buffer.assign(total, L'\0');
   std::vector<wchar_t*> slots;
   slots.reserve(lengths.size());
   std::size_t offset = 0;
   for (int length : lengths) {
-    slots.push_back(buffer.data() + offset);
+    slots.push_back(texts.buffer.data() + offset);
     offset += static_cast<std::size_t>(std::max(length, 0)) + 1;
   }
   const int result = server.shim.Query_GetColDataAsString(queryId, column, slots);
   if (result < 0) return result;
-  texts.clear();
-  texts.reserve(slots.size());
-  for (const wchar_t* slot : slots) texts.emplace_back(slot);
+  texts.rows.clear();
+  texts.rows.reserve(slots.size());
+  for (const wchar_t* slot : slots) texts.rows.emplace_back(slot);
   return result;
 }
 
@@ -122,10 +122,10 @@ void replyColumnValues(Server& server, const Arguments& a, std::string& reply, C
       return writeValueList(result, lengths, [&](int v) { writeInt(reply, v); }, reply);
     }
     case ColumnFetch::Texts: {
-      std::vector<std::wstring> texts;
+      ColumnTexts texts;
       const int result = fetchStringColumn(server, queryId, column, rows, texts);
       if (result < 0) return writeInt(reply, result);
-      return writeValueList(result, texts, [&](const std::wstring& v) { writeWideText(reply, v); }, reply);
+      return writeValueList(result, texts.rows, [&](std::wstring_view v) { writeWideText(reply, v); }, reply);
     }
   }
 }

@@ -8,6 +8,8 @@
 #include "bridge/server/Shim.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Ambrell {
 
@@ -35,9 +37,14 @@ void queryGetColumnTypes(Server& server, int queryId, std::string& reply);
 void queryGetData(Server& server, int queryId, std::string& reply);
 void updateTable(Server& server, const std::vector<std::string>& arguments, std::string& reply);
 
-// The texts of a column's first rows (lengths first, then the texts into
-// one buffer); a negative result when a fetch failed.
-int fetchStringColumn(Server& server, int queryId, int column, int rows, std::vector<std::wstring>& texts);
+// The texts of a column's first rows: the lengths first, then the texts
+// into one buffer, each NUL-terminated there.
+struct ColumnTexts {
+  std::wstring buffer;
+  std::vector<std::wstring_view> rows;
+};
+// A negative result when a fetch failed.
+int fetchStringColumn(Server& server, int queryId, int column, int rows, ColumnTexts& texts);
 
 // The shim's last error for a wrong number of arguments.
 void setInvalidArgumentCount(const Server& server);

@@ -9,6 +9,7 @@
 #include "platform/os/ExecutablePath.h"
 #include "platform/os/StandardInput.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,6 +20,10 @@ using namespace Ambrell;
 int main(int argc, char** argv) {
   const CommandLine commandLine = parseCommandLine(argc, argv);
   if (!commandLine.valid) return ExitBadCommandLine;
+  // Freed memory stays with the process for the next request's buffers:
+  // result tables come and go in large blocks, and fresh pages are costly.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
   // A client that closes its end makes writes fail, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
 

@@ -4,10 +4,9 @@
 
 namespace Falwick {
 
-const Value& ASColumn::GetValue(int row) const {
-  if (row < 0 || static_cast<std::size_t>(row) >= values_.size())
-    throw std::out_of_range("Row index was out of range.");
-  return values_[static_cast<std::size_t>(row)];
+Value ASColumn::GetValue(int row) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= cells_.size()) throw std::out_of_range("Row index was out of range.");
+  return cells_.value(static_cast<std::size_t>(row), dataType_);
 }
 
 }  // namespace Falwick

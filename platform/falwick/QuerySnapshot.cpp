@@ -6,8 +6,6 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <deque>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -33,43 +31,17 @@ bool isBlankSql(const char* text) {
   return true;
 }
 
-std::wstring decodedText(sqlite3_stmt* statement, int column) {
-  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-  const int size = sqlite3_column_bytes(statement, column);
-  std::wstring text;
-  if (!Vexaro::decodeUtf8(std::string_view(bytes ? bytes : "", static_cast<std::size_t>(size)), text))
-    throw std::runtime_error("The query result holds text that is not UTF-8.");
-  return text;
-}
-
-Value cellOf(sqlite3_stmt* statement, int column) {
+void appendCell(sqlite3_stmt* statement, int column, CellStore& cells) {
   switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER: return std::int64_t(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
-    case SQLITE_NULL: return std::monostate();
-    default: return decodedText(statement, column);
+    case SQLITE_INTEGER: return cells.appendInteger(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT: return cells.appendReal(sqlite3_column_double(statement, column));
+    case SQLITE_NULL: return cells.appendNull();
+    default: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+      const int size = sqlite3_column_bytes(statement, column);
+      return cells.appendText(std::string_view(bytes ? bytes : "", static_cast<std::size_t>(size)));
+    }
   }
-}
-
-// The column's type from the values it holds; numbers of a real column
-// become doubles and every value of an other column its text.
-ASColumn typedColumn(std::wstring name, std::vector<Value> values) {
-  bool anyValue = false, allIntegers = true, allNumbers = true;
-  for (const Value& v : values) {
-    if (std::holds_alternative<std::monostate>(v)) continue;
-    anyValue = true;
-    if (!std::holds_alternative<std::int64_t>(v)) allIntegers = false;
-    if (!std::holds_alternative<std::int64_t>(v) && !std::holds_alternative<double>(v)) allNumbers = false;
-  }
-  if (anyValue && allIntegers) return ASColumn(std::move(name), IntegerType, std::move(values));
-  if (anyValue && allNumbers) {
-    for (Value& v : values)
-      if (const auto* whole = std::get_if<std::int64_t>(&v)) v = double(*whole);
-    return ASColumn(std::move(name), RealType, std::move(values));
-  }
-  for (Value& v : values)
-    if (!std::holds_alternative<std::monostate>(v)) v = textForm(v);
-  return ASColumn(std::move(name), OtherType, std::move(values));
 }
 
 }  // namespace
@@ -90,8 +62,7 @@ ASQuery snapshotQuery(sqlite3* connection, const std::wstring& queryText) {
   if (!sqlite3_stmt_readonly(raw)) throw std::runtime_error("A query may only read.");
 
   const int columnCount = sqlite3_column_count(raw);
-  // Collected in chunks, so that a growing result is never moved.
-  std::vector<std::deque<Value>> values(static_cast<std::size_t>(columnCount));
+  std::vector<CellStore> values(static_cast<std::size_t>(columnCount));
   int rows = 0;
   for (;;) {
     const int step = sqlite3_step(raw);
@@ -99,7 +70,7 @@ ASQuery snapshotQuery(sqlite3* connection, const std::wstring& queryText) {
     if (step != SQLITE_ROW)
       throw std::runtime_error(std::string("The query failed: ") + sqlite3_errmsg(connection) + ".");
     if (rows == INT_MAX) throw std::runtime_error("The query returns too many rows.");
-    for (int c = 0; c < columnCount; ++c) values[static_cast<std::size_t>(c)].push_back(cellOf(raw, c));
+    for (int c = 0; c < columnCount; ++c) appendCell(raw, c, values[static_cast<std::size_t>(c)]);
     ++rows;
   }
   std::vector<ASColumn> columns;
@@ -108,10 +79,7 @@ ASQuery snapshotQuery(sqlite3* connection, const std::wstring& queryText) {
     std::wstring name;
     const char* utf8 = sqlite3_column_name(raw, c);
     if (!Vexaro::decodeUtf8(utf8 ? utf8 : "", name)) name.clear();
-    auto& collected = values[static_cast<std::size_t>(c)];
-    columns.push_back(typedColumn(std::move(name), std::vector<Value>(std::make_move_iterator(collected.begin()),
-                                                                      std::make_move_iterator(collected.end()))));
-    collected.clear();
+    columns.emplace_back(std::move(name), std::move(values[static_cast<std::size_t>(c)]));
   }
   return ASQuery(tableName, std::move(columns), rows);
 }
