@@ -1,0 +1,73 @@
+#include "bridge/server/TextConversion.h"
+
+#include "platform/pellum/Utf8.h"
+
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Ambrell {
+namespace {
+
+constexpr std::string_view kRequestWhiteSpace = " \t\n\v\f\r";
+
+template <typename Char>
+std::vector<std::basic_string<Char>> splitFields(std::basic_string_view<Char> text, Char separator) {
+  std::vector<std::basic_string<Char>> fields;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::basic_string_view<Char>::npos) end = text.size();
+    fields.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return fields;
+}
+
+}  // namespace
+
+std::string_view trimLeft(std::string_view text) {
+  const auto first = text.find_first_not_of(kRequestWhiteSpace);
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view trimRight(std::string_view text) {
+  const auto last = text.find_last_not_of(kRequestWhiteSpace);
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string trim(std::string_view text) { return std::string(trimRight(trimLeft(text))); }
+
+std::wstring widen(std::string_view bytes) {
+  std::wstring text;
+  if (!Vexaro::decodeUtf8(bytes, text)) throw std::runtime_error("The request is not UTF-8.");
+  return text;
+}
+
+std::string toUtf8(std::wstring_view text) { return Vexaro::toUtf8(text); }
+
+int toInt(std::string_view text) {
+  text = trimLeft(text);
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > 1LL + INT_MAX) magnitude = 1LL + INT_MAX;
+  }
+  const long long value = negative ? -magnitude : magnitude;
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+double toDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+std::vector<std::string> splitNarrow(std::string_view text, char separator) {
+  return splitFields<char>(text, separator);
+}
+
+std::vector<std::wstring> splitWide(std::wstring_view text, wchar_t separator) {
+  return splitFields<wchar_t>(text, separator);
+}
+
+}  // namespace Ambrell

@@ -1,0 +1,35 @@
+#pragma once
+// Conversions of request texts: trimming, UTF-8 to wide text and back,
+// integers and numbers read the C library's way, and field splitting.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Ambrell {
+
+// The value separator of batch replies and follow-up lines.
+constexpr char kValueSeparator = '\x02';
+
+std::string_view trimLeft(std::string_view text);
+std::string_view trimRight(std::string_view text);
+std::string trim(std::string_view text);
+
+// Decodes request bytes as UTF-8; throws std::runtime_error for bytes that
+// are not UTF-8.
+std::wstring widen(std::string_view bytes);
+// Encodes wide text as UTF-8.
+std::string toUtf8(std::wstring_view text);
+
+// Reads a leading optional sign and decimal digits, as atol does, clamped
+// to the 32-bit range; a text without digits reads as 0.
+int toInt(std::string_view text);
+// Reads a number as atof does (0 when the text holds none).
+double toDouble(const std::string& text);
+
+// Cuts at every separator; an empty text has no fields, and a separator at
+// the end starts no empty last field.
+std::vector<std::string> splitNarrow(std::string_view text, char separator);
+std::vector<std::wstring> splitWide(std::wstring_view text, wchar_t separator);
+
+}  // namespace Ambrell

@@ -1,0 +1,119 @@
+// UpdateTable(database id, table, key columns, R, C): the column names, the
+// cell type codes and R rows arrive on the lines after the request; the
+// cells go to the shim in one call.
+
+#include "bridge/server/ColumnNarrowing.h"
+#include "bridge/server/Server.h"
+#include "bridge/server/TextConversion.h"
+
+#include <cstdint>
+
+namespace Ambrell {
+namespace {
+
+constexpr std::size_t kUpdateTableArguments = 5;
+
+enum class CellKind { None, Integer, Double, Text };
+
+CellKind cellKindOf(int clientCode) {
+  if ((clientCode >= 1 && clientCode <= 9) || clientCode == 16) return CellKind::Integer;
+  if (clientCode >= 10 && clientCode <= 12) return CellKind::Double;
+  if (clientCode == 13 || clientCode == 14) return CellKind::Text;
+  return CellKind::None;
+}
+
+int shimCodeOf(int clientCode) {
+  switch (cellKindOf(clientCode)) {
+    case CellKind::Integer: return Int32Column;
+    case CellKind::Double: return DoubleColumn;
+    case CellKind::Text: return TextColumn;
+    case CellKind::None: break;
+  }
+  return clientCode;
+}
+
+// The cells of the update, each kind in an array of its own sized by
+// counting first, and one pointer per cell (null for no cell).
+struct UpdateCells {
+  std::vector<std::int32_t> integers;
+  std::vector<double> doubles;
+  std::vector<std::wstring> texts;
+  std::vector<const void*> pointers;
+};
+
+UpdateCells buildCells(const std::vector<std::vector<std::string>>& rows, const std::vector<int>& clientCodes) {
+  const std::size_t columns = clientCodes.size();
+  UpdateCells cells;
+  std::size_t counts[4] = {};
+  for (const auto& row : rows)
+    for (std::size_t c = 0; c < columns; ++c)
+      if (c < row.size()) ++counts[static_cast<int>(cellKindOf(clientCodes[c]))];
+  cells.integers.reserve(counts[static_cast<int>(CellKind::Integer)]);
+  cells.doubles.reserve(counts[static_cast<int>(CellKind::Double)]);
+  cells.texts.reserve(counts[static_cast<int>(CellKind::Text)]);
+  for (const auto& row : rows) {
+    for (std::size_t c = 0; c < columns; ++c) {
+      const void* cell = nullptr;
+      // A row short of fields leaves its last cells empty.
+      if (c < row.size()) {
+        switch (cellKindOf(clientCodes[c])) {
+          case CellKind::Integer: cell = &cells.integers.emplace_back(toInt(row[c])); break;
+          case CellKind::Double: cell = &cells.doubles.emplace_back(toDouble(row[c])); break;
+          case CellKind::Text: cell = cells.texts.emplace_back(widen(row[c])).c_str(); break;
+          case CellKind::None: break;
+        }
+      }
+      cells.pointers.push_back(cell);
+    }
+  }
+  return cells;
+}
+
+std::vector<const wchar_t*> textPointers(const std::vector<std::wstring>& texts, std::size_t count) {
+  std::vector<const wchar_t*> pointers;
+  for (std::size_t i = 0; i < count; ++i) pointers.push_back(texts[i].c_str());
+  return pointers;
+}
+
+}  // namespace
+
+void updateTable(Server& server, const std::vector<std::string>& arguments, std::string& reply) {
+  if (arguments.size() < kUpdateTableArguments) {
+    setInvalidArgumentCount(server);
+    return writeInt(reply, -1);
+  }
+  const int databaseId = toInt(arguments[0]);
+  const std::wstring table = widen(arguments[1]);
+  const std::vector<std::wstring> keyColumns = splitWide(widen(arguments[2]), L';');
+  const int rowCount = toInt(arguments[3]);
+  const int columnCount = toInt(arguments[4]);
+
+  // The rows are kept as they arrive; nothing is sized from the counts.
+  const std::optional<std::string> namesLine = server.input.readLine();
+  const std::optional<std::string> typesLine = namesLine ? server.input.readLine() : std::nullopt;
+  std::vector<std::vector<std::string>> rows;
+  bool ended = !typesLine;
+  for (int r = 0; r < rowCount && !ended; ++r) {
+    std::optional<std::string> line = server.input.readLine();
+    if (line) rows.push_back(splitNarrow(*line, kValueSeparator));
+    else ended = true;
+  }
+  const std::vector<std::wstring> names = splitWide(widen(namesLine.value_or("")), kValueSeparator);
+  const std::vector<std::string> typeFields = splitNarrow(typesLine.value_or(""), kValueSeparator);
+  const std::size_t columns = static_cast<std::size_t>(std::max(columnCount, 0));
+  if (ended || names.size() < columns || typeFields.size() < columns) {
+    setInvalidArgumentCount(server);
+    return writeInt(reply, -1);
+  }
+
+  std::vector<int> clientCodes, shimCodes;
+  for (std::size_t c = 0; c < columns; ++c) {
+    clientCodes.push_back(toInt(typeFields[c]));
+    shimCodes.push_back(shimCodeOf(clientCodes.back()));
+  }
+  const UpdateCells cells = buildCells(rows, clientCodes);
+  writeInt(reply, server.shim.UpdateTable(databaseId, table, rowCount, columnCount, textPointers(names, columns),
+                                          shimCodes, textPointers(keyColumns, keyColumns.size()), cells.pointers));
+}
+
+}  // namespace Ambrell

@@ -1,0 +1,67 @@
+#pragma once
+// Runs the ambrell program as a child process with its standard handles on
+// pipes: the whole input is sent, the whole output collected until the
+// program ends.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace kelvo::test {
+
+struct AmbrellRun {
+  std::string output;
+  int exitStatus = -1000;  // the low 8 bits of the exit code
+};
+
+inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& input) {
+  AmbrellRun run;
+  // A program that ends early must not end the test with it.
+  std::signal(SIGPIPE, SIG_IGN);
+  int toChild[2], fromChild[2];
+  if (pipe(toChild) != 0 || pipe(fromChild) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+  for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(toChild[0]);
+  close(fromChild[1]);
+  if (spawned != 0) {
+    close(toChild[1]);
+    close(fromChild[0]);
+    return run;
+  }
+  std::thread writer([&] {
+    std::size_t sent = 0;
+    while (sent < input.size()) {
+      const ssize_t n = write(toChild[1], input.data() + sent, input.size() - sent);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    close(toChild[1]);
+  });
+  char buffer[65536];
+  for (ssize_t n; (n = read(fromChild[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
+  close(fromChild[0]);
+  writer.join();
+  int status = 0;
+  if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  return run;
+}
+
+}  // namespace kelvo::test

@@ -1,0 +1,190 @@
+// The server run as a process over a fixture database, driven through its
+// standard handles.
+
+#include "tests/bridge/server/AmbrellProcess.h"
+#include "support/SqliteFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using kelvo::test::runAmbrell;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSep = "\x02";
+
+class AmbrellServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root.create("fixture.db",
+                "CREATE TABLE mixed(label TEXT, amount REAL);"
+                "INSERT INTO mixed VALUES ('a', 1.0), ('b', 2.5);"
+                "CREATE TABLE whole(v REAL, big INTEGER, small INTEGER);"
+                "INSERT INTO whole VALUES (1.0, -2147483648, -2147483647), (2.0, 1, 2);"
+                "CREATE TABLE tiny(v REAL); INSERT INTO tiny VALUES (0.05), (1.5e20);"
+                "CREATE TABLE nums(t TEXT); INSERT INTO nums VALUES ('12'), ('7');"
+                "CREATE TABLE none(x TEXT, y REAL);"
+                "CREATE TABLE people(Id INTEGER PRIMARY KEY, Name TEXT);"
+                "INSERT INTO people VALUES (1, 'old');");
+  }
+
+  // Runs the requests (each ended by a line feed) with this process as the
+  // parent.
+  kelvo::test::AmbrellRun serve(const std::string& requests, const std::string& program = AMBRELL_PROGRAM,
+                                std::vector<std::string> extra = {}) {
+    std::vector<std::string> arguments{"/service", std::to_string(getpid())};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return runAmbrell(program, arguments, requests);
+  }
+
+  kelvo::test::SqliteDataRoot root;
+};
+
+std::string fileText(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A folder with a copy of the program and, when given, a shim beside it.
+fs::path programFolder(const fs::path& parent, const std::string& shim) {
+  const fs::path folder = parent / "bin.v2";
+  fs::create_directories(folder);
+  fs::copy_file(AMBRELL_PROGRAM, folder / "ambrell");
+  if (!shim.empty()) fs::copy_file(shim, folder / "libambrellinterface.so");
+  return folder;
+}
+
+}  // namespace
+
+TEST_F(AmbrellServer, ErrorsOfTheProtocol) {
+  const auto run = serve(
+      "CreateDatabase\nGetError\nFoo()\nGetError\ngetERROR\nCreateDatabase(nosuch)\nGetError\n"
+      "CreateDatabase (fixture.db)\nSetError(a,b)\nGetError\nSetError(\" x\\\"y \")\nGetError\n"
+      "Query_GetRowsCount(999)\nGetError\nCloseDatabase(4294967297)\nexit\n");
+  EXPECT_EQ(run.output,
+            "-1\nInvalid number of input arguments.\n-1\nUknown function name.\nUknown function name.\n"
+            "-1\nDatabase nosuch does not exist.\n"
+            "-1\n\n\n\nx\"y\n"
+            "-2\nQuery does not exist.\n0\n0\n");
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST_F(AmbrellServer, DatabasesAndQueriesById) {
+  const auto run = serve(
+      "CreateDatabase(fixture.db)\nCreateQuery(1, mixed)\nQuery_GetTableName(1)\nQuery_GetColumnsCount(1)\n"
+      "Query_GetColumnName(1, 1)\nQuery_GetColumnType(1, 1)\nQuery_GetColumnType(1, 9)\n"
+      "Query_GetColDataAsDouble(1, 1)\nQuery_GetColDataAsInts(1, 7)\nQuery_GetColDataAsString(1, 0)\n"
+      "Query_GetColDataAsStringLength(1, 0)\nCloseDatabase(1)\nCloseDatabase(1)\n"
+      "CreateQuery(1, select 1)\nGetError\nDeleteQuery(1)\nDeleteQuery(1)\nquit\n");
+  EXPECT_EQ(run.output,
+            "1\n1\nmixed\n\n2\namount\n11\n-1\n"
+            "2\n2\n1\n2.5\n-1\n2\n0\n0\n2\n2\na\nb\n2\n2\n1\n1\n"
+            "1\n0\n-2\nDataset 'select 1'does not exist.\n0\n1\n0\n");
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST_F(AmbrellServer, BatchRepliesWithNarrowedTypes) {
+  const auto run = serve(
+      "CreateDatabase(fixture.db)\n"
+      "CreateQuery(1, mixed)\nQuery_GetData(1)\nQuery_GetColumnTypes(1)\nQuery_GetColumnNames(1)\n"
+      "CreateQuery(1, whole)\nQuery_GetData(2)\n"
+      "CreateQuery(1, tiny)\nQuery_GetData(3)\n"
+      "CreateQuery(1, nums)\nQuery_GetData(4)\n"
+      "CreateQuery(1, none)\nQuery_GetData(5)\n"
+      "Query_GetData(99)\nexit\n");
+  EXPECT_EQ(run.output,
+            "1\n"
+            "1\n0\nlabel" + kSep + "amount\n2" + kSep + "14" + kSep + "11\na" + kSep + "1.\nb" + kSep + "2.5\n\n" +
+            "2" + kSep + "14" + kSep + "11\n" + "2" + kSep + "label" + kSep + "amount\n" +
+            "2\n0\nv" + kSep + "big" + kSep + "small\n2" + kSep + "6" + kSep + "8" + kSep + "6\n" +
+            "1" + kSep + "-2147483648" + kSep + "-2147483647\n2" + kSep + "1" + kSep + "2\n\n" +
+            "3\n0\nv\n2" + kSep + "11\n5.e-002\n1.5e+020\n\n" +
+            "4\n0\nt\n2" + kSep + "6\n12\n7\n\n" +
+            // Narrowing starts from 6 and no value changes it.
+            "5\n0\nx" + kSep + "y\n0" + kSep + "6" + kSep + "6\n" +
+            "-2\n0\n");
+}
+
+TEST_F(AmbrellServer, UpdateTableReadsItsFollowUpLines) {
+  const auto run = serve("CreateDatabase(fixture.db)\n"
+                         "UpdateTable(1, people, Id, 2, 2)\nId" + kSep + "Name\n3" + kSep + "13\n1" + kSep +
+                         "new\n2" + kSep + "caf\xc3\xa9\n"
+                         "UpdateTable(1, people, Id, 1, 2, ignored)\nId\n3" + kSep + "13\n5" + kSep + "x\n" +
+                         "GetError\n"
+                         "UpdateTable(1, people, Id, 1, 2)\nId" + kSep + "Name\n3" + kSep + "13\n9\n" +
+                         "UpdateTable(1, people, Id, -1, 2)\nId" + kSep + "Name\n3" + kSep + "13\n" +
+                         "UpdateTable(1, people)\nexit\n");
+  EXPECT_EQ(run.output, "1\n2\n-1\nInvalid number of input arguments.\n1\n-1\n-1\n0\n");
+  EXPECT_EQ(root.scalar("fixture.db", "select group_concat(Id || ':' || ifnull(Name, 'null'), ',') from people"),
+            "1:new,2:caf\xc3\xa9,9:null");
+}
+
+TEST_F(AmbrellServer, BadInputIsAnsweredNeverFatal) {
+  // An unclosed quote at the end of input: answered -1, then the input ends.
+  auto run = serve("CreateDatabase(fixture.db)\nCreateQuery(1, \"select\n");
+  EXPECT_EQ(run.output, "1\n-1\n");
+  EXPECT_EQ(run.exitStatus, 251);
+
+  // Bytes that are not UTF-8 take the exception path.
+  run = serve("CreateDatabase(caf\xe9)\nGetError\nClearError\nGetError\nexit\n");
+  EXPECT_EQ(run.output,
+            "-1\nCall to Net libraries caused SEH exception.\n\nCall to Net libraries caused SEH exception.\n0\n");
+}
+
+TEST_F(AmbrellServer, CommandLineAndExitCodes) {
+  EXPECT_EQ(runAmbrell(AMBRELL_PROGRAM, {}, "exit\n").exitStatus, 255);
+  EXPECT_EQ(runAmbrell(AMBRELL_PROGRAM, {"/other"}, "exit\n").exitStatus, 255);
+  const auto run = runAmbrell(AMBRELL_PROGRAM, {"/SERVICE"}, "exit\n");
+  EXPECT_EQ(run.output, "0\n");
+  EXPECT_EQ(run.exitStatus, 0);
+
+  // A parent that has ended, not yet reaped, is gone.
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  usleep(100000);
+  EXPECT_EQ(runAmbrell(AMBRELL_PROGRAM, {"/service", std::to_string(ended)}, "exit\n").exitStatus, 251);
+  waitpid(ended, nullptr, 0);
+}
+
+TEST_F(AmbrellServer, LogsBesideTheProgramWithoutRequestArguments) {
+  const fs::path folder = programFolder(root.root(), AMBRELL_SHIM);
+  const auto run = serve("CreateDatabase(\"Data Source=none.db;Password=secret\")\nexit\n",
+                         (folder / "ambrell").string(), {"/log"});
+  EXPECT_EQ(run.output, "-1\n0\n");
+  const std::string log = fileText(folder / "ambrell.log");
+  EXPECT_EQ(log.rfind("Ambrell Start log ", 0), 0u);
+  EXPECT_NE(log.find(": Ambrell.CreateDatabase() B\n"), std::string::npos);
+  EXPECT_NE(log.find("AmbrellInterface::CreateDatabase() Database does not exist. \n"), std::string::npos);
+  EXPECT_EQ(log.find("secret"), std::string::npos);
+  EXPECT_EQ(log.find("none.db"), std::string::npos);
+
+  fs::remove(folder / "ambrell.log");
+  serve("exit\n", (folder / "ambrell").string(), {"/log", "/log0"});
+  EXPECT_FALSE(fs::exists(folder / "ambrell.log"));
+}
+
+TEST_F(AmbrellServer, AMissingShimIsReported) {
+  const fs::path folder = programFolder(root.root(), "");
+  const auto run = serve("CreateDatabase(fixture.db)\nGetError\nexit\n", (folder / "ambrell").string());
+  EXPECT_EQ(run.output,
+            "-1\nCannot load AmbrellInterface.dll. Library or dependencies missing. Error code 2.\n0\n");
+}
+
+TEST_F(AmbrellServer, AShimMissingAFunction) {
+  const fs::path withoutUpdate = programFolder(root.root() / "a", PARTIAL_SHIM_WITHOUT_UPDATE_TABLE);
+  const auto failed = serve("exit\n", (withoutUpdate / "ambrell").string(), {"/log"});
+  EXPECT_EQ(failed.exitStatus, 253);
+  EXPECT_NE(fileText(withoutUpdate / "ambrell.log").find(": UpdateTable() failed to load\n"), std::string::npos);
+
+  const fs::path withoutLog = programFolder(root.root() / "b", PARTIAL_SHIM_WITHOUT_SET_LOG_FILE);
+  const auto served = serve("CreateDatabase(x)\nGetError\nexit\n", (withoutLog / "ambrell").string(), {"/log"});
+  EXPECT_EQ(served.output, "-1\nThe partial shim does no work.\n0\n");
+  EXPECT_EQ(served.exitStatus, 0);
+}

@@ -1,0 +1,30 @@
+#include "bridge/server/TextConversion.h"
+
+#include <gtest/gtest.h>
+
+using namespace Ambrell;
+
+TEST(AmbrellTextConversion, IntegersReadLikeAtolClampedTo32Bits) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {{"42", 42},           {"-17abc", -17},          {"abc", 0},
+               {"", 0},              {"+5", 5},                {"4294967297", 2147483647},
+               {"-99999999999", -2147483647 - 1}, {" 7", 7}, {"-2147483648", -2147483647 - 1}};
+  for (const Case& c : cases) EXPECT_EQ(toInt(c.text), c.value) << c.text;
+}
+
+TEST(AmbrellTextConversion, FieldsSplitAtTheSeparator) {
+  using Fields = std::vector<std::string>;
+  EXPECT_EQ(splitNarrow("", '\x02'), Fields{});
+  EXPECT_EQ(splitNarrow("a\x02", '\x02'), Fields{"a"});
+  EXPECT_EQ(splitNarrow("\x02" "b\x02\x02" "c", '\x02'), (Fields{"", "b", "", "c"}));
+  EXPECT_EQ(splitWide(L"ID;Name", L';'), (std::vector<std::wstring>{L"ID", L"Name"}));
+}
+
+TEST(AmbrellTextConversion, RequestsAreUtf8) {
+  EXPECT_EQ(widen("caf\xc3\xa9"), L"caf\u00e9");
+  EXPECT_THROW(widen("caf\xe9"), std::runtime_error);
+  EXPECT_EQ(toUtf8(L"\u00e9"), "\xc3\xa9");
+  EXPECT_EQ(trim(" \t\v x y \r\n"), "x y");
+}

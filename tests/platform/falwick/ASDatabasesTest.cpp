@@ -1,0 +1,127 @@
+#include "platform/falwick/ASDatabases.h"
+
+#include "support/SqliteFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Falwick;
+
+namespace {
+
+class FalwickRegistry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root.create("shop.db",
+                "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price REAL, stock INTEGER);"
+                "INSERT INTO items VALUES (1, 'pen', 1.5, 10), (2, 'ink', 2, NULL);");
+  }
+  ASDatabases& registry = ASDatabases::Databases();
+  kelvo::test::SqliteDataRoot root;
+};
+
+}  // namespace
+
+TEST_F(FalwickRegistry, OpensOnlyExistingFilesInsideTheDataRoot) {
+  root.create(".hidden.db", "CREATE TABLE x(a);");
+  EXPECT_NE(registry.Create(L"shop.db"), nullptr);
+  EXPECT_NE(registry.Create(L"Provider=x; Data Source = shop.db ;Password=p"), nullptr);
+  for (const wchar_t* text : {L"nosuch.db", L"", L"../shop.db", L"./shop.db", L".hidden.db", L"sub/shop.db",
+                              L"Data Source=/etc/passwd", L"Data Source=..", L"Provider=x"})
+    EXPECT_EQ(registry.Create(text), nullptr) << text;
+  // Nothing was created for the names that were refused.
+  EXPECT_FALSE(std::filesystem::exists(root.path("nosuch.db")));
+}
+
+TEST_F(FalwickRegistry, NothingExistsWithoutADataRoot) {
+  unsetenv("FALWICK_DATA_ROOT");
+  EXPECT_EQ(registry.Create(L"shop.db"), nullptr);
+}
+
+TEST_F(FalwickRegistry, IdsCountPerKindAndRemovalForgetsThem) {
+  ASDatabase* first = registry.Create(L"shop.db");
+  ASDatabase* second = registry.Create(L"shop.db");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second->ID(), first->ID() + 1);
+  const int query = first->CreateQuery(L"items");
+  EXPECT_EQ(registry.QueryFromID(query)->GetName(), L"items");
+  const int firstId = first->ID();
+  EXPECT_TRUE(registry.DBRemoveFromID(firstId));
+  EXPECT_FALSE(registry.DBRemoveFromID(firstId));
+  EXPECT_EQ(registry.DBFromID(firstId), nullptr);
+  EXPECT_TRUE(registry.DBRemoveFromID(second->ID()));
+  // A query is a snapshot: it outlives its database.
+  EXPECT_EQ(registry.QueryFromID(query)->RowsCount(), 2);
+  EXPECT_TRUE(registry.QueryRemoveFromID(query));
+  EXPECT_EQ(registry.QueryFromID(query), nullptr);
+}
+
+TEST_F(FalwickRegistry, ColumnsTakeTheirTypeFromTheirValues) {
+  ASDatabase* db = registry.Create(L"shop.db");
+  const ASQuery& query = *registry.QueryFromID(db->CreateQuery(L"ITEMS"));
+  ASSERT_EQ(query.Columns().Count(), 4);
+  EXPECT_EQ(query.GetName(), L"items");
+  struct Expected {
+    const wchar_t* name;
+    int type;
+    Value row0;
+    Value row1;
+  } expected[] = {{L"id", IntegerType, std::int64_t(1), std::int64_t(2)},
+                  {L"name", OtherType, std::wstring(L"pen"), std::wstring(L"ink")},
+                  {L"price", RealType, 1.5, 2.0},
+                  {L"stock", IntegerType, std::int64_t(10), std::monostate()}};
+  for (int c = 0; c < 4; ++c) {
+    const ASColumn& column = query.Columns()[c];
+    EXPECT_EQ(column.GetName(), expected[c].name);
+    EXPECT_EQ(column.GetDataType(), expected[c].type) << c;
+    EXPECT_EQ(column.GetValue(0), expected[c].row0) << c;
+    EXPECT_EQ(column.GetValue(1), expected[c].row1) << c;
+  }
+  EXPECT_THROW(query.Columns()[4], std::out_of_range);
+  EXPECT_THROW(query.Columns()[0].GetValue(2), std::out_of_range);
+}
+
+TEST_F(FalwickRegistry, AQueryIsOneStatementThatOnlyReads) {
+  ASDatabase* db = registry.Create(L"shop.db");
+  const ASQuery& query = *registry.QueryFromID(db->CreateQuery(L"select name, price * 2 as twice from items;  "));
+  EXPECT_EQ(query.GetName(), L"");
+  EXPECT_EQ(query.Columns()[1].GetName(), L"twice");
+  for (const wchar_t* text :
+       {L"select 1; delete from items", L"delete from items", L"drop table items", L"", L"-- nothing",
+        L"attach database 'other.db' as o", L"select load_extension('x')", L"insert into items(id) values (9)"})
+    EXPECT_ANY_THROW(db->CreateQuery(text)) << text;
+  EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "2");
+  EXPECT_FALSE(std::filesystem::exists(root.path("other.db")));
+}
+
+TEST_F(FalwickRegistry, UpdateTableUpsertsByKeyInOneTransaction) {
+  ASDatabase* db = registry.Create(L"shop.db");
+  const std::vector<std::wstring> columns = {L"id", L"name", L"price"};
+  ObjectMatrix cells{2, 3, {std::int32_t(2), std::wstring(L"ink2"), 3.25, std::int32_t(3), std::wstring(L"pad"),
+                            std::monostate()}};
+  EXPECT_EQ(db->UpdateTable(L"items", columns, cells, {L"id"}), 2);
+  EXPECT_EQ(root.scalar("shop.db", "select name || '/' || price from items where id = 2"), "ink2/3.25");
+  EXPECT_EQ(root.scalar("shop.db", "select name || '/' || ifnull(price, 'null') from items where id = 3"),
+            "pad/null");
+  EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "3");
+}
+
+TEST_F(FalwickRegistry, UpdateTableQuotesNamesAndBindsValues) {
+  root.create("shop.db", "CREATE TABLE \"odd \"\"name\"\"\"(\"a;b\" TEXT);");
+  ASDatabase* db = registry.Create(L"shop.db");
+  const std::wstring hostile = L"x'); DROP TABLE items; --";
+  ObjectMatrix cells{1, 1, {hostile}};
+  EXPECT_EQ(db->UpdateTable(L"odd \"name\"", {L"a;b"}, cells, {}), 1);
+  EXPECT_EQ(root.scalar("shop.db", "select \"a;b\" from \"odd \"\"name\"\"\""), "x'); DROP TABLE items; --");
+  EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "2");
+  EXPECT_ANY_THROW(db->UpdateTable(L"items; DROP TABLE items", {L"id"}, ObjectMatrix{1, 1, {std::int32_t(5)}}, {}));
+  EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "2");
+}
+
+TEST_F(FalwickRegistry, AFailingUpdateWritesNothing) {
+  ASDatabase* db = registry.Create(L"shop.db");
+  // The second row repeats the first row's new primary key.
+  ObjectMatrix cells{2, 2, {std::int32_t(7), std::wstring(L"a"), std::int32_t(7), std::wstring(L"b")}};
+  EXPECT_ANY_THROW(db->UpdateTable(L"items", {L"id", L"name"}, cells, {}));
+  EXPECT_ANY_THROW(db->UpdateTable(L"items", {L"id", L"name"}, cells, {L"price"}));
+  EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "2");
+}
