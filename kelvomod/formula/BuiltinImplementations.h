@@ -29,3 +29,4 @@
 #include "kelvomod/functions/lookup/SortFunctions.h"
 #include "kelvomod/functions/lookup/TrimRangeFunctions.h"
 #include "kelvomod/functions/information/InformationFunctions.h"
+#include "kelvomod/functions/database/DatabaseFunctions.h"
