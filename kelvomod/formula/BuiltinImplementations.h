@@ -30,3 +30,4 @@
 #include "kelvomod/functions/lookup/TrimRangeFunctions.h"
 #include "kelvomod/functions/information/InformationFunctions.h"
 #include "kelvomod/functions/database/DatabaseFunctions.h"
+#include "kelvomod/functions/statistics/DescriptiveStatistics.h"
