@@ -31,3 +31,4 @@
 #include "kelvomod/functions/information/InformationFunctions.h"
 #include "kelvomod/functions/database/DatabaseFunctions.h"
 #include "kelvomod/functions/statistics/DescriptiveStatistics.h"
+#include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
