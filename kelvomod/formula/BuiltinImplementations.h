@@ -32,3 +32,4 @@
 #include "kelvomod/functions/database/DatabaseFunctions.h"
 #include "kelvomod/functions/statistics/DescriptiveStatistics.h"
 #include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
+#include "kelvomod/functions/integer/IntegerFunctions.h"
