@@ -29,3 +29,7 @@
 #include "kelvomod/functions/lookup/SortFunctions.h"
 #include "kelvomod/functions/lookup/TrimRangeFunctions.h"
 #include "kelvomod/functions/information/InformationFunctions.h"
+#include "kelvomod/functions/database/DatabaseFunctions.h"
+#include "kelvomod/functions/statistics/DescriptiveStatistics.h"
+#include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
+#include "kelvomod/functions/integer/IntegerFunctions.h"

@@ -52,6 +52,7 @@ inline constexpr ErrorCode kErrorNonSmooth = 41;
 inline constexpr ErrorCode kErrorVectorEvaluation = 42;
 inline constexpr ErrorCode kErrorVariableIndices = 44;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
+inline constexpr ErrorCode kErrorDatabaseCriterionVariable = 69;
 inline constexpr ErrorCode kErrorSpecialFunction = 71;  // left to a spreadsheet host
 inline constexpr ErrorCode kErrorRangeOperatorUnsupported = 72;
 inline constexpr ErrorCode kErrorInternal = 75;

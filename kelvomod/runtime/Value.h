@@ -209,6 +209,20 @@ class Value {
   // as a wildcard pattern. NaN satisfies nothing.
   bool matchesCriterion(const Value& criterion) const;
 
+  // --- Matrices of the uncertainty functions -------------------------------
+  // A trial vector (1 x count) or an array as a 1-based matrix made by
+  // allocDoubleMatrix, which the caller frees: empty cells give 0, numbers
+  // their numbers. Any other kind, or a cell of a boolean, text, error or
+  // other kind, gives false with a null matrix and 0 rows and columns;
+  // allocation failure also records error 2.
+  bool toMatrix(double**& matrix, std::int32_t& rows, std::int32_t& columns, Context* ctx) const;
+  // A scalar (1 x 1) or an array as such a matrix that also keeps its shape,
+  // the columns in element (0, 1) and the rows in element (1, 0): booleans
+  // and numbers give their numbers, empty cells and texts minus infinity,
+  // any other kind NaN. False (error 2 recorded) only when allocation fails.
+  bool toMatrixWithShape(double**& matrix, std::int32_t& rows, std::int32_t& columns,
+                         Context* ctx) const;
+
   ValueKind kind = kind::empty;
   double number = 0;
   std::wstring text;                       // the text of kind 25; empty otherwise

@@ -1,7 +1,7 @@
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/functions/aggregate/ConditionalCall.h"
+#include "kelvomod/functions/arguments/CollectorKinds.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Value.h"
@@ -9,9 +9,6 @@
 
 namespace kelvo {
 namespace {
-
-bool isBooleanOrText(const Value& v) { return v.kind == kind::boolean || v.kind == kind::text; }
-bool isNumberKind(const Value& v) { return v.kind == kind::integer || v.kind == kind::number; }
 
 // The failure status: list emptied, the error in the scratch Value.
 Value* collectionFailed(FunctionCall& call, NumberList& list, ErrorValueCode code) {
@@ -47,7 +44,7 @@ bool collectArrayCell(FunctionCall& call, const Value& cell, CollectMode mode, b
   }
   if (isBooleanOrText(cell)) {
     if ((mode == 0 && multiCell) || mode == 2) return true;
-    collectionFailed(call, list, mode == 5 ? errorvalue::num : errorvalue::value);
+    collectionFailed(call, list, forbiddenTextError(mode));
     return false;
   }
   if (cell.kind == kind::error) {
@@ -57,16 +54,6 @@ bool collectArrayCell(FunctionCall& call, const Value& cell, CollectMode mode, b
   }
   collectionFailed(call, list, errorvalue::value);
   return false;
-}
-
-// The cell count of a pair argument and its k-th cell in row-major order.
-std::int64_t cellCountOf(const Value& v) {
-  return static_cast<std::int64_t>(rowsOf(v)) * columnsOf(v);
-}
-const Value& pairCell(const Value& v, std::int64_t k) {
-  if (v.kind != kind::array || !v.array) return v;
-  const std::int32_t columns = v.array->columns;
-  return v.array->at(static_cast<std::int32_t>(k / columns), static_cast<std::int32_t>(k % columns));
 }
 
 }  // namespace
@@ -97,7 +84,7 @@ Value* collectNumbers(const Value& argument, CollectMode mode, NumberList& list,
   } else if (argument.kind == kind::empty) {
     if (mode == 3) list.push_back(0);
   } else if (isBooleanOrText(argument)) {
-    return collectionFailed(call, list, mode == 5 ? errorvalue::num : errorvalue::value);
+    return collectionFailed(call, list, forbiddenTextError(mode));
   } else if (argument.kind == kind::error) {
     call.copyOf(argument);
     list.clear();
@@ -107,56 +94,30 @@ Value* collectNumbers(const Value& argument, CollectMode mode, NumberList& list,
   return call.result();
 }
 
-Value* collectNumberPairs(const Value& x, const Value& y, CollectMode mode, NumberList& xs,
-                          NumberList& ys, Context* ctx) {
-  FunctionCall call(ctx);
-  xs.assign(1, 0.0);
-  ys.assign(1, 0.0);
-  const auto fail = [&](ErrorValueCode code) {
-    ys.clear();
-    return collectionFailed(call, xs, code);
-  };
-  const auto failWith = [&](const Value& error) {
-    xs.clear();
-    ys.clear();
-    return call.copyOf(error);
-  };
-  const std::int64_t count = cellCountOf(x);
-  if (count != cellCountOf(y)) return fail(errorvalue::na);
-  const bool bothArrays = x.kind == kind::array && y.kind == kind::array;
-  if (bothArrays) {
-    for (std::int64_t k = 0; k < count; ++k) {
-      const Value& a = pairCell(x, k);
-      const Value& b = pairCell(y, k);
-      if (a.kind == kind::error) return failWith(a);
-      if (b.kind == kind::error) return failWith(b);
-      const bool emptiesCount = mode == 1 && count > 1;
-      const bool thin = !emptiesCount && (a.kind == kind::empty || b.kind == kind::empty);
-      if (isBooleanOrText(a) || isBooleanOrText(b)) {
-        if (mode == 0 && count > 1) continue;
-        return fail(mode == 5 ? errorvalue::num : errorvalue::value);
-      }
-      if (thin) continue;
-      if (a.kind > kind::number || b.kind > kind::number) return fail(errorvalue::value);
-      xs.push_back(a.number);
-      ys.push_back(b.number);
+Value* collectNumbersPerArgument(std::int32_t count, const Value* args, CollectMode mode,
+                                 NumberLists& lists, Context* ctx, std::int32_t skipFlags) {
+  lists.assign(static_cast<std::size_t>(count > 0 ? count : 0) + 1, NumberList{});
+  for (std::int32_t a = 0; a < count; ++a) {
+    const Value& argument = args[a];
+    NumberList& list = lists[static_cast<std::size_t>(a) + 1];
+    const bool skipped = (argument.kind == kind::empty && mode != 3) ||
+                         (isBooleanOrText(argument) && mode == 2);
+    if (skipped) continue;
+    const Value* status = collectNumbers(argument, mode, list, ctx, false, skipFlags);
+    if (status->kind == kind::error) {
+      lists.clear();
+      return const_cast<Value*>(status);
     }
-  } else {
-    const Value& a = pairCell(x, 0);
-    const Value& b = pairCell(y, 0);
-    if (a.kind == kind::error) return failWith(a);
-    if (b.kind == kind::error) return failWith(b);
-    const auto unusable = [](const Value& v) {
-      return v.kind == kind::empty || v.kind == kind::missing || isBooleanOrText(v);
-    };
-    if (unusable(a) || unusable(b) || a.kind > kind::number || b.kind > kind::number)
-      return fail(errorvalue::value);
-    xs.push_back(a.number);
-    ys.push_back(b.number);
   }
-  if (xs.size() == 1) return fail(errorvalue::div0);
+  FunctionCall call(ctx);
   call.scratch.setBoolean(1);
   return call.result();
+}
+
+void concatNumberLists(const NumberLists& lists, NumberList& joined) {
+  joined.assign(1, 0.0);
+  for (std::size_t a = 1; a < lists.size(); ++a)
+    if (!lists[a].empty()) joined.insert(joined.end(), lists[a].begin() + 1, lists[a].end());
 }
 
 }  // namespace kelvo

@@ -1,7 +1,8 @@
 #pragma once
 // The number collectors of the worksheet functions: one argument's numbers
-// as a list (collectNumbers), the usable pairs of two arguments
-// (collectNumberPairs). They decide once for the whole library which kinds
+// as a list (collectNumbers), one list per argument
+// (collectNumbersPerArgument) joined into one (concatNumberLists), the
+// usable pairs of two arguments (collectNumberPairs). They decide once for the whole library which kinds
 // of value count as numbers, which are skipped and which make the calling
 // function fail. Each returns its status in the calling thread's scratch
 // Value: TRUE when the collection succeeded, else the error value that the
@@ -42,6 +43,24 @@ using NumberList = std::vector<double>;
 // vector gives its trial values; without, it is #VALUE!.
 Value* collectNumbers(const Value& argument, CollectMode mode, NumberList& list, Context* ctx,
                       bool takeSamples, std::int32_t skipFlags);
+
+// One number list per argument, lists[1] to lists[count] (lists[0] and
+// the list of an argument that gave nothing are empty): numbers give
+// themselves, empty arguments 0 in mode 3 and nothing otherwise, booleans
+// and texts given directly nothing in mode 2, #NUM! in mode 5 and #VALUE!
+// otherwise, arrays what collectNumbers gives (trial vectors #VALUE!). The
+// first failure empties every list.
+using NumberLists = std::vector<NumberList>;
+Value* collectNumbersPerArgument(std::int32_t count, const Value* args, CollectMode mode,
+                                 NumberLists& lists, Context* ctx, std::int32_t skipFlags);
+
+// The numbers of a list (0 for an empty list).
+inline std::int32_t numberCount(const NumberList& list) {
+  return list.empty() ? 0 : static_cast<std::int32_t>(list.size()) - 1;
+}
+
+// The lists 1 to n one after the other in one number list.
+void concatNumberLists(const NumberLists& lists, NumberList& joined);
 
 // The usable pairs of x and y (each walked in its own row-major order): two
 // lists of equal count. Different cell counts give #N/A, no usable pair

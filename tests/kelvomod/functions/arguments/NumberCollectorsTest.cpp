@@ -1,5 +1,6 @@
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 
+#include "kelvomod/functions/arguments/CollectorCells.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionResults.h"
@@ -7,37 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 using namespace kelvo;
-using test::holds;
-using test::holdsError;
-
-namespace {
-
-// A row of cells, each set by its setter.
-Value& cellRow(test::RuntimeValues& values, std::vector<std::function<void(Value&)>> cells) {
-  Value& v = values.ofKind(kind::empty);
-  EXPECT_TRUE(v.makeArray(1, static_cast<std::int32_t>(cells.size())));
-  for (std::size_t j = 0; j < cells.size(); ++j) cells[j](v.array->at(0, static_cast<std::int32_t>(j)));
-  return v;
-}
-
-auto numberCell(double x) { return [x](Value& v) { v.setNumber(x); }; }
-auto textCell(const wchar_t* t) { return [t](Value& v) { v.setString(t); }; }
-auto trueCell() { return [](Value& v) { v.setBoolean(1); }; }
-auto emptyCell() { return [](Value& v) { v.setKind(kind::empty); }; }
-auto errorCell(ErrorValueCode e) { return [e](Value& v) { v.setError(e); }; }
-
-NumberList numbersOf(std::initializer_list<double> xs) {
-  NumberList list{0.0};
-  list.insert(list.end(), xs);
-  return list;
-}
-
-}  // namespace
+using namespace kelvo::test;
 
 TEST(NumberCollectors, ModesDecideWhatCounts) {
   test::RuntimeValues values;
@@ -115,4 +89,49 @@ TEST(NumberCollectors, PairsNeedEqualCountsAndAUsablePair) {
                                             cellRow(values, {numberCell(2)}), 0, xs, ys, ctx),
                          errorvalue::value));
   EXPECT_TRUE(xs.empty());
+}
+
+TEST(NumberCollectors, PerArgumentListsJoinInArgumentOrder) {
+  RuntimeValues values;
+  Context* ctx = &values.context;
+  std::vector<Value> args(4);
+  for (Value& a : args) a.setContext(ctx);
+  args[0].setNumber(5);
+  args[1].assign(cellRow(values, {numberCell(1), textCell(L"t"), numberCell(2)}));
+  args[2].setKind(kind::empty);
+  args[3].setInteger(7);
+  NumberLists lists;
+  ASSERT_TRUE(holds(collectNumbersPerArgument(4, args.data(), 0, lists, ctx, 0), kind::boolean, 1));
+  ASSERT_EQ(lists.size(), 5U);
+  EXPECT_EQ(lists[1], numbersOf({5}));
+  EXPECT_EQ(lists[2], numbersOf({1, 2}));
+  EXPECT_EQ(numberCount(lists[3]), 0);
+  NumberList joined;
+  concatNumberLists(lists, joined);
+  EXPECT_EQ(joined, numbersOf({5, 1, 2, 7}));
+  // Mode 3 counts the empty argument as 0 (and refuses texts in arrays).
+  args[1].assign(cellRow(values, {numberCell(1), numberCell(2)}));
+  ASSERT_TRUE(holds(collectNumbersPerArgument(4, args.data(), 3, lists, ctx, 0), kind::boolean, 1));
+  EXPECT_EQ(lists[3], numbersOf({0}));
+}
+
+TEST(NumberCollectors, PerArgumentTextsByModeAndTheFirstErrorStops) {
+  RuntimeValues values;
+  Context* ctx = &values.context;
+  std::vector<Value> args(3);
+  for (Value& a : args) a.setContext(ctx);
+  args[0].setNumber(1);
+  args[1].setString(L"t");
+  args[2].setError(errorvalue::na);
+  NumberLists lists;
+  EXPECT_TRUE(holdsError(collectNumbersPerArgument(2, args.data(), 0, lists, ctx, 0),
+                         errorvalue::value));
+  EXPECT_TRUE(lists.empty());
+  EXPECT_TRUE(holdsError(collectNumbersPerArgument(2, args.data(), 5, lists, ctx, 0),
+                         errorvalue::num));
+  EXPECT_TRUE(holds(collectNumbersPerArgument(2, args.data(), 2, lists, ctx, 0), kind::boolean, 1));
+  EXPECT_EQ(numberCount(lists[2]), 0);
+  EXPECT_TRUE(holdsError(collectNumbersPerArgument(3, args.data(), 2, lists, ctx, 0),
+                         errorvalue::na));
+  EXPECT_TRUE(lists.empty());
 }

@@ -126,6 +126,9 @@ TEST(InformationFunctions, OmittedAndNanValues) {
   ASSERT_EQ(out->count, 2);
   EXPECT_EQ(out->element(1), 1);
   EXPECT_EQ(out->element(2), 0);
+  // The answer for a dimensioned array is not built yet: error 64.
+  EXPECT_TRUE(holdsError(fnISERR(&result, &values.ofKind(kind::dimArray)), errorvalue::value));
+  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
 }
 
 namespace {
