@@ -174,7 +174,10 @@ TEST_F(NumberBaseFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   values.context.threadState(&mode, nullptr);
   *mode = kind::dimensionList;
   EXPECT_TRUE(reaches(call(fnDEC2BIN, {&num(1), &values.ofKind(kind::dimensionList)})));
-  EXPECT_TRUE(
-      reaches(call(fnCONVERT, {&values.ofKind(kind::dimensionList), &text(L"m"), &text(L"ft")})));
+  // CONVERT hands its arguments to the dimension-list layer, which is built.
+  const Value* converted =
+      call(fnCONVERT, {&values.ofKind(kind::dimensionList), &text(L"m"), &text(L"ft")});
+  EXPECT_EQ(values.context.errorCount, 0);
+  EXPECT_EQ(converted->kind, kind::dimensionList);
   *mode = 0;
 }

@@ -181,14 +181,14 @@ TEST_F(CubePartTest, DimensionLimitsAreErrors107And108) {
   EXPECT_EQ(cube.outputDimensions.dimensions.size(), 1u);  // kept: no outputs given
 }
 
-TEST_F(CubePartTest, MappedReductionsNeedTheDerivativeMapping) {
+TEST_F(CubePartTest, MappedReductionsOfNumbersMatchThePlainOnes) {
   std::vector<IndexSelection> in(6);
   std::vector<IndexSelection> out(2);
-  EXPECT_FALSE(cube.reduceMapped(in, out, &year, reductionkind::sum, -1, -1));
-  EXPECT_EQ(v.firstError(), kErrorNotYetSupported);
+  ASSERT_TRUE(cube.reduceMapped(in, out, &year, reductionkind::sum, -1, -1));
+  EXPECT_TRUE(holdsCubeNumber(output(0), 9));
+  EXPECT_TRUE(holdsCubeNumber(output(1), 12));
   EXPECT_TRUE(cube.isReduced(-1));
   // Missing sets fail before anything is mapped.
-  v.context.clearError(-1);
   cube.setReduced(false, -1);
   std::vector<IndexSelection> none;
   EXPECT_FALSE(cube.reduceAllMapped(none, none, reductionkind::sum, -1, -1));
