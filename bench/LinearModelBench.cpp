@@ -1,6 +1,7 @@
 // Fitting a linear model on 10^5 rows and 10 columns, then its predictions
 // and r2, the work that NumPy does with lstsq, a product and two sums
 // (bench/compare-linear-model-with-numpy times the same on the same data).
+#include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 
 #include <benchmark/benchmark.h>
@@ -46,13 +47,16 @@ void BM_LinearModelFitPredictR2(benchmark::State& state) {
   for (auto _ : state) {
     const Vexaro::Regression::LinearModel::Model model = estimator.fit(data.X, data.y);
     const Vexaro::DataFrame predicted = model.predict(data.X);
+    // The columns read as the report reads them, through typed access.
+    const std::vector<double> actual = Vexaro::numericValues(data.y(Vexaro::Util::all, std::size_t{0}), "target");
+    const std::vector<double> fitted =
+        Vexaro::numericValues(predicted(Vexaro::Util::all, std::size_t{0}), "predictions");
     double sse = 0.0, sst = 0.0, mean = 0.0;
-    for (std::size_t row = 0; row < kLinearRows; ++row) mean += data.y(row, 0).toDouble();
+    for (double value : actual) mean += value;
     mean /= kLinearRows;
     for (std::size_t row = 0; row < kLinearRows; ++row) {
-      const double actual = data.y(row, 0).toDouble();
-      sse += (actual - predicted(row, 0).toDouble()) * (actual - predicted(row, 0).toDouble());
-      sst += (actual - mean) * (actual - mean);
+      sse += (actual[row] - fitted[row]) * (actual[row] - fitted[row]);
+      sst += (actual[row] - mean) * (actual[row] - mean);
     }
     benchmark::DoNotOptimize(1.0 - sse / sst);
   }

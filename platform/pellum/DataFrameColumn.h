@@ -36,6 +36,13 @@ class DataFrameColumn : public Identifiable {
   const WString& getTypeName() const { return typeNameOf(getTypeCode()); }
   // The element at row; throws when row is past the end.
   DataFrameElement operator[](std::size_t row) const;
+  // Typed access for bulk reads: the stored numbers (integers) when the
+  // column holds them, else null; an empty element's stored value is
+  // meaningless, so readers check hasEmpty and isEmptyAt.
+  const Vector* numbers() const { return std::get_if<Vector>(&values_); }
+  const IntVector* integers() const { return std::get_if<IntVector>(&values_); }
+  bool hasEmpty() const { return !emptyMask_.empty(); }
+  bool isEmptyAt(std::size_t row) const { return !emptyMask_.empty() && emptyMask_[row]; }
 
  private:
   using Storage = std::variant<IntVector, Vector, Utf8TextList>;

@@ -7,19 +7,39 @@
 
 namespace Vexaro {
 
-std::vector<double> numericValues(const DataFrameColumn& column, const std::string& what) {
-  const TypeCode type = column.getTypeCode();
-  if (type != IntegerType && type != NumberType) {
+namespace {
+
+[[noreturn]] void throwMissingModelValue(const DataFrameColumn& column, const std::string& what) {
+  throwBadModelInput("The column " + quoted(column.getName()) + " of the " + what +
+                     " holds a missing or non-finite value.");
+}
+
+// Appends the column's values, read straight from its typed storage.
+void appendNumericValues(const DataFrameColumn& column, const std::string& what, std::vector<double>& values) {
+  const std::size_t first = values.size();
+  if (const Vector* numbers = column.numbers()) {
+    values.insert(values.end(), numbers->items().begin(), numbers->items().end());
+  } else if (const IntVector* integers = column.integers()) {
+    values.insert(values.end(), integers->items().begin(), integers->items().end());
+  } else {
     throwBadModelInput("The column " + quoted(column.getName()) + " of the " + what + " is not numeric.");
   }
-  std::vector<double> values(column.size());
-  for (std::size_t row = 0; row < values.size(); ++row) {
-    values[row] = column[row].toDouble();
-    if (!std::isfinite(values[row])) {
-      throwBadModelInput("The column " + quoted(column.getName()) + " of the " + what +
-                         " holds a missing or non-finite value.");
+  bool finite = true;
+  for (std::size_t at = first; at < values.size(); ++at) finite &= std::isfinite(values[at]);
+  if (!finite) throwMissingModelValue(column, what);
+  if (column.hasEmpty()) {
+    for (std::size_t row = 0; row < column.size(); ++row) {
+      if (column.isEmptyAt(row)) throwMissingModelValue(column, what);
     }
   }
+}
+
+}  // namespace
+
+std::vector<double> numericValues(const DataFrameColumn& column, const std::string& what) {
+  std::vector<double> values;
+  values.reserve(column.size());
+  appendNumericValues(column, what, values);
   return values;
 }
 
@@ -29,10 +49,7 @@ NumericRows numericRows(const DataFrame& frame, const std::string& what) {
   data.rows = frame.getNumRows();
   data.cols = frame.getNumCols();
   data.values.reserve(data.rows * data.cols);
-  for (std::size_t col = 0; col < data.cols; ++col) {
-    const std::vector<double> column = numericValues(frame(Util::all, col), what);
-    data.values.insert(data.values.end(), column.begin(), column.end());
-  }
+  for (std::size_t col = 0; col < data.cols; ++col) appendNumericValues(frame(Util::all, col), what, data.values);
   return data;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Clustering/KMeans.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
@@ -32,6 +33,23 @@ cv::Mat sampleMatrix(const NumericRows& data) {
   return samples;
 }
 
+// Per query row, the training rows of its k nearest neighbours, nearest
+// first. The search answers each neighbour's response, which is its row.
+std::vector<std::vector<int>> nearestTrainingRows(const NumericRows& training, const NumericRows& query, int k) {
+  cv::Ptr<cv::ml::KNearest> search = cv::ml::KNearest::create();
+  search->setDefaultK(k);
+  cv::Mat responses(static_cast<int>(training.rows), 1, CV_32F);
+  for (std::size_t row = 0; row < training.rows; ++row) responses.at<float>(static_cast<int>(row)) = static_cast<float>(row);
+  search->train(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses);
+  cv::Mat results, neighbours;
+  search->findNearest(sampleMatrix(query), k, results, neighbours);
+  std::vector<std::vector<int>> rows(query.rows, std::vector<int>(static_cast<std::size_t>(k)));
+  for (std::size_t row = 0; row < query.rows; ++row) {
+    for (int n = 0; n < k; ++n) rows[row][n] = static_cast<int>(neighbours.at<float>(static_cast<int>(row), n));
+  }
+  return rows;
+}
+
 Clustering::Points pointsOf(const NumericRows& data) {
   Clustering::Points points(data.rows, std::vector<double>(data.cols));
   for (std::size_t row = 0; row < data.rows; ++row) {
@@ -48,19 +66,10 @@ Model::Model(StringVector colNames, NumericRows training, ClassLabels labels, in
     : colNames_(std::move(colNames)), training_(std::move(training)), labels_(std::move(labels)), k_(k) {}
 
 std::vector<std::vector<int>> Model::neighbourClasses(const DataFrame& features) const {
-  const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
-  cv::Ptr<cv::ml::KNearest> search = cv::ml::KNearest::create();
-  search->setDefaultK(k_);
-  cv::Mat responses(static_cast<int>(training_.rows), 1, CV_32F);
-  for (std::size_t row = 0; row < training_.rows; ++row) {
-    responses.at<float>(static_cast<int>(row)) = static_cast<float>(labels_.indices[row]);
-  }
-  search->train(sampleMatrix(training_), cv::ml::ROW_SAMPLE, responses);
-  cv::Mat results, neighbours;
-  search->findNearest(sampleMatrix(query), k_, results, neighbours);
-  std::vector<std::vector<int>> classes(query.rows, std::vector<int>(static_cast<std::size_t>(k_)));
-  for (std::size_t row = 0; row < query.rows; ++row) {
-    for (int n = 0; n < k_; ++n) classes[row][n] = static_cast<int>(neighbours.at<float>(static_cast<int>(row), n));
+  std::vector<std::vector<int>> classes =
+      nearestTrainingRows(training_, numericRows(modelColumns(features, colNames_), "data to predict"), k_);
+  for (std::vector<int>& row : classes) {
+    for (int& neighbour : row) neighbour = labels_.indices[static_cast<std::size_t>(neighbour)];
   }
   return classes;
 }
@@ -127,6 +136,53 @@ WString Estimator::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstr
 void Estimator::fromKelvoString(const WString& text) { KelvoSettings(text).readAtLeast(L"numNeighbors", 1, k_); }
 
 }  // namespace Classification::KNearestNeighbors
+
+namespace Regression::KNearestNeighbors {
+
+Model::Model(StringVector colNames, NumericRows training, std::vector<double> targets, int k)
+    : colNames_(std::move(colNames)), training_(std::move(training)), targets_(std::move(targets)), k_(k) {}
+
+DataFrame Model::predict(const DataFrame& features) const {
+  std::vector<double> predictions;
+  for (const std::vector<int>& rows :
+       nearestTrainingRows(training_, numericRows(modelColumns(features, colNames_), "data to predict"), k_)) {
+    double sum = 0.0;
+    for (int row : rows) sum += targets_[static_cast<std::size_t>(row)];
+    predictions.push_back(sum / k_);
+  }
+  return numberColumnFrame(L"predictions", std::move(predictions));
+}
+
+WString Model::modelJSON() const {
+  web::json::value document = modelDocument(Kelvo::ModelType::REGRESSION, Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS,
+                                            getName(), getModelName(), colNames_);
+  document["numNeighbors"] = web::json::value::number(k_);
+  document["training"] = jsonNumbers(training_.values);
+  document["targets"] = jsonNumbers(targets_);
+  return serializedDocument(document);
+}
+
+WString Model::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
+
+Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  NumericRows training = numericRows(X, "training data");
+  std::vector<double> targets = numericValues(y, "target");
+  if (targets.size() != training.rows) throwBadModelInput("The target column and the training data differ in rows.");
+  if (static_cast<std::size_t>(k_) > training.rows) throwBadModelInput("numNeighbors exceeds the number of rows.");
+  Model model(X.getColNames(), std::move(training), std::move(targets), k_);
+  model.setName(getName());
+  return model;
+}
+
+std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
+  return std::make_shared<Model>(fit(X, y));
+}
+
+WString Estimator::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
+
+void Estimator::fromKelvoString(const WString& text) { KelvoSettings(text).readAtLeast(L"numNeighbors", 1, k_); }
+
+}  // namespace Regression::KNearestNeighbors
 
 namespace Clustering::KMeans {
 

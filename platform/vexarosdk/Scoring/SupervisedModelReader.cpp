@@ -2,12 +2,15 @@
 
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/Boosting.h"
+#include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
+#include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/PmmlDocument.h"
+#include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
@@ -36,6 +39,62 @@ std::vector<int> documentIndices(const web::json::value& document, const char* k
   return indices;
 }
 
+// A number list cut into blocks of the given size.
+std::vector<std::vector<double>> documentBlocks(const web::json::value& document, const char* key, std::size_t size) {
+  const std::vector<double> flat = documentNumbers(document, key);
+  if (size == 0 || flat.size() % size != 0) {
+    throwBadModelInput(std::string("The model document's \"") + key + "\" do not match its columns.");
+  }
+  std::vector<std::vector<double>> blocks;
+  for (auto begin = flat.begin(); begin != flat.end(); begin += static_cast<std::ptrdiff_t>(size)) {
+    blocks.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(size));
+  }
+  return blocks;
+}
+
+// The training rows of a nearest-neighbour document, one per target.
+NumericRows neighbourTraining(const web::json::value& document, std::size_t cols, std::size_t targets) {
+  NumericRows training;
+  training.values = documentNumbers(document, "training");
+  training.cols = cols;
+  training.rows = cols ? training.values.size() / cols : 0;
+  if (training.rows == 0 || training.rows * cols != training.values.size() || targets != training.rows) {
+    throwBadModelInput("The nearest-neighbour model document is inconsistent.");
+  }
+  return training;
+}
+
+int neighbourCount(const web::json::value& document, const NumericRows& training) {
+  const double k = documentNumber(document, "numNeighbors");
+  if (k < 1 || k > static_cast<double>(training.rows) || k != std::floor(k)) {
+    throwBadModelInput("The nearest-neighbour model document is inconsistent.");
+  }
+  return static_cast<int>(k);
+}
+
+std::shared_ptr<Supervised::Modelable> naiveBayesOfDocument(const web::json::value& document, StringVector colNames,
+                                                            StringVector classes) {
+  if (!document.has_field("columns") || !document.at("columns").is_array() ||
+      document.at("columns").size() != colNames.size()) {
+    throwBadModelInput("The naive Bayes model document lacks a column for each of its columns.");
+  }
+  std::vector<Classification::NaiveBayes::CategoryCounts> columns;
+  for (const web::json::value& column : document.at("columns").as_array()) {
+    Classification::NaiveBayes::CategoryCounts counts{documentTexts(column, "categories"), {}};
+    const std::vector<double> flat = documentNumbers(column, "counts");
+    const std::size_t width = counts.categories.size();
+    if (flat.size() != width * classes.size()) throwBadModelInput("The naive Bayes model document's counts are inconsistent.");
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+      counts.counts.emplace_back(flat.begin() + static_cast<std::ptrdiff_t>(c * width),
+                                 flat.begin() + static_cast<std::ptrdiff_t>((c + 1) * width));
+    }
+    columns.push_back(std::move(counts));
+  }
+  return std::make_shared<Classification::NaiveBayes::Model>(std::move(colNames), std::move(classes),
+                                                             documentNumbers(document, "classCounts"), std::move(columns),
+                                                             documentNumber(document, "smoothingAlpha"));
+}
+
 std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& document) {
   const WString algorithm = documentText(document, "algorithm");
   StringVector colNames = documentTexts(document, "colNames");
@@ -45,6 +104,13 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     const bool hasIntercept = document.has_field("intercept");
     return std::make_shared<Regression::LinearModel::Model>(
         std::move(colNames), hasIntercept, hasIntercept ? documentNumber(document, "intercept") : 0.0, std::move(slopes));
+  }
+  if (algorithm == ModelAlgorithm::NEAREST_NEIGHBORS && documentText(document, "type") == Kelvo::ModelType::REGRESSION) {
+    std::vector<double> targets = documentNumbers(document, "targets");
+    NumericRows training = neighbourTraining(document, colNames.size(), targets.size());
+    const int k = neighbourCount(document, training);
+    return std::make_shared<Regression::KNearestNeighbors::Model>(std::move(colNames), std::move(training),
+                                                                  std::move(targets), k);
   }
   StringVector classes = documentTexts(document, "classes");
   if (algorithm == ModelAlgorithm::LOGISTIC_REGRESSION) {
@@ -56,20 +122,24 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
                                                                   std::move(coefficients));
   }
   if (algorithm == ModelAlgorithm::NEAREST_NEIGHBORS) {
-    NumericRows training;
-    training.values = documentNumbers(document, "training");
-    training.cols = colNames.size();
-    training.rows = training.cols ? training.values.size() / training.cols : 0;
     ClassLabels labels;
     labels.indices = documentIndices(document, "labels", classes.size());
     labels.classes = std::move(classes);
-    const double k = documentNumber(document, "numNeighbors");
-    if (training.rows == 0 || training.rows * training.cols != training.values.size() ||
-        labels.indices.size() != training.rows || k < 1 || k > static_cast<double>(training.rows) || k != std::floor(k)) {
-      throwBadModelInput("The nearest-neighbour model document is inconsistent.");
-    }
+    NumericRows training = neighbourTraining(document, colNames.size(), labels.indices.size());
+    const int k = neighbourCount(document, training);
     return std::make_shared<Classification::KNearestNeighbors::Model>(std::move(colNames), std::move(training),
-                                                                      std::move(labels), static_cast<int>(k));
+                                                                      std::move(labels), k);
+  }
+  if (algorithm == ModelAlgorithm::DISCRIMINANT_ANALYSIS) {
+    const std::size_t p = colNames.size();
+    std::vector<std::vector<double>> means = documentBlocks(document, "means", p);
+    std::vector<std::vector<double>> covariances = documentBlocks(document, "covariances", p * p);
+    return std::make_shared<Classification::DiscriminantAnalysis::Model>(
+        std::move(colNames), std::move(classes), documentNumbers(document, "priors"), std::move(means),
+        std::move(covariances));
+  }
+  if (algorithm == ModelAlgorithm::NAIVE_BAYES) {
+    return naiveBayesOfDocument(document, std::move(colNames), std::move(classes));
   }
   if (algorithm == ModelAlgorithm::BOOSTING) {
     return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document));

@@ -8,6 +8,7 @@
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace Vexaro::Smoothing {
@@ -168,5 +169,100 @@ void Estimator::fromKelvoString(const WString& text) {
 }
 
 }  // namespace MovingAverage
+
+HoltWintersEstimator::HoltWintersEstimator(const WString& algorithm, bool withTrend, Season season)
+    : algorithm_(algorithm), withTrend_(withTrend), season_(season) {}
+
+std::shared_ptr<TimeSeries::Forecastable> HoltWintersEstimator::fit(const DataFrame& X) const {
+  if (period_ < 2) throwBadModelInput("Holt-Winters smoothing needs a \"period\" of at least 2.");
+  const auto m = static_cast<std::size_t>(period_);
+  const std::vector<double> series = seriesOf(X, withTrend_ ? 2 * m : m + 1);
+  const bool multiplicative = season_ == Season::Multiplicative;
+  if (multiplicative && std::any_of(series.begin(), series.end(), [](double v) { return v <= 0.0; })) {
+    throwBadModelInput("Multiplicative seasons need a series of positive values.");
+  }
+  double alpha = level_;
+  double beta = withTrend_ ? trend_ : 0.0;
+  double gamma = seasonality_;
+  if (optimize_) {
+    std::vector<double> timeline(series.size());
+    std::iota(timeline.begin(), timeline.end(), 1.0);
+    kelvo::EtsModel fitted;
+    const double target = static_cast<double>(series.size() + 1);
+    if (kelvo::fitEtsModel({&target, 1}, series, timeline, period_, fitted) != kelvo::kEtsOk) {
+      throwBadModelInput("The smoothing parameters cannot be fitted to this series.");
+    }
+    alpha = fitted.alpha;
+    beta = fitted.beta;
+    gamma = fitted.gamma;
+  }
+  const auto seasonMean = [&](std::size_t first) {
+    return std::accumulate(series.begin() + static_cast<std::ptrdiff_t>(first),
+                           series.begin() + static_cast<std::ptrdiff_t>(first + m), 0.0) /
+           static_cast<double>(m);
+  };
+  double level = seasonMean(0);
+  double trend = withTrend_ ? (seasonMean(m) - level) / static_cast<double>(m) : 0.0;
+  std::vector<double> seasons;
+  for (std::size_t t = 0; t < m; ++t) seasons.push_back(multiplicative ? series[t] / level : series[t] - level);
+  const auto seasonal = [&](double base, double index) { return multiplicative ? base * index : base + index; };
+  const auto deseasoned = [&](double value, double index) { return multiplicative ? value / index : value - index; };
+  std::vector<double> fitted(series.begin(), series.begin() + static_cast<std::ptrdiff_t>(m));
+  for (std::size_t t = m; t < series.size(); ++t) {
+    const double index = seasons[t - m];
+    fitted.push_back(seasonal(level + trend, index));
+    const double previous = level;
+    level = alpha * deseasoned(series[t], index) + (1.0 - alpha) * (level + trend);
+    trend = beta * (level - previous) + (1.0 - beta) * trend;
+    seasons.push_back(gamma * deseasoned(series[t], level) + (1.0 - gamma) * index);
+  }
+  std::vector<double> forecasts;
+  const std::size_t lastSeason = seasons.size() - m;
+  for (int h = 1; h <= numForecasts_; ++h) {
+    const double index = seasons[lastSeason + static_cast<std::size_t>(h - 1) % m];
+    forecasts.push_back(seasonal(level + h * trend, index));
+  }
+  SmoothingParameters parameters{{"levelParam", alpha}};
+  if (withTrend_) parameters.emplace_back("trendParam", beta);
+  parameters.emplace_back("seasonalityParam", gamma);
+  parameters.emplace_back("period", period_);
+  auto model = std::make_shared<Model>(algorithm_, std::move(fitted), std::move(forecasts), std::move(parameters));
+  model->setName(getName());
+  return model;
+}
+
+WString HoltWintersEstimator::toKelvo() const {
+  return L"{\"levelParam\":" + std::to_wstring(level_) + L",\"trendParam\":" + std::to_wstring(trend_) +
+         L",\"seasonalityParam\":" + std::to_wstring(seasonality_) + L",\"period\":" + std::to_wstring(period_) +
+         L",\"optimize\":" + (optimize_ ? L"true" : L"false") + L",\"numForecasts\":" +
+         std::to_wstring(numForecasts_) + L"}";
+}
+
+void HoltWintersEstimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  settings.read(L"levelParam", level_);
+  checkSmoothingParameter(L"levelParam", level_);
+  settings.read(L"trendParam", trend_);
+  checkSmoothingParameter(L"trendParam", trend_);
+  settings.read(L"seasonalityParam", seasonality_);
+  checkSmoothingParameter(L"seasonalityParam", seasonality_);
+  settings.readAtLeast(L"period", 2, period_);
+  bool optimize = optimize_;
+  settings.read(L"optimize", optimize);
+  if (optimize && algorithm_ != Kelvo::ModelAlgorithm::ADD_HOLT_WINTERS) {
+    throwBadModelInput("Only additive Holt-Winters smoothing fits its parameters (\"optimize\").");
+  }
+  optimize_ = optimize;
+  settings.readAtLeast(L"numForecasts", 1, numForecasts_);
+}
+
+AddHoltWinters::Estimator::Estimator()
+    : HoltWintersEstimator(Kelvo::ModelAlgorithm::ADD_HOLT_WINTERS, true, Season::Additive) {}
+
+MulHoltWinters::Estimator::Estimator()
+    : HoltWintersEstimator(Kelvo::ModelAlgorithm::MUL_HOLT_WINTERS, true, Season::Multiplicative) {}
+
+NoTrendHoltWinters::Estimator::Estimator()
+    : HoltWintersEstimator(Kelvo::ModelAlgorithm::NO_TREND_HOLT_WINTERS, false, Season::Multiplicative) {}
 
 }  // namespace Vexaro::Smoothing

@@ -2,7 +2,13 @@
 // Smoothing forecasters: simple exponential smoothing (level from the first
 // value), double exponential smoothing (level from the first value, trend
 // from the first step; "optimize" fits both parameters with the numeric
-// core's exponential smoothing engine) and the trailing moving average.
+// core's exponential smoothing engine), the trailing moving average and the
+// three Holt-Winters methods. Holt-Winters starts from the first season:
+// level its mean, trend the step from its mean to the second season's mean
+// divided by the period, seasonal indices its values against that level
+// (differences when additive, ratios when multiplicative); the recursions
+// run from the second season, and the first season's fitted values are the
+// series itself. The no-trend method has multiplicative seasons.
 
 #include "platform/vexarosdk/Unsupervised.h"
 
@@ -85,5 +91,61 @@ class Estimator : public TimeSeries::Estimatable {
 };
 
 }  // namespace MovingAverage
+
+// The estimator shared by the three Holt-Winters methods. Settings:
+// "levelParam", "trendParam", "seasonalityParam" (0.5 each), "period"
+// (needed, at least 2), "numForecasts" (1), "optimize" (the additive method
+// only: the three parameters fitted by the numeric core's engine).
+class HoltWintersEstimator : public TimeSeries::Estimatable {
+ public:
+  std::shared_ptr<TimeSeries::Forecastable> fit(const DataFrame& X) const override;
+  WString toKelvo() const override;
+  void fromKelvoString(const WString& text) override;
+
+ protected:
+  enum class Season { Additive, Multiplicative };
+  HoltWintersEstimator(const WString& algorithm, bool withTrend, Season season);
+
+ private:
+  WString algorithm_;
+  bool withTrend_;
+  Season season_;
+  double level_ = 0.5;
+  double trend_ = 0.5;
+  double seasonality_ = 0.5;
+  int period_ = 0;
+  bool optimize_ = false;
+  int numForecasts_ = 1;
+};
+
+namespace AddHoltWinters {
+
+class Estimator : public HoltWintersEstimator {
+ public:
+  VEXARO_NAMED_AS(Estimator)
+  Estimator();
+};
+
+}  // namespace AddHoltWinters
+
+namespace MulHoltWinters {
+
+class Estimator : public HoltWintersEstimator {
+ public:
+  VEXARO_NAMED_AS(Estimator)
+  Estimator();
+};
+
+}  // namespace MulHoltWinters
+
+namespace NoTrendHoltWinters {
+
+class Estimator : public HoltWintersEstimator {
+ public:
+  VEXARO_NAMED_AS(Estimator)
+  Estimator();
+};
+
+}  // namespace NoTrendHoltWinters
 
 }  // namespace Vexaro::Smoothing

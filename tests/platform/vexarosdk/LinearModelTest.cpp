@@ -77,6 +77,19 @@ TEST(LinearModelTest, WithoutInterceptTheLinePassesThroughTheOrigin) {
   EXPECT_EQ(model.coefficients().getNumRows(), 1u);
 }
 
+// Frames are read through their typed storage: integer columns count as
+// numbers, and an empty element, whatever value it stores, is missing.
+TEST(LinearModelTest, ReadsIntegerColumnsAndRefusesEmptyElements) {
+  DataFrame integers;
+  integers.append(DataFrameColumn(L"x", IntVector({1, 2, 3, 4, 5, 6, 7, 8})));
+  const Regression::LinearModel::Model model = Regression::LinearModel::Estimator().fit(integers, lineY());
+  EXPECT_NEAR(model.getSlopes()[0], 1.9988095238095238, 1e-13);
+  DataFrame holed;
+  holed.append(DataFrameColumn(L"x", Vector({1, 2, 3, 4, 5, 6, 7, 8}),
+                               std::vector<bool>{false, false, true, false, false, false, false, false}));
+  EXPECT_THROW(Regression::LinearModel::Estimator().fit(holed, lineY()), Exception);
+}
+
 TEST(LinearModelTest, RefusesDataItCannotFit) {
   Regression::LinearModel::Estimator estimator;
   const DataFrame collinear = numbers({{L"x", {1, 2, 3, 4}}, {L"twice", {2, 4, 6, 8}}});

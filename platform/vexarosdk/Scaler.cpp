@@ -1,0 +1,96 @@
+#include "platform/vexarosdk/Scaler.h"
+
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/ModelData.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/SdkErrors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vexaro::Scaler {
+namespace {
+
+const wchar_t* const kStandardizeMethod = L"standardize";
+const wchar_t* const kNormalizeMethod = L"normalize";
+
+}  // namespace
+
+Model::Model(StringVector colNames, WString method, std::vector<double> centers, std::vector<double> scales)
+    : colNames_(std::move(colNames)), method_(std::move(method)), centers_(std::move(centers)), scales_(std::move(scales)) {
+  bool consistent = !colNames_.empty() && centers_.size() == colNames_.size() && scales_.size() == colNames_.size();
+  for (double scale : scales_) consistent = consistent && scale > 0.0 && std::isfinite(scale);
+  if (!consistent) throwBadModelInput("The scaler's centres and scales do not match its columns.");
+}
+
+DataFrame Model::transform(const DataFrame& data) const {
+  const NumericRows rows = numericRows(modelColumns(data, colNames_), "data to rescale");
+  DataFrame frame;
+  for (std::size_t col = 0; col < rows.cols; ++col) {
+    std::vector<double> values(rows.values.begin() + static_cast<std::ptrdiff_t>(col * rows.rows),
+                               rows.values.begin() + static_cast<std::ptrdiff_t>((col + 1) * rows.rows));
+    for (double& value : values) value = (value - centers_[col]) / scales_[col];
+    frame.append(DataFrameColumn(colNames_[col], Vector(std::move(values))));
+  }
+  return frame;
+}
+
+WString Model::modelJSON() const {
+  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::RESCALING,
+                                            getName(), getModelName(), colNames_);
+  document["method"] = web::json::value::string(toUtf8(method_));
+  document["centers"] = jsonNumbers(centers_);
+  document["scales"] = jsonNumbers(scales_);
+  return serializedDocument(document);
+}
+
+WString Model::toKelvo() const { return L"{\"method\":\"" + method_ + L"\"}"; }
+
+Model Estimator::fit(const DataFrame& X) const {
+  const NumericRows data = numericRows(X, "training data");
+  std::vector<double> centers;
+  std::vector<double> scales;
+  for (std::size_t col = 0; col < data.cols; ++col) {
+    const auto begin = data.values.begin() + static_cast<std::ptrdiff_t>(col * data.rows);
+    const auto end = begin + static_cast<std::ptrdiff_t>(data.rows);
+    if (method_ == kNormalizeMethod) {
+      const auto [low, high] = std::minmax_element(begin, end);
+      centers.push_back(*low);
+      scales.push_back(*high - *low);
+    } else {
+      if (data.rows < 2) throwBadModelInput("Standardizing needs at least two rows.");
+      double mean = 0.0;
+      for (auto it = begin; it != end; ++it) mean += *it;
+      mean /= static_cast<double>(data.rows);
+      double squares = 0.0;
+      for (auto it = begin; it != end; ++it) squares += (*it - mean) * (*it - mean);
+      centers.push_back(mean);
+      scales.push_back(std::sqrt(squares / static_cast<double>(data.rows - 1)));
+    }
+    if (!(scales.back() > 0.0)) {
+      throwBadModelInput("The column " + quoted(X.getColNames()[col]) + " is constant and cannot be rescaled.");
+    }
+  }
+  Model model(X.getColNames(), method_, std::move(centers), std::move(scales));
+  model.setName(getName());
+  return model;
+}
+
+std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const {
+  return std::make_shared<Model>(fit(X));
+}
+
+WString Estimator::toKelvo() const { return L"{\"method\":\"" + method_ + L"\"}"; }
+
+void Estimator::fromKelvoString(const WString& text) {
+  WString method = method_;
+  KelvoSettings(text).read(L"method", method);
+  if (method != kStandardizeMethod && method != kNormalizeMethod) {
+    throwBadModelInput("The rescaling method " + quoted(method) + " is not \"standardize\" or \"normalize\".");
+  }
+  method_ = method;
+}
+
+}  // namespace Vexaro::Scaler
