@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,23 +22,24 @@ struct Outcome {
   ErrorCode error;
   std::wstring detail;
   ValueKind kind;
-  double number;
+  std::uint64_t number;  // the bits of the double, so that a NaN equals itself
   std::wstring text;
-  // An array result's rows and columns, then kind, number and text of each element.
-  std::vector<double> arrayNumbers;
+  // An array result's rows and columns, then kind and number bits and text of each element.
+  std::vector<std::uint64_t> arrayNumbers;
   std::vector<std::wstring> arrayTexts;
   bool operator==(const Outcome&) const = default;
 };
 
 Outcome outcomeOf(std::wstring_view formula) {
   const FormulaEvaluation e(formula);
-  Outcome o{e.error(), e.errorDetail(), e.value().kind, e.value().number, e.value().text, {}, {}};
+  Outcome o{e.error(), e.errorDetail(), e.value().kind, std::bit_cast<std::uint64_t>(e.value().number),
+            e.value().text, {}, {}};
   if (const ValueArray* a = e.value().kind == kind::array ? e.value().array.get() : nullptr) {
-    o.arrayNumbers = {static_cast<double>(a->rows), static_cast<double>(a->columns)};
+    o.arrayNumbers = {static_cast<std::uint64_t>(a->rows), static_cast<std::uint64_t>(a->columns)};
     for (std::int32_t r = 0; r < a->rows; ++r)
       for (std::int32_t c = 0; c < a->columns; ++c) {
-        o.arrayNumbers.push_back(static_cast<double>(a->at(r, c).kind));
-        o.arrayNumbers.push_back(a->at(r, c).number);
+        o.arrayNumbers.push_back(static_cast<std::uint64_t>(a->at(r, c).kind));
+        o.arrayNumbers.push_back(std::bit_cast<std::uint64_t>(a->at(r, c).number));
         o.arrayTexts.push_back(a->at(r, c).text);
       }
   }
@@ -81,7 +84,7 @@ TEST(FormulaEvaluation, AFormulaGivesTheSameOutcomeWhateverRanBefore) {
   }
   EXPECT_EQ(alone[0].kind, kind::error);  // #DIV/0!
   EXPECT_EQ(alone[2].text, L"abbb");
-  EXPECT_EQ(alone[4].number, 25);
+  EXPECT_EQ(alone[4].number, std::bit_cast<std::uint64_t>(25.0));
   EXPECT_NE(alone[6].error, kNoError);
 }
 
