@@ -105,6 +105,14 @@ struct CFormulaCompiler::Call {
   UncertainVar* record = nullptr;  // the bound record taken for the call
   Symbol* reductionArgument = nullptr;
 
+  // Room made at once for the arguments of a call, enough for most calls.
+  static constexpr std::size_t kArgumentsAtStart = 4;
+
+  Call() {
+    starts.reserve(kArgumentsAtStart);
+    types.reserve(kArgumentsAtStart);
+  }
+
   // Notes an argument compiled at start with the type.
   void add(std::int32_t start, TypeCode type) {
     starts.push_back(start);

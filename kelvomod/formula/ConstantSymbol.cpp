@@ -32,8 +32,10 @@ bool isSameConstant(const Value& a, const Value& b) {
 }
 
 Symbol* constantSymbol(SymbolTable& symbols, const std::wstring& text, const Value& value) {
+  std::wstring suffixed;  // the name of the n-th constant of the same text, n > 1
   for (std::int32_t n = 1;; ++n) {
-    const std::wstring name = n == 1 ? text : text + L'#' + std::to_wstring(n);
+    if (n > 1) suffixed = text + L'#' + std::to_wstring(n);
+    const std::wstring& name = n == 1 ? text : suffixed;
     Symbol* s = symbols.find(name);
     if (s && !isUnclaimed(*s) && !isSameConstant(s->value, value)) continue;
     if (!s && !(s = symbols.findOrInsert(name))) return nullptr;

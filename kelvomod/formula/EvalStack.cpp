@@ -25,8 +25,10 @@ void copyLocation(Value& target, const Value& source) {
 }
 
 // Values made at once when the stack grows into storage that holds none
-// yet; the first batch includes slot 0, which an empty pop yields.
-constexpr std::int32_t kValuesMadeAtOnce = 16;
+// yet; the first batch includes slot 0, which an empty pop yields. Most
+// formulas stay within a few entries, and every Value made is also
+// destroyed with the stack.
+constexpr std::int32_t kValuesMadeAtOnce = 4;
 
 // A stack comes and goes with its context, and a host that makes a context
 // per formula would otherwise allocate and free this large block for each;

@@ -35,7 +35,6 @@ Context::Context()
       memoryGuard(std::make_unique<MemoryGuard>()),
       dimensions(std::make_unique<DimensionSet>()),
       model(std::make_unique<CModel>(*this)) {
-  diagnostics->clear();
   memoryGuard->reset();
 }
 

@@ -11,6 +11,7 @@
 #include "kelvomod/runtime/Symbol.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace kelvo {
@@ -63,12 +64,18 @@ bool isFilledRange(const Symbol& t) {
   return node && node->kind == 2 && CJCodeObj::loopKind(node) == 1;
 }
 
+// Room made at once for the symbols of a table, enough for a typical
+// formula's names and constants, so that its first symbols are not moved.
+constexpr std::size_t kSymbolsAtStart = 8;
+
 }  // namespace
 
 SymbolTable::SymbolTable(Context* c)
     : context(c),
       qualifiedNames(std::make_unique<QualifiedNameIndex>(c)),
-      globalFrame(std::make_unique<FunctionFrame>(L"global", framekind::global)) {}
+      globalFrame(std::make_unique<FunctionFrame>(L"global", framekind::global)) {
+  symbols_.reserve(kSymbolsAtStart);
+}
 
 SymbolTable::~SymbolTable() { clear(); }
 

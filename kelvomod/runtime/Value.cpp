@@ -40,7 +40,10 @@ Value::Value() = default;
 
 Value::Value(Context* c) : context(c) {}
 
-Value::~Value() { release(); }
+Value::~Value() {
+  // A number, or a text (which frees itself), leaves nothing for release().
+  if (payload || array || linked || location || isCountedAnalysisKind(kind)) release();
+}
 
 void Value::clear() {
   release();

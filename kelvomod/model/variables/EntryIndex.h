@@ -1,6 +1,8 @@
 #pragma once
 // The 1-based index arrays of the model's entry lists: slot 0 empty, then
-// the list's entries in order, as they were when the index was built.
+// the list's entries in order, as they were when the index was built. An
+// empty list gets an empty index (which answers no entry), so that a context
+// without a model allocates none.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,7 @@ namespace kelvo {
 template <class T>
 std::vector<T*> buildEntryIndex(const std::vector<std::unique_ptr<T>>& list) {
   std::vector<T*> index;
+  if (list.empty()) return index;
   index.reserve(list.size() + 1);
   index.push_back(nullptr);
   for (const auto& entry : list) index.push_back(entry.get());

@@ -1,24 +1,67 @@
 #include "kelvomod/formula/FormulaEvaluation.h"
 
+#include "kelvomod/runtime/Utf8Text.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/TestSourceDir.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace kelvo {
 namespace {
 
 struct Outcome {
   ErrorCode error;
+  std::wstring detail;
   ValueKind kind;
-  double number;
+  std::uint64_t number;  // the bits of the double, so that a NaN equals itself
   std::wstring text;
+  // An array result's rows and columns, then kind and number bits and text of each element.
+  std::vector<std::uint64_t> arrayNumbers;
+  std::vector<std::wstring> arrayTexts;
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome outcomeOf(const wchar_t* formula) {
+Outcome outcomeOf(std::wstring_view formula) {
   const FormulaEvaluation e(formula);
-  return {e.error(), e.value().kind, e.value().number, e.value().text};
+  Outcome o{e.error(), e.errorDetail(), e.value().kind, std::bit_cast<std::uint64_t>(e.value().number),
+            e.value().text, {}, {}};
+  if (const ValueArray* a = e.value().kind == kind::array ? e.value().array.get() : nullptr) {
+    o.arrayNumbers = {static_cast<std::uint64_t>(a->rows), static_cast<std::uint64_t>(a->columns)};
+    for (std::int32_t r = 0; r < a->rows; ++r)
+      for (std::int32_t c = 0; c < a->columns; ++c) {
+        o.arrayNumbers.push_back(static_cast<std::uint64_t>(a->at(r, c).kind));
+        o.arrayNumbers.push_back(std::bit_cast<std::uint64_t>(a->at(r, c).number));
+        o.arrayTexts.push_back(a->at(r, c).text);
+      }
+  }
+  return o;
+}
+
+// Every line of the shipped formula files (examples/formulas/*.txt), in file
+// and line order.
+std::vector<std::wstring> shippedFormulas() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(test::sourceDir() + "/examples/formulas"))
+    if (entry.path().extension() == ".txt") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::wstring> formulas;
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      formulas.push_back(fromUtf8(line));
+    }
+  }
+  return formulas;
 }
 
 // Each formula is evaluated on its own: what earlier formulas left behind
@@ -41,8 +84,22 @@ TEST(FormulaEvaluation, AFormulaGivesTheSameOutcomeWhateverRanBefore) {
   }
   EXPECT_EQ(alone[0].kind, kind::error);  // #DIV/0!
   EXPECT_EQ(alone[2].text, L"abbb");
-  EXPECT_EQ(alone[4].number, 25);
+  EXPECT_EQ(alone[4].number, std::bit_cast<std::uint64_t>(25.0));
   EXPECT_NE(alone[6].error, kNoError);
+}
+
+// The same over every shipped formula: each one's first outcome equals its
+// outcome after all the others have run, in reverse and in file order.
+TEST(FormulaEvaluation, EveryShippedFormulaGivesTheSameOutcomeAfterAllTheOthers) {
+  const std::vector<std::wstring> formulas = shippedFormulas();
+  ASSERT_GT(formulas.size(), 100u);
+  std::vector<Outcome> first;
+  for (const std::wstring& f : formulas) first.push_back(outcomeOf(f));
+  for (const std::wstring& f : formulas) outcomeOf(f);
+  for (std::size_t i = formulas.size(); i-- > 0;)
+    EXPECT_EQ(outcomeOf(formulas[i]), first[i]) << toUtf8(formulas[i]) << " after the later formulas";
+  for (std::size_t i = 0; i < formulas.size(); ++i)
+    EXPECT_EQ(outcomeOf(formulas[i]), first[i]) << toUtf8(formulas[i]) << " after all the others";
 }
 
 }  // namespace
