@@ -37,11 +37,10 @@ bool CEvaluator::evalArrayArg(Symbol* formula, Value& array, std::int32_t row,
   std::uint8_t& nested = slot < 0 ? nestedRun : slotNestedRun[static_cast<std::size_t>(slot)];
   if (cell->definition && cell->definition->code) {
     nested = 1;
-    context->setCurrentSymbol(cell);
-    const Value* value = run(cell);
-    if (value) cell->value.assign(*value);
+    const bool evaluated = evaluateSymbol(cell, true, false);
     context->setCurrentSymbol(formula);
     nested = 0;
+    if (!evaluated) return false;
   }
   changed = 1;
   if (array.kind == kind::array && array.array && row < array.array->rows &&

@@ -131,6 +131,10 @@ TypeCode CFormulaCompiler::compileCall() {
   if (statement && (CFunctionTable::isDistributionFunction(id) || CFunctionTable::isParameterFunction(id) ||
                     CFunctionTable::isTimeSeriesFunction(id) || CFunctionTable::isBoxedDefinition(id)))
     call.record = statement->popBoundRange();
+  if (modelNames && (id == kIndirect || id == kOffset)) {
+    fail(kErrorUnsupportedFunction, registered);
+    return kTypeFailed;
+  }
   CallDepths depths(*this, id);
   if (CFunctionTable::needsCallMarker(id)) emit(OpArrayContext);
 
@@ -566,6 +570,10 @@ TypeCode CFormulaCompiler::compileIndexedName() {
                                  dimensionMode ? L"d" : nullptr);
       if (s && s->id > lastId && context->model->bindInputs(s->value)) s->flags |= kVolatileFlag;
     }
+  }
+  if (!s && modelNames) {
+    s = resolveModelName(indexed);
+    if (!s) return kTypeFailed;
   }
   if (!s) {
     fail(kErrorUnknownName, indexed);
