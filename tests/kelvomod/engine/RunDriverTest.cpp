@@ -120,7 +120,7 @@ TEST_F(RunDriverTest, AConstantZeroFactorDoesNotHideAnError) {
 
 TEST_F(RunDriverTest, SubscriptsSelectElementsRowsAndColumns) {
   ASSERT_TRUE(runPreprocessor(L"c: {dimensions: [3, 1], value: [7, 8, 9]},\n"
-                              L" m: {dimensions: [3, 3], value: [1, 2, 3, 4, 5, 6, 7, 8, 9]}",
+                              L" m: {dimensions: [3, 3], value: [[1, 2, 3], [4, 5, 6], [7, 8, 9]]}",
                               L"e: {formula: \"=c[2.9]\"}, last: {formula: \"=c[-0.5+3.9]\"},\n"
                               L" col: {formula: \"=SUM(m[,2])\"}, row: {formula: \"=SUM(m[2,])\"},\n"
                               L" all: {formula: \"=SUM(m[,])\"}, one: {formula: \"=m[3,1]\"}"))
