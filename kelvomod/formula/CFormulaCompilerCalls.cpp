@@ -615,7 +615,9 @@ TypeCode CFormulaCompiler::compileIndexedName() {
     fail(kErrorMissingRightParen);
     return kTypeFailed;
   }
-  if (count != (twoIndexes ? 2 : 1)) {
+  // A table with a declared type takes its own subscripts (a row of a
+  // collection, a condition), which the evaluator checks.
+  if (!s->value.declaredType && count != (twoIndexes ? 2 : 1)) {
     fail(kErrorIndexMisused, indexed);
     return kTypeFailed;
   }
