@@ -459,8 +459,7 @@ TypeCode CFormulaCompiler::reference() {
       bool found = false;
       s = link->resolveReference(book, sheet, referenceText, found, dimensionMode ? L"d" : nullptr);
       if (s && s->id > lastId) noteNewReferenceSymbol(*s);
-    }
-    else if (modelNames) {
+    } else if (modelNames) {
       s = resolveModelName(referenceText);
       if (!s) return kTypeFailed;
     }
