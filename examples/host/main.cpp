@@ -2,12 +2,20 @@
 //
 //   kelvo eval FORMULA...   compiles and evaluates each formula
 //   kelvo eval -            the same for each line of standard input
+//   kelvo run MODEL_FILE    runs a data-science model file
 //
 // Every formula runs in a fresh interpreter context and prints one line:
 // its result, or "error N: message" when the interpreter recorded an error
 // while compiling or running it. The exit status is 1 when any formula
 // printed an error line, 2 for a wrong command line.
+//
+// A model run prints what the interpreter hands to its host, one line per
+// value or number property (see ModelRunHost), and ends with the reported
+// error, "error N: message [detail] at LOCATION", exit status 1, when the
+// run failed.
 #include "examples/host/HostOutput.h"
+#include "examples/host/ModelRunHost.h"
+#include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/Utf8Text.h"
 
@@ -19,7 +27,8 @@ namespace {
 
 int usage() {
   std::cerr << "usage: kelvo eval FORMULA...\n"
-               "       kelvo eval -   (one formula per line of standard input)\n";
+               "       kelvo eval -   (one formula per line of standard input)\n"
+               "       kelvo run MODEL_FILE\n";
   return 2;
 }
 
@@ -30,9 +39,23 @@ bool evaluate(const std::string& formula) {
   return kelvo::host::failed(evaluation);
 }
 
+// Runs the model file and prints what reaches the host; true on success.
+bool runModel(const char* path) {
+  kelvo::host::ModelRunHost host(std::cout);
+  kelvo::RunDriver driver(&host);
+  const bool ran = driver.run(path, nullptr);
+  if (!ran) {
+    const std::wstring& line = host.errorLine();
+    std::cout << (line.empty() ? std::string("error: the model run failed") : kelvo::toUtf8(line)) << '\n';
+  }
+  std::cout.flush();
+  return ran;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "run") == 0) return runModel(argv[2]) ? 0 : 1;
   if (argc < 3 || std::strcmp(argv[1], "eval") != 0) return usage();
   // The streams need not keep in step with C's: lines are read and written
   // through their own buffers.

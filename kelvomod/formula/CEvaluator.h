@@ -134,6 +134,10 @@ class CEvaluator {
   void pathComponent(EvalStack& stack, Symbol* symbol, Value& out);  // OpPath
   void subscript(EvalStack& stack, Symbol* symbol, Value& out);      // OpSubscript
   void select(EvalStack& stack, Symbol* symbol, Value& out);         // OpSelect
+  // A subscript of a Symbol whose declared type is a collection: one row
+  // by its 1-based number (negative counts from the end; 0 or beyond the
+  // rows records error 210).
+  void subscriptCollection(EvalStack& stack, Symbol& symbol, Value& out);
 
   // The FEEL result conversion of function objects: temporal values become
   // their ISO texts. False after recording an error.
@@ -156,6 +160,32 @@ class CEvaluator {
   // not among formula's dependencies.
   bool evalArrayArg(Symbol* formula, Value& array, std::int32_t row, std::int32_t column,
                     bool& computed);
+
+  // --- Symbol evaluation and result storage -------------------------------
+  // How deeply precedents may be walked inside one another; beyond, error
+  // 98 ends the run.
+  static constexpr std::int32_t kMaxPrecedentDepth = 10000;
+  // Brings a Symbol up to date: its precedents first, depth first, each at
+  // most once per pass (its changed mark), then its own value. A precedent
+  // still being evaluated closes a circle: error 23 located at it (with
+  // descend set, or without a workbook that calculates iteratively). A
+  // value holding #DYN! is evaluated once more, not again. countOperations
+  // is accepted for the loop statements; depth, when given, is raised to
+  // the deepest stack use. True when no error is pending afterwards.
+  bool evaluateSymbol(Symbol* symbol, bool descend, bool countOperations, std::int32_t* depth = nullptr);
+  // Runs a Symbol's code (when it must: forced, a precedent changed, or not
+  // yet computed in this pass) and stores the result into it; a Symbol
+  // without code is only marked changed. Returns the stored value, or null
+  // when nothing ran.
+  Value* computeSymbol(Symbol* symbol, std::int32_t* depth, bool force);
+  // The run driver's entry: the Symbol brought up to date; number receives
+  // its value as a number (NaN for a value that is none). True without
+  // error.
+  bool evaluateIterative(Symbol* symbol, bool first, double& number);
+  // A result stored into a target with a declared type: a result with a
+  // declared type must carry the target's; one without must pass the
+  // type's check. False (nothing stored) otherwise.
+  static bool assignTyped(Value& target, const Value& result);
 
   // The stack of a thread slot (-1: the single-thread stack); null for a
   // slot the evaluator has no stack for.
@@ -244,6 +274,14 @@ class CEvaluator {
   // The payloads and the scratch Value this evaluator made in the context.
   std::vector<std::unique_ptr<ValuePayload>> scratchPayloads_;
   std::unique_ptr<Value> scratchValue_;
+  // Stores a result into the Symbol it was computed for: a block of cells
+  // takes a scalar in every cell and an array cell by cell; a single cell
+  // of a dynamic-array calculation holds element (0, 0) with the whole
+  // array as its spill; otherwise the Symbol becomes the result.
+  void storeResult(Symbol& symbol, const Value& result);
+  // One walk of evaluateSymbol: the precedents, then the Symbol itself.
+  bool bringUpToDate(Symbol& symbol, bool descend, std::int32_t* depth);
+  std::int32_t precedentDepth_ = 0;  // precedent walks open inside each other
   std::int32_t nestedCodeRuns_ = 0;  // code blocks running inside each other
   Value refused_;                    // the result of a refused or empty block run
 };

@@ -36,12 +36,13 @@ bool CEvaluator::evalArrayArg(Symbol* formula, Value& array, std::int32_t row,
   if (changed) return true;
   std::uint8_t& nested = slot < 0 ? nestedRun : slotNestedRun[static_cast<std::size_t>(slot)];
   if (cell->definition && cell->definition->code) {
+    // Computed now, whatever the pass marks of its precedents say: the
+    // call reads it before the pass reached it.
     nested = 1;
-    context->setCurrentSymbol(cell);
-    const Value* value = run(cell);
-    if (value) cell->value.assign(*value);
+    computeSymbol(cell, nullptr, true);
     context->setCurrentSymbol(formula);
     nested = 0;
+    if (context->threadErrorCount() != 0) return false;
   }
   changed = 1;
   if (array.kind == kind::array && array.array && row < array.array->rows &&

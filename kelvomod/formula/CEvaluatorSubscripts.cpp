@@ -1,30 +1,163 @@
-// Component paths, subscripts and selections are not built yet: until they
-// are, each handler records that it is not supported at the Symbol it was
-// given and gives #N/A; the recorded error ends the run.
+// Component paths ('.'), subscripts of arrays and collections ([...]) and
+// selections. Indexes are 1-based; an index that is NaN, infinite or beyond
+// 32 bits is out of range, never converted.
 #include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/SlotValue.h"
+#include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace kelvo {
 namespace {
 
-void notSupported(Context& context, Symbol* symbol, Value& out) {
-  context.setErrorForSymbol(kErrorNotYetSupported, nullptr, symbol);
-  out.setError(errorvalue::na);
+// A subscript as read from the stack: "all" for a missing index, else a
+// number truncated toward zero (none when it does not fit 32 bits).
+struct SubscriptIndex {
+  bool all = false;
+  std::optional<std::int32_t> position;
+};
+
+SubscriptIndex readSubscriptIndex(const Value& v) {
+  SubscriptIndex index;
+  if (v.kind == kind::missing) {
+    index.all = true;
+  } else if (v.kind <= kind::number) {
+    const double t = std::trunc(v.number);
+    if (std::isfinite(t) && t >= INT32_MIN && t <= INT32_MAX) index.position = static_cast<std::int32_t>(t);
+  }
+  return index;
 }
+
+// Column c of an array as rows x 1, row r as 1 x columns.
+void copyArrayColumn(const ValueArray& from, std::int32_t c, Value& out) {
+  out.release();
+  if (!out.makeArray(from.rows, 1)) return;
+  for (std::int32_t r = 0; r < from.rows; ++r) out.array->at(r, 0).assign(from.at(r, c));
+}
+
+void copyArrayRow(const ValueArray& from, std::int32_t r, Value& out) {
+  out.release();
+  if (!out.makeArray(1, from.columns)) return;
+  for (std::int32_t c = 0; c < from.columns; ++c) out.array->at(0, c).assign(from.at(r, c));
+}
+
+bool holdsArray(const Value& v) { return v.kind == kind::array && v.array && v.array->hasStorage(); }
 
 }  // namespace
 
-void CEvaluator::pathComponent(EvalStack& /*stack*/, Symbol* symbol, Value& out) {
-  notSupported(*context, symbol, out);
+void CEvaluator::pathComponent(EvalStack& stack, Symbol* /*symbol*/, Value& out) {
+  Value* name = stack.pop();
+  Value component(context);
+  component.assign(*name);
+  Value* value = stack.pop();
+  const TypeDef* type = value->declaredType;
+  const std::int32_t c = component.kind == kind::text && type && !type->components.empty()
+                             ? lookupTableColumn(*type, component.text)
+                             : -1;
+  if (c < 0 || !holdsArray(*value)) {
+    Symbol* current = context->currentSymbol();
+    const std::wstring detail =
+        L"formula at '" + (current ? current->name : std::wstring()) + L"' in 'global' scope";
+    context->setError(kErrorPathMisused, detail.c_str());
+    out.release();
+    return;
+  }
+  const ValueArray& table = *value->array;
+  if (type->isCollection && table.rows != 1) {
+    if (c < table.columns) copyArrayColumn(table, c, out);
+  } else if (table.rows > 1 && table.columns > 1) {
+    if (c < table.rows) out.assign(table.at(c, 0));
+  } else if (c < table.columns) {
+    out.assign(table.at(0, c));
+  }
 }
 
-void CEvaluator::subscript(EvalStack& /*stack*/, Symbol* symbol, Value& out) {
-  notSupported(*context, symbol, out);
+void CEvaluator::subscript(EvalStack& stack, Symbol* symbol, Value& out) {
+  const std::int32_t slot = context->threadIndex();
+  const Value& held = slotValue(*symbol, slot, *context);
+  const TypeDef* type = held.declaredType;
+  if (type && type->isCollection) {
+    subscriptCollection(stack, *symbol, out);
+    return;
+  }
+  if (held.kind == kind::array && held.array && held.array->tableCube) {
+    context->setErrorForSymbol(kErrorNotYetSupported, L"keyed table", symbol);
+    out.setError(errorvalue::na);
+    return;
+  }
+  if (!holdsArray(held)) {
+    context->setErrorForSymbol(kErrorIndexMisused, symbol->name.c_str(), symbol);
+    out.setError(errorvalue::value);
+    return;
+  }
+  const ValueArray& array = *held.array;
+  const bool two = array.rows >= 1 && array.columns > 1;
+  Value second(context);
+  if (two) second.assign(*stack.pop());
+  Value first(context);
+  first.assign(*stack.pop());
+  for (const Value* index : {&first, &second}) {
+    if (index->kind == kind::error) {
+      out.assign(*index);
+      return;
+    }
+  }
+  const SubscriptIndex i = readSubscriptIndex(first);
+  const SubscriptIndex j = two ? readSubscriptIndex(second) : SubscriptIndex{false, 1};
+  const std::int32_t row = i.all ? 1 : i.position.value_or(0);
+  const std::int32_t column = j.all ? 1 : j.position.value_or(0);
+  if (row < 1 || row > array.rows || column < 1 || column > array.columns) {
+    context->setErrorForSymbol(kErrorIndexMisused, symbol->name.c_str(), symbol);
+    out.setError(errorvalue::value);
+    return;
+  }
+  if (i.all && j.all)
+    out.assign(held);
+  else if (i.all)
+    copyArrayColumn(array, column - 1, out);
+  else if (j.all)
+    copyArrayRow(array, row - 1, out);
+  else
+    out.assign(array.at(row - 1, column - 1));
+}
+
+void CEvaluator::subscriptCollection(EvalStack& stack, Symbol& symbol, Value& out) {
+  const Value& held = slotValue(symbol, context->threadIndex(), *context);
+  Value popped(context);
+  popped.assign(*stack.pop());
+  if (!holdsArray(held)) {
+    context->setErrorForSymbol(kErrorCollectionIndexMisused, symbol.name.c_str(), &symbol);
+    out.release();
+    return;
+  }
+  if (popped.kind == kind::array) {
+    // Condition tables come from filters, which are not compiled yet.
+    context->setErrorForSymbol(kErrorNotYetSupported, L"collection condition", &symbol);
+    out.release();
+    return;
+  }
+  const ValueArray& items = *held.array;
+  const SubscriptIndex index = readSubscriptIndex(popped);
+  const std::int32_t r = index.position.value_or(0);
+  if (popped.kind > kind::number || r == 0 || r < -items.rows || r > items.rows) {
+    context->setErrorForSymbol(kErrorCollectionIndexMisused, symbol.name.c_str(), &symbol);
+    out.release();
+    return;
+  }
+  copyArrayRow(items, r > 0 ? r - 1 : items.rows + r, out);
+  out.declaredType = held.declaredType;
 }
 
 void CEvaluator::select(EvalStack& /*stack*/, Symbol* symbol, Value& out) {
-  notSupported(*context, symbol, out);
+  // Selections evaluate filter predicates, which are not compiled yet.
+  context->setErrorForSymbol(kErrorNotYetSupported, L"selection", symbol);
+  out.setError(errorvalue::na);
 }
 
 }  // namespace kelvo

@@ -126,6 +126,10 @@ class CFormulaCompiler {
   std::uint32_t options = 0;
   std::uint8_t inRecursiveLambda = 0;  // IF compiles to jumps, LET is refused
   std::uint8_t inFunctionObject = 0;   // the rewriter takes no calls over
+  // Model runs: names resolve through the context's ReferenceNamer (no
+  // workbook), a name that resolves to nothing records error 14, and
+  // INDIRECT and OFFSET record error 39.
+  bool modelNames = false;
   std::int32_t bookOverride = -1;      // negative: the statement's own book
   std::int32_t sheetOverride = -1;
 
@@ -182,6 +186,9 @@ class CFormulaCompiler {
   void recordReferenceText(const Symbol& symbol);
   void registerRangeCells(Symbol& symbol);
   void registerRangeInputs(Symbol& symbol);
+  // The symbol of a model name, through the ReferenceNamer; null after
+  // error 14 for a name the namer made empty.
+  Symbol* resolveModelName(const std::wstring& text);
   // Whether a reference's symbol reads as the constant zero.
   bool isConstantZero(const Symbol& symbol) const;
   // Adds the symbol to the statement's dependencies and to those of the

@@ -139,6 +139,10 @@ TypeCode CFormulaCompiler::compileCall() {
   if (statement && (CFunctionTable::isDistributionFunction(id) || CFunctionTable::isParameterFunction(id) ||
                     CFunctionTable::isTimeSeriesFunction(id) || CFunctionTable::isBoxedDefinition(id)))
     call.record = statement->popBoundRange();
+  if (modelNames && (id == kIndirect || id == kOffset)) {
+    fail(kErrorUnsupportedFunction, registered);
+    return kTypeFailed;
+  }
   CallDepths depths(*this, id);
   if (CFunctionTable::needsCallMarker(id)) emit(OpArrayContext);
 
@@ -575,6 +579,10 @@ TypeCode CFormulaCompiler::compileIndexedName() {
       if (s && s->id > lastId && context->model->bindInputs(s->value)) s->flags |= kVolatileFlag;
     }
   }
+  if (!s && modelNames) {
+    s = resolveModelName(indexed);
+    if (!s) return kTypeFailed;
+  }
   if (!s) {
     fail(kErrorUnknownName, indexed);
     return kTypeFailed;
@@ -615,7 +623,9 @@ TypeCode CFormulaCompiler::compileIndexedName() {
     fail(kErrorMissingRightParen);
     return kTypeFailed;
   }
-  if (count != (twoIndexes ? 2 : 1)) {
+  // A table with a declared type takes its own subscripts (a row of a
+  // collection, a condition), which the evaluator checks.
+  if (!s->value.declaredType && count != (twoIndexes ? 2 : 1)) {
     fail(kErrorIndexMisused, indexed);
     return kTypeFailed;
   }

@@ -30,6 +30,7 @@
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -458,6 +459,9 @@ TypeCode CFormulaCompiler::reference() {
       bool found = false;
       s = link->resolveReference(book, sheet, referenceText, found, dimensionMode ? L"d" : nullptr);
       if (s && s->id > lastId) noteNewReferenceSymbol(*s);
+    } else if (modelNames) {
+      s = resolveModelName(referenceText);
+      if (!s) return kTypeFailed;
     }
     if (s && context->sourceMode == 2 && token->innerBlank) recordReferenceText(*s);
     if (s && registering && registerCells && paramCallDepth == 0 && sourceCallDepth == 0) {
@@ -481,6 +485,20 @@ TypeCode CFormulaCompiler::reference() {
   }
   next();
   return static_cast<TypeCode>(s->value.kind);
+}
+
+Symbol* CFormulaCompiler::resolveModelName(const std::wstring& text) {
+  ReferenceNamer* namer = context->referenceNamer.get();
+  const std::int32_t lastId = symbols->lastId;
+  bool found = false;
+  Symbol* s = namer ? namer->resolveReference(referenceSheet(), text, &found, nullptr, false) : nullptr;
+  const bool madeEmpty = s && s->id > lastId && !s->value.location && !s->definition &&
+                         s->value.kind == kind::empty && !s->value.binding;
+  if (!s || madeEmpty) {
+    fail(kErrorUnknownName, text);
+    return nullptr;
+  }
+  return s;
 }
 
 // --- Registering referenced cells with the model ------------------------------------------

@@ -1,14 +1,18 @@
 #pragma once
-// The formula compiler of a Kelvo model run: the twin of CFormulaCompiler
-// that needs no workbook. The function objects compile their blocks with it
-// when the context holds no CFormulaCompiler. It is not built yet: a
-// context never holds one, and its operation records that it is not
-// supported.
+// The formula compiler of a Kelvo model run. It needs no workbook: it
+// parses the grammar of CFormulaCompiler with names resolved through the
+// context's ReferenceNamer (a name that resolves to nothing records error
+// 14; INDIRECT and OFFSET record error 39), compiles the preprocessor
+// formulas of the model depth first through their dependencies after the
+// reader has read them, and compiles the expressions of the function
+// objects in their scopes when the context holds no CFormulaCompiler.
 
 #include <cstdint>
+#include <memory>
 
 namespace kelvo {
 
+class CFormulaCompiler;
 class CodeBlock;
 class Context;
 class FunctionFrame;
@@ -16,15 +20,33 @@ class Symbol;
 
 class CFunObjCompiler {
  public:
-  explicit CFunObjCompiler(Context* context) : context(context) {}
+  // Clears the context's error state and makes what the compiler needs and
+  // the context lacks: the declared-type set, the function table and the
+  // symbol table. The context gets no workbook link.
+  explicit CFunObjCompiler(Context* context);
+  ~CFunObjCompiler();
+  CFunObjCompiler(const CFunObjCompiler&) = delete;
+  CFunObjCompiler& operator=(const CFunObjCompiler&) = delete;
 
-  // Compiles one expression of a function object in its scope. Not built
-  // yet: records error 64 and gives false.
+  // Compiles the formula of every preprocessor formula of the context in
+  // list order, each with its dependencies first; a dependency being
+  // compiled records error 23 at its model line. Then the symbol table's id
+  // array is rebuilt and the user functions indexed. True without error.
+  bool compileAll();
+
+  // Compiles one expression of a function object in its scope.
   bool compileScopedExpression(CodeBlock* expression, FunctionFrame* scope, Symbol* owner);
 
   Context* context;  // not owned
   std::uint8_t inFunctionObject = 0;
   std::uint8_t inRecursiveLambda = 0;
+
+ private:
+  // The grammar shared with workbook formulas, in its model-name mode;
+  // made on first use, once the reader has set up the names.
+  CFormulaCompiler& compiler();
+
+  std::unique_ptr<CFormulaCompiler> compiler_;
 };
 
 }  // namespace kelvo

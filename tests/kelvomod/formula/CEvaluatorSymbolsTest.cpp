@@ -1,0 +1,110 @@
+#include "CompilerFixture.h"
+
+#include "kelvomod/formula/TypeDef.h"
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace kelvo;
+using kelvo::test::CompilerFixture;
+
+namespace {
+
+// A sheet-1 range of rows first..last in one column.
+std::unique_ptr<CellLocation> columnRange(std::int32_t first, std::int32_t last, std::int32_t column) {
+  auto range = std::make_unique<CellLocation>();
+  range->sheet = 1;
+  range->row = first;
+  range->lastRow = last;
+  range->column = range->lastColumn = column;
+  return range;
+}
+
+TEST(CEvaluatorSymbols, AnArrayResultInALocatedCellSpills) {
+  CompilerFixture f;
+  Symbol& s = f.cell(L"C3", 3, 3, L"={1,2;3,4;5,6}");
+  ASSERT_TRUE(f.compile(s));
+  ASSERT_NE(f.context.evaluator->computeSymbol(&s, nullptr, true), nullptr);
+  EXPECT_EQ(s.value.number, 1);
+  ASSERT_NE(s.value.linked, nullptr);
+  ASSERT_EQ(s.value.linked->kind, kind::array);
+  EXPECT_EQ(s.value.linked->array->rows, 3);
+  EXPECT_EQ(s.value.linked->array->columns, 2);
+  EXPECT_EQ(s.value.linked->array->at(2, 1).number, 6);
+  EXPECT_EQ(s.value.linked->location->lastRow, 5);
+  EXPECT_EQ(s.value.linked->location->lastColumn, 4);
+}
+
+TEST(CEvaluatorSymbols, AScalarFillsEveryCellOfABlock) {
+  CompilerFixture f;
+  Symbol& block = f.statement(L"=7", L"block");
+  ASSERT_TRUE(block.value.makeArray(3, 1));
+  block.value.location = columnRange(2, 4, 2);
+  ASSERT_TRUE(f.compile(block));
+  ASSERT_NE(f.context.evaluator->computeSymbol(&block, nullptr, true), nullptr);
+  for (std::int32_t r = 0; r < 3; ++r) EXPECT_EQ(block.value.array->at(r, 0).number, 7) << r;
+}
+
+TEST(CEvaluatorSymbols, PrecedentsComeFirstAndCirclesAreRefused) {
+  CompilerFixture f;
+  f.context.modelTextMode = true;
+  // Names as the compiler qualifies them without a workbook.
+  Symbol& a = f.statement(L"=b*2", L"s0!a");
+  Symbol& b = f.statement(L"=5", L"s0!b");
+  ASSERT_TRUE(f.compile(a));
+  ASSERT_TRUE(f.compile(b));
+  ASSERT_TRUE(f.context.evaluator->evaluateSymbol(&a, true, false));
+  EXPECT_EQ(a.value.number, 10);
+  EXPECT_EQ(b.value.number, 5);
+
+  // A circle made after compiling: a reads b, b reads a.
+  b.list.append(&a, true);
+  a.changed = b.changed = 0;
+  EXPECT_FALSE(f.context.evaluator->evaluateSymbol(&a, true, false));
+  EXPECT_EQ(f.firstError(), kErrorCircularReference);
+  EXPECT_EQ(f.detail(), L"s0!a");
+  EXPECT_EQ(a.visiting, 0);
+  EXPECT_EQ(b.visiting, 0);
+}
+
+TEST(CEvaluatorSymbols, CollectionRowsCountFromEitherEnd) {
+  TypeDef rows(L"rows");
+  rows.isCollection = true;
+  rows.components.push_back(std::make_unique<TypeDef>(L"x"));
+  rows.components.push_back(std::make_unique<TypeDef>(L"y"));
+  struct Case {
+    const wchar_t* formula;
+    ErrorCode error;
+    double first;
+  };
+  const Case cases[] = {
+      {L"=t[1]", kNoError, 1}, {L"=t[-1]", kNoError, 5}, {L"=t[-3]", kNoError, 1},
+      {L"=t[0]", kErrorCollectionIndexMisused, 0}, {L"=t[4]", kErrorCollectionIndexMisused, 0},
+      {L"=t[-4]", kErrorCollectionIndexMisused, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::wstring(c.formula));
+    CompilerFixture f;
+    f.context.modelTextMode = true;
+    Symbol& t = f.statement(L"", L"t");
+    t.definition.reset();
+    ASSERT_TRUE(t.value.makeArray(3, 2));
+    for (std::int32_t r = 0; r < 3; ++r)
+      for (std::int32_t col = 0; col < 2; ++col) t.value.array->at(r, col).setNumber(2 * r + col + 1);
+    t.value.declaredType = &rows;
+    const Value& v = f.evaluate(c.formula);
+    EXPECT_EQ(f.firstError(), c.error);
+    if (c.error != kNoError) continue;
+    ASSERT_EQ(v.kind, kind::array);
+    EXPECT_EQ(v.array->rows, 1);
+    EXPECT_EQ(v.array->columns, 2);
+    EXPECT_EQ(v.array->at(0, 0).number, c.first);
+  }
+}
+
+}  // namespace
