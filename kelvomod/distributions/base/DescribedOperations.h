@@ -6,12 +6,17 @@
 
 #include "kelvomod/distributions/base/DistDescriptor.h"
 
-#define KELVO_DESCRIBED_OPERATIONS(Class, descriptor)                                         \
+// A class whose parameter codes differ from its descriptor's list defines
+// paramCodes itself beside KELVO_DESCRIBED_OPERATIONS_BUT_CODES.
+#define KELVO_DESCRIBED_OPERATIONS_BUT_CODES(Class, descriptor)                                \
   void Class::displayName(std::wstring* out) const { writeText(descriptor.displayName, out); } \
   void Class::functionName(std::wstring* out) const { writeText(descriptor.functionName, out); } \
   void Class::helpText(std::wstring* out) const { writeText(descriptor.helpText, out); }       \
-  void Class::paramCodes(ParamCode* out) const { writeParamCodes(descriptor, out); }           \
   void Class::paramNames(std::wstring* out) const { writeParamNames(descriptor, out); }        \
   void Class::paramSymbols(std::wstring* out) const { writeParamSymbols(descriptor, out); }    \
   void Class::paramLowerBounds(double* out) const { writeParamLeast(descriptor, out); }        \
   void Class::paramUpperBounds(double* out) const { writeParamGreatest(descriptor, out); }
+
+#define KELVO_DESCRIBED_OPERATIONS(Class, descriptor)                                \
+  KELVO_DESCRIBED_OPERATIONS_BUT_CODES(Class, descriptor)                            \
+  void Class::paramCodes(ParamCode* out) const { writeParamCodes(descriptor, out); }

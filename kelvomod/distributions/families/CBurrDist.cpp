@@ -1,8 +1,10 @@
 #include "kelvomod/distributions/families/CBurrDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/distributions/families/RawMomentShape.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 
 #include <cmath>
@@ -80,13 +82,7 @@ void CBurrDist::setup(double mValue, double betaValue, double cValue, double kVa
 
 void CBurrDist::deriveParams() { supportLower = m; }
 
-void CBurrDist::displayName(std::wstring* out) const {
-  writeText(kBurrDescriptor.displayName, out);
-}
-void CBurrDist::functionName(std::wstring* out) const {
-  writeText(kBurrDescriptor.functionName, out);
-}
-void CBurrDist::helpText(std::wstring* out) const { writeText(kBurrDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CBurrDist, kBurrDescriptor)
 
 void CBurrDist::formulaText(std::wstring* out) const {
   const double params[] = {m, beta, c, k};
@@ -109,12 +105,6 @@ void CBurrDist::setParams(const double* in) {
   k = in[3];
   deriveParams();
 }
-
-void CBurrDist::paramCodes(ParamCode* out) const { writeParamCodes(kBurrDescriptor, out); }
-void CBurrDist::paramNames(std::wstring* out) const { writeParamNames(kBurrDescriptor, out); }
-void CBurrDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kBurrDescriptor, out); }
-void CBurrDist::paramLowerBounds(double* out) const { writeParamLeast(kBurrDescriptor, out); }
-void CBurrDist::paramUpperBounds(double* out) const { writeParamGreatest(kBurrDescriptor, out); }
 
 bool CBurrDist::isValid() const {
   return std::isfinite(m) && std::isfinite(beta) && beta > 0.0 && std::isfinite(c) && c > 0.0 &&
@@ -158,7 +148,7 @@ double CBurrDist::cdf(double x) const {
 
 double CBurrDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(BurrMath{5, m, beta, c, k, 1}, p);
+  return recordQuantileValue(BurrMath{5, m, beta, c, k, 1}, p);
 }
 
 double CBurrDist::sample(double u) {

@@ -1,7 +1,10 @@
 #include "kelvomod/distributions/families/CCauchyDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 
@@ -80,13 +83,7 @@ void CCauchyDist::setup(double muValue, double sValue) {
   s = sValue;
 }
 
-void CCauchyDist::displayName(std::wstring* out) const {
-  writeText(kCauchyDescriptor.displayName, out);
-}
-void CCauchyDist::functionName(std::wstring* out) const {
-  writeText(kCauchyDescriptor.functionName, out);
-}
-void CCauchyDist::helpText(std::wstring* out) const { writeText(kCauchyDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CCauchyDist, kCauchyDescriptor)
 
 void CCauchyDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, s};
@@ -104,16 +101,6 @@ void CCauchyDist::setParams(const double* in) {
   mu = in[0];
   s = in[1];
   deriveParams();
-}
-
-void CCauchyDist::paramCodes(ParamCode* out) const { writeParamCodes(kCauchyDescriptor, out); }
-void CCauchyDist::paramNames(std::wstring* out) const { writeParamNames(kCauchyDescriptor, out); }
-void CCauchyDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kCauchyDescriptor, out);
-}
-void CCauchyDist::paramLowerBounds(double* out) const { writeParamLeast(kCauchyDescriptor, out); }
-void CCauchyDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kCauchyDescriptor, out);
 }
 
 bool CCauchyDist::isValid() const {
@@ -137,14 +124,14 @@ double CCauchyDist::cdf(double x) const {
 
 double CCauchyDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(CauchyMath{3, mu, s, 1}, p);
+  return recordQuantileValue(CauchyMath{3, mu, s, 1}, p);
 }
 
 // The scale of a Cauchy distribution centred at 0, by fixed-point iteration
 // from the quartiles; false, the parameters unchanged, when it does not
 // settle in 1000 steps.
 bool CCauchyDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   const double q1 = trialPercentile(nullptr, count, values, 0.25, false);
   const double q3 = trialPercentile(nullptr, count, values, 0.75, false);
   double g = (std::fabs(q1) + std::fabs(q3)) / 2.0;

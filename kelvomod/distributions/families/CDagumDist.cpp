@@ -1,8 +1,10 @@
 #include "kelvomod/distributions/families/CDagumDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/distributions/families/RawMomentShape.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 
 #include <cmath>
@@ -83,13 +85,7 @@ void CDagumDist::setup(double mValue, double betaValue, double aValue, double pV
 
 void CDagumDist::deriveParams() { supportLower = m; }
 
-void CDagumDist::displayName(std::wstring* out) const {
-  writeText(kDagumDescriptor.displayName, out);
-}
-void CDagumDist::functionName(std::wstring* out) const {
-  writeText(kDagumDescriptor.functionName, out);
-}
-void CDagumDist::helpText(std::wstring* out) const { writeText(kDagumDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CDagumDist, kDagumDescriptor)
 
 void CDagumDist::formulaText(std::wstring* out) const {
   const double params[] = {m, beta, a, p};
@@ -112,12 +108,6 @@ void CDagumDist::setParams(const double* in) {
   p = in[3];
   deriveParams();
 }
-
-void CDagumDist::paramCodes(ParamCode* out) const { writeParamCodes(kDagumDescriptor, out); }
-void CDagumDist::paramNames(std::wstring* out) const { writeParamNames(kDagumDescriptor, out); }
-void CDagumDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kDagumDescriptor, out); }
-void CDagumDist::paramLowerBounds(double* out) const { writeParamLeast(kDagumDescriptor, out); }
-void CDagumDist::paramUpperBounds(double* out) const { writeParamGreatest(kDagumDescriptor, out); }
 
 bool CDagumDist::isValid() const {
   return std::isfinite(m) && std::isfinite(beta) && beta > 0.0 && std::isfinite(a) && a > 0.0 &&
@@ -161,7 +151,7 @@ double CDagumDist::cdf(double x) const {
 
 double CDagumDist::inverseCdf(double u) const {
   if (!(u >= 0.0 && u <= 1.0)) return kNaN;
-  return recordQuantile(DagumMath{5, m, beta, a, p, 1}, u);
+  return recordQuantileValue(DagumMath{5, m, beta, a, p, 1}, u);
 }
 
 double CDagumDist::sample(double u) {

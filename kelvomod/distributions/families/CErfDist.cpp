@@ -1,7 +1,9 @@
 #include "kelvomod/distributions/families/CErfDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/base/NormalMath.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
@@ -58,11 +60,7 @@ void CErfDist::setup(double hValue) {
   h = hValue;
 }
 
-void CErfDist::displayName(std::wstring* out) const { writeText(kErfDescriptor.displayName, out); }
-void CErfDist::functionName(std::wstring* out) const {
-  writeText(kErfDescriptor.functionName, out);
-}
-void CErfDist::helpText(std::wstring* out) const { writeText(kErfDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CErfDist, kErfDescriptor)
 
 void CErfDist::formulaText(std::wstring* out) const {
   const double params[] = {h};
@@ -79,12 +77,6 @@ void CErfDist::setParams(const double* in) {
   h = in[0];
   deriveParams();
 }
-
-void CErfDist::paramCodes(ParamCode* out) const { writeParamCodes(kErfDescriptor, out); }
-void CErfDist::paramNames(std::wstring* out) const { writeParamNames(kErfDescriptor, out); }
-void CErfDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kErfDescriptor, out); }
-void CErfDist::paramLowerBounds(double* out) const { writeParamLeast(kErfDescriptor, out); }
-void CErfDist::paramUpperBounds(double* out) const { writeParamGreatest(kErfDescriptor, out); }
 
 bool CErfDist::isValid() const { return std::isfinite(h) && h > 0.0; }
 
@@ -107,7 +99,7 @@ double CErfDist::inverseCdf(double p) const {
 }
 
 bool CErfDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   const double v = trialVariance(nullptr, count, values, false) * (count - 1) / count;
   h = std::sqrt(1.0 / (2.0 * v));
   return isValid();

@@ -1,7 +1,9 @@
 #include "kelvomod/distributions/families/CFatigueDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
@@ -100,15 +102,7 @@ void CFatigueDist::setup(double locValue, double betaValue, double alphaValue) {
   alpha = alphaValue;
 }
 
-void CFatigueDist::displayName(std::wstring* out) const {
-  writeText(kFatigueDescriptor.displayName, out);
-}
-void CFatigueDist::functionName(std::wstring* out) const {
-  writeText(kFatigueDescriptor.functionName, out);
-}
-void CFatigueDist::helpText(std::wstring* out) const {
-  writeText(kFatigueDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CFatigueDist, kFatigueDescriptor)
 
 void CFatigueDist::formulaText(std::wstring* out) const {
   const double params[] = {loc, beta, alpha};
@@ -128,16 +122,6 @@ void CFatigueDist::setParams(const double* in) {
   beta = in[1];
   alpha = in[2];
   deriveParams();
-}
-
-void CFatigueDist::paramCodes(ParamCode* out) const { writeParamCodes(kFatigueDescriptor, out); }
-void CFatigueDist::paramNames(std::wstring* out) const { writeParamNames(kFatigueDescriptor, out); }
-void CFatigueDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kFatigueDescriptor, out);
-}
-void CFatigueDist::paramLowerBounds(double* out) const { writeParamLeast(kFatigueDescriptor, out); }
-void CFatigueDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kFatigueDescriptor, out);
 }
 
 bool CFatigueDist::isValid() const {
@@ -171,7 +155,7 @@ double CFatigueDist::cdf(double x) const {
 
 double CFatigueDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(FatigueMath{4, loc, beta, alpha, 1}, p);
+  return recordQuantileValue(FatigueMath{4, loc, beta, alpha, 1}, p);
 }
 
 double CFatigueDist::sample(double u) {

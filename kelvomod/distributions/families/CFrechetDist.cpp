@@ -1,8 +1,10 @@
 #include "kelvomod/distributions/families/CFrechetDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/distributions/families/RawMomentShape.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 
 #include <cmath>
@@ -99,15 +101,7 @@ void CFrechetDist::setup(double mValue, double betaValue, double alphaValue) {
   alpha = alphaValue;
 }
 
-void CFrechetDist::displayName(std::wstring* out) const {
-  writeText(kFrechetDescriptor.displayName, out);
-}
-void CFrechetDist::functionName(std::wstring* out) const {
-  writeText(kFrechetDescriptor.functionName, out);
-}
-void CFrechetDist::helpText(std::wstring* out) const {
-  writeText(kFrechetDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CFrechetDist, kFrechetDescriptor)
 
 void CFrechetDist::formulaText(std::wstring* out) const {
   const double params[] = {m, beta, alpha};
@@ -127,16 +121,6 @@ void CFrechetDist::setParams(const double* in) {
   beta = in[1];
   alpha = in[2];
   deriveParams();
-}
-
-void CFrechetDist::paramCodes(ParamCode* out) const { writeParamCodes(kFrechetDescriptor, out); }
-void CFrechetDist::paramNames(std::wstring* out) const { writeParamNames(kFrechetDescriptor, out); }
-void CFrechetDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kFrechetDescriptor, out);
-}
-void CFrechetDist::paramLowerBounds(double* out) const { writeParamLeast(kFrechetDescriptor, out); }
-void CFrechetDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kFrechetDescriptor, out);
 }
 
 bool CFrechetDist::isValid() const {
@@ -173,7 +157,7 @@ double CFrechetDist::cdf(double x) const {
 
 double CFrechetDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(FrechetMath{4, m, beta, alpha, 1}, p);
+  return recordQuantileValue(FrechetMath{4, m, beta, alpha, 1}, p);
 }
 
 double CFrechetDist::sample(double u) {

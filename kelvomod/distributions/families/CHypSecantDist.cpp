@@ -1,7 +1,9 @@
 #include "kelvomod/distributions/families/CHypSecantDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/Elementary.h"
 
 #include <cmath>
@@ -76,15 +78,7 @@ void CHypSecantDist::setup(double muValue, double sValue) {
   s = sValue;
 }
 
-void CHypSecantDist::displayName(std::wstring* out) const {
-  writeText(kHypSecantDescriptor.displayName, out);
-}
-void CHypSecantDist::functionName(std::wstring* out) const {
-  writeText(kHypSecantDescriptor.functionName, out);
-}
-void CHypSecantDist::helpText(std::wstring* out) const {
-  writeText(kHypSecantDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CHypSecantDist, kHypSecantDescriptor)
 
 void CHypSecantDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, s};
@@ -102,22 +96,6 @@ void CHypSecantDist::setParams(const double* in) {
   mu = in[0];
   s = in[1];
   deriveParams();
-}
-
-void CHypSecantDist::paramCodes(ParamCode* out) const {
-  writeParamCodes(kHypSecantDescriptor, out);
-}
-void CHypSecantDist::paramNames(std::wstring* out) const {
-  writeParamNames(kHypSecantDescriptor, out);
-}
-void CHypSecantDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kHypSecantDescriptor, out);
-}
-void CHypSecantDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kHypSecantDescriptor, out);
-}
-void CHypSecantDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kHypSecantDescriptor, out);
 }
 
 bool CHypSecantDist::isValid() const { return std::isfinite(mu) && std::isfinite(s) && s > 0.0; }
@@ -139,7 +117,7 @@ double CHypSecantDist::cdf(double x) const {
 
 double CHypSecantDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(HypSecantMath{3, mu, s, 1}, p);
+  return recordQuantileValue(HypSecantMath{3, mu, s, 1}, p);
 }
 
 double CHypSecantDist::sample(double u) {

@@ -1,6 +1,8 @@
 #include "kelvomod/distributions/families/CInvGaussDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "kelvomod/numeric/special/InverseGaussianHelpers.h"
@@ -68,15 +70,7 @@ void CInvGaussDist::setup(double muValue, double lambdaValue) {
   lambda = lambdaValue;
 }
 
-void CInvGaussDist::displayName(std::wstring* out) const {
-  writeText(kInvGaussDescriptor.displayName, out);
-}
-void CInvGaussDist::functionName(std::wstring* out) const {
-  writeText(kInvGaussDescriptor.functionName, out);
-}
-void CInvGaussDist::helpText(std::wstring* out) const {
-  writeText(kInvGaussDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CInvGaussDist, kInvGaussDescriptor)
 
 void CInvGaussDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, lambda};
@@ -94,20 +88,6 @@ void CInvGaussDist::setParams(const double* in) {
   mu = in[0];
   lambda = in[1];
   deriveParams();
-}
-
-void CInvGaussDist::paramCodes(ParamCode* out) const { writeParamCodes(kInvGaussDescriptor, out); }
-void CInvGaussDist::paramNames(std::wstring* out) const {
-  writeParamNames(kInvGaussDescriptor, out);
-}
-void CInvGaussDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kInvGaussDescriptor, out);
-}
-void CInvGaussDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kInvGaussDescriptor, out);
-}
-void CInvGaussDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kInvGaussDescriptor, out);
 }
 
 bool CInvGaussDist::isValid() const {
@@ -146,7 +126,7 @@ double CInvGaussDist::inverseCdf(double p) const {
 }
 
 bool CInvGaussDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   mu = trialMean(nullptr, count, values, false);
   double sum = 0.0;
   for (std::int32_t i = 1; i <= count; ++i) sum += 1.0 / values[i] - 1.0 / mu;

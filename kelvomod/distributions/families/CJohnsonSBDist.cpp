@@ -1,7 +1,9 @@
 #include "kelvomod/distributions/families/CJohnsonSBDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
@@ -111,15 +113,7 @@ void CJohnsonSBDist::deriveParams() {
   supportUpper = max;
 }
 
-void CJohnsonSBDist::displayName(std::wstring* out) const {
-  writeText(kJohnsonSBDescriptor.displayName, out);
-}
-void CJohnsonSBDist::functionName(std::wstring* out) const {
-  writeText(kJohnsonSBDescriptor.functionName, out);
-}
-void CJohnsonSBDist::helpText(std::wstring* out) const {
-  writeText(kJohnsonSBDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CJohnsonSBDist, kJohnsonSBDescriptor)
 
 void CJohnsonSBDist::formulaText(std::wstring* out) const {
   const double params[] = {gamma, delta, min, max};
@@ -141,22 +135,6 @@ void CJohnsonSBDist::setParams(const double* in) {
   min = in[2];
   max = in[3];
   deriveParams();
-}
-
-void CJohnsonSBDist::paramCodes(ParamCode* out) const {
-  writeParamCodes(kJohnsonSBDescriptor, out);
-}
-void CJohnsonSBDist::paramNames(std::wstring* out) const {
-  writeParamNames(kJohnsonSBDescriptor, out);
-}
-void CJohnsonSBDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kJohnsonSBDescriptor, out);
-}
-void CJohnsonSBDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kJohnsonSBDescriptor, out);
-}
-void CJohnsonSBDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kJohnsonSBDescriptor, out);
 }
 
 bool CJohnsonSBDist::isValid() const {
@@ -182,7 +160,7 @@ double CJohnsonSBDist::cdf(double x) const {
 
 double CJohnsonSBDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(JohnsonSBMath{5, gamma, delta, min, max, 1}, p);
+  return recordQuantileValue(JohnsonSBMath{5, gamma, delta, min, max, 1}, p);
 }
 
 double CJohnsonSBDist::sample(double u) {

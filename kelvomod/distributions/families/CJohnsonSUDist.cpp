@@ -1,7 +1,9 @@
 #include "kelvomod/distributions/families/CJohnsonSUDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
@@ -99,15 +101,7 @@ void CJohnsonSUDist::setup(double gammaValue, double deltaValue, double xiValue,
   lambda = lambdaValue;
 }
 
-void CJohnsonSUDist::displayName(std::wstring* out) const {
-  writeText(kJohnsonSUDescriptor.displayName, out);
-}
-void CJohnsonSUDist::functionName(std::wstring* out) const {
-  writeText(kJohnsonSUDescriptor.functionName, out);
-}
-void CJohnsonSUDist::helpText(std::wstring* out) const {
-  writeText(kJohnsonSUDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CJohnsonSUDist, kJohnsonSUDescriptor)
 
 void CJohnsonSUDist::formulaText(std::wstring* out) const {
   const double params[] = {gamma, delta, xi, lambda};
@@ -129,22 +123,6 @@ void CJohnsonSUDist::setParams(const double* in) {
   xi = in[2];
   lambda = in[3];
   deriveParams();
-}
-
-void CJohnsonSUDist::paramCodes(ParamCode* out) const {
-  writeParamCodes(kJohnsonSUDescriptor, out);
-}
-void CJohnsonSUDist::paramNames(std::wstring* out) const {
-  writeParamNames(kJohnsonSUDescriptor, out);
-}
-void CJohnsonSUDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kJohnsonSUDescriptor, out);
-}
-void CJohnsonSUDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kJohnsonSUDescriptor, out);
-}
-void CJohnsonSUDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kJohnsonSUDescriptor, out);
 }
 
 bool CJohnsonSUDist::isValid() const {
@@ -189,7 +167,7 @@ double CJohnsonSUDist::cdf(double x) const {
 
 double CJohnsonSUDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(JohnsonSUMath{5, gamma, delta, xi, lambda, 1}, p);
+  return recordQuantileValue(JohnsonSUMath{5, gamma, delta, xi, lambda, 1}, p);
 }
 
 double CJohnsonSUDist::sample(double u) {

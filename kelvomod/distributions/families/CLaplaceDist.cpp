@@ -1,7 +1,10 @@
 #include "kelvomod/distributions/families/CLaplaceDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 
 #include <cmath>
 
@@ -66,15 +69,7 @@ void CLaplaceDist::setup(double muValue, double sValue) {
   s = sValue;
 }
 
-void CLaplaceDist::displayName(std::wstring* out) const {
-  writeText(kLaplaceDescriptor.displayName, out);
-}
-void CLaplaceDist::functionName(std::wstring* out) const {
-  writeText(kLaplaceDescriptor.functionName, out);
-}
-void CLaplaceDist::helpText(std::wstring* out) const {
-  writeText(kLaplaceDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CLaplaceDist, kLaplaceDescriptor)
 
 void CLaplaceDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, s};
@@ -92,16 +87,6 @@ void CLaplaceDist::setParams(const double* in) {
   mu = in[0];
   s = in[1];
   deriveParams();
-}
-
-void CLaplaceDist::paramCodes(ParamCode* out) const { writeParamCodes(kLaplaceDescriptor, out); }
-void CLaplaceDist::paramNames(std::wstring* out) const { writeParamNames(kLaplaceDescriptor, out); }
-void CLaplaceDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kLaplaceDescriptor, out);
-}
-void CLaplaceDist::paramLowerBounds(double* out) const { writeParamLeast(kLaplaceDescriptor, out); }
-void CLaplaceDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kLaplaceDescriptor, out);
 }
 
 bool CLaplaceDist::isValid() const {
@@ -124,12 +109,12 @@ double CLaplaceDist::cdf(double x) const {
 }
 
 double CLaplaceDist::inverseCdf(double p) const {
-  return recordQuantile(LaplaceMath{3, mu, s, 1}, p);
+  return recordQuantileValue(LaplaceMath{3, mu, s, 1}, p);
 }
 
 // The location stays at 0; the scale is the mean absolute value.
 bool CLaplaceDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   double sum = 0.0;
   for (std::int32_t i = 1; i <= count; ++i) sum += std::fabs(values[i]);
   mu = 0.0;

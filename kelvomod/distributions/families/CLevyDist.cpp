@@ -1,7 +1,9 @@
 #include "kelvomod/distributions/families/CLevyDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
 
@@ -81,13 +83,7 @@ void CLevyDist::setup(double locValue, double cValue) {
 
 void CLevyDist::deriveParams() { supportLower = loc; }
 
-void CLevyDist::displayName(std::wstring* out) const {
-  writeText(kLevyDescriptor.displayName, out);
-}
-void CLevyDist::functionName(std::wstring* out) const {
-  writeText(kLevyDescriptor.functionName, out);
-}
-void CLevyDist::helpText(std::wstring* out) const { writeText(kLevyDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CLevyDist, kLevyDescriptor)
 
 void CLevyDist::formulaText(std::wstring* out) const {
   const double params[] = {loc, c};
@@ -107,12 +103,6 @@ void CLevyDist::setParams(const double* in) {
   deriveParams();
 }
 
-void CLevyDist::paramCodes(ParamCode* out) const { writeParamCodes(kLevyDescriptor, out); }
-void CLevyDist::paramNames(std::wstring* out) const { writeParamNames(kLevyDescriptor, out); }
-void CLevyDist::paramSymbols(std::wstring* out) const { writeParamSymbols(kLevyDescriptor, out); }
-void CLevyDist::paramLowerBounds(double* out) const { writeParamLeast(kLevyDescriptor, out); }
-void CLevyDist::paramUpperBounds(double* out) const { writeParamGreatest(kLevyDescriptor, out); }
-
 bool CLevyDist::isValid() const { return std::isfinite(loc) && std::isfinite(c) && c > 0.0; }
 
 double CLevyDist::mean() const { return kNaN; }
@@ -130,7 +120,9 @@ double CLevyDist::cdf(double x) const {
   return probabilityInside(LevyMath{3, loc, c, 1}, supportLower, supportUpper, x);
 }
 
-double CLevyDist::inverseCdf(double p) const { return recordQuantile(LevyMath{3, loc, c, 1}, p); }
+double CLevyDist::inverseCdf(double p) const {
+  return recordQuantileValue(LevyMath{3, loc, c, 1}, p);
+}
 
 double CLevyDist::sample(double u) {
   return censored(generator->drawLevy(loc, c, truncLower, truncUpper, shift, u, false));

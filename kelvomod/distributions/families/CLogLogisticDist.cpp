@@ -1,7 +1,10 @@
 #include "kelvomod/distributions/families/CLogLogisticDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/distributions/special/OrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
@@ -104,15 +107,7 @@ void CLogLogisticDist::setup(double gammaValue, double betaValue, double alphaVa
 
 void CLogLogisticDist::deriveParams() { supportLower = gamma; }
 
-void CLogLogisticDist::displayName(std::wstring* out) const {
-  writeText(kLogLogisticDescriptor.displayName, out);
-}
-void CLogLogisticDist::functionName(std::wstring* out) const {
-  writeText(kLogLogisticDescriptor.functionName, out);
-}
-void CLogLogisticDist::helpText(std::wstring* out) const {
-  writeText(kLogLogisticDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CLogLogisticDist, kLogLogisticDescriptor)
 
 void CLogLogisticDist::formulaText(std::wstring* out) const {
   const double params[] = {gamma, beta, alpha};
@@ -132,22 +127,6 @@ void CLogLogisticDist::setParams(const double* in) {
   beta = in[1];
   alpha = in[2];
   deriveParams();
-}
-
-void CLogLogisticDist::paramCodes(ParamCode* out) const {
-  writeParamCodes(kLogLogisticDescriptor, out);
-}
-void CLogLogisticDist::paramNames(std::wstring* out) const {
-  writeParamNames(kLogLogisticDescriptor, out);
-}
-void CLogLogisticDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kLogLogisticDescriptor, out);
-}
-void CLogLogisticDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kLogLogisticDescriptor, out);
-}
-void CLogLogisticDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kLogLogisticDescriptor, out);
 }
 
 bool CLogLogisticDist::isValid() const {
@@ -195,13 +174,13 @@ double CLogLogisticDist::cdf(double x) const {
 }
 
 double CLogLogisticDist::inverseCdf(double p) const {
-  return recordQuantile(LogLogisticMath{4, gamma, beta, alpha, 1}, p);
+  return recordQuantileValue(LogLogisticMath{4, gamma, beta, alpha, 1}, p);
 }
 
 // Moments of the logarithm above a location just below the two smallest
 // values; false, the parameters unchanged, with fewer than two values.
 bool CLogLogisticDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values) || count < 2) return false;
+  if (!usableFitData(*this, count, values) || count < 2) return false;
   std::vector<double> work(values, values + count + 1);
   const double location = 2.0 * trialMin(nullptr, count, values, false) -
                           selectKth(2, count, work.data(), false, false);

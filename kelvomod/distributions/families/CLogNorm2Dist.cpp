@@ -1,6 +1,7 @@
 #include "kelvomod/distributions/families/CLogNorm2Dist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/CLogNormalDist.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 
@@ -48,15 +49,7 @@ void CLogNorm2Dist::setup(double muValue, double sigmaValue) {
   sigma = sigmaValue;
 }
 
-void CLogNorm2Dist::displayName(std::wstring* out) const {
-  writeText(kLogNorm2Descriptor.displayName, out);
-}
-void CLogNorm2Dist::functionName(std::wstring* out) const {
-  writeText(kLogNorm2Descriptor.functionName, out);
-}
-void CLogNorm2Dist::helpText(std::wstring* out) const {
-  writeText(kLogNorm2Descriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CLogNorm2Dist, kLogNorm2Descriptor)
 
 void CLogNorm2Dist::formulaText(std::wstring* out) const {
   const double params[] = {mu, sigma};
@@ -74,20 +67,6 @@ void CLogNorm2Dist::setParams(const double* in) {
   mu = in[0];
   sigma = in[1];
   deriveParams();
-}
-
-void CLogNorm2Dist::paramCodes(ParamCode* out) const { writeParamCodes(kLogNorm2Descriptor, out); }
-void CLogNorm2Dist::paramNames(std::wstring* out) const {
-  writeParamNames(kLogNorm2Descriptor, out);
-}
-void CLogNorm2Dist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kLogNorm2Descriptor, out);
-}
-void CLogNorm2Dist::paramLowerBounds(double* out) const {
-  writeParamLeast(kLogNorm2Descriptor, out);
-}
-void CLogNorm2Dist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kLogNorm2Descriptor, out);
 }
 
 bool CLogNorm2Dist::isValid() const {

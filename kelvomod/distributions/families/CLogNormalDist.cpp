@@ -1,7 +1,9 @@
 #include "kelvomod/distributions/families/CLogNormalDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/base/NormalMath.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
@@ -127,15 +129,7 @@ void CLogNormalDist::deriveParams() {
   sigma = std::sqrt(std::log((stdev * stdev + meanParam * meanParam) / (meanParam * meanParam)));
 }
 
-void CLogNormalDist::displayName(std::wstring* out) const {
-  writeText(kLogNormalDescriptor.displayName, out);
-}
-void CLogNormalDist::functionName(std::wstring* out) const {
-  writeText(kLogNormalDescriptor.functionName, out);
-}
-void CLogNormalDist::helpText(std::wstring* out) const {
-  writeText(kLogNormalDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CLogNormalDist, kLogNormalDescriptor)
 
 void CLogNormalDist::formulaText(std::wstring* out) const {
   const double params[] = {meanParam, stdev};
@@ -153,22 +147,6 @@ void CLogNormalDist::setParams(const double* in) {
   meanParam = in[0];
   stdev = in[1];
   deriveParams();
-}
-
-void CLogNormalDist::paramCodes(ParamCode* out) const {
-  writeParamCodes(kLogNormalDescriptor, out);
-}
-void CLogNormalDist::paramNames(std::wstring* out) const {
-  writeParamNames(kLogNormalDescriptor, out);
-}
-void CLogNormalDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kLogNormalDescriptor, out);
-}
-void CLogNormalDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kLogNormalDescriptor, out);
-}
-void CLogNormalDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kLogNormalDescriptor, out);
 }
 
 bool CLogNormalDist::isValid() const {
@@ -194,7 +172,7 @@ double CLogNormalDist::cdf(double x) const {
 double CLogNormalDist::inverseCdf(double p) const { return logNormalQuantile(mu, sigma, p); }
 
 bool CLogNormalDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   double sum = 0.0;
   for (std::int32_t i = 1; i <= count; ++i) sum += std::log(std::max(values[i], kFitLogFloor));
   const double logMean = sum / count;

@@ -1,7 +1,10 @@
 #include "kelvomod/distributions/families/CLogisticDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
 #include <cmath>
@@ -73,15 +76,7 @@ void CLogisticDist::setup(double muValue, double sValue) {
   s = sValue;
 }
 
-void CLogisticDist::displayName(std::wstring* out) const {
-  writeText(kLogisticDescriptor.displayName, out);
-}
-void CLogisticDist::functionName(std::wstring* out) const {
-  writeText(kLogisticDescriptor.functionName, out);
-}
-void CLogisticDist::helpText(std::wstring* out) const {
-  writeText(kLogisticDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CLogisticDist, kLogisticDescriptor)
 
 void CLogisticDist::formulaText(std::wstring* out) const {
   const double params[] = {mu, s};
@@ -99,20 +94,6 @@ void CLogisticDist::setParams(const double* in) {
   mu = in[0];
   s = in[1];
   deriveParams();
-}
-
-void CLogisticDist::paramCodes(ParamCode* out) const { writeParamCodes(kLogisticDescriptor, out); }
-void CLogisticDist::paramNames(std::wstring* out) const {
-  writeParamNames(kLogisticDescriptor, out);
-}
-void CLogisticDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kLogisticDescriptor, out);
-}
-void CLogisticDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kLogisticDescriptor, out);
-}
-void CLogisticDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kLogisticDescriptor, out);
 }
 
 bool CLogisticDist::isValid() const {
@@ -135,11 +116,11 @@ double CLogisticDist::cdf(double x) const {
 }
 
 double CLogisticDist::inverseCdf(double p) const {
-  return recordQuantile(LogisticMath{3, mu, s, 1}, p);
+  return recordQuantileValue(LogisticMath{3, mu, s, 1}, p);
 }
 
 bool CLogisticDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   mu = trialMean(nullptr, count, values, false);
   s = std::sqrt(3.0 * trialVariance(nullptr, count, values, false) / kLogisticPiSquared);
   return isValid();

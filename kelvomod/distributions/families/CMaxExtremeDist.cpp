@@ -1,8 +1,11 @@
 #include "kelvomod/distributions/families/CMaxExtremeDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/ExtremeValueMath.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 
 #include <cmath>
 
@@ -36,15 +39,7 @@ void CMaxExtremeDist::setup(double mValue, double sValue) {
   s = sValue;
 }
 
-void CMaxExtremeDist::displayName(std::wstring* out) const {
-  writeText(kMaxExtremeDescriptor.displayName, out);
-}
-void CMaxExtremeDist::functionName(std::wstring* out) const {
-  writeText(kMaxExtremeDescriptor.functionName, out);
-}
-void CMaxExtremeDist::helpText(std::wstring* out) const {
-  writeText(kMaxExtremeDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CMaxExtremeDist, kMaxExtremeDescriptor)
 
 void CMaxExtremeDist::formulaText(std::wstring* out) const {
   const double params[] = {m, s};
@@ -62,22 +57,6 @@ void CMaxExtremeDist::setParams(const double* in) {
   m = in[0];
   s = in[1];
   deriveParams();
-}
-
-void CMaxExtremeDist::paramCodes(ParamCode* out) const {
-  writeParamCodes(kMaxExtremeDescriptor, out);
-}
-void CMaxExtremeDist::paramNames(std::wstring* out) const {
-  writeParamNames(kMaxExtremeDescriptor, out);
-}
-void CMaxExtremeDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kMaxExtremeDescriptor, out);
-}
-void CMaxExtremeDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kMaxExtremeDescriptor, out);
-}
-void CMaxExtremeDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kMaxExtremeDescriptor, out);
 }
 
 bool CMaxExtremeDist::isValid() const {
@@ -100,11 +79,11 @@ double CMaxExtremeDist::cdf(double x) const {
 }
 
 double CMaxExtremeDist::inverseCdf(double p) const {
-  return recordQuantile(ExtremeValueMath{4, m, s, 0, 1}, p);
+  return recordQuantileValue(ExtremeValueMath{4, m, s, 0, 1}, p);
 }
 
 bool CMaxExtremeDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   fitExtremeValue(count, values, false, m, s);
   return isValid();
 }

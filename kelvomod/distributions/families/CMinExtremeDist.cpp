@@ -1,8 +1,11 @@
 #include "kelvomod/distributions/families/CMinExtremeDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/ExtremeValueMath.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 
 #include <cmath>
 
@@ -36,15 +39,7 @@ void CMinExtremeDist::setup(double mValue, double sValue) {
   s = sValue;
 }
 
-void CMinExtremeDist::displayName(std::wstring* out) const {
-  writeText(kMinExtremeDescriptor.displayName, out);
-}
-void CMinExtremeDist::functionName(std::wstring* out) const {
-  writeText(kMinExtremeDescriptor.functionName, out);
-}
-void CMinExtremeDist::helpText(std::wstring* out) const {
-  writeText(kMinExtremeDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CMinExtremeDist, kMinExtremeDescriptor)
 
 void CMinExtremeDist::formulaText(std::wstring* out) const {
   const double params[] = {m, s};
@@ -62,22 +57,6 @@ void CMinExtremeDist::setParams(const double* in) {
   m = in[0];
   s = in[1];
   deriveParams();
-}
-
-void CMinExtremeDist::paramCodes(ParamCode* out) const {
-  writeParamCodes(kMinExtremeDescriptor, out);
-}
-void CMinExtremeDist::paramNames(std::wstring* out) const {
-  writeParamNames(kMinExtremeDescriptor, out);
-}
-void CMinExtremeDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kMinExtremeDescriptor, out);
-}
-void CMinExtremeDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kMinExtremeDescriptor, out);
-}
-void CMinExtremeDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kMinExtremeDescriptor, out);
 }
 
 bool CMinExtremeDist::isValid() const {
@@ -100,11 +79,11 @@ double CMinExtremeDist::cdf(double x) const {
 }
 
 double CMinExtremeDist::inverseCdf(double p) const {
-  return recordQuantile(ExtremeValueMath{4, m, s, 1, 1}, p);
+  return recordQuantileValue(ExtremeValueMath{4, m, s, 1, 1}, p);
 }
 
 bool CMinExtremeDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   fitExtremeValue(count, values, true, m, s);
   return isValid();
 }

@@ -1,8 +1,10 @@
 #include "kelvomod/distributions/families/CMyersonDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
 #include <cmath>
@@ -116,15 +118,7 @@ void CMyersonDist::deriveParams() {
   supportUpper = record.upperEnd();
 }
 
-void CMyersonDist::displayName(std::wstring* out) const {
-  writeText(kMyersonDescriptor.displayName, out);
-}
-void CMyersonDist::functionName(std::wstring* out) const {
-  writeText(kMyersonDescriptor.functionName, out);
-}
-void CMyersonDist::helpText(std::wstring* out) const {
-  writeText(kMyersonDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS_BUT_CODES(CMyersonDist, kMyersonDescriptor)
 
 void CMyersonDist::formulaText(std::wstring* out) const {
   const double params[] = {pctBot, pct50, pctTop, totalTail};
@@ -152,14 +146,6 @@ void CMyersonDist::setParams(const double* in) {
 void CMyersonDist::paramCodes(ParamCode* out) const {
   if (!out) return;
   for (int i = 0; i < 3; ++i) out[i] = kMyersonParams[i].code;
-}
-void CMyersonDist::paramNames(std::wstring* out) const { writeParamNames(kMyersonDescriptor, out); }
-void CMyersonDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kMyersonDescriptor, out);
-}
-void CMyersonDist::paramLowerBounds(double* out) const { writeParamLeast(kMyersonDescriptor, out); }
-void CMyersonDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kMyersonDescriptor, out);
 }
 
 bool CMyersonDist::isValid() const {
@@ -194,7 +180,7 @@ double CMyersonDist::cdf(double x) const {
 
 double CMyersonDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(MyersonMath{5, pctBot, pct50, pctTop, totalTail, 1}, p);
+  return recordQuantileValue(MyersonMath{5, pctBot, pct50, pctTop, totalTail, 1}, p);
 }
 
 double CMyersonDist::sample(double u) {

@@ -1,8 +1,10 @@
 #include "kelvomod/distributions/families/CPareto2Dist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
 #include "kelvomod/distributions/families/CParetoDist.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 
 #include <cmath>
 
@@ -63,15 +65,7 @@ void CPareto2Dist::setup(double bValue, double qValue) {
   q = qValue;
 }
 
-void CPareto2Dist::displayName(std::wstring* out) const {
-  writeText(kPareto2Descriptor.displayName, out);
-}
-void CPareto2Dist::functionName(std::wstring* out) const {
-  writeText(kPareto2Descriptor.functionName, out);
-}
-void CPareto2Dist::helpText(std::wstring* out) const {
-  writeText(kPareto2Descriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CPareto2Dist, kPareto2Descriptor)
 
 void CPareto2Dist::formulaText(std::wstring* out) const {
   const double params[] = {b, q};
@@ -89,16 +83,6 @@ void CPareto2Dist::setParams(const double* in) {
   b = in[0];
   q = in[1];
   deriveParams();
-}
-
-void CPareto2Dist::paramCodes(ParamCode* out) const { writeParamCodes(kPareto2Descriptor, out); }
-void CPareto2Dist::paramNames(std::wstring* out) const { writeParamNames(kPareto2Descriptor, out); }
-void CPareto2Dist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kPareto2Descriptor, out);
-}
-void CPareto2Dist::paramLowerBounds(double* out) const { writeParamLeast(kPareto2Descriptor, out); }
-void CPareto2Dist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kPareto2Descriptor, out);
 }
 
 bool CPareto2Dist::isValid() const {
@@ -123,7 +107,7 @@ double CPareto2Dist::cdf(double x) const {
 
 double CPareto2Dist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(Pareto2Math{3, b, q, 1}, p);
+  return recordQuantileValue(Pareto2Math{3, b, q, 1}, p);
 }
 
 double CPareto2Dist::sample(double u) {

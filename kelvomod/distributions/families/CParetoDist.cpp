@@ -1,7 +1,10 @@
 #include "kelvomod/distributions/families/CParetoDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
 #include <cmath>
@@ -90,13 +93,7 @@ void CParetoDist::setup(double thetaValue, double aValue) {
 
 void CParetoDist::deriveParams() { supportLower = a; }
 
-void CParetoDist::displayName(std::wstring* out) const {
-  writeText(kParetoDescriptor.displayName, out);
-}
-void CParetoDist::functionName(std::wstring* out) const {
-  writeText(kParetoDescriptor.functionName, out);
-}
-void CParetoDist::helpText(std::wstring* out) const { writeText(kParetoDescriptor.helpText, out); }
+KELVO_DESCRIBED_OPERATIONS(CParetoDist, kParetoDescriptor)
 
 void CParetoDist::formulaText(std::wstring* out) const {
   const double params[] = {theta, a};
@@ -114,16 +111,6 @@ void CParetoDist::setParams(const double* in) {
   theta = in[0];
   a = in[1];
   deriveParams();
-}
-
-void CParetoDist::paramCodes(ParamCode* out) const { writeParamCodes(kParetoDescriptor, out); }
-void CParetoDist::paramNames(std::wstring* out) const { writeParamNames(kParetoDescriptor, out); }
-void CParetoDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kParetoDescriptor, out);
-}
-void CParetoDist::paramLowerBounds(double* out) const { writeParamLeast(kParetoDescriptor, out); }
-void CParetoDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kParetoDescriptor, out);
 }
 
 bool CParetoDist::isValid() const {
@@ -150,12 +137,12 @@ double CParetoDist::cdf(double x) const {
 
 double CParetoDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(ParetoMath{3, theta, a, 1}, p);
+  return recordQuantileValue(ParetoMath{3, theta, a, 1}, p);
 }
 
 // Maximum likelihood: the smallest value is the scale.
 bool CParetoDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   a = trialMin(nullptr, count, values, false);
   double sum = 0.0;
   for (std::int32_t i = 1; i <= count; ++i) sum += std::log(values[i]) - std::log(a);

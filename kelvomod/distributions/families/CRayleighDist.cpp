@@ -1,7 +1,10 @@
 #include "kelvomod/distributions/families/CRayleighDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 
 #include <cmath>
 
@@ -66,15 +69,7 @@ void CRayleighDist::setup(double bValue) {
   b = bValue;
 }
 
-void CRayleighDist::displayName(std::wstring* out) const {
-  writeText(kRayleighDescriptor.displayName, out);
-}
-void CRayleighDist::functionName(std::wstring* out) const {
-  writeText(kRayleighDescriptor.functionName, out);
-}
-void CRayleighDist::helpText(std::wstring* out) const {
-  writeText(kRayleighDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CRayleighDist, kRayleighDescriptor)
 
 void CRayleighDist::formulaText(std::wstring* out) const {
   const double params[] = {b};
@@ -90,20 +85,6 @@ void CRayleighDist::setParams(const double* in) {
   if (!in) return;
   b = in[0];
   deriveParams();
-}
-
-void CRayleighDist::paramCodes(ParamCode* out) const { writeParamCodes(kRayleighDescriptor, out); }
-void CRayleighDist::paramNames(std::wstring* out) const {
-  writeParamNames(kRayleighDescriptor, out);
-}
-void CRayleighDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kRayleighDescriptor, out);
-}
-void CRayleighDist::paramLowerBounds(double* out) const {
-  writeParamLeast(kRayleighDescriptor, out);
-}
-void CRayleighDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kRayleighDescriptor, out);
 }
 
 bool CRayleighDist::isValid() const { return std::isfinite(b) && rayleighDrawable(b); }
@@ -124,11 +105,11 @@ double CRayleighDist::cdf(double x) const {
 }
 
 double CRayleighDist::inverseCdf(double p) const {
-  return recordQuantile(RayleighMath{2, b, 1}, p);
+  return recordQuantileValue(RayleighMath{2, b, 1}, p);
 }
 
 bool CRayleighDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   double squares = 0.0;
   for (std::int32_t i = 1; i <= count; ++i) squares += values[i] * values[i];
   b = std::exp((std::log(squares) - std::log(static_cast<double>(count))) / 2.0) / std::sqrt(2.0);

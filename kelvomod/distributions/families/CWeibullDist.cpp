@@ -1,7 +1,10 @@
 #include "kelvomod/distributions/families/CWeibullDist.h"
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/base/DescribedOperations.h"
+#include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 
 #include <algorithm>
@@ -87,15 +90,7 @@ void CWeibullDist::setup(double alphaValue, double betaValue) {
   beta = betaValue;
 }
 
-void CWeibullDist::displayName(std::wstring* out) const {
-  writeText(kWeibullDescriptor.displayName, out);
-}
-void CWeibullDist::functionName(std::wstring* out) const {
-  writeText(kWeibullDescriptor.functionName, out);
-}
-void CWeibullDist::helpText(std::wstring* out) const {
-  writeText(kWeibullDescriptor.helpText, out);
-}
+KELVO_DESCRIBED_OPERATIONS(CWeibullDist, kWeibullDescriptor)
 
 void CWeibullDist::formulaText(std::wstring* out) const {
   const double params[] = {alpha, beta};
@@ -113,16 +108,6 @@ void CWeibullDist::setParams(const double* in) {
   alpha = in[0];
   beta = in[1];
   deriveParams();
-}
-
-void CWeibullDist::paramCodes(ParamCode* out) const { writeParamCodes(kWeibullDescriptor, out); }
-void CWeibullDist::paramNames(std::wstring* out) const { writeParamNames(kWeibullDescriptor, out); }
-void CWeibullDist::paramSymbols(std::wstring* out) const {
-  writeParamSymbols(kWeibullDescriptor, out);
-}
-void CWeibullDist::paramLowerBounds(double* out) const { writeParamLeast(kWeibullDescriptor, out); }
-void CWeibullDist::paramUpperBounds(double* out) const {
-  writeParamGreatest(kWeibullDescriptor, out);
 }
 
 bool CWeibullDist::isValid() const {
@@ -159,12 +144,12 @@ double CWeibullDist::cdf(double x) const {
 
 double CWeibullDist::inverseCdf(double p) const {
   if (!(p >= 0.0 && p <= 1.0)) return kNaN;
-  return recordQuantile(WeibullMath{3, alpha, beta, 1}, p);
+  return recordQuantileValue(WeibullMath{3, alpha, beta, 1}, p);
 }
 
 // Maximum likelihood: Newton's method on the shape, then the scale.
 bool CWeibullDist::fitFromData(std::int32_t count, const double* values) {
-  if (!fitDataUsable(*this, count, values)) return false;
+  if (!usableFitData(*this, count, values)) return false;
   const auto logOf = [values](std::int32_t i) {
     return std::log(std::max(values[i], kFitLogFloor));
   };

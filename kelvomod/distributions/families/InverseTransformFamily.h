@@ -1,13 +1,13 @@
 #pragma once
 // The steps that the continuous families with an evaluator record share:
 // the class density and probability over the support, the inverse-transform
-// draw through a DrawWindow, the sum with its normal approximation, and the
-// check of the data given to a fit. A record has a `cumulative` field and
-// cdf(x, &out) and quantile(p, &out) returning an EvalStatus.
+// draw through a DrawWindow and the sum with its normal approximation. A
+// record has a `cumulative` field and cdf(x, &out) and quantile(p, &out)
+// returning an EvalStatus.
 
 #include "kelvomod/distributions/base/CDist.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/distributions/base/EvaluatorStatus.h"
+#include "kelvomod/distributions/families/RecordEvaluation.h"
 #include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
@@ -20,30 +20,21 @@ namespace kelvo {
 template <typename Record>
 double recordValue(Record record, bool cumulative, double x) {
   record.cumulative = cumulative ? 1.0 : 0.0;
-  double out = kNaN;
-  return record.cdf(x, &out) == kEvalOk ? out : kNaN;
-}
-
-// The record's quantile at p; NaN on a non-zero status.
-template <typename Record>
-double recordQuantile(const Record& record, double p) {
-  double out = kNaN;
-  return record.quantile(p, &out) == kEvalOk ? out : kNaN;
+  return recordCdfValue(record, x);
 }
 
 // The class density: 0 at or below lower and at or above upper.
 template <typename Record>
-double densityInside(const Record& record, double lower, double upper, double x) {
-  if (x <= lower || x >= upper) return 0.0;
-  return recordValue(record, false, x);
+double densityInside(Record record, double lower, double upper, double x) {
+  record.cumulative = 0.0;
+  return recordOnSupport(record, lower, upper, x);
 }
 
 // The class probability: 0 at or below lower, 1 at or above upper.
 template <typename Record>
-double probabilityInside(const Record& record, double lower, double upper, double x) {
-  if (x <= lower) return 0.0;
-  if (x >= upper) return 1.0;
-  return recordValue(record, true, x);
+double probabilityInside(Record record, double lower, double upper, double x) {
+  record.cumulative = 1.0;
+  return recordOnSupport(record, lower, upper, x);
 }
 
 // A truncation window whose lower end takes part only above `end`, the
@@ -72,7 +63,7 @@ double drawFromRecord(CVariateGenerator& generator, const DrawWindow& window, do
   record.cumulative = 1.0;
   return drawInverse(
       generator, window, u, [&record](double x, double* f) { return record.cdf(x, f); },
-      [&record](double p) { return recordQuantile(record, p); });
+      [&record](double p) { return recordQuantileValue(record, p); });
 }
 
 // A sum of count draws: one normal draw with the sum's mean and spread when
@@ -88,15 +79,6 @@ double sumApproximatedOrDrawn(CVariateGenerator& generator, std::int32_t count, 
     if (std::isfinite(total)) return total;
   }
   return generator.sumOfDraws(count, deductible, limit, draw);
-}
-
-// Data that a fit can use: an array, at least one value, every value
-// finite and inside the distribution's natural range.
-inline bool fitDataUsable(const CDist& dist, std::int32_t count, const double* values) {
-  if (!values || count <= 0) return false;
-  for (std::int32_t i = 1; i <= count; ++i)
-    if (!std::isfinite(values[i])) return false;
-  return dist.acceptsData(count, values);
 }
 
 // Values at or below 0 are taken as this before a logarithm in the fits.

@@ -10,8 +10,10 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/runtime/NonFinite.h"
+#include "support/SamplingDraws.h"
 #include "tests/kelvomod/distributions/families/FamilyFactory.h"
 #include "tests/kelvomod/distributions/families/FamilyGolden.h"
+#include "tests/kelvomod/distributions/families/UniformsDrawn.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {
@@ -294,9 +296,9 @@ TEST(BasicFamilies, FitFromData) {
   EXPECT_FALSE(triang.fitFromData(8, data));
 }
 
-// Sample mean and variance of 10^6 draws within five standard errors of the
-// moments: the error of the mean is sigma/sqrt(n), that of the variance
-// sigma^2 sqrt((kurtosis - 1)/n).
+// Sample mean and variance of 10^6 draws (fewer under AddressSanitizer)
+// within five standard errors of the moments: the error of the mean is
+// sigma/sqrt(n), that of the variance sigma^2 sqrt((kurtosis - 1)/n).
 TEST(BasicFamilies, DrawsMatchTheMoments) {
   const struct {
     const char* family;
@@ -304,7 +306,7 @@ TEST(BasicFamilies, DrawsMatchTheMoments) {
   } cases[] = {{"normal", {10, 3}},       {"uniform", {-1.5, 0.25}},
                {"intUniform", {-3, 4}},  {"triang", {2, 3, 7}},
                {"triGen", {5, 8, 20, 0.05, 0.95}}};
-  constexpr int n = 1000000;
+  constexpr int n = test::samplingDraws(1000000);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.family);
     auto d = test::makeFamily(c.family, c.params);
@@ -382,31 +384,19 @@ TEST(BasicFamilies, DrawsStayInsideTheirBoundsAtTheEndsOfTheUnitInterval) {
   }
 }
 
-// The number of uniforms that a call took from the distribution's generator.
-template <typename Call>
-int uniformsTaken(CDist& d, Call call) {
-  d.generator->reset(777, generator::mrg32k3a, 0, 100);
-  call();
-  const double next = d.generator->mainGenerator->nextUniform();
-  CRandomGenerator replay;
-  replay.reset(0, 777, generator::mrg32k3a);
-  for (int taken = 0; taken < 100000; ++taken)
-    if (replay.nextUniform() == next) return taken;
-  return -1;
-}
-
 TEST(BasicFamilies, NormalSumsAndCompoundSums) {
   CNormalDist normal(1, 2);
-  EXPECT_EQ(uniformsTaken(normal, [&] { normal.sampleSum(10, 0, kInf); }), 1);
+  EXPECT_EQ(test::uniformsDrawnBy(normal, [&] { normal.sampleSum(10, 0, kInf); }), 1);
   CUniformDist ten(10, 10);
-  EXPECT_EQ(uniformsTaken(normal, [&] { normal.sampleCompound(&ten, 0, kInf); }), 10);
+  EXPECT_EQ(test::uniformsDrawnBy(normal, [&] { normal.sampleCompound(&ten, 0, kInf); }), 10);
   // With a limit, the sum loops over its draws.
-  EXPECT_EQ(uniformsTaken(normal, [&] { normal.sampleSum(10, 0, 5.0); }), 10);
+  EXPECT_EQ(test::uniformsDrawnBy(normal, [&] { normal.sampleSum(10, 0, 5.0); }), 10);
 
   // A frequency draw of 2.9 counts 2 draws.
   CUniformDist twoPointNine(2.9, 2.9);
   CTriangDist triang(0, 1, 2);
-  EXPECT_EQ(uniformsTaken(triang, [&] { triang.sampleCompound(&twoPointNine, 0, kInf); }), 2);
+  EXPECT_EQ(
+      test::uniformsDrawnBy(triang, [&] { triang.sampleCompound(&twoPointNine, 0, kInf); }), 2);
   EXPECT_TRUE(std::isnan(triang.sampleCompound(nullptr, 0, kInf)));
   CNormalDist invalidFrequency(0, -1);
   EXPECT_TRUE(std::isnan(triang.sampleCompound(&invalidFrequency, 0, kInf)));
@@ -429,8 +419,8 @@ TEST(BasicFamilies, GeneralTriangularSumUsesItsOwnMoments) {
   triGen.generator->reset(5, generator::mrg32k3a, 0, 100);
   const double total = triGen.sampleSum(10000, 0, kInf);  // one normal draw
   EXPECT_NEAR(total, 10000 * triGen.mean(), 5.0 * std::sqrt(10000 * triGen.variance()));
-  EXPECT_EQ(uniformsTaken(triGen, [&] { triGen.sampleSum(10000, 0, kInf); }), 1);
-  EXPECT_EQ(uniformsTaken(triGen, [&] { triGen.sampleSum(50, 0, kInf); }), 50);
+  EXPECT_EQ(test::uniformsDrawnBy(triGen, [&] { triGen.sampleSum(10000, 0, kInf); }), 1);
+  EXPECT_EQ(test::uniformsDrawnBy(triGen, [&] { triGen.sampleSum(50, 0, kInf); }), 50);
 }
 
 }  // namespace

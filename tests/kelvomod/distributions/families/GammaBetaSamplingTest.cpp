@@ -7,12 +7,14 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/runtime/NonFinite.h"
+#include "support/SamplingDraws.h"
 #include "tests/kelvomod/distributions/families/GammaBetaFactory.h"
 
 namespace kelvo {
 namespace {
 
-constexpr int kSamplingDraws = 1000000;
+// 10^6 (fewer under AddressSanitizer).
+constexpr int kSamplingDraws = test::samplingDraws(1000000);
 
 // The mean and variance of one class's draws against the given moments,
 // within five standard errors (the variance's from the sample's fourth

@@ -8,6 +8,7 @@
 
 #include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/distributions/families/TransformFamilyFactory.h"
+#include "tests/kelvomod/distributions/families/UniformsDrawn.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {

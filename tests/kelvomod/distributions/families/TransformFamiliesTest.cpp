@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kelvomod/runtime/NonFinite.h"
+#include "support/SamplingDraws.h"
 #include "tests/kelvomod/distributions/families/TransformFamilyFactory.h"
 
 namespace kelvo {
@@ -244,10 +245,11 @@ TEST(TransformFamilies, FitsRejectDataTheyCannotUse) {
   }
 }
 
-// 10^6 draws: mean and variance within 5 standard errors where the fourth
-// moment exists, else the quartiles within 5 standard errors of inverseCdf.
+// 10^6 draws (fewer under AddressSanitizer): mean and variance within 5
+// standard errors where the fourth moment exists, else the quartiles within
+// 5 standard errors of inverseCdf.
 TEST(TransformFamilies, DrawsFollowTheDistribution) {
-  constexpr std::int32_t n = 1000000;
+  constexpr std::int32_t n = test::samplingDraws(1000000);
   for (const TransformFamily& f : kTransformFamilies) {
     SCOPED_TRACE(f.family);
     auto d = test::makeTransformFamily(f.family, f.params);

@@ -76,17 +76,4 @@ inline double transformFamilyValue(const CDist& d, const std::string& function, 
   return d.mode();
 }
 
-// The number of uniforms that call() takes from d's main generator.
-template <typename Call>
-int uniformsDrawnBy(CDist& d, Call call) {
-  d.generator->reset(4242, generator::mrg32k3a, 0, 100);
-  call();
-  const double next = d.generator->mainGenerator->nextUniform();
-  CRandomGenerator replay;
-  replay.reset(0, 4242, generator::mrg32k3a);
-  for (int taken = 0; taken < 100000; ++taken)
-    if (replay.nextUniform() == next) return taken;
-  return -1;
-}
-
 }  // namespace kelvo::test

@@ -1,0 +1,28 @@
+#pragma once
+// The number of draws a statistical sampling test takes. AddressSanitizer
+// makes every draw many times dearer, so its builds take a fiftieth of the
+// full count. The tests' bounds are a number of standard errors of the
+// sample itself, which widen as the sample shrinks: they stay valid.
+
+#include <cstdint>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVO_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVO_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace kelvo::test {
+
+#ifdef KELVO_TEST_ADDRESS_SANITIZER
+inline constexpr std::int32_t kSamplingDrawsDivisor = 50;
+#else
+inline constexpr std::int32_t kSamplingDrawsDivisor = 1;
+#endif
+
+// The draws of a test whose full sample is `full` values.
+constexpr std::int32_t samplingDraws(std::int32_t full) { return full / kSamplingDrawsDivisor; }
+
+}  // namespace kelvo::test
