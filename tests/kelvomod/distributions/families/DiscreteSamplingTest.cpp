@@ -6,11 +6,13 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "tests/kelvomod/distributions/families/DiscreteCountFactory.h"
+#include "support/SamplingDraws.h"
 
 namespace kelvo {
 namespace {
 
-// 10^6 draws of each count class (fresh uniforms from a seeded generator):
+// 10^6 draws of each count class (fewer under the sanitizers; fresh uniforms
+// from a seeded generator):
 // the sample mean and variance lie within 5 standard errors of the class's
 // moments, whose values the golden test checks.
 TEST(DiscreteCountSampling, MeanAndVarianceOfAMillionDraws) {
@@ -25,7 +27,7 @@ TEST(DiscreteCountSampling, MeanAndVarianceOfAMillionDraws) {
       {"hyperGeo", {5, 10, 50}, false},  {"logarithmic", {0.9}, false},
       {"poisson", {10}, true},
   };
-  constexpr int kDraws = 1000000;
+  constexpr int kDraws = test::samplingDraws(1000000);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family);
     const auto d = test::makeCountFamily(c.family, c.params);
