@@ -6,7 +6,7 @@
 // derivatives records error 64 at the current symbol and leaves the
 // #VALUE! error value in the target.
 #include "kelvomod/derivatives/AffineFormValue.h"
-#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
