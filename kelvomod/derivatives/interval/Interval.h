@@ -24,7 +24,7 @@ class Interval : public ValuePayload {
   static Interval fromScalar(double c) { return {c, c}; }
   // [b, a] when b < a, else [a, b].
   static Interval fromBounds(double a, double b);
-  static Interval copy(const Interval& x) { return {x.lo, x.hi}; }
+  [[nodiscard]] static Interval copy(const Interval& x) { return {x.lo, x.hi}; }
   static Interval wholeLine();
   static Interval nanInterval();
   static bool equalsPoint(const Interval& x, double c) { return x.lo == c && x.hi == c; }
