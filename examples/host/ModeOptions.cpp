@@ -44,7 +44,7 @@ bool readRange(const std::string& text, double& low, double& high) {
 bool isVariableName(const std::string& name) {
   static const std::regex plain("[A-Za-z_][A-Za-z0-9_.]*");
   static const std::regex a1Cell("\\$?[A-Za-z]{1,3}\\$?[0-9]+", std::regex::icase);
-  static const std::regex r1c1Cell("[Rr][0-9]*([Cc][0-9]*)?|[Cc][0-9]*");
+  static const std::regex r1c1Cell("[Rr][0-9]+[Cc][0-9]+");
   if (!std::regex_match(name, plain)) return false;
   if (std::regex_match(name, a1Cell) || std::regex_match(name, r1c1Cell)) return false;
   std::string upper = name;

@@ -36,6 +36,7 @@ class AnalysisModeEvaluation {
   AnalysisModeEvaluation(std::wstring_view formulaText, const AnalysisModeSettings& settings);
 
   const FormulaEvaluation& evaluation() const { return evaluation_; }
+  FormulaEvaluation& evaluation() { return evaluation_; }
 
  private:
   FormulaEvaluation evaluation_;
