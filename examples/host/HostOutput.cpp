@@ -1,5 +1,6 @@
 #include "examples/host/HostOutput.h"
 
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Value.h"
@@ -21,6 +22,19 @@ std::wstring numberText(double x) {
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
   return std::wstring(buffer, written.ptr);
 }
+
+}  // namespace
+
+std::wstring payloadNumberText(double x) {
+  if (std::isnan(x)) return L"nan";  // whatever its sign bit
+  if (std::isinf(x)) return x < 0 ? L"-inf" : L"inf";
+  if (x == 0) x = 0;  // no "-0"
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return std::wstring(buffer, written.ptr);
+}
+
+namespace {
 
 std::wstring quoted(const std::wstring& text) {
   std::wstring out = L"\"";
@@ -46,6 +60,11 @@ std::wstring scalarText(const Value& v, bool quoteText) {
       return errorValueText(errorValueFromNumber(v.number), false);
     case kind::text:
       return quoteText ? quoted(v.text) : v.text;
+    case kind::interval: {
+      if (!v.payload) return {};
+      const auto& x = static_cast<const Interval&>(*v.payload);
+      return L"[" + payloadNumberText(x.lo) + L", " + payloadNumberText(x.hi) + L"]";
+    }
     default: {
       std::wstring text;
       v.toText(text, true);

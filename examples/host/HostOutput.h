@@ -17,8 +17,13 @@ namespace kelvo::host {
 // -inf and nan for those that are not finite), TRUE or
 // FALSE, error values by their text (#DIV/0!, #N/A, ...), text as it
 // stands, nothing for an empty value, arrays as {a,b;c,d} with their texts
-// in double quotes (a double quote inside doubled).
+// in double quotes (a double quote inside doubled), an interval as
+// [lo, hi].
 std::wstring valueText(const Value& value);
+
+// A number of a derivative or interval payload in the shortest form that
+// reads back; -0 as 0, and inf, -inf and nan.
+std::wstring payloadNumberText(double x);
 
 // An interpreter message without its decoration: "/*Missing (:SR12*/"
 // becomes "Missing (".

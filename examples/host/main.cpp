@@ -2,6 +2,13 @@
 //
 //   kelvo eval FORMULA...   compiles and evaluates each formula
 //   kelvo eval -            the same for each line of standard input
+//   kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]
+//              [--curvature] FORMULA...   (or - for standard input)
+//                           the same in the derivative or interval mode N
+//                           (7, 10, 11, 14, 15), the NAMEs standing for
+//                           decision variables 1, 2, ... with the value V
+//                           (the interval [V, V]) or the range [L, H]
+//                           (the value (L + H) / 2)
 //   kelvo run MODEL_FILE    runs a data-science model file
 //
 // Every formula runs in a fresh interpreter context and prints one line:
@@ -14,27 +21,31 @@
 // error, "error N: message [detail] at LOCATION", exit status 1, when the
 // run failed.
 #include "examples/host/HostOutput.h"
+#include "examples/host/ModeOptions.h"
 #include "examples/host/ModelRunHost.h"
 #include "kelvomod/engine/RunDriver.h"
+#include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/Utf8Text.h"
 
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 int usage() {
   std::cerr << "usage: kelvo eval FORMULA...\n"
                "       kelvo eval -   (one formula per line of standard input)\n"
+               "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
+               "                  [--curvature] FORMULA... (or -)\n"
                "       kelvo run MODEL_FILE\n";
   return 2;
 }
 
-// Evaluates one formula, prints its line, and tells whether it failed.
-bool evaluate(const std::string& formula) {
-  const kelvo::FormulaEvaluation evaluation(kelvo::fromUtf8(formula));
+// Prints the line of an evaluated formula and tells whether it failed.
+bool report(const kelvo::FormulaEvaluation& evaluation) {
   std::cout << kelvo::toUtf8(kelvo::host::outcomeLine(evaluation)) << '\n';
   return kelvo::host::failed(evaluation);
 }
@@ -52,6 +63,15 @@ bool runModel(const char* path) {
   return ran;
 }
 
+// Evaluates one formula, in the analysis mode when one is given.
+bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode) {
+  if (mode) {
+    const kelvo::AnalysisModeEvaluation evaluation(kelvo::fromUtf8(formula), mode->settings);
+    return report(evaluation.evaluation());
+  }
+  return report(kelvo::FormulaEvaluation(kelvo::fromUtf8(formula)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,14 +81,26 @@ int main(int argc, char** argv) {
   // through their own buffers.
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
+  std::vector<std::string> formulas(argv + 2, argv + argc);
+  kelvo::host::ModeOptions modeOptions;
+  const bool modeGiven = formulas.front().rfind("--mode=", 0) == 0;
+  if (modeGiven) {
+    std::string problem;
+    if (!kelvo::host::readModeOptions(formulas, modeOptions, problem)) {
+      std::cerr << "kelvo: " << problem << '\n';
+      return usage();
+    }
+    formulas = modeOptions.formulas;
+  }
+  const kelvo::host::ModeOptions* mode = modeGiven ? &modeOptions : nullptr;
   bool anyFailed = false;
-  if (argc == 3 && std::strcmp(argv[2], "-") == 0) {
+  if (formulas.size() == 1 && formulas.front() == "-") {
     for (std::string line; std::getline(std::cin, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      anyFailed = evaluate(line) || anyFailed;
+      anyFailed = evaluate(line, mode) || anyFailed;
     }
   } else {
-    for (int i = 2; i < argc; ++i) anyFailed = evaluate(argv[i]) || anyFailed;
+    for (const std::string& formula : formulas) anyFailed = evaluate(formula, mode) || anyFailed;
   }
   std::cout.flush();
   return anyFailed ? 1 : 0;

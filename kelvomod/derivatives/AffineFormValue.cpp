@@ -27,7 +27,7 @@ void AffineFormValue::assign(const AffineFormValue& source) {
   centre = source.centre;
   error = source.error;
   if (count > 0) std::copy_n(source.coefficients.begin() + 1, count, coefficients.begin() + 1);
-  if (source.context && source.context->affineEnclosure) enclosure.copy(source.enclosure);
+  if (source.context && source.context->affineEnclosure) enclosure.assign(source.enclosure);
 }
 
 void AffineFormValue::seedVariable(std::int32_t v, const Interval& x) {
@@ -35,7 +35,7 @@ void AffineFormValue::seedVariable(std::int32_t v, const Interval& x) {
   error = 0;
   for (std::int32_t i = 1; i <= count; ++i)
     coefficients[static_cast<std::size_t>(i)] = i == v ? 1.0 : 0.0;
-  enclosure.copy(x);
+  enclosure.assign(x);
 }
 
 void AffineFormValue::copyInto(Value& target) const {

@@ -4,7 +4,7 @@
 // accumulated error term; the enclosure is an interval that contains it.
 // Here it is storage and the seed; the kernels are not built.
 
-#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/runtime/ValuePayload.h"
 
 #include <cstdint>

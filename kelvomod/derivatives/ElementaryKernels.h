@@ -38,6 +38,10 @@ enum class ElementaryFunction {
 // f of the payload of x; kinds 5 and 6 element by element.
 bool payloadFunction(ElementaryFunction f, const Value& x, Value& result);
 
+// The larger (or smaller) of x and y, where one is a payload and the other
+// a payload of the same kind or a number.
+bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result);
+
 // x ^ y for two Values of the same payload kind (the class's pow).
 bool payloadPower(const Value& x, const Value& y, Value& result);
 // The number c raised to the payload y (the class's scalarPow).

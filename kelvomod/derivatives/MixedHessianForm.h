@@ -5,7 +5,7 @@
 // second derivatives M[i][j]. Entry is double for kind 9 and Interval for
 // kind 13. Here it is storage and the seed; the kernels are not built.
 
-#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/SizedEntries.h"
 #include "kelvomod/runtime/PayloadCopy.h"
 #include "kelvomod/runtime/ValuePayload.h"

@@ -24,14 +24,14 @@ void AdjointNodeValue::copyInto(Value& target) const {
 
 void IntervalAdjointNodeValue::seedVariable(std::int32_t v, const Interval& x, Context* c) {
   seedLeaf(v, c);
-  value.copy(x);
-  for (Interval& p : partials) p.copy(Interval::fromScalar(0));
+  value.assign(x);
+  for (Interval& p : partials) p.assign(Interval::fromScalar(0));
 }
 
 void IntervalAdjointNodeValue::assign(const IntervalAdjointNodeValue& source) {
   assignSlots(source);
-  value.copy(source.value);
-  for (std::size_t k = 0; k < partials.size(); ++k) partials[k].copy(source.partials[k]);
+  value.assign(source.value);
+  for (std::size_t k = 0; k < partials.size(); ++k) partials[k].assign(source.partials[k]);
 }
 
 void IntervalAdjointNodeValue::copyInto(Value& target) const {
@@ -40,15 +40,15 @@ void IntervalAdjointNodeValue::copyInto(Value& target) const {
 
 void IntervalGraphNodeValue::seedVariable(std::int32_t v, const Interval& x, Context* c) {
   seedLeaf(v, c);
-  value.copy(x);
-  constant.copy(Interval::fromScalar(0));
+  value.assign(x);
+  constant.assign(Interval::fromScalar(0));
   operation = 0;
 }
 
 void IntervalGraphNodeValue::assign(const IntervalGraphNodeValue& source) {
   assignSlots(source);
-  value.copy(source.value);
-  constant.copy(source.constant);
+  value.assign(source.value);
+  constant.assign(source.constant);
   operation = source.operation;
 }
 

@@ -5,7 +5,7 @@
 // storage and seeds: a node seeded as a decision variable is a leaf (see
 // NodeSlots). Their kernels are not built.
 
-#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/NodeSlots.h"
 #include "kelvomod/runtime/ValuePayload.h"
 

@@ -1,13 +1,15 @@
-// The payload classes of kinds 5 to 23 are not built yet, so no Value of
-// those kinds carries a payload. Until they are, every entry point (those
-// of PayloadKernels.h and of ElementaryKernels.h, and the dependency-set
-// helpers of Value) records error 64 (feature not yet supported) in the
+// The entry points of PayloadKernels.h and ElementaryKernels.h. Intervals
+// (kind 15) go to their kernels; the kernels of the other payload kinds are
+// not built yet: every entry point (and the dependency-set helpers of
+// Value) records error 64 (feature not yet supported) for them in the
 // operand's context and fails. The opening operation of the argument lists
 // keeps its test of the evaluation mode: outside mode 21 it answers false
 // without recording anything, as it will.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/derivatives/ElementaryKernels.h"
+#include "kelvomod/derivatives/interval/Interval.h"
+#include "kelvomod/derivatives/interval/IntervalKernels.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -19,11 +21,18 @@ bool notBuilt(const Value& operand) {
   return false;
 }
 
+bool holdsInterval(const Value& v) { return v.kind == kind::interval && v.payload; }
+
 }  // namespace
 
 bool payloadValue(const Value& v, double& /*value*/) { return notBuilt(v); }
 
-bool payloadInterval(const Value& v, double& /*lo*/, double& /*hi*/) { return notBuilt(v); }
+bool payloadInterval(const Value& v, double& lo, double& hi) {
+  if (!holdsInterval(v)) return notBuilt(v);
+  lo = intervalOf(v).lo;
+  hi = intervalOf(v).hi;
+  return true;
+}
 
 bool trialSamples(const Value& v, const double*& /*samples*/, std::int32_t& /*count*/) {
   return notBuilt(v);
@@ -49,24 +58,33 @@ bool compareDimArrayWithNumber(const Value& x, double /*c*/, OperatorCode /*code
   return notBuilt(x);
 }
 
-bool setPayloadConstant(Value& v, double /*x*/) { return notBuilt(v); }
+bool setPayloadConstant(Value& v, double x) {
+  if (!holdsInterval(v)) return notBuilt(v);
+  intervalOf(v).assign(Interval::fromScalar(x));
+  return true;
+}
 
-bool payloadArithmetic(KernelOperation /*op*/, const Value& x, const Value& /*y*/,
-                       Value& /*result*/) {
+bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
+  if (holdsInterval(x) && holdsInterval(y)) return intervalArithmetic(op, x, y, result);
   return notBuilt(x);
 }
 
-bool constantPayloadArithmetic(KernelOperation /*op*/, double /*c*/, const Value& y,
-                               bool /*constantForm*/, Value& /*result*/) {
+bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
+                               bool /*constantForm*/, Value& result) {
+  if (holdsInterval(y)) return constantIntervalArithmetic(op, c, y, result);
   return notBuilt(y);
 }
 
-bool payloadConstantArithmetic(KernelOperation /*op*/, const Value& x, double /*c*/,
-                               bool /*constantForm*/, Value& /*result*/) {
+bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
+                               bool /*constantForm*/, Value& result) {
+  if (holdsInterval(x)) return intervalConstantArithmetic(op, x, c, result);
   return notBuilt(x);
 }
 
-bool payloadNegate(const Value& x, Value& /*result*/) { return notBuilt(x); }
+bool payloadNegate(const Value& x, Value& result) {
+  if (holdsInterval(x)) return storeInterval(Interval::negate(intervalOf(x)), result);
+  return notBuilt(x);
+}
 
 bool mixedPayloadArithmetic(KernelOperation /*op*/, const Value& x, const Value& /*y*/,
                             Value& /*result*/) {
@@ -86,17 +104,37 @@ bool unionDependenciesOfArgs(std::int32_t count, const Value* args, bool /*count
 
 // --- Elementary functions -----------------------------------------------------
 
-bool payloadFunction(ElementaryFunction /*f*/, const Value& x, Value& /*result*/) {
+bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
+  if (holdsInterval(x)) return intervalFunction(f, x, result);
   return notBuilt(x);
 }
 
-bool payloadPower(const Value& x, const Value& /*y*/, Value& /*result*/) { return notBuilt(x); }
+bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) {
+  const bool xFits = holdsInterval(x) || isScalarNumberKind(x.kind);
+  const bool yFits = holdsInterval(y) || isScalarNumberKind(y.kind);
+  if (xFits && yFits && (holdsInterval(x) || holdsInterval(y)))
+    return intervalExtreme(larger, x, y, result);
+  return notBuilt(holdsInterval(x) ? y : x);
+}
 
-bool constantPayloadPower(double /*c*/, const Value& y, Value& /*result*/) { return notBuilt(y); }
+bool payloadPower(const Value& x, const Value& y, Value& result) {
+  if (holdsInterval(x) && holdsInterval(y))
+    return storeInterval(Interval::pow(intervalOf(x), intervalOf(y)), result);
+  return notBuilt(x);
+}
 
-bool payloadPowerConstant(const Value& x, double /*p*/, Value& /*result*/) { return notBuilt(x); }
+bool constantPayloadPower(double c, const Value& y, Value& result) {
+  if (holdsInterval(y)) return storeInterval(Interval::scalarPow(c, intervalOf(y)), result);
+  return notBuilt(y);
+}
 
-bool payloadPowerInteger(const Value& x, std::int32_t /*n*/, Value& /*result*/) {
+bool payloadPowerConstant(const Value& x, double p, Value& result) {
+  if (holdsInterval(x)) return storeInterval(Interval::powScalar(intervalOf(x), p), result);
+  return notBuilt(x);
+}
+
+bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
+  if (holdsInterval(x)) return storeInterval(Interval::powInt(intervalOf(x), n), result);
   return notBuilt(x);
 }
 
@@ -120,8 +158,9 @@ bool affineCubic(const Value& x, double /*a*/, double /*b*/, double /*c*/, doubl
   return notBuilt(x);
 }
 
-bool intervalRounding(RoundingFunction /*f*/, const Value& x, double /*argument*/,
-                      double /*mode*/, Value& /*result*/) {
+bool intervalRounding(RoundingFunction f, const Value& x, double argument, double mode,
+                      Value& result) {
+  if (holdsInterval(x)) return intervalRoundingKernel(f, x, argument, mode, result);
   return notBuilt(x);
 }
 

@@ -13,6 +13,10 @@
 namespace kelvo {
 
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
+    : FormulaEvaluation(formulaText, {}) {}
+
+FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText,
+                                     const std::function<void(Context&)>& prepare)
     : context_(std::make_unique<Context>()) {
   Context* c = context_.get();
   c->symbolTable = std::make_unique<SymbolTable>(c);
@@ -21,6 +25,7 @@ FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
   c->evaluator = std::make_unique<CEvaluator>(c);
   c->formulaCompiler = std::make_unique<CFormulaCompiler>(c);
   result_.setContext(c);
+  if (prepare) prepare(*c);
 
   statement_ = c->symbolTable->findOrInsert(L"formula");
   if (!statement_) return;

@@ -9,6 +9,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class FormulaEvaluation {
   // Compiles the text (a leading "=" is optional) and, when that succeeds,
   // evaluates it.
   explicit FormulaEvaluation(std::wstring_view formulaText);
+  // The same, with prepare called on the fresh context before the text is
+  // compiled (to declare variables or set the evaluation mode).
+  FormulaEvaluation(std::wstring_view formulaText, const std::function<void(Context&)>& prepare);
   ~FormulaEvaluation();
   FormulaEvaluation(const FormulaEvaluation&) = delete;
   FormulaEvaluation& operator=(const FormulaEvaluation&) = delete;

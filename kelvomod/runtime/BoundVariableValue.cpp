@@ -6,11 +6,12 @@
 // derivatives records error 64 at the current symbol and leaves the
 // #VALUE! error value in the target.
 #include "kelvomod/derivatives/AffineFormValue.h"
-#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/IndexSelection.h"
@@ -114,9 +115,14 @@ Payload* seededPayload(Value& target, ValueKind k, std::int32_t n = -1) {
 }
 
 // The interval a decision variable stands for in the interval modes: its
-// current value as a point interval.
+// range when it has one, else its current value v as a point interval.
+Interval currentRange(const ModelElement& entry, double v) {
+  if (std::isnan(entry.rangeLow) || std::isnan(entry.rangeHigh)) return Interval::fromScalar(v);
+  return Interval::fromBounds(entry.rangeLow, entry.rangeHigh);
+}
+
 void setInterval(Value& target, const Interval& x) {
-  if (auto* interval = seededPayload<Interval>(target, kind::interval)) interval->copy(x);
+  if (auto* interval = seededPayload<Interval>(target, kind::interval)) interval->assign(x);
 }
 
 // A decision variable in a derivative, interval or analysis mode: the
@@ -125,11 +131,11 @@ void setInterval(Value& target, const Interval& x) {
 // Hessian and dependency-set payloads (modes 7, 10, 11, 14 and 21) are not
 // built: a variable inside their derivatives records error 64. A mode
 // without a seeding rule is error 33 and leaves the target as it was.
-void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d, double v) {
+void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d, double v,
+                const Interval& range) {
   Context& at = *target.context;
   const DerivativePosition where = derivativePosition(at, model, d);
   const std::int32_t p = where.p;
-  const Interval range = Interval::fromScalar(v);
   switch (m) {
     case kind::dimArray:
     case kind::dimensionList:
@@ -270,7 +276,7 @@ void Value::seedVariable(const ModelElement& entry) {
   } else if (m == kind::trialVector) {
     seedSamplePoints(*this, model, d, trials, slot, v);
   } else {
-    seedByMode(*this, model, m, d, v);
+    seedByMode(*this, model, m, d, v, currentRange(entry, v));
   }
 }
 

@@ -1,7 +1,7 @@
 #include "kelvomod/runtime/PayloadFactory.h"
 
 #include "kelvomod/derivatives/AffineFormValue.h"
-#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"

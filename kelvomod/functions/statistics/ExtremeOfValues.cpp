@@ -1,5 +1,6 @@
 #include "kelvomod/functions/statistics/ExtremeOfValues.h"
 
+#include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/UnbuiltKernel.h"
@@ -100,6 +101,10 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   const bool xScalar = isScalarNumberKind(x.kind);
   const bool yScalar = isScalarNumberKind(y.kind);
   if (xScalar && yScalar) return scalarExtreme(call, e, std::max(x.kind, y.kind), x.number, y.number);
+  const bool xInterval = x.kind == kind::interval;
+  const bool yInterval = y.kind == kind::interval;
+  if ((xInterval || yInterval) && (xInterval || xScalar) && (yInterval || yScalar))
+    return call.produced(payloadExtreme(e.maximum, x, y, call.scratch));
   if ((isPayloadExtremeKind(x.kind) || xScalar) && (isPayloadExtremeKind(y.kind) || yScalar))
     return unbuiltKernelResult(call, e.name);
   if ((x.kind == kind::text && (y.kind == kind::text || yScalar)) ||

@@ -50,6 +50,10 @@ struct ModelElement {
   // The current value of each worker-thread slot, used instead of
   // currentValue on multi-threaded runs; made when a slot's value is set.
   std::vector<double> threadCurrentValues;
+  // In the interval modes the current value is the interval [rangeLow,
+  // rangeHigh]; NaN bounds: the point interval of the current value.
+  double rangeLow = kNoValue;
+  double rangeHigh = kNoValue;
   std::uint32_t kind = 0;   // decision variables: the ValueKind; parameters: 1, 2 or 3
   double lowerBound = -kInfinity;
   double upperBound = kInfinity;

@@ -1,5 +1,5 @@
 #include "kelvomod/derivatives/AffineFormValue.h"
-#include "kelvomod/derivatives/Interval.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"

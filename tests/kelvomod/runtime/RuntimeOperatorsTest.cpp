@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/RuntimeOperators.h"
 
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -241,8 +242,8 @@ TEST_F(RuntimeOperatorsTest, PayloadKindsReachTheirKernelsThroughTheEntryPoints)
       {"-p", [](const Value& p) -> const Value& { return p.negate(); }},
       {"p / 3", [&](const Value& p) -> const Value& { return divide(p, values.number(3)); }},
   };
-  for (ValueKind k : {kind::trialVector, kind::gradient, kind::interval, kind::affineForm,
-                      kind::linearityNode, kind::graphNode}) {
+  for (ValueKind k : {kind::trialVector, kind::gradient, kind::affineForm, kind::linearityNode,
+                      kind::graphNode}) {
     for (const auto& form : forms) {
       values.context.clearError(-1);
       values.scratch.setNumber(123);
@@ -251,6 +252,39 @@ TEST_F(RuntimeOperatorsTest, PayloadKindsReachTheirKernelsThroughTheEntryPoints)
       EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << form.what << " kind " << k;
     }
   }
+}
+
+// Intervals have their kernels: every operator form gives the outward
+// rounded interval.
+TEST_F(RuntimeOperatorsTest, IntervalsGoThroughTheirKernels) {
+  Value& p = values.ofKind(kind::interval);
+  static_cast<Interval&>(*p.payload).assign(Interval{1, 2});
+  const struct {
+    const char* what;
+    std::function<const Value&()> apply;
+    double lo, hi;
+  } forms[] = {
+      {"p + p", [&]() -> const Value& { return add(p, p); }, 2, 4},
+      {"2 * p", [&]() -> const Value& { return multiply(values.integer(2), p); }, 2, 4},
+      {"p - 2", [&]() -> const Value& { return subtract(p, values.integer(2)); }, -1, 0},
+      {"c - p", [&]() -> const Value& { return subtract(1.0, p); }, -1, 0},
+      {"p / c", [&]() -> const Value& { return divide(p, 4.0); }, 0.25, 0.5},
+      {"-p", [&]() -> const Value& { return p.negate(); }, -2, -1},
+      {"p * p", [&]() -> const Value& { return multiply(p, p); }, 1, 4},
+  };
+  for (const auto& form : forms) {
+    values.context.clearError(-1);
+    const Value& result = form.apply();
+    ASSERT_EQ(result.kind, kind::interval) << form.what;
+    const auto& r = static_cast<const Interval&>(*result.payload);
+    EXPECT_EQ(r.lo, form.lo) << form.what;
+    EXPECT_EQ(r.hi, form.hi) << form.what;
+    EXPECT_EQ(values.firstError(), kNoError) << form.what;
+  }
+  const Value& third = divide(p, values.number(3));
+  const auto& q = static_cast<const Interval&>(*third.payload);
+  EXPECT_EQ(q.lo, 1.0 / 3);
+  EXPECT_GT(q.hi, 2.0 / 3);
 }
 
 TEST_F(RuntimeOperatorsTest, PayloadQuotientsTestTheirDivisorsFirst) {

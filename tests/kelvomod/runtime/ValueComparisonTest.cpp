@@ -105,7 +105,8 @@ TEST_F(ValueComparisonTest, PayloadKindsWithoutTheirClassesRecordAnError) {
   } cases[] = {
       {kind::gradient, [](const Value& v) { return v.compareNumbers(v, relation::equal); }},
       {kind::hessian, [](const Value& v) { return v.compareWithNumber(0, relation::notEqual); }},
-      {kind::interval, [](const Value& v) { return v.compareWithNumber(2, relation::contains); }},
+      {kind::intervalGradient,
+       [](const Value& v) { return v.compareWithNumber(2, relation::contains); }},
       {kind::affineForm, [](const Value& v) { return v.compareWithNumber(2, relation::less); }},
       {kind::trialVector, [](const Value& v) { return v.testSamples(3, relation::less); }},
   };

@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/ValueConversion.h"
 
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -194,14 +195,22 @@ TEST_F(ValueConversionTest, ConstantLikeScalarKindsGivesANumber) {
 }
 
 TEST_F(ValueConversionTest, ConstantLikePayloadKindsWaitForTheirClasses) {
-  for (ValueKind k :
-       {kind::trialVector, kind::gradient, kind::adjointNode, kind::interval, kind::affineForm}) {
+  for (ValueKind k : {kind::trialVector, kind::gradient, kind::adjointNode, kind::affineForm}) {
     values.context.clearError(-1);
     EXPECT_FALSE(values.ofKind(k).constantLike(1, false)) << k;
   }
   values.context.clearError(-1);
-  EXPECT_FALSE(values.ofKind(kind::interval).constantLike(1, false));
+  EXPECT_FALSE(values.ofKind(kind::affineForm).constantLike(1, false));
   EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+}
+
+TEST_F(ValueConversionTest, AnIntervalBecomesThePointConstant) {
+  ASSERT_TRUE(values.ofKind(kind::interval).constantLike(2.5, false));
+  ASSERT_EQ(values.scratch.kind, kind::interval);
+  const auto& point = static_cast<const Interval&>(*values.scratch.payload);
+  EXPECT_EQ(point.lo, 2.5);
+  EXPECT_EQ(point.hi, 2.5);
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 TEST_F(ValueConversionTest, ColumnsAndRowsKeepTheirShapeAndNarrowTheLocation) {

@@ -118,11 +118,17 @@ TEST_F(UnaryFunctionTest, ATextIsConvertedAndTheFunctionAppliedToItsValue) {
   EXPECT_TRUE(holdsError(apply(kTwice, values.text(L"abc")), errorvalue::value));
 }
 
-// The payload kernels are not built yet: every kernel records error 64 and
-// the result is #VALUE!, never a value left over in the scratch Value.
+// The payload kernels other than the interval's are not built yet: every
+// such kernel records error 64 and the result is #VALUE!, never a value left
+// over in the scratch Value. An interval gets its kernel's interval.
 TEST_F(UnaryFunctionTest, PayloadKindsGoToTheFunctionsKernel) {
   for (ValueKind k : kKernelKinds) {
     values.scratch.setNumber(99);
+    if (k == kind::interval) {
+      EXPECT_EQ(apply(kTwice, values.ofKind(k))->kind, kind::interval);
+      EXPECT_EQ(values.firstError(), kNoError);
+      continue;
+    }
     EXPECT_TRUE(holdsError(apply(kTwice, values.ofKind(k)), errorvalue::value)) << k;
     EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
   }
@@ -151,11 +157,13 @@ TEST_F(UnaryFunctionTest, NonSmoothFunctionsNeedThePermissionForKindsSixToSevent
   // Trial vectors are never refused; they go to the kernel.
   apply(kTwiceNonSmooth, values.ofKind(kind::trialVector));
   EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
-  // With the permission every payload kind reaches the kernel.
+  // With the permission every payload kind reaches the kernel; the
+  // interval's is built.
   values.context.compareAnalysisKinds = true;
   for (ValueKind k = kind::trialVector; k <= kind::affineForm; ++k) {
+    values.context.clearError(-1);
     apply(kTwiceNonSmooth, values.ofKind(k));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), k == kind::interval ? kNoError : kErrorNotYetSupported) << k;
   }
 }
 

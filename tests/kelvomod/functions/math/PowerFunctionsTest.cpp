@@ -1,5 +1,6 @@
 #include "kelvomod/functions/math/PowerFunctions.h"
 
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
@@ -159,11 +160,27 @@ TEST_F(PowerFunctionsTest, PowerRefusesKindsWithoutARule) {
   }
 }
 
-// The payload kernels are not built yet: the power kernels record error
-// 64 and the result is #VALUE!.
+// An interval base with a number exponent takes the real power; the other
+// forms take the scalar base and the interval exponent.
+TEST_F(PowerFunctionsTest, PowerOfIntervalsTakesTheFormOfItsOperands) {
+  Value& base = values.ofKind(kind::interval);
+  static_cast<Interval&>(*base.payload).assign(Interval{-1, 4});
+  const Value* root = power(base, values.number(0.5));
+  ASSERT_EQ(root->kind, kind::interval);
+  EXPECT_TRUE(std::isnan(static_cast<const Interval&>(*root->payload).lo));
+  static_cast<Interval&>(*base.payload).assign(Interval{1, 3});
+  const Value* twos = power(values.number(2), base);
+  ASSERT_EQ(twos->kind, kind::interval);
+  EXPECT_LE(static_cast<const Interval&>(*twos->payload).lo, 2);
+  EXPECT_GE(static_cast<const Interval&>(*twos->payload).hi, 8);
+  EXPECT_EQ(values.firstError(), kNoError);
+}
+
+// The other payload kernels are not built yet: the power kernels record
+// error 64 and the result is #VALUE!.
 TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
-  for (ValueKind k : {kind::trialVector, kind::gradient, kind::interval, kind::affineForm,
-                      kind::linearityNode, kind::graphNode}) {
+  for (ValueKind k : {kind::trialVector, kind::gradient, kind::affineForm, kind::linearityNode,
+                      kind::graphNode}) {
     for (int side = 0; side < 3; ++side) {
       values.context.clearError(-1);
       Value& payload = values.ofKind(k);

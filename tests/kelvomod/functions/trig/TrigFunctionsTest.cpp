@@ -1,5 +1,6 @@
 #include "kelvomod/functions/trig/TrigFunctions.h"
 
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "support/FunctionResults.h"
@@ -196,14 +197,23 @@ TEST_F(TrigFunctionsTest, ErrorsPassThroughTheCompositesToo) {
   EXPECT_TRUE(holdsError(atan2(values.number(0), values.error(errorvalue::num)), errorvalue::num));
 }
 
-// The payload kernels are not built yet: the kernels and the constant of a
-// gradient's kind record error 64, and the result is #VALUE!.
+// The gradient kernels are not built yet: the kernels and the constant of a
+// gradient's kind record error 64, and the result is #VALUE!. Intervals
+// have theirs.
 TEST_F(TrigFunctionsTest, PayloadArgumentsReachTheirKernels) {
   for (Unary f : {fnSIN, fnCOSH, fnSEC, fnACOSH, fnASINH}) {
     values.context.clearError(-1);
-    EXPECT_TRUE(holdsError(f(&out, &values.ofKind(kind::interval)), errorvalue::value));
+    EXPECT_TRUE(holdsError(f(&out, &values.ofKind(kind::gradient)), errorvalue::value));
     EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
   }
+  values.context.clearError(-1);
+  Value& x = values.ofKind(kind::interval);
+  static_cast<Interval&>(*x.payload).assign(Interval{-1, 2});
+  const Value* c = fnCOSH(&out, &x);
+  ASSERT_EQ(c->kind, kind::interval);
+  EXPECT_EQ(static_cast<const Interval&>(*c->payload).lo, 1);
+  EXPECT_GE(static_cast<const Interval&>(*c->payload).hi, std::cosh(2.0));
+  EXPECT_EQ(values.firstError(), kNoError);
   values.context.clearError(-1);
   EXPECT_TRUE(
       holdsError(atan2(values.number(0), values.ofKind(kind::gradient)), errorvalue::value));

@@ -1,0 +1,120 @@
+#include "examples/host/ModeOptions.h"
+
+#include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/Utf8Text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+
+namespace kelvo::host {
+namespace {
+
+// The whole text as a number; false for anything else, NaN included.
+bool readBound(std::string text, double& out) {
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+  text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && !std::isnan(out);
+}
+
+// V or [L, H].
+bool readRange(const std::string& text, double& low, double& high) {
+  if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+    const std::string inside = text.substr(1, text.size() - 2);
+    const std::size_t comma = inside.find(',');
+    if (comma == std::string::npos || !readBound(inside.substr(0, comma), low) ||
+        !readBound(inside.substr(comma + 1), high))
+      return false;
+    if (high < low) std::swap(low, high);
+    return true;
+  }
+  if (!readBound(text, low)) return false;
+  high = low;
+  return true;
+}
+
+// A plain name that no formula could read as a cell (A1 or R1C1 form) or
+// as a boolean.
+bool isVariableName(const std::string& name) {
+  static const std::regex plain("[A-Za-z_][A-Za-z0-9_.]*");
+  static const std::regex a1Cell("\\$?[A-Za-z]{1,3}\\$?[0-9]+", std::regex::icase);
+  static const std::regex r1c1Cell("[Rr][0-9]+[Cc][0-9]+");
+  if (!std::regex_match(name, plain)) return false;
+  if (std::regex_match(name, a1Cell) || std::regex_match(name, r1c1Cell)) return false;
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper != "TRUE" && upper != "FALSE";
+}
+
+bool readVariable(const std::string& text, ModeOptions& options, std::string& problem) {
+  const std::size_t equals = text.find('=');
+  const std::string name = text.substr(0, equals);
+  DecisionVariableSetting v;
+  if (equals == std::string::npos || !isVariableName(name)) {
+    problem = "--var needs NAME=V or NAME=[L,H] with a plain name that is no cell: " + text;
+    return false;
+  }
+  if (!readRange(text.substr(equals + 1), v.low, v.high)) {
+    problem = "--var value is no number or interval: " + text;
+    return false;
+  }
+  v.name = fromUtf8(name);
+  for (const DecisionVariableSetting& other : options.settings.variables) {
+    if (equalsIgnoringAsciiCase(other.name, v.name)) {
+      problem = "--var names " + name + " twice";
+      return false;
+    }
+  }
+  options.settings.variables.push_back(std::move(v));
+  return true;
+}
+
+}  // namespace
+
+bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& options,
+                     std::string& problem) {
+  std::size_t i = 0;
+  for (; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (a.rfind("--mode=", 0) == 0) {
+      double mode = 0;
+      if (!readBound(a.substr(7), mode) || mode != std::trunc(mode) || mode < 0 || mode > 99 ||
+          !isEntryAnalysisMode(static_cast<ValueKind>(mode))) {
+        problem = "--mode takes 7, 10, 11, 14 or 15: " + a;
+        return false;
+      }
+      options.settings.mode = static_cast<ValueKind>(mode);
+    } else if (a == "--var") {
+      if (++i == arguments.size()) {
+        problem = "--var needs NAME=V or NAME=[L,H]";
+        return false;
+      }
+      if (!readVariable(arguments[i], options, problem)) return false;
+    } else if (a.rfind("--var=", 0) == 0) {
+      if (!readVariable(a.substr(6), options, problem)) return false;
+    } else if (a == "--sparse") {
+      options.sparse = true;
+    } else if (a == "--curvature") {
+      options.curvature = true;
+    } else if (a.rfind("--", 0) == 0) {
+      problem = "unknown option " + a;
+      return false;
+    } else {
+      break;
+    }
+  }
+  options.formulas.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+  if (options.formulas.empty()) {
+    problem = "no formula given";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kelvo::host

@@ -1,0 +1,54 @@
+#include "kelvomod/formula/AnalysisModeEvaluation.h"
+
+#include "kelvomod/formula/ReferenceText.h"
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/variables/ModelElement.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
+
+namespace kelvo {
+namespace {
+
+constexpr std::int32_t kDecisionVariableRole = 1;
+
+// Declares the variables in the model and binds the symbols of their names
+// to them, then switches the thread to the mode.
+void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
+  std::int32_t position = 0;
+  for (const DecisionVariableSetting& v : settings.variables) {
+    ++position;
+    ModelElement* entry = c.model->addNamedVariable(v.name, nullptr);
+    // The name as the compiler looks up a reference of a formula without a
+    // cell: book 0, sheet 0.
+    Symbol* symbol = c.symbolTable->findOrInsert(qualifiedReferenceName(0, 0, v.name));
+    if (!entry || !symbol) {
+      c.setError(kErrorInvalidOperation);
+      return;
+    }
+    entry->role = kDecisionVariableRole;
+    entry->elementIndex = position;
+    entry->decisionVariableIndex = position;
+    entry->rangeLow = v.low;
+    entry->rangeHigh = v.high;
+    entry->currentValue = v.low == v.high ? v.low : (v.low + v.high) / 2;
+    symbol->value.setNumber(entry->currentValue);
+    symbol->value.binding = entry;
+  }
+  c.model->rebuildIndexes(false);
+  c.evalMode = settings.mode;
+  c.compareAnalysisKinds = true;
+}
+
+}  // namespace
+
+bool isEntryAnalysisMode(ValueKind mode) {
+  return mode == kind::gradient || mode == kind::hessian || mode == kind::intervalGradient ||
+         mode == kind::intervalHessian || mode == kind::interval;
+}
+
+AnalysisModeEvaluation::AnalysisModeEvaluation(std::wstring_view formulaText,
+                                               const AnalysisModeSettings& settings)
+    : evaluation_(formulaText, [&](Context& c) { prepareAnalysisMode(c, settings); }) {}
+
+}  // namespace kelvo
