@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -98,4 +99,30 @@ TEST(RandomFunctions, RandomArraysStayInTheirInterval) {
   ASSERT_EQ(real.value().kind, kind::number);
   EXPECT_GE(real.value().number, 5);
   EXPECT_LE(real.value().number, 10);
+}
+
+TEST(RandomFunctions, UniformDrawsAtTheirCallSite) {
+  test::RuntimeValues v;
+  bool seen[7] = {};
+  for (std::int32_t i = 0; i < 300; ++i) {
+    const Value* x = fnRANDBETWEEN(nullptr, 0, &v.number(1), &v.number(6));
+    ASSERT_EQ(x->kind, kind::number);
+    ASSERT_EQ(x->number, std::trunc(x->number));
+    ASSERT_GE(x->number, 1);
+    ASSERT_LE(x->number, 6);
+    seen[static_cast<int>(x->number)] = true;
+  }
+  EXPECT_TRUE(seen[1] && seen[6]);
+  for (std::int32_t i = 0; i < 50; ++i) {
+    const Value* x = fnRANDBETWEEN(nullptr, 0, &v.number(1.5), &v.number(3.5));
+    ASSERT_TRUE(x->number == 2 || x->number == 3) << x->number;
+    const Value* u = fnRAND(nullptr, 0, &v.context);
+    ASSERT_TRUE(u->number >= 0 && u->number < 1) << u->number;
+  }
+  EXPECT_TRUE(test::holdsError(fnRANDBETWEEN(nullptr, 0, &v.number(6), &v.number(1)),
+                               errorvalue::num));
+  EXPECT_TRUE(test::holdsError(fnRANDBETWEEN(nullptr, 0, &v.error(errorvalue::na), &v.number(1)),
+                               errorvalue::na));
+  EXPECT_TRUE(test::holdsError(fnRANDBETWEEN(nullptr, 0, &v.number(1), &v.text(L"6")),
+                               errorvalue::num));
 }
