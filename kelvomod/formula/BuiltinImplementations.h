@@ -33,3 +33,5 @@
 #include "kelvomod/functions/statistics/DescriptiveStatistics.h"
 #include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
 #include "kelvomod/functions/integer/IntegerFunctions.h"
+#include "kelvomod/functions/statistics/OrderStatisticFunctions.h"
+#include "kelvomod/functions/random/RandomFunctions.h"

@@ -1,0 +1,65 @@
+// Cost of AVERAGE, STDEV and MEDIAN over a 100,000 x 1 array Value of
+// random numbers, each called directly.
+//
+// Peers on the same machine and numbers: Gnumeric (ssconvert --recalc of a
+// sheet with K copies of the formula, each range shifted one row; per
+// formula (t(K) - t(0)) / K) and NumPy (np.mean, np.std(ddof=1),
+// np.median); bench/compare-statistics-with-numpy prints NumPy's times.
+#include "kelvomod/functions/statistics/DescriptiveStatistics.h"
+#include "kelvomod/functions/statistics/OrderStatisticFunctions.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace kelvo;
+
+namespace {
+
+constexpr std::int32_t kStatisticRows = 100000;
+
+struct RandomStatisticColumn {
+  RandomStatisticColumn() {
+    ctx.scratchValue = &scratch;
+    std::mt19937_64 draw(42);
+    std::uniform_real_distribution<double> uniform(-1000, 1000);
+    args[0].setContext(&ctx);
+    args[0].makeArray(kStatisticRows, 1);
+    for (std::int32_t i = 0; i < kStatisticRows; ++i)
+      args[0].array->at(i, 0).setNumber(uniform(draw));
+  }
+  ~RandomStatisticColumn() { ctx.scratchValue = nullptr; }
+  Context ctx;
+  Value scratch{&ctx};
+  Value target{&ctx};
+  Value args[1];
+};
+
+template <class Call>
+void runStatistic(benchmark::State& state, Call call) {
+  RandomStatisticColumn c;
+  for (auto _ : state) {
+    c.target.assign(*call(c));
+    benchmark::DoNotOptimize(c.target.number);
+  }
+}
+
+void BM_fnAVERAGE(benchmark::State& state) {
+  runStatistic(state, [](RandomStatisticColumn& c) { return fnAVERAGE(nullptr, 1, c.args, &c.ctx, 0); });
+}
+BENCHMARK(BM_fnAVERAGE)->Unit(benchmark::kMicrosecond);
+
+void BM_fnSTDEV(benchmark::State& state) {
+  runStatistic(state, [](RandomStatisticColumn& c) { return fnSTDEV(nullptr, 1, c.args, &c.ctx, 0); });
+}
+BENCHMARK(BM_fnSTDEV)->Unit(benchmark::kMicrosecond);
+
+void BM_fnMEDIAN(benchmark::State& state) {
+  runStatistic(state, [](RandomStatisticColumn& c) { return fnMEDIAN(nullptr, 1, c.args, &c.ctx, 0); });
+}
+BENCHMARK(BM_fnMEDIAN)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "kelvomod/functions/statistics/OrderStatisticFunctions.h"
+
+#include "kelvomod/formula/FormulaEvaluation.h"
+#include "support/FunctionResults.h"
+#include "support/RuntimeValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+using namespace kelvo;
+using test::err;
+using test::num;
+
+namespace {
+
+std::string narrowOrderFormula(const wchar_t* s) { return std::string(s, s + std::wcslen(s)); }
+
+// The evaluator lifts LARGE, SMALL, PERCENTILE, QUARTILE, PERCENTRANK, RANK
+// and TRIMMEAN given an array: a 1 x 1 array, whose element is read.
+const Value* orderResult(const Value& v) {
+  if (v.kind == kind::array && v.array && v.array->rows == 1 && v.array->columns == 1)
+    return &v.array->at(0, 0);
+  return &v;
+}
+
+struct OrderCase {
+  const wchar_t* formula;
+  test::Outcome expected;
+};
+
+// Expected values are R's quantile types 7 (inclusive) and 6 (exclusive),
+// rank(), and hand counts.
+void expectOrderStatistics(std::initializer_list<OrderCase> cases) {
+  for (const OrderCase& c : cases) {
+    FormulaEvaluation f(c.formula);
+    EXPECT_TRUE(test::matches(orderResult(f.value()), c.expected, 1e-14))
+        << narrowOrderFormula(c.formula);
+  }
+}
+
+void expectColumn(const wchar_t* formula, bool asRow, ValueKind elementKind,
+                  const std::vector<double>& expected) {
+  FormulaEvaluation f(formula);
+  const Value& v = f.value();
+  ASSERT_EQ(v.kind, kind::array) << narrowOrderFormula(formula);
+  const auto n = static_cast<std::int32_t>(expected.size());
+  ASSERT_EQ(v.array->rows, asRow ? 1 : n);
+  ASSERT_EQ(v.array->columns, asRow ? n : 1);
+  for (std::int32_t i = 0; i < n; ++i)
+    EXPECT_TRUE(test::holds(&v.array->at(asRow ? 0 : i, asRow ? i : 0), elementKind, expected[i]))
+        << narrowOrderFormula(formula) << " element " << i;
+}
+
+}  // namespace
+
+TEST(OrderStatisticFunctions, LargeAndSmallRoundTheirRank) {
+  expectOrderStatistics({
+      {L"SUM(LARGE({1,2,3,4},1.5))", num(3)},
+      {L"SUM(SMALL({1,2,3,4},1.5))", num(1)},
+      {L"SUM(LARGE({1,2,3,4},0.5))", err(errorvalue::num)},
+      {L"SUM(SMALL({1,2,3,4},0.5))", err(errorvalue::num)},
+      {L"SUM(LARGE({1,2,3},3.5))", err(errorvalue::num)},
+      {L"SUM(SMALL({1,2,3},3.5))", num(3)},
+      {L"LARGE({5,1,4,2},2)", num(4)},
+      {L"SMALL({5,1,4,2},2)", num(2)},
+      {L"LARGE({1,2},#N/A)", err(errorvalue::na)},
+      {L"LARGE({1,#DIV/0!},1)", err(errorvalue::div0)},
+      {L"LARGE({1,2},TRUE)", num(2)},
+  });
+}
+
+TEST(OrderStatisticFunctions, MedianAndModes) {
+  expectOrderStatistics({
+      {L"MEDIAN(1,2,3,4)", num(2.5)},
+      {L"MEDIAN(7,1,3)", num(3)},
+      {L"MEDIAN(\"x\")", err(errorvalue::value)},
+      {L"MEDIAN()", err(errorvalue::num)},
+      {L"MODE(1,2,2,3,3)", num(2)},
+      {L"MODE(1,2,3)", num(2)},
+      {L"MODE(1,2,10)", num(1.5)},
+      {L"MODE()", err(errorvalue::na)},
+      {L"MODE.MULT(1,2)", err(errorvalue::na)},
+      {L"MODE.MULT(4,4,1)", num(4)},
+  });
+  expectColumn(L"MODE.MULT(3,1,3,1,2)", false, kind::number, {3, 1});
+}
+
+TEST(OrderStatisticFunctions, PercentilesAndQuartiles) {
+  expectOrderStatistics({
+      {L"PERCENTILE({1,2,3,4},0.5)", num(2.5)},
+      {L"PERCENTILE({1,2,3,4},0.3)", num(1.9)},
+      {L"PERCENTILE({1,2,3,4},1.1)", err(errorvalue::num)},
+      {L"PERCENTILE({1,2,3,4},\"0.5\")", err(errorvalue::value)},
+      {L"PERCENTILE({\"a\",\"b\"},0.5)", err(errorvalue::num)},
+      {L"PERCENTILE.EXC({1,2,3,4},0.1)", num(1)},
+      {L"PERCENTILE.EXC({1,2,3,4},0.9)", err(errorvalue::num)},
+      {L"PERCENTILE.EXC({1,2,3,4},0.4)", num(2)},
+      {L"PERCENTILE.EXC({1,2,2,3},0.5)", num(2.5)},
+      {L"QUARTILE({1,2,3,4},1)", num(1.75)},
+      {L"QUARTILE({1,2,3,4},1.9)", num(1.75)},
+      {L"QUARTILE({1,2,3,4},4)", num(4)},
+      {L"QUARTILE({1,2,3,4},5)", err(errorvalue::num)},
+      {L"QUARTILE({\"a\"},1)", err(errorvalue::value)},
+      {L"QUARTILE({\"a\",\"b\"},1)", err(errorvalue::num)},
+      {L"QUARTILE.EXC({1,2,3,4},0)", num(1)},
+      {L"QUARTILE.EXC({1,2,3,4},4)", num(4)},
+      {L"QUARTILE.EXC({1,2,3,4,5,6,7},1)", num(2)},
+  });
+  test::RuntimeValues v;
+  Value& data = v.make();
+  ASSERT_TRUE(data.makeArray(8192, 1));
+  for (std::int32_t i = 0; i < 8192; ++i) data.array->at(i, 0).setNumber(i);
+  EXPECT_TRUE(test::holdsError(fnPERCENTILE(nullptr, &data, &v.number(0.5), &v.context, 0, 0),
+                               errorvalue::num));
+  data.array->rows = 8191;
+  EXPECT_TRUE(test::holdsNumber(fnPERCENTILE(nullptr, &data, &v.number(0.5), &v.context, 0, 0),
+                                4095));
+}
+
+TEST(OrderStatisticFunctions, PercentRanksAndRanks) {
+  expectOrderStatistics({
+      {L"PERCENTRANK({1,2,3,4},2.5)", num(0.5)},
+      {L"PERCENTRANK({1,2,3,4},5)", err(errorvalue::na)},
+      {L"PERCENTRANK({7},3)", num(1)},
+      {L"PERCENTRANK({1,2,3},1.5,2)", num(0.25)},
+      {L"PERCENTRANK({1,2,3},2,0)", err(errorvalue::num)},
+      {L"PERCENTRANK({1,2,4},3)", num(0.75)},
+      {L"PERCENTRANK.EXC({1,2,3,4},1)", num(0.2)},
+      {L"PERCENTRANK.EXC({1,2,3,4},0.5)", err(errorvalue::na)},
+      {L"RANK(3,{1,3,3,5})", num(2)},
+      {L"RANK(3,{1,3,3,5},1)", num(2)},
+      {L"RANK.AVG(3,{1,3,3,5})", num(2.5)},
+      {L"RANK(4,{1,3,5})", err(errorvalue::na)},
+      {L"RANK(\"3\",{1,3,5})", err(errorvalue::value)},
+      {L"RANK(1,{1,3,5},#N/A)", err(errorvalue::na)},
+  });
+}
+
+TEST(OrderStatisticFunctions, TrimmedMeanAndFrequency) {
+  expectOrderStatistics({
+      {L"TRIMMEAN({1,2,3,4,100},0.4)", num(3)},
+      {L"TRIMMEAN({1,2,3,4,100},0.3)", num(22)},
+      {L"TRIMMEAN({1,2,3,4,100},1)", err(errorvalue::num)},
+      {L"TRIMMEAN({1,2},\"0.1\")", err(errorvalue::value)},
+      {L"TRIMMEAN({\"a\",\"b\"},0.1)", err(errorvalue::num)},
+  });
+  expectColumn(L"FREQUENCY({1,2,3,4,5},{3,1})", false, kind::integer, {2, 1, 2});
+  expectColumn(L"FREQUENCY({1,2,3,4,5},{3,3})", false, kind::integer, {3, 0, 2});
+  expectColumn(L"FREQUENCY({1,2,3,4,5},{\"a\",\"b\"})", false, kind::integer, {5});
+}
