@@ -12,6 +12,7 @@
 #include "kelvomod/functions/aggregate/SumFunctions.h"
 #include "kelvomod/functions/logical/FunctionObjectEntries.h"
 #include "kelvomod/functions/logical/LogicalFunctions.h"
+#include "kelvomod/functions/matrix/MatrixFunctions.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/functions/math/SignFunctions.h"
 #include "kelvomod/functions/rounding/RoundingFunctions.h"
