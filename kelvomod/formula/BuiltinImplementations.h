@@ -17,6 +17,7 @@
 #include "kelvomod/functions/math/SignFunctions.h"
 #include "kelvomod/functions/rounding/RoundingFunctions.h"
 #include "kelvomod/functions/statistics/ConditionalExtremes.h"
+#include "kelvomod/functions/statistics/CorrelationFunctions.h"
 #include "kelvomod/functions/statistics/MaxMinFunctions.h"
 #include "kelvomod/functions/trig/TrigFunctions.h"
 #include "kelvomod/functions/text/TextFunctions.h"
