@@ -13,6 +13,7 @@
 #include "kelvomod/functions/logical/FunctionObjectEntries.h"
 #include "kelvomod/functions/logical/LogicalFunctions.h"
 #include "kelvomod/functions/matrix/MatrixFunctions.h"
+#include "kelvomod/functions/matrix/OperatorFunctions.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/functions/math/SignFunctions.h"
 #include "kelvomod/functions/rounding/RoundingFunctions.h"
