@@ -3,6 +3,7 @@
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/FormulaHarness.h"
 #include "support/FunctionResults.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,43 @@ TEST(MatrixFunctions, Eigenvalues) {
       {L"MEIGENVEC(5)", 0, 0, {0.0}},
       {L"MEIGENVEC({2,0;0,3})", 2, 2, {1.0, 0.0, 0.0, 1.0}},
   });
+}
+
+}  // namespace
+
+namespace {
+
+// A 1000 x 1000 by 1000 x 2 product (two million multiply-adds): all numbers
+// go through the library; one text element makes the element-wise path
+// carry the operators' result into the elements that use it.
+TEST(MatrixFunctions, LargeProductWithAndWithoutText) {
+  test::FormulaHarness h;
+  constexpr std::int32_t n = 1000;
+  Value& a = h.symbol().value;
+  Value& b = h.symbol().value;
+  ASSERT_TRUE(a.makeArray(n, n));
+  ASSERT_TRUE(b.makeArray(n, 2));
+  for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t k = 0; k < n; ++k) a.array->at(i, k).setNumber((i + k) % 7);
+    b.array->at(i, 0).setNumber(1);
+    b.array->at(i, 1).setNumber(i % 3);
+  }
+  auto expected = [&](std::int32_t i, std::int32_t j) {
+    double s = 0;
+    for (std::int32_t k = 0; k < n; ++k) s += ((i + k) % 7) * (j == 0 ? 1.0 : k % 3);
+    return s;
+  };
+  {
+    const Value* r = fnMMULT(nullptr, &a, &b);
+    ASSERT_EQ(r->kind, kind::array);
+    for (std::int32_t i : {0, 1, 517, 999})
+      for (std::int32_t j : {0, 1}) EXPECT_EQ(r->array->at(i, j).number, expected(i, j));
+  }
+  a.array->at(3, 4).setString(L"x");
+  const Value* r = fnMMULT(nullptr, &a, &b);
+  ASSERT_EQ(r->kind, kind::array);
+  EXPECT_EQ(r->array->at(3, 0).kind, kind::error);
+  EXPECT_EQ(r->array->at(2, 1).number, expected(2, 1));
 }
 
 }  // namespace
