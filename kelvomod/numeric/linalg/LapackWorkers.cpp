@@ -92,6 +92,39 @@ bool luSolveLapack(int n, double** m, double* b, bool zeroBased) {
   return true;
 }
 
+bool symmetricInverseLapack(int n, double** m, bool zeroBased) {
+  if (n < 1) return false;
+  Block a(n, n);
+  std::vector<lapack_int> pivots;
+  try {
+    pivots.resize(static_cast<std::size_t>(n));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!a.ok()) return false;
+  a.readFrom(m, zeroBased);
+  for (int i = 1; i < n; ++i)
+    for (int j = 0; j < i; ++j) a.at(i, j) = 0.0;
+  if (LAPACKE_dsytrf(LAPACK_ROW_MAJOR, 'U', n, a.data(), n, pivots.data()) != 0) return false;
+  const bool inverted = LAPACKE_dsytri(LAPACK_ROW_MAJOR, 'U', n, a.data(), n, pivots.data()) == 0;
+  for (int i = 1; i < n; ++i)
+    for (int j = 0; j < i; ++j) a.at(i, j) = a.at(j, i);
+  a.writeTo(m, zeroBased);
+  return inverted;
+}
+
+bool symmetricFactorLapack(int n, double** m, bool zeroBased) {
+  if (n < 1) return false;
+  Block a(n, n);
+  if (!a.ok()) return false;
+  a.readFrom(m, zeroBased);
+  if (LAPACKE_dpotrf(LAPACK_ROW_MAJOR, 'L', n, a.data(), n) != 0) return false;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) a.at(i, j) = 0.0;
+  a.writeTo(m, zeroBased);
+  return true;
+}
+
 bool eigenGeneralLapack(int n, double** m, double* re, double* im, double** vectors, bool zeroBased) {
   if (n < 1) return false;
   Block h(n, n);

@@ -21,6 +21,17 @@ bool luInverseLapack(int n, double** m, bool zeroBased);
 // Solution of m x = b through dgetrf and dgetrs, written over b.
 bool luSolveLapack(int n, double** m, double* b, bool zeroBased);
 
+// Inverse of a symmetric matrix, read from its upper triangle, through
+// dsytrf and dsytri ("U"), written over m (made symmetric) on success; m is
+// unchanged when the factorisation fails.
+bool symmetricInverseLapack(int n, double** m, bool zeroBased);
+
+// Cholesky factor of a symmetric positive definite matrix read from its lower
+// triangle: on success the lower triangle holds L with L L^T = m and the
+// upper triangle is cleared; false (m unchanged) when m is not positive
+// definite.
+bool symmetricFactorLapack(int n, double** m, bool zeroBased);
+
 // Eigenvalues (and, when vectors is given, right eigenvectors as columns; a
 // complex pair as its real and imaginary columns) of a general matrix
 // through dgehrd, dorghr, dhseqr and dtrevc. im may be absent.

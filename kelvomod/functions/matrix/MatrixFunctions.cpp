@@ -1,0 +1,360 @@
+#include "kelvomod/functions/matrix/MatrixFunctions.h"
+
+#include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/Intermediate.h"
+#include "kelvomod/functions/math/PowerFunctions.h"
+#include "kelvomod/functions/math/SignFunctions.h"
+#include "kelvomod/functions/matrix/MatrixArguments.h"
+#include "kelvomod/functions/statistics/ExtremeOfValues.h"
+#include "kelvomod/numeric/linalg/EigenDecomposition.h"
+#include "kelvomod/numeric/linalg/LuDecomposition.h"
+#include "kelvomod/numeric/linalg/MatrixProducts.h"
+#include "kelvomod/runtime/RuntimeOperators.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cwchar>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+constexpr double kLibraryProductThreshold = 1000000.0;
+
+bool isArray(const Value& v) { return v.kind == kind::array; }
+bool isPlainNumber(const Value& v) { return v.kind == kind::integer || v.kind == kind::number; }
+// Kinds 2 to 24: what MMULT multiplies as a scalar.
+bool isProductScalar(const Value& v) { return v.kind >= kind::boolean && v.kind <= kind::error; }
+bool isSquareArray(const Value& v) { return isArray(v) && v.array->rows == v.array->columns; }
+
+// The analysis forms of a one-argument matrix function: true when one of
+// them produced the result in the scratch Value.
+bool matrixAnalysisStep(const Value& x, const wchar_t* name) {
+  if (x.isAnalysisForm()) return x.analysisUnary(true, name);
+  if (x.kind == kind::dimensionList) return x.collectDependencies();
+  if (x.kind == kind::dependencySet) return x.passDependencies(true);
+  return false;
+}
+bool hasAnalysisStep(const Value& x) {
+  return x.isAnalysisForm() || x.kind == kind::dimensionList || x.kind == kind::dependencySet;
+}
+
+// The element-wise sum of a(i, k) b(k, j) over k, from the number 0; an
+// empty term ends it with #VALUE!.
+void elementProduct(Context* context, const Value& a, std::int32_t i, const Value& b, std::int32_t j,
+                    Value& out) {
+  Value sum(context);
+  sum.setNumber(0);
+  for (std::int32_t k = 0; k < a.array->columns; ++k) {
+    const Value& x = a.array->at(i, k);
+    const Value& y = b.array->at(k, j);
+    if (x.kind == kind::empty || y.kind == kind::empty) {
+      out.setError(errorvalue::value);
+      return;
+    }
+    Intermediate term(context, multiply(x, y));
+    sum.assign(add(sum, term));
+  }
+  out.assign(sum);
+}
+
+bool allPlainNumbers(const Value& a) {
+  for (std::int32_t i = 0; i < a.array->rows; ++i)
+    for (std::int32_t j = 0; j < a.array->columns; ++j)
+      if (!isPlainNumber(a.array->at(i, j))) return false;
+  return true;
+}
+
+// The library product of two all-number arrays into out; false when a
+// buffer cannot be had or the library refuses.
+bool libraryProduct(const Value& a, const Value& b, Value& out) {
+  const std::int32_t m = a.array->rows, k = a.array->columns, n = b.array->columns;
+  std::vector<double> x, y, z;
+  try {
+    x.resize(static_cast<std::size_t>(m) * k);
+    y.resize(static_cast<std::size_t>(k) * n);
+    z.resize(static_cast<std::size_t>(m) * n);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (std::int32_t i = 0; i < m; ++i)
+    for (std::int32_t c = 0; c < k; ++c) x[static_cast<std::size_t>(i) * k + c] = a.array->at(i, c).number;
+  for (std::int32_t r = 0; r < k; ++r)
+    for (std::int32_t j = 0; j < n; ++j) y[static_cast<std::size_t>(r) * n + j] = b.array->at(r, j).number;
+  if (!matMultiplyContiguous(m, n, k, x.data(), y.data(), z.data())) return false;
+  if (!out.makeArray(m, n)) return false;
+  for (std::int32_t i = 0; i < m; ++i)
+    for (std::int32_t j = 0; j < n; ++j) {
+      const double v = z[static_cast<std::size_t>(i) * n + j];
+      if (std::isfinite(v))
+        out.array->at(i, j).setNumber(v);
+      else
+        out.array->at(i, j).setError(errorvalue::num);
+    }
+  return true;
+}
+
+// A scalar times a one-row (or one-column) array, element by element; an
+// empty element ends the walk with #VALUE!.
+Value* scaledVector(FunctionCall& call, const Value& s, const Value& v, bool scalarFirst) {
+  Value out(call.context);
+  const std::int32_t rows = v.array->rows, columns = v.array->columns;
+  if (!arrayResultFits(call, rows, columns) || !out.makeArray(rows, columns)) return call.error(errorvalue::value);
+  for (std::int32_t i = 0; i < rows; ++i)
+    for (std::int32_t j = 0; j < columns; ++j) {
+      const Value& e = v.array->at(i, j);
+      if (e.kind == kind::empty) {
+        out.array->at(i, j).setError(errorvalue::value);
+        return call.copyOf(out);
+      }
+      out.array->at(i, j).assign(scalarFirst ? multiply(s, e) : multiply(e, s));
+    }
+  return call.copyOf(out);
+}
+
+void formatEigenvalue(double re, double im, Value& out) {
+  if (im == 0) {
+    out.setNumber(re);
+    return;
+  }
+  wchar_t buffer[256];
+  const bool realZero = re == 0;  // NaN counts as not 0
+  if (im > 0) {
+    if (realZero)
+      std::swprintf(buffer, 256, L"%gi", im);
+    else
+      std::swprintf(buffer, 256, L"%g+%gi", re, im);
+  } else if (realZero) {
+    std::swprintf(buffer, 256, L"-%gi", -im);
+  } else {
+    std::swprintf(buffer, 256, L"%g-%gi", re, -im);
+  }
+  out.setString(buffer);
+}
+
+// The eigenvalues (vectors false) or the eigenvector matrix of a square
+// array of kinds 0 to 4.
+Value* eigenResult(FunctionCall& call, const Value& a, bool vectors) {
+  const std::int32_t n = a.array->rows;
+  DoubleMatrixOwner m(n, n);
+  if (!readMatrixArgument(call, a, MatrixElements::scalarsAsNumbers, m, errorvalue::na)) return call.result();
+  DoubleMatrixOwner v(vectors ? n : 0, vectors ? n : 0);
+  std::vector<double> re, im;
+  try {
+    re.resize(static_cast<std::size_t>(n) + 1);
+    im.resize(static_cast<std::size_t>(n) + 1);
+  } catch (const std::bad_alloc&) {
+    return call.error(errorvalue::na);
+  }
+  if (vectors && !v) return call.error(errorvalue::na);
+  if (!eigenDecompose(n, m.get(), re.data(), im.data(), vectors ? v.get() : nullptr, false))
+    return call.error(errorvalue::value);
+  Value out(call.context);
+  if (vectors) {
+    writeNumberArray(out, v.get(), n, n);
+    return call.copyOf(out);
+  }
+  if (!out.makeArray(1, n)) return call.error(errorvalue::value);
+  for (std::int32_t j = 0; j < n; ++j) {
+    Value& e = out.array->at(0, j);
+    if (!std::isfinite(re[j + 1]) || !std::isfinite(im[j + 1]))
+      e.setError(errorvalue::num);
+    else
+      formatEigenvalue(re[j + 1], im[j + 1], e);
+  }
+  return call.copyOf(out);
+}
+
+// The largest sum of absolute values along rows (byRows) or columns.
+Value* largestAbsoluteSum(FunctionCall& call, Value& a, bool byRows) {
+  const std::int32_t outer = byRows ? a.array->rows : a.array->columns;
+  const std::int32_t inner = byRows ? a.array->columns : a.array->rows;
+  Value best(call.context);
+  for (std::int32_t o = 0; o < outer; ++o) {
+    Value sum(call.context);
+    sum.setInteger(0);
+    for (std::int32_t i = 0; i < inner; ++i) {
+      Value& e = byRows ? a.array->at(o, i) : a.array->at(i, o);
+      Intermediate magnitude(call.context, *fnABS(nullptr, &e));
+      sum.assign(add(sum, magnitude));
+    }
+    if (o == 0)
+      best.assign(sum);
+    else {
+      Intermediate larger(call.context, *maxOfValues(nullptr, &sum, &best));
+      best.assign(larger);
+    }
+  }
+  return call.copyOf(best);
+}
+
+}  // namespace
+
+Value* fnMMULT(Value* /*result*/, Value* a0, Value* a1) {
+  const Value& a = *a0;
+  const Value& b = *a1;
+  FunctionCall call(a);
+  if (!isArray(a) && !isArray(b)) {
+    if (!isProductScalar(a) || !isProductScalar(b)) return call.error(errorvalue::value);
+    return call.copyOf(multiply(a, b));
+  }
+  if (!isArray(a)) {
+    if (!isProductScalar(a) || b.array->rows != 1) return call.error(errorvalue::value);
+    return scaledVector(call, a, b, true);
+  }
+  if (!isArray(b)) {
+    if (!isProductScalar(b) || a.array->columns != 1) return call.error(errorvalue::value);
+    return scaledVector(call, b, a, false);
+  }
+  if (a.array->columns != b.array->rows) return call.error(errorvalue::value);
+  const std::int32_t rows = a.array->rows, columns = b.array->columns;
+  if (!arrayResultFits(call, rows, columns)) return call.result();
+  Value out(call.context);
+  const double work = static_cast<double>(rows) * columns * b.array->rows;
+  const bool library = work > kLibraryProductThreshold && allPlainNumbers(a) && allPlainNumbers(b) &&
+                       libraryProduct(a, b, out);
+  if (!library) {
+    if (!out.makeArray(rows, columns)) return call.error(errorvalue::value);
+    for (std::int32_t i = 0; i < rows; ++i)
+      for (std::int32_t j = 0; j < columns; ++j) elementProduct(call.context, a, i, b, j, out.array->at(i, j));
+  }
+  if (rows == 1 && columns == 1) return call.copyOf(out.array->at(0, 0));
+  return call.copyOf(out);
+}
+
+Value* fnMINVERSE(Value* /*result*/, Value* a0) {
+  const Value& a = *a0;
+  FunctionCall call(a);
+  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MINVERSE"));
+  if (a.kind == kind::error) return call.copyOf(a);
+  if (isPlainNumber(a)) return a.number == 0 ? call.error(errorvalue::num) : call.number(1 / a.number);
+  if (!isSquareArray(a)) return call.error(errorvalue::value);
+  const std::int32_t n = a.array->rows;
+  DoubleMatrixOwner m(n, n);
+  if (!readMatrixArgument(call, a, MatrixElements::plainNumbers, m, errorvalue::value)) return call.result();
+  if (!luInverse(n, m.get(), false)) return call.error(errorvalue::num);
+  Value out(call.context);
+  writeNumberArray(out, m.get(), n, n);
+  return call.copyOf(out);
+}
+
+Value* fnMDETERM(Value* /*result*/, Value* a0) {
+  const Value& a = *a0;
+  FunctionCall call(a);
+  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MDETERM"));
+  if (a.kind == kind::error || isPlainNumber(a)) return call.copyOf(a);
+  if (!isSquareArray(a)) return call.error(errorvalue::value);
+  const std::int32_t n = a.array->rows;
+  DoubleMatrixOwner m(n, n);
+  if (!readMatrixArgument(call, a, MatrixElements::plainNumbers, m, errorvalue::value)) return call.result();
+  const double d = luDeterminant(n, m.get(), false);
+  return std::isfinite(d) ? call.number(d) : call.error(errorvalue::num);
+}
+
+Value* fnMSOLVE(Value* /*result*/, Value* a0, Value* a1) {
+  const Value& a = *a0;
+  const Value& b = *a1;
+  FunctionCall call(a);
+  if (!isArray(a) && !isArray(b)) return call.copyOf(divide(b, a));
+  if (a.isAnalysisForm() || b.isAnalysisForm()) return call.produced(a.analysisBinary(b, true, L"MSOLVE"));
+  if (a.kind == kind::dimensionList || b.kind == kind::dimensionList) return call.produced(a.mergeDependencies(b));
+  if (a.kind == kind::dependencySet || b.kind == kind::dependencySet)
+    return call.produced(a.unionDependencies(b, true));
+  if (!isArray(a) || !isArray(b)) return call.error(errorvalue::value);
+  const std::int32_t n = a.array->rows;
+  const bool vector = b.array->rows == 1 || b.array->columns == 1;
+  const std::int32_t d = b.array->rows * b.array->columns;
+  if (!vector || d != n || !isSquareArray(a)) return call.error(errorvalue::value);
+  DoubleMatrixOwner m(n, n);
+  DoubleMatrixOwner rhs(b.array->rows, b.array->columns);
+  if (!readMatrixArgument(call, a, MatrixElements::scalarsAsNumbers, m, errorvalue::na) ||
+      !readMatrixArgument(call, b, MatrixElements::scalarsAsNumbers, rhs, errorvalue::na))
+    return call.result();
+  DoubleMatrixOwner x(n, 1);
+  if (!x) return call.error(errorvalue::na);
+  std::vector<double> solution(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t i = 0; i < n; ++i)
+    solution[i + 1] = b.array->rows == 1 ? rhs[1][i + 1] : rhs[i + 1][1];
+  if (!luSolve(m.get(), n, solution.data(), false)) return call.error(errorvalue::value);
+  for (std::int32_t i = 1; i <= n; ++i) x[i][1] = solution[i];
+  Value out(call.context);
+  writeNumberArray(out, x.get(), n, 1);
+  return call.copyOf(out);
+}
+
+Value* fnMUNIT(Value* /*result*/, Value* a0) {
+  const Value& a = *a0;
+  FunctionCall call(a);
+  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MUNIT"));
+  if (a.kind == kind::error) return call.copyOf(a);
+  if (a.kind > kind::number) return call.error(errorvalue::value);
+  const double k = std::trunc(a.number);
+  if (!(k >= 1)) return call.error(errorvalue::value);
+  const auto side = static_cast<std::int64_t>(std::fmin(k, 4e9));
+  if (!arrayResultFits(call, side, side)) return call.result();
+  const auto n = static_cast<std::int32_t>(k);
+  Value out(call.context);
+  if (!out.makeArray(n, n)) return call.error(errorvalue::value);
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j < n; ++j) out.array->at(i, j).setInteger(i == j ? 1 : 0);
+  return call.copyOf(out);
+}
+
+Value* fnMEIGENVAL(Value* /*result*/, Value* a0) {
+  const Value& a = *a0;
+  FunctionCall call(a);
+  if (isScalarNumberKind(a.kind)) return call.number(a.number);
+  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MEIGENVAL"));
+  if (!isSquareArray(a)) return call.error(errorvalue::value);
+  return eigenResult(call, a, false);
+}
+
+Value* fnMEIGENVEC(Value* /*result*/, Value* a0) {
+  const Value& a = *a0;
+  FunctionCall call(a);
+  if (isScalarNumberKind(a.kind)) {
+    call.scratch.setInteger(0);
+    return call.result();
+  }
+  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MEIGENVEC"));
+  if (!isSquareArray(a)) return call.error(errorvalue::value);
+  return eigenResult(call, a, true);
+}
+
+Value* fnMTRACE(Value* /*result*/, Value* a0) {
+  const Value& a = *a0;
+  FunctionCall call(a);
+  if (!isArray(a)) return call.copyOf(a);
+  Value sum(call.context);
+  sum.setInteger(0);
+  const std::int32_t n = std::min<std::int32_t>(a.array->rows, a.array->columns);
+  for (std::int32_t i = 0; i < n; ++i) sum.assign(add(sum, a.array->at(i, i)));
+  return call.copyOf(sum);
+}
+
+Value* fnMNORM(Value* /*result*/, Value* a0, Value* a1) {
+  Value& a = *a0;
+  const Value& type = *a1;
+  FunctionCall call(a);
+  if (type.kind > kind::number) return call.error(errorvalue::value);
+  const double t = std::trunc(type.number);
+  const int norm = t == 0 ? 2 : t == 1 ? 1 : t == 2 ? 2 : t == 3 ? 3 : 0;
+  if (norm == 0) return call.error(errorvalue::num);
+  if (!isArray(a)) return call.copyOf(*fnABS(nullptr, a0));
+  if (norm != 2) return largestAbsoluteSum(call, a, norm == 3);
+  Value sum(call.context);
+  sum.setInteger(0);
+  for (std::int32_t i = 0; i < a.array->rows; ++i)
+    for (std::int32_t j = 0; j < a.array->columns; ++j) {
+      Intermediate square(call.context, *squareValue(nullptr, &a.array->at(i, j)));
+      sum.assign(add(sum, square));
+    }
+  return call.copyOf(*fnSQRT(nullptr, &sum));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,170 @@
+#include "kelvomod/functions/matrix/MatrixFunctions.h"
+
+#include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/FormulaHarness.h"
+#include "support/FunctionResults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cwchar>
+#include <string>
+#include <variant>
+#include <vector>
+
+using namespace kelvo;
+using test::holdsError;
+
+namespace {
+
+std::string matrixFormulaText(const wchar_t* s) { return std::string(s, s + std::wcslen(s)); }
+
+// An expected element: a number, a text, or an error code.
+using MatrixElement = std::variant<double, const wchar_t*, ErrorValueCode>;
+
+struct MatrixCase {
+  const wchar_t* formula;
+  std::int32_t rows;  // 0 for a scalar result
+  std::int32_t columns;
+  std::vector<MatrixElement> elements;
+};
+
+void expectElement(const Value& v, const MatrixElement& want, const std::string& where) {
+  if (const double* x = std::get_if<double>(&want)) {
+    ASSERT_TRUE(v.kind == kind::number || v.kind == kind::integer) << test::describe(v) << where;
+    EXPECT_NEAR(v.number, *x, 1e-12 * (1 + std::fabs(*x))) << where;
+  } else if (const wchar_t* const* t = std::get_if<const wchar_t*>(&want)) {
+    ASSERT_EQ(v.kind, kind::text) << test::describe(v) << where;
+    EXPECT_TRUE(v.text == *t) << test::describe(v) << where;
+  } else {
+    EXPECT_TRUE(holdsError(&v, std::get<ErrorValueCode>(want))) << where;
+  }
+}
+
+void expectMatrixResults(std::initializer_list<MatrixCase> cases) {
+  for (const MatrixCase& c : cases) {
+    FormulaEvaluation f(c.formula);
+    const std::string where = " for " + matrixFormulaText(c.formula);
+    ASSERT_TRUE(f.compiled()) << where;
+    const Value& v = f.value();
+    if (c.rows == 0) {
+      expectElement(v, c.elements.front(), where);
+      continue;
+    }
+    ASSERT_EQ(v.kind, kind::array) << test::describe(v) << where;
+    ASSERT_EQ(v.array->rows, c.rows) << where;
+    ASSERT_EQ(v.array->columns, c.columns) << where;
+    for (std::int32_t i = 0; i < c.rows * c.columns; ++i)
+      expectElement(v.array->at(i / c.columns, i % c.columns), c.elements[static_cast<std::size_t>(i)],
+                    where + " element " + std::to_string(i));
+  }
+}
+
+constexpr ErrorValueCode kValue = errorvalue::value;
+constexpr ErrorValueCode kNum = errorvalue::num;
+
+TEST(MatrixFunctions, ProductsOfShapes) {
+  expectMatrixResults({
+      {L"MMULT({1,2},{3;4})", 0, 0, {11.0}},
+      {L"MMULT(2,{1,2,3})", 1, 3, {2.0, 4.0, 6.0}},
+      {L"MMULT({1;2},3)", 2, 1, {3.0, 6.0}},
+      {L"MMULT(2,{1;2})", 0, 0, {kValue}},
+      {L"MMULT({1,2},{3,4})", 0, 0, {kValue}},
+      {L"MMULT({1,2;3,4},{5,6;7,8})", 2, 2, {19.0, 22.0, 43.0, 50.0}},
+      {L"MMULT(2,3)", 0, 0, {6.0}},
+  });
+}
+
+TEST(MatrixFunctions, InverseDeterminantAndSolve) {
+  expectMatrixResults({
+      {L"MINVERSE(0)", 0, 0, {kNum}},
+      {L"MINVERSE(4)", 0, 0, {0.25}},
+      {L"MINVERSE({1,2;2,4})", 0, 0, {kNum}},
+      {L"MINVERSE({1,2;3,\"x\"})", 0, 0, {kValue}},
+      {L"MINVERSE({4,7;2,6})", 2, 2, {0.6, -0.7, -0.2, 0.4}},
+      {L"MINVERSE({1,2,3})", 0, 0, {kValue}},
+      {L"MDETERM({1,2;2,4})", 0, 0, {0.0}},
+      {L"MDETERM({1,2;3,4})", 0, 0, {-2.0}},
+      {L"MDETERM({1,2,3})", 0, 0, {kValue}},
+      {L"MSOLVE({1,2;2,4},{1,2})", 0, 0, {kValue}},
+      {L"MSOLVE({2,0;0,4},{2,8})", 2, 1, {1.0, 2.0}},
+      {L"MSOLVE({2,0;0,4},{2;8})", 2, 1, {1.0, 2.0}},
+      {L"MSOLVE({2,0;0,4},{2,8,1})", 0, 0, {kValue}},
+      {L"MSOLVE(4,2)", 0, 0, {0.5}},
+      {L"MSOLVE({1,2;3,4},2)", 0, 0, {kValue}},
+  });
+}
+
+TEST(MatrixFunctions, UnitTraceAndNorms) {
+  expectMatrixResults({
+      {L"MUNIT(3)", 3, 3, {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0}},
+      {L"MUNIT(0)", 0, 0, {kValue}},
+      {L"MTRACE({1,2,3;4,5,6})", 0, 0, {6.0}},
+      {L"MTRACE(7)", 0, 0, {7.0}},
+      {L"MNORM({1,-2;3,4})", 0, 0, {std::sqrt(30.0)}},
+      {L"MNORM({1,-2;3,4},1)", 0, 0, {6.0}},
+      {L"MNORM({1,-2;3,4},3)", 0, 0, {7.0}},
+      {L"MNORM({1,-2;3,4},4)", 0, 0, {kNum}},
+      {L"MNORM(-3)", 0, 0, {3.0}},
+  });
+  FormulaEvaluation unit(L"MUNIT(3)");
+  EXPECT_EQ(unit.value().array->at(1, 1).kind, kind::integer);
+}
+
+TEST(MatrixFunctions, HugeUnitIsRefusedBeforeAllocation) {
+  FormulaEvaluation f(L"MUNIT(30000)");
+  EXPECT_TRUE(holdsError(&f.value(), kValue));
+  EXPECT_EQ(f.error(), kErrorNotEnoughMemory);
+}
+
+TEST(MatrixFunctions, Eigenvalues) {
+  expectMatrixResults({
+      {L"MEIGENVAL({0,-1;1,0})", 1, 2, {L"1i", L"-1i"}},
+      {L"MEIGENVAL({1,-2;2,1})", 1, 2, {L"1+2i", L"1-2i"}},
+      {L"MEIGENVAL({2,0;0,3})", 1, 2, {2.0, 3.0}},
+      {L"MEIGENVAL({1,2,3})", 0, 0, {kValue}},
+      {L"MEIGENVEC(5)", 0, 0, {0.0}},
+      {L"MEIGENVEC({2,0;0,3})", 2, 2, {1.0, 0.0, 0.0, 1.0}},
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A 1000 x 1000 by 1000 x 2 product (two million multiply-adds): all numbers
+// go through the library; one text element makes the element-wise path
+// carry the operators' result into the elements that use it.
+TEST(MatrixFunctions, LargeProductWithAndWithoutText) {
+  test::FormulaHarness h;
+  constexpr std::int32_t n = 1000;
+  Value& a = h.symbol().value;
+  Value& b = h.symbol().value;
+  ASSERT_TRUE(a.makeArray(n, n));
+  ASSERT_TRUE(b.makeArray(n, 2));
+  for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t k = 0; k < n; ++k) a.array->at(i, k).setNumber((i + k) % 7);
+    b.array->at(i, 0).setNumber(1);
+    b.array->at(i, 1).setNumber(i % 3);
+  }
+  auto expected = [&](std::int32_t i, std::int32_t j) {
+    double s = 0;
+    for (std::int32_t k = 0; k < n; ++k) s += ((i + k) % 7) * (j == 0 ? 1.0 : k % 3);
+    return s;
+  };
+  {
+    const Value* r = fnMMULT(nullptr, &a, &b);
+    ASSERT_EQ(r->kind, kind::array);
+    for (std::int32_t i : {0, 1, 517, 999})
+      for (std::int32_t j : {0, 1}) EXPECT_EQ(r->array->at(i, j).number, expected(i, j));
+  }
+  a.array->at(3, 4).setString(L"x");
+  const Value* r = fnMMULT(nullptr, &a, &b);
+  ASSERT_EQ(r->kind, kind::array);
+  EXPECT_EQ(r->array->at(3, 0).kind, kind::error);
+  EXPECT_EQ(r->array->at(2, 1).number, expected(2, 1));
+}
+
+}  // namespace
