@@ -33,3 +33,4 @@
 #include "kelvomod/functions/statistics/DescriptiveStatistics.h"
 #include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
 #include "kelvomod/functions/integer/IntegerFunctions.h"
+#include "kelvomod/functions/financial/CouponFunctions.h"
