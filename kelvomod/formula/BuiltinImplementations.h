@@ -34,3 +34,4 @@
 #include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
 #include "kelvomod/functions/integer/IntegerFunctions.h"
 #include "kelvomod/functions/financial/CouponFunctions.h"
+#include "kelvomod/functions/financial/DollarFractionFunctions.h"
