@@ -35,3 +35,4 @@
 #include "kelvomod/functions/integer/IntegerFunctions.h"
 #include "kelvomod/functions/financial/CouponFunctions.h"
 #include "kelvomod/functions/financial/DollarFractionFunctions.h"
+#include "kelvomod/functions/financial/YieldFunctions.h"
