@@ -36,3 +36,4 @@
 #include "kelvomod/functions/financial/CouponFunctions.h"
 #include "kelvomod/functions/financial/DollarFractionFunctions.h"
 #include "kelvomod/functions/financial/YieldFunctions.h"
+#include "kelvomod/functions/financial/RateFunction.h"
