@@ -38,3 +38,7 @@
 #include "kelvomod/functions/integer/IntegerFunctions.h"
 #include "kelvomod/functions/statistics/OrderStatisticFunctions.h"
 #include "kelvomod/functions/random/RandomFunctions.h"
+#include "kelvomod/functions/financial/CouponFunctions.h"
+#include "kelvomod/functions/financial/DollarFractionFunctions.h"
+#include "kelvomod/functions/financial/YieldFunctions.h"
+#include "kelvomod/functions/financial/RateFunction.h"
