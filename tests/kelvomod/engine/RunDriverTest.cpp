@@ -6,6 +6,7 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/FunctionResults.h"
 #include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -114,8 +115,7 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
 
 TEST_F(RunDriverTest, AConstantZeroFactorDoesNotHideAnError) {
   ASSERT_TRUE(runPreprocessor(L"zero: {value: 0}", L"y: {formula: \"=zero*(1/0)\"}")) << reportedMessage();
-  EXPECT_EQ(valueOf(L"y").kind, kind::error);
-  EXPECT_EQ(static_cast<ErrorValueCode>(valueOf(L"y").number), errorvalue::div0);
+  EXPECT_TRUE(test::holdsError(&valueOf(L"y"), errorvalue::div0));
 }
 
 TEST_F(RunDriverTest, SubscriptsSelectElementsRowsAndColumns) {

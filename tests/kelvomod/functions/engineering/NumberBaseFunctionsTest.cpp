@@ -156,20 +156,19 @@ TEST_F(NumberBaseFunctionsTest, ConversionsToTextRefuseWhatTheirTargetCannotHold
   EXPECT_TRUE(holdsError(call(fnHEX2BIN, {&text(L"1"), &text(L"2")}), errorvalue::value));
 }
 
-// The analysis layer is not built yet: degree maps, dimension lists and
-// dependency sets given to the functions of one or two values reach it, and
-// it records error 64; the argument-list functions hand their arguments to
-// it by the evaluation mode.
+// Dependency sets given to the functions of one or two values reach the
+// analysis layer, which cannot serve them yet and records error 64; the
+// argument-list functions hand their arguments to it by the evaluation mode,
+// and the dimension-list layer, which is built, answers them.
 TEST_F(NumberBaseFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   Context* ctx = &values.context;
   const auto reaches = [&](Value* r) { return test::reachedUnbuiltService(r, values.context); };
-  for (ValueKind k : {kind::dimensionList, kind::degreeMap, kind::dependencySet}) {
-    EXPECT_TRUE(reaches(fnBITAND(&out, &num(1), &values.ofKind(k)))) << k;
-    EXPECT_TRUE(reaches(fnBIN2DEC(&out, &values.ofKind(k), ctx))) << k;
-    EXPECT_TRUE(reaches(fnBESSELI(&out, &values.ofKind(k), &num(1), ctx))) << k;
-    EXPECT_TRUE(reaches(fnERFC(&out, &values.ofKind(k), ctx))) << k;
-    EXPECT_TRUE(reaches(fnIMDIV(&out, &text(L"1+i"), &values.ofKind(k), ctx))) << k;
-  }
+  const ValueKind k = kind::dependencySet;
+  EXPECT_TRUE(reaches(fnBITAND(&out, &num(1), &values.ofKind(k))));
+  EXPECT_TRUE(reaches(fnBIN2DEC(&out, &values.ofKind(k), ctx)));
+  EXPECT_TRUE(reaches(fnBESSELI(&out, &values.ofKind(k), &num(1), ctx)));
+  EXPECT_TRUE(reaches(fnERFC(&out, &values.ofKind(k), ctx)));
+  EXPECT_TRUE(reaches(fnIMDIV(&out, &text(L"1+i"), &values.ofKind(k), ctx)));
   std::int32_t* mode = nullptr;
   values.context.threadState(&mode, nullptr);
   *mode = kind::dimensionList;
