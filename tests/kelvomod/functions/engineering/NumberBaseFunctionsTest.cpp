@@ -172,8 +172,11 @@ TEST_F(NumberBaseFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   std::int32_t* mode = nullptr;
   values.context.threadState(&mode, nullptr);
   *mode = kind::dimensionList;
-  EXPECT_TRUE(reaches(call(fnDEC2BIN, {&num(1), &values.ofKind(kind::dimensionList)})));
-  // CONVERT hands its arguments to the dimension-list layer, which is built.
+  // DEC2BIN and CONVERT hand their arguments to the dimension-list layer,
+  // which is built.
+  const Value* digits = call(fnDEC2BIN, {&num(1), &values.ofKind(kind::dimensionList)});
+  EXPECT_EQ(values.context.errorCount, 0);
+  EXPECT_EQ(digits->kind, kind::dimensionList);
   const Value* converted =
       call(fnCONVERT, {&values.ofKind(kind::dimensionList), &text(L"m"), &text(L"ft")});
   EXPECT_EQ(values.context.errorCount, 0);
