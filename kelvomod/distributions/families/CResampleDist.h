@@ -15,27 +15,9 @@ class CResampleDist : public CDist {
   CResampleDist(std::int32_t count, const double* values);
   void setup(std::int32_t count, const double* values);
 
-  bool isValid() const override;
-  void displayName(std::wstring* out) const override;
-  void functionName(std::wstring* out) const override;
-  void helpText(std::wstring* out) const override;
-  std::int32_t setParamCount(std::int32_t n) override;
-  void getParams(double* out) const override;
-  void setParams(const double* in) override;
-  void paramCodes(ParamCode* out) const override;
-  void paramNames(std::wstring* out) const override;
-  void paramSymbols(std::wstring* out) const override;
-  void paramLowerBounds(double* out) const override;
-  void paramUpperBounds(double* out) const override;
-  double mean() const override;
-  double variance() const override;
-  double skewness() const override;
-  double kurtosis() const override;
-  double mode() const override;
+#define KELVO_DIST_OVERRIDE(declaration) declaration override;
+#include "kelvomod/distributions/base/ListDistOverrides.def"
   double median() const override;
-  double pdf(double x) const override;
-  double cdf(double x) const override;
-  double inverseCdf(double p) const override;
 
   ValueList list{false};
 };
