@@ -7,6 +7,8 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <utility>
+
 namespace kelvo {
 namespace {
 
@@ -66,12 +68,18 @@ Value* collectNumbers(const Value& argument, CollectMode mode, NumberList& list,
   if (argument.kind == kind::trialVector) {
     const auto* trials = dynamic_cast<const VectorValue*>(argument.payload.get());
     if (!takeSamples || !trials) return collectionFailed(call, list, errorvalue::value);
+    list.reserve(
+        static_cast<std::size_t>(trials->count > 0 ? trials->count : 0) + 1);
     for (std::int32_t i = 1; i <= trials->count; ++i) list.push_back(trials->element(i));
     return call.result();
   }
   if (argument.kind == kind::array && argument.array) {
     const ValueArray& a = *argument.array;
     const bool multiCell = static_cast<std::int64_t>(a.rows) * a.columns > 1;
+    // One allocation for the most the array can give, never a growing copy.
+    list.reserve(static_cast<std::size_t>(a.rows) *
+                     static_cast<std::size_t>(a.columns) +
+                 1);
     for (std::int32_t i = 0; i < a.rows; ++i)
       for (std::int32_t j = 0; j < a.columns; ++j) {
         if (skippedByFlags(argument, i, j, skipFlags)) continue;
@@ -114,10 +122,23 @@ Value* collectNumbersPerArgument(std::int32_t count, const Value* args, CollectM
   return call.result();
 }
 
-void concatNumberLists(const NumberLists& lists, NumberList& joined) {
-  joined.assign(1, 0.0);
+void concatNumberLists(NumberLists &&lists, NumberList &joined) {
+  std::size_t total = 1;
+  std::vector<std::size_t> filled;
   for (std::size_t a = 1; a < lists.size(); ++a)
-    if (!lists[a].empty()) joined.insert(joined.end(), lists[a].begin() + 1, lists[a].end());
+    if (!lists[a].empty()) {
+      total += lists[a].size() - 1;
+      filled.push_back(a);
+    }
+  // A single list is taken over as it is, without a copy.
+  if (filled.size() == 1) {
+    joined = std::move(lists[filled.front()]);
+    return;
+  }
+  joined.reserve(total);
+  joined.assign(1, 0.0);
+  for (std::size_t a : filled)
+    joined.insert(joined.end(), lists[a].begin() + 1, lists[a].end());
 }
 
 }  // namespace kelvo

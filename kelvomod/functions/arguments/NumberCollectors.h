@@ -59,8 +59,9 @@ inline std::int32_t numberCount(const NumberList& list) {
   return list.empty() ? 0 : static_cast<std::int32_t>(list.size()) - 1;
 }
 
-// The lists 1 to n one after the other in one number list.
-void concatNumberLists(const NumberLists& lists, NumberList& joined);
+// The lists 1 to n one after the other in one number list; the lists are
+// used up (a single one is moved, not copied).
+void concatNumberLists(NumberLists &&lists, NumberList &joined);
 
 // The usable pairs of x and y (each walked in its own row-major order): two
 // lists of equal count. Different cell counts give #N/A, no usable pair

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kelvo {
@@ -41,7 +42,7 @@ Value* orderedDataOfAll(FunctionCall& call, std::int32_t count, const Value* arg
   NumberLists lists;
   const Value* status = collectNumbersPerArgument(count, args, 0, lists, call.context, skip);
   if (status->kind == kind::error) return call.copyOf(*status);
-  concatNumberLists(lists, list);
+  concatNumberLists(std::move(lists), list);
   if (list.empty()) list.assign(1, 0.0);
   return nullptr;
 }

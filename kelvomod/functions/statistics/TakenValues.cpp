@@ -8,6 +8,15 @@ TakenValues::TakenValues(Context* context, std::int32_t count, const Value* args
                          InclusionRule rule, AggregateSkipFlags skip)
     : zero_(context) {
   zero_.setNumber(0);
+  // At most every element of every argument is taken: one allocation,
+  // never a growing copy of a long list.
+  std::size_t most = 0;
+  for (std::int32_t a = 0; a < count; ++a)
+    most += args[a].kind == kind::array && args[a].array
+                ? static_cast<std::size_t>(args[a].array->rows) *
+                      args[a].array->columns
+                : 1;
+  values_.reserve(most);
   for (std::int32_t a = 0; a < count; ++a) {
     if (rule == InclusionRule::numbers) takeNumbersRule(args[a], skip);
     else takeAllValuesRule(args[a]);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using namespace kelvo;
 using namespace kelvo::test;
@@ -107,12 +108,22 @@ TEST(NumberCollectors, PerArgumentListsJoinInArgumentOrder) {
   EXPECT_EQ(lists[2], numbersOf({1, 2}));
   EXPECT_EQ(numberCount(lists[3]), 0);
   NumberList joined;
-  concatNumberLists(lists, joined);
+  concatNumberLists(std::move(lists), joined);
   EXPECT_EQ(joined, numbersOf({5, 1, 2, 7}));
   // Mode 3 counts the empty argument as 0 (and refuses texts in arrays).
   args[1].assign(cellRow(values, {numberCell(1), numberCell(2)}));
   ASSERT_TRUE(holds(collectNumbersPerArgument(4, args.data(), 3, lists, ctx, 0), kind::boolean, 1));
   EXPECT_EQ(lists[3], numbersOf({0}));
+}
+
+// Joining keeps the list layout (0 first) whether one list or none is filled.
+TEST(NumberCollectors, JoiningOneOrNoFilledListKeepsTheLayout) {
+  NumberList joined;
+  concatNumberLists(NumberLists{{}, {}, numbersOf({4, 5}), {}}, joined);
+  EXPECT_EQ(joined, numbersOf({4, 5}));
+  concatNumberLists(NumberLists{{}, {}, {}}, joined);
+  EXPECT_EQ(joined, numbersOf({}));
+  EXPECT_EQ(numberCount(joined), 0);
 }
 
 TEST(NumberCollectors, PerArgumentTextsByModeAndTheFirstErrorStops) {
