@@ -1,9 +1,11 @@
-// RAND and RANDBETWEEN outside a run over several trials at once.
+// RAND and RANDBETWEEN: one draw, or one draw per trial when a pass of
+// several trials is evaluated at once (a trial vector).
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/random/RandomFunctions.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/TrialInfo.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>
@@ -14,17 +16,42 @@ namespace {
 // drawUniform draws its own u for any u outside [0, 1].
 constexpr double kUniformDrawFresh = -1;
 
-// One draw from the call site's stream; a pass over several trials is not
-// served yet (error 64, #N/A).
-Value* drawAtCallSite(FunctionCall& call, std::int32_t instance, double a, double b,
-                      bool integer) {
+// A bound of the draw for trial j (from 1): a trial vector's element j (its
+// first for a single draw), else the number itself.
+double boundInTrial(const Value &bound, std::int32_t j) {
+  if (bound.kind != kind::trialVector)
+    return bound.number;
+  const auto *trials = dynamic_cast<const VectorValue *>(bound.payload.get());
+  if (!trials || trials->count < 1)
+    return std::nan("");
+  return trials->element(j <= trials->count ? j : 1);
+}
+
+// The draws of a call site from its stream: a trial vector of n draws when
+// the calling thread evaluates a pass of n > 1 trials, else one number.
+// No uniform numbers are prepared for call sites yet, so every draw is
+// fresh.
+Value *drawAtCallSite(FunctionCall &call, std::int32_t instance,
+                      const Value *bottom, const Value *top, bool integer) {
   if (!call.context) return call.error(errorvalue::value);
-  if (call.context->trialInfo().trialCount(-1) > 1) {
-    call.recordError(kErrorNotYetSupported);
-    return call.error(errorvalue::na);
+  CVariateGenerator &generator = *call.context->variateGenerator;
+  const auto draw = [&](std::int32_t j) {
+    const double a = bottom ? boundInTrial(*bottom, j) : 0;
+    const double b = top ? boundInTrial(*top, j) : 1;
+    return generator.drawUniform(a, b, integer, kUniformDrawFresh, instance);
+  };
+  const std::int32_t n =
+      call.context->trialInfo().trialCount(call.context->threadIndex());
+  if (n > 1) {
+    if (!call.scratch.setKindSized(kind::trialVector, n) ||
+        !call.scratch.payload)
+      return call.error(errorvalue::na);
+    auto &draws = static_cast<VectorValue &>(*call.scratch.payload);
+    for (std::int32_t j = 1; j <= n; ++j)
+      draws.setElement(draw(j), j);
+    return call.result();
   }
-  const double x =
-      call.context->variateGenerator->drawUniform(a, b, integer, kUniformDrawFresh, instance);
+  const double x = draw(1);
   return std::isfinite(x) ? call.number(x) : call.error(errorvalue::num);
 }
 
@@ -32,17 +59,22 @@ Value* drawAtCallSite(FunctionCall& call, std::int32_t instance, double a, doubl
 
 Value* fnRAND(Value* /*result*/, std::int32_t instance, Context* ctx) {
   FunctionCall call(ctx);
-  return drawAtCallSite(call, instance, 0, 1, false);
+  return drawAtCallSite(call, instance, nullptr, nullptr, false);
 }
 
 Value* fnRANDBETWEEN(Value* /*result*/, std::int32_t instance, Value* bottom, Value* top) {
   FunctionCall call(*bottom);
   if (bottom->kind == kind::error) return call.copyOf(*bottom);
   if (top->kind == kind::error) return call.copyOf(*top);
-  if (!isScalarNumberKind(bottom->kind) || !isScalarNumberKind(top->kind))
+  const auto usable = [](const Value &v) {
+    return isScalarNumberKind(v.kind) || v.kind == kind::trialVector;
+  };
+  if (!usable(*bottom) || !usable(*top))
     return call.error(errorvalue::num);
-  if (bottom->number > top->number) return call.error(errorvalue::num);
-  return drawAtCallSite(call, instance, bottom->number, top->number, true);
+  if (bottom->kind != kind::trialVector && top->kind != kind::trialVector &&
+      bottom->number > top->number)
+    return call.error(errorvalue::num);
+  return drawAtCallSite(call, instance, bottom, top, true);
 }
 
 }  // namespace kelvo

@@ -1,6 +1,8 @@
 #include "kelvomod/functions/random/RandomFunctions.h"
 
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
@@ -124,5 +126,46 @@ TEST(RandomFunctions, UniformDrawsAtTheirCallSite) {
   EXPECT_TRUE(test::holdsError(fnRANDBETWEEN(nullptr, 0, &v.error(errorvalue::na), &v.number(1)),
                                errorvalue::na));
   EXPECT_TRUE(test::holdsError(fnRANDBETWEEN(nullptr, 0, &v.number(1), &v.text(L"6")),
+                               errorvalue::num));
+}
+
+// A pass over several trials gets one draw per trial; a trial-vector bound
+// gives each trial its own bound.
+TEST(RandomFunctions, UniformDrawsPerTrialOfAPass) {
+  test::RuntimeValues v;
+  constexpr std::int32_t kTrials = 40;
+  v.context.dimensions->vecTrial().count = kTrials;
+  const auto trialsOf = [](const Value *x) {
+    return x->kind == kind::trialVector
+               ? dynamic_cast<const VectorValue *>(x->payload.get())
+               : nullptr;
+  };
+  const VectorValue *u = trialsOf(fnRAND(nullptr, 0, &v.context));
+  ASSERT_NE(u, nullptr);
+  ASSERT_EQ(u->count, kTrials);
+  for (std::int32_t j = 1; j <= kTrials; ++j)
+    ASSERT_TRUE(u->element(j) >= 0 && u->element(j) < 1);
+  EXPECT_NE(u->element(1), u->element(2));
+
+  Value &lows = v.make();
+  ASSERT_TRUE(lows.setKindSized(kind::trialVector, kTrials));
+  auto &lowTrials = static_cast<VectorValue &>(*lows.payload);
+  for (std::int32_t j = 1; j <= kTrials; ++j)
+    lowTrials.setElement(10.0 * j, j);
+  const VectorValue *k =
+      trialsOf(fnRANDBETWEEN(nullptr, 0, &lows, &v.number(10.0 * kTrials + 1)));
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(k->count, kTrials);
+  for (std::int32_t j = 1; j <= kTrials; ++j) {
+    EXPECT_EQ(k->element(j), std::trunc(k->element(j)));
+    EXPECT_GE(k->element(j), 10.0 * j);
+    EXPECT_LE(k->element(j), 10.0 * kTrials + 1);
+  }
+  // Without trials a trial-vector bound gives its first element.
+  v.context.dimensions->vecTrial().count = 0;
+  const Value *one = fnRANDBETWEEN(nullptr, 0, &lows, &v.number(10));
+  ASSERT_EQ(one->kind, kind::number);
+  EXPECT_EQ(one->number, 10);
+  EXPECT_TRUE(test::holdsError(fnRANDBETWEEN(nullptr, 0, &v.text(L"1"), &lows),
                                errorvalue::num));
 }
