@@ -217,7 +217,10 @@ Value* fnNORMINV(Value* /*result*/, std::int32_t count, Value* args, Context* ct
                           [](FunctionCall& call, const std::array<double, 3>& a) {
                             if (a[0] <= 0 || a[0] >= 1 || a[2] <= 0)
                               return call.error(errorvalue::num);
-                            return quantileResult(call, normalInv(a[0], a[1], a[2]));
+                            double z = 0;
+                            if (normalStdInvClamped(a[0], &z) != kEvalOk)
+                              return call.error(errorvalue::num);
+                            return finiteResult(call, a[1] + a[2] * z);
                           });
 }
 
