@@ -105,7 +105,8 @@ Value* gammaEntry(Value* x, bool exponential, const wchar_t* name) {
   if (x->kind == kind::dependencySet) return call.produced(x->passDependencies(true));
   const auto of = [exponential](double v) {
     if (v <= 0) return std::numeric_limits<double>::quiet_NaN();
-    // Gamma itself, not e^lnGamma, so that whole arguments give whole factorials.
+    // Gamma itself, not e^lnGamma, so that whole arguments give whole
+    // factorials.
     return exponential ? std::tgamma(v) : logGamma(v);
   };
   if (x->kind == kind::dimArray) return unbuiltKernelResult(call, name);
@@ -231,7 +232,7 @@ Value* fnNEGBINOMDIST(Value* /*result*/, std::int32_t count, Value* args, Contex
   const bool cumulative = count >= 4 && args[3].kind != kind::missing && args[3].number != 0;
   if (!isPlainNumber(f) || !isPlainNumber(s)) return call.error(errorvalue::value);
   if (f.number >= kLargestCountArgument || f.number < 0 || s.number <= 0 ||
-      outsideDomain(call, p, relation::lessEqual, 0) ||
+      s.number >= kLargestCountArgument || outsideDomain(call, p, relation::lessEqual, 0) ||
       outsideDomain(call, p, relation::greaterEqual, 1))
     return call.error(errorvalue::num);
   const double failures = std::floor(f.number);
@@ -300,8 +301,8 @@ Value* fnWEIBULL(Value* /*result*/, Value* x, Value* alpha, Value* beta, Value* 
   const Operand t = powerOf(at / scale, shape);
   const Operand survival = expOf(-t);
   if (!density) return operatorResult(call, Operand(ctx, 1.0) - survival);
-  return operatorResult(call, shape / powerOf(scale, shape) *
-                                  powerOf(at, shape - Operand(ctx, 1.0)) * survival);
+  return operatorResult(
+      call, shape / powerOf(scale, shape) * powerOf(at, shape - Operand(ctx, 1.0)) * survival);
 }
 
 }  // namespace kelvo

@@ -31,25 +31,21 @@ Value* betaCdfEntry(std::int32_t count, const Value* args, Context* ctx, bool wi
   const std::int32_t at = withFlag ? 4 : 3;  // the position of A; B follows
   std::array<double, 6> defaults{0, 0, 0, 0, 0, 0};
   defaults[at + 1] = 1;
-  return distributionList(
-      ctx, count, args, L"BETADIST", at, defaults,
-      [&](FunctionCall& call, const std::array<double, 6>& a) {
-        const double x = a[0], lower = a[at], upper = a[at + 1];
-        if (a[1] <= 0 || a[2] <= 0 || lower > x || upper < x || lower >= upper)
-          return call.error(errorvalue::num);
-        BetaMath record;
-        record.alpha1 = a[1];
-        record.alpha2 = a[2];
-        record.lower = lower;
-        record.upper = upper;
-        record.cumulative = !withFlag || a[3] != 0 ? 1 : 0;
-        return evaluatedResult(call, [&](double* out) { return record.cdf(x, out); });
-      });
+  return distributionList(ctx, count, args, L"BETADIST", at, defaults,
+                          [&](FunctionCall& call, const std::array<double, 6>& a) {
+                            const double x = a[0], lower = a[at], upper = a[at + 1];
+                            if (a[1] <= 0 || a[2] <= 0 || lower > x || upper < x || lower >= upper)
+                              return call.error(errorvalue::num);
+                            BetaMath record;
+                            record.alpha1 = a[1];
+                            record.alpha2 = a[2];
+                            record.lower = lower;
+                            record.upper = upper;
+                            record.cumulative = !withFlag || a[3] != 0 ? 1 : 0;
+                            return evaluatedResult(call,
+                                                   [&](double* out) { return record.cdf(x, out); });
+                          });
 }
-
-// The inverse of the chi-square, F and Student functions: p at its end
-// point gives the end value, otherwise the quantile, which must be finite.
-Value* quantileResult(FunctionCall& call, double x) { return finiteResult(call, x); }
 
 }  // namespace
 
@@ -69,7 +65,7 @@ Value* fnBETAINV(Value* /*result*/, std::int32_t count, Value* args, Context* ct
                               return call.error(errorvalue::num);
                             if (p == 0) return call.number(lower);
                             if (p == 1) return call.number(upper);
-                            return quantileResult(call, betaInvScaled(a[1], a[2], p, upper, lower));
+                            return finiteResult(call, betaInvScaled(a[1], a[2], p, upper, lower));
                           });
 }
 
@@ -78,7 +74,8 @@ Value* fnCHIDIST(Value* /*result*/, Value* x, Value* df, Context* ctx) {
   if (Value* decided = openDistributionPair(call, *x, *df, L"CHIDIST")) return decided;
   if (x->number < 0 || !degreesInRange(df->number)) return call.error(errorvalue::num);
   const double record[2] = {1, truncated(df->number)};
-  return evaluatedResult(call, [&](double* out) { return chiSquareTailStatus(record, x->number, out); });
+  return evaluatedResult(call,
+                         [&](double* out) { return chiSquareTailStatus(record, x->number, out); });
 }
 
 Value* fnCHISQ_DIST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
@@ -86,8 +83,8 @@ Value* fnCHISQ_DIST(Value* /*result*/, std::int32_t count, Value* args, Context*
                           [](FunctionCall& call, const std::array<double, 3>& a) {
                             const double x = a[0], df = a[1];
                             if (x <= 0) return call.number(0);
-                            return finiteResult(call, a[2] != 0 ? chiSquareCdf(df, x)
-                                                                : chiSquarePdf(df, x));
+                            return finiteResult(
+                                call, a[2] != 0 ? chiSquareCdf(df, x) : chiSquarePdf(df, x));
                           });
 }
 
@@ -98,7 +95,7 @@ Value* fnCHIINV(Value* /*result*/, Value* p, Value* df, Context* ctx, std::int32
   if (q <= 0 || q > 1 || !degreesInRange(df->number)) return call.error(errorvalue::num);
   const double n = truncated(df->number);
   if (q == 1) return call.number(upperTail ? 0 : std::numeric_limits<double>::max());
-  return quantileResult(call, upperTail ? chiSquareInvUpper(n, q) : chiSquareInv(n, q));
+  return finiteResult(call, upperTail ? chiSquareInvUpper(n, q) : chiSquareInv(n, q));
 }
 
 Value* fnFDIST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
@@ -107,7 +104,8 @@ Value* fnFDIST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx)
                             if (a[0] < 0 || !degreesInRange(a[1]) || !degreesInRange(a[2]))
                               return call.error(errorvalue::num);
                             const double record[3] = {2, truncated(a[1]), truncated(a[2])};
-                            return evaluatedResult(call, [&](double* out) { return fTailStatus(record, a[0], out); });
+                            return evaluatedResult(
+                                call, [&](double* out) { return fTailStatus(record, a[0], out); });
                           });
 }
 
@@ -120,7 +118,8 @@ Value* fnF_DIST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
                             record.df1 = truncated(a[1]);
                             record.df2 = truncated(a[2]);
                             record.cumulative = a[3] != 0 ? 1 : 0;
-                            return evaluatedResult(call, [&](double* out) { return record.cdf(a[0], out); });
+                            return evaluatedResult(
+                                call, [&](double* out) { return record.cdf(a[0], out); });
                           });
 }
 
@@ -131,15 +130,14 @@ Value* fInverseEntry(std::int32_t count, const Value* args, Context* ctx, bool u
   return distributionList(ctx, count, args, L"FINV", 3, std::array<double, 3>{0, 0, 0},
                           [&](FunctionCall& call, const std::array<double, 3>& a) {
                             const double p = a[0];
-                            if (!isProbability(p) || !degreesInRange(a[1]) ||
-                                !degreesInRange(a[2]))
+                            if (!isProbability(p) || !degreesInRange(a[1]) || !degreesInRange(a[2]))
                               return call.error(errorvalue::num);
                             const double d1 = truncated(a[1]), d2 = truncated(a[2]);
                             const double largest = std::numeric_limits<double>::max();
                             if (p == 0) return call.number(upperTail ? largest : 0);
                             if (p == 1) return call.number(upperTail ? 0 : largest);
-                            return quantileResult(call, upperTail ? fDistInvUpper(d1, d2, p)
-                                                                  : fDistInv(d1, d2, p));
+                            return finiteResult(
+                                call, upperTail ? fDistInvUpper(d1, d2, p) : fDistInv(d1, d2, p));
                           });
 }
 
@@ -162,7 +160,8 @@ Value* fnGAMMADIST(Value* /*result*/, std::int32_t count, Value* args, Context* 
                             record.shape = a[1];
                             record.scale = a[2];
                             record.cumulative = a[3] != 0 ? 1 : 0;
-                            return evaluatedResult(call, [&](double* out) { return record.cdf(a[0], out); });
+                            return evaluatedResult(
+                                call, [&](double* out) { return record.cdf(a[0], out); });
                           });
 }
 
@@ -171,7 +170,7 @@ Value* fnGAMMAINV(Value* /*result*/, std::int32_t count, Value* args, Context* c
                           [](FunctionCall& call, const std::array<double, 3>& a) {
                             if (!isProbability(a[0]) || a[1] <= 0 || a[2] <= 0)
                               return call.error(errorvalue::num);
-                            return quantileResult(call, gammaInvScaled(a[1], a[2], a[0]));
+                            return finiteResult(call, gammaInvScaled(a[1], a[2], a[0]));
                           });
 }
 
@@ -186,7 +185,8 @@ Value* logNormalEntry(std::int32_t count, const Value* args, Context* ctx, bool 
                             record.mu = a[1];
                             record.sigma = a[2];
                             record.cumulative = !withFlag || a[3] != 0 ? 1 : 0;
-                            return evaluatedResult(call, [&](double* out) { return record.cdf(a[0], out); });
+                            return evaluatedResult(
+                                call, [&](double* out) { return record.cdf(a[0], out); });
                           });
 }
 
@@ -208,7 +208,8 @@ Value* fnNORMDIST(Value* /*result*/, std::int32_t count, Value* args, Context* c
                             record.mean = a[1];
                             record.stdev = a[2];
                             record.cumulative = a[3] != 0 ? 1 : 0;
-                            return evaluatedResult(call, [&](double* out) { return record.cdf(a[0], out); });
+                            return evaluatedResult(
+                                call, [&](double* out) { return record.cdf(a[0], out); });
                           });
 }
 
@@ -228,7 +229,9 @@ Value* fnNORM_S_DIST(Value* /*result*/, std::int32_t count, Value* args, Context
   return distributionList(ctx, count, args, L"NORMSDIST", 2, std::array<double, 2>{0, 0},
                           [](FunctionCall& call, const std::array<double, 2>& a) {
                             const double record[2] = {1, a[1]};
-                            return evaluatedResult(call, [&](double* out) { return normalStdCdfOrPdf(record, a[0], out); });
+                            return evaluatedResult(call, [&](double* out) {
+                              return normalStdCdfOrPdf(record, a[0], out);
+                            });
                           });
 }
 
@@ -246,18 +249,18 @@ Value* fnNORMSINV(Value* /*result*/, Value* p, Context* ctx) {
 
 Value* fnTDIST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
                std::int32_t twoTailed) {
-  return distributionList(ctx, count, args, L"TDIST", 2,
-                          std::array<double, 3>{0, 0, twoTailed ? 2.0 : 1.0},
-                          [](FunctionCall& call, const std::array<double, 3>& a) {
-                            const double df = truncated(a[1]);
-                            const double tails = truncated(a[2]);
-                            if (df < 1 || (tails != 1 && tails != 2))
-                              return call.error(errorvalue::num);
-                            // A two-tailed probability exists only for x >= 0.
-                            if (tails == 2 && a[0] < 0) return call.error(errorvalue::num);
-                            const double record[3] = {2, df, tails};
-                            return evaluatedResult(call, [&](double* out) { return studentTailStatus(record, a[0], out); });
-                          });
+  return distributionList(
+      ctx, count, args, L"TDIST", 2, std::array<double, 3>{0, 0, twoTailed ? 2.0 : 1.0},
+      [](FunctionCall& call, const std::array<double, 3>& a) {
+        const double df = truncated(a[1]);
+        const double tails = truncated(a[2]);
+        if (df < 1 || (tails != 1 && tails != 2)) return call.error(errorvalue::num);
+        // A two-tailed probability exists only for x >= 0.
+        if (tails == 2 && a[0] < 0) return call.error(errorvalue::num);
+        const double record[3] = {2, df, tails};
+        return evaluatedResult(call,
+                               [&](double* out) { return studentTailStatus(record, a[0], out); });
+      });
 }
 
 Value* fnT_DIST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
@@ -268,7 +271,8 @@ Value* fnT_DIST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
                             StudentMath record;
                             record.df = df;
                             record.cumulative = a[2] != 0 ? 1 : 0;
-                            return evaluatedResult(call, [&](double* out) { return record.cdf(a[0], out); });
+                            return evaluatedResult(
+                                call, [&](double* out) { return record.cdf(a[0], out); });
                           });
 }
 
@@ -281,9 +285,9 @@ Value* studentInverseEntry(Value* p, Value* df, Context* ctx, bool twoTailed) {
   const double q = p->number;
   const double n = truncated(df->number);
   if (!isProbability(q) || n < 1) return call.error(errorvalue::num);
-  if (!twoTailed) return quantileResult(call, studentInv(n, q));
+  if (!twoTailed) return finiteResult(call, studentInv(n, q));
   if (q == 1) return call.number(0);
-  return quantileResult(call, studentInvUpper(n, q / 2));
+  return finiteResult(call, studentInvUpper(n, q / 2));
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ Value* fnBINOMDIST(Value* /*result*/, std::int32_t count, Value* args, Context* 
   return distributionList(ctx, count, args, L"BINOMDIST", 4, std::array<double, 4>{0, 0, 0, 0},
                           [](FunctionCall& call, const std::array<double, 4>& a) {
                             const double k = a[0], n = a[1], p = a[2];
+                            if (k >= kCountLimit || n >= kCountLimit)
+                              return call.error(errorvalue::num);
                             const double trials = std::floor(n);
                             if (a[3] != 0) {
                               if (n < 0 || k < 0 || k > n || !isProbabilityValue(p))
@@ -78,8 +80,8 @@ Value* fnBINOM_DIST_RANGE(Value* /*result*/, std::int32_t count, Value* args) {
       [](FunctionCall& call, const std::array<double, 4>& a) {
         const double trials = truncated(a[0]), p = a[1], s = truncated(a[2]);
         const double s2 = std::isnan(a[3]) ? s : truncated(a[3]);
-        if (!isProbabilityValue(p) || trials < 0 || s < 0 || s2 < 0 || s > trials ||
-            s2 > trials || s > s2 || trials >= kCountLimit)
+        if (!isProbabilityValue(p) || trials < 0 || s < 0 || s2 < 0 || s > trials || s2 > trials ||
+            s > s2 || trials >= kCountLimit)
           return call.error(errorvalue::num);
         if (s == s2) return binomialResult(call, trials, p, s, false);
         BinomialMath record;
@@ -93,17 +95,17 @@ Value* fnBINOM_DIST_RANGE(Value* /*result*/, std::int32_t count, Value* args) {
 }
 
 Value* fnCRITBINOM(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
-  return distributionList(ctx, count, args, L"CRITBINOM", 3, std::array<double, 3>{0, 0, 0},
-                          [](FunctionCall& call, const std::array<double, 3>& a) {
-                            const double trials = a[0], p = a[1], alpha = a[2];
-                            if (trials < 0 || trials >= kCountLimit || alpha <= 0 ||
-                                alpha >= 1 || p <= 0 || p >= 1)
-                              return call.error(errorvalue::num);
-                            BinomialMath record;
-                            record.prob = p;
-                            record.trials = truncated(trials);
-                            return evaluatedResult(call, [&](double* out) { return record.quantile(alpha, out); });
-                          });
+  return distributionList(
+      ctx, count, args, L"CRITBINOM", 3, std::array<double, 3>{0, 0, 0},
+      [](FunctionCall& call, const std::array<double, 3>& a) {
+        const double trials = a[0], p = a[1], alpha = a[2];
+        if (trials < 0 || trials >= kCountLimit || alpha <= 0 || alpha >= 1 || p <= 0 || p >= 1)
+          return call.error(errorvalue::num);
+        BinomialMath record;
+        record.prob = p;
+        record.trials = truncated(trials);
+        return evaluatedResult(call, [&](double* out) { return record.quantile(alpha, out); });
+      });
 }
 
 Value* fnHYPGEOMDIST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
@@ -129,7 +131,8 @@ Value* fnPERMUT(Value* /*result*/, Value* n, Value* k, Context* ctx) {
   if (Value* decided = openDistributionPairInTurn(call, *n, *k, L"PERMUT")) return decided;
   double cutN = 0, cutK = 0;
   if (Value* decided = selectionArguments(call, n->number, k->number, cutN, cutK)) return decided;
-  return countResult(call, std::floor(std::exp(logGamma(cutN + 1) - logGamma(cutN - cutK + 1)) + 0.5));
+  return countResult(call,
+                     std::floor(std::exp(logGamma(cutN + 1) - logGamma(cutN - cutK + 1)) + 0.5));
 }
 
 Value* fnPERMUTATIONA(Value* /*result*/, Value* n, Value* k) {

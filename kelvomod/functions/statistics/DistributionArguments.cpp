@@ -23,8 +23,7 @@ Value* openAnalysisPair(FunctionCall& call, const Value& x, const Value& y, cons
 bool isPlainNumber(const Value& v) { return v.kind <= kind::number; }
 
 Value* openDistributionList(FunctionCall& call, std::int32_t count, const Value* args,
-                            const wchar_t* name, std::int32_t required,
-                            std::span<double> numbers) {
+                            const wchar_t* name, std::int32_t required, std::span<double> numbers) {
   if (openArgumentList(count, args, true, name)) return call.result();
   if (const Value* failed = firstErrorArgument(count, args)) return call.copyOf(*failed);
   if (count > static_cast<std::int32_t>(numbers.size())) return call.error(errorvalue::value);

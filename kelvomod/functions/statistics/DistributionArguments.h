@@ -27,8 +27,7 @@ bool isPlainNumber(const Value& v);
 // (i >= required) that is absent or missing keeps the default the caller
 // put into numbers[i]. More arguments than numbers give #VALUE!.
 Value* openDistributionList(FunctionCall& call, std::int32_t count, const Value* args,
-                            const wchar_t* name, std::int32_t required,
-                            std::span<double> numbers);
+                            const wchar_t* name, std::int32_t required, std::span<double> numbers);
 
 // A list-shape function: the arguments read over the defaults, then
 // compute(call, numbers) gives the result.

@@ -57,7 +57,7 @@ struct ForecastInput {
   double step = 0;
 };
 
-bool given(std::int32_t count, const Value* args, std::int32_t at) {
+bool optionalGiven(std::int32_t count, const Value* args, std::int32_t at) {
   return at >= 0 && at < count && args[at].kind != kind::missing;
 }
 
@@ -89,25 +89,28 @@ Value* openForecast(FunctionCall& call, const ForecastForm& form, std::int32_t c
   const std::int32_t firstData = form.hasTarget ? 1 : 0;
   if (count < firstData + 2 || (form.statisticAt >= 0 && count <= form.statisticAt))
     return call.error(errorvalue::value);
-  if (const double e = argumentsHaveErrorValue(static_cast<std::int16_t>(count), pointers.data(), 0))
+  if (const double e =
+          argumentsHaveErrorValue(static_cast<std::int16_t>(count), pointers.data(), 0))
     return call.error(errorValueFromNumber(e));
   if (form.hasTarget && args[0].kind > kind::number && args[0].kind != kind::array)
     return call.error(errorvalue::value);
   for (std::int32_t at : {form.confidenceAt, form.seasonalityAt, form.completionAt,
                           form.aggregationAt, form.stochasticAt})
-    if (given(count, args, at) && !isPlainNumber(args[at])) return call.error(errorvalue::value);
+    if (optionalGiven(count, args, at) && !isPlainNumber(args[at]))
+      return call.error(errorvalue::value);
   if (form.statisticAt >= 0 && !isPlainNumber(args[form.statisticAt]))
     return call.error(errorvalue::value);
 
   const auto read = [&](std::int32_t at, double fallback) {
-    return given(count, args, at) ? truncated(args[at].number) : fallback;
+    return optionalGiven(count, args, at) ? truncated(args[at].number) : fallback;
   };
   const double seasonality = read(form.seasonalityAt, 1);
   const double completion = read(form.completionAt, 1);
   const double aggregation = read(form.aggregationAt, 0);
-  if (given(count, args, form.confidenceAt)) in.confidence = args[form.confidenceAt].number;
+  if (optionalGiven(count, args, form.confidenceAt)) in.confidence = args[form.confidenceAt].number;
   if (form.statisticAt >= 0) in.statistic = truncated(args[form.statisticAt].number);
-  in.stochastic = given(count, args, form.stochasticAt) && args[form.stochasticAt].number != 0;
+  in.stochastic =
+      optionalGiven(count, args, form.stochasticAt) && args[form.stochasticAt].number != 0;
   if (seasonality < 0 || seasonality > 8760 || (completion != 0 && completion != 1) ||
       (&form != &kSeasonality && (aggregation < 0 || aggregation > 6)) ||
       (form.confidenceAt >= 0 && (in.confidence <= 0 || in.confidence >= 1)) ||
@@ -115,15 +118,17 @@ Value* openForecast(FunctionCall& call, const ForecastForm& form, std::int32_t c
     return call.error(errorvalue::num);
   in.seasonality = static_cast<std::int32_t>(seasonality);
   in.completion = static_cast<std::int32_t>(completion);
-  // SEASONALITY passes any code on; one outside the int range aggregates to NaN.
-  in.aggregation = std::fabs(aggregation) < 2147483647.0 ? static_cast<std::int32_t>(aggregation) : -1;
+  // SEASONALITY passes any code on; one outside the int range aggregates to
+  // NaN.
+  in.aggregation =
+      std::fabs(aggregation) < 2147483647.0 ? static_cast<std::int32_t>(aggregation) : -1;
 
   if (const ErrorValueCode e =
           collectSeriesPairs(args[firstData], args[firstData + 1], in.values, in.timeline))
     return call.error(e);
   if (&form != &kLinear)
-    if (const ErrorValueCode e = prepareTimeline(in.values, in.timeline, in.completion,
-                                                 in.aggregation, &in.step))
+    if (const ErrorValueCode e =
+            prepareTimeline(in.values, in.timeline, in.completion, in.aggregation, &in.step))
       return call.error(e);
   if (form.hasTarget) readTargets(args[0], in);
   return nullptr;
@@ -190,8 +195,8 @@ Value* fnFORECAST_ETS_STAT(Value* /*result*/, std::int32_t count, Value* args) {
   if (Value* decided = openForecast(call, kStatistic, count, args, in)) return decided;
   double value = in.step;
   if (in.statistic != 8 &&
-      etsStatistic(in.values, in.timeline, static_cast<std::int32_t>(in.statistic),
-                   in.seasonality, value) != kEtsOk)
+      etsStatistic(in.values, in.timeline, static_cast<std::int32_t>(in.statistic), in.seasonality,
+                   value) != kEtsOk)
     return call.error(errorvalue::na);
   return std::isfinite(value) ? call.number(value) : call.error(errorvalue::na);
 }

@@ -36,8 +36,8 @@ Value* scalarsInTurn(FunctionCall& call, std::initializer_list<const Value*> arg
 
 // The opening of CONFIDENCE and CONFIDENCE.T: the list shape's analysis,
 // the three scalars in turn and their ranges; n comes back cut.
-Value* confidenceArguments(FunctionCall& call, std::int32_t count, const Value* args,
-                           double& alpha, double& sd, double& n) {
+Value* confidenceArguments(FunctionCall& call, std::int32_t count, const Value* args, double& alpha,
+                           double& sd, double& n) {
   if (openArgumentList(count, args, true, L"CONFIDENCE")) return call.result();
   if (count < 3) return call.error(errorvalue::value);
   if (Value* refused = scalarsInTurn(call, {&args[0], &args[1], &args[2]})) return refused;
@@ -164,9 +164,8 @@ Value* fnTTEST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx)
   if ((tails != 1 && tails != 2) || (type != 1 && type != 2 && type != 3))
     return call.error(errorvalue::num);
   NumberList a, b;
-  const Value* status = type == 1
-                            ? collectNumberPairs(args[0], args[1], 0, a, b, call.context)
-                            : collectNumbers(args[0], 0, a, call.context, false, 0);
+  const Value* status = type == 1 ? collectNumberPairs(args[0], args[1], 0, a, b, call.context)
+                                  : collectNumbers(args[0], 0, a, call.context, false, 0);
   if (Value* failed = collectorFailure(call, status)) return failed;
   if (type != 1)
     if (Value* failed =
@@ -206,7 +205,8 @@ Value* fnZTEST(Value* /*result*/, std::int32_t count, Value* args, Context* ctx)
   if (withSigma)
     if (Value* refused = scalarsInTurn(call, {&args[2]})) return refused;
   NumberList list;
-  if (Value* failed = collectorFailure(call, collectNumbers(args[0], 0, list, call.context, false, 0)))
+  if (Value* failed =
+          collectorFailure(call, collectNumbers(args[0], 0, list, call.context, false, 0)))
     return failed;
   const std::int32_t n = numberCount(list);
   const double mean = trialMean(call.context, n, list.data(), false);

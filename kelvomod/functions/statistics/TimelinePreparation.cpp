@@ -99,8 +99,7 @@ bool detectTimelineStep(std::int32_t n, const double* t, const std::int32_t* ind
 }
 
 ErrorValueCode prepareTimeline(std::vector<double>& values, std::vector<double>& timeline,
-                               std::int32_t completion, std::int32_t aggregation,
-                               double* step) {
+                               std::int32_t completion, std::int32_t aggregation, double* step) {
   if (values.size() < 2) return timeline.size() < 2 ? errorvalue::div0 : errorvalue::na;
   if (timeline.size() < 2 || timeline.size() != values.size()) return errorvalue::na;
   if (values.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -161,10 +160,10 @@ ErrorValueCode prepareTimeline(std::vector<double>& values, std::vector<double>&
       // Checked before the gap is filled, so that a wide gap is never walked.
       if (rebuilt.tooSparseWith(k - 1)) return errorvalue::num;
       for (double j = 0; j < k; ++j)
-        rebuilt.emit(ut[i - 1] + j * smallest,
-                     j == 0 ? uv[i - 1]
-                     : completion == 1 ? uv[i - 1] + (uv[i] - uv[i - 1]) * j / k
-                                       : 0.0);
+        rebuilt.emit(ut[i - 1] + j * smallest, j == 0 ? uv[i - 1]
+                                               : completion == 1
+                                                   ? uv[i - 1] + (uv[i] - uv[i - 1]) * j / k
+                                                   : 0.0);
       rebuilt.filled += k - 1;
     }
     rebuilt.emit(ut[u - 1], uv[u - 1]);

@@ -82,6 +82,7 @@ TEST(AnalysisDistributionFunctions, DomainEdges) {
           {L"=LOGINV(1,0,1)", err(errorvalue::num)},
           {L"=NEGBINOMDIST(2,0.5,0.5)", err(errorvalue::num)},
           {L"=NEGBINOMDIST(2147483647,3,0.5)", err(errorvalue::num)},
+          {L"=NEGBINOMDIST(2,2147483647,0.5)", err(errorvalue::num)},
           {L"=POISSON(2147483647,1,TRUE)", err(errorvalue::num)},
           {L"=POISSON(1,-1,TRUE)", err(errorvalue::num)},
           {L"=STANDARDIZE(5,3,0)", err(errorvalue::num)},
@@ -137,14 +138,14 @@ TEST_F(AnalysisDistributionTrials, SampleOutOfTheDomainRecordsVectorError) {
   Value& x = test::makeTrialVector(values.make(), {1, -1, 2});
   Value& one = values.number(1);
   Value& flag = values.boolean(true);
-  EXPECT_TRUE(test::holdsError(fnEXPONDIST(&out, &one, &lambda, &flag, &values.context),
-                               errorvalue::num));
+  EXPECT_TRUE(
+      test::holdsError(fnEXPONDIST(&out, &one, &lambda, &flag, &values.context), errorvalue::num));
   EXPECT_EQ(takeError(), kErrorVectorEvaluation);
-  EXPECT_TRUE(test::holdsError(fnSTANDARDIZE(&out, &one, &one, &lambda, &values.context),
-                               errorvalue::num));
+  EXPECT_TRUE(
+      test::holdsError(fnSTANDARDIZE(&out, &one, &one, &lambda, &values.context), errorvalue::num));
   EXPECT_EQ(takeError(), kErrorVectorEvaluation);
-  EXPECT_TRUE(test::holdsError(fnWEIBULL(&out, &x, &one, &one, &flag, &values.context),
-                               errorvalue::num));
+  EXPECT_TRUE(
+      test::holdsError(fnWEIBULL(&out, &x, &one, &one, &flag, &values.context), errorvalue::num));
   EXPECT_EQ(takeError(), kErrorVectorEvaluation);
   EXPECT_TRUE(test::holdsError(fnFISHER(&out, &x, &values.context), errorvalue::num));
   EXPECT_EQ(takeError(), kErrorVectorEvaluation);
@@ -176,8 +177,7 @@ TEST_F(AnalysisDistributionTrials, PoissonOverSampleMeans) {
   EXPECT_NEAR(p[0], 9.210840773265012e-12, 1e-12 * 9.2e-12);
   EXPECT_LT(p[1], 1e-300);
   EXPECT_EQ(p[2], 0);
-  const std::vector<double> c =
-      trialsOf(fnPOISSON(&out, &k, &mean, &cumulative, &values.context));
+  const std::vector<double> c = trialsOf(fnPOISSON(&out, &k, &mean, &cumulative, &values.context));
   ASSERT_EQ(c.size(), 3u);
   EXPECT_NEAR(c[0], 0.9999999999820962, 1e-13);
   EXPECT_NEAR(c[1], 1, 1e-15);
@@ -186,8 +186,8 @@ TEST_F(AnalysisDistributionTrials, PoissonOverSampleMeans) {
   EXPECT_NEAR(trialsOf(fnPOISSON(&out, &three, &mean, &cumulative, &values.context))[1],
               0.7575761331330662, 1e-15);
   Value& negative = test::makeTrialVector(values.make(), {1, -0.5});
-  EXPECT_TRUE(test::holdsError(fnPOISSON(&out, &k, &negative, &mass, &values.context),
-                               errorvalue::num));
+  EXPECT_TRUE(
+      test::holdsError(fnPOISSON(&out, &k, &negative, &mass, &values.context), errorvalue::num));
   EXPECT_EQ(takeError(), kErrorVectorEvaluation);
 }
 
@@ -199,6 +199,6 @@ TEST_F(AnalysisDistributionTrials, CumulativeNegBinomialTakesNumbersOnly) {
   args[1].setNumber(3);
   test::makeTrialVector(args[2], {0.5, 0.4});
   args[3].setBoolean(1);
-  EXPECT_TRUE(test::holdsError(fnNEGBINOMDIST(&out, 4, args.data(), &values.context),
-                               errorvalue::value));
+  EXPECT_TRUE(
+      test::holdsError(fnNEGBINOMDIST(&out, 4, args.data(), &values.context), errorvalue::value));
 }

@@ -98,7 +98,8 @@ TEST(DistributionFunctions, NormalQuantilesReachTheTails) {
 TEST(DistributionFunctions, EndPointsAndRangeChecks) {
   expectDistributionCases(
       {
-          // BETADIST with A absent and B missing: 0 and 1; the bounds themselves.
+          // BETADIST with A absent and B missing: 0 and 1; the bounds
+          // themselves.
           {L"=BETADIST(0.4,2,3,,)", num(0.5248)},
           {L"=BETADIST(1,2,3,1,4)", num(0)},
           {L"=BETADIST(4,2,3,1,4)", num(1)},
@@ -161,6 +162,9 @@ TEST(DistributionFunctions, CountingFamilies) {
           {L"=BINOMDIST(11,10,0.3,TRUE)", err(errorvalue::num)},
           {L"=BINOMDIST(2.5,10,0.3,FALSE)", num(0.26682793199999977)},
           {L"=BINOMDIST(3,10,0,TRUE)", num(1)},
+          // Counts of 2^31 - 1 or more.
+          {L"=BINOMDIST(3,2147483647,0.3,FALSE)", err(errorvalue::num)},
+          {L"=BINOMDIST(2147483647,10,0.3,FALSE)", err(errorvalue::num)},
           {L"=BINOM.DIST.RANGE(10,0.3,3)", num(0.26682793199999977)},
           {L"=BINOM.DIST.RANGE(10,0.3,2,5)", num(0.8033426667000001)},
           {L"=BINOM.DIST.RANGE(10,0.3,0,10)", num(1)},

@@ -55,7 +55,8 @@ TEST(ForecastFunctions, LinearForecastFollowsTheLeastSquaresLine) {
   expectForecastCases({
       {L"=FORECAST.LINEAR(0,{2,4,6},{1,2,3})", num(0)},
       {L"=FORECAST.LINEAR(10,{2,4,6},{1,2,3})", num(20)},
-      // Slope 7 / 10 and intercept 4.4 - 2.1 over (1,3), (2,4), (3,4), (4,5), (5,6).
+      // Slope 7 / 10 and intercept 4.4 - 2.1 over (1,3), (2,4), (3,4), (4,5),
+      // (5,6).
       {L"=FORECAST.LINEAR(6,{3,4,4,5,6},{1,2,3,4,5})", num(6.5)},
       {L"=FORECAST.LINEAR(1,2,3)", err(errorvalue::div0)},
       {L"=FORECAST.LINEAR(1,{2,3},{1,2,3})", err(errorvalue::na)},

@@ -18,21 +18,21 @@ std::string narrowTestFormula(const wchar_t* s) { return std::string(s, s + std:
 
 // TTEST and ZTEST take their ranges whole and are lifted over them, as
 // LARGE is: a 1 x 1 array, whose element is read.
-const Value* testResult(const Value& v) {
+const Value* hypothesisResult(const Value& v) {
   if (v.kind == kind::array && v.array && v.array->rows == 1 && v.array->columns == 1)
     return &v.array->at(0, 0);
   return &v;
 }
 
-struct TestCase {
+struct HypothesisCase {
   const wchar_t* formula;
   test::Outcome expected;
 };
 
-void expectTestCases(std::initializer_list<TestCase> cases, double tolerance) {
-  for (const TestCase& c : cases) {
+void expectHypothesisCases(std::initializer_list<HypothesisCase> cases, double tolerance) {
+  for (const HypothesisCase& c : cases) {
     FormulaEvaluation f(c.formula);
-    EXPECT_TRUE(test::matches(testResult(f.value()), c.expected, tolerance))
+    EXPECT_TRUE(test::matches(hypothesisResult(f.value()), c.expected, tolerance))
         << narrowTestFormula(c.formula);
   }
 }
@@ -43,7 +43,7 @@ void expectTestCases(std::initializer_list<TestCase> cases, double tolerance) {
 // unequal variances), norm.sf and norm.ppf / t.isf for the half-widths. The
 // incomplete beta and gamma series of the tests settle to about 1e-10.
 TEST(HypothesisTests, StatisticsAgreeWithSciPy) {
-  expectTestCases(
+  expectHypothesisCases(
       {
           {L"=CHITEST({58,35,11;20,24,12},{45.35,47.65,11;32.65,11.35,12})",
            num(2.3917773194211745e-06)},
@@ -63,7 +63,7 @@ TEST(HypothesisTests, StatisticsAgreeWithSciPy) {
 }
 
 TEST(HypothesisTests, EdgesAndRefusals) {
-  expectTestCases(
+  expectHypothesisCases(
       {
           // No degrees of freedom between two single cells.
           {L"=CHITEST(1,2)", err(errorvalue::num)},
@@ -86,12 +86,13 @@ TEST(HypothesisTests, EdgesAndRefusals) {
       1e-14);
   FormulaEvaluation cut(L"=TTEST({1,2,4},{3,4,7},1.7,2)");
   FormulaEvaluation whole(L"=TTEST({1,2,4},{3,4,7},1,2)");
-  EXPECT_TRUE(test::holdsNumber(testResult(cut.value()), testResult(whole.value())->number));
+  EXPECT_TRUE(
+      test::holdsNumber(hypothesisResult(cut.value()), hypothesisResult(whole.value())->number));
 }
 
 // Every probability lies in [0, 1] and they add up to 1.
 TEST(HypothesisTests, ProbRefusesProbabilitiesOutsideTheUnitInterval) {
-  expectTestCases(
+  expectHypothesisCases(
       {
           {L"=PROB({1,2},{-0.5,1.5},1)", err(errorvalue::num)},
           {L"=PROB({1,2},{1.2,-0.2},1)", err(errorvalue::num)},

@@ -11,82 +11,82 @@ using namespace kelvo;
 
 namespace {
 
-struct Prepared {
+struct PreparedSeries {
   ErrorValueCode status;
   std::vector<double> values;
   std::vector<double> timeline;
   double step = 0;
 };
 
-Prepared prepare(std::vector<double> values, std::vector<double> timeline,
-                 std::int32_t completion, std::int32_t aggregation) {
-  Prepared p{0, std::move(values), std::move(timeline)};
+PreparedSeries prepareSeries(std::vector<double> values, std::vector<double> timeline,
+                             std::int32_t completion, std::int32_t aggregation) {
+  PreparedSeries p{0, std::move(values), std::move(timeline)};
   p.status = prepareTimeline(p.values, p.timeline, completion, aggregation, &p.step);
   return p;
 }
 
-using Doubles = std::vector<double>;
+using SeriesDoubles = std::vector<double>;
 
 }  // namespace
 
 TEST(TimelinePreparation, MissingPointsAreCompleted) {
-  const Prepared filled = prepare({10, 20, 30, 50, 60}, {1, 2, 3, 5, 6}, 1, 0);
+  const PreparedSeries filled = prepareSeries({10, 20, 30, 50, 60}, {1, 2, 3, 5, 6}, 1, 0);
   EXPECT_EQ(filled.status, 0u);
-  EXPECT_EQ(filled.timeline, (Doubles{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(filled.values, (Doubles{10, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(filled.timeline, (SeriesDoubles{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(filled.values, (SeriesDoubles{10, 20, 30, 40, 50, 60}));
   EXPECT_EQ(filled.step, 1);
-  const Prepared zeros = prepare({10, 20, 30, 50, 60}, {1, 2, 3, 5, 6}, 0, 0);
-  EXPECT_EQ(zeros.values, (Doubles{10, 20, 30, 0, 50, 60}));
+  const PreparedSeries zeros = prepareSeries({10, 20, 30, 50, 60}, {1, 2, 3, 5, 6}, 0, 0);
+  EXPECT_EQ(zeros.values, (SeriesDoubles{10, 20, 30, 0, 50, 60}));
   // The order of the given points does not matter.
-  EXPECT_EQ(prepare({50, 10, 60, 30, 20}, {5, 1, 6, 3, 2}, 1, 0).values, filled.values);
+  EXPECT_EQ(prepareSeries({50, 10, 60, 30, 20}, {5, 1, 6, 3, 2}, 1, 0).values, filled.values);
 }
 
 TEST(TimelinePreparation, MoreThanThirtyPercentFilledIsRefused) {
   // Two filled points among five given ones.
-  EXPECT_EQ(prepare({1, 2, 3, 4, 5}, {1, 2, 3, 4, 7}, 1, 0).status, errorvalue::num);
+  EXPECT_EQ(prepareSeries({1, 2, 3, 4, 5}, {1, 2, 3, 4, 7}, 1, 0).status, errorvalue::num);
   // A gap of a billion steps is refused without being walked.
-  EXPECT_EQ(prepare({1, 2, 3, 4, 5}, {1, 2, 3, 4, 1e9}, 1, 0).status, errorvalue::num);
+  EXPECT_EQ(prepareSeries({1, 2, 3, 4, 5}, {1, 2, 3, 4, 1e9}, 1, 0).status, errorvalue::num);
 }
 
 TEST(TimelinePreparation, DuplicatePointsAreAggregated) {
-  const Doubles values{4, 6, 7, 8};
-  const Doubles timeline{1, 1, 2, 3};
-  const Prepared mean = prepare(values, timeline, 1, 0);
+  const SeriesDoubles values{4, 6, 7, 8};
+  const SeriesDoubles timeline{1, 1, 2, 3};
+  const PreparedSeries mean = prepareSeries(values, timeline, 1, 0);
   EXPECT_EQ(mean.status, 0u);
-  EXPECT_EQ(mean.timeline, (Doubles{1, 2, 3}));
-  EXPECT_EQ(mean.values, (Doubles{5, 7, 8}));
+  EXPECT_EQ(mean.timeline, (SeriesDoubles{1, 2, 3}));
+  EXPECT_EQ(mean.values, (SeriesDoubles{5, 7, 8}));
   const struct {
     std::int32_t code;
     double first;
   } codes[] = {{1, 10}, {2, 2}, {3, 2}, {4, 4}, {5, 6}, {6, 5}};
   for (const auto& c : codes)
-    EXPECT_EQ(prepare(values, timeline, 1, c.code).values.front(), c.first) << c.code;
-  EXPECT_TRUE(std::isnan(prepare(values, timeline, 1, 7).values.front()));
+    EXPECT_EQ(prepareSeries(values, timeline, 1, c.code).values.front(), c.first) << c.code;
+  EXPECT_TRUE(std::isnan(prepareSeries(values, timeline, 1, 7).values.front()));
 }
 
 // Unique points that are not multiples of their smallest gap are resampled
 // on the detected step.
 TEST(TimelinePreparation, IrregularPointsAreResampled) {
-  const Prepared p = prepare({0, 1, 2, 3, 4.5, 5.5}, {0, 1, 2, 3, 4.5, 5.5}, 1, 0);
+  const PreparedSeries p = prepareSeries({0, 1, 2, 3, 4.5, 5.5}, {0, 1, 2, 3, 4.5, 5.5}, 1, 0);
   EXPECT_EQ(p.status, 0u);
-  EXPECT_EQ(p.timeline, (Doubles{0, 1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(p.values, (Doubles{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(p.timeline, (SeriesDoubles{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(p.values, (SeriesDoubles{0, 1, 2, 3, 4, 5, 6}));
 }
 
 // Duplicates can make the detected step 0; a resampling on it would never
 // advance, so it is refused.
 TEST(TimelinePreparation, AStepOfZeroIsRefused) {
-  const Prepared p = prepare({1, 1, 1, 1, 2, 3}, {1, 1, 1, 1, 2.2, 3}, 1, 0);
+  const PreparedSeries p = prepareSeries({1, 1, 1, 1, 2, 3}, {1, 1, 1, 1, 2.2, 3}, 1, 0);
   EXPECT_EQ(p.step, 0);
   EXPECT_EQ(p.status, errorvalue::num);
 }
 
 TEST(TimelinePreparation, ShortOrUnequalSeries) {
-  EXPECT_EQ(prepare({1}, {1}, 1, 0).status, errorvalue::div0);
-  EXPECT_EQ(prepare({1}, {1, 2}, 1, 0).status, errorvalue::na);
-  EXPECT_EQ(prepare({1, 2, 3}, {1, 2}, 1, 0).status, errorvalue::na);
+  EXPECT_EQ(prepareSeries({1}, {1}, 1, 0).status, errorvalue::div0);
+  EXPECT_EQ(prepareSeries({1}, {1, 2}, 1, 0).status, errorvalue::na);
+  EXPECT_EQ(prepareSeries({1, 2, 3}, {1, 2}, 1, 0).status, errorvalue::na);
   // No difference recurs for half the points.
-  EXPECT_EQ(prepare({1, 2, 3}, {1, 2, 4}, 1, 0).status, errorvalue::num);
+  EXPECT_EQ(prepareSeries({1, 2, 3}, {1, 2, 4}, 1, 0).status, errorvalue::num);
 }
 
 TEST(TimelinePreparation, SeriesPairsKeepPositionsWhereBothAreNumbers) {
@@ -102,10 +102,10 @@ TEST(TimelinePreparation, SeriesPairsKeepPositionsWhereBothAreNumbers) {
   }
   v.array->at(0, 1).setString(L"x");
   t.array->at(2, 0).setBoolean(1);
-  Doubles vs, ts;
+  SeriesDoubles vs, ts;
   EXPECT_EQ(collectSeriesPairs(v, t, vs, ts), 0u);
-  EXPECT_EQ(vs, (Doubles{10, 40}));
-  EXPECT_EQ(ts, (Doubles{1, 4}));
+  EXPECT_EQ(vs, (SeriesDoubles{10, 40}));
+  EXPECT_EQ(ts, (SeriesDoubles{1, 4}));
   EXPECT_EQ(collectSeriesPairs(v, values.number(1), vs, ts), errorvalue::na);
   EXPECT_EQ(collectSeriesPairs(values.number(1), values.number(1), vs, ts), errorvalue::div0);
   Value& shorter = values.make();
