@@ -1,13 +1,19 @@
 #include "kelvomod/functions/statistics/ForecastFunctions.h"
 
+#include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/numeric/forecast/EtsForecast.h"
+#include "kelvomod/runtime/Context.h"
 #include "support/FunctionResults.h"
+#include "support/RuntimeValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cwchar>
+#include <limits>
 #include <string>
+#include <vector>
 
 using namespace kelvo;
 using test::err;
@@ -107,4 +113,51 @@ TEST(ForecastFunctions, AggregationAfterAMissingCompletion) {
   EXPECT_TRUE(test::holdsNumber(&summed.value(), 1));
   FormulaEvaluation refused(L"=FORECAST.ETS.STAT({4,6,7,8,9},{1,1,2,3,4},8,1,,9)");
   EXPECT_TRUE(test::holdsError(&refused.value(), errorvalue::num));
+}
+
+// A row of numbers as an array Value.
+void setForecastRow(Value& v, std::initializer_list<double> numbers) {
+  ASSERT_TRUE(v.makeArray(1, static_cast<std::int32_t>(numbers.size())));
+  std::int32_t i = 0;
+  for (double x : numbers) v.array->at(0, i++).setNumber(x);
+}
+
+// The stochastic form ("qorforecast_linear", called directly: its name is
+// known only to models that enable the Qor names) draws each forecast from
+// the normal around it with its standard error, from the context's
+// generator: the same draws as a generator seeded alike gives, one per
+// target in target order; a target without a positive standard error draws
+// nothing and gives #VALUE!.
+TEST(ForecastFunctions, StochasticLinearForecastsDrawFromTheSeededGenerator) {
+  test::RuntimeValues run;
+  run.context.variateGenerator->reset(7, generator::mrg32k3a, 0, 100);
+  std::vector<Value> args(4);
+  for (Value& a : args) a.setContext(&run.context);
+  setForecastRow(args[0], {4, 5});
+  setForecastRow(args[1], {2, 4, 7});
+  setForecastRow(args[2], {1, 2, 3});
+  args[3].setBoolean(1);
+  const Value* v = fnFORECAST_LINEAR(nullptr, 4, args.data());
+  ASSERT_EQ(v->kind, kind::array);
+  ASSERT_EQ(v->array->columns, 2);
+
+  const std::vector<double> targets{4, 5}, values{2, 4, 7}, timeline{1, 2, 3};
+  std::vector<double> forecasts, errors;
+  ASSERT_EQ(linearForecast(targets, values, timeline, forecasts, &errors), kEtsOk);
+  CVariateGenerator twin;
+  twin.reset(7, generator::mrg32k3a, 0, 100);
+  const double inf = std::numeric_limits<double>::infinity();
+  for (std::int32_t i = 0; i < 2; ++i) {
+    ASSERT_GT(errors[i], 0);
+    const double expected = twin.drawNormal(forecasts[i], errors[i], -inf, inf, 0, -1, false);
+    EXPECT_TRUE(test::holdsNumber(&v->array->at(0, i), expected)) << i;
+    EXPECT_NE(expected, forecasts[i]);
+  }
+
+  // A series on its line leaves no error to draw from.
+  args[0].setNumber(4);
+  setForecastRow(args[1], {2, 4, 6});
+  EXPECT_TRUE(test::holdsError(fnFORECAST_LINEAR(nullptr, 4, args.data()), errorvalue::value));
+  args[3].setBoolean(0);
+  EXPECT_TRUE(test::holdsNumber(fnFORECAST_LINEAR(nullptr, 4, args.data()), 8, 1e-15));
 }
