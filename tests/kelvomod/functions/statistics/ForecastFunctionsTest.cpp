@@ -4,6 +4,7 @@
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/numeric/forecast/EtsForecast.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 

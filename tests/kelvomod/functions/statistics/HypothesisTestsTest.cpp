@@ -1,6 +1,7 @@
 #include "kelvomod/functions/statistics/HypothesisTests.h"
 
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionResults.h"
 
 #include <gtest/gtest.h>
