@@ -1,5 +1,6 @@
 // The entry points of PayloadKernels.h and ElementaryKernels.h. Intervals
-// (kind 15) go to their kernels; the kernels of the other payload kinds are
+// (kind 15) go to their kernels, and the samples of a trial vector are
+// read as they are; the kernels of the other payload kinds are
 // not built yet: every entry point (and the dependency-set helpers of
 // Value) records error 64 (feature not yet supported) for them in the
 // operand's context and fails. The opening operation of the argument lists
@@ -8,6 +9,7 @@
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/derivatives/ElementaryKernels.h"
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
 #include "kelvomod/runtime/Context.h"
@@ -34,8 +36,13 @@ bool payloadInterval(const Value& v, double& lo, double& hi) {
   return true;
 }
 
-bool trialSamples(const Value& v, const double*& /*samples*/, std::int32_t& /*count*/) {
-  return notBuilt(v);
+bool trialSamples(const Value& v, const double*& samples, std::int32_t& count) {
+  if (v.kind != kind::trialVector || !v.payload) return notBuilt(v);
+  const auto& vector = static_cast<const VectorValue&>(*v.payload);
+  if (!vector.isUsable()) return false;
+  samples = vector.data.get() + 1;
+  count = vector.count;
+  return true;
 }
 
 bool compareTrialVectors(const Value& x, const Value& /*y*/, OperatorCode /*code*/,

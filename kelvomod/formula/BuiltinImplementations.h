@@ -42,3 +42,7 @@
 #include "kelvomod/functions/financial/DollarFractionFunctions.h"
 #include "kelvomod/functions/financial/YieldFunctions.h"
 #include "kelvomod/functions/financial/RateFunction.h"
+#include "kelvomod/functions/statistics/DistributionFunctions.h"
+#include "kelvomod/functions/statistics/AnalysisDistributionFunctions.h"
+#include "kelvomod/functions/statistics/HypothesisTests.h"
+#include "kelvomod/functions/statistics/ForecastFunctions.h"

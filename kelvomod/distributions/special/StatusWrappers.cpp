@@ -1,7 +1,7 @@
 #include "kelvomod/distributions/special/StatusWrappers.h"
 
+#include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/numeric/special/BetaFamilyHelpers.h"
-#include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 #include "kelvomod/numeric/special/StudentHelpers.h"
@@ -25,7 +25,9 @@ EvalStatus normalStdCdfOrPdf(const double* record, double x, double* out) {
 
 EvalStatus normalStdInvClamped(double p, double* z) {
   if (!(p > 0.0 && p < 1.0)) return kEvalOutOfRange;
-  const double quantile = normalInvStd(p);
+  // The refined rational form: within a few units in the last place over
+  // the whole range, out to the tails.
+  const double quantile = normalInvAcklam(p);
   if (!std::isfinite(quantile)) return kEvalOutOfRange;
   *z = quantile;
   return kEvalOk;

@@ -96,8 +96,9 @@ TEST_F(ValueComparisonTest, PlainValuesAgainstANumber) {
   EXPECT_EQ(againstNumber(values.number(std::nan("")), 0), "FTFFFFF");
 }
 
-// The payload classes of kinds 5 to 23 are not built: reading their value
-// parts records error 64 and never yields a result.
+// The payload classes of kinds 6 to 23 are not built: reading their value
+// parts records error 64 and never yields a result. (The samples of a
+// trial vector are read as they are.)
 TEST_F(ValueComparisonTest, PayloadKindsWithoutTheirClassesRecordAnError) {
   const struct {
     ValueKind kind;
@@ -108,7 +109,6 @@ TEST_F(ValueComparisonTest, PayloadKindsWithoutTheirClassesRecordAnError) {
       {kind::intervalGradient,
        [](const Value& v) { return v.compareWithNumber(2, relation::contains); }},
       {kind::affineForm, [](const Value& v) { return v.compareWithNumber(2, relation::less); }},
-      {kind::trialVector, [](const Value& v) { return v.testSamples(3, relation::less); }},
   };
   for (const auto& c : cases) {
     values.context.clearError(-1);
