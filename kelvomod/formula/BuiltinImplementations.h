@@ -42,3 +42,5 @@
 #include "kelvomod/functions/financial/DollarFractionFunctions.h"
 #include "kelvomod/functions/financial/YieldFunctions.h"
 #include "kelvomod/functions/financial/RateFunction.h"
+#include "kelvomod/functions/aggregate/SubtotalFunctions.h"
+#include "kelvomod/functions/logical/ArrayLambdaFunctions.h"
