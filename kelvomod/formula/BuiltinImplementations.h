@@ -44,3 +44,5 @@
 #include "kelvomod/functions/financial/RateFunction.h"
 #include "kelvomod/functions/aggregate/SubtotalFunctions.h"
 #include "kelvomod/functions/logical/ArrayLambdaFunctions.h"
+#include "kelvomod/functions/lookup/ArraySelectionFunctions.h"
+#include "kelvomod/functions/lookup/GroupByFunction.h"

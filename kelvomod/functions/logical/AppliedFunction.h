@@ -45,6 +45,9 @@ class AppliedFunction {
   // that gives no result gives #VALUE!.
   void apply(std::int32_t count, Value* args, Value& out) const;
 
+  // Whether the function is the aggregate of that (upper-case) name.
+  bool isName(std::wstring_view name) const { return !lambda_ && name_ == name; }
+
  private:
   Context* context_;
   CLmdObj* lambda_ = nullptr;
