@@ -132,8 +132,9 @@ Value* fnAGGREGATE(Value* /*result*/, std::int32_t count, Value* args, Context* 
       return call.error(errorvalue::value);
   std::int32_t f = 0;
   if (!readSelectorNumber(args[0], f)) return call.error(errorvalue::value);
-  if (f > kAggregateListNumbers && count < 4) return call.error(errorvalue::na);
+  // A number that names no aggregate is #NUM! whether k is given or not.
   if (f < 1 || f > kAggregateNumbers) return call.error(errorvalue::num);
+  if (f > kAggregateListNumbers && count < 4) return call.error(errorvalue::na);
   std::int32_t option = 0;
   if (!readSelectorNumber(args[1], option)) return call.error(errorvalue::value);
   if (option < 0 || option > kLastAggregateOption) return call.error(errorvalue::num);

@@ -28,7 +28,7 @@ TEST(ArrayLambdaFunctions, ByColAndByRowApplyToEachLine) {
       {L"BYROW({1,2;3,4},{\"SUM\",1})", L"#VALUE!"},
       {L"BYROW({1,2;3,4},\"nosuch\")", L"{#VALUE!;#VALUE!}"},
       {L"BYCOL({1,2},5)", L"#VALUE!"},
-      {L"BYCOL({1,2},#N/A)", L"#VALUE!"},
+      {L"BYCOL({1,2},1/0)", L"#VALUE!"},
   };
   for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
 }

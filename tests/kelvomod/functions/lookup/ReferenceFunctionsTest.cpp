@@ -2,11 +2,14 @@
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/CellRange.h"
+#include "support/FunctionArguments.h"
 #include "support/ResultText.h"
+#include "support/RuntimeValues.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace kelvo;
 using test::evaluatesTo;
@@ -42,12 +45,22 @@ TEST(ReferenceFunctions, AddressWritesTheReferenceText) {
       {L"ADDRESS(1,1,1,TRUE,)", L"\"!$A$1\""},
       {longSheet.c_str(), L"\"!$A$1\""},
       {shortSheet.c_str(), shortResult.c_str()},
-      {L"ADDRESS(1,1,1,TRUE,{1})", L"#VALUE!"},
-      {L"ADDRESS(1,1,{1})", L"#VALUE!"},
       {L"ADDRESS(#N/A,1/0)", L"#N/A"},
       {L"ADDRESS(1,1,1/0)", L"#DIV/0!"},
   };
   for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+}
+
+// Formulas hand ADDRESS arrays element by element; an array that reaches
+// it whole is refused.
+TEST(ReferenceFunctions, AddressRefusesAnArrayArgument) {
+  test::RuntimeValues values;
+  for (std::int32_t i = 0; i < 5; ++i) {
+    std::vector<Value> args = test::numberArguments(values.context, {1, 1, 1, 1, 1});
+    args[static_cast<std::size_t>(i)].makeArray(1, 1);
+    EXPECT_EQ(test::resultText(*fnADDRESS(nullptr, 5, args.data(), &values.context)), L"#VALUE!")
+        << "array at " << i;
+  }
 }
 
 TEST(ReferenceFunctions, ColumnsAndAreasOfValues) {
