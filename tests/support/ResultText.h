@@ -33,7 +33,7 @@ inline std::wstring resultText(const Value& v) {
 inline std::string narrowText(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
 // The formula, evaluated on its own, gives the result written as expected.
-inline ::testing::AssertionResult evaluatesTo(const wchar_t* formula, const wchar_t* expected) {
+inline ::testing::AssertionResult formulaGives(const wchar_t* formula, const wchar_t* expected) {
   FormulaEvaluation f(formula);
   if (!f.compiled())
     return ::testing::AssertionFailure() << narrowText(formula) << " did not compile";

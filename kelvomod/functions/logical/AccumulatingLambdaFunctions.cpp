@@ -15,10 +15,10 @@ namespace {
 // With a name and no initial value the first element starts the
 // accumulator (it is not handed to the aggregate with the missing value);
 // a LAMBDA receives the missing value in its first call.
-class Accumulation {
+class RunningAccumulation {
  public:
-  Accumulation(Context* ctx, const AppliedFunction& function, const Value& initial,
-               bool startsWithElement)
+  RunningAccumulation(Context* ctx, const AppliedFunction& function, const Value& initial,
+                      bool startsWithElement)
       : function_(function),
         pair_(ctx, 2),
         accumulator_(ctx),
@@ -58,7 +58,7 @@ const Value& firstElementOf(const Value& v) {
 // REDUCE of one function: the last accumulator.
 void reduceInto(Context* ctx, const AppliedFunction& function, const Value& initial,
                 const Value& array, bool startsWithElement, Value& out) {
-  Accumulation accumulation(ctx, function, initial, startsWithElement);
+  RunningAccumulation accumulation(ctx, function, initial, startsWithElement);
   if (!isAccumulatedArray(array)) {
     out.assign(accumulation.step(array));
     return;
@@ -73,7 +73,7 @@ void reduceInto(Context* ctx, const AppliedFunction& function, const Value& init
 // shape.
 Value* scanArray(FunctionCall& call, const AppliedFunction& function, const Value& initial,
                  const ValueArray& a, bool startsWithElement) {
-  Accumulation accumulation(call.context, function, initial, startsWithElement);
+  RunningAccumulation accumulation(call.context, function, initial, startsWithElement);
   CallResultGrid grid(call, a.rows, a.columns);
   if (!grid.made()) return call.result();
   for (std::int32_t i = 0; i < a.rows; ++i)
@@ -85,7 +85,8 @@ Value* scanArray(FunctionCall& call, const AppliedFunction& function, const Valu
 }
 
 // REDUCE (scan clear) and SCAN.
-Value* accumulate(const Value& initial, const Value& array, const Value& function, bool scan) {
+Value* accumulateOverElements(const Value& initial, const Value& array, const Value& function,
+                              bool scan) {
   FunctionCall call(initial);
   Context* ctx = call.context;
   const FunctionForm form = functionFormOf(function);
@@ -121,11 +122,11 @@ Value* accumulate(const Value& initial, const Value& array, const Value& functio
 }  // namespace
 
 Value* fnREDUCE(Value* /*result*/, Value* initial, Value* array, Value* function) {
-  return accumulate(*initial, *array, *function, false);
+  return accumulateOverElements(*initial, *array, *function, false);
 }
 
 Value* fnSCAN(Value* /*result*/, Value* initial, Value* array, Value* function) {
-  return accumulate(*initial, *array, *function, true);
+  return accumulateOverElements(*initial, *array, *function, true);
 }
 
 }  // namespace kelvo

@@ -13,7 +13,7 @@
 #include <vector>
 
 using namespace kelvo;
-using test::evaluatesTo;
+using test::formulaGives;
 using test::FormulaCase;
 
 TEST(SubtotalFunctions, SubtotalChoosesTheAggregateByNumber) {
@@ -36,7 +36,7 @@ TEST(SubtotalFunctions, SubtotalChoosesTheAggregateByNumber) {
       {L"SUBTOTAL(\"9\",{1})", L"#VALUE!"},
       {L"SUBTOTAL(#N/A,{1})", L"#N/A"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(SubtotalFunctions, AggregateChecksItsNumberOptionsAndArguments) {
@@ -59,7 +59,7 @@ TEST(SubtotalFunctions, AggregateChecksItsNumberOptionsAndArguments) {
       {L"AGGREGATE(12,6,{1,2,3,4})", L"2.5"},
       {L"AGGREGATE(13,6,{1,1,2,2})", L"1"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 // The order statistics against the definitions: LARGE and SMALL by rank;
@@ -72,7 +72,7 @@ TEST(SubtotalFunctions, AggregateOrderStatisticsTakeTheirSecondArgument) {
       {L"AGGREGATE(18,6,{1,2,3,4},0.25)", L"1.25"}, {L"AGGREGATE(19,6,{1,2,3,4,5,6,7},1)", L"2"},
       {L"AGGREGATE(14,4,{1,#N/A,3},1)", L"#N/A"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 // A1:A3 of sheet 1 holding 1, 2 and 4: row 2 hidden, A3 a formula that

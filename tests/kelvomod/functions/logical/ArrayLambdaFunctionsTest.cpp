@@ -9,7 +9,7 @@
 #include <memory>
 
 using namespace kelvo;
-using test::evaluatesTo;
+using test::formulaGives;
 using test::FormulaCase;
 
 TEST(ArrayLambdaFunctions, ByColAndByRowApplyToEachLine) {
@@ -30,7 +30,7 @@ TEST(ArrayLambdaFunctions, ByColAndByRowApplyToEachLine) {
       {L"BYCOL({1,2},5)", L"#VALUE!"},
       {L"BYCOL({1,2},1/0)", L"#VALUE!"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(ArrayLambdaFunctions, ModeByNameIsTheSingleModeUnlessMultipleIsNamed) {
@@ -41,7 +41,7 @@ TEST(ArrayLambdaFunctions, ModeByNameIsTheSingleModeUnlessMultipleIsNamed) {
       {L"BYROW({1,1,2,2;3,3,4,4},MODE.MULT)", L"#CALC!"},
       {L"BYCOL({1;1;2},MODE.MULT)", L"{1}"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(ArrayLambdaFunctions, MakeArrayCallsTheLambdaAtEveryPosition) {
@@ -58,7 +58,7 @@ TEST(ArrayLambdaFunctions, MakeArrayCallsTheLambdaAtEveryPosition) {
       {L"MAKEARRAY(1E+15,1,LAMBDA(r,c,r))", L"#NUM!"},
       {L"MAKEARRAY(2,2,\"SUM\")", L"#VALUE!"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(ArrayLambdaFunctions, AResultTooLargeForMemoryIsRefused) {
@@ -80,7 +80,7 @@ TEST(ArrayLambdaFunctions, MapPairsTheElementsOfArraysOfOneShape) {
       {L"MAP({5},LAMBDA(a,a+1))", L"{6}"},
       {L"MAP({1,2},LAMBDA(a,{1,2}))", L"#CALC!"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(ArrayLambdaFunctions, ReduceAndScanCarryAnAccumulator) {
@@ -105,7 +105,7 @@ TEST(ArrayLambdaFunctions, ReduceAndScanCarryAnAccumulator) {
       {L"SCAN(5,{1,2,3},{\"SUM\",\"MAX\"})", L"{6,5}"},
       {L"SCAN(,{4,2,3},{\"SUM\",\"MAX\"})", L"{4,4}"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(ArrayLambdaFunctions, ALambdaOfAnotherParameterCountRecordsItsError) {

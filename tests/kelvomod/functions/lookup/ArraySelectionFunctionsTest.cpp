@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace kelvo;
-using test::evaluatesTo;
+using test::formulaGives;
 using test::FormulaCase;
 
 TEST(ArraySelectionFunctions, ChoosePicksAValueByNumberOrPerElement) {
@@ -31,7 +31,7 @@ TEST(ArraySelectionFunctions, ChoosePicksAValueByNumberOrPerElement) {
       {L"CHOOSE(#N/A,1)", L"#N/A"},
       {L"CHOOSE(1,1/0)", L"#DIV/0!"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(ArraySelectionFunctions, ChooseWithATrialIndexChoosesPerTrial) {
@@ -80,7 +80,7 @@ TEST(ArraySelectionFunctions, ChooseColsAndRowsPickLinesByNumber) {
       {L"CHOOSECOLS({1,2},\"1\")", L"#VALUE!"},
       {L"CHOOSECOLS({1,2},3,{1,#N/A},1/0)", L"#N/A"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(ArraySelectionFunctions, DropCutsRowsAndColumnsFromEitherEnd) {
@@ -96,7 +96,7 @@ TEST(ArraySelectionFunctions, DropCutsRowsAndColumnsFromEitherEnd) {
       {L"DROP({1,2;3,4},\"1\")", L"#VALUE!"},
       {L"DROP({1,2;3,4},1,#N/A)", L"#N/A"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(ArraySelectionFunctions, ExpandPadsToTheNewSize) {
@@ -112,7 +112,7 @@ TEST(ArraySelectionFunctions, ExpandPadsToTheNewSize) {
       {L"EXPAND({1,2},1,16385)", L"#NUM!"},
       {L"EXPAND({1,2},1E+15)", L"#NUM!"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
   FormulaEvaluation huge(L"EXPAND({1,2},1048576,16384)");
   EXPECT_EQ(huge.error(), kErrorNotEnoughMemory);
   EXPECT_EQ(test::resultText(huge.value()), L"#VALUE!");
@@ -145,5 +145,5 @@ TEST(ArraySelectionFunctions, FilterKeepsTheRowsOrColumnsSelected) {
       {L"FILTER({1;2},{\"a\";1})", L"#VALUE!"},
       {L"FILTER({1;2},{TRUE;FALSE},#N/A)", L"#N/A"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }

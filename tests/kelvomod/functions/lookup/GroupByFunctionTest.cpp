@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace kelvo;
-using test::evaluatesTo;
+using test::formulaGives;
 using test::FormulaCase;
 
 TEST(GroupByFunction, GroupsInOrderOfFirstAppearanceSortedByKeyText) {
@@ -29,7 +29,7 @@ TEST(GroupByFunction, GroupsInOrderOfFirstAppearanceSortedByKeyText) {
        L"{\"a\",4,40;\"b\",2,20;\"Total\",6,60}"},
       {L"GROUPBY({\"A\";\"B\"},{1;2},SUM,,-1)", L"{\"Total\",3;\"A\",1;\"B\",2}"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(GroupByFunction, TheTotalAppliesTheFunctionToAllKeptRows) {
@@ -44,7 +44,7 @@ TEST(GroupByFunction, TheTotalAppliesTheFunctionToAllKeptRows) {
       {L"GROUPBY({\"a\"},{1},0)", L"{\"a\",#VALUE!;\"Total\",#VALUE!}"},
       {L"GROUPBY({\"a\"},{1},5)", L"#VALUE!"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(GroupByFunction, HeadersAndFiltersChooseTheRows) {
@@ -65,7 +65,7 @@ TEST(GroupByFunction, HeadersAndFiltersChooseTheRows) {
       {L"GROUPBY({\"a\";\"b\"},{1;2},SUM,,,,{FALSE;FALSE})", L"#VALUE!"},
       {L"GROUPBY({\"a\";\"b\"},{1;2},SUM,,,,{TRUE,TRUE;TRUE,TRUE})", L"#VALUE!"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 TEST(GroupByFunction, ArgumentsOfTheWrongKindOrShapeGiveValue) {
@@ -81,7 +81,7 @@ TEST(GroupByFunction, ArgumentsOfTheWrongKindOrShapeGiveValue) {
       {L"GROUPBY({\"a\"},{1},SUM,,,,5)", L"#VALUE!"},
   };
   for (const FormulaCase& c : cases) {
-    EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+    EXPECT_TRUE(formulaGives(c.formula, c.expected));
     EXPECT_EQ(FormulaEvaluation(c.formula).error(), kNoError) << test::narrowText(c.formula);
   }
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace kelvo;
-using test::evaluatesTo;
+using test::formulaGives;
 using test::FormulaCase;
 
 TEST(ReferenceFunctions, AddressWritesTheReferenceText) {
@@ -48,7 +48,7 @@ TEST(ReferenceFunctions, AddressWritesTheReferenceText) {
       {L"ADDRESS(#N/A,1/0)", L"#N/A"},
       {L"ADDRESS(1,1,1/0)", L"#DIV/0!"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 // Formulas hand ADDRESS arrays element by element; an array that reaches
@@ -69,7 +69,7 @@ TEST(ReferenceFunctions, ColumnsAndAreasOfValues) {
       {L"COLUMNS(#N/A)", L"#N/A"}, {L"COLUMN()", L"0"},       {L"COLUMN(5)", L"0"},
       {L"AREAS({1,2})", L"1"},
   };
-  for (const FormulaCase& c : cases) EXPECT_TRUE(evaluatesTo(c.formula, c.expected));
+  for (const FormulaCase& c : cases) EXPECT_TRUE(formulaGives(c.formula, c.expected));
 }
 
 namespace {
