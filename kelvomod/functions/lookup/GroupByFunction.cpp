@@ -54,8 +54,7 @@ bool argumentKindsFit(std::int32_t count, const Value* args) {
 
 // The options past the argument check.
 struct GroupByOptions {
-  std::int32_t keyColumns = 0;    // C
-  std::int32_t valueColumns = 0;  // V
+  std::int32_t keyColumns = 0;  // C
   std::int32_t totalDepth = 1;
   std::int32_t sortOrder = 1;
   bool headerRow = false;    // the first row is a header, kept out of the groups
@@ -196,6 +195,77 @@ std::vector<std::size_t> sortedGroups(const ValueArray& keys,
   return order;
 }
 
+// The groups with their entries (entries[g * V + c], the function over the
+// group's rows of values column c) and the totals (totals[c], the function
+// over all kept rows of column c).
+struct GroupResults {
+  std::vector<std::vector<std::int32_t>> groups;
+  std::vector<Value> entries;
+  std::vector<Value> totals;
+};
+
+// Fills the entries and totals; false when an argument array cannot be had
+// (the call's result is set).
+bool aggregateGroups(FunctionCall& call, const AppliedFunction& function, const ValueArray& values,
+                     const std::vector<std::int32_t>& rows, GroupResults& results) {
+  const auto v = static_cast<std::size_t>(values.columns);
+  results.entries = std::vector<Value>(results.groups.size() * v);
+  results.totals = std::vector<Value>(v);
+  for (std::size_t c = 0; c < v; ++c) {
+    const auto column = static_cast<std::int32_t>(c);
+    for (std::size_t g = 0; g < results.groups.size(); ++g) {
+      Value& entry = results.entries[g * v + c];
+      entry.setContext(call.context);
+      if (!aggregateColumn(call, function, values, column, results.groups[g], entry)) return false;
+    }
+    results.totals[c].setContext(call.context);
+    if (!aggregateColumn(call, function, values, column, rows, results.totals[c])) return false;
+  }
+  return true;
+}
+
+// The result: the header row when shown, the total row ("Total", then the
+// totals) first or last, the groups in sorted order (their first row's keys,
+// then their entries, divided by the column's total for PERCENTOF).
+Value* groupTableResult(FunctionCall& call, const ValueArray& keys, const ValueArray& values,
+                        const GroupByOptions& options, const GroupResults& results,
+                        bool percentOf) {
+  const std::vector<std::size_t> order =
+      sortedGroups(keys, results.groups, results.entries, values.columns, options.sortOrder);
+  const auto v = static_cast<std::size_t>(values.columns);
+  Value table(call.context);
+  const std::int64_t rows =
+      (options.showHeaders ? 1 : 0) + static_cast<std::int64_t>(results.groups.size()) + 1;
+  if (!makeResultArray(call, table, rows, std::int64_t{keys.columns} + values.columns))
+    return call.result();
+  ValueArray& out = *table.array;
+  std::int32_t r = 0;
+  if (options.showHeaders) {
+    const std::vector<std::wstring> texts = headerTexts(keys, values, options.generatedHeaders);
+    for (std::size_t j = 0; j < texts.size(); ++j)
+      out.at(r, static_cast<std::int32_t>(j)).setString(texts[j]);
+    ++r;
+  }
+  const auto totalRow = [&](std::int32_t at) {
+    out.at(at, 0).setString(L"Total");
+    for (std::size_t c = 0; c < v; ++c)
+      out.at(at, keys.columns + static_cast<std::int32_t>(c)).assign(results.totals[c]);
+  };
+  if (options.totalDepth < 0) totalRow(r++);
+  for (const std::size_t g : order) {
+    for (std::int32_t j = 0; j < keys.columns; ++j)
+      out.at(r, j).assign(keys.at(results.groups[g].front(), j));
+    for (std::size_t c = 0; c < v; ++c) {
+      const Value& entry = results.entries[g * v + c];
+      out.at(r, keys.columns + static_cast<std::int32_t>(c))
+          .assign(percentOf ? divide(entry, results.totals[c]) : entry);
+    }
+    ++r;
+  }
+  if (options.totalDepth > 0) totalRow(r);
+  return call.copyOf(table);
+}
+
 }  // namespace
 
 Value* fnGROUPBY(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
@@ -205,7 +275,6 @@ Value* fnGROUPBY(Value* /*result*/, std::int32_t count, Value* args, Context* ct
   const ValueArray& values = *args[kValues].array;
   GroupByOptions options;
   options.keyColumns = keys.columns;
-  options.valueColumns = values.columns;
   options.totalDepth = optionOf(count, args, kTotalDepth, 1);
   options.sortOrder = optionOf(count, args, kSortOrder, 1);
   const std::int64_t width = std::int64_t{keys.columns} + values.columns;
@@ -227,53 +296,10 @@ Value* fnGROUPBY(Value* /*result*/, std::int32_t count, Value* args, Context* ct
   if (!keptDataRows(count, args, options, rows) || rows.empty())
     return call.error(errorvalue::value);
 
-  const std::vector<std::vector<std::int32_t>> groups = groupRows(keys, rows);
-  const auto v = static_cast<std::size_t>(values.columns);
-  std::vector<Value> entries(groups.size() * v);
-  std::vector<Value> totals(v);
-  for (std::size_t c = 0; c < v; ++c) {
-    const auto column = static_cast<std::int32_t>(c);
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      Value& entry = entries[g * v + c];
-      entry.setContext(ctx);
-      if (!aggregateColumn(call, function, values, column, groups[g], entry)) return call.result();
-    }
-    totals[c].setContext(ctx);
-    if (!aggregateColumn(call, function, values, column, rows, totals[c])) return call.result();
-  }
-  const std::vector<std::size_t> order =
-      sortedGroups(keys, groups, entries, values.columns, options.sortOrder);
-  const bool percentOf = function.isName(L"PERCENTOF");
-
-  Value table(ctx);
-  const std::int64_t headerRows = options.showHeaders ? 1 : 0;
-  if (!makeResultArray(call, table, headerRows + static_cast<std::int64_t>(groups.size()) + 1,
-                       width))
-    return call.result();
-  std::int32_t r = 0;
-  if (options.showHeaders) {
-    const std::vector<std::wstring> texts = headerTexts(keys, values, options.generatedHeaders);
-    for (std::size_t j = 0; j < texts.size(); ++j)
-      table.array->at(r, static_cast<std::int32_t>(j)).setString(texts[j]);
-    ++r;
-  }
-  const auto totalRow = [&](std::int32_t at) {
-    table.array->at(at, 0).setString(L"Total");
-    for (std::size_t c = 0; c < v; ++c)
-      table.array->at(at, keys.columns + static_cast<std::int32_t>(c)).assign(totals[c]);
-  };
-  if (options.totalDepth < 0) totalRow(r++);
-  for (const std::size_t g : order) {
-    for (std::int32_t j = 0; j < keys.columns; ++j)
-      table.array->at(r, j).assign(keys.at(groups[g].front(), j));
-    for (std::size_t c = 0; c < v; ++c) {
-      Value& target = table.array->at(r, keys.columns + static_cast<std::int32_t>(c));
-      target.assign(percentOf ? divide(entries[g * v + c], totals[c]) : entries[g * v + c]);
-    }
-    ++r;
-  }
-  if (options.totalDepth > 0) totalRow(r);
-  return call.copyOf(table);
+  GroupResults results;
+  results.groups = groupRows(keys, rows);
+  if (!aggregateGroups(call, function, values, rows, results)) return call.result();
+  return groupTableResult(call, keys, values, options, results, function.isName(L"PERCENTOF"));
 }
 
 }  // namespace kelvo
