@@ -9,7 +9,6 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
