@@ -46,3 +46,7 @@
 #include "kelvomod/functions/statistics/AnalysisDistributionFunctions.h"
 #include "kelvomod/functions/statistics/HypothesisTests.h"
 #include "kelvomod/functions/statistics/ForecastFunctions.h"
+#include "kelvomod/functions/aggregate/SubtotalFunctions.h"
+#include "kelvomod/functions/logical/ArrayLambdaFunctions.h"
+#include "kelvomod/functions/lookup/ArraySelectionFunctions.h"
+#include "kelvomod/functions/lookup/GroupByFunction.h"

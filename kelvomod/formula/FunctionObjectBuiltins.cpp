@@ -12,11 +12,11 @@
 namespace kelvo {
 namespace {
 
-// The object of the table whose handle the Value's number gives, truncated;
-// null when there is none.
+// The object of the table whose handle the number gives, truncated; null
+// when there is none.
 template <class Object>
-Object* objectByHandle(const std::vector<std::unique_ptr<Object>>& table, const Value& handle) {
-  const double n = std::trunc(handle.number);
+Object* objectByHandle(const std::vector<std::unique_ptr<Object>>& table, double handle) {
+  const double n = std::trunc(handle);
   if (!(n >= 1 && n <= static_cast<double>(table.size()))) return nullptr;
   return table[static_cast<std::size_t>(n) - 1].get();
 }
@@ -33,16 +33,20 @@ Value* errorResult(Value* result, Context* ctx, ErrorValueCode code) {
 
 }  // namespace
 
+CLmdObj* lambdaObjectByHandle(Context& ctx, double handle) {
+  return objectByHandle(ctx.lambdaObjects, handle);
+}
+
 Value* fnLET(Value* result, Value* a0) {
   Context* ctx = a0->context;
-  CLetObj* let = ctx ? objectByHandle(ctx->letObjects, *a0) : nullptr;
+  CLetObj* let = ctx ? objectByHandle(ctx->letObjects, a0->number) : nullptr;
   if (!let) return errorResult(result, ctx, errorvalue::na);
   return let->evaluate();
 }
 
 Value* fnLAMBDA(Value* result, int n, Value* args, Context* ctx) {
   if (n < 1 || !ctx) return errorResult(result, ctx, errorvalue::value);
-  CLmdObj* lambda = objectByHandle(ctx->lambdaObjects, args[0]);
+  CLmdObj* lambda = lambdaObjectByHandle(*ctx, args[0].number);
   if (!lambda) return errorResult(result, ctx, errorvalue::na);
   if (lambda->notCallable) return errorResult(result, ctx, errorvalue::calc);
   return lambda->evalIfObject(n - 1, args + 1);

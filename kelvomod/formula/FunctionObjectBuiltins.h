@@ -4,8 +4,13 @@
 
 namespace kelvo {
 
+class CLmdObj;
 class Context;
 class Value;
+
+// The LAMBDA object registered under the handle, the number cut toward
+// zero; null when there is none.
+CLmdObj* lambdaObjectByHandle(Context& ctx, double handle);
 
 // The value of the LET object whose handle is a0's number; #N/A when the
 // context has no such object.

@@ -118,6 +118,7 @@ inline constexpr ErrorCode kErrorDecisionTableArguments = 246;
 inline constexpr ErrorCode kErrorUnsupportedFeelFunction = 255;
 inline constexpr ErrorCode kErrorTextRequired = 289;
 inline constexpr ErrorCode kErrorMakeInput = 307;
+inline constexpr ErrorCode kErrorPartiallySupported = 320;
 inline constexpr ErrorCode kErrorInvalidQorDefinition = 322;
 
 // Number of codes in the message table.

@@ -4,45 +4,16 @@
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/functions/frame/ResultArray.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
-#include "kelvomod/runtime/CellLocation.h"
-#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kelvo {
 namespace {
-
-constexpr std::int64_t kSheetLastRow = 1048576;
-constexpr std::int64_t kSheetLastColumn = 16384;
-
-// The result array of rows x columns in call's scratch Value. A shape
-// beyond the int row count or the 16-bit column count, or memory that
-// cannot be had, records error 2 and gives #VALUE!.
-bool makeShapedResult(FunctionCall& call, std::int64_t rows, std::int64_t columns) {
-  const bool fits = rows >= 1 && columns >= 1 &&
-                    rows <= std::numeric_limits<std::int32_t>::max() &&
-                    columns <= std::numeric_limits<std::int16_t>::max();
-  if (fits && call.scratch.makeArray(static_cast<std::int32_t>(rows),
-                                     static_cast<std::int32_t>(columns)))
-    return true;
-  call.recordError(kErrorNotEnoughMemory);
-  call.error(errorvalue::value);
-  return false;
-}
-
-// Whether a result of rows x columns placed at the calling cell runs past
-// the sheet's last row or column; only a complete location without flags
-// is checked.
-bool spillsPastSheet(const FunctionCall& call, std::int64_t rows, std::int64_t columns) {
-  const CellLocation* at = call.current ? call.current->value.location.get() : nullptr;
-  if (!at || !at->isValid() || at->flags != 0) return false;
-  return rows + at->row > kSheetLastRow || columns + at->column > kSheetLastColumn;
-}
 
 // Option argument i when given (not missing): its number cut toward zero
 // into value. False with the call's result set (the error passed on, or
@@ -79,7 +50,7 @@ Value* flatten(std::int32_t count, Value* args, Context* ctx, bool column) {
     for (std::int32_t i = 0; i < inner; ++i) k += kept(element(o, i)) ? 1 : 0;
   if (spillsPastSheet(call, column ? k : 0, column ? 0 : k)) return call.error(errorvalue::num);
   if (k == 0) return call.error(errorvalue::calc);
-  if (!makeShapedResult(call, column ? k : 1, column ? 1 : k)) return call.result();
+  if (!makeResultArray(call, column ? k : 1, column ? 1 : k)) return call.result();
   ValueArray& out = *call.scratch.array;
   std::int32_t n = 0;
   for (std::int32_t o = 0; o < outer; ++o)
@@ -105,7 +76,7 @@ Value* stack(std::int32_t count, Value* args, Context* ctx, bool across) {
     if (isArray) extent = std::max<std::int64_t>(extent, across ? args[i].array->rows
                                                                 : args[i].array->columns);
   }
-  if (!makeShapedResult(call, across ? extent : along, across ? along : extent))
+  if (!makeResultArray(call, across ? extent : along, across ? along : extent))
     return call.result();
   ValueArray& out = *call.scratch.array;
   std::int32_t at = 0;
@@ -149,7 +120,7 @@ Value* wrap(std::int32_t count, Value* args, Context* ctx, bool columns) {
   const Value* pad = count >= 3 && args[2].kind != kind::empty && args[2].kind != kind::array
                          ? &args[2]
                          : nullptr;
-  if (!makeShapedResult(call, columns ? w : lines, columns ? lines : w)) return call.result();
+  if (!makeResultArray(call, columns ? w : lines, columns ? lines : w)) return call.result();
   ValueArray& out = *call.scratch.array;
   for (std::int64_t p = 0; p < lines * w; ++p) {
     const auto line = static_cast<std::int32_t>(p / w);
@@ -185,7 +156,7 @@ Value* fnTAKE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) 
   const std::int32_t columns = std::abs(u);
   const std::int32_t firstRow = t > 0 ? 0 : r - rows;
   const std::int32_t firstColumn = u > 0 ? 0 : c - columns;
-  if (!makeShapedResult(call, rows, columns)) return call.result();
+  if (!makeResultArray(call, rows, columns)) return call.result();
   for (std::int32_t i = 0; i < rows; ++i)
     for (std::int32_t j = 0; j < columns; ++j)
       call.scratch.array->at(i, j).assign(array.array->at(firstRow + i, firstColumn + j));
@@ -204,7 +175,7 @@ Value* fnTRANSPOSE(Value* /*result*/, Value* x, Context* ctx) {
   if (x->kind != kind::array || !x->array) return FunctionCall::unchanged(*x);
   FunctionCall call(ctx);
   const ValueArray& a = *x->array;
-  if (!makeShapedResult(call, a.columns, a.rows)) return call.result();
+  if (!makeResultArray(call, a.columns, a.rows)) return call.result();
   for (std::int32_t i = 0; i < a.rows; ++i)
     for (std::int32_t j = 0; j < a.columns; ++j) call.scratch.array->at(j, i).assign(a.at(i, j));
   return call.result();

@@ -2,9 +2,11 @@
 
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -30,6 +32,11 @@ std::int32_t truncateNearInteger(double x) {
       std::fabs(1.0 - x + t) < 1.0000000000287557e-6)
     return t + 1;
   return t;
+}
+
+bool evaluatesAsArrayFormula(const FunctionCall& call) {
+  const CodeBlock* formula = call.current ? call.current->definition.get() : nullptr;
+  return formula && formula->dynamicArray;
 }
 
 bool readModeArgument(FunctionCall& call, const Value& argument, std::int32_t& mode) {

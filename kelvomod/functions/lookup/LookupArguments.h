@@ -25,6 +25,11 @@ constexpr bool isSearchNumberKind(ValueKind k) {
   return isScalarNumberKind(k) || k == kind::error;
 }
 
+// Whether the calling formula is evaluated as an array formula (its
+// results spill): reference functions then answer for every cell of a
+// reference instead of its first.
+bool evaluatesAsArrayFormula(const FunctionCall& call);
+
 // A mode or flag argument: an error argument is the call's result; a kind
 // other than the scalar kinds gives #VALUE!; otherwise mode is the number cut
 // toward zero. False when the call's result is set.

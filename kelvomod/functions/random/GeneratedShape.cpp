@@ -1,6 +1,7 @@
 // Argument checks and shape of RANDARRAY and SEQUENCE.
 #include "kelvomod/functions/random/GeneratedShape.h"
 
+#include "kelvomod/functions/frame/ResultArray.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -8,12 +9,6 @@
 
 namespace kelvo {
 namespace {
-
-constexpr double kGeneratedLastRow = 1048576;
-constexpr double kGeneratedLastColumn = 16384;
-// A generated array holds at most 1 GiB of element Values; the sheet's
-// full 1,048,576 x 16,384 would ask for terabytes.
-constexpr double kMostGeneratedBytes = 1073741824.0;
 
 bool givenGeneratorArgument(std::int32_t count, const Value* args, std::int32_t i) {
   return i < count && args[i].kind != kind::missing && args[i].kind != kind::empty;
@@ -37,10 +32,10 @@ Value* readGeneratedShape(FunctionCall& call, std::int32_t count, const Value* a
                           GeneratedShape& shape) {
   const double rows = std::trunc(generatorArgument(count, args, 0, 1));
   const double columns = std::trunc(generatorArgument(count, args, 1, 1));
-  if (!(rows >= 1 && rows <= kGeneratedLastRow && columns >= 1 &&
-        columns <= kGeneratedLastColumn))
+  if (!(rows >= 1 && rows <= static_cast<double>(kSheetLastRow) && columns >= 1 &&
+        columns <= static_cast<double>(kSheetLastColumn)))
     return call.error(errorvalue::num);
-  if (rows * columns * static_cast<double>(sizeof(Value)) > kMostGeneratedBytes) {
+  if (!resultArrayFits(static_cast<std::int64_t>(rows), static_cast<std::int64_t>(columns))) {
     call.recordError(kErrorNotEnoughMemory);
     return call.error(errorvalue::num);
   }

@@ -128,14 +128,15 @@ Value* fnMODE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   const std::int32_t n = numberCount(list);
   if (!multiple) return finiteOr(call, trialMode(call.context, n, list.data(), false), errorvalue::na);
   std::unique_ptr<double[]> modes;
-  const double found = trialModes(call.context, n, list.data(), modes, true);
+  // The list and the modes are both 1-based.
+  const double found = trialModes(call.context, n, list.data(), modes, false);
   if (!(found >= 1) || !modes) return call.error(errorvalue::na);
   const auto c = static_cast<std::int32_t>(found);
-  if (c == 1) return call.number(modes[0]);
+  if (c == 1) return call.number(modes[1]);
   const bool row = spansOneRow(call);
   if (!call.scratch.makeArray(row ? 1 : c, row ? c : 1)) return call.error(errorvalue::value);
   for (std::int32_t i = 0; i < c; ++i)
-    call.scratch.array->at(row ? 0 : i, row ? i : 0).setNumber(modes[i]);
+    call.scratch.array->at(row ? 0 : i, row ? i : 0).setNumber(modes[i + 1]);
   return call.result();
 }
 

@@ -86,6 +86,8 @@ TEST(OrderStatisticFunctions, MedianAndModes) {
       {L"MODE.MULT(4,4,1)", num(4)},
   });
   expectColumn(L"MODE.MULT(3,1,3,1,2)", false, kind::number, {3, 1});
+  // The last number counts as much as the others.
+  expectColumn(L"MODE.MULT(2,2,1,1)", false, kind::number, {2, 1});
 }
 
 TEST(OrderStatisticFunctions, PercentilesAndQuartiles) {
