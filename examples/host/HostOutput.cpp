@@ -5,6 +5,7 @@
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -93,9 +94,12 @@ std::wstring scalarText(const Value& v, bool quoteText) {
       return v.payload ? entryText(static_cast<const Interval&>(*v.payload)) : std::wstring();
     case kind::gradient:
       return v.payload ? gradientText(static_cast<const GradientValue&>(*v.payload)) : std::wstring();
-    case kind::intervalGradient:
-      return v.payload ? gradientText(static_cast<const IntervalGradientValue&>(*v.payload))
-                       : std::wstring();
+    case kind::intervalGradient: {
+      if (!v.payload) return {};
+      const auto& g = static_cast<const IntervalGradientValue&>(*v.payload);
+      const bool classed = g.context && g.context->curvatureClasses;
+      return gradientText(g) + (classed ? L" | curvature " + std::to_wstring(g.curvature) : L"");
+    }
     case kind::hessian:
       return v.payload ? hessianText(static_cast<const HessianValue&>(*v.payload)) : std::wstring();
     case kind::intervalHessian:

@@ -1,11 +1,24 @@
 #include "kelvomod/derivatives/GradientValue.h"
 
+#include "kelvomod/derivatives/RecordingNode.h"
+#include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/PayloadCopy.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <exception>
 
 namespace kelvo {
+namespace {
+
+// A number as "%g" writes it.
+std::wstring numberInGeneralForm(double c) {
+  wchar_t buffer[32];
+  std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%g", c);
+  return buffer;
+}
+
+}  // namespace
 
 bool GradientValue::resize(std::int32_t n, Context* c) {
   context = c;
@@ -38,6 +51,40 @@ void GradientValue::release() {
   sparseGrad.clear();
   valueText = std::wstring();
   gradText = {};
+}
+
+void GradientValue::setConstant(double c) {
+  if (context && context->symbolicText) {
+    valueText = L"0" + numberInGeneralForm(c);
+    for (std::size_t i = 1; i < gradText.size() && i <= static_cast<std::size_t>(varCount); ++i)
+      gradText[i] = L"00";
+    return;
+  }
+  value = c;
+  if (grad)
+    std::fill(grad.get() + 1, grad.get() + varCount + 1, 0.0);
+  else
+    sparseGrad.clear();
+}
+
+void GradientValue::seedVariable(std::int32_t a, double v, std::int32_t d) {
+  if (context && threadRecordsOperations(*context)) operand.init(a);
+  if (context && context->symbolicText) {
+    // Variable texts come from a formula writer, which no run has yet.
+    context->setError(kErrorNotYetSupported, L"symbolic derivative texts");
+    return;
+  }
+  if (d <= 0) {
+    const IndexSelection* window = context ? context->variableSelection : nullptr;
+    d = window && window->count() > 0 ? 0 : a;
+  }
+  value = v;
+  if (grad) {
+    for (std::int32_t i = 1; i <= varCount; ++i) grad[i] = i == d ? 1.0 : 0.0;
+    return;
+  }
+  sparseGrad.clear();
+  if (d >= 1 && d <= varCount) sparseGrad.emplace(d, 1.0);
 }
 
 double GradientValue::partial(std::int32_t i) const {

@@ -34,6 +34,15 @@ class GradientValue : public ValuePayload {
   // when the sizing fails.
   void assign(const GradientValue& source);
 
+  // The constant c: every partial 0. In the symbolic-text mode the texts
+  // of c and of 0.
+  void setConstant(double c);
+  // Decision variable a with value v on a payload sized for the variables:
+  // the partial by variable d is 1 and every other 0. A d of 0 or less
+  // stands for a, unless the context has a variable window, where it seeds
+  // a constant. The recording mode names the operand by a.
+  void seedVariable(std::int32_t a, double v, std::int32_t d);
+
   bool isDense() const { return grad != nullptr; }
   // The partial derivative by variable i in either storage.
   double partial(std::int32_t i) const;

@@ -27,6 +27,14 @@ class IntervalGradientValue : public ValuePayload {
   // derivatives and curvature class. Nothing changes when the sizing fails.
   void assign(const IntervalGradientValue& source);
 
+  // The constant [c, c]: every partial [0, 0], curvature class Zero.
+  IntervalGradientValue& setConstant(double c);
+  // Decision variable k over its range on a payload sized for the
+  // variables: the partial at position is [1, 1], every other [0, 0],
+  // curvature class Zero. A position of 0 or less stands for k, unless the
+  // context has a variable window, where it seeds a constant.
+  void seedVariable(std::int32_t k, const Interval& bounds, std::int32_t position);
+
   bool isDense() const { return grad != nullptr; }
   // The enclosure of the partial derivative by variable i in either
   // storage.

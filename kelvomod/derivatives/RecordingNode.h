@@ -27,6 +27,19 @@ struct RecordingNodeOf {
 using RecordingNode = RecordingNodeOf<GradientValue, double>;
 using IntervalRecordingNode = RecordingNodeOf<IntervalGradientValue, Interval>;
 
+// How a node names a number operand.
+inline OperandSlot recordedNumberOperand() {
+  OperandSlot slot;
+  slot.init(0);
+  return slot;
+}
+
+// Whether the calling thread's kernels record.
+inline bool threadRecordsOperations(const Context& c) {
+  const ThreadSlotState* s = c.slotState(c.threadIndex());
+  return s ? s->recordOperations : c.recordOperations;
+}
+
 // The node arrays of a thread: nodes 0..limit of each kind, node 0 unused.
 struct RecordingNodeArrays {
   std::vector<RecordingNode> gradient;
