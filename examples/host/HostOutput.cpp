@@ -1,5 +1,8 @@
 #include "examples/host/HostOutput.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
@@ -9,9 +12,6 @@
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
-
-#include <charconv>
-#include <cmath>
 
 namespace kelvo::host {
 namespace {
@@ -50,7 +50,8 @@ std::wstring entryText(const Interval& x) {
 template <class Payload>
 std::wstring gradientText(const Payload& p) {
   std::wstring out = entryText(p.value) + L" |";
-  for (std::int32_t i = 1; i <= p.varCount; ++i) out += (i > 1 ? L", " : L" ") + entryText(p.partial(i));
+  for (std::int32_t i = 1; i <= p.varCount; ++i)
+    out += (i > 1 ? L", " : L" ") + entryText(p.partial(i));
   return out;
 }
 
@@ -93,7 +94,8 @@ std::wstring scalarText(const Value& v, bool quoteText) {
     case kind::interval:
       return v.payload ? entryText(static_cast<const Interval&>(*v.payload)) : std::wstring();
     case kind::gradient:
-      return v.payload ? gradientText(static_cast<const GradientValue&>(*v.payload)) : std::wstring();
+      return v.payload ? gradientText(static_cast<const GradientValue&>(*v.payload))
+                       : std::wstring();
     case kind::intervalGradient: {
       if (!v.payload) return {};
       const auto& g = static_cast<const IntervalGradientValue&>(*v.payload);

@@ -1,8 +1,8 @@
 #include "kelvomod/derivatives/CurvatureClass.h"
 
-#include "kelvomod/derivatives/IntervalGradientValue.h"
-
 #include <utility>
+
+#include "kelvomod/derivatives/IntervalGradientValue.h"
 
 namespace kelvo {
 namespace {

@@ -4,9 +4,9 @@
 // sign algebra carried along the operations can tell. The same codes give
 // the sign of an interval.
 
-#include "kelvomod/derivatives/interval/Interval.h"
-
 #include <cstdint>
+
+#include "kelvomod/derivatives/interval/Interval.h"
 
 namespace kelvo {
 
@@ -30,7 +30,9 @@ struct CurvatureClass {
   static std::int32_t plus(std::int32_t a, std::int32_t b);
   static std::int32_t minus(std::int32_t a, std::int32_t b) { return plus(a, negate(b)); }
   static std::int32_t times(std::int32_t a, std::int32_t b);
-  static std::int32_t timesInterval(std::int32_t a, const Interval& x) { return times(a, ofInterval(x)); }
+  static std::int32_t timesInterval(std::int32_t a, const Interval& x) {
+    return times(a, ofInterval(x));
+  }
   static std::int32_t timesNumber(std::int32_t a, double c) { return times(a, ofNumber(c)); }
   // a times the sign class of 1 / x.
   static std::int32_t overInterval(std::int32_t a, const Interval& x);

@@ -6,11 +6,6 @@
 // ([0, 0] for the interval kinds). Dense arrays only grow. Whether a sized
 // payload is dense or sparse follows the calling thread's sparse flag.
 
-#include "kelvomod/derivatives/interval/Interval.h"
-#include "kelvomod/derivatives/interval/IntervalMatrix.h"
-#include "kelvomod/numeric/linalg/DoubleMatrix.h"
-#include "kelvomod/runtime/Context.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +15,11 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+
+#include "kelvomod/derivatives/interval/Interval.h"
+#include "kelvomod/derivatives/interval/IntervalMatrix.h"
+#include "kelvomod/numeric/linalg/DoubleMatrix.h"
+#include "kelvomod/runtime/Context.h"
 
 namespace kelvo {
 
@@ -113,8 +113,8 @@ template <class Entry>
 bool denseSizeFits(std::int32_t n, bool withHessian) {
   if (n < 0) return false;
   const auto side = static_cast<std::uint64_t>(n) + 1;
-  const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) /
-                              sizeof(Entry);
+  const std::uint64_t limit =
+      static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(Entry);
   return withHessian ? side <= limit / side : side <= limit;
 }
 

@@ -15,7 +15,8 @@ namespace kelvo {
 
 class GradientValue;
 
-// The gradient payload of a kind-7 Value.
+// The gradient payload of a kind-7 Value (bound to the Value's context when
+// it was never sized).
 GradientValue& gradientOf(const Value& v);
 
 // The recording mode's operation codes.

@@ -1,12 +1,12 @@
 #include "kelvomod/derivatives/GradientValue.h"
 
-#include "kelvomod/derivatives/RecordingNode.h"
-#include "kelvomod/runtime/IndexSelection.h"
-#include "kelvomod/runtime/PayloadCopy.h"
-
 #include <algorithm>
 #include <cwchar>
 #include <exception>
+
+#include "kelvomod/derivatives/RecordingNode.h"
+#include "kelvomod/runtime/IndexSelection.h"
+#include "kelvomod/runtime/PayloadCopy.h"
 
 namespace kelvo {
 namespace {
@@ -106,6 +106,8 @@ void GradientValue::assign(const GradientValue& source) {
   copyGradientEntries(varCount, source.grad.get(), source.sparseGrad, grad.get(), sparseGrad);
 }
 
-void GradientValue::copyInto(Value& target) const { copyPayloadInto(*this, kind::gradient, target); }
+void GradientValue::copyInto(Value& target) const {
+  copyPayloadInto(*this, kind::gradient, target);
+}
 
 }  // namespace kelvo

@@ -1,5 +1,8 @@
 #include "kelvomod/derivatives/IntervalGradientKernels.h"
 
+#include <cmath>
+#include <optional>
+
 #include "kelvomod/derivatives/CurvatureClass.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
@@ -7,9 +10,6 @@
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
-
-#include <cmath>
-#include <optional>
 
 namespace kelvo {
 namespace {
@@ -50,7 +50,8 @@ IntervalGradientValue* intervalGradientArea(const IntervalGradientValue& x,
       area = &node->result;
     }
   }
-  if (!area) area = static_cast<IntervalGradientValue*>(c->derivativeScratch(kind::intervalGradient));
+  if (!area)
+    area = static_cast<IntervalGradientValue*>(c->derivativeScratch(kind::intervalGradient));
   const bool dense = x.isDense() && (!y || y->isDense());
   if (!area || area->isDense() != dense || (dense && area->capacity < x.varCount)) {
     c->setError(kErrorNotEnoughMemory);
@@ -79,7 +80,8 @@ void mapIntervalPartials(const IntervalGradientValue& x, IntervalGradientValue& 
     return;
   }
   r.sparseGrad.clear();
-  forEachIntervalPartial(x, [&](std::int32_t i, const Interval& g) { r.sparseGrad.emplace(i, f(g)); });
+  forEachIntervalPartial(x,
+                         [&](std::int32_t i, const Interval& g) { r.sparseGrad.emplace(i, f(g)); });
 }
 
 void zeroIntervalPartials(IntervalGradientValue& r) {
@@ -101,7 +103,8 @@ void combineIntervalPartials(const IntervalGradientValue& x, const IntervalGradi
     return;
   }
   r.sparseGrad.clear();
-  forEachIntervalPartial(x, [&](std::int32_t i, const Interval& g) { r.sparseGrad.emplace(i, fromX(g)); });
+  forEachIntervalPartial(
+      x, [&](std::int32_t i, const Interval& g) { r.sparseGrad.emplace(i, fromX(g)); });
   forEachIntervalPartial(y, [&](std::int32_t i, const Interval& w) {
     const auto found = r.sparseGrad.find(i);
     if (found != r.sparseGrad.end())
@@ -178,8 +181,9 @@ bool slopeIntervalRule(const IntervalGradientValue& x, IntervalGradientValue* r,
 
 bool intervalScaled(double c, const IntervalGradientValue& x, bool constantLeft, Value& result) {
   const RecordedIntervalStep step =
-      constantLeft ? RecordedIntervalStep{recording::product, recordedNumberOperand(), x.operand, c}
-                   : RecordedIntervalStep{recording::product, x.operand, recordedNumberOperand(), c};
+      constantLeft
+          ? RecordedIntervalStep{recording::product, recordedNumberOperand(), x.operand, c}
+          : RecordedIntervalStep{recording::product, x.operand, recordedNumberOperand(), c};
   IntervalGradientValue* r = intervalGradientArea(x, nullptr, step);
   if (!r) return false;
   r->value = Interval::scalarMul(c, x.value);
@@ -188,8 +192,10 @@ bool intervalScaled(double c, const IntervalGradientValue& x, bool constantLeft,
   return handOffIntervalGradient(r, result);
 }
 
-bool intervalProduct(const IntervalGradientValue& x, const IntervalGradientValue& y, Value& result) {
-  IntervalGradientValue* r = intervalGradientArea(x, &y, {recording::product, x.operand, y.operand, {}});
+bool intervalProduct(const IntervalGradientValue& x, const IntervalGradientValue& y,
+                     Value& result) {
+  IntervalGradientValue* r =
+      intervalGradientArea(x, &y, {recording::product, x.operand, y.operand, {}});
   if (!r) return false;
   const Interval vx = x.value;
   const Interval vy = y.value;
@@ -254,14 +260,15 @@ bool intervalSumOrDifference(const IntervalGradientValue& x, const IntervalGradi
         [](const Interval& w) { return Interval::negate(w); });
   }
   keepCurvature(*r, [&] {
-    return sum ? Curvature::plus(x.curvature, y.curvature) : Curvature::minus(x.curvature, y.curvature);
+    return sum ? Curvature::plus(x.curvature, y.curvature)
+               : Curvature::minus(x.curvature, y.curvature);
   });
   return handOffIntervalGradient(r, result);
 }
 
 bool intervalReciprocalScaled(double c, const IntervalGradientValue& x, Value& result) {
-  IntervalGradientValue* r =
-      intervalGradientArea(x, nullptr, {recording::division, recordedNumberOperand(), x.operand, c});
+  IntervalGradientValue* r = intervalGradientArea(
+      x, nullptr, {recording::division, recordedNumberOperand(), x.operand, c});
   if (!r) return false;
   r->value = Interval::scalarDiv(c, x.value);
   const Interval f = Interval::negate(Interval::scalarDiv(c, Interval::square(x.value)));
@@ -274,8 +281,10 @@ bool intervalReciprocalScaled(double c, const IntervalGradientValue& x, Value& r
   return handOffIntervalGradient(r, result);
 }
 
-bool intervalQuotient(const IntervalGradientValue& x, const IntervalGradientValue& y, Value& result) {
-  IntervalGradientValue* r = intervalGradientArea(x, &y, {recording::division, x.operand, y.operand, {}});
+bool intervalQuotient(const IntervalGradientValue& x, const IntervalGradientValue& y,
+                      Value& result) {
+  IntervalGradientValue* r =
+      intervalGradientArea(x, &y, {recording::division, x.operand, y.operand, {}});
   if (!r) return false;
   const Interval vy = y.value;
   const Interval q = Interval::div(x.value, vy);
@@ -300,8 +309,8 @@ bool intervalQuotient(const IntervalGradientValue& x, const IntervalGradientValu
 }
 
 bool intervalDividedByNumber(const IntervalGradientValue& x, double c, Value& result) {
-  IntervalGradientValue* r =
-      intervalGradientArea(x, nullptr, {recording::division, x.operand, recordedNumberOperand(), c});
+  IntervalGradientValue* r = intervalGradientArea(
+      x, nullptr, {recording::division, x.operand, recordedNumberOperand(), c});
   if (!r) return false;
   r->value = Interval::divScalar(x.value, c);
   mapIntervalPartials(x, *r, [c](const Interval& g) { return Interval::divScalar(g, c); });
@@ -327,7 +336,8 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
     case ElementaryFunction::asin:
       if (!Interval::intersects(v, Interval::fromBounds(-1, 1)))
         return failIntervalDomain(x, kErrorInfeasibleArgument,
-                                  f == ElementaryFunction::acos ? L"IACOS" : L"IASIN", code, result);
+                                  f == ElementaryFunction::acos ? L"IACOS" : L"IASIN", code,
+                                  result);
       break;
     case ElementaryFunction::ln:
       if (v.hi <= 0) return failIntervalDomain(x, kErrorInfeasibleArgument, L"ILN", code, result);
@@ -358,8 +368,7 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
       const Interval oneLess = Interval::scalarSub(1, Interval::square(v));
       Interval under = oneLess;
       const Interval root = Interval::sqrt(under);
-      const Interval factor =
-          Interval::scalarDiv(f == ElementaryFunction::acos ? -1 : 1, root);
+      const Interval factor = Interval::scalarDiv(f == ElementaryFunction::acos ? -1 : 1, root);
       const Interval h = Interval::div(Interval::mul(factor, v), oneLess);
       return chainIntervalRule(x, r, q, factor, h, result);
     }
@@ -388,8 +397,9 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
       keepCurvature(*r, [&] {
         const Interval factor = Interval::scalarDiv(1, v);
         const Interval h = Interval::scalarDiv(-1, Interval::square(v));
-        return Curvature::plus(Curvature::timesInterval(x.curvature, factor),
-                               Curvature::times(Curvature::ofInterval(h), Curvature::gradientOuter(x)));
+        return Curvature::plus(
+            Curvature::timesInterval(x.curvature, factor),
+            Curvature::times(Curvature::ofInterval(h), Curvature::gradientOuter(x)));
       });
       return handOffIntervalGradient(r, result);
     }
@@ -399,8 +409,9 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
       r->value = q;
       mapIntervalPartials(x, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
       keepCurvature(*r, [&] {
-        return Curvature::minus(Curvature::timesInterval(x.curvature, factor),
-                                Curvature::times(Curvature::ofInterval(q), Curvature::gradientOuter(x)));
+        return Curvature::minus(
+            Curvature::timesInterval(x.curvature, factor),
+            Curvature::times(Curvature::ofInterval(q), Curvature::gradientOuter(x)));
       });
       return handOffIntervalGradient(r, result);
     }
@@ -431,12 +442,13 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
       const bool tan = f == ElementaryFunction::tan;
       const Interval q = tan ? Interval::tan(v) : Interval::tanh(v);
       const Interval squared = Interval::square(q);
-      const Interval factor = tan ? Interval::scalarAdd(1, squared) : Interval::scalarSub(1, squared);
+      const Interval factor =
+          tan ? Interval::scalarAdd(1, squared) : Interval::scalarSub(1, squared);
       r->value = q;
       mapIntervalPartials(x, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
       keepCurvature(*r, [&] {
-        const std::int32_t bend = Curvature::times(
-            Curvature::ofInterval(Interval::scalarMul(2, q)), Curvature::gradientOuter(x));
+        const std::int32_t bend = Curvature::times(Curvature::ofInterval(Interval::scalarMul(2, q)),
+                                                   Curvature::gradientOuter(x));
         const std::int32_t sum =
             tan ? Curvature::plus(x.curvature, bend) : Curvature::minus(x.curvature, bend);
         return Curvature::timesInterval(sum, factor);
@@ -465,12 +477,13 @@ bool intervalExtremeWithNumber(bool larger, IntervalGradientValue& x, double c, 
   IntervalGradientValue* r = intervalGradientArea(x, nullptr, step);
   const Interval& v = x.value;
   const Interval value = larger ? Interval::scalarMax(c, v) : Interval::scalarMin(c, v);
-  const Interval w = larger ? selectionWeight(v.lo > c, c > v.hi) : selectionWeight(c > v.hi, v.lo > c);
+  const Interval w =
+      larger ? selectionWeight(v.lo > c, c > v.hi) : selectionWeight(c > v.hi, v.lo > c);
   return slopeIntervalRule(x, r, value, w, result);
 }
 
-bool intervalExtremeOfTwo(bool larger, const IntervalGradientValue& x, const IntervalGradientValue& y,
-                          Value& result) {
+bool intervalExtremeOfTwo(bool larger, const IntervalGradientValue& x,
+                          const IntervalGradientValue& y, Value& result) {
   IntervalGradientValue* r = intervalGradientArea(
       x, &y, {larger ? recording::maximum : recording::minimum, x.operand, y.operand, {}});
   if (!r) return false;
@@ -494,7 +507,10 @@ bool holdsIntervalGradient(const Value& v) { return v.kind == kind::intervalGrad
 }  // namespace
 
 IntervalGradientValue& intervalGradientOf(const Value& v) {
-  return static_cast<IntervalGradientValue&>(*v.payload);
+  auto& g = static_cast<IntervalGradientValue&>(*v.payload);
+  // A payload never sized has no context of its own yet.
+  if (!g.context) g.context = v.context;
+  return g;
 }
 
 bool intervalGradientArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
@@ -570,10 +586,12 @@ bool intervalGradientPower(const Value& x, const Value& y, Value& result) {
   const IntervalGradientValue& b = intervalGradientOf(y);
   if (a.value.hi <= 0)
     return failIntervalDomain(a, kErrorInfeasibleArgument, L"IPOW", recording::power, result);
-  IntervalGradientValue* r = intervalGradientArea(a, &b, {recording::power, a.operand, b.operand, {}});
+  IntervalGradientValue* r =
+      intervalGradientArea(a, &b, {recording::power, a.operand, b.operand, {}});
   if (!r) return false;
   const Interval q = Interval::pow(a.value, b.value);
-  const Interval fx = Interval::mul(b.value, Interval::pow(a.value, Interval::subScalar(b.value, 1)));
+  const Interval fx =
+      Interval::mul(b.value, Interval::pow(a.value, Interval::subScalar(b.value, 1)));
   const Interval fy = Interval::mul(q, Interval::ln(a.value));
   r->value = q;
   weighIntervalPartials(a, b, *r, fx, fy);
@@ -583,7 +601,8 @@ bool intervalGradientPower(const Value& x, const Value& y, Value& result) {
 
 bool constantIntervalGradientPower(double c, const Value& y, Value& result) {
   const IntervalGradientValue& b = intervalGradientOf(y);
-  if (c <= 0) return failIntervalDomain(b, kErrorInfeasibleArgument, L"IPOW", recording::power, result);
+  if (c <= 0)
+    return failIntervalDomain(b, kErrorInfeasibleArgument, L"IPOW", recording::power, result);
   IntervalGradientValue* r =
       intervalGradientArea(b, nullptr, {recording::power, recordedNumberOperand(), b.operand, c});
   if (!r) return false;
@@ -618,8 +637,8 @@ bool intervalGradientPowerInteger(const Value& x, std::int32_t n, Value& result)
   IntervalGradientValue* r = intervalGradientArea(
       a, nullptr, {recording::power, a.operand, recordedNumberOperand(), static_cast<double>(n)});
   const Interval factor = Interval::scalarMul(n, Interval::powInt(a.value, n - 1));
-  const Interval h = Interval::scalarMul(static_cast<double>(n) * (n - 1.0),
-                                         Interval::powInt(a.value, n - 2));
+  const Interval h =
+      Interval::scalarMul(static_cast<double>(n) * (n - 1.0), Interval::powInt(a.value, n - 2));
   return chainIntervalRule(a, r, Interval::powInt(a.value, n), factor, h, result);
 }
 

@@ -11,16 +11,17 @@
 // partials. ACOS, ASIN, LN, SQRT, CEILING, FLOOR and the base of X^Y narrow
 // the operand's value in place, as the interval functions do.
 
+#include <cstdint>
+
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/PayloadKernels.h"
-
-#include <cstdint>
 
 namespace kelvo {
 
 class IntervalGradientValue;
 
-// The interval-gradient payload of a kind-11 Value.
+// The interval-gradient payload of a kind-11 Value (bound to the Value's
+// context when it was never sized).
 IntervalGradientValue& intervalGradientOf(const Value& v);
 
 bool intervalGradientArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);

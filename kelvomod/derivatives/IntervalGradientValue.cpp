@@ -1,10 +1,10 @@
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 
+#include <algorithm>
+
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/PayloadCopy.h"
-
-#include <algorithm>
 
 namespace kelvo {
 
@@ -38,7 +38,8 @@ void IntervalGradientValue::seedVariable(std::int32_t k, const Interval& bounds,
   value.assign(bounds);
   curvature = kCurvatureZero;
   if (grad) {
-    for (std::int32_t i = 1; i <= varCount; ++i) grad[i] = Interval::fromScalar(i == position ? 1 : 0);
+    for (std::int32_t i = 1; i <= varCount; ++i)
+      grad[i] = Interval::fromScalar(i == position ? 1 : 0);
     return;
   }
   sparseGrad.clear();

@@ -3,9 +3,9 @@
 // their kernels; the kernels of the
 // other payload kinds are not built yet: every entry point (and the
 // dependency-set helpers of Value) records error 64 (feature not yet
-// supported) for them in the operand's context and fails. The opening operation of the argument lists
-// keeps its test of the evaluation mode: outside mode 21 it answers false
-// without recording anything, as it will.
+// supported) for them in the operand's context and fails. The opening operation of the argument
+// lists keeps its test of the evaluation mode: outside mode 21 it answers false without recording
+// anything, as it will.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/derivatives/ElementaryKernels.h"
@@ -110,7 +110,8 @@ bool setPayloadConstant(Value& v, double x) {
 
 bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
   if (holdsInterval(x) && holdsInterval(y)) return intervalArithmetic(op, x, y, result);
-  if (holdsGradientPayload(x) && holdsGradientPayload(y)) return gradientArithmetic(op, x, y, result);
+  if (holdsGradientPayload(x) && holdsGradientPayload(y))
+    return gradientArithmetic(op, x, y, result);
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
     return intervalGradientArithmetic(op, x, y, result);
   return notBuilt(x);
@@ -228,7 +229,8 @@ bool affineCubic(const Value& x, double /*a*/, double /*b*/, double /*c*/, doubl
 bool intervalRounding(RoundingFunction f, const Value& x, double argument, double mode,
                       Value& result) {
   if (holdsInterval(x)) return intervalRoundingKernel(f, x, argument, mode, result);
-  if (holdsIntervalGradientPayload(x)) return intervalGradientRounding(f, x, argument, mode, result);
+  if (holdsIntervalGradientPayload(x))
+    return intervalGradientRounding(f, x, argument, mode, result);
   return notBuilt(x);
 }
 

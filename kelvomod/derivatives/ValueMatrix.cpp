@@ -1,15 +1,15 @@
 #include "kelvomod/derivatives/ValueMatrix.h"
 
-#include "kelvomod/runtime/ValueArray.h"
-
 #include <new>
+
+#include "kelvomod/runtime/ValueArray.h"
 
 namespace kelvo {
 namespace {
 
 bool holdsCells(const ValueArray& a) {
-  return a.rows > 0 && a.rowCapacity >= a.rows && a.columns > 0 &&
-         a.columnCapacity >= a.columns && a.hasStorage();
+  return a.rows > 0 && a.rowCapacity >= a.rows && a.columns > 0 && a.columnCapacity >= a.columns &&
+         a.hasStorage();
 }
 
 }  // namespace
@@ -24,7 +24,8 @@ bool ValueMatrix::fill(const Value& value) const {
 std::unique_ptr<double[]> ValueMatrix::toDoubles(std::int32_t& count) const {
   count = 0;
   if (!holdsCells(cells_)) return nullptr;
-  const auto total = static_cast<std::size_t>(cells_.rows) * static_cast<std::size_t>(cells_.columns);
+  const auto total =
+      static_cast<std::size_t>(cells_.rows) * static_cast<std::size_t>(cells_.columns);
   std::unique_ptr<double[]> numbers(new (std::nothrow) double[total]);
   if (!numbers) return nullptr;
   std::int32_t n = 0;

@@ -26,8 +26,8 @@ struct DecisionVariableSetting {
 struct AnalysisModeSettings {
   ValueKind mode = kind::interval;
   std::vector<DecisionVariableSetting> variables;  // positions 1, 2, ...
-  bool sparse = false;     // derivatives kept in sparse storage
-  bool curvature = false;  // interval gradients keep their curvature class
+  bool sparse = false;                             // derivatives kept in sparse storage
+  bool curvature = false;                          // interval gradients keep their curvature class
 };
 
 // The evaluation modes that the entry evaluates in: the gradient, Hessian,

@@ -5,13 +5,15 @@
 // dependency-set payloads are not built yet: a variable inside their
 // derivatives records error 64 at the current symbol and leaves the
 // #VALUE! error value in the target.
+#include <cmath>
+
 #include "kelvomod/derivatives/AffineFormValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
-#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/Context.h"
@@ -19,8 +21,6 @@
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueKind.h"
-
-#include <cmath>
 
 namespace kelvo {
 namespace {
@@ -149,7 +149,8 @@ void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d,
       if (p == 0 || block.p == 0)
         return m == kind::gradient ? target.setNumber(v) : setInterval(target, range);
       if (m == kind::gradient) {
-        if (auto* g = seededPayload<GradientValue>(target, m, block.n)) g->seedVariable(d, v, block.p);
+        if (auto* g = seededPayload<GradientValue>(target, m, block.n))
+          g->seedVariable(d, v, block.p);
       } else if (auto* g = seededPayload<IntervalGradientValue>(target, m, block.n)) {
         g->seedVariable(d, range, block.p);
       }

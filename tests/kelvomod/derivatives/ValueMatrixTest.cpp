@@ -1,9 +1,8 @@
-#include "kelvomod/derivatives/ValueMatrix.h"
+#include <gtest/gtest.h>
 
+#include "kelvomod/derivatives/ValueMatrix.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ValueArray.h"
-
-#include <gtest/gtest.h>
 
 namespace kelvo {
 namespace {
