@@ -7,8 +7,9 @@
 // vectorised evaluation per coordinate,
 //   f = lambda x: np.sum(x * np.roll(x, -1) + np.exp(x))
 //   g = [(f(x + h * e_i) - f0) / h for i in range(n)]
-// 6.9 ms per gradient. The goal is at least 1.5 times that rate (4.6 ms
-// per gradient or less).
+// 6.9 ms per gradient on a quiet machine (24 ms under load, taskset -c 5,
+// best of 5). The goal is at least 1.5 times that rate (4.6 ms per
+// gradient or less); measured under the same load: 2.6 ms per gradient.
 #include <benchmark/benchmark.h>
 
 #include <string>
