@@ -10,17 +10,17 @@
 // 6.9 ms per gradient on a quiet machine (24 ms under load, taskset -c 5,
 // best of 5). The goal is at least 1.5 times that rate (4.6 ms per
 // gradient or less); measured under the same load: 2.6 ms per gradient.
-#include <benchmark/benchmark.h>
-
-#include <string>
-#include <vector>
-
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
 
 using namespace kelvo;
 

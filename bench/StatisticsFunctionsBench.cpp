@@ -5,15 +5,15 @@
 // sheet with K copies of the formula, each range shifted one row; per
 // formula (t(K) - t(0)) / K) and NumPy (np.mean, np.std(ddof=1),
 // np.median); bench/compare-statistics-with-numpy prints NumPy's times.
-#include <benchmark/benchmark.h>
-
-#include <random>
-
 #include "kelvomod/functions/statistics/DescriptiveStatistics.h"
 #include "kelvomod/functions/statistics/OrderStatisticFunctions.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
 
 using namespace kelvo;
 

@@ -1,8 +1,5 @@
 #include "examples/host/HostOutput.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
@@ -12,6 +9,9 @@
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace kelvo::host {
 namespace {

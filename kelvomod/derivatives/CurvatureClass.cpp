@@ -1,8 +1,8 @@
 #include "kelvomod/derivatives/CurvatureClass.h"
 
-#include <utility>
-
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+
+#include <utility>
 
 namespace kelvo {
 namespace {

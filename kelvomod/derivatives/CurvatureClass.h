@@ -4,9 +4,9 @@
 // sign algebra carried along the operations can tell. The same codes give
 // the sign of an interval.
 
-#include <cstdint>
-
 #include "kelvomod/derivatives/interval/Interval.h"
+
+#include <cstdint>
 
 namespace kelvo {
 

@@ -6,6 +6,11 @@
 // ([0, 0] for the interval kinds). Dense arrays only grow. Whether a sized
 // payload is dense or sparse follows the calling thread's sparse flag.
 
+#include "kelvomod/derivatives/interval/Interval.h"
+#include "kelvomod/derivatives/interval/IntervalMatrix.h"
+#include "kelvomod/numeric/linalg/DoubleMatrix.h"
+#include "kelvomod/runtime/Context.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +20,6 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
-
-#include "kelvomod/derivatives/interval/Interval.h"
-#include "kelvomod/derivatives/interval/IntervalMatrix.h"
-#include "kelvomod/numeric/linalg/DoubleMatrix.h"
-#include "kelvomod/runtime/Context.h"
 
 namespace kelvo {
 

@@ -1,12 +1,12 @@
 #include "kelvomod/derivatives/GradientValue.h"
 
-#include <algorithm>
-#include <cwchar>
-#include <exception>
-
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/PayloadCopy.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <exception>
 
 namespace kelvo {
 namespace {

@@ -8,14 +8,14 @@
 // the body. In the recording mode operand names the value to the
 // operations that use it.
 
+#include "kelvomod/derivatives/DerivativeStorage.h"
+#include "kelvomod/runtime/OperandSlot.h"
+#include "kelvomod/runtime/ValuePayload.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "kelvomod/derivatives/DerivativeStorage.h"
-#include "kelvomod/runtime/OperandSlot.h"
-#include "kelvomod/runtime/ValuePayload.h"
 
 namespace kelvo {
 

@@ -5,12 +5,12 @@
 // (sparseGrad and sparseHess; DerivativeStorage.h). Entry is double for
 // kind 10 and Interval for kind 14.
 
-#include <cstdint>
-#include <memory>
-
 #include "kelvomod/derivatives/DerivativeStorage.h"
 #include "kelvomod/runtime/PayloadCopy.h"
 #include "kelvomod/runtime/ValuePayload.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace kelvo {
 

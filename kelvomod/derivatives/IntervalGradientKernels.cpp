@@ -1,8 +1,5 @@
 #include "kelvomod/derivatives/IntervalGradientKernels.h"
 
-#include <cmath>
-#include <optional>
-
 #include "kelvomod/derivatives/CurvatureClass.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
@@ -10,6 +7,9 @@
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
+
+#include <cmath>
+#include <optional>
 
 namespace kelvo {
 namespace {

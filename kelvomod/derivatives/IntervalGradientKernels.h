@@ -11,10 +11,10 @@
 // partials. ACOS, ASIN, LN, SQRT, CEILING, FLOOR and the base of X^Y narrow
 // the operand's value in place, as the interval functions do.
 
-#include <cstdint>
-
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/PayloadKernels.h"
+
+#include <cstdint>
 
 namespace kelvo {
 

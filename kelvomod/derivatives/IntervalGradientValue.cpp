@@ -1,10 +1,10 @@
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 
-#include <algorithm>
-
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/PayloadCopy.h"
+
+#include <algorithm>
 
 namespace kelvo {
 

@@ -4,12 +4,12 @@
 // decision variables 1..n, dense in grad or sparse in sparseGrad
 // (DerivativeStorage.h), with the curvature class of the formula.
 
-#include <cstdint>
-#include <memory>
-
 #include "kelvomod/derivatives/DerivativeStorage.h"
 #include "kelvomod/runtime/OperandSlot.h"
 #include "kelvomod/runtime/ValuePayload.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace kelvo {
 

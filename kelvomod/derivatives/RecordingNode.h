@@ -5,12 +5,12 @@
 // operand was named. Kind 7 records in RecordingNode, kind 11 in
 // IntervalRecordingNode (its constant a point interval).
 
-#include <cstdint>
-#include <vector>
-
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/runtime/OperandSlot.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace kelvo {
 

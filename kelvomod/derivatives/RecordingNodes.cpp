@@ -1,8 +1,8 @@
 // The recording mode's node arrays of the Context.
-#include <exception>
-
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/runtime/Context.h"
+
+#include <exception>
 
 namespace kelvo {
 namespace {

@@ -1,8 +1,8 @@
 #include "kelvomod/derivatives/ValueMatrix.h"
 
-#include <new>
-
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <new>
 
 namespace kelvo {
 namespace {

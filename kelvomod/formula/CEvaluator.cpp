@@ -1,8 +1,5 @@
 #include "kelvomod/formula/CEvaluator.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/formula/ArrayShape.h"
 #include "kelvomod/formula/CWorkbookLink.h"
@@ -12,15 +9,18 @@
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/CallCounter.h"
 #include "kelvomod/model/variables/UncertainVar.h"
-#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/PayloadFactory.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <cstdlib>
+#include <ctime>
 
 namespace kelvo {
 namespace {

@@ -5,15 +5,13 @@
 // dependency-set payloads are not built yet: a variable inside their
 // derivatives records error 64 at the current symbol and leaves the
 // #VALUE! error value in the target.
-#include <cmath>
-
 #include "kelvomod/derivatives/AffineFormValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/Context.h"
@@ -21,6 +19,8 @@
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueKind.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

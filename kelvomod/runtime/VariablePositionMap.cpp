@@ -1,12 +1,12 @@
 // Moving analysis results computed over one selection of variables to
 // another (dimension reductions and simulation statistics take results over
 // a narrower selection than the model's).
-#include <new>
-
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/IndexSelection.h"
+
+#include <new>
 
 namespace kelvo {
 namespace {

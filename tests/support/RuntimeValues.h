@@ -3,14 +3,14 @@
 // scratch payloads that the evaluator would make, and a maker of operand
 // Values bound to it.
 
-#include <deque>
-#include <string>
-
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <deque>
+#include <string>
 
 namespace kelvo::test {
 

@@ -1,12 +1,12 @@
 // RAND and RANDBETWEEN outside a run over several trials at once.
-#include <cmath>
-
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/random/RandomFunctions.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {
@@ -16,7 +16,8 @@ constexpr double kUniformDrawFresh = -1;
 
 // One draw from the call site's stream; a pass over several trials is not
 // served yet (error 64, #N/A).
-Value* drawAtCallSite(FunctionCall& call, std::int32_t instance, double a, double b, bool integer) {
+Value* drawAtCallSite(FunctionCall& call, std::int32_t instance, double a, double b,
+                      bool integer) {
   if (!call.context) return call.error(errorvalue::value);
   if (call.context->trialInfo().trialCount(-1) > 1) {
     call.recordError(kErrorNotYetSupported);

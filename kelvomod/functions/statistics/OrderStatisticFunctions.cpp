@@ -2,10 +2,6 @@
 // TRIMMEAN and FREQUENCY over the collected numbers of their data.
 #include "kelvomod/functions/statistics/OrderStatisticFunctions.h"
 
-#include <cmath>
-#include <memory>
-#include <vector>
-
 #include "kelvomod/distributions/special/OrderStatistics.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
@@ -16,6 +12,10 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace kelvo {
 namespace {

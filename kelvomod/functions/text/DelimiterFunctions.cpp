@@ -1,11 +1,5 @@
 // TEXTBEFORE, TEXTAFTER and TEXTSPLIT: texts cut at the occurrences of
 // delimiters. Texts, delimiters and pieces of any length are taken whole.
-#include <algorithm>
-#include <cstdlib>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "kelvomod/derivatives/ValueMatrix.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/text/TextArguments.h"
@@ -13,6 +7,12 @@
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelvo {
 namespace {

@@ -1,13 +1,13 @@
 // The statistics over the trial Values of a CVarVec (kind 29).
 
-#include <cmath>
-
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/numeric/statistics/TrialStatisticDispatch.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/SimulationRecord.h"
 #include "kelvomod/runtime/TryAllocate.h"
+
+#include <cmath>
 
 namespace kelvo {
 

@@ -1,10 +1,11 @@
+#include "kelvomod/derivatives/CurvatureClass.h"
+
+#include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/runtime/Context.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "kelvomod/derivatives/CurvatureClass.h"
-#include "kelvomod/derivatives/IntervalGradientValue.h"
-#include "kelvomod/runtime/Context.h"
 
 namespace kelvo {
 namespace {

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <climits>
-
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
 
 namespace kelvo {
 namespace {

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "kelvomod/derivatives/GradientKernels.h"
+
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

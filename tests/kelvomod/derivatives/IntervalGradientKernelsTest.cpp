@@ -1,13 +1,14 @@
+#include "kelvomod/derivatives/IntervalGradientKernels.h"
+
+#include "kelvomod/derivatives/CurvatureClass.h"
+#include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Value.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "kelvomod/derivatives/CurvatureClass.h"
-#include "kelvomod/derivatives/IntervalGradientKernels.h"
-#include "kelvomod/derivatives/IntervalGradientValue.h"
-#include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/Value.h"
 
 namespace kelvo {
 namespace {
@@ -326,6 +327,36 @@ TEST_P(IntervalGradientKernelsTest, EnclosuresContainMpmathValuesOverTheBox) {
       EXPECT_TRUE(encloses(r().value, s.value)) << int(c.f) << " at " << s.x;
       EXPECT_TRUE(encloses(r().partial(2), s.derivative)) << int(c.f) << " at " << s.x;
     }
+  }
+  EXPECT_EQ(context.errorCount, 0);
+}
+
+// The powers' enclosures contain mpmath's values and partials (mp.diff)
+// at points of the box.
+TEST_P(IntervalGradientKernelsTest, PowerEnclosuresContainMpmathValuesOverTheBox) {
+  seeded(x, 1, Interval(0.5, 2));
+  ASSERT_TRUE(intervalGradientPowerConstant(x, 2.5, result));
+  const double scalarPower[][3] = {{0.5, 0.17677669529663689, 0.88388347648318444},
+                                   {0.875, 0.71617660918719972, 2.0462188833919992},
+                                   {1.25, 1.7469281074217107, 3.4938562148434213},
+                                   {1.625, 3.3661496007702367, 5.1786916934926719},
+                                   {2.0, 5.6568542494923806, 7.0710678118654755}};
+  for (const auto& p : scalarPower) {
+    EXPECT_TRUE(encloses(r().value, p[1])) << p[0];
+    EXPECT_TRUE(encloses(r().partial(1), p[2])) << p[0];
+  }
+  seeded(x, 1, Interval(1, 2));
+  seeded(y, 2, Interval(0.5, 1.5));
+  ASSERT_TRUE(intervalGradientPower(x, y, result));
+  const double power[][5] = {{1, 0.5, 1, 0.5, 0},
+                             {1.5, 1, 1.5, 1, 0.60819766216224658},
+                             {2, 1.5, 2.8284271247461903, 2.1213203435596424, 1.9605162869370945},
+                             {1.25, 0.75, 1.1821770112539698, 0.70930620675238187,
+                              0.26379517657322932}};
+  for (const auto& p : power) {
+    EXPECT_TRUE(encloses(r().value, p[2])) << p[0] << "^" << p[1];
+    EXPECT_TRUE(encloses(r().partial(1), p[3])) << p[0] << "^" << p[1];
+    EXPECT_TRUE(encloses(r().partial(2), p[4])) << p[0] << "^" << p[1];
   }
   EXPECT_EQ(context.errorCount, 0);
 }

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "kelvomod/derivatives/ValueMatrix.h"
+
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <gtest/gtest.h>
 
 namespace kelvo {
 namespace {

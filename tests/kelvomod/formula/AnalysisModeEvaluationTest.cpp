@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "kelvomod/formula/AnalysisModeEvaluation.h"
 
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
-#include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "platform/os/RoundingDirection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

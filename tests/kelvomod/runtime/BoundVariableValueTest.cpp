@@ -1,14 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "kelvomod/derivatives/AffineFormValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
@@ -18,7 +13,13 @@
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/Value.h"
+
 #include "platform/os/ThreadLocalSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace kelvo {
 namespace {

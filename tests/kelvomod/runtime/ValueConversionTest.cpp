@@ -1,18 +1,19 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-#include <memory>
-#include <vector>
+#include "kelvomod/runtime/ValueConversion.h"
 
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
-#include "kelvomod/runtime/ValueConversion.h"
 #include "support/CellRange.h"
 #include "support/RuntimeValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
 
 using namespace kelvo;
 

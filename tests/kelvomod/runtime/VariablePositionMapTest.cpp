@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kelvo {
 namespace {

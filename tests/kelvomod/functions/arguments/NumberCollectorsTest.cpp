@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "kelvomod/functions/arguments/NumberCollectors.h"
 
 #include "kelvomod/functions/arguments/CollectorCells.h"
-#include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace kelvo;
 using namespace kelvo::test;

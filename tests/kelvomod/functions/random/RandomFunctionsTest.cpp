@@ -1,16 +1,17 @@
+#include "kelvomod/functions/random/RandomFunctions.h"
+
+#include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/FunctionArguments.h"
+#include "support/FunctionResults.h"
+#include "support/RuntimeValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cwchar>
 #include <string>
 #include <vector>
-
-#include "kelvomod/formula/FormulaEvaluation.h"
-#include "kelvomod/functions/random/RandomFunctions.h"
-#include "kelvomod/runtime/ValueArray.h"
-#include "support/FunctionArguments.h"
-#include "support/FunctionResults.h"
-#include "support/RuntimeValues.h"
 
 using namespace kelvo;
 
