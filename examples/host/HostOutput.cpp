@@ -1,7 +1,11 @@
 #include "examples/host/HostOutput.h"
 
+#include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
+#include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -36,6 +40,33 @@ std::wstring payloadNumberText(double x) {
 
 namespace {
 
+std::wstring entryText(double x) { return payloadNumberText(x); }
+
+std::wstring entryText(const Interval& x) {
+  return L"[" + payloadNumberText(x.lo) + L", " + payloadNumberText(x.hi) + L"]";
+}
+
+// "value | d1, ..., dn" of a gradient payload.
+template <class Payload>
+std::wstring gradientText(const Payload& p) {
+  std::wstring out = entryText(p.value) + L" |";
+  for (std::int32_t i = 1; i <= p.varCount; ++i)
+    out += (i > 1 ? L", " : L" ") + entryText(p.partial(i));
+  return out;
+}
+
+// The gradient text and " | H row 1; ...; H row n" of a Hessian payload.
+template <class Payload>
+std::wstring hessianText(const Payload& p) {
+  std::wstring out = gradientText(p) + L" |";
+  for (std::int32_t i = 1; i <= p.varCount; ++i) {
+    out += i > 1 ? L"; " : L" ";
+    for (std::int32_t j = 1; j <= p.varCount; ++j)
+      out += (j > 1 ? L", " : L"") + entryText(p.second(i, j));
+  }
+  return out;
+}
+
 std::wstring quoted(const std::wstring& text) {
   std::wstring out = L"\"";
   for (wchar_t c : text) {
@@ -60,11 +91,22 @@ std::wstring scalarText(const Value& v, bool quoteText) {
       return errorValueText(errorValueFromNumber(v.number), false);
     case kind::text:
       return quoteText ? quoted(v.text) : v.text;
-    case kind::interval: {
+    case kind::interval:
+      return v.payload ? entryText(static_cast<const Interval&>(*v.payload)) : std::wstring();
+    case kind::gradient:
+      return v.payload ? gradientText(static_cast<const GradientValue&>(*v.payload))
+                       : std::wstring();
+    case kind::intervalGradient: {
       if (!v.payload) return {};
-      const auto& x = static_cast<const Interval&>(*v.payload);
-      return L"[" + payloadNumberText(x.lo) + L", " + payloadNumberText(x.hi) + L"]";
+      const auto& g = static_cast<const IntervalGradientValue&>(*v.payload);
+      const bool classed = g.context && g.context->curvatureClasses;
+      return gradientText(g) + (classed ? L" | curvature " + std::to_wstring(g.curvature) : L"");
     }
+    case kind::hessian:
+      return v.payload ? hessianText(static_cast<const HessianValue&>(*v.payload)) : std::wstring();
+    case kind::intervalHessian:
+      return v.payload ? hessianText(static_cast<const IntervalHessianValue&>(*v.payload))
+                       : std::wstring();
     default: {
       std::wstring text;
       v.toText(text, true);

@@ -18,7 +18,11 @@ namespace kelvo::host {
 // FALSE, error values by their text (#DIV/0!, #N/A, ...), text as it
 // stands, nothing for an empty value, arrays as {a,b;c,d} with their texts
 // in double quotes (a double quote inside doubled), an interval as
-// [lo, hi].
+// [lo, hi], a gradient or interval gradient as "value | d1, ..., dn" (the
+// interval gradient with " | curvature C" when its context keeps curvature
+// classes) and a
+// Hessian or interval Hessian with " | H row 1; ...; H row n" after that
+// (payload numbers as payloadNumberText writes them).
 std::wstring valueText(const Value& value);
 
 // A number of a derivative or interval payload in the shortest form that

@@ -99,9 +99,9 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
     } else if (a.rfind("--var=", 0) == 0) {
       if (!readVariable(a.substr(6), options, problem)) return false;
     } else if (a == "--sparse") {
-      options.sparse = true;
+      options.settings.sparse = true;
     } else if (a == "--curvature") {
-      options.curvature = true;
+      options.settings.curvature = true;
     } else if (a.rfind("--", 0) == 0) {
       problem = "unknown option " + a;
       return false;

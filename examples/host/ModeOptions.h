@@ -12,8 +12,6 @@ namespace kelvo::host {
 
 struct ModeOptions {
   AnalysisModeSettings settings;
-  bool sparse = false;
-  bool curvature = false;
   std::vector<std::string> formulas;  // the arguments after the options
 };
 

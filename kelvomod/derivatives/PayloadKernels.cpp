@@ -1,14 +1,20 @@
-// The entry points of PayloadKernels.h and ElementaryKernels.h. Intervals
-// (kind 15) go to their kernels, and the samples of a trial vector are
-// read as they are; the kernels of the other payload kinds are
-// not built yet: every entry point (and the dependency-set helpers of
-// Value) records error 64 (feature not yet supported) for them in the
-// operand's context and fails. The opening operation of the argument lists
-// keeps its test of the evaluation mode: outside mode 21 it answers false
-// without recording anything, as it will.
+// The entry points of PayloadKernels.h and ElementaryKernels.h. Gradients
+// (kind 7), interval gradients (kind 11) and intervals (kind 15) go to
+// their kernels, and the samples of a trial vector are read as they are;
+// the kernels of the other payload kinds are not built yet: every entry
+// point (and the dependency-set helpers of Value) records error 64
+// (feature not yet supported) for them in the operand's context and fails.
+// The opening operation of the argument lists keeps its test of the
+// evaluation mode: outside mode 21 it answers false without recording
+// anything, as it will.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/derivatives/ElementaryKernels.h"
+#include "kelvomod/derivatives/GradientKernels.h"
+#include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
+#include "kelvomod/derivatives/IntervalGradientKernels.h"
+#include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
@@ -25,14 +31,44 @@ bool notBuilt(const Value& operand) {
 
 bool holdsInterval(const Value& v) { return v.kind == kind::interval && v.payload; }
 
+bool holdsGradientPayload(const Value& v) { return v.kind == kind::gradient && v.payload; }
+
+bool holdsIntervalGradientPayload(const Value& v) {
+  return v.kind == kind::intervalGradient && v.payload;
+}
+
+// x and y, one of kind k and the other of kind k or a number.
+bool pairsWithNumber(ValueKind k, const Value& x, const Value& y) {
+  const bool xFits = (x.kind == k && x.payload) || isScalarNumberKind(x.kind);
+  const bool yFits = (y.kind == k && y.payload) || isScalarNumberKind(y.kind);
+  return xFits && yFits && (x.kind == k || y.kind == k);
+}
+
 }  // namespace
 
-bool payloadValue(const Value& v, double& /*value*/) { return notBuilt(v); }
+bool payloadValue(const Value& v, double& value) {
+  if (holdsGradientPayload(v)) {
+    value = gradientOf(v).value;
+    return true;
+  }
+  if (v.kind == kind::hessian && v.payload) {
+    value = static_cast<const HessianValue&>(*v.payload).value;
+    return true;
+  }
+  return notBuilt(v);
+}
 
 bool payloadInterval(const Value& v, double& lo, double& hi) {
-  if (!holdsInterval(v)) return notBuilt(v);
-  lo = intervalOf(v).lo;
-  hi = intervalOf(v).hi;
+  const Interval* value = nullptr;
+  if (holdsInterval(v))
+    value = &intervalOf(v);
+  else if (v.kind == kind::intervalGradient && v.payload)
+    value = &static_cast<const IntervalGradientValue&>(*v.payload).value;
+  else if (v.kind == kind::intervalHessian && v.payload)
+    value = &static_cast<const IntervalHessianValue&>(*v.payload).value;
+  if (!value) return notBuilt(v);
+  lo = value->lo;
+  hi = value->hi;
   return true;
 }
 
@@ -66,6 +102,14 @@ bool compareDimArrayWithNumber(const Value& x, double /*c*/, OperatorCode /*code
 }
 
 bool setPayloadConstant(Value& v, double x) {
+  if (holdsGradientPayload(v)) {
+    gradientOf(v).setConstant(x);
+    return true;
+  }
+  if (holdsIntervalGradientPayload(v)) {
+    intervalGradientOf(v).setConstant(x);
+    return true;
+  }
   if (!holdsInterval(v)) return notBuilt(v);
   intervalOf(v).assign(Interval::fromScalar(x));
   return true;
@@ -73,23 +117,33 @@ bool setPayloadConstant(Value& v, double x) {
 
 bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
   if (holdsInterval(x) && holdsInterval(y)) return intervalArithmetic(op, x, y, result);
+  if (holdsGradientPayload(x) && holdsGradientPayload(y))
+    return gradientArithmetic(op, x, y, result);
+  if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
+    return intervalGradientArithmetic(op, x, y, result);
   return notBuilt(x);
 }
 
 bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
                                bool /*constantForm*/, Value& result) {
   if (holdsInterval(y)) return constantIntervalArithmetic(op, c, y, result);
+  if (holdsGradientPayload(y)) return constantGradientArithmetic(op, c, y, result);
+  if (holdsIntervalGradientPayload(y)) return constantIntervalGradientArithmetic(op, c, y, result);
   return notBuilt(y);
 }
 
 bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
                                bool /*constantForm*/, Value& result) {
   if (holdsInterval(x)) return intervalConstantArithmetic(op, x, c, result);
+  if (holdsGradientPayload(x)) return gradientConstantArithmetic(op, x, c, result);
+  if (holdsIntervalGradientPayload(x)) return intervalGradientConstantArithmetic(op, x, c, result);
   return notBuilt(x);
 }
 
 bool payloadNegate(const Value& x, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::negate(intervalOf(x)), result);
+  if (holdsGradientPayload(x)) return gradientNegate(x, result);
+  if (holdsIntervalGradientPayload(x)) return intervalGradientNegate(x, result);
   return notBuilt(x);
 }
 
@@ -113,6 +167,8 @@ bool unionDependenciesOfArgs(std::int32_t count, const Value* args, bool /*count
 
 bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsInterval(x)) return intervalFunction(f, x, result);
+  if (holdsGradientPayload(x)) return gradientFunction(f, x, result);
+  if (holdsIntervalGradientPayload(x)) return intervalGradientFunction(f, x, result);
   return notBuilt(x);
 }
 
@@ -121,27 +177,39 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
   const bool yFits = holdsInterval(y) || isScalarNumberKind(y.kind);
   if (xFits && yFits && (holdsInterval(x) || holdsInterval(y)))
     return intervalExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::gradient, x, y)) return gradientExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::intervalGradient, x, y))
+    return intervalGradientExtreme(larger, x, y, result);
   return notBuilt(holdsInterval(x) ? y : x);
 }
 
 bool payloadPower(const Value& x, const Value& y, Value& result) {
   if (holdsInterval(x) && holdsInterval(y))
     return storeInterval(Interval::pow(intervalOf(x), intervalOf(y)), result);
+  if (holdsGradientPayload(x) && holdsGradientPayload(y)) return gradientPower(x, y, result);
+  if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
+    return intervalGradientPower(x, y, result);
   return notBuilt(x);
 }
 
 bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsInterval(y)) return storeInterval(Interval::scalarPow(c, intervalOf(y)), result);
+  if (holdsGradientPayload(y)) return constantGradientPower(c, y, result);
+  if (holdsIntervalGradientPayload(y)) return constantIntervalGradientPower(c, y, result);
   return notBuilt(y);
 }
 
 bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::powScalar(intervalOf(x), p), result);
+  if (holdsGradientPayload(x)) return gradientPowerConstant(x, p, result);
+  if (holdsIntervalGradientPayload(x)) return intervalGradientPowerConstant(x, p, result);
   return notBuilt(x);
 }
 
 bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::powInt(intervalOf(x), n), result);
+  if (holdsGradientPayload(x)) return gradientPowerConstant(x, n, result);
+  if (holdsIntervalGradientPayload(x)) return intervalGradientPowerInteger(x, n, result);
   return notBuilt(x);
 }
 
@@ -168,6 +236,8 @@ bool affineCubic(const Value& x, double /*a*/, double /*b*/, double /*c*/, doubl
 bool intervalRounding(RoundingFunction f, const Value& x, double argument, double mode,
                       Value& result) {
   if (holdsInterval(x)) return intervalRoundingKernel(f, x, argument, mode, result);
+  if (holdsIntervalGradientPayload(x))
+    return intervalGradientRounding(f, x, argument, mode, result);
   return notBuilt(x);
 }
 

@@ -38,6 +38,10 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
   c.model->rebuildIndexes(false);
   c.evalMode = settings.mode;
   c.compareAnalysisKinds = true;
+  c.sparseAnalysis = settings.sparse;
+  c.curvatureClasses = settings.curvature;
+  if (ValuePayload* scratch = c.derivativeScratch(settings.mode))
+    scratch->resize(static_cast<std::int32_t>(settings.variables.size()), &c);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // A formula evaluated in a derivative or interval mode: its names stand for
 // decision variables 1, 2, ... with given values or ranges, the calling
-// thread evaluates in the mode, and non-smooth operations are allowed. The
-// entry of hosts that show the analysis modes (and of tests).
+// thread evaluates in the mode with the storage and curvature flags asked
+// for and its scratch payload of the mode sized for the variables, and
+// non-smooth operations are allowed. The entry of hosts that show the
+// analysis modes (and of tests).
 
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/ValueKind.h"
@@ -24,6 +26,8 @@ struct DecisionVariableSetting {
 struct AnalysisModeSettings {
   ValueKind mode = kind::interval;
   std::vector<DecisionVariableSetting> variables;  // positions 1, 2, ...
+  bool sparse = false;     // derivatives kept in sparse storage
+  bool curvature = false;  // interval gradients keep their curvature class
 };
 
 // The evaluation modes that the entry evaluates in: the gradient, Hessian,

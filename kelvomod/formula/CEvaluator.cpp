@@ -1,5 +1,6 @@
 #include "kelvomod/formula/CEvaluator.h"
 
+#include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/formula/ArrayShape.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
@@ -45,6 +46,9 @@ CEvaluator::CEvaluator(Context* c) : context(c), symbols(c->symbolTable.get()), 
   context->reuseValues = true;
   context->compareAnalysisKinds = true;
   context->recordOperations = false;
+  context->symbolicText = false;
+  context->curvatureClasses = false;
+  context->recordingNodes.reset();
   context->countingMode = false;
   context->evalMode = kind::empty;
   context->formulaIndex = 0;

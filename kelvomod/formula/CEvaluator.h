@@ -43,8 +43,9 @@ class CEvaluator {
   static constexpr double kDynamicArrayVersion = 16.0;
 
   // Builds the stacks and sets the context up for evaluation: reuseValues
-  // and compareAnalysisKinds on, recordOperations and countingMode off,
-  // evalMode, formulaIndex and operationCount 0, the scratch payloads of
+  // and compareAnalysisKinds on, recordOperations, symbolicText,
+  // curvatureClasses and countingMode off, no recording nodes, evalMode,
+  // formulaIndex and operationCount 0, the scratch payloads of
   // the classes that exist, and the scratch Value when there is none. Seeds
   // the C library's random generator with the current time in seconds.
   explicit CEvaluator(Context* context);

@@ -1,11 +1,13 @@
 // The Values that bound model variables stand for in the calling thread's
 // evaluation mode: the plain forms (trial rows, parameter values, the
 // stored number), the trial and sample vectors, and the seeded payloads of
-// the derivative, interval and analysis modes. The gradient, Hessian and
+// the derivative, interval and analysis modes. The Hessian and
 // dependency-set payloads are not built yet: a variable inside their
 // derivatives records error 64 at the current symbol and leaves the
 // #VALUE! error value in the target.
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
@@ -127,9 +129,9 @@ void setInterval(Value& target, const Interval& x) {
 
 // A decision variable in a derivative, interval or analysis mode: the
 // independent variable of the mode's payload, or the plain number (the
-// interval) when the variable lies outside the derivatives. The gradient,
-// Hessian and dependency-set payloads (modes 7, 10, 11, 14 and 21) are not
-// built: a variable inside their derivatives records error 64. A mode
+// interval) when the variable lies outside the derivatives. The Hessian and
+// dependency-set payloads (modes 10, 14 and 21) are not built: a variable
+// inside their derivatives records error 64. A mode
 // without a seeding rule is error 33 and leaves the target as it was.
 void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d, double v,
                 const Interval& range) {
@@ -143,10 +145,16 @@ void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d,
       return;
     case kind::gradient:
     case kind::intervalGradient: {
-      const bool outside = p == 0 || blockPosition(model, where).p == 0;
-      if (!outside) return refuseBoundVariable(target);
-      if (m == kind::gradient) return target.setNumber(v);
-      return setInterval(target, range);
+      const DerivativePosition block = blockPosition(model, where);
+      if (p == 0 || block.p == 0)
+        return m == kind::gradient ? target.setNumber(v) : setInterval(target, range);
+      if (m == kind::gradient) {
+        if (auto* g = seededPayload<GradientValue>(target, m, block.n))
+          g->seedVariable(d, v, block.p);
+      } else if (auto* g = seededPayload<IntervalGradientValue>(target, m, block.n)) {
+        g->seedVariable(d, range, block.p);
+      }
+      return;
     }
     case kind::hessian:
     case kind::dependencySet:

@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
@@ -84,6 +85,7 @@ void Context::releaseOwnedObjects() {
 
 void Context::freeThreadArrays() {
   threadSlots.reset();
+  recordingNodes.reset();
   for (const auto& statement : statements) statement->releaseThreadState();
   if (dimensions) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();
@@ -152,6 +154,22 @@ std::int32_t Context::threadState(std::int32_t** evalModeCell, std::int32_t** fo
 std::int32_t Context::slotErrorCount() const {
   const ThreadSlotState* s = slotState(threadIndex());
   return s ? s->errorCount : errorCount;
+}
+
+ValuePayload* Context::derivativeScratch(ValueKind k) const {
+  if (threadIndex() >= 0) return nullptr;
+  switch (k) {
+    case kind::gradient:
+      return scratchGradient;
+    case kind::hessian:
+      return scratchHessian;
+    case kind::intervalGradient:
+      return scratchIntervalGradient;
+    case kind::intervalHessian:
+      return scratchIntervalHessian;
+    default:
+      return nullptr;
+  }
 }
 
 std::int32_t Context::hessianScratchSize(std::int32_t slot) const {

@@ -46,6 +46,12 @@ class ModelDocument;
 class CModel;
 class NamedColumnTable;
 class ReferenceNamer;
+struct RecordingNodeArrays;
+template <class Payload, class Constant>
+struct RecordingNodeOf;
+class GradientValue;
+class IntervalGradientValue;
+class Interval;
 struct SimulationRecord;
 class Symbol;
 class SymbolTable;
@@ -114,6 +120,11 @@ class Context {
     // compilers ask after every step).
     return threadCount <= 0 ? errorCount : slotErrorCount();
   }
+  // The calling thread's scratch payload of the derivative kind k (7, 10,
+  // 11 or 14), where that kind's kernels build their results; null for
+  // another kind, before the evaluator made it, and on a worker slot
+  // (worker slots hold none yet).
+  ValuePayload* derivativeScratch(ValueKind k) const;
   // Variables of the slot's Hessian scratch payload; 0 when there is none.
   std::int32_t hessianScratchSize(std::int32_t slot) const;
   // Sizes the slot's Hessian scratch payload for n variables; false when it
@@ -126,6 +137,19 @@ class Context {
   // argumentBufferCount follows it. Null (error 2 recorded) for a negative
   // count or when no room can be had.
   Value* argumentArray(std::int32_t count);
+
+  // --- Node arrays of the recording mode ---------------------------------
+  // Gives the calling thread node arrays of the gradient and the interval
+  // gradient kind that hold nodes 1..limit (the model's node limit). False,
+  // with error 2 recorded, for a limit below 1, when no room can be had and
+  // on a worker slot (worker slots record nothing yet).
+  bool prepareRecordingNodes(std::int32_t limit);
+  // The next node of the calling thread's array of the kind: the thread's
+  // node counter grows by one and names the node; past the limit error 2 is
+  // recorded and the node at the limit is reused. Null, with error 2
+  // recorded, when the thread has no node array.
+  RecordingNodeOf<GradientValue, double>* nextRecordingNode();
+  RecordingNodeOf<IntervalGradientValue, Interval>* nextIntervalRecordingNode();
 
   // The simulation trial being evaluated: a view of the trial-vector
   // dimension.
@@ -203,13 +227,14 @@ class Context {
   bool firstDependencySwitch = false;  // constant or text operand as first dependency
   bool allowCircular = false;          // accept circular references
   bool modelCompileMode = false;       // a model is being compiled
-  bool sparseAnalysis = false;         // kind-20 payloads keep only their map
+  bool sparseAnalysis = false;         // derivative and kind-20 payloads keep only their maps
   bool reuseValues = true;             // incremental evaluation
   bool recordOperations = false;       // kind-7 kernels record instead of computing
   bool countingMode = false;           // structure analysis counts instead of diagnosing
   bool trialAnalysis = false;          // the structure analysis also runs over the trials
   bool compareAnalysisKinds = true;    // comparisons accept payload kinds 6 to 17
   bool symbolicText = false;           // kernels build derivative texts
+  bool curvatureClasses = false;       // kind-11 kernels keep the curvature class
   // Workbook options of an attached host workbook.
   bool unresolvedNamesAsNameError = false;  // an unknown name gives the #NAME? symbol
   bool allowExternalWorkbooks = false;
@@ -234,6 +259,9 @@ class Context {
   std::int32_t argumentBufferCount = 0;       // entries of argumentBuffers
   std::unique_ptr<Value[]> argumentBuffers;   // per-argument scratch Values
   Symbol* callerSymbol = nullptr;             // borrowed
+  // The recording mode's nodes (null: none); the node counter is
+  // operationCount.
+  std::unique_ptr<RecordingNodeArrays> recordingNodes;
 
   // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
   ValuePayload* scratchVector = nullptr;

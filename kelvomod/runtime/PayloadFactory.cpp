@@ -1,6 +1,9 @@
 #include "kelvomod/runtime/PayloadFactory.h"
 
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
+#include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
@@ -18,6 +21,14 @@ std::unique_ptr<ValuePayload> createPayload(ValueKind k, Context* context) {
   switch (k) {
     case kind::trialVector:
       return std::make_unique<VectorValue>();
+    case kind::gradient:
+      return std::make_unique<GradientValue>();
+    case kind::hessian:
+      return std::make_unique<HessianValue>();
+    case kind::intervalGradient:
+      return std::make_unique<IntervalGradientValue>();
+    case kind::intervalHessian:
+      return std::make_unique<IntervalHessianValue>();
     case kind::adjointNode:
       return std::make_unique<AdjointNodeValue>();
     case kind::mixedHessian:
@@ -50,8 +61,7 @@ std::unique_ptr<ValuePayload> createPayload(ValueKind k, Context* context) {
       break;
   }
   if (!isPayloadKind(k)) return nullptr;
-  // The dimensioned, gradient, Hessian, interval-gradient, interval-Hessian
-  // and dependency-set payloads (kinds 6, 7, 10, 11, 14 and 21) have no
+  // The dimensioned and dependency-set payloads (kinds 6 and 21) have no
   // classes yet: the Value is left with a null payload and error 64 tells
   // the run why.
   if (context) context->setError(kErrorNotYetSupported);

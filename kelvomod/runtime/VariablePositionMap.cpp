@@ -1,6 +1,7 @@
 // Moving analysis results computed over one selection of variables to
 // another (dimension reductions and simulation statistics take results over
 // a narrower selection than the model's).
+#include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/IndexSelection.h"
@@ -8,6 +9,33 @@
 #include <new>
 
 namespace kelvo {
+namespace {
+
+// target (sized over `to`) becomes source (over `from`) with every
+// derivative moved to its position in `to` and zeros elsewhere. Error 44
+// when source is not over count(from) variables.
+bool mapGradient(Context& c, IndexSelection& from, const GradientValue& source, IndexSelection& to,
+                 GradientValue& target) {
+  const std::int32_t m = from.count();
+  if (source.varCount != m) {
+    c.setError(kErrorVariableIndices);
+    return false;
+  }
+  std::vector<std::int32_t> map;
+  if (!c.buildPositionMap(from, to, map)) return false;
+  target.setConstant(source.value);
+  for (std::int32_t i = 1; i <= m; ++i) {
+    const double g = source.partial(i);
+    const std::int32_t at = map[static_cast<std::size_t>(i)];
+    if (target.isDense())
+      target.grad[at] = g;
+    else if (g != 0)
+      target.sparseGrad[at] = g;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool Context::buildPositionMap(IndexSelection& from, IndexSelection& to,
                                std::vector<std::int32_t>& map) {
@@ -44,10 +72,15 @@ bool Context::mapAnalysisValue(IndexSelection& from, const Value& v, IndexSelect
     w.assign(v);
     return true;
   }
-  if (v.kind == kind::gradient || v.kind == kind::hessian) {
-    // The gradient and Hessian payloads are not built yet.
+  if (v.kind == kind::hessian) {
+    // The Hessian kernels are not built yet.
     setError(kErrorNotYetSupported);
     return false;
+  }
+  if (v.kind == kind::gradient && v.payload) {
+    const auto& source = static_cast<const GradientValue&>(*v.payload);
+    if (!w.setKindSized(kind::gradient, to.count()) || !w.payload) return false;
+    return mapGradient(*this, from, source, to, static_cast<GradientValue&>(*w.payload));
   }
   if (v.kind != kind::degreeMap || !v.payload) {
     setError(kErrorKindMismatch);
@@ -77,14 +110,24 @@ bool Context::mapAnalysisValue(IndexSelection& from, const Value& v, IndexSelect
   return true;
 }
 
-bool Context::remapDerivatives(IndexSelection& /*from*/, Value& v, IndexSelection& /*to*/) {
-  if (v.kind == kind::gradient || v.kind == kind::hessian) {
-    // The gradient and Hessian payloads are not built yet.
+bool Context::remapDerivatives(IndexSelection& from, Value& v, IndexSelection& to) {
+  if (v.kind == kind::hessian) {
+    // The Hessian kernels are not built yet.
     setError(kErrorNotYetSupported);
     return false;
   }
-  setError(kErrorKindMismatch);
-  return false;
+  if (v.kind != kind::gradient || !v.payload) {
+    setError(kErrorKindMismatch);
+    return false;
+  }
+  // The payload is saved, v made anew over `to`, and the saved derivatives
+  // put back at their new positions.
+  GradientValue saved;
+  saved.assign(static_cast<const GradientValue&>(*v.payload));
+  if (threadErrorCount() > 0) return false;
+  v.release();
+  if (!v.setKindSized(kind::gradient, to.count()) || !v.payload) return false;
+  return mapGradient(*this, from, saved, to, static_cast<GradientValue&>(*v.payload));
 }
 
 }  // namespace kelvo

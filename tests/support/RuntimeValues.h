@@ -1,7 +1,10 @@
 #pragma once
-// A context with the scratch Value that the evaluator would make, and a
-// maker of operand Values bound to it.
+// A context with the scratch Value and the gradient and interval-gradient
+// scratch payloads that the evaluator would make, and a maker of operand
+// Values bound to it.
 
+#include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -13,8 +16,16 @@ namespace kelvo::test {
 
 class RuntimeValues {
  public:
-  RuntimeValues() { context.scratchValue = &scratch; }
-  ~RuntimeValues() { context.scratchValue = nullptr; }
+  RuntimeValues() {
+    context.scratchValue = &scratch;
+    context.scratchGradient = &gradientScratch;
+    context.scratchIntervalGradient = &intervalGradientScratch;
+  }
+  ~RuntimeValues() {
+    context.scratchValue = nullptr;
+    context.scratchGradient = nullptr;
+    context.scratchIntervalGradient = nullptr;
+  }
   RuntimeValues(const RuntimeValues&) = delete;
   RuntimeValues& operator=(const RuntimeValues&) = delete;
 
@@ -48,6 +59,8 @@ class RuntimeValues {
 
   Context context;
   Value scratch{&context};
+  GradientValue gradientScratch;
+  IntervalGradientValue intervalGradientScratch;
 
  private:
   std::deque<Value> values;

@@ -119,30 +119,33 @@ bool intervalExtreme(bool larger, const Value& x, const Value& y, Value& result)
                        result);
 }
 
-bool intervalRoundingKernel(RoundingFunction f, const Value& x, double argument, double mode,
-                            Value& result) {
-  Interval& a = intervalOf(x);
+Interval roundedInterval(RoundingFunction f, Interval& x, double argument, double mode) {
   switch (f) {
     case RoundingFunction::round:
-      return storeInterval(Interval::round(a, argument), result);
+      return Interval::round(x, argument);
     case RoundingFunction::roundUp:
-      return storeInterval(Interval::roundUp(a, argument), result);
+      return Interval::roundUp(x, argument);
     case RoundingFunction::roundDown:
-      return storeInterval(Interval::roundDown(a, argument), result);
+      return Interval::roundDown(x, argument);
     case RoundingFunction::ceiling:
-      return storeInterval(Interval::ceiling(a, argument), result);
+      return Interval::ceiling(x, argument);
     case RoundingFunction::ceilingMath:
-      return storeInterval(Interval::ceilingMath(a, argument, mode), result);
+      return Interval::ceilingMath(x, argument, mode);
     case RoundingFunction::ceilingPrecise:
-      return storeInterval(Interval::ceilingPrecise(a, argument), result);
+      return Interval::ceilingPrecise(x, argument);
     case RoundingFunction::floor:
-      return storeInterval(Interval::floor(a, argument), result);
+      return Interval::floor(x, argument);
     case RoundingFunction::floorMath:
-      return storeInterval(Interval::floorMath(a, argument, mode), result);
+      return Interval::floorMath(x, argument, mode);
     case RoundingFunction::floorPrecise:
-      return storeInterval(Interval::floorPrecise(a, argument), result);
+      return Interval::floorPrecise(x, argument);
   }
-  return refuseIntervalOperation(x);
+  return Interval::nanInterval();
+}
+
+bool intervalRoundingKernel(RoundingFunction f, const Value& x, double argument, double mode,
+                            Value& result) {
+  return storeInterval(roundedInterval(f, intervalOf(x), argument, mode), result);
 }
 
 }  // namespace kelvo

@@ -26,6 +26,9 @@ bool intervalFunction(ElementaryFunction f, const Value& x, Value& result);
 // The larger (or smaller) of two Values, an interval and an interval or a
 // number.
 bool intervalExtreme(bool larger, const Value& x, const Value& y, Value& result);
+// The rounding function f of x with its scalar arguments; CEILING and
+// FLOOR narrow x in place.
+Interval roundedInterval(RoundingFunction f, Interval& x, double argument, double mode);
 // CEILING and FLOOR narrow x's payload in place.
 bool intervalRoundingKernel(RoundingFunction f, const Value& x, double argument, double mode,
                             Value& result);

@@ -101,10 +101,13 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   const bool xScalar = isScalarNumberKind(x.kind);
   const bool yScalar = isScalarNumberKind(y.kind);
   if (xScalar && yScalar) return scalarExtreme(call, e, std::max(x.kind, y.kind), x.number, y.number);
-  const bool xInterval = x.kind == kind::interval;
-  const bool yInterval = y.kind == kind::interval;
-  if ((xInterval || yInterval) && (xInterval || xScalar) && (yInterval || yScalar))
-    return call.produced(payloadExtreme(e.maximum, x, y, call.scratch));
+  // The kinds with MAX and MIN kernels, of one kind or with a number.
+  for (ValueKind k : {kind::gradient, kind::intervalGradient, kind::interval}) {
+    const bool xFits = x.kind == k || xScalar;
+    const bool yFits = y.kind == k || yScalar;
+    if (xFits && yFits && (x.kind == k || y.kind == k))
+      return call.produced(payloadExtreme(e.maximum, x, y, call.scratch));
+  }
   if ((isPayloadExtremeKind(x.kind) || xScalar) && (isPayloadExtremeKind(y.kind) || yScalar))
     return unbuiltKernelResult(call, e.name);
   if ((x.kind == kind::text && (y.kind == kind::text || yScalar)) ||

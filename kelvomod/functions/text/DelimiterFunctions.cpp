@@ -1,5 +1,6 @@
 // TEXTBEFORE, TEXTAFTER and TEXTSPLIT: texts cut at the occurrences of
 // delimiters. Texts, delimiters and pieces of any length are taken whole.
+#include "kelvomod/derivatives/ValueMatrix.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/text/TextArguments.h"
 #include "kelvomod/functions/text/TextFunctions.h"
@@ -137,8 +138,7 @@ Value* fnTEXTSPLIT(Value* /*result*/, std::int32_t n, Value* args, Context* ctx)
   Value& out = call.scratch;
   if (!out.makeArray(static_cast<std::int32_t>(rows.size()), static_cast<std::int32_t>(columns)))
     return call.error(errorvalue::value);
-  for (std::int32_t r = 0; r < out.array->rows; ++r)
-    for (std::int32_t c = 0; c < out.array->columns; ++c) out.array->at(r, c).assign(pad);
+  ValueMatrix(*out.array).fill(pad);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const SplitRow& row = rows[r];
     std::int32_t column = 0;

@@ -1,5 +1,6 @@
 // The statistics over the trial Values of a CVarVec (kind 29).
 
+#include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/numeric/statistics/TrialStatisticDispatch.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Context.h"
@@ -21,6 +22,37 @@ const std::uint8_t* completedTrialFlags(const Context* context, std::int32_t n) 
   if (!record || record->trialCount != n || record->trialCompleted.size() <= static_cast<std::size_t>(n))
     return nullptr;
   return record->trialCompleted.data() + 1;
+}
+
+// The statistic over gradient trials (all of the same variable count): a
+// gradient whose value and each partial are the statistic of the trials'
+// ones; false at the first non-finite one or a trial of another count.
+template <class Statistic>
+bool gradientStatistic(const Value* items, std::int32_t count, double* work, Value& out,
+                       Statistic statistic) {
+  const std::int32_t n = static_cast<const GradientValue&>(*items[1].payload).varCount;
+  for (std::int32_t t = 1; t <= count; ++t)
+    if (!items[t].payload || static_cast<const GradientValue&>(*items[t].payload).varCount != n)
+      return false;
+  if (!out.setKindSized(kind::gradient, n) || !out.payload) return false;
+  auto& result = static_cast<GradientValue&>(*out.payload);
+  result.setConstant(0);
+  // Component 0 is the value, 1..n the partials.
+  for (std::int32_t j = 0; j <= n; ++j) {
+    for (std::int32_t t = 1; t <= count; ++t) {
+      const auto& trial = static_cast<const GradientValue&>(*items[t].payload);
+      work[t] = j == 0 ? trial.value : trial.partial(j);
+    }
+    const double s = statistic(work);
+    if (!std::isfinite(s)) return false;
+    if (j == 0)
+      result.value = s;
+    else if (result.isDense())
+      result.grad[j] = s;
+    else if (s != 0)
+      result.sparseGrad[j] = s;
+  }
+  return true;
 }
 
 }  // namespace
@@ -49,10 +81,15 @@ void CVarVec::evaluateStatistic(Value& result, std::int32_t code, double x, doub
   if (!work) {
     if (context) context->setError(kErrorNotEnoughMemory);
     out.makeError(errorvalue::num);
+  } else if (sameKind && trialKind == kind::gradient) {
+    const auto statistic = [&](const double* values) {
+      return statisticOverTrials(code, count, values, x, y, z);
+    };
+    if (!gradientStatistic(items.get(), count, work.get(), out, statistic))
+      out.makeError(errorvalue::num);
   } else if (!sameKind || trialKind != kind::number) {
-    // Gradient and Hessian trials wait for the derivative payloads.
-    if (sameKind && (trialKind == kind::gradient || trialKind == kind::hessian) && context)
-      context->setError(kErrorNotYetSupported);
+    // Hessian trials wait for the Hessian kernels.
+    if (sameKind && trialKind == kind::hessian && context) context->setError(kErrorNotYetSupported);
     out.makeError(errorvalue::num);
   } else {
     for (std::int32_t i = 1; i <= count; ++i) work[i] = items[i].number;

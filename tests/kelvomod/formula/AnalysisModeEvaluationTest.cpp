@@ -1,5 +1,6 @@
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 
+#include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "platform/os/RoundingDirection.h"
 
@@ -56,12 +57,27 @@ TEST(AnalysisModeEvaluation, RangesNarrowAndNonSmoothFunctionsAnswer) {
   EXPECT_EQ(resultInterval(sign).hi, 4);
 }
 
-TEST(AnalysisModeEvaluation, ModesWithoutTheirPayloadsRecordError64) {
-  AnalysisModeSettings gradient = intervalSettings({{L"x", 1, 1}});
-  gradient.mode = kind::gradient;
-  const AnalysisModeEvaluation e(L"=x*2", gradient);
+TEST(AnalysisModeEvaluation, ModesWithoutTheirKernelsRecordError64) {
+  AnalysisModeSettings hessian = intervalSettings({{L"x", 1, 1}});
+  hessian.mode = kind::hessian;
+  const AnalysisModeEvaluation e(L"=x*2", hessian);
   EXPECT_EQ(e.evaluation().error(), kErrorNotYetSupported);
   EXPECT_FALSE(isEntryAnalysisMode(kind::trialVector));
+}
+
+TEST(AnalysisModeEvaluation, TheModesScratchIsSizedInTheAskedStorage) {
+  for (bool sparse : {false, true}) {
+    AnalysisModeSettings gradient = intervalSettings({{L"x", 3, 3}, {L"y", 4, 4}});
+    gradient.mode = kind::gradient;
+    gradient.sparse = sparse;
+    const AnalysisModeEvaluation e(L"=x*y", gradient);
+    ASSERT_EQ(e.evaluation().error(), kNoError);
+    const auto& g = static_cast<const GradientValue&>(*e.evaluation().value().payload);
+    EXPECT_EQ(g.isDense(), !sparse);
+    EXPECT_EQ(g.value, 12);
+    EXPECT_EQ(g.partial(1), 4);
+    EXPECT_EQ(g.partial(2), 3);
+  }
 }
 
 }  // namespace

@@ -360,7 +360,11 @@ TEST(CEvaluatorSetUpTest, PreparesTheContextAndTakesItsPartsDownAgain) {
     ASSERT_NE(context.scratchValue, nullptr);
     EXPECT_EQ(context.scratchValue->context, &context);
     ASSERT_NE(context.scratchVector, nullptr);  // the trial-vector class exists
-    EXPECT_EQ(context.scratchGradient, nullptr);
+    ASSERT_NE(context.scratchGradient, nullptr);
+    EXPECT_EQ(context.derivativeScratch(kind::intervalGradient), context.scratchIntervalGradient);
+    EXPECT_EQ(context.scratchDimArray, nullptr);  // the dimensioned class does not
+    EXPECT_FALSE(context.curvatureClasses);
+    EXPECT_EQ(context.recordingNodes, nullptr);
     EXPECT_EQ(evaluator.compatVersion, 16.0);
     ASSERT_NE(context.argumentArray(3), nullptr);
   }

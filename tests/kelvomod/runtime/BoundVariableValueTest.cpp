@@ -1,4 +1,6 @@
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/VectorValue.h"
@@ -135,13 +137,13 @@ TEST_F(SeedVariableTest, VariablesOutsideTheThreadsSliceTakeThePlainNumber) {
   EXPECT_EQ(seed(kind::mixedHessian).number, 2.5);
   EXPECT_EQ(context.errorCount, 0);
   model.slice = {2, 4, 2};
-  EXPECT_EQ(seed(kind::gradient).kind, kind::error);  // inside: the gradient is not built yet
-  EXPECT_EQ(context.errorCode, kErrorNotYetSupported);
+  EXPECT_EQ(seed(kind::gradient).kind, kind::gradient);  // inside: the block's first variable
+  EXPECT_EQ(static_cast<const GradientValue&>(*target.payload).partial(1), 1);
+  EXPECT_EQ(context.errorCount, 0);
 }
 
 TEST_F(SeedVariableTest, PayloadFormsNotBuiltYetAreRefusedAndUnknownModesAreInvalid) {
-  for (ValueKind mode : {kind::gradient, kind::intervalGradient, kind::hessian,
-                         kind::intervalHessian, kind::dependencySet}) {
+  for (ValueKind mode : {kind::hessian, kind::intervalHessian, kind::dependencySet}) {
     Context local;
     Value seeded(&local);
     local.evalMode = mode;
@@ -199,6 +201,24 @@ TEST_F(SeedPayloadTest, EachModeSeedsItsPayloadAsTheIndependentVariable) {
   const auto& range = static_cast<const Interval&>(*seed(kind::interval).payload);
   EXPECT_EQ(range.lo, 2.5);
   EXPECT_EQ(range.hi, 2.5);
+}
+
+TEST_F(SeedPayloadTest, GradientModesSeedAUnitPartialAtTheVariable) {
+  for (bool sparse : {false, true}) {
+    context.sparseAnalysis = sparse;
+    const auto& g = static_cast<const GradientValue&>(*seed(kind::gradient).payload);
+    ASSERT_EQ(g.varCount, 3);
+    EXPECT_EQ(g.isDense(), !sparse);
+    EXPECT_EQ(g.value, 2.5);
+    EXPECT_EQ(g.partial(1), 0);
+    EXPECT_EQ(g.partial(2), 1);
+    const auto& ranged =
+        static_cast<const IntervalGradientValue&>(*seed(kind::intervalGradient).payload);
+    EXPECT_EQ(ranged.value.lo, 2.5);
+    EXPECT_TRUE(Interval::equalsPoint(ranged.partial(2), 1));
+    EXPECT_TRUE(Interval::equalsPoint(ranged.partial(3), 0));
+  }
+  EXPECT_EQ(context.errorCount, 0);
 }
 
 TEST_F(SeedPayloadTest, DegreeModeMarksClassOneOrCountsTheUse) {

@@ -168,10 +168,9 @@ TEST_F(ComparisonOperatorsTest, ElementwiseComparisonsAnswerBooleansWithError42)
 }
 
 TEST_F(ComparisonOperatorsTest, PermittedDerivativeValuesReachTheirPayloads) {
-  // The gradient's value part is read by its class, which is not built yet:
-  // the error is recorded and the comparison does not hold.
-  EXPECT_EQ(underAll(values.ofKind(kind::gradient), values.integer(1)), "FFFFFF");
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  // The gradient's value part (0) is compared.
+  EXPECT_EQ(underAll(values.ofKind(kind::gradient), values.integer(1)), "FTTTFF");
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 TEST_F(ComparisonOperatorsTest, AnalysisKindsGoToTheAnalysisLayer) {

@@ -223,7 +223,7 @@ TEST_F(RuntimeOperatorsTest, OperandsWithoutAContextUseTheThreadsOwnScratchValue
   EXPECT_EQ(sum.number, 42);
   EXPECT_EQ(sum.context, nullptr);
   Value bad;
-  bad.setKind(kind::gradient);  // no context to record the missing payload class in
+  bad.setKind(kind::gradient);  // no context, so no scratch for its kernel
   EXPECT_TRUE(add(bad, a).containsError(errorvalue::value));
 }
 
@@ -242,8 +242,7 @@ TEST_F(RuntimeOperatorsTest, PayloadKindsReachTheirKernelsThroughTheEntryPoints)
       {"-p", [](const Value& p) -> const Value& { return p.negate(); }},
       {"p / 3", [&](const Value& p) -> const Value& { return divide(p, values.number(3)); }},
   };
-  for (ValueKind k : {kind::trialVector, kind::gradient, kind::affineForm, kind::linearityNode,
-                      kind::graphNode}) {
+  for (ValueKind k : {kind::trialVector, kind::affineForm, kind::linearityNode, kind::graphNode}) {
     for (const auto& form : forms) {
       values.context.clearError(-1);
       values.scratch.setNumber(123);
@@ -295,7 +294,7 @@ TEST_F(RuntimeOperatorsTest, PayloadQuotientsTestTheirDivisorsFirst) {
   EXPECT_EQ(values.firstError(), kNoError);
   // A divisor whose value or interval must be read: never the value the
   // scratch Value held before.
-  for (ValueKind k : {kind::hessian, kind::interval, kind::intervalGraphNode, kind::affineForm}) {
+  for (ValueKind k : {kind::interval, kind::intervalGraphNode, kind::affineForm}) {
     values.context.clearError(-1);
     values.scratch.setNumber(123);
     const Value& result = divide(values.number(1), values.ofKind(k));

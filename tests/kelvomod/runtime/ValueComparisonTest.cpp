@@ -96,7 +96,17 @@ TEST_F(ValueComparisonTest, PlainValuesAgainstANumber) {
   EXPECT_EQ(againstNumber(values.number(std::nan("")), 0), "FTFFFFF");
 }
 
-// The payload classes of kinds 6 to 23 are not built: reading their value
+// The derivative payloads compare by their value parts (all 0 or [0, 0]
+// when fresh).
+TEST_F(ValueComparisonTest, DerivativeKindsCompareTheirValueParts) {
+  EXPECT_TRUE(
+      values.ofKind(kind::gradient).compareNumbers(values.ofKind(kind::gradient), relation::equal));
+  EXPECT_FALSE(values.ofKind(kind::hessian).compareWithNumber(0, relation::notEqual));
+  EXPECT_TRUE(values.ofKind(kind::intervalGradient).compareWithNumber(1, relation::less));
+  EXPECT_EQ(values.firstError(), kNoError);
+}
+
+// The payload classes of the other kinds are not built: reading their value
 // parts records error 64 and never yields a result. (The samples of a
 // trial vector are read as they are.)
 TEST_F(ValueComparisonTest, PayloadKindsWithoutTheirClassesRecordAnError) {
@@ -104,10 +114,6 @@ TEST_F(ValueComparisonTest, PayloadKindsWithoutTheirClassesRecordAnError) {
     ValueKind kind;
     bool (*compare)(const Value&);
   } cases[] = {
-      {kind::gradient, [](const Value& v) { return v.compareNumbers(v, relation::equal); }},
-      {kind::hessian, [](const Value& v) { return v.compareWithNumber(0, relation::notEqual); }},
-      {kind::intervalGradient,
-       [](const Value& v) { return v.compareWithNumber(2, relation::contains); }},
       {kind::affineForm, [](const Value& v) { return v.compareWithNumber(2, relation::less); }},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/ValueConversion.h"
 
+#include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Value.h"
@@ -195,13 +196,26 @@ TEST_F(ValueConversionTest, ConstantLikeScalarKindsGivesANumber) {
 }
 
 TEST_F(ValueConversionTest, ConstantLikePayloadKindsWaitForTheirClasses) {
-  for (ValueKind k : {kind::trialVector, kind::gradient, kind::adjointNode, kind::affineForm}) {
+  for (ValueKind k : {kind::trialVector, kind::adjointNode, kind::affineForm}) {
     values.context.clearError(-1);
     EXPECT_FALSE(values.ofKind(k).constantLike(1, false)) << k;
   }
   values.context.clearError(-1);
   EXPECT_FALSE(values.ofKind(kind::affineForm).constantLike(1, false));
   EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+}
+
+TEST_F(ValueConversionTest, AGradientBecomesTheConstantOverItsVariables) {
+  Value g(&values.context);
+  ASSERT_TRUE(g.setKindSized(kind::gradient, 2));
+  static_cast<GradientValue&>(*g.payload).seedVariable(1, 7, 1);
+  ASSERT_TRUE(g.constantLike(2.5, false));
+  ASSERT_EQ(values.scratch.kind, kind::gradient);
+  const auto& c = static_cast<const GradientValue&>(*values.scratch.payload);
+  EXPECT_EQ(c.varCount, 2);
+  EXPECT_EQ(c.value, 2.5);
+  EXPECT_EQ(c.partial(1), 0);
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 TEST_F(ValueConversionTest, AnIntervalBecomesThePointConstant) {

@@ -269,7 +269,7 @@ TEST_F(ValueTest, BoundVariablesGiveTheirPlainValueOutsideTheAnalysisModes) {
 
 TEST_F(ValueTest, DecisionVariableInADerivativeModeRecordsAnError) {
   Context local;
-  local.evalMode = kind::gradient;
+  local.evalMode = kind::hessian;
   UncertainVar var;
   var.role = 1;
   var.elementIndex = 1;  // a position among the derivatives
@@ -331,8 +331,7 @@ TEST_F(ValueTest, ReleaseEmptiesTheValueAndCanBeRepeated) {
 }
 
 TEST_F(ValueTest, PayloadKindsWithoutTheirClassFailAndRecordError64) {
-  for (ValueKind k : {kind::dimArray, kind::gradient, kind::hessian, kind::intervalGradient,
-                      kind::intervalHessian, kind::dependencySet}) {
+  for (ValueKind k : {kind::dimArray, kind::dependencySet}) {
     Context local;
     Value v(&local);
     v.setString(L"before");

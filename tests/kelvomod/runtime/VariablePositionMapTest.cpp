@@ -1,3 +1,4 @@
+#include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/IndexSelection.h"
@@ -68,6 +69,31 @@ TEST(VariablePositionMapTest, DegreeMapsMoveToTheirMappedPositionsInBothForms) {
     ASSERT_EQ(mapped.count, 4);
     const std::int32_t expected[] = {0, 1, 0, 3};
     for (std::int32_t i = 1; i <= 4; ++i) EXPECT_EQ(mapped.degreeOf(i), expected[i - 1]) << sparse;
+  }
+}
+
+TEST(VariablePositionMapTest, GradientsMoveToTheirMappedPositionsCopiedOrInPlace) {
+  for (bool sparse : {false, true}) {
+    Context context;
+    context.sparseAnalysis = sparse;
+    IndexSelection from = selectionOf(6, {2, 5});
+    IndexSelection to = selectionOf(6, {1, 2, 3, 5});
+    Value v(&context), w(&context);
+    ASSERT_TRUE(v.setKindSized(kind::gradient, 2));
+    auto& source = static_cast<GradientValue&>(*v.payload);
+    source.seedVariable(2, 7.5, 2);
+    ASSERT_TRUE(context.mapAnalysisValue(from, v, to, w));
+    ASSERT_TRUE(context.remapDerivatives(from, v, to));
+    for (const Value* mapped : {&w, &v}) {
+      ASSERT_EQ(mapped->kind, kind::gradient);
+      const auto& g = static_cast<const GradientValue&>(*mapped->payload);
+      ASSERT_EQ(g.varCount, 4);
+      EXPECT_EQ(g.value, 7.5);
+      const double expected[] = {0, 0, 0, 1};
+      for (std::int32_t i = 1; i <= 4; ++i) EXPECT_EQ(g.partial(i), expected[i - 1]) << sparse;
+    }
+    EXPECT_FALSE(context.remapDerivatives(from, v, to));  // v is over four variables now
+    EXPECT_EQ(context.errorCode, kErrorVariableIndices);
   }
 }
 

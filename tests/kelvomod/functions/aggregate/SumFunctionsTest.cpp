@@ -131,7 +131,8 @@ TEST_F(SumSkipFlagsTest, BooleansAndTextsFromCellsAreIgnored) {
 
 TEST(SumFunctionsKinds, PayloadKindsReachTheOperators) {
   test::RuntimeValues v;
-  std::vector<Value> args = test::copiedArguments(v.context, {&v.ofKind(kind::gradient), &v.number(1)});
+  std::vector<Value> args =
+      test::copiedArguments(v.context, {&v.ofKind(kind::hessian), &v.number(1)});
   EXPECT_TRUE(test::reachedUnbuiltService(fnSUM(nullptr, 2, args.data(), &v.context, 0), v.context));
   std::vector<Value> dims = test::copiedArguments(v.context, {&v.ofKind(kind::dimArray), &v.number(1)});
   EXPECT_TRUE(test::holdsError(fnSUMPRODUCT(nullptr, 2, dims.data(), &v.context), errorvalue::value));

@@ -22,6 +22,11 @@ using test::holdsNumber;
 
 namespace {
 
+// The payload kinds whose kernels are built.
+bool hasBuiltKernels(ValueKind k) {
+  return k == kind::gradient || k == kind::intervalGradient || k == kind::interval;
+}
+
 void twice(const Value& x, Value& r) { r.setNumber(2 * x.number); }
 
 const UnaryFunction kTwice{L"TWICE",
@@ -49,6 +54,14 @@ class UnaryFunctionTest : public ::testing::Test {
   Value* apply(const UnaryFunction& f, const Value& x) {
     values.context.clearError(-1);
     return applyUnary(f, x);
+  }
+
+  // The gradient kinds made to hold the value 1, inside TWICE's domain.
+  static Value& insideTheDomain(Value& v) {
+    if (v.kind == kind::gradient) static_cast<GradientValue&>(*v.payload).value = 1;
+    if (v.kind == kind::intervalGradient)
+      static_cast<IntervalGradientValue&>(*v.payload).value = Interval::fromScalar(1);
+    return v;
   }
 
   test::RuntimeValues values;
@@ -118,14 +131,15 @@ TEST_F(UnaryFunctionTest, ATextIsConvertedAndTheFunctionAppliedToItsValue) {
   EXPECT_TRUE(holdsError(apply(kTwice, values.text(L"abc")), errorvalue::value));
 }
 
-// The payload kernels other than the interval's are not built yet: every
-// such kernel records error 64 and the result is #VALUE!, never a value left
-// over in the scratch Value. An interval gets its kernel's interval.
+// The payload kernels other than those of the gradients and the interval
+// are not built yet: every such kernel records error 64 and the result is
+// #VALUE!, never a value left over in the scratch Value. A gradient, an
+// interval gradient and an interval get their kernel's result.
 TEST_F(UnaryFunctionTest, PayloadKindsGoToTheFunctionsKernel) {
   for (ValueKind k : kKernelKinds) {
     values.scratch.setNumber(99);
-    if (k == kind::interval) {
-      EXPECT_EQ(apply(kTwice, values.ofKind(k))->kind, kind::interval);
+    if (hasBuiltKernels(k)) {
+      EXPECT_EQ(apply(kTwice, insideTheDomain(values.ofKind(k)))->kind, k);
       EXPECT_EQ(values.firstError(), kNoError);
       continue;
     }
@@ -157,13 +171,13 @@ TEST_F(UnaryFunctionTest, NonSmoothFunctionsNeedThePermissionForKindsSixToSevent
   // Trial vectors are never refused; they go to the kernel.
   apply(kTwiceNonSmooth, values.ofKind(kind::trialVector));
   EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
-  // With the permission every payload kind reaches the kernel; the
-  // interval's is built.
+  // With the permission every payload kind reaches the kernel; those of
+  // the gradients and the interval are built.
   values.context.compareAnalysisKinds = true;
   for (ValueKind k = kind::trialVector; k <= kind::affineForm; ++k) {
     values.context.clearError(-1);
     apply(kTwiceNonSmooth, values.ofKind(k));
-    EXPECT_EQ(values.firstError(), k == kind::interval ? kNoError : kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), hasBuiltKernels(k) ? kNoError : kErrorNotYetSupported) << k;
   }
 }
 

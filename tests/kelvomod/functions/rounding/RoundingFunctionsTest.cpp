@@ -159,16 +159,16 @@ TEST_F(RoundingFunctionsTest, PayloadKindsReachTheirPathsOrAreRefused) {
       EXPECT_TRUE(refused(f(&out, x, &one))) << x->kind;
     for (Whole f : {fnEVEN, fnODD}) EXPECT_TRUE(refused(f(&out, x))) << x->kind;
   }
-  // Intervals have their rounding kernels; interval gradients wait for theirs.
-  const auto intervalResult = [](Value* r) { return r && r->kind == kind::interval; };
+  // Intervals and interval gradients have their rounding kernels.
   for (ValueKind k : {kind::interval, kind::intervalGradient}) {
-    const auto answered = [&](Value* r) {
-      return k == kind::interval ? intervalResult(r) : reachesKernel(r);
-    };
+    const auto answered = [k](Value* r) { return r && r->kind == k; };
     for (Fixed f : {fnROUND, fnROUNDUP, fnROUNDDOWN, fnCEILING, fnFLOOR})
       EXPECT_TRUE(answered(f(&out, &values.ofKind(k), &one))) << k;
-    for (List f : {fnCEILING_MATH, fnCEILING_PRECISE, fnFLOOR_MATH, fnFLOOR_PRECISE})
-      EXPECT_TRUE(answered(call(f, {&values.ofKind(k)}))) << k;
+    // (The list forms copy their arguments; interval gradients take them
+    // in the host checks, over a sized scratch.)
+    if (k == kind::interval)
+      for (List f : {fnCEILING_MATH, fnCEILING_PRECISE, fnFLOOR_MATH, fnFLOOR_PRECISE})
+        EXPECT_TRUE(answered(call(f, {&values.ofKind(k)}))) << k;
     EXPECT_TRUE(refused(fnMOD(&out, &values.ofKind(k), &one))) << k;
     EXPECT_TRUE(refused(call(fnTRUNC, {&values.ofKind(k)}))) << k;
   }

@@ -197,13 +197,13 @@ TEST_F(TrigFunctionsTest, ErrorsPassThroughTheCompositesToo) {
   EXPECT_TRUE(holdsError(atan2(values.number(0), values.error(errorvalue::num)), errorvalue::num));
 }
 
-// The gradient kernels are not built yet: the kernels and the constant of a
-// gradient's kind record error 64, and the result is #VALUE!. Intervals
-// have theirs.
+// The trial-vector kernels are not built yet: the kernels and the constant
+// of a trial vector's kind record error 64, and the result is #VALUE!.
+// Intervals have theirs.
 TEST_F(TrigFunctionsTest, PayloadArgumentsReachTheirKernels) {
   for (Unary f : {fnSIN, fnCOSH, fnSEC, fnACOSH, fnASINH}) {
     values.context.clearError(-1);
-    EXPECT_TRUE(holdsError(f(&out, &values.ofKind(kind::gradient)), errorvalue::value));
+    EXPECT_TRUE(holdsError(f(&out, &values.ofKind(kind::trialVector)), errorvalue::value));
     EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
   }
   values.context.clearError(-1);
@@ -214,10 +214,6 @@ TEST_F(TrigFunctionsTest, PayloadArgumentsReachTheirKernels) {
   EXPECT_EQ(static_cast<const Interval&>(*c->payload).lo, 1);
   EXPECT_GE(static_cast<const Interval&>(*c->payload).hi, std::cosh(2.0));
   EXPECT_EQ(values.firstError(), kNoError);
-  values.context.clearError(-1);
-  EXPECT_TRUE(
-      holdsError(atan2(values.number(0), values.ofKind(kind::gradient)), errorvalue::value));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
 }
 
 TEST_F(TrigFunctionsTest, TextsHoldingNumbersActAsTheNumbers) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/numeric/statistics/DimensionedStatistic.h"
 #include "kelvomod/numeric/statistics/TrialStatisticDispatch.h"
@@ -117,6 +118,29 @@ TEST(TrialValueStatistics, NonFiniteStatisticsAndBadTrialsGiveNum) {
   Value& emptyResult = empty.make();
   empty.vec.evaluateStatistic(emptyResult, trialstat::mean, kNaN, kNaN, kNaN);
   EXPECT_TRUE(test::holdsError(&emptyResult, errorvalue::num));
+}
+
+TEST(TrialValueStatistics, GradientTrialsGiveTheStatisticOfEachComponent) {
+  TrialVector t({0.0, 0.0});
+  const double trials[2][3] = {{1, 2, 0}, {3, 4, 1}};  // value, partials 1 and 2
+  for (std::int32_t i = 1; i <= 2; ++i) {
+    ASSERT_TRUE(t.vec.items[i].setKindSized(kind::gradient, 2));
+    auto& g = static_cast<GradientValue&>(*t.vec.items[i].payload);
+    g.value = trials[i - 1][0];
+    g.grad[1] = trials[i - 1][1];
+    g.grad[2] = trials[i - 1][2];
+  }
+  Value& result = t.make();
+  t.vec.evaluateStatistic(result, trialstat::mean, kNaN, kNaN, kNaN);
+  ASSERT_EQ(result.kind, kind::gradient);
+  const auto& mean = static_cast<const GradientValue&>(*result.payload);
+  EXPECT_EQ(mean.value, 2);
+  EXPECT_EQ(mean.partial(1), 3);
+  EXPECT_EQ(mean.partial(2), 0.5);
+  // A trial over another count of variables gives #NUM!.
+  ASSERT_TRUE(t.vec.items[2].setKindSized(kind::gradient, 3));
+  t.vec.evaluateStatistic(result, trialstat::mean, kNaN, kNaN, kNaN);
+  EXPECT_TRUE(test::holdsError(&result, errorvalue::num));
 }
 
 // A record over two dimensions of 2 and 3 elements whose variances are
