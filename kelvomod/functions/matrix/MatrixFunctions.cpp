@@ -1,5 +1,6 @@
 #include "kelvomod/functions/matrix/MatrixFunctions.h"
 
+#include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/Intermediate.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
@@ -9,6 +10,7 @@
 #include "kelvomod/numeric/linalg/EigenDecomposition.h"
 #include "kelvomod/numeric/linalg/LuDecomposition.h"
 #include "kelvomod/numeric/linalg/MatrixProducts.h"
+#include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -42,6 +44,15 @@ bool matrixAnalysisStep(const Value& x, const wchar_t* name) {
 }
 bool hasAnalysisStep(const Value& x) {
   return x.isAnalysisForm() || x.kind == kind::dimensionList || x.kind == kind::dependencySet;
+}
+
+// The analysis opening of MINVERSE and MUNIT (arrayShaped: an array
+// argument gives an array of its shape) and of MDETERM: the non-smooth
+// dependence (modes 19 and 20), no dimension (mode 18), the argument's
+// dependency set (mode 21). True when one of them produced the result.
+bool matrixAnalysisOpening(const Value& x, bool arrayShaped, const wchar_t* name) {
+  return (arrayShaped ? analysisArrayResult(x, true, name) : analysisNonSmooth(x, true, name)) ||
+         dependenciesEmpty(x) || unionDependenciesOfArgs(1, &x, true);
 }
 
 // The element-wise sum of a(i, k) b(k, j) over k, from the number 0; an
@@ -230,7 +241,7 @@ Value* fnMMULT(Value* /*result*/, Value* a0, Value* a1) {
 Value* fnMINVERSE(Value* /*result*/, Value* a0) {
   const Value& a = *a0;
   FunctionCall call(a);
-  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MINVERSE"));
+  if (matrixAnalysisOpening(a, true, L"MINVERSE")) return call.result();
   if (a.kind == kind::error) return call.copyOf(a);
   if (isPlainNumber(a)) return a.number == 0 ? call.error(errorvalue::num) : call.number(1 / a.number);
   if (!isSquareArray(a)) return call.error(errorvalue::value);
@@ -246,7 +257,7 @@ Value* fnMINVERSE(Value* /*result*/, Value* a0) {
 Value* fnMDETERM(Value* /*result*/, Value* a0) {
   const Value& a = *a0;
   FunctionCall call(a);
-  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MDETERM"));
+  if (matrixAnalysisOpening(a, false, L"MDETERM")) return call.result();
   if (a.kind == kind::error || isPlainNumber(a)) return call.copyOf(a);
   if (!isSquareArray(a)) return call.error(errorvalue::value);
   const std::int32_t n = a.array->rows;
@@ -290,7 +301,7 @@ Value* fnMSOLVE(Value* /*result*/, Value* a0, Value* a1) {
 Value* fnMUNIT(Value* /*result*/, Value* a0) {
   const Value& a = *a0;
   FunctionCall call(a);
-  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MUNIT"));
+  if (matrixAnalysisOpening(a, true, L"MUNIT")) return call.result();
   if (a.kind == kind::error) return call.copyOf(a);
   if (a.kind > kind::number) return call.error(errorvalue::value);
   const double k = std::trunc(a.number);
