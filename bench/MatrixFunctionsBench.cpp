@@ -11,7 +11,9 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 using namespace kelvo;
 
@@ -22,6 +24,10 @@ namespace {
 double benchElement(std::int32_t i, std::int32_t j, std::int32_t n, std::int32_t salt) {
   return ((i * 7 + j * 13 + salt) % 17) / 17.0 + (i == j ? n : 0);
 }
+
+// The best of the repetitions, as the NumPy peer reports it: the machine's
+// other work only ever adds time.
+double bestOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 struct MatrixOperands {
   explicit MatrixOperands(std::int32_t n) {
@@ -45,12 +51,22 @@ void BM_MMULT(benchmark::State& state) {
   MatrixOperands m(static_cast<std::int32_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(fnMMULT(nullptr, &m.a, &m.b)->array.get());
 }
-BENCHMARK(BM_MMULT)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MMULT)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("best", bestOf);
 
 void BM_MINVERSE(benchmark::State& state) {
   MatrixOperands m(static_cast<std::int32_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(fnMINVERSE(nullptr, &m.a)->array.get());
 }
-BENCHMARK(BM_MINVERSE)->Arg(100)->Arg(101)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MINVERSE)
+    ->Arg(100)
+    ->Arg(101)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("best", bestOf);
 
 }  // namespace
