@@ -19,7 +19,8 @@ class Value;
 Value* fnDOTPRODUCT(Value* result, std::int32_t count, Value* args, Context* context);
 // Three arguments x, c, Q; c and Q may be missing.
 Value* fnQUADPRODUCT(Value* result, std::int32_t count, Value* args, Context* context);
-// Three arguments x, y, Q; Q may be missing.
+// Three arguments x, y, Q; Q may be missing (over arrays the result is then
+// 0: no term is added).
 Value* fnQUADTERM(Value* result, std::int32_t count, Value* args, Context* context);
 
 }  // namespace kelvo
