@@ -74,5 +74,8 @@ void addDependencies(const Value& x);
 bool dependenciesOfOne(const Value& x);
 bool dependenciesOfTwo(const Value& x, const Value& y);
 bool dependenciesOfThree(const Value& x, const Value& y, const Value& z);
+// Mode 18: the scratch Value becomes an empty dimension list (a result that
+// varies over no dimension); false in the other modes.
+bool dependenciesEmpty(const Value& x);
 
 }  // namespace kelvo

@@ -100,6 +100,12 @@ bool dependenciesOfThree(const Value& x, const Value& y, const Value& z) {
   return dependenciesOf({&x, &y, &z});
 }
 
+bool dependenciesEmpty(const Value& x) {
+  if (!inDimensionMode(x)) return false;
+  Value& s = dimensionScratch(x);
+  return s.setKind(kind::dimensionList) && s.payload;
+}
+
 bool collectArgumentDependencies(std::int32_t count, const Value* args) {
   if (count <= 0 || !args || !inDimensionMode(args[0])) return false;
   Value& s = dimensionScratch(args[0]);

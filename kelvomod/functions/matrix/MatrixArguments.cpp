@@ -15,6 +15,8 @@ bool readMatrixArgument(FunctionCall& call, const Value& a, MatrixElements accep
                         const DoubleMatrixOwner& m, ErrorValueCode noMemory) {
   const std::int32_t rows = a.array->rows;
   const std::int32_t columns = a.array->columns;
+  // One pass checks and copies; the elements are checked even when there is
+  // no matrix to copy them to.
   for (std::int32_t i = 0; i < rows; ++i)
     for (std::int32_t j = 0; j < columns; ++j) {
       const Value& e = a.array->at(i, j);
@@ -29,14 +31,13 @@ bool readMatrixArgument(FunctionCall& call, const Value& a, MatrixElements accep
         call.error(errorvalue::value);
         return false;
       }
+      if (m) m[i + 1][j + 1] = e.number;
     }
   if (!m) {
     if (noMemory == errorvalue::value) call.recordError(kErrorNotEnoughMemory);
     call.error(noMemory);
     return false;
   }
-  for (std::int32_t i = 0; i < rows; ++i)
-    for (std::int32_t j = 0; j < columns; ++j) m[i + 1][j + 1] = a.array->at(i, j).number;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "kelvomod/functions/matrix/MatrixFunctions.h"
 
+#include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/Intermediate.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
@@ -9,6 +10,7 @@
 #include "kelvomod/numeric/linalg/EigenDecomposition.h"
 #include "kelvomod/numeric/linalg/LuDecomposition.h"
 #include "kelvomod/numeric/linalg/MatrixProducts.h"
+#include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -44,6 +47,15 @@ bool hasAnalysisStep(const Value& x) {
   return x.isAnalysisForm() || x.kind == kind::dimensionList || x.kind == kind::dependencySet;
 }
 
+// The analysis opening of MINVERSE and MUNIT (arrayShaped: an array
+// argument gives an array of its shape) and of MDETERM: the non-smooth
+// dependence (modes 19 and 20), no dimension (mode 18), the argument's
+// dependency set (mode 21). True when one of them produced the result.
+bool matrixAnalysisOpening(const Value& x, bool arrayShaped, const wchar_t* name) {
+  return (arrayShaped ? analysisArrayResult(x, true, name) : analysisNonSmooth(x, true, name)) ||
+         dependenciesEmpty(x) || unionDependenciesOfArgs(1, &x, true);
+}
+
 // The element-wise sum of a(i, k) b(k, j) over k, from the number 0; an
 // empty term ends it with #VALUE!.
 void elementProduct(Context* context, const Value& a, std::int32_t i, const Value& b, std::int32_t j,
@@ -63,30 +75,33 @@ void elementProduct(Context* context, const Value& a, std::int32_t i, const Valu
   out.assign(sum);
 }
 
-bool allPlainNumbers(const Value& a) {
+// The numbers of an array copied row by row into a contiguous block; false
+// at the first element that is not an integer or a number.
+bool copyPlainNumbers(const Value& a, double* block) {
   for (std::int32_t i = 0; i < a.array->rows; ++i)
-    for (std::int32_t j = 0; j < a.array->columns; ++j)
-      if (!isPlainNumber(a.array->at(i, j))) return false;
+    for (std::int32_t j = 0; j < a.array->columns; ++j) {
+      const Value& e = a.array->at(i, j);
+      if (!isPlainNumber(e)) return false;
+      *block++ = e.number;
+    }
   return true;
 }
 
-// The library product of two all-number arrays into out; false when a
-// buffer cannot be had or the library refuses.
+// The library product of two arrays into out; false when an element is
+// not an integer or a number, a buffer cannot be had or the library
+// refuses.
 bool libraryProduct(const Value& a, const Value& b, Value& out) {
   const std::int32_t m = a.array->rows, k = a.array->columns, n = b.array->columns;
-  std::vector<double> x, y, z;
+  std::unique_ptr<double[]> x, y, z;
   try {
-    x.resize(static_cast<std::size_t>(m) * k);
-    y.resize(static_cast<std::size_t>(k) * n);
-    z.resize(static_cast<std::size_t>(m) * n);
+    x = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(m) * k);
+    y = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(k) * n);
+    z = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(m) * n);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  for (std::int32_t i = 0; i < m; ++i)
-    for (std::int32_t c = 0; c < k; ++c) x[static_cast<std::size_t>(i) * k + c] = a.array->at(i, c).number;
-  for (std::int32_t r = 0; r < k; ++r)
-    for (std::int32_t j = 0; j < n; ++j) y[static_cast<std::size_t>(r) * n + j] = b.array->at(r, j).number;
-  if (!matMultiplyContiguous(m, n, k, x.data(), y.data(), z.data())) return false;
+  if (!copyPlainNumbers(a, x.get()) || !copyPlainNumbers(b, y.get())) return false;
+  if (!matMultiplyContiguous(m, n, k, x.get(), y.get(), z.get())) return false;
   if (!out.makeArray(m, n)) return false;
   for (std::int32_t i = 0; i < m; ++i)
     for (std::int32_t j = 0; j < n; ++j) {
@@ -154,11 +169,11 @@ Value* eigenResult(FunctionCall& call, const Value& a, bool vectors) {
   if (vectors && !v) return call.error(errorvalue::na);
   if (!eigenDecompose(n, m.get(), re.data(), im.data(), vectors ? v.get() : nullptr, false))
     return call.error(errorvalue::value);
-  Value out(call.context);
   if (vectors) {
-    writeNumberArray(out, v.get(), n, n);
-    return call.copyOf(out);
+    writeNumberArray(call.scratch, v.get(), n, n);
+    return call.result();
   }
+  Value out(call.context);
   if (!out.makeArray(1, n)) return call.error(errorvalue::value);
   for (std::int32_t j = 0; j < n; ++j) {
     Value& e = out.array->at(0, j);
@@ -214,15 +229,17 @@ Value* fnMMULT(Value* /*result*/, Value* a0, Value* a1) {
   if (a.array->columns != b.array->rows) return call.error(errorvalue::value);
   const std::int32_t rows = a.array->rows, columns = b.array->columns;
   if (!arrayResultFits(call, rows, columns)) return call.result();
-  Value out(call.context);
+  // The library product goes straight into the scratch Value, whose array
+  // buffer is reused from call to call (it is never 1 x 1: a's columns are
+  // counted in 16 bits). The element-wise sums call the operators, which
+  // write the scratch Value, so they are built aside.
   const double work = static_cast<double>(rows) * columns * b.array->rows;
-  const bool library = work > kLibraryProductThreshold && allPlainNumbers(a) && allPlainNumbers(b) &&
-                       libraryProduct(a, b, out);
-  if (!library) {
-    if (!out.makeArray(rows, columns)) return call.error(errorvalue::value);
-    for (std::int32_t i = 0; i < rows; ++i)
-      for (std::int32_t j = 0; j < columns; ++j) elementProduct(call.context, a, i, b, j, out.array->at(i, j));
-  }
+  if (work > kLibraryProductThreshold && libraryProduct(a, b, call.scratch)) return call.result();
+  Value out(call.context);
+  if (!out.makeArray(rows, columns)) return call.error(errorvalue::value);
+  for (std::int32_t i = 0; i < rows; ++i)
+    for (std::int32_t j = 0; j < columns; ++j)
+      elementProduct(call.context, a, i, b, j, out.array->at(i, j));
   if (rows == 1 && columns == 1) return call.copyOf(out.array->at(0, 0));
   return call.copyOf(out);
 }
@@ -230,7 +247,7 @@ Value* fnMMULT(Value* /*result*/, Value* a0, Value* a1) {
 Value* fnMINVERSE(Value* /*result*/, Value* a0) {
   const Value& a = *a0;
   FunctionCall call(a);
-  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MINVERSE"));
+  if (matrixAnalysisOpening(a, true, L"MINVERSE")) return call.result();
   if (a.kind == kind::error) return call.copyOf(a);
   if (isPlainNumber(a)) return a.number == 0 ? call.error(errorvalue::num) : call.number(1 / a.number);
   if (!isSquareArray(a)) return call.error(errorvalue::value);
@@ -238,15 +255,14 @@ Value* fnMINVERSE(Value* /*result*/, Value* a0) {
   DoubleMatrixOwner m(n, n);
   if (!readMatrixArgument(call, a, MatrixElements::plainNumbers, m, errorvalue::value)) return call.result();
   if (!luInverse(n, m.get(), false)) return call.error(errorvalue::num);
-  Value out(call.context);
-  writeNumberArray(out, m.get(), n, n);
-  return call.copyOf(out);
+  writeNumberArray(call.scratch, m.get(), n, n);
+  return call.result();
 }
 
 Value* fnMDETERM(Value* /*result*/, Value* a0) {
   const Value& a = *a0;
   FunctionCall call(a);
-  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MDETERM"));
+  if (matrixAnalysisOpening(a, false, L"MDETERM")) return call.result();
   if (a.kind == kind::error || isPlainNumber(a)) return call.copyOf(a);
   if (!isSquareArray(a)) return call.error(errorvalue::value);
   const std::int32_t n = a.array->rows;
@@ -282,15 +298,14 @@ Value* fnMSOLVE(Value* /*result*/, Value* a0, Value* a1) {
     solution[i + 1] = b.array->rows == 1 ? rhs[1][i + 1] : rhs[i + 1][1];
   if (!luSolve(m.get(), n, solution.data(), false)) return call.error(errorvalue::value);
   for (std::int32_t i = 1; i <= n; ++i) x[i][1] = solution[i];
-  Value out(call.context);
-  writeNumberArray(out, x.get(), n, 1);
-  return call.copyOf(out);
+  writeNumberArray(call.scratch, x.get(), n, 1);
+  return call.result();
 }
 
 Value* fnMUNIT(Value* /*result*/, Value* a0) {
   const Value& a = *a0;
   FunctionCall call(a);
-  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MUNIT"));
+  if (matrixAnalysisOpening(a, true, L"MUNIT")) return call.result();
   if (a.kind == kind::error) return call.copyOf(a);
   if (a.kind > kind::number) return call.error(errorvalue::value);
   const double k = std::trunc(a.number);

@@ -44,7 +44,10 @@ class Block {
 };
 
 // The LU factorisation (dgetrf) of a copy of m, for the determinant, inverse
-// and solve workers; false when the copy cannot be made or dgetrf fails.
+// and solve workers; false when the copy cannot be made or dgetrf fails. The
+// row-major copy is handed over as the column-major transpose, which the
+// library works on without transposing: det(A') = det(A), inv(A') read back
+// row by row is inv(A), and A x = b is solved as (A')' x = b.
 struct LuFactors {
   LuFactors(int n, double** m, bool zeroBased) : a(n, n) {
     if (n < 1 || !a.ok()) return;
@@ -54,7 +57,7 @@ struct LuFactors {
       return;
     }
     a.readFrom(m, zeroBased);
-    ok = LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, a.data(), n, pivots.data()) == 0;
+    ok = LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, a.data(), n, pivots.data()) == 0;
   }
   Block a;
   std::vector<lapack_int> pivots;
@@ -78,7 +81,8 @@ bool luDeterminantLapack(int n, double** m, double& determinant, bool zeroBased)
 
 bool luInverseLapack(int n, double** m, bool zeroBased) {
   LuFactors lu(n, m, zeroBased);
-  if (!lu.ok || LAPACKE_dgetri(LAPACK_ROW_MAJOR, n, lu.a.data(), n, lu.pivots.data()) != 0) return false;
+  if (!lu.ok || LAPACKE_dgetri(LAPACK_COL_MAJOR, n, lu.a.data(), n, lu.pivots.data()) != 0)
+    return false;
   lu.a.writeTo(m, zeroBased);
   return true;
 }
@@ -87,7 +91,9 @@ bool luSolveLapack(int n, double** m, double* b, bool zeroBased) {
   LuFactors lu(n, m, zeroBased);
   if (!lu.ok) return false;
   std::vector<double> rhs(b + indexOffset(zeroBased), b + indexOffset(zeroBased) + n);
-  if (LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, 1, lu.a.data(), n, lu.pivots.data(), rhs.data(), 1) != 0) return false;
+  if (LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, 1, lu.a.data(), n, lu.pivots.data(), rhs.data(),
+                     n) != 0)
+    return false;
   for (int i = 0; i < n; ++i) b[i + indexOffset(zeroBased)] = rhs[i];
   return true;
 }

@@ -1,66 +1,26 @@
 #include "kelvomod/functions/matrix/MatrixFunctions.h"
 
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/FormulaHarness.h"
 #include "support/FunctionResults.h"
+#include "support/MatrixResults.h"
+#include "support/RuntimeValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cwchar>
-#include <string>
-#include <variant>
+#include <memory>
 #include <vector>
 
 using namespace kelvo;
+using test::expectMatrixResults;
 using test::holdsError;
 
 namespace {
-
-std::string matrixFormulaText(const wchar_t* s) { return std::string(s, s + std::wcslen(s)); }
-
-// An expected element: a number, a text, or an error code.
-using MatrixElement = std::variant<double, const wchar_t*, ErrorValueCode>;
-
-struct MatrixCase {
-  const wchar_t* formula;
-  std::int32_t rows;  // 0 for a scalar result
-  std::int32_t columns;
-  std::vector<MatrixElement> elements;
-};
-
-void expectElement(const Value& v, const MatrixElement& want, const std::string& where) {
-  if (const double* x = std::get_if<double>(&want)) {
-    ASSERT_TRUE(v.kind == kind::number || v.kind == kind::integer) << test::describe(v) << where;
-    EXPECT_NEAR(v.number, *x, 1e-12 * (1 + std::fabs(*x))) << where;
-  } else if (const wchar_t* const* t = std::get_if<const wchar_t*>(&want)) {
-    ASSERT_EQ(v.kind, kind::text) << test::describe(v) << where;
-    EXPECT_TRUE(v.text == *t) << test::describe(v) << where;
-  } else {
-    EXPECT_TRUE(holdsError(&v, std::get<ErrorValueCode>(want))) << where;
-  }
-}
-
-void expectMatrixResults(std::initializer_list<MatrixCase> cases) {
-  for (const MatrixCase& c : cases) {
-    FormulaEvaluation f(c.formula);
-    const std::string where = " for " + matrixFormulaText(c.formula);
-    ASSERT_TRUE(f.compiled()) << where;
-    const Value& v = f.value();
-    if (c.rows == 0) {
-      expectElement(v, c.elements.front(), where);
-      continue;
-    }
-    ASSERT_EQ(v.kind, kind::array) << test::describe(v) << where;
-    ASSERT_EQ(v.array->rows, c.rows) << where;
-    ASSERT_EQ(v.array->columns, c.columns) << where;
-    for (std::int32_t i = 0; i < c.rows * c.columns; ++i)
-      expectElement(v.array->at(i / c.columns, i % c.columns), c.elements[static_cast<std::size_t>(i)],
-                    where + " element " + std::to_string(i));
-  }
-}
 
 constexpr ErrorValueCode kValue = errorvalue::value;
 constexpr ErrorValueCode kNum = errorvalue::num;
@@ -165,6 +125,55 @@ TEST(MatrixFunctions, LargeProductWithAndWithoutText) {
   ASSERT_EQ(r->kind, kind::array);
   EXPECT_EQ(r->array->at(3, 0).kind, kind::error);
   EXPECT_EQ(r->array->at(2, 1).number, expected(2, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The degree classes of a degree map, variable 1 first.
+std::vector<std::int32_t> matrixDegreeClasses(const Value& v) {
+  if (v.kind != kind::degreeMap) return {};
+  const auto& map = static_cast<const DegreeMapValue&>(*v.payload);
+  std::vector<std::int32_t> out;
+  for (std::int32_t i = 1; i <= map.count; ++i) out.push_back(map.degreeOf(i));
+  return out;
+}
+
+// In the degree analysis an inverse or unit matrix of a dependent array is
+// an array of its shape whose every element depends non-smoothly on all
+// the array's variables; a determinant is one such dependence. In the
+// dimension analysis they vary over no dimension.
+TEST(MatrixFunctions, AnalysisOpeningsOfInverseDeterminantAndUnit) {
+  test::RuntimeValues rt;
+  rt.context.evalMode = kind::degreeMap;
+  rt.context.formulaTable = std::make_unique<FormulaTable>(&rt.context);
+  Value& a = rt.make();
+  ASSERT_TRUE(a.makeArray(2, 2));
+  for (std::int32_t i = 0; i < 4; ++i) a.array->at(i / 2, i % 2).setNumber(i + 1);
+  Value& dependent = a.array->at(0, 1);
+  ASSERT_TRUE(dependent.setKindSized(kind::degreeMap, 2));
+  static_cast<DegreeMapValue&>(*dependent.payload).setDegree(1, 1);
+
+  for (Value* (*f)(Value*, Value*) : {fnMINVERSE, fnMUNIT}) {
+    const Value* r = f(nullptr, &a);
+    ASSERT_EQ(r->kind, kind::array) << test::describe(*r);
+    ASSERT_EQ(r->array->rows, 2);
+    ASSERT_EQ(r->array->columns, 2);
+    for (std::int32_t i = 0; i < 4; ++i)
+      EXPECT_EQ(matrixDegreeClasses(r->array->at(i / 2, i % 2)), (std::vector<std::int32_t>{5, 0}))
+          << i;
+  }
+  EXPECT_EQ(matrixDegreeClasses(*fnMDETERM(nullptr, &a)), (std::vector<std::int32_t>{5, 0}));
+  // Without a dependent part the matrix is worked on as usual.
+  dependent.setNumber(2);
+  EXPECT_EQ(fnMDETERM(nullptr, &a)->number, -2);
+
+  rt.context.evalMode = kind::dimensionList;
+  for (Value* (*f)(Value*, Value*) : {fnMINVERSE, fnMDETERM, fnMUNIT}) {
+    const Value* r = f(nullptr, &a);
+    EXPECT_EQ(r->kind, kind::dimensionList);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 #include <numbers>
 
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
@@ -20,6 +21,49 @@ TEST(LapackWorkersTest, RowSwappedIdentityHasDeterminantMinusOneInBothBases) {
     double d = 0;
     EXPECT_TRUE(luDeterminantLapack(3, m.get(), d, zeroBased));
     EXPECT_DOUBLE_EQ(d, -1.0);
+  }
+}
+
+// A matrix that is not symmetric, so that working on its transpose by
+// mistake shows: the inverse times the matrix is the identity, the solution
+// satisfies the system, the determinant is 25. Two equal rows make all three
+// fail, leaving the inputs as they were.
+TEST(LapackWorkersTest, InverseSolveAndDeterminantOfAnUnsymmetricMatrix) {
+  const std::vector<std::vector<double>> a = {{2, 1, 0}, {0, 3, 1}, {1, 0, 4}};
+  const double given[3][3] = {{2, 1, 0}, {0, 3, 1}, {1, 0, 4}};
+  for (bool zeroBased : {false, true}) {
+    const int o = zeroBased ? 0 : 1;
+    DoubleMatrixOwner m(3, 3);
+    fill(m, a, zeroBased);
+    double d = 0;
+    EXPECT_TRUE(luDeterminantLapack(3, m.get(), d, zeroBased));
+    EXPECT_NEAR(d, 25.0, 1e-13);
+    ASSERT_TRUE(luInverseLapack(3, m.get(), zeroBased));
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double s = 0;
+        for (int k = 0; k < 3; ++k) s += given[i][k] * m[k + o][j + o];
+        EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-14) << i << ' ' << j;
+      }
+    fill(m, a, zeroBased);
+    double b[4] = {1, 2, 3, 4};
+    const double rhs[3] = {b[o], b[o + 1], b[o + 2]};
+    ASSERT_TRUE(luSolveLapack(3, m.get(), b, zeroBased));
+    for (int i = 0; i < 3; ++i) {
+      double s = 0;
+      for (int k = 0; k < 3; ++k) s += given[i][k] * b[k + o];
+      EXPECT_NEAR(s, rhs[i], 1e-14) << i;
+    }
+
+    fill(m, {{1, 2, 3}, {1, 2, 3}, {0, 1, 5}}, zeroBased);
+    double unchanged[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(luDeterminantLapack(3, m.get(), d, zeroBased));
+    EXPECT_EQ(d, 0.0);
+    EXPECT_FALSE(luInverseLapack(3, m.get(), zeroBased));
+    EXPECT_FALSE(luSolveLapack(3, m.get(), unchanged, zeroBased));
+    EXPECT_EQ(m[o][o + 2], 3.0);
+    EXPECT_EQ(m[o + 2][o + 2], 5.0);
+    EXPECT_EQ(unchanged[o + 1], o + 2.0);
   }
 }
 

@@ -1,0 +1,72 @@
+// MMULT of two 500 x 500 number arrays and MINVERSE of a 500 x 500 number
+// array through the worksheet entries, Value arrays in and out (the
+// library paths: the product is past 10^6 multiply-adds, the inverse past
+// 100 rows); MINVERSE also at 100 rows (the toolkit's own LU) and 101 rows
+// (LAPACK). bench/compare-matrix-functions-with-numpy times NumPy's a @ b
+// and numpy.linalg.inv on the same numbers; run both with
+// OPENBLAS_NUM_THREADS=1.
+#include "kelvomod/functions/matrix/MatrixFunctions.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+using namespace kelvo;
+
+namespace {
+
+// Element (i, j) of the benchmark matrices, diagonally dominant so that
+// the inverse is well conditioned; the NumPy peer builds the same.
+double benchElement(std::int32_t i, std::int32_t j, std::int32_t n, std::int32_t salt) {
+  return ((i * 7 + j * 13 + salt) % 17) / 17.0 + (i == j ? n : 0);
+}
+
+// The best of the repetitions, as the NumPy peer reports it: the machine's
+// other work only ever adds time.
+double bestOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+struct MatrixOperands {
+  explicit MatrixOperands(std::int32_t n) {
+    context.scratchValue = &scratch;
+    for (std::int32_t salt : {0, 1}) {
+      Value& v = salt == 0 ? a : b;
+      v.setContext(&context);
+      v.makeArray(n, n);
+      for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+          v.array->at(i, j).setNumber(benchElement(i, j, n, salt));
+    }
+  }
+  ~MatrixOperands() { context.scratchValue = nullptr; }
+  Context context;
+  Value scratch{&context};
+  Value a, b;
+};
+
+void BM_MMULT(benchmark::State& state) {
+  MatrixOperands m(static_cast<std::int32_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(fnMMULT(nullptr, &m.a, &m.b)->array.get());
+}
+BENCHMARK(BM_MMULT)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("best", bestOf);
+
+void BM_MINVERSE(benchmark::State& state) {
+  MatrixOperands m(static_cast<std::int32_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(fnMINVERSE(nullptr, &m.a)->array.get());
+}
+BENCHMARK(BM_MINVERSE)
+    ->Arg(100)
+    ->Arg(101)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("best", bestOf);
+
+}  // namespace
