@@ -42,3 +42,6 @@
 #include "kelvomod/functions/financial/DollarFractionFunctions.h"
 #include "kelvomod/functions/financial/YieldFunctions.h"
 #include "kelvomod/functions/financial/RateFunction.h"
+#include "kelvomod/functions/financial/AnnuityFunctions.h"
+#include "kelvomod/functions/financial/CumulativeAnnuity.h"
+#include "kelvomod/functions/financial/RateConversions.h"
