@@ -45,3 +45,5 @@
 #include "kelvomod/functions/financial/AnnuityFunctions.h"
 #include "kelvomod/functions/financial/CumulativeAnnuity.h"
 #include "kelvomod/functions/financial/RateConversions.h"
+#include "kelvomod/functions/financial/CashFlowFunctions.h"
+#include "kelvomod/functions/financial/InternalRateFunctions.h"

@@ -1,0 +1,143 @@
+#include "kelvomod/functions/financial/InternalRateFunctions.h"
+
+#include "kelvomod/functions/arguments/NumberCollectors.h"
+#include "kelvomod/functions/financial/SecurityArguments.h"
+#include "kelvomod/numeric/solvers/EnclosingRoot.h"
+#include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/runtime/Value.h"
+
+#include <cmath>
+
+namespace kelvo {
+namespace {
+
+// The year index of a serial (0 is 1900) and the serial its year starts at.
+constexpr double kAverageYearDays = 365.25172413793103;
+
+double yearIndex(double serial) { return std::floor(serial / kAverageYearDays); }
+double yearStart(double index) { return std::floor(index * kAverageYearDays); }
+
+bool multipleOf(double x, double m) { return std::fmod(x, m) == 0; }
+
+// Leap years of the 1900 system by index; index 0, 1900 itself, counts.
+bool leapIndex(double y) {
+  return multipleOf(y, 4) && !(multipleOf(y, 100) && y > 0 && !multipleOf(y + 1900, 400));
+}
+
+// The average year length between the first date d0 and the date di: 365
+// plus the 29 Februaries between them spread over the years. In one year
+// its 29 February is counted once.
+double averageYearLength(double d0, double di) {
+  const double y0 = yearIndex(d0), yi = yearIndex(di);
+  const bool beforeLeapDay = leapIndex(y0) && d0 - yearStart(y0) <= 60;
+  const bool afterLeapDay = leapIndex(yi) && di - yearStart(yi) >= 60;
+  if (yi == y0) return 365 + (beforeLeapDay || afterLeapDay ? 1 : 0);
+  const double next = y0 + 4 - std::fmod(y0, 4);
+  const double last = multipleOf(yi, 4) ? yi - 4 : yi - std::fmod(yi, 4);
+  double leapYears = 0, skippedCenturies = 0;
+  if (next <= last) {
+    leapYears = (last - next) / 4 + 1;
+    double century = std::floor(next / 100) * 100;
+    if (century < next) century += 100;
+    for (; century <= last; century += 100)
+      if (century > 0 && !multipleOf(century + 1900, 400)) ++skippedCenturies;
+  }
+  const double extra =
+      (beforeLeapDay ? 1 : 0) + (afterLeapDay ? 1 : 0) + leapYears - skippedCenturies;
+  return 365 + extra / (yi - y0);
+}
+
+// The solver of both functions: 0 when the flows sum to 0, else the root in
+// a bracket widened from guess ± 0.1, then from guess ± 0.01.
+double solveCashFlowRate(std::int32_t n, const double* flows, const double* dates,
+                         std::int32_t periodic, double guess) {
+  if (cashFlowValue(0, n, flows, dates, periodic) == 0) return 0;
+  for (double half : {0.1, 0.01}) {
+    double lo = guess - half, hi = guess + half;
+    if (expandRootBracket(lo, hi, cashFlowValue, n, flows, dates, periodic))
+      return solveEnclosingRoot(lo, hi, cashFlowValue, n, flows, dates, periodic);
+  }
+  return kNoInternalRate;
+}
+
+bool hasSignChange(const NumberList& flows, bool zeroCountsNegative) {
+  bool negative = false, positive = false;
+  for (std::size_t i = 1; i < flows.size(); ++i) {
+    negative = negative || flows[i] < 0 || (zeroCountsNegative && flows[i] == 0);
+    positive = positive || flows[i] >= 0;
+  }
+  return negative && positive;
+}
+
+// The guess argument at i, 0.1 when absent (and, with missingIsAbsent, when
+// it is a missing argument); false (#VALUE!) for a kind above the plain
+// numbers.
+bool readGuess(std::int32_t count, const Value* args, std::int32_t i, bool missingIsAbsent,
+               double& guess) {
+  guess = 0.1;
+  if (i >= count || (missingIsAbsent && args[i].kind == kind::missing)) return true;
+  if (args[i].kind > kind::number) return false;
+  guess = args[i].kind <= kind::missing ? 0.0 : args[i].number;
+  return true;
+}
+
+}  // namespace
+
+double cashFlowValue(double x, std::int32_t n, const double* flows, const double* dates,
+                     std::int32_t periodic) {
+  const double l = log1pSafe(x);
+  if (periodic) {
+    double sum = 0;
+    for (std::int32_t i = 0; i < n; ++i) sum += flows[i] * std::exp(-i * l);
+    return sum;
+  }
+  double sum = flows[0];
+  for (std::int32_t i = 1; i < n; ++i)
+    sum += flows[i] * std::exp((dates[0] - dates[i]) * l / averageYearLength(dates[0], dates[i]));
+  return sum;
+}
+
+double irrSolve(std::int32_t n, const double* flows, double guess) {
+  return solveCashFlowRate(n, flows, nullptr, 1, guess);
+}
+
+double xirrSolve(std::int32_t n, const double* flows, const double* dates, double guess) {
+  return solveCashFlowRate(n, flows, dates, 0, guess);
+}
+
+Value* fnIRR(Value* /*result*/, std::int32_t count, Value* args, Context* context) {
+  FunctionCall call(context);
+  if (Value* opened = openPlainFinancial(call, count, args, L"IRR")) return opened;
+  if (args[0].kind != kind::array) return call.error(errorvalue::num);
+  double guess = 0.1;
+  if (!readGuess(count, args, 1, true, guess)) return call.error(errorvalue::value);
+  NumberList flows;
+  const Value* status = collectNumbers(args[0], 0, flows, context, false, 0);
+  if (status->kind == kind::error) return call.copyOf(*status);
+  if (!hasSignChange(flows, true)) return call.error(errorvalue::num);
+  const double rate = irrSolve(numberCount(flows), flows.data() + 1, guess);
+  if (!std::isfinite(rate) || std::fabs(rate) > 1.7e308) return call.error(errorvalue::num);
+  return call.number(rate);
+}
+
+Value* fnXIRR(Value* /*result*/, std::int32_t count, Value* args, Context* context) {
+  FunctionCall call(context);
+  if (Value* opened = openPlainFinancial(call, count, args, L"XIRR")) return opened;
+  if (args[0].kind != kind::array || args[1].kind != kind::array)
+    return call.error(errorvalue::num);
+  double guess = 0.1;
+  if (!readGuess(count, args, 2, false, guess)) return call.error(errorvalue::value);
+  NumberList flows, dates;
+  const Value* status = collectNumbers(args[0], 1, flows, context, false, 0);
+  if (status->kind == kind::error) return call.copyOf(*status);
+  status = collectNumbers(args[1], 1, dates, context, false, 0);
+  if (status->kind == kind::error) return call.copyOf(*status);
+  const std::int32_t n = numberCount(flows);
+  if (n != numberCount(dates) || n < 2 || !hasSignChange(flows, false))
+    return call.error(errorvalue::num);
+  const double rate = xirrSolve(n, flows.data() + 1, dates.data() + 1, guess);
+  if (!std::isfinite(rate) || rate == kNoInternalRate) return call.error(errorvalue::num);
+  return call.number(rate);
+}
+
+}  // namespace kelvo
