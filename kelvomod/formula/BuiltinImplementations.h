@@ -47,3 +47,5 @@
 #include "kelvomod/functions/financial/RateConversions.h"
 #include "kelvomod/functions/financial/CashFlowFunctions.h"
 #include "kelvomod/functions/financial/InternalRateFunctions.h"
+#include "kelvomod/functions/financial/DepreciationFunctions.h"
+#include "kelvomod/functions/financial/AmortizationFunctions.h"
