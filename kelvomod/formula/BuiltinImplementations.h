@@ -49,3 +49,6 @@
 #include "kelvomod/functions/financial/InternalRateFunctions.h"
 #include "kelvomod/functions/financial/DepreciationFunctions.h"
 #include "kelvomod/functions/financial/AmortizationFunctions.h"
+#include "kelvomod/functions/financial/BondFunctions.h"
+#include "kelvomod/functions/financial/DiscountSecurities.h"
+#include "kelvomod/functions/financial/TreasuryBills.h"
