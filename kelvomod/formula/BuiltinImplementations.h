@@ -52,3 +52,4 @@
 #include "kelvomod/functions/financial/BondFunctions.h"
 #include "kelvomod/functions/financial/DiscountSecurities.h"
 #include "kelvomod/functions/financial/TreasuryBills.h"
+#include "kelvomod/functions/financial/OddPeriodFunctions.h"
