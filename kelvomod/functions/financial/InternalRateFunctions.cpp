@@ -7,6 +7,7 @@
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>
+#include <vector>
 
 namespace kelvo {
 namespace {
@@ -47,15 +48,34 @@ double averageYearLength(double d0, double di) {
   return 365 + extra / (yi - y0);
 }
 
-// The solver of both functions: 0 when the flows sum to 0, else the root in
-// a bracket widened from guess ± 0.1, then from guess ± 0.01.
-double solveCashFlowRate(std::int32_t n, const double* flows, const double* dates,
-                         std::int32_t periodic, double guess) {
-  if (cashFlowValue(0, n, flows, dates, periodic) == 0) return 0;
+// The years from the first date to each date, in average years between
+// the two.
+std::vector<double> yearsFromFirstDate(std::int32_t n, const double* dates) {
+  std::vector<double> years(static_cast<std::size_t>(n), 0.0);
+  for (std::int32_t i = 1; i < n; ++i)
+    years[i] = (dates[i] - dates[0]) / averageYearLength(dates[0], dates[i]);
+  return years;
+}
+
+// The present value at x of flows due after the given years.
+double valueOverYears(double x, std::int32_t n, const double* flows, const double* years,
+                      std::int32_t /*unused*/) {
+  const double l = log1pSafe(x);
+  double sum = flows[0];
+  for (std::int32_t i = 1; i < n; ++i) sum += flows[i] * std::exp(-years[i] * l);
+  return sum;
+}
+
+// The solver of both functions over an objective: 0 when the flows sum to
+// 0, else the root in a bracket widened from guess ± 0.1, then from
+// guess ± 0.01.
+double solveCashFlowRate(PlainObjective f, std::int32_t n, const double* flows, const double* times,
+                         std::int32_t flag, double guess) {
+  if (f(0, n, flows, times, flag) == 0) return 0;
   for (double half : {0.1, 0.01}) {
     double lo = guess - half, hi = guess + half;
-    if (expandRootBracket(lo, hi, cashFlowValue, n, flows, dates, periodic))
-      return solveEnclosingRoot(lo, hi, cashFlowValue, n, flows, dates, periodic);
+    if (expandRootBracket(lo, hi, f, n, flows, times, flag))
+      return solveEnclosingRoot(lo, hi, f, n, flows, times, flag);
   }
   return kNoInternalRate;
 }
@@ -85,24 +105,22 @@ bool readGuess(std::int32_t count, const Value* args, std::int32_t i, bool missi
 
 double cashFlowValue(double x, std::int32_t n, const double* flows, const double* dates,
                      std::int32_t periodic) {
-  const double l = log1pSafe(x);
   if (periodic) {
+    const double l = log1pSafe(x);
     double sum = 0;
     for (std::int32_t i = 0; i < n; ++i) sum += flows[i] * std::exp(-i * l);
     return sum;
   }
-  double sum = flows[0];
-  for (std::int32_t i = 1; i < n; ++i)
-    sum += flows[i] * std::exp((dates[0] - dates[i]) * l / averageYearLength(dates[0], dates[i]));
-  return sum;
+  return valueOverYears(x, n, flows, yearsFromFirstDate(n, dates).data(), 0);
 }
 
 double irrSolve(std::int32_t n, const double* flows, double guess) {
-  return solveCashFlowRate(n, flows, nullptr, 1, guess);
+  return solveCashFlowRate(cashFlowValue, n, flows, nullptr, 1, guess);
 }
 
+// The years of the dates are counted once, not at every trial rate.
 double xirrSolve(std::int32_t n, const double* flows, const double* dates, double guess) {
-  return solveCashFlowRate(n, flows, dates, 0, guess);
+  return solveCashFlowRate(valueOverYears, n, flows, yearsFromFirstDate(n, dates).data(), 0, guess);
 }
 
 Value* fnIRR(Value* /*result*/, std::int32_t count, Value* args, Context* context) {
