@@ -1,11 +1,13 @@
 #include "kelvomod/functions/financial/InternalRateFunctions.h"
 
 #include "kelvomod/functions/arguments/NumberCollectors.h"
+#include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/financial/SecurityArguments.h"
 #include "kelvomod/numeric/solvers/EnclosingRoot.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/runtime/Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -151,7 +153,9 @@ Value* fnXIRR(Value* /*result*/, std::int32_t count, Value* args, Context* conte
   status = collectNumbers(args[1], 1, dates, context, false, 0);
   if (status->kind == kind::error) return call.copyOf(*status);
   const std::int32_t n = numberCount(flows);
-  if (n != numberCount(dates) || n < 2 || !hasSignChange(flows, false))
+  const bool datesInRange = std::all_of(dates.begin() + 1, dates.end(),
+                                        [](double d) { return d >= 0 && d <= kLastSerial; });
+  if (n != numberCount(dates) || n < 2 || !hasSignChange(flows, false) || !datesInRange)
     return call.error(errorvalue::num);
   const double rate = xirrSolve(n, flows.data() + 1, dates.data() + 1, guess);
   if (!std::isfinite(rate) || rate == kNoInternalRate) return call.error(errorvalue::num);

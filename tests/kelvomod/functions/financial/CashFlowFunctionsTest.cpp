@@ -70,6 +70,8 @@ TEST(CashFlowFunctionsTest, InternalRatesMeetTheirReferences) {
       {L"XIRR({100,110},{43831,44196})", err(errorvalue::num)},
       {L"XIRR({-100,110},{43831})", err(errorvalue::num)},
       {L"XIRR({-100,110},{43831,TRUE})", err(errorvalue::value)},
+      {L"XIRR({-100,110},{-1,365})", err(errorvalue::num)},
+      {L"XIRR({-100,110},{0,2958466})", err(errorvalue::num)},
   };
   for (const auto& c : cases) EXPECT_TRUE(test::evaluatesTo(c));
 }
