@@ -27,6 +27,7 @@
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/ReferenceText.h"
+#include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
@@ -488,6 +489,10 @@ TypeCode CFormulaCompiler::reference() {
 }
 
 Symbol* CFormulaCompiler::resolveModelName(const std::wstring& text) {
+  // Inside a procedural statement a loop index comes first.
+  const CJCodeObj* node = statementNode;
+  if (!node && statement && statement->definition) node = statement->definition->statement;
+  if (Symbol* index = node ? CJCodeObj::findLoopIndex(node, text) : nullptr) return index;
   ReferenceNamer* namer = context->referenceNamer.get();
   const std::int32_t lastId = symbols->lastId;
   bool found = false;
