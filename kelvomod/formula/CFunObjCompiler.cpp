@@ -63,7 +63,12 @@ bool CFunObjCompiler::compileStatementExpressions() {
     for (const CJCodeObj* member : list.members) {
       if (member->kind != statementkind::assignment) continue;
       const auto& assignment = static_cast<const CAssign&>(*member);
-      if (!compileStatementExpression(assignment.ownFormula.get(), node, assignment.target)) return false;
+      // The target of a conditional entry holds the formula of its then part.
+      Symbol* target = assignment.target;
+      if (target && target->definition && target->definition->formulaText && !target->definition->code &&
+          !compiler().compileStatement(target, nullptr, true))
+        return false;
+      if (!compileStatementExpression(assignment.ownFormula.get(), node, target)) return false;
     }
     return true;
   };
