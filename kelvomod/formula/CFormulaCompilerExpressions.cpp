@@ -497,8 +497,11 @@ Symbol* CFormulaCompiler::resolveModelName(const std::wstring& text) {
   const std::int32_t lastId = symbols->lastId;
   bool found = false;
   Symbol* s = namer ? namer->resolveReference(referenceSheet(), text, &found, nullptr, false) : nullptr;
-  const bool madeEmpty = s && s->id > lastId && !s->value.location && !s->definition &&
-                         s->value.kind == kind::empty && !s->value.binding;
+  // A model has no worksheet: a name made now that holds nothing is unknown,
+  // also when it reads as a cell reference (a1) and so got a cell location,
+  // unless it lies in a range that fills it.
+  const bool madeEmpty = s && s->id > lastId && !s->definition && s->value.kind == kind::empty &&
+                         !s->value.binding && (!s->value.location || !s->list.head);
   if (!s || madeEmpty) {
     fail(kErrorUnknownName, text);
     return nullptr;

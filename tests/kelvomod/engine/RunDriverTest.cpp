@@ -93,6 +93,7 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
   };
   const Case cases[] = {
       {L"y: {formula: \"=1+nowhere\"}", kErrorUnknownName, L"nowhere"},
+      {L"y: {formula: \"=a1*2\"}", kErrorUnknownName, L"a1"},  // reads as a cell, which no model has
       {L"y: {formula: \"=INDIRECT(\\\"A1\\\")\"}", kErrorUnsupportedFunction, L"indirect"},
       {L"y: {formula: \"=OFFSET(x, 1, 1)\"}", kErrorUnsupportedFunction, L"offset"},
       {L"p: {formula: \"=q+1\"},\n q: {formula: \"=p+1\"}", kErrorCircularReference, nullptr},
@@ -106,11 +107,17 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
     EXPECT_FALSE(caseDriver.run(nullptr, text.c_str()));
     ASSERT_FALSE(caseHost.reports.empty());
     EXPECT_EQ(caseHost.reports.front().errorCode, c.code);
-    if (c.detail)
+    if (c.detail) {
       EXPECT_NE(caseHost.reports.front().message.find(std::wstring(L"[") + c.detail + L"]"), std::wstring::npos)
           << caseHost.reports.front().message;
+    }
     EXPECT_EQ(caseHost.reports.front().location.rfind(L"Line", 0), 0u) << caseHost.reports.front().location;
   }
+}
+
+TEST_F(RunDriverTest, ANameThatReadsAsACellIsFoundWhenTheModelDefinesIt) {
+  ASSERT_TRUE(runPreprocessor(L"a1: {value: 3}", L"y: {formula: \"=a1*2\"}")) << reportedMessage();
+  EXPECT_EQ(valueOf(L"y").number, 6);
 }
 
 TEST_F(RunDriverTest, AConstantZeroFactorDoesNotHideAnError) {
