@@ -160,6 +160,9 @@ class CFormulaCompiler {
   TypeCode postfix();
   TypeCode prefixed();
   TypeCode rangeChain();
+  // Model runs: a primary followed by '.' member names, each compiled to
+  // the member's name as text and a path step.
+  TypeCode memberAccess();
   TypeCode primary();
   TypeCode parenthesised();
   // Pushes of constants, texts and names.

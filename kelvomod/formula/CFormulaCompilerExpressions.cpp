@@ -213,7 +213,7 @@ TypeCode CFormulaCompiler::prefixed() {
       break;
     }
   }
-  const TypeCode type = rangeChain();
+  const TypeCode type = modelNames ? memberAccess() : rangeChain();
   if (pending()) return kTypeFailed;
   auto negate = [&] {
     for (std::int32_t i = 0; i < negations; ++i) emit(OpNegate);
@@ -241,6 +241,34 @@ TypeCode CFormulaCompiler::rangeChain() {
     if (!merged) emit(OpRange);
     if (rightType == kTypeFailed) type = kTypeFailed;
     left = right;
+  }
+  return pending() ? kTypeFailed : type;
+}
+
+TypeCode CFormulaCompiler::memberAccess() {
+  TypeCode type = primary();
+  while (!pending() && tokenCode == tokenOf(Dot)) {
+    next();
+    if (tokenCode != tokenOf(Name)) {
+      fail(kErrorInvalidExpression, token->text);
+      return kTypeFailed;
+    }
+    // Each member is named by a text operand. The lexer reads the members
+    // after the first as one name (a.b), since a member is no known name.
+    const std::wstring members = token->text;
+    for (std::size_t start = 0; start <= members.size();) {
+      const std::size_t dot = std::min(members.find(L'.', start), members.size());
+      Symbol* member = dot > start ? symbols->findOrInsert(members.substr(start, dot - start)) : nullptr;
+      if (!member) {
+        fail(kErrorInvalidExpression, members);
+        return kTypeFailed;
+      }
+      emit(OpString, member);
+      emit(OpPath);
+      if (type != kTypeFailed) type = type == kTypeText ? kTypeError : kTypeAny;
+      start = dot + 1;
+    }
+    next();
   }
   return pending() ? kTypeFailed : type;
 }

@@ -1,11 +1,13 @@
 #include "kelvomod/engine/RunDriver.h"
 
+#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/CodeListing.h"
 #include "support/FunctionResults.h"
 #include "support/RecordingHost.h"
 
@@ -118,6 +120,26 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
 TEST_F(RunDriverTest, ANameThatReadsAsACellIsFoundWhenTheModelDefinesIt) {
   ASSERT_TRUE(runPreprocessor(L"a1: {value: 3}", L"y: {formula: \"=a1*2\"}")) << reportedMessage();
   EXPECT_EQ(valueOf(L"y").number, 6);
+}
+
+TEST_F(RunDriverTest, MemberPathsCompileToTextStepsAndNeedADeclaredType) {
+  EXPECT_FALSE(runPreprocessor(L"x: {value: 3}", L"y: {formula: \"=x.a.b\"}"));
+  EXPECT_EQ(reportedCode(), kErrorPathMisused);
+  SymbolTable& symbols = *driver.context->symbolTable;
+  const Symbol* y = symbols.find(L"y");
+  ASSERT_TRUE(y && y->definition && y->definition->code);
+  const auto id = [&](const wchar_t* name) {
+    const Symbol* s = symbols.find(name);
+    EXPECT_NE(s, nullptr) << name;
+    return s ? s->id : 0;
+  };
+  const test::Code expected = {{OpName, id(L"x")},
+                               {OpString, id(L"a")},
+                               {OpPath},
+                               {OpString, id(L"b")},
+                               {OpPath},
+                               {OpEnd}};
+  EXPECT_EQ(test::read(*y->definition->code), expected);
 }
 
 TEST_F(RunDriverTest, AConstantZeroFactorDoesNotHideAnError) {
