@@ -144,6 +144,15 @@ class CEvaluator {
   // by its 1-based number (negative counts from the end; 0 or beyond the
   // rows records error 210).
   void subscriptCollection(EvalStack& stack, Symbol& symbol, Value& out);
+  // A subscript of a table with a key index: by its row and column key
+  // maps (subscriptByKeys); error 160 for a table without either map or
+  // dimensions.
+  void lookupKeyedTable(EvalStack& stack, Symbol& symbol, Value& out);
+  // Row and column keys (the column key on top when the table has a column
+  // map) looked up in the maps; a missing or unknown key means the whole
+  // row or column. Without a row map an integer key is the 1-based row.
+  // A position beyond the table records error 153.
+  void subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out);
 
   // The FEEL result conversion of function objects: temporal values become
   // their ISO texts. False after recording an error.
