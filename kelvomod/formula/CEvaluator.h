@@ -197,6 +197,21 @@ class CEvaluator {
   // its value as a number (NaN for a value that is none). True without
   // error.
   bool evaluateIterative(Symbol* symbol, bool first, double& number);
+  // A Symbol without code of its own takes the values of the precedents
+  // that cover its cells, in list order (spilled arrays by their spill);
+  // a dynamic-array precedent that starts inside it lends it its spill.
+  // Marked changed; false after an error.
+  bool assembleFromPrecedents(Symbol& symbol);
+  // The part of precedent p that meets symbol's cells, when p changed in
+  // this pass or is volatile: one cell of p into symbol's array, p's
+  // element at symbol's one cell (#N/A outside p), or cell by cell; a
+  // keyed table gives the element of its current row.
+  bool copyPrecedentRange(Symbol& symbol, Symbol& p);
+  // Cell by cell over the intersection of the two locations, #N/A where the
+  // source array has no element.
+  void copyRangeIntersection(Value& target, const Value& source);
+  // The same from p's spilled array; false when p has none.
+  bool copySpillIntoRange(Symbol& symbol, Symbol& p);
   // A result stored into a target with a declared type: a result with a
   // declared type must carry the target's; one without must pass the
   // type's check. False (nothing stored) otherwise.

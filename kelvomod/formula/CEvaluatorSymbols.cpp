@@ -130,7 +130,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   const std::int32_t slot = context->threadIndex();
   std::uint8_t& changed = slotFlag(s->changed, s->slotChanged, slot);
   if (!hasCode(*s)) {
-    changed = 1;
+    assembleFromPrecedents(*s);
     return nullptr;
   }
   const CodeBlock& block = *s->definition;

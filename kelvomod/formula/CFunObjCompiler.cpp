@@ -2,12 +2,14 @@
 
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
 #include "kelvomod/model/CAssign.h"
 #include "kelvomod/model/CIfStatement.h"
 #include "kelvomod/model/CWhileStatement.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
 namespace kelvo {

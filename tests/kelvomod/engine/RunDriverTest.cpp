@@ -142,6 +142,16 @@ TEST_F(RunDriverTest, MemberPathsCompileToTextStepsAndNeedADeclaredType) {
   EXPECT_EQ(test::read(*y->definition->code), expected);
 }
 
+TEST_F(RunDriverTest, ElementEntriesAreLaidIntoTheirArray) {
+  ASSERT_TRUE(runPreprocessor(L"v: {dimensions: [3, 1], value: [1, 2, 3]},\n"
+                              L" m: {dimensions: [2, 2], value: [[1, 2], [3, 4]]}",
+                              L"\"v[2]\": {formula: \"=50\"}, \"m[2, 1]\": {formula: \"=v[3]*10\"},\n"
+                              L" t: {formula: \"=SUM(v)\"}, u: {formula: \"=SUM(m)\"}"))
+      << reportedMessage();
+  EXPECT_EQ(valueOf(L"t").number, 54);
+  EXPECT_EQ(valueOf(L"u").number, 1 + 2 + 30 + 4);
+}
+
 TEST_F(RunDriverTest, AConstantZeroFactorDoesNotHideAnError) {
   ASSERT_TRUE(runPreprocessor(L"zero: {value: 0}", L"y: {formula: \"=zero*(1/0)\"}")) << reportedMessage();
   EXPECT_TRUE(test::holdsError(&valueOf(L"y"), errorvalue::div0));
