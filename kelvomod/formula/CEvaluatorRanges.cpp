@@ -21,8 +21,8 @@ bool isArrayValue(const Value& v) { return v.kind == kind::array && v.array; }
 
 // The element of from at the worksheet cell (row, column) when from covers
 // it, else #N/A; a non-array from is its own element.
-void takeElementAt(const Value& from, const CellLocation& fromAt, std::int32_t row, std::int32_t column,
-                   Value& out) {
+void takeElementAt(const Value& from, const CellLocation& fromAt, std::int32_t row,
+                   std::int32_t column, Value& out) {
   if (!isArrayValue(from)) {
     out.assign(from);
     return;
@@ -37,7 +37,8 @@ void takeElementAt(const Value& from, const CellLocation& fromAt, std::int32_t r
 
 // Whether a precedent has something new for this pass.
 bool hasNewValue(Symbol& p, std::int32_t slot) {
-  return slotFlag(p.changed, p.slotChanged, slot) != 0 || (p.definition && p.definition->isVolatile);
+  return slotFlag(p.changed, p.slotChanged, slot) != 0 ||
+         (p.definition && p.definition->isVolatile);
 }
 
 }  // namespace
@@ -53,8 +54,8 @@ bool CEvaluator::assembleFromPrecedents(Symbol& s) {
     const CellLocation* at = target.location.get();
     const CellLocation* from = source.location.get();
     const bool spillsHere = p->definition && p->definition->dynamicArray && at && from &&
-                            from->row >= at->row && from->row <= at->lastRow && from->column >= at->column &&
-                            from->column <= at->lastColumn;
+                            from->row >= at->row && from->row <= at->lastRow &&
+                            from->column >= at->column && from->column <= at->lastColumn;
     if (spillsHere) {
       target.linked = std::make_unique<Value>(context);
       target.linked->assign(source);
@@ -75,13 +76,15 @@ bool CEvaluator::copyPrecedentRange(Symbol& s, Symbol& p) {
   const CellLocation* from = source.location.get();
   if (isArrayValue(source) && source.array->tableCube) {
     const std::int32_t row = source.array->tableCube->rowOf(slot);
-    if (row >= 0 && row < source.array->rows && source.array->columns > 0) target.assign(source.array->at(row, 0));
+    if (row >= 0 && row < source.array->rows && source.array->columns > 0)
+      target.assign(source.array->at(row, 0));
   } else if (at && from && at->intersects(*from)) {
     if (isOneCell(*from) && isArrayValue(target)) {
       const std::int32_t r = from->row - at->row;
       const std::int32_t c = from->column - at->column;
       if (r >= 0 && c >= 0 && r < target.array->rows && c < target.array->columns)
-        target.array->at(r, c).assign(isArrayValue(source) && source.array->rows > 0 && source.array->columns > 0
+        target.array->at(r, c).assign(isArrayValue(source) && source.array->rows > 0 &&
+                                              source.array->columns > 0
                                           ? source.array->at(0, 0)
                                           : source);
     } else if (isOneCell(*at)) {

@@ -42,8 +42,9 @@ bool isAggregationOrFor(const CJCodeObj* node) {
 // the aggregation computes.
 Symbol* aggregatedSymbol(const CJCodeObj& node) {
   const CJCodeObj* first = node.body.members.empty() ? nullptr : node.body.members.front();
-  return first && first->kind == statementkind::assignment ? static_cast<const CAssign*>(first)->target
-                                                           : nullptr;
+  return first && first->kind == statementkind::assignment
+             ? static_cast<const CAssign*>(first)->target
+             : nullptr;
 }
 
 // Clears the marks of what a list is about to run: the targets of its
@@ -57,7 +58,8 @@ void resetStatementList(StatementList& list, std::int32_t slot) {
         slotFlag(target->changed, target->slotChanged, slot) = 0;
     } else if (isAggregationOrFor(member)) {
       statementDone(*member, slot) = 0;
-      if (Symbol* target = aggregatedSymbol(*member)) slotFlag(target->changed, target->slotChanged, slot) = 0;
+      if (Symbol* target = aggregatedSymbol(*member))
+        slotFlag(target->changed, target->slotChanged, slot) = 0;
     } else if (member->kind != statementkind::loop) {
       statementDone(*member, slot) = 0;
     }
@@ -121,7 +123,8 @@ bool CEvaluator::executeStatementNode(CJCodeObj& node, bool countOperations, std
     case statementkind::loop:
       if (CJCodeObj::loopKind(&node) == loopkind::loop)
         return executeLoop(static_cast<CFormulaLoop&>(node), countOperations, depth);
-      if (Symbol* target = aggregatedSymbol(node)) return runAggregationLoop(*target, countOperations, depth);
+      if (Symbol* target = aggregatedSymbol(node))
+        return runAggregationLoop(*target, countOperations, depth);
       return true;
     case statementkind::ifStatement:
       return executeIf(static_cast<CIfStatement&>(node), countOperations, depth);
@@ -143,7 +146,8 @@ bool CEvaluator::executeStatementBlock(CJCodeObj& node, bool countOperations, st
   return ran;
 }
 
-bool CEvaluator::executeStatementList(StatementList& list, bool countOperations, std::int32_t* depth) {
+bool CEvaluator::executeStatementList(StatementList& list, bool countOperations,
+                                      std::int32_t* depth) {
   for (CJCodeObj* member : list.members) {
     if (context->threadErrorCount() != 0) return false;
     bool ran = true;
@@ -210,8 +214,8 @@ bool CEvaluator::executeAssignment(CAssign& node, bool countOperations, std::int
     stored = node.store(node.value, slot);
     if (stored) markSymbolEvaluated(*target, slot);
   } else if (target) {
-    const Value* result =
-        node.ownFormula ? runStatementCode(*node.ownFormula, *target, depth) : computeSymbol(target, depth, true);
+    const Value* result = node.ownFormula ? runStatementCode(*node.ownFormula, *target, depth)
+                                          : computeSymbol(target, depth, true);
     if (context->threadErrorCount() != 0) return false;
     if (result) {
       Value computed(context);
@@ -220,8 +224,8 @@ bool CEvaluator::executeAssignment(CAssign& node, bool countOperations, std::int
     }
   }
   if (!stored) {
-    context->setErrorText(kErrorIncompatibleJsonAssignment, target ? target->name.c_str() : nullptr, node.line,
-                          nullptr);
+    context->setErrorText(kErrorIncompatibleJsonAssignment, target ? target->name.c_str() : nullptr,
+                          node.line, nullptr);
     return false;
   }
   return true;
@@ -360,7 +364,8 @@ bool CEvaluator::iterateLoopSymbol(Symbol& symbol, CFormulaLoop* loop, std::int3
     std::vector<const Value*> values;
     for (const Value& v : kept) values.push_back(&v);
     if (!values.empty() && !composeLoopResult(values, target))
-      context->setErrorText(kErrorIncompatibleJsonAssignment, symbol.name.c_str(), loop->line, nullptr);
+      context->setErrorText(kErrorIncompatibleJsonAssignment, symbol.name.c_str(), loop->line,
+                            nullptr);
   } else if (loopKind == loopkind::ave) {
     target.assign(divide(accumulator, static_cast<double>(passes)));
   } else if (loopKind != loopkind::none) {
@@ -395,7 +400,8 @@ bool CEvaluator::composeLoopResult(std::span<const Value* const> values, Value& 
   std::int32_t rowCount = 0;
   for (const Value* v : values) {
     if (v->kind == kind::empty) continue;
-    if (!holdsArrayValue(*v) || v->declaredType != type || (v->array->rows > 0 && rowLength(*v->array) != length))
+    if (!holdsArrayValue(*v) || v->declaredType != type ||
+        (v->array->rows > 0 && rowLength(*v->array) != length))
       return false;
     rowCount += isStandingColumn(*v->array) ? 1 : v->array->rows;
   }
@@ -417,16 +423,18 @@ bool CEvaluator::composeLoopResult(std::span<const Value* const> values, Value& 
     for (std::int32_t r = 0; r < a.rows; ++r, ++row)
       for (std::int32_t c = 0; c < length; ++c) composed.array->at(row, c).assign(a.at(r, c));
   }
-  if (type && context->typeDefs) composed.declaredType = context->typeDefs->findCollectionType(type->name);
+  if (type && context->typeDefs)
+    composed.declaredType = context->typeDefs->findCollectionType(type->name);
   result.assign(composed);
   return true;
 }
 
 bool CEvaluator::storeLoopResult(CFormulaLoop* node, Value* target, const Value& result) {
   if (!node || !target) return false;
-  const Value& element = holdsArrayValue(result) && result.array->rows > 0 && result.array->columns > 0
-                             ? result.array->at(0, 0)
-                             : result;
+  const Value& element =
+      holdsArrayValue(result) && result.array->rows > 0 && result.array->columns > 0
+          ? result.array->at(0, 0)
+          : result;
   if (!holdsArrayValue(*target)) {
     target->assign(element);
     return true;

@@ -68,7 +68,8 @@ std::int32_t keyPosition(IndexSet& keys, const Value& key, std::int32_t slot) {
 // boolean) key, -1 ("all") for a missing key or a number.
 std::int32_t plainRowPosition(const Value& key) {
   std::int32_t k = 0;
-  if (key.kind > kind::integer || key.kind == kind::missing || !truncateToInt32(key.number, k)) return -1;
+  if (key.kind > kind::integer || key.kind == kind::missing || !truncateToInt32(key.number, k))
+    return -1;
   return k - 1;
 }
 
@@ -206,7 +207,8 @@ void CEvaluator::subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out) {
   if (index->columnSet) columnKey.assign(*stack.pop());
   Value rowKey(context);
   rowKey.assign(*stack.pop());
-  const std::int32_t r = index->rowSet ? keyPosition(*index->rowSet, rowKey, slot) : plainRowPosition(rowKey);
+  const std::int32_t r =
+      index->rowSet ? keyPosition(*index->rowSet, rowKey, slot) : plainRowPosition(rowKey);
   const std::int32_t c = index->columnSet ? keyPosition(*index->columnSet, columnKey, slot) : -1;
   const ValueArray& table = *held.array;
   if (r < -1 || c < -1 || r >= table.rows || c >= table.columns) {

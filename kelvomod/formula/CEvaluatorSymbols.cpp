@@ -105,7 +105,8 @@ bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
   return true;
 }
 
-bool CEvaluator::evaluateLoopSymbol(Symbol& s, CFormulaLoop& loop, bool descend, std::int32_t* depth) {
+bool CEvaluator::evaluateLoopSymbol(Symbol& s, CFormulaLoop& loop, bool descend,
+                                    std::int32_t* depth) {
   const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting, context->threadIndex()));
   return walkPrecedents(s, descend, depth) && iterateLoopSymbol(s, &loop, depth);
 }
@@ -139,7 +140,8 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
     if (changed) return nullptr;
     bool precedentChanged = s->name.rfind(L"s0!", 0) == 0;
     for (SymbolList::Node* node = s->list.head; node && !precedentChanged; node = node->next)
-      precedentChanged = node->symbol && slotFlag(node->symbol->changed, node->symbol->slotChanged, slot) != 0;
+      precedentChanged =
+          node->symbol && slotFlag(node->symbol->changed, node->symbol->slotChanged, slot) != 0;
     if (!precedentChanged) {
       changed = 1;
       return nullptr;
@@ -176,7 +178,8 @@ Value* CEvaluator::storeStatementResult(Symbol& s, const Value& result) {
                           ? assignTyped(target, computed)
                           : storeLoopResult(&loop, &target, computed);
   if (!stored)
-    context->setErrorText(kErrorIncompatibleJsonAssignment, s.name.c_str(), s.definition->modelLine, nullptr);
+    context->setErrorText(kErrorIncompatibleJsonAssignment, s.name.c_str(), s.definition->modelLine,
+                          nullptr);
   return &target;
 }
 

@@ -258,7 +258,8 @@ TypeCode CFormulaCompiler::memberAccess() {
     const std::wstring members = token->text;
     for (std::size_t start = 0; start <= members.size();) {
       const std::size_t dot = std::min(members.find(L'.', start), members.size());
-      Symbol* member = dot > start ? symbols->findOrInsert(members.substr(start, dot - start)) : nullptr;
+      Symbol* member =
+          dot > start ? symbols->findOrInsert(members.substr(start, dot - start)) : nullptr;
       if (!member) {
         fail(kErrorInvalidExpression, members);
         return kTypeFailed;

@@ -47,7 +47,8 @@ bool CFunObjCompiler::compileAll() {
   return context->functionTable->indexUserFunctions();
 }
 
-bool CFunObjCompiler::compileStatementExpression(CodeBlock* expression, const CJCodeObj& node, Symbol* owner) {
+bool CFunObjCompiler::compileStatementExpression(CodeBlock* expression, const CJCodeObj& node,
+                                                 Symbol* owner) {
   if (!expression || !expression->formulaText || expression->code) return true;
   std::wstring& text = *expression->formulaText;
   const std::size_t start = text.find_first_not_of(L" \t\r\n");
@@ -67,8 +68,8 @@ bool CFunObjCompiler::compileStatementExpressions() {
       const auto& assignment = static_cast<const CAssign&>(*member);
       // The target of a conditional entry holds the formula of its then part.
       Symbol* target = assignment.target;
-      if (target && target->definition && target->definition->formulaText && !target->definition->code &&
-          !compiler().compileStatement(target, nullptr, true))
+      if (target && target->definition && target->definition->formulaText &&
+          !target->definition->code && !compiler().compileStatement(target, nullptr, true))
         return false;
       if (!compileStatementExpression(assignment.ownFormula.get(), node, target)) return false;
     }
@@ -83,7 +84,8 @@ bool CFunObjCompiler::compileStatementExpressions() {
         return false;
     } else if (statement->kind == statementkind::whileStatement) {
       auto& whileStatement = static_cast<CWhileStatement&>(*statement);
-      if (!compileStatementExpression(whileStatement.condition.get(), *statement, nullptr)) return false;
+      if (!compileStatementExpression(whileStatement.condition.get(), *statement, nullptr))
+        return false;
     }
   }
   return true;

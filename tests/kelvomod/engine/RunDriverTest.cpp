@@ -95,7 +95,8 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
   };
   const Case cases[] = {
       {L"y: {formula: \"=1+nowhere\"}", kErrorUnknownName, L"nowhere"},
-      {L"y: {formula: \"=a1*2\"}", kErrorUnknownName, L"a1"},  // reads as a cell, which no model has
+      // A name that reads as a cell, which no model has.
+      {L"y: {formula: \"=a1*2\"}", kErrorUnknownName, L"a1"},
       {L"y: {formula: \"=INDIRECT(\\\"A1\\\")\"}", kErrorUnsupportedFunction, L"indirect"},
       {L"y: {formula: \"=OFFSET(x, 1, 1)\"}", kErrorUnsupportedFunction, L"offset"},
       {L"p: {formula: \"=q+1\"},\n q: {formula: \"=p+1\"}", kErrorCircularReference, nullptr},
@@ -133,20 +134,17 @@ TEST_F(RunDriverTest, MemberPathsCompileToTextStepsAndNeedADeclaredType) {
     EXPECT_NE(s, nullptr) << name;
     return s ? s->id : 0;
   };
-  const test::Code expected = {{OpName, id(L"x")},
-                               {OpString, id(L"a")},
-                               {OpPath},
-                               {OpString, id(L"b")},
-                               {OpPath},
-                               {OpEnd}};
+  const test::Code expected = {
+      {OpName, id(L"x")}, {OpString, id(L"a")}, {OpPath}, {OpString, id(L"b")}, {OpPath}, {OpEnd}};
   EXPECT_EQ(test::read(*y->definition->code), expected);
 }
 
 TEST_F(RunDriverTest, ElementEntriesAreLaidIntoTheirArray) {
-  ASSERT_TRUE(runPreprocessor(L"v: {dimensions: [3, 1], value: [1, 2, 3]},\n"
-                              L" m: {dimensions: [2, 2], value: [[1, 2], [3, 4]]}",
-                              L"\"v[2]\": {formula: \"=50\"}, \"m[2, 1]\": {formula: \"=v[3]*10\"},\n"
-                              L" t: {formula: \"=SUM(v)\"}, u: {formula: \"=SUM(m)\"}"))
+  ASSERT_TRUE(
+      runPreprocessor(L"v: {dimensions: [3, 1], value: [1, 2, 3]},\n"
+                      L" m: {dimensions: [2, 2], value: [[1, 2], [3, 4]]}",
+                      L"\"v[2]\": {formula: \"=50\"}, \"m[2, 1]\": {formula: \"=v[3]*10\"},\n"
+                      L" t: {formula: \"=SUM(v)\"}, u: {formula: \"=SUM(m)\"}"))
       << reportedMessage();
   EXPECT_EQ(valueOf(L"t").number, 54);
   EXPECT_EQ(valueOf(L"u").number, 1 + 2 + 30 + 4);

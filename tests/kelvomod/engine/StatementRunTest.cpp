@@ -25,20 +25,29 @@ class StatementRunTest : public ::testing::Test {
  protected:
   // A data-science model with the data block and the preprocessor section.
   bool run(const std::wstring& data, const std::wstring& preProcessor) {
-    text_ = L"{data: {" + data + L"},\n datasets: {d: {value: [[1]]}},\n preProcessor: {\n" + preProcessor +
-            L"\n},\n actions: {a: {action: \"predict\"}}}";
+    text_ = L"{data: {" + data + L"},\n datasets: {d: {value: [[1]]}},\n preProcessor: {\n" +
+            preProcessor + L"\n},\n actions: {a: {action: \"predict\"}}}";
     return driver.run(nullptr, text_.c_str());
   }
-  ErrorCode reportedCode() const { return host.reports.empty() ? kNoError : host.reports.front().errorCode; }
-  std::wstring reportedMessage() const { return host.reports.empty() ? L"" : host.reports.front().message; }
-  std::wstring reportedLocation() const { return host.reports.empty() ? L"" : host.reports.front().location; }
-  const Value& valueOf(const wchar_t* name) const { return driver.context->symbolTable->find(name)->value; }
+  ErrorCode reportedCode() const {
+    return host.reports.empty() ? kNoError : host.reports.front().errorCode;
+  }
+  std::wstring reportedMessage() const {
+    return host.reports.empty() ? L"" : host.reports.front().message;
+  }
+  std::wstring reportedLocation() const {
+    return host.reports.empty() ? L"" : host.reports.front().location;
+  }
+  const Value& valueOf(const wchar_t* name) const {
+    return driver.context->symbolTable->find(name)->value;
+  }
   std::vector<double> column(const wchar_t* name) const {
     std::vector<double> numbers;
     const Value& v = valueOf(name);
     if (v.kind != kind::array) return numbers;
     for (std::int32_t r = 0; r < v.array->rows; ++r)
-      for (std::int32_t c = 0; c < v.array->columns; ++c) numbers.push_back(v.array->at(r, c).number);
+      for (std::int32_t c = 0; c < v.array->columns; ++c)
+        numbers.push_back(v.array->at(r, c).number);
     return numbers;
   }
 
@@ -71,8 +80,10 @@ TEST_F(StatementRunTest, AggregationsFoldOnePassPerIndexValue) {
     SCOPED_TRACE(std::wstring(c.head) + L" " + c.formula);
     RecordingHost caseHost;
     RunDriver caseDriver(&caseHost);
-    const std::wstring text = std::wstring(L"{data: {") + kSales + L"}, datasets: {d: {value: [[1]]}},\n preProcessor: {\"" +
-                              c.head + L"\": {t: {formula: \"" + c.formula + L"\"}},\n u: {formula: \"=t+0\"}}}";
+    const std::wstring text = std::wstring(L"{data: {") + kSales +
+                              L"}, datasets: {d: {value: [[1]]}},\n preProcessor: {\"" + c.head +
+                              L"\": {t: {formula: \"" + c.formula +
+                              L"\"}},\n u: {formula: \"=t+0\"}}}";
     ASSERT_TRUE(caseDriver.run(nullptr, text.c_str()))
         << (caseHost.reports.empty() ? L"" : caseHost.reports.front().message);
     EXPECT_EQ(caseDriver.context->symbolTable->find(L"u")->value.number, c.expected);
@@ -80,10 +91,11 @@ TEST_F(StatementRunTest, AggregationsFoldOnePassPerIndexValue) {
 }
 
 TEST_F(StatementRunTest, ForLoopsFillTheirArrayElementByElement) {
-  ASSERT_TRUE(run(std::wstring(kSales) + L",\n twice: {dimensions: [4, 1]},\n grid: {dimensions: [3, 2]}",
-                  L"\"for(i in 1..4)\": {\"twice[i]\": {formula: \"=s[i]*2\"}},\n"
-                  L"\"for(r in 1..3, c in 1..2)\": {\"grid[r, c]\": {formula: \"=r*10+c\"}},\n"
-                  L"total: {formula: \"=SUM(twice)+SUM(grid)\"}"))
+  ASSERT_TRUE(
+      run(std::wstring(kSales) + L",\n twice: {dimensions: [4, 1]},\n grid: {dimensions: [3, 2]}",
+          L"\"for(i in 1..4)\": {\"twice[i]\": {formula: \"=s[i]*2\"}},\n"
+          L"\"for(r in 1..3, c in 1..2)\": {\"grid[r, c]\": {formula: \"=r*10+c\"}},\n"
+          L"total: {formula: \"=SUM(twice)+SUM(grid)\"}"))
       << reportedMessage();
   EXPECT_EQ(column(L"twice"), (std::vector<double>{8, -4, 12, 2}));
   EXPECT_EQ(column(L"grid"), (std::vector<double>{11, 12, 21, 22, 31, 32}));
@@ -91,13 +103,15 @@ TEST_F(StatementRunTest, ForLoopsFillTheirArrayElementByElement) {
 }
 
 TEST_F(StatementRunTest, LoopBodiesRunPerIndexWithNestedAggregationsAndConditions) {
-  ASSERT_TRUE(run(L"m: {dimensions: [3, 2], value: [[1, 2], [3, 4], [5, 6]]},\n"
-                  L"rowsum: {dimensions: [3, 1], value: [0, 0, 0]},\n big: {dimensions: [3, 1], value: [0, 0, 0]}",
-                  L"\"loop(i in 1..3)\": {\n"
-                  L"  \"sum(j in 1..2)\": {t: {formula: \"=m[i,j]\"}},\n"
-                  L"  \"rowsum[i]\": {formula: \"=t\"},\n"
-                  L"  \"big[i]\": {if: \"t > 5\", then: \"=1\", else: \"=0-1\"}\n},\n"
-                  L"check: {formula: \"=SUM(rowsum)\"}"))
+  ASSERT_TRUE(
+      run(L"m: {dimensions: [3, 2], value: [[1, 2], [3, 4], [5, 6]]},\n"
+          L"rowsum: {dimensions: [3, 1], value: [0, 0, 0]},\n big: {dimensions: [3, 1], value: [0, "
+          L"0, 0]}",
+          L"\"loop(i in 1..3)\": {\n"
+          L"  \"sum(j in 1..2)\": {t: {formula: \"=m[i,j]\"}},\n"
+          L"  \"rowsum[i]\": {formula: \"=t\"},\n"
+          L"  \"big[i]\": {if: \"t > 5\", then: \"=1\", else: \"=0-1\"}\n},\n"
+          L"check: {formula: \"=SUM(rowsum)\"}"))
       << reportedMessage();
   EXPECT_EQ(column(L"rowsum"), (std::vector<double>{3, 7, 11}));
   EXPECT_EQ(column(L"big"), (std::vector<double>{-1, 1, 1}));
@@ -149,7 +163,8 @@ TEST_F(StatementRunTest, ConditionsThatAreNoNumbersRecordError187) {
     RecordingHost caseHost;
     RunDriver caseDriver(&caseHost);
     const std::wstring text = std::wstring(L"{data: {label: {value: \"a\"}, ") + kSales +
-                              L"}, datasets: {d: {value: [[1]]}},\n preProcessor: {\n" + c.statement + L"}}";
+                              L"}, datasets: {d: {value: [[1]]}},\n preProcessor: {\n" +
+                              c.statement + L"}}";
     EXPECT_FALSE(caseDriver.run(nullptr, text.c_str()));
     ASSERT_FALSE(caseHost.reports.empty());
     EXPECT_EQ(caseHost.reports.front().errorCode, kErrorInvalidStatement);
@@ -167,8 +182,9 @@ TEST_F(StatementRunTest, AWhileThatNeverEndsStopsAtItsPassLimit) {
 }
 
 TEST_F(StatementRunTest, AFailingStatementStopsTheRunAtItsFirstError) {
-  EXPECT_FALSE(run(std::wstring(kSales) + L", n: {value: 0}",
-                   L"\"loop(i in 1..5)\": {n: {formula: \"=n+s[i]\"}},\n after: {formula: \"=n\"}"));
+  EXPECT_FALSE(
+      run(std::wstring(kSales) + L", n: {value: 0}",
+          L"\"loop(i in 1..5)\": {n: {formula: \"=n+s[i]\"}},\n after: {formula: \"=n\"}"));
   EXPECT_EQ(reportedCode(), kErrorIndexMisused);
   EXPECT_EQ(valueOf(L"n").number, 9);  // the four passes before s[5]
   EXPECT_EQ(valueOf(L"after").kind, kind::empty);

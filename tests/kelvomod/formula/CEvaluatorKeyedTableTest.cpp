@@ -27,7 +27,8 @@ class KeyedTableTest : public ::testing::Test {
     years.count = 2;
     EXPECT_TRUE(table.value.makeArray(3, 2));
     for (std::int32_t r = 0; r < 3; ++r)
-      for (std::int32_t c = 0; c < 2; ++c) table.value.array->at(r, c).setNumber(10 * (r + 1) + c + 1);
+      for (std::int32_t c = 0; c < 2; ++c)
+        table.value.array->at(r, c).setNumber(10 * (r + 1) + c + 1);
   }
   void keyBy(IndexSet* rows, IndexSet* columns) {
     ASSERT_TRUE(index.bindRowColumn(&f.context, rows, columns));
@@ -41,9 +42,15 @@ class KeyedTableTest : public ::testing::Test {
     f.context.evaluator->subscript(stack, &table, out);
     return out;
   }
-  Value& text(const wchar_t* t) { return held.emplace_back(&f.context), held.back().setString(t), held.back(); }
-  Value& number(double x) { return held.emplace_back(&f.context), held.back().setNumber(x), held.back(); }
-  Value& integer(std::int32_t i) { return held.emplace_back(&f.context), held.back().setInteger(i), held.back(); }
+  Value& text(const wchar_t* t) {
+    return held.emplace_back(&f.context), held.back().setString(t), held.back();
+  }
+  Value& number(double x) {
+    return held.emplace_back(&f.context), held.back().setNumber(x), held.back();
+  }
+  Value& integer(std::int32_t i) {
+    return held.emplace_back(&f.context), held.back().setInteger(i), held.back();
+  }
   Value& missing() {
     held.emplace_back(&f.context).kind = kind::missing;
     return held.back();
@@ -67,10 +74,12 @@ class KeyedTableTest : public ::testing::Test {
 TEST_F(KeyedTableTest, KeysSelectAnElementARowOrAColumn) {
   keyBy(&regions, &years);
   EXPECT_TRUE(test::holdsNumber(&lookup({&text(L"south"), &number(2021)}), 22));
-  EXPECT_TRUE(test::holdsNumber(&lookup({&text(L"EAST"), &integer(1)}), 31));  // 1 is no year: the first
+  EXPECT_TRUE(
+      test::holdsNumber(&lookup({&text(L"EAST"), &integer(1)}), 31));  // 1 is no year: the first
   EXPECT_EQ(numbers(lookup({&missing(), &number(2020)})), (std::vector<double>{11, 21, 31}));
   EXPECT_EQ(numbers(lookup({&text(L"north"), &missing()})), (std::vector<double>{11, 12}));
-  EXPECT_EQ(numbers(lookup({&text(L"west"), &missing()})), (std::vector<double>{11, 12, 21, 22, 31, 32}));
+  EXPECT_EQ(numbers(lookup({&text(L"west"), &missing()})),
+            (std::vector<double>{11, 12, 21, 22, 31, 32}));
   EXPECT_EQ(f.firstError(), kNoError);
 }
 

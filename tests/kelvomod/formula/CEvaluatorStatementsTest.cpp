@@ -51,7 +51,8 @@ class ComposeLoopResultTest : public ::testing::Test {
     if (result.kind != kind::array) return true;
     for (std::int32_t i = 0; i < result.array->rows; ++i) {
       values.emplace_back();
-      for (std::int32_t j = 0; j < result.array->columns; ++j) values.back().push_back(result.array->at(i, j).number);
+      for (std::int32_t j = 0; j < result.array->columns; ++j)
+        values.back().push_back(result.array->at(i, j).number);
     }
     return true;
   }
