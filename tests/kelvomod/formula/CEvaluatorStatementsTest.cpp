@@ -1,6 +1,8 @@
 #include "CompilerFixture.h"
 
+#include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/model/CFormulaLoop.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionResults.h"
@@ -145,6 +147,29 @@ TEST_F(StoreLoopResultTest, ARowOrColumnTakesOneIndexAndANonArrayTheWholeResult)
   ASSERT_TRUE(f.context.evaluator->storeLoopResult(&loop, &scalar, result));
   EXPECT_TRUE(test::holdsNumber(&scalar, 4));
   EXPECT_FALSE(f.context.evaluator->storeLoopResult(nullptr, &scalar, result));
+}
+
+TEST(AggregationLoop, AValueHoldingDynStopsItWithError39) {
+  CompilerFixture f;
+  // t sums the literal #DYN! over i in 1..2.
+  Symbol& dyn = *f.context.symbolTable->findOrInsert(L"#DYN!");
+  dyn.value.setError(errorvalue::dyn);
+  Symbol& t = f.statement(L"", L"t");
+  t.definition->code = std::make_unique<CodeSegment>(f.context, 4);
+  test::emit(*t.definition->code, {{OpLiteral, dyn.id}, {OpEnd}});
+  CFormulaLoop sum;
+  ASSERT_TRUE(sum.setKind(L"sum"));
+  auto index = std::make_unique<LoopIndex>();
+  index->symbol = f.context.symbolTable->findOrInsert(L"i_i0");
+  index->lower = 1;
+  index->upper = 2;
+  sum.indices.push_back(std::move(index));
+  t.definition->statement = &sum;
+  f.context.symbolTable->rebuildIdArray();
+
+  EXPECT_FALSE(f.context.evaluator->runAggregationLoop(t, false, nullptr));
+  EXPECT_EQ(f.firstError(), kErrorUnsupportedFunction);
+  EXPECT_EQ(f.detail(), L"t");
 }
 
 TEST(SymbolLoopCount, ADefinitionIsMadeOnlyForAPositiveCount) {
