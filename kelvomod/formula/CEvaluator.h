@@ -26,8 +26,14 @@
 
 namespace kelvo {
 
+class CAssign;
+class CFormulaLoop;
 class CFunctionTable;
+class CIfStatement;
+class CJCodeObj;
 class CLmdObj;
+class CWhileStatement;
+class StatementList;
 class CodeBlock;
 class CodeSegment;
 class Context;
@@ -139,6 +145,15 @@ class CEvaluator {
   // by its 1-based number (negative counts from the end; 0 or beyond the
   // rows records error 210).
   void subscriptCollection(EvalStack& stack, Symbol& symbol, Value& out);
+  // A subscript of a table with a key index: by its row and column key
+  // maps (subscriptByKeys); error 160 for a table without either map or
+  // dimensions.
+  void lookupKeyedTable(EvalStack& stack, Symbol& symbol, Value& out);
+  // Row and column keys (the column key on top when the table has a column
+  // map) looked up in the maps; a missing or unknown key means the whole
+  // row or column. Without a row map an integer key is the 1-based row.
+  // A position beyond the table records error 153.
+  void subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out);
 
   // The FEEL result conversion of function objects: temporal values become
   // their ISO texts. False after recording an error.
@@ -183,10 +198,79 @@ class CEvaluator {
   // its value as a number (NaN for a value that is none). True without
   // error.
   bool evaluateIterative(Symbol* symbol, bool first, double& number);
+  // A Symbol without code of its own takes the values of the precedents
+  // that cover its cells, in list order (spilled arrays by their spill);
+  // a dynamic-array precedent that starts inside it lends it its spill.
+  // Marked changed; false after an error.
+  bool assembleFromPrecedents(Symbol& symbol);
+  // The part of precedent p that meets symbol's cells, when p changed in
+  // this pass or is volatile: one cell of p into symbol's array, p's
+  // element at symbol's one cell (#N/A outside p), or cell by cell; a
+  // keyed table gives the element of its current row.
+  bool copyPrecedentRange(Symbol& symbol, Symbol& p);
+  // Cell by cell over the intersection of the two locations, #N/A where the
+  // source array has no element.
+  void copyRangeIntersection(Value& target, const Value& source);
+  // The same from p's spilled array; false when p has none.
+  bool copySpillIntoRange(Symbol& symbol, Symbol& p);
   // A result stored into a target with a declared type: a result with a
   // declared type must carry the target's; one without must pass the
   // type's check. False (nothing stored) otherwise.
   static bool assignTyped(Value& target, const Value& result);
+
+  // --- Statements and loops ----------------------------------------------
+  // How often one While(...) may run its body; one pass more records error
+  // 187 "While(...)" and ends the run.
+  static constexpr std::int32_t kMaxWhilePasses = 100000;
+  // How deeply statements may run inside each other through the inputs
+  // their assignments need; beyond, error 98 ends the run.
+  static constexpr std::int32_t kMaxNestedStatementRuns = 200;
+  // Runs the body of a loop or compound statement once: the list reset,
+  // run, and the statement marked done. False after an error.
+  bool executeStatementBlock(CJCodeObj& node, bool countOperations, std::int32_t* depth);
+  // Runs the members of a list in order, each by its kind; an unknown kind
+  // records error 187 at its line. False at the first failure.
+  bool executeStatementList(StatementList& list, bool countOperations, std::int32_t* depth);
+  // The inputs of the target first, then its value (the assignment's fixed
+  // value, its own formula, or the target's formula), stored at the
+  // element the assignment addresses; error 143 when there is no value or
+  // the target refuses it.
+  bool executeAssignment(CAssign& node, bool countOperations, std::int32_t* depth);
+  // The then-list when the condition holds, else the else-list; a
+  // condition that is no number (trial vectors, texts, errors, arrays)
+  // records error 187 "If(...)".
+  bool executeIf(CIfStatement& node, bool countOperations, std::int32_t* depth);
+  // The body while the condition holds, at most kMaxWhilePasses times; a
+  // condition that is no number records error 187 "While(...)".
+  bool executeWhile(CWhileStatement& node, bool countOperations, std::int32_t* depth);
+  // A Loop(...): the body once per index combination; a failing body
+  // records error 187 "Loop(...)".
+  bool executeLoop(CFormulaLoop& node, bool countOperations, std::int32_t* depth);
+  // Computes a symbol whose formula sits in an aggregation or for loop once
+  // per index combination (at least once) and folds the values: sum and ave
+  // from the integer 0 (ave divided by the passes), prod from 1, min and max
+  // from +/- infinity. A value holding #DYN! records error 39.
+  bool runAggregationLoop(Symbol& symbol, bool countOperations, std::int32_t* depth);
+  // Runs an assignment's own formula for its target and returns the
+  // result, for the caller to copy before the next run; null after an
+  // error, or for a target of an aggregation or for loop (error 143 when the
+  // block has no code).
+  Value* runStatementCode(CodeBlock& block, Symbol& symbol, std::int32_t* depth);
+  // Brings the precedents of symbol up to date that have inputs or code of
+  // their own, are not yet computed in this pass and are governed by no
+  // statement.
+  void evaluatePendingInputs(Symbol& symbol, bool countOperations, std::int32_t* depth);
+  // Stacks the values of a for loop into one array: scalars as rows of one
+  // column; arrays (all of the first one's length and declared type) as
+  // rows, a column array laid on its side. Empty values are skipped; no row
+  // gives #N/A. False, result untouched, when a value does not fit.
+  bool composeLoopResult(std::span<const Value* const> values, Value& result);
+  // Stores a loop's result (an array's first element) into target: the
+  // whole of a non-array target; in a table keyed by index sets the element
+  // of the index values; else the element at the loop indices' positions
+  // (one index along a row or column, two for row and column). False when
+  // the element lies outside.
+  bool storeLoopResult(CFormulaLoop* node, Value* target, const Value& result);
 
   // The stack of a thread slot (-1: the single-thread stack); null for a
   // slot the evaluator has no stack for.
@@ -280,8 +364,31 @@ class CEvaluator {
   // of a dynamic-array calculation holds element (0, 0) with the whole
   // array as its spill; otherwise the Symbol becomes the result.
   void storeResult(Symbol& symbol, const Value& result);
+  // The result of a Symbol governed by a statement: handed back unstored
+  // for assignments, If, While and Loop(...), which store it themselves;
+  // stored by the loop's indices (typed for a for loop over a declared
+  // type) for an aggregation or for loop, error 143 when refused.
+  Value* storeStatementResult(Symbol& symbol, const Value& result);
   // One walk of evaluateSymbol: the precedents, then the Symbol itself.
   bool bringUpToDate(Symbol& symbol, bool descend, std::int32_t* depth);
+  // The precedents of a Symbol, depth first; false after an error.
+  bool walkPrecedents(Symbol& symbol, bool descend, std::int32_t* depth);
+  // A Symbol whose formula sits in a top-level aggregation or for loop:
+  // its precedents, then its value over every index combination.
+  bool evaluateLoopSymbol(Symbol& symbol, CFormulaLoop& loop, bool descend, std::int32_t* depth);
+  // The passes of an aggregation or for loop over symbol (one pass without
+  // a loop), folded into the symbol's value.
+  bool iterateLoopSymbol(Symbol& symbol, CFormulaLoop* loop, std::int32_t* depth);
+  // A Symbol governed by a statement: the outermost statement of its chain
+  // runs, unless it already ran in this pass.
+  bool executeOwningStatement(Symbol& symbol, CJCodeObj& node, bool countOperations,
+                              std::int32_t* depth);
+  // One statement by its kind.
+  bool executeStatementNode(CJCodeObj& node, bool countOperations, std::int32_t* depth);
+  // Evaluates a condition block after the symbols it names; false when its
+  // value is no condition (or an error is pending), else holds is set.
+  bool evaluateCondition(CodeBlock* condition, bool& holds);
+  std::int32_t nestedStatementRuns_ = 0;  // statements running inside each other
   std::int32_t precedentDepth_ = 0;  // precedent walks open inside each other
   std::int32_t nestedCodeRuns_ = 0;  // code blocks running inside each other
   Value refused_;                    // the result of a refused or empty block run

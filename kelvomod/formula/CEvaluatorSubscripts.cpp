@@ -3,7 +3,10 @@
 // 32 bits is out of range, never converted.
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/SlotValue.h"
+#include "kelvomod/model/StatementValues.h"
 #include "kelvomod/formula/TypeDef.h"
+#include "kelvomod/model/dimensions/IndexSet.h"
+#include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
@@ -49,6 +52,27 @@ void copyArrayRow(const ValueArray& from, std::int32_t r, Value& out) {
 
 bool holdsArray(const Value& v) { return v.kind == kind::array && v.array && v.array->hasStorage(); }
 
+// The 0-based position of a key in a key map: a text by element name, a
+// number by element number, and an integer that is no element number by its
+// 1-based position; -1 for a missing key or one the map does not hold.
+std::int32_t keyPosition(IndexSet& keys, const Value& key, std::int32_t slot) {
+  if (key.kind == kind::text) return keys.selectName(key.text, false, slot);
+  if (key.kind == kind::missing || key.kind > kind::number) return -1;
+  const std::int32_t found = keys.selectNumber(key.number, false, slot);
+  std::int32_t k = 0;
+  if (found >= 0 || key.kind != kind::integer || !truncateToInt32(key.number, k)) return found;
+  return keys.selectPosition(k, false, slot);
+}
+
+// A row key without a row map: the 0-based row of an integer (or empty,
+// boolean) key, -1 ("all") for a missing key or a number.
+std::int32_t plainRowPosition(const Value& key) {
+  std::int32_t k = 0;
+  if (key.kind > kind::integer || key.kind == kind::missing || !truncateToInt32(key.number, k))
+    return -1;
+  return k - 1;
+}
+
 }  // namespace
 
 void CEvaluator::pathComponent(EvalStack& stack, Symbol* /*symbol*/, Value& out) {
@@ -87,8 +111,7 @@ void CEvaluator::subscript(EvalStack& stack, Symbol* symbol, Value& out) {
     return;
   }
   if (held.kind == kind::array && held.array && held.array->tableCube) {
-    context->setErrorForSymbol(kErrorNotYetSupported, L"keyed table", symbol);
-    out.setError(errorvalue::na);
+    lookupKeyedTable(stack, *symbol, out);
     return;
   }
   if (!holdsArray(held)) {
@@ -152,6 +175,60 @@ void CEvaluator::subscriptCollection(EvalStack& stack, Symbol& symbol, Value& ou
   }
   copyArrayRow(items, r > 0 ? r - 1 : items.rows + r, out);
   out.declaredType = held.declaredType;
+}
+
+void CEvaluator::lookupKeyedTable(EvalStack& stack, Symbol& symbol, Value& out) {
+  const Value& held = slotValue(symbol, context->threadIndex(), *context);
+  const TableIndex* index = holdsArray(held) ? held.array->tableCube : nullptr;
+  if (index && (index->rowSet || index->columnSet)) {
+    subscriptByKeys(stack, symbol, out);
+    return;
+  }
+  if (!index || index->dimensions.empty()) {
+    context->setErrorForSymbol(kErrorInconsistentTable, symbol.name.c_str(), &symbol);
+    out.release();
+    return;
+  }
+  // Tables keyed by dimensions are read through the dimension functions.
+  context->setErrorForSymbol(kErrorNotYetSupported, L"table keyed by dimensions", &symbol);
+  out.setError(errorvalue::na);
+}
+
+void CEvaluator::subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out) {
+  const std::int32_t slot = context->threadIndex();
+  const Value& held = slotValue(symbol, slot, *context);
+  TableIndex* index = holdsArray(held) ? held.array->tableCube : nullptr;
+  if (!index) {
+    context->setErrorForSymbol(kErrorInconsistentTable, symbol.name.c_str(), &symbol);
+    out.release();
+    return;
+  }
+  Value columnKey(context);
+  if (index->columnSet) columnKey.assign(*stack.pop());
+  Value rowKey(context);
+  rowKey.assign(*stack.pop());
+  const std::int32_t r =
+      index->rowSet ? keyPosition(*index->rowSet, rowKey, slot) : plainRowPosition(rowKey);
+  const std::int32_t c = index->columnSet ? keyPosition(*index->columnSet, columnKey, slot) : -1;
+  const ValueArray& table = *held.array;
+  if (r < -1 || c < -1 || r >= table.rows || c >= table.columns) {
+    context->setErrorForSymbol(kErrorIndexMisused, symbol.name.c_str(), &symbol);
+    out.setError(errorvalue::value);
+    return;
+  }
+  // A single row or column gives its element, not a one-element array.
+  if (r >= 0 && c >= 0)
+    out.assign(table.at(r, c));
+  else if (c >= 0 && table.rows == 1)
+    out.assign(table.at(0, c));
+  else if (c >= 0)
+    copyArrayColumn(table, c, out);
+  else if (r >= 0 && table.columns == 1)
+    out.assign(table.at(r, 0));
+  else if (r >= 0)
+    copyArrayRow(table, r, out);
+  else
+    out.assign(held);
 }
 
 void CEvaluator::select(EvalStack& /*stack*/, Symbol* symbol, Value& out) {

@@ -4,8 +4,10 @@
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/DepthLimit.h"
+#include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/TypeDefSet.h"
+#include "kelvomod/model/CFormulaLoop.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -16,12 +18,6 @@
 
 namespace kelvo {
 namespace {
-
-// The per-slot byte of a flag pair (-1: the single-thread byte).
-std::uint8_t& slotByte(std::uint8_t& single, const std::unique_ptr<std::uint8_t[]>& perSlot,
-                       std::int32_t slot) {
-  return slot >= 0 && perSlot ? perSlot[static_cast<std::size_t>(slot)] : single;
-}
 
 bool hasCode(const Symbol& s) { return s.definition && s.definition->code; }
 
@@ -44,6 +40,15 @@ class VisitingMark {
   std::uint8_t& mark_;
 };
 
+// A top-level aggregation or for loop: the Symbols of its body loop by
+// themselves; the Symbols of every other statement run with their
+// outermost statement.
+CFormulaLoop* ownLoop(CJCodeObj* node) {
+  const bool loops = node && !node->parent && node->kind == statementkind::loop &&
+                     CJCodeObj::loopKind(node) != loopkind::loop;
+  return loops ? static_cast<CFormulaLoop*>(node) : nullptr;
+}
+
 }  // namespace
 
 bool CEvaluator::evaluateSymbol(Symbol* s, bool descend, bool countOperations, std::int32_t* depth) {
@@ -53,50 +58,80 @@ bool CEvaluator::evaluateSymbol(Symbol* s, bool descend, bool countOperations, s
     context->setErrorForSymbol(kErrorRecursion, L"precedents chained too deeply", s);
     return false;
   }
-  if (s->definition && s->definition->statement) {
-    // Loop, if, while and compound statements are not run yet.
-    context->setErrorForSymbol(kErrorNotYetSupported, L"statement", s);
-    return false;
-  }
   const std::int32_t startCount = context->operationCount;
-  if (!bringUpToDate(*s, descend, depth)) return false;
-  if (s->value.containsError(errorvalue::dyn)) {
-    // Once more, now that the ranges of the first run are known.
-    slotByte(s->changed, s->slotChanged, context->threadIndex()) = 0;
-    if (!bringUpToDate(*s, descend, nullptr)) return false;
+  CJCodeObj* node = s->definition ? s->definition->statement : nullptr;
+  bool evaluated = false;
+  if (CFormulaLoop* loop = ownLoop(node)) {
+    evaluated = evaluateLoopSymbol(*s, *loop, descend, depth);
+  } else if (node) {
+    evaluated = executeOwningStatement(*s, *node, countOperations, depth);
+  } else {
+    evaluated = bringUpToDate(*s, descend, depth);
+    if (evaluated && s->value.containsError(errorvalue::dyn)) {
+      // Once more, now that the ranges of the first run are known.
+      slotFlag(s->changed, s->slotChanged, context->threadIndex()) = 0;
+      evaluated = bringUpToDate(*s, descend, nullptr);
+    }
   }
-  if (countOperations && s->definition) s->definition->loopCount = context->operationCount - startCount;
-  return context->threadErrorCount() == 0;
+  if (countOperations) s->setLoopCount(context->operationCount - startCount);
+  return evaluated && context->threadErrorCount() == 0;
 }
 
 bool CEvaluator::bringUpToDate(Symbol& s, bool descend, std::int32_t* depth) {
+  {
+    const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting, context->threadIndex()));
+    if (!walkPrecedents(s, descend, depth)) return false;
+  }
+  computeSymbol(&s, depth, !s.list.head && context->modelTextMode);
+  return context->threadErrorCount() == 0;
+}
+
+bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
   const std::int32_t slot = context->threadIndex();
-  const VisitingMark visiting(slotByte(s.visiting, s.slotVisiting, slot));
   for (SymbolList::Node* node = s.list.head; node; node = node->next) {
     Symbol* p = node->symbol;
     if (!p || p == &s) continue;
-    if (slotByte(p->visiting, p->slotVisiting, slot)) {
+    if (slotFlag(p->visiting, p->slotVisiting, slot)) {
       context->setErrorForSymbol(kErrorCircularReference, p->name.c_str(), p);
       return false;
     }
     if (p->flags & symbolflag::rangeReference) continue;
-    const bool upToDate = slotByte(p->changed, p->slotChanged, slot) != 0;
+    const bool upToDate = slotFlag(p->changed, p->slotChanged, slot) != 0;
     const bool ownPrecedents = p->list.head != nullptr;
     bool enter = ownPrecedents && (!upToDate || (p->flags & symbolflag::plain) || p->value.binding);
     if (!enter) enter = isVolatileCode(*p) || (context->modelTextMode && !upToDate);
     if (enter && !evaluateSymbol(p, descend, false, depth)) return false;
   }
-  computeSymbol(&s, depth, !s.list.head && context->modelTextMode);
-  return context->threadErrorCount() == 0;
+  return true;
+}
+
+bool CEvaluator::evaluateLoopSymbol(Symbol& s, CFormulaLoop& loop, bool descend,
+                                    std::int32_t* depth) {
+  const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting, context->threadIndex()));
+  return walkPrecedents(s, descend, depth) && iterateLoopSymbol(s, &loop, depth);
+}
+
+bool CEvaluator::executeOwningStatement(Symbol& s, CJCodeObj& node, bool countOperations,
+                                        std::int32_t* depth) {
+  CJCodeObj* root = &node;
+  while (root->parent) root = root->parent;
+  if (slotFlag(root->done, root->slotDone, context->threadIndex())) return true;
+  const DepthLimit level(nestedStatementRuns_, kMaxNestedStatementRuns);
+  if (!level.allowed()) {
+    context->setErrorForSymbol(kErrorRecursion, L"statements run inside each other too deeply", &s);
+    return false;
+  }
+  const VisitingMark visiting(slotFlag(s.visiting, s.slotVisiting, context->threadIndex()));
+  return executeStatementNode(*root, countOperations, depth);
 }
 
 Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   context->setCurrentSymbol(s);
   if (context->threadErrorCount() != 0) return nullptr;
   const std::int32_t slot = context->threadIndex();
-  std::uint8_t& changed = slotByte(s->changed, s->slotChanged, slot);
+  std::uint8_t& changed = slotFlag(s->changed, s->slotChanged, slot);
   if (!hasCode(*s)) {
-    changed = 1;
+    assembleFromPrecedents(*s);
     return nullptr;
   }
   const CodeBlock& block = *s->definition;
@@ -105,7 +140,8 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
     if (changed) return nullptr;
     bool precedentChanged = s->name.rfind(L"s0!", 0) == 0;
     for (SymbolList::Node* node = s->list.head; node && !precedentChanged; node = node->next)
-      precedentChanged = node->symbol && slotByte(node->symbol->changed, node->symbol->slotChanged, slot) != 0;
+      precedentChanged =
+          node->symbol && slotFlag(node->symbol->changed, node->symbol->slotChanged, slot) != 0;
     if (!precedentChanged) {
       changed = 1;
       return nullptr;
@@ -119,6 +155,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   }
   s->value.linked.reset();
   if (!result) return nullptr;
+  if (block.statement) return storeStatementResult(*s, *result);
   if (s->value.declaredType) {
     if (!assignTyped(s->value, *result))
       context->setErrorText(kErrorIncompatibleJsonAssignment, s->name.c_str(), block.modelLine, nullptr);
@@ -126,6 +163,24 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
     storeResult(*s, *result);
   }
   return &s->value;
+}
+
+Value* CEvaluator::storeStatementResult(Symbol& s, const Value& result) {
+  CJCodeObj* node = s.definition->statement;
+  // Assignments, If, While and Loop(...) store the result themselves.
+  if (node->kind != statementkind::loop || CJCodeObj::loopKind(node) == loopkind::loop)
+    return const_cast<Value*>(&result);
+  auto& loop = static_cast<CFormulaLoop&>(*node);
+  Value& target = slotValue(s, context->threadIndex(), *context);
+  Value computed(context);
+  computed.assign(result);
+  const bool stored = loop.loopKindCode == loopkind::forLoop && target.declaredType
+                          ? assignTyped(target, computed)
+                          : storeLoopResult(&loop, &target, computed);
+  if (!stored)
+    context->setErrorText(kErrorIncompatibleJsonAssignment, s.name.c_str(), s.definition->modelLine,
+                          nullptr);
+  return &target;
 }
 
 void CEvaluator::storeResult(Symbol& s, const Value& result) {

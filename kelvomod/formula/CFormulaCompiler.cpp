@@ -39,6 +39,8 @@ constexpr DiagnosticType kCircularAllowed = 5;
 // many characters.
 constexpr std::size_t kRewrittenTextLimit = 8193;
 
+bool isGovernedByStatement(const Symbol& s) { return s.definition && s.definition->statement; }
+
 bool hasVolatileCode(const Symbol& s) {
   return s.definition && (s.definition->isVolatile || s.definition->indirect);
 }
@@ -149,6 +151,9 @@ bool CFormulaCompiler::compileDependencies(Symbol& s, SymbolList* compiledList, 
     Symbol* dependency = node->symbol;
     if (!dependency) continue;
     if (beingCompiled_.contains(dependency)) {
+      // Procedural statements read the values their symbols hold when they
+      // run: symbols of statements may name each other and themselves.
+      if (isGovernedByStatement(s) && isGovernedByStatement(*dependency)) continue;
       closeCircle(*dependency, circularIsError);
       if (pending()) return false;
     } else {

@@ -33,6 +33,7 @@ namespace kelvo {
 class CFormulaLexer;
 class CFormulaRewriter;
 class CFunObj;
+class CJCodeObj;
 class CodeBlock;
 class CodeSegment;
 class Context;
@@ -130,6 +131,10 @@ class CFormulaCompiler {
   // workbook), a name that resolves to nothing records error 14, and
   // INDIRECT and OFFSET record error 39.
   bool modelNames = false;
+  // The procedural statement whose loop indices (and those of the loops
+  // around it) the names of the expression being compiled may denote; a
+  // formula of a symbol governed by a statement uses that statement.
+  const CJCodeObj* statementNode = nullptr;
   std::int32_t bookOverride = -1;      // negative: the statement's own book
   std::int32_t sheetOverride = -1;
 
@@ -155,6 +160,9 @@ class CFormulaCompiler {
   TypeCode postfix();
   TypeCode prefixed();
   TypeCode rangeChain();
+  // Model runs: a primary followed by '.' member names, each compiled to
+  // the member's name as text and a path step.
+  TypeCode memberAccess();
   TypeCode primary();
   TypeCode parenthesised();
   // Pushes of constants, texts and names.

@@ -27,6 +27,7 @@
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/ReferenceText.h"
+#include "kelvomod/model/CJCodeObj.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
@@ -212,7 +213,7 @@ TypeCode CFormulaCompiler::prefixed() {
       break;
     }
   }
-  const TypeCode type = rangeChain();
+  const TypeCode type = modelNames ? memberAccess() : rangeChain();
   if (pending()) return kTypeFailed;
   auto negate = [&] {
     for (std::int32_t i = 0; i < negations; ++i) emit(OpNegate);
@@ -240,6 +241,35 @@ TypeCode CFormulaCompiler::rangeChain() {
     if (!merged) emit(OpRange);
     if (rightType == kTypeFailed) type = kTypeFailed;
     left = right;
+  }
+  return pending() ? kTypeFailed : type;
+}
+
+TypeCode CFormulaCompiler::memberAccess() {
+  TypeCode type = primary();
+  while (!pending() && tokenCode == tokenOf(Dot)) {
+    next();
+    if (tokenCode != tokenOf(Name)) {
+      fail(kErrorInvalidExpression, token->text);
+      return kTypeFailed;
+    }
+    // Each member is named by a text operand. The lexer reads the members
+    // after the first as one name (a.b), since a member is no known name.
+    const std::wstring members = token->text;
+    for (std::size_t start = 0; start <= members.size();) {
+      const std::size_t dot = std::min(members.find(L'.', start), members.size());
+      Symbol* member =
+          dot > start ? symbols->findOrInsert(members.substr(start, dot - start)) : nullptr;
+      if (!member) {
+        fail(kErrorInvalidExpression, members);
+        return kTypeFailed;
+      }
+      emit(OpString, member);
+      emit(OpPath);
+      if (type != kTypeFailed) type = type == kTypeText ? kTypeError : kTypeAny;
+      start = dot + 1;
+    }
+    next();
   }
   return pending() ? kTypeFailed : type;
 }
@@ -488,12 +518,19 @@ TypeCode CFormulaCompiler::reference() {
 }
 
 Symbol* CFormulaCompiler::resolveModelName(const std::wstring& text) {
+  // Inside a procedural statement a loop index comes first.
+  const CJCodeObj* node = statementNode;
+  if (!node && statement && statement->definition) node = statement->definition->statement;
+  if (Symbol* index = node ? CJCodeObj::findLoopIndex(node, text) : nullptr) return index;
   ReferenceNamer* namer = context->referenceNamer.get();
   const std::int32_t lastId = symbols->lastId;
   bool found = false;
   Symbol* s = namer ? namer->resolveReference(referenceSheet(), text, &found, nullptr, false) : nullptr;
-  const bool madeEmpty = s && s->id > lastId && !s->value.location && !s->definition &&
-                         s->value.kind == kind::empty && !s->value.binding;
+  // A model has no worksheet: a name made now that holds nothing is unknown,
+  // also when it reads as a cell reference (a1) and so got a cell location,
+  // unless it lies in a range that fills it.
+  const bool madeEmpty = s && s->id > lastId && !s->definition && s->value.kind == kind::empty &&
+                         !s->value.binding && (!s->value.location || !s->list.head);
   if (!s || madeEmpty) {
     fail(kErrorUnknownName, text);
     return nullptr;

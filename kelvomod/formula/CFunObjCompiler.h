@@ -13,6 +13,7 @@
 namespace kelvo {
 
 class CFormulaCompiler;
+class CJCodeObj;
 class CodeBlock;
 class Context;
 class FunctionFrame;
@@ -33,6 +34,15 @@ class CFunObjCompiler {
   // compiled records error 23 at its model line. Then the symbol table's id
   // array is rebuilt and the user functions indexed. True without error.
   bool compileAll();
+
+  // Compiles the expressions of the procedural statements: the conditions
+  // of If and While, and the formulas that assignments have of their own
+  // (their names become inputs of the assigned symbol). Names may denote the
+  // indices of the loops around the statement. True without error.
+  bool compileStatementExpressions();
+  // Compiles one such expression (a leading '=' is dropped); an error
+  // without a line gets the statement's.
+  bool compileStatementExpression(CodeBlock* expression, const CJCodeObj& node, Symbol* owner);
 
   // Compiles one expression of a function object in its scope.
   bool compileScopedExpression(CodeBlock* expression, FunctionFrame* scope, Symbol* owner);

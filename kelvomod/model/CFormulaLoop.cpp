@@ -65,6 +65,12 @@ bool CFormulaLoop::nextIteration(std::int32_t pos) {
   return false;
 }
 
+bool CFormulaLoop::isLast(std::int32_t pos) const {
+  for (const auto& index : indices)
+    if (index->positionFor(pos) < index->count(pos) - 1) return false;
+  return true;
+}
+
 bool CFormulaLoop::isPositioned(std::int32_t pos) const {
   for (const auto& index : indices) {
     if (index->positionFor(pos) < 0 || !index->symbol) return false;

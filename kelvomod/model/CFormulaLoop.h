@@ -39,6 +39,9 @@ class CFormulaLoop : public CJCodeObj {
   // The next combination; false, with every index at 0 and every index
   // symbol empty, when all have wrapped.
   bool nextIteration(std::int32_t pos);
+  // Every index stands at its last position (or has at most one): the
+  // iteration gives no further combination.
+  bool isLast(std::int32_t pos) const;
   // Every index has a position of 0 or more and its symbol a value.
   bool isPositioned(std::int32_t pos) const;
   // Positions each index set at its index symbol's value; false when a

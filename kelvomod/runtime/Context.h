@@ -189,6 +189,8 @@ class Context {
   // Late locating of a pending error that has no location (or line) yet.
   void locatePendingError(const CellLocation* location);
   void noteErrorSymbol(const Symbol* symbol);
+  // The same with a model-text line, for code that belongs to no symbol.
+  void notePendingErrorLine(std::int32_t line);
   // Clears the error cells of the slot (-1: the plain members). The detail
   // and the diagnostics are kept.
   void clearError(std::int32_t slot);

@@ -109,6 +109,11 @@ void Context::noteErrorSymbol(const Symbol* symbol) {
   }
 }
 
+void Context::notePendingErrorLine(std::int32_t line) {
+  ErrorCells cells = errorCellsOf(*this, threadIndex());
+  if (cells.count != 0 && cells.line <= 0) cells.line = line;
+}
+
 void Context::clearError(std::int32_t slot) {
   ErrorCells cells = errorCellsOf(*this, slot);
   cells.count = 0;

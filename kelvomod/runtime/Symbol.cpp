@@ -43,6 +43,11 @@ void Symbol::setArrayFormula(std::uint8_t value) {
   setDefinitionFlag(definition, &CodeBlock::arrayFormula, value);
 }
 
+void Symbol::setLoopCount(std::int32_t n) {
+  if (!definition && n > 0) definition = std::make_unique<CodeBlock>();
+  if (definition) definition->loopCount = n;
+}
+
 bool Symbol::hasDependents() {
   if (definesFormula()) return true;
   // A null entry ends the walk.

@@ -63,6 +63,9 @@ class Symbol {
   // Sets the array-formula byte of the definition, creating the definition
   // for a value other than 0 when there is none.
   void setArrayFormula(std::uint8_t value);
+  // Stores n as the loop count of the definition, creating the definition
+  // for a positive n when there is none.
+  void setLoopCount(std::int32_t n);
   // True when the definition, or the definition of any symbol in the list,
   // carries a formula text or compiled code. Walks with the list's cursor.
   bool hasDependents();

@@ -1,11 +1,13 @@
 #include "kelvomod/engine/RunDriver.h"
 
+#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/CodeListing.h"
 #include "support/FunctionResults.h"
 #include "support/RecordingHost.h"
 
@@ -93,6 +95,8 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
   };
   const Case cases[] = {
       {L"y: {formula: \"=1+nowhere\"}", kErrorUnknownName, L"nowhere"},
+      // A name that reads as a cell, which no model has.
+      {L"y: {formula: \"=a1*2\"}", kErrorUnknownName, L"a1"},
       {L"y: {formula: \"=INDIRECT(\\\"A1\\\")\"}", kErrorUnsupportedFunction, L"indirect"},
       {L"y: {formula: \"=OFFSET(x, 1, 1)\"}", kErrorUnsupportedFunction, L"offset"},
       {L"p: {formula: \"=q+1\"},\n q: {formula: \"=p+1\"}", kErrorCircularReference, nullptr},
@@ -106,11 +110,44 @@ TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
     EXPECT_FALSE(caseDriver.run(nullptr, text.c_str()));
     ASSERT_FALSE(caseHost.reports.empty());
     EXPECT_EQ(caseHost.reports.front().errorCode, c.code);
-    if (c.detail)
+    if (c.detail) {
       EXPECT_NE(caseHost.reports.front().message.find(std::wstring(L"[") + c.detail + L"]"), std::wstring::npos)
           << caseHost.reports.front().message;
+    }
     EXPECT_EQ(caseHost.reports.front().location.rfind(L"Line", 0), 0u) << caseHost.reports.front().location;
   }
+}
+
+TEST_F(RunDriverTest, ANameThatReadsAsACellIsFoundWhenTheModelDefinesIt) {
+  ASSERT_TRUE(runPreprocessor(L"a1: {value: 3}", L"y: {formula: \"=a1*2\"}")) << reportedMessage();
+  EXPECT_EQ(valueOf(L"y").number, 6);
+}
+
+TEST_F(RunDriverTest, MemberPathsCompileToTextStepsAndNeedADeclaredType) {
+  EXPECT_FALSE(runPreprocessor(L"x: {value: 3}", L"y: {formula: \"=x.a.b\"}"));
+  EXPECT_EQ(reportedCode(), kErrorPathMisused);
+  SymbolTable& symbols = *driver.context->symbolTable;
+  const Symbol* y = symbols.find(L"y");
+  ASSERT_TRUE(y && y->definition && y->definition->code);
+  const auto id = [&](const wchar_t* name) {
+    const Symbol* s = symbols.find(name);
+    EXPECT_NE(s, nullptr) << name;
+    return s ? s->id : 0;
+  };
+  const test::Code expected = {
+      {OpName, id(L"x")}, {OpString, id(L"a")}, {OpPath}, {OpString, id(L"b")}, {OpPath}, {OpEnd}};
+  EXPECT_EQ(test::read(*y->definition->code), expected);
+}
+
+TEST_F(RunDriverTest, ElementEntriesAreLaidIntoTheirArray) {
+  ASSERT_TRUE(
+      runPreprocessor(L"v: {dimensions: [3, 1], value: [1, 2, 3]},\n"
+                      L" m: {dimensions: [2, 2], value: [[1, 2], [3, 4]]}",
+                      L"\"v[2]\": {formula: \"=50\"}, \"m[2, 1]\": {formula: \"=v[3]*10\"},\n"
+                      L" t: {formula: \"=SUM(v)\"}, u: {formula: \"=SUM(m)\"}"))
+      << reportedMessage();
+  EXPECT_EQ(valueOf(L"t").number, 54);
+  EXPECT_EQ(valueOf(L"u").number, 1 + 2 + 30 + 4);
 }
 
 TEST_F(RunDriverTest, AConstantZeroFactorDoesNotHideAnError) {

@@ -3,7 +3,9 @@
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/FunctionResults.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,48 @@ TEST(CEvaluatorSymbols, CollectionRowsCountFromEitherEnd) {
     EXPECT_EQ(v.array->columns, 2);
     EXPECT_EQ(v.array->at(0, 0).number, c.first);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CEvaluatorSymbols, SymbolsWithoutCodeTakeTheCellsOfTheirPrecedents) {
+  CompilerFixture f;
+  // B2:B4 holding 1 and 2 (its last cell has no element), computed in this pass.
+  Symbol& block = *f.context.symbolTable->findOrInsert(L"block");
+  ASSERT_TRUE(block.value.makeArray(2, 1));
+  block.value.array->at(0, 0).setNumber(1);
+  block.value.array->at(1, 0).setNumber(2);
+  block.value.location = columnRange(2, 4, 2);
+  block.changed = 1;
+
+  Symbol& b3 = *f.context.symbolTable->findOrInsert(L"b3");
+  b3.value.location = columnRange(3, 3, 2);
+  Symbol& b4 = *f.context.symbolTable->findOrInsert(L"b4");
+  b4.value.location = columnRange(4, 4, 2);
+  Symbol& lower = *f.context.symbolTable->findOrInsert(L"lower");  // B3:B5
+  ASSERT_TRUE(lower.value.makeArray(3, 1));
+  lower.value.location = columnRange(3, 5, 2);
+  for (Symbol* s : {&b3, &b4, &lower}) {
+    s->list.append(&block, true);
+    f.context.evaluator->computeSymbol(s, nullptr, false);
+    EXPECT_EQ(s->changed, 1) << s->name;
+  }
+  EXPECT_TRUE(test::holdsNumber(&b3.value, 2));
+  EXPECT_TRUE(test::holdsError(&b4.value, errorvalue::na));
+  EXPECT_TRUE(test::holdsNumber(&lower.value.array->at(0, 0), 2));
+  EXPECT_TRUE(test::holdsError(&lower.value.array->at(1, 0), errorvalue::na));
+  EXPECT_EQ(lower.value.array->at(2, 0).kind, kind::empty);  // B5 lies outside the block
+
+  // An element written into its array.
+  Symbol& b2 = *f.context.symbolTable->findOrInsert(L"b2");
+  b2.value.location = columnRange(2, 2, 2);
+  b2.value.setNumber(9);
+  b2.changed = 1;
+  block.list.append(&b2, true);
+  f.context.evaluator->computeSymbol(&block, nullptr, false);
+  EXPECT_TRUE(test::holdsNumber(&block.value.array->at(0, 0), 9));
 }
 
 }  // namespace

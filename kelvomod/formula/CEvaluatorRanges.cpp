@@ -1,0 +1,141 @@
+// Symbols without code of their own that cover cells assembled from the
+// symbols they cover: element entries of an array (x[2]), cells of a range,
+// and spilled arrays laid over a range.
+#include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/formula/SlotValue.h"
+#include "kelvomod/model/dimensions/TableIndex.h"
+#include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <algorithm>
+
+namespace kelvo {
+namespace {
+
+bool isOneCell(const CellLocation& l) { return l.row == l.lastRow && l.column == l.lastColumn; }
+
+bool isArrayValue(const Value& v) { return v.kind == kind::array && v.array; }
+
+// The element of from at the worksheet cell (row, column) when from covers
+// it, else #N/A; a non-array from is its own element.
+void takeElementAt(const Value& from, const CellLocation& fromAt, std::int32_t row,
+                   std::int32_t column, Value& out) {
+  if (!isArrayValue(from)) {
+    out.assign(from);
+    return;
+  }
+  const std::int32_t r = row - fromAt.row;
+  const std::int32_t c = column - fromAt.column;
+  if (r >= 0 && c >= 0 && r < from.array->rows && c < from.array->columns)
+    out.assign(from.array->at(r, c));
+  else
+    out.setError(errorvalue::na);
+}
+
+// Whether a precedent has something new for this pass.
+bool hasNewValue(Symbol& p, std::int32_t slot) {
+  return slotFlag(p.changed, p.slotChanged, slot) != 0 ||
+         (p.definition && p.definition->isVolatile);
+}
+
+}  // namespace
+
+bool CEvaluator::assembleFromPrecedents(Symbol& s) {
+  const std::int32_t slot = context->threadIndex();
+  Value& target = slotValue(s, slot, *context);
+  for (SymbolList::Node* node = s.list.head; node; node = node->next) {
+    Symbol* p = node->symbol;
+    if (!p || p == &s) continue;
+    const Value& source = slotValue(*p, slot, *context);
+    if (!(source.linked ? copySpillIntoRange(s, *p) : copyPrecedentRange(s, *p))) return false;
+    const CellLocation* at = target.location.get();
+    const CellLocation* from = source.location.get();
+    const bool spillsHere = p->definition && p->definition->dynamicArray && at && from &&
+                            from->row >= at->row && from->row <= at->lastRow &&
+                            from->column >= at->column && from->column <= at->lastColumn;
+    if (spillsHere) {
+      target.linked = std::make_unique<Value>(context);
+      target.linked->assign(source);
+      target.linked->location = std::make_unique<CellLocation>();
+      target.linked->location->assign(*from);
+    }
+  }
+  slotFlag(s.changed, s.slotChanged, slot) = 1;
+  return context->threadErrorCount() == 0;
+}
+
+bool CEvaluator::copyPrecedentRange(Symbol& s, Symbol& p) {
+  const std::int32_t slot = context->threadIndex();
+  if (!hasNewValue(p, slot)) return true;
+  Value& target = slotValue(s, slot, *context);
+  const Value& source = slotValue(p, slot, *context);
+  const CellLocation* at = target.location.get();
+  const CellLocation* from = source.location.get();
+  if (isArrayValue(source) && source.array->tableCube) {
+    const std::int32_t row = source.array->tableCube->rowOf(slot);
+    if (row >= 0 && row < source.array->rows && source.array->columns > 0)
+      target.assign(source.array->at(row, 0));
+  } else if (at && from && at->intersects(*from)) {
+    if (isOneCell(*from) && isArrayValue(target)) {
+      const std::int32_t r = from->row - at->row;
+      const std::int32_t c = from->column - at->column;
+      if (r >= 0 && c >= 0 && r < target.array->rows && c < target.array->columns)
+        target.array->at(r, c).assign(isArrayValue(source) && source.array->rows > 0 &&
+                                              source.array->columns > 0
+                                          ? source.array->at(0, 0)
+                                          : source);
+    } else if (isOneCell(*at)) {
+      Value element(context);
+      takeElementAt(source, *from, at->row, at->column, element);
+      target.assign(element);
+    } else {
+      copyRangeIntersection(target, source);
+    }
+  }
+  slotFlag(s.changed, s.slotChanged, slot) = 1;
+  return context->threadErrorCount() == 0;
+}
+
+void CEvaluator::copyRangeIntersection(Value& target, const Value& source) {
+  const CellLocation* at = target.location.get();
+  const CellLocation* from = source.location.get();
+  if (!at || !from || !isArrayValue(target)) return;
+  const std::int32_t firstRow = std::max(at->row, from->row);
+  const std::int32_t lastRow = std::min(at->lastRow, from->lastRow);
+  const std::int32_t firstColumn = std::max<std::int32_t>(at->column, from->column);
+  const std::int32_t lastColumn = std::min<std::int32_t>(at->lastColumn, from->lastColumn);
+  for (std::int32_t row = firstRow; row <= lastRow; ++row)
+    for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
+      const std::int32_t r = row - at->row;
+      const std::int32_t c = column - at->column;
+      if (r < target.array->rows && c < target.array->columns)
+        takeElementAt(source, *from, row, column, target.array->at(r, c));
+    }
+}
+
+bool CEvaluator::copySpillIntoRange(Symbol& s, Symbol& p) {
+  const std::int32_t slot = context->threadIndex();
+  if (!hasNewValue(p, slot)) return true;
+  const Value& source = slotValue(p, slot, *context);
+  if (!source.linked) return false;
+  const Value& spill = *source.linked;
+  Value& target = slotValue(s, slot, *context);
+  const CellLocation* at = target.location.get();
+  const CellLocation* from = spill.location.get();
+  if (at && from && at->intersects(*from)) {
+    if (isOneCell(*at)) {
+      Value element(context);
+      takeElementAt(spill, *from, at->row, at->column, element);
+      target.assign(element);
+    } else {
+      copyRangeIntersection(target, spill);
+    }
+  }
+  slotFlag(s.changed, s.slotChanged, slot) = 1;
+  return context->threadErrorCount() == 0;
+}
+
+}  // namespace kelvo
