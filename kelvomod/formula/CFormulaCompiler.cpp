@@ -70,7 +70,7 @@ bool CFormulaCompiler::compileStatement(Symbol* s, SymbolList* compiledList, boo
     circle = !compileDependencies(*s, compiledList, circularIsError);
     if (!circle) {
       beingCompiled_.erase(s);
-      s->flags |= kCompiledFlag;
+      symbols->setPassMark(*s, kCompiledFlag);
       appendCompiled(*s, compiledList);
     }
   }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <string_view>
 
 namespace kelvo {
@@ -110,10 +111,42 @@ Symbol* SymbolTable::findOrInsert(const std::wstring& name, std::wstring_view al
 void SymbolTable::rebalanceAfterInsert(Symbol* n) { nametree::rebalanceFrom(root, n); }
 
 bool SymbolTable::rebuildIdArray() {
-  if (!idarray::rebuild(root, lastId, ids, count, context)) return false;
-  for (std::int32_t id = 1; id <= count; ++id)
-    if (Symbol* s = ids[static_cast<std::size_t>(id)]) s->flags &= ~symbolflag::passMarks;
+  // Only the symbols made since the last rebuild join the array (compiling
+  // formula after formula in one context stays linear).
+  if (count < 0 || count > lastId ||
+      ids.size() != static_cast<std::size_t>(count) + 1)
+    count = 0;
+  if (lastId == 0) {
+    ids = {};
+  } else {
+    try {
+      ids.resize(static_cast<std::size_t>(lastId) + 1, nullptr);
+    } catch (const std::bad_alloc &) {
+      ids = {};
+      count = 0;
+      if (context)
+        context->setError(kErrorNotEnoughMemory);
+      return false;
+    }
+    for (std::int32_t id = count + 1; id <= lastId; ++id)
+      ids[static_cast<std::size_t>(id)] =
+          symbols_[static_cast<std::size_t>(id) - 1].get();
+  }
+  count = lastId;
+  for (Symbol *s : passMarked_)
+    s->flags &= ~symbolflag::passMarks;
+  passMarked_.clear();
   return !qualifiedNames || qualifiedNames->rebuildIdArray();
+}
+
+void SymbolTable::setPassMark(Symbol &s, std::uint16_t mark) {
+  // A symbol of another owner (a function frame's) keeps its mark, as a
+  // rebuild never visits it.
+  const bool ours = s.id >= 1 && s.id <= lastId &&
+                    symbols_[static_cast<std::size_t>(s.id) - 1].get() == &s;
+  if (ours && !(s.flags & symbolflag::passMarks))
+    passMarked_.push_back(&s);
+  s.flags |= mark & symbolflag::passMarks;
 }
 
 void SymbolTable::clear() {
@@ -124,6 +157,7 @@ void SymbolTable::clear() {
   qualifiedNames.reset();
   globalFrame.reset();
   aliases_.clear();
+  passMarked_.clear();
   symbols_.clear();
   lastId = 0;
 }

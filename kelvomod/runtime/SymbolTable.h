@@ -51,10 +51,15 @@ class SymbolTable {
   // nowhere; a missing closing ] is accepted.
   bool splitIndexedName(const std::wstring& text, std::wstring& base, const CJCodeObj* statement,
                         std::vector<Symbol*>& symbols);
-  // Rebuilds the id array from the tree and clears the pass marks of every
-  // symbol, then rebuilds the qualified-name index's array; false, with
-  // error 2 recorded, when an array cannot be allocated.
+  // Brings the id array up to date with every symbol made so far and clears
+  // the pass marks of every symbol, then rebuilds the qualified-name index's
+  // array; false, with error 2 recorded, when an array cannot be allocated.
   bool rebuildIdArray();
+  // Sets a pass mark (bits of symbolflag::passMarks) on s; the next
+  // rebuild of the id array clears it when s is a symbol of this table.
+  // Pass marks are set through here only, so that a rebuild visits just
+  // the marked symbols.
+  void setPassMark(Symbol &s, std::uint16_t mark);
   // Deletes every symbol, the qualified-name index and the global frame and
   // empties the lists; the table is then empty.
   void clear();
@@ -95,7 +100,10 @@ class SymbolTable {
   // Whether slot names one of the context's worker-thread slots.
   bool isThreadSlot(std::int32_t slot) const;
 
-  std::vector<std::unique_ptr<Symbol>> symbols_;  // every symbol of the tree
+  // Every symbol of the tree, in the order of their ids: symbols are never
+  // removed one by one, so the symbol of id k is element k - 1.
+  std::vector<std::unique_ptr<Symbol>> symbols_;
+  std::vector<Symbol *> passMarked_; // symbols whose pass marks are set
   std::map<std::wstring, Symbol*> aliases_;        // alias key -> symbol (exact comparison)
 };
 

@@ -171,9 +171,42 @@ TEST_F(SymbolTableTest, ExhaustedIdsRecordTableFull) {
 
 TEST_F(SymbolTableTest, RebuildClearsThePassMarks) {
   Symbol* s = table->findOrInsert(L"s");
-  s->flags = 0x2 | 0x80 | symbolflag::hasFormula;
+  s->flags = symbolflag::hasFormula;
+  table->setPassMark(*s, 0x2);
+  table->setPassMark(*s, 0x80);
+  EXPECT_EQ(s->flags, 0x2 | 0x80 | symbolflag::hasFormula);
   ASSERT_TRUE(table->rebuildIdArray());
   EXPECT_EQ(s->flags, symbolflag::hasFormula);
+  // A mark set again after a rebuild is cleared by the next one.
+  table->setPassMark(*s, 0x2);
+  ASSERT_TRUE(table->rebuildIdArray());
+  EXPECT_EQ(s->flags, symbolflag::hasFormula);
+  // A symbol the table does not own keeps its mark.
+  Symbol stranger(L"s");
+  table->setPassMark(stranger, 0x2);
+  ASSERT_TRUE(table->rebuildIdArray());
+  EXPECT_EQ(stranger.flags & 0x2, 0x2);
+}
+
+// Symbols made between rebuilds join the array; those before keep their ids.
+TEST_F(SymbolTableTest, RebuildsBetweenInsertionsCoverEveryId) {
+  std::vector<Symbol *> made;
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 0; i < 5; ++i)
+      made.push_back(table->findOrInsert(L"n" + std::to_wstring(made.size())));
+    ASSERT_TRUE(table->rebuildIdArray());
+    ASSERT_EQ(table->count, static_cast<std::int32_t>(made.size()));
+    ASSERT_EQ(table->ids.size(), made.size() + 1);
+    for (std::size_t k = 0; k < made.size(); ++k)
+      EXPECT_EQ(table->ids[k + 1], made[k]);
+  }
+  table->clear();
+  ASSERT_TRUE(table->rebuildIdArray());
+  EXPECT_TRUE(table->ids.empty());
+  Symbol *fresh = table->findOrInsert(L"fresh");
+  ASSERT_TRUE(table->rebuildIdArray());
+  ASSERT_EQ(table->count, 1);
+  EXPECT_EQ(table->ids[1], fresh);
 }
 
 TEST_F(SymbolTableTest, EmptyTableRebuildsToNoArray) {
