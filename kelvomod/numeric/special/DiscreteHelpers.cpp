@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 #include "kelvomod/numeric/special/IncompleteBeta.h"
 #include "kelvomod/numeric/special/IncompleteGamma.h"
@@ -30,6 +31,66 @@ double bisectCount(Cdf F, double lo, double hi, double u, int maxHalvings) {
 
 // Enough halvings or doublings to cross the whole range of doubles.
 constexpr int kRangeSteps = 1100;
+
+// Below 2^52 every count and its neighbours are distinct doubles.
+constexpr double kExactCountLimit = 4503599627370496.0;
+
+// The least k in [lo, hi] with F(k) >= u (hi when there is none below it),
+// searched from the guess k0: steps of 1, 2, 4, ... away from the guess until
+// u is bracketed, then bisection of the bracket. For a nondecreasing F this
+// is the k a bisection of the whole range finds, in a few evaluations of F
+// when the guess is close. The counts must lie below kExactCountLimit.
+template <typename Cdf>
+double searchCountFrom(Cdf F, double k0, double lo, double hi, double u) {
+  double below; // F(below) < u
+  double above; // F(above) >= u
+  double step = 1.0;
+  above = below = std::clamp(std::floor(k0), lo, hi);
+  if (F(above) >= u) {
+    for (;;) {
+      if (above <= lo)
+        return lo;
+      const double k = std::fmax(lo, above - step);
+      if (F(k) < u) {
+        below = k;
+        break;
+      }
+      above = k;
+      step *= 2.0;
+    }
+  } else {
+    for (;;) {
+      if (below >= hi)
+        return hi;
+      const double k = std::fmin(hi, below + step);
+      if (F(k) >= u) {
+        above = k;
+        break;
+      }
+      below = k;
+      step *= 2.0;
+    }
+  }
+  while (above - below > 1.0) {
+    const double m = std::floor((below + above) / 2.0);
+    if (F(m) >= u)
+      above = m;
+    else
+      below = m;
+  }
+  return above;
+}
+
+// The count near which F reaches u for a count family of the given mean,
+// standard deviation and skewness: the normal quantile with the
+// Cornish-Fisher skewness term, corrected for continuity; the mean itself
+// when the moments give no finite guess.
+double countQuantileGuess(double mean, double sd, double skewness, double u) {
+  const double z = normalInvStd(u);
+  const double guess =
+      std::ceil(mean - 0.5 + sd * (z + skewness * (z * z - 1.0) / 6.0));
+  return std::isfinite(guess) ? guess : mean;
+}
 
 // The search of the unbounded families: from the start h, double until F
 // exceeds u, then bisect.
@@ -89,6 +150,11 @@ double binomialInv(double n, double p, double u) {
   if (u == 0.0 || p == 0.0) return 0.0;
   if (u == 1.0 || p == 1.0) return n;
   const auto F = [&](double k) { return binomialCdf(n, p, k); };
+  if (n < kExactCountLimit) {
+    const double sd = std::sqrt(n * p * (1.0 - p));
+    return searchCountFrom(
+        F, countQuantileGuess(n * p, sd, (1.0 - 2.0 * p) / sd, u), 0.0, n, u);
+  }
   if (u <= std::exp(n * log1pSafe(-p))) return 0.0;
   if (u <= F(1.0)) return 1.0;
   if (u >= F(n)) return n;
@@ -183,6 +249,15 @@ double hypergeometricInv(double n, double K, double N, double u) {
   if (u == 0.0) return range.lo;
   if (u == 1.0) return range.hi;
   const auto F = [&](double k) { return hypergeometricCdf(n, K, N, k); };
+  if (N < kExactCountLimit && N > 2.0) {
+    const double mean = n * K / N;
+    const double variance = mean * (N - K) / N * (N - n) / (N - 1.0);
+    const double sd = std::sqrt(variance);
+    const double skewness = (N - 2.0 * K) * (N - 2.0 * n) * std::sqrt(N - 1.0) /
+                            (std::sqrt(n * K * (N - K) * (N - n)) * (N - 2.0));
+    return searchCountFrom(F, countQuantileGuess(mean, sd, skewness, u),
+                           range.lo, range.hi, u);
+  }
   if (u >= F(range.hi)) return range.hi;
   if (u <= F(range.lo)) return range.lo;
   return bisectCount(F, range.lo, range.hi, u, kRangeSteps);

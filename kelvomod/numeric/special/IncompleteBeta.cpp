@@ -350,7 +350,9 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
     // it cuts the number of incomplete beta evaluations.
     double r = err / density;
     const double halley = 1.0 - 0.5 * r * ((a - 1.0) / x - (b - 1.0) / (1.0 - x));
-    if (halley > 0.5 && halley < 2.0) r /= halley;
+    const bool halleyStep = halley > 0.5 && halley < 2.0;
+    if (halleyStep)
+      r /= halley;
     if (previousR * r <= 0.0) bound = std::fmax(std::fabs(lastStep), std::numeric_limits<double>::min());
     double s = r;
     bool found = false;
@@ -362,6 +364,11 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
       s /= 3.0;
     }
     if (!found || bound <= acu || std::fabs(r) <= acu || x - s == x) break;
+    if (halleyStep && s == r &&
+        std::fabs(s) <= kHalleySettledStep * std::fmin(x, 1.0 - x)) {
+      best = x - s;
+      break;
+    }
     previousR = r;
     if (std::fabs(s) <= 0.5 * kEpsilon * std::fabs(x)) break;
     x -= s;
