@@ -59,10 +59,8 @@ bool logNormalLogsInRange(double mu, double sigma) {
 
 double logNormalQuantile(double mu, double sigma, double p) {
   if (p == 0.0) return 0.0;
-  if (p == 1.0)
-    return kInf;
-  if (!(p > 0.0 && p < 1.0))
-    return kNaN;
+  if (p == 1.0) return kInf;
+  if (!(p > 0.0 && p < 1.0)) return kNaN;
   return std::exp(mu + sigma * normalInvStd(p));
 }
 

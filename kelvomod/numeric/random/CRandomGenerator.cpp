@@ -56,8 +56,7 @@ std::int64_t schrageStep(std::int64_t s) {
 // remainder one modulus (two when negative) outside [0, m), which the
 // corrections take back: the result is exactly that of the division.
 double mrgResidue(double v, double m, double inverse) {
-  double r =
-      v - static_cast<double>(static_cast<std::int64_t>(v * inverse)) * m;
+  double r = v - static_cast<double>(static_cast<std::int64_t>(v * inverse)) * m;
   // Added as selected constants, which compile without branches.
   r += r < 0.0 ? m : 0.0;
   r += r < 0.0 ? m : 0.0;
@@ -165,13 +164,11 @@ void CRandomGenerator::setUpMrg(const MrgState* given) {
 
 double CRandomGenerator::nextMrg() {
   MrgState& x = *mrg_;
-  const double p1 =
-      mrgResidue(1403580.0 * x[1] - 810728.0 * x[0], kMrgM1, kMrgInverseM1);
+  const double p1 = mrgResidue(1403580.0 * x[1] - 810728.0 * x[0], kMrgM1, kMrgInverseM1);
   x[0] = x[1];
   x[1] = x[2];
   x[2] = p1;
-  const double p2 =
-      mrgResidue(527612.0 * x[5] - 1370589.0 * x[3], kMrgM2, kMrgInverseM2);
+  const double p2 = mrgResidue(527612.0 * x[5] - 1370589.0 * x[3], kMrgM2, kMrgInverseM2);
   x[3] = x[4];
   x[4] = x[5];
   x[5] = p2;

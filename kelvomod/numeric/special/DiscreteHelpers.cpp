@@ -42,14 +42,13 @@ constexpr double kExactCountLimit = 4503599627370496.0;
 // when the guess is close. The counts must lie below kExactCountLimit.
 template <typename Cdf>
 double searchCountFrom(Cdf F, double k0, double lo, double hi, double u) {
-  double below; // F(below) < u
-  double above; // F(above) >= u
+  double below;  // F(below) < u
+  double above;  // F(above) >= u
   double step = 1.0;
   above = below = std::clamp(std::floor(k0), lo, hi);
   if (F(above) >= u) {
     for (;;) {
-      if (above <= lo)
-        return lo;
+      if (above <= lo) return lo;
       const double k = std::fmax(lo, above - step);
       if (F(k) < u) {
         below = k;
@@ -60,8 +59,7 @@ double searchCountFrom(Cdf F, double k0, double lo, double hi, double u) {
     }
   } else {
     for (;;) {
-      if (below >= hi)
-        return hi;
+      if (below >= hi) return hi;
       const double k = std::fmin(hi, below + step);
       if (F(k) >= u) {
         above = k;
@@ -87,8 +85,7 @@ double searchCountFrom(Cdf F, double k0, double lo, double hi, double u) {
 // when the moments give no finite guess.
 double countQuantileGuess(double mean, double sd, double skewness, double u) {
   const double z = normalInvStd(u);
-  const double guess =
-      std::ceil(mean - 0.5 + sd * (z + skewness * (z * z - 1.0) / 6.0));
+  const double guess = std::ceil(mean - 0.5 + sd * (z + skewness * (z * z - 1.0) / 6.0));
   return std::isfinite(guess) ? guess : mean;
 }
 
@@ -152,8 +149,7 @@ double binomialInv(double n, double p, double u) {
   const auto F = [&](double k) { return binomialCdf(n, p, k); };
   if (n < kExactCountLimit) {
     const double sd = std::sqrt(n * p * (1.0 - p));
-    return searchCountFrom(
-        F, countQuantileGuess(n * p, sd, (1.0 - 2.0 * p) / sd, u), 0.0, n, u);
+    return searchCountFrom(F, countQuantileGuess(n * p, sd, (1.0 - 2.0 * p) / sd, u), 0.0, n, u);
   }
   if (u <= std::exp(n * log1pSafe(-p))) return 0.0;
   if (u <= F(1.0)) return 1.0;
@@ -255,8 +251,7 @@ double hypergeometricInv(double n, double K, double N, double u) {
     const double sd = std::sqrt(variance);
     const double skewness = (N - 2.0 * K) * (N - 2.0 * n) * std::sqrt(N - 1.0) /
                             (std::sqrt(n * K * (N - K) * (N - n)) * (N - 2.0));
-    return searchCountFrom(F, countQuantileGuess(mean, sd, skewness, u),
-                           range.lo, range.hi, u);
+    return searchCountFrom(F, countQuantileGuess(mean, sd, skewness, u), range.lo, range.hi, u);
   }
   if (u >= F(range.hi)) return range.hi;
   if (u <= F(range.lo)) return range.lo;

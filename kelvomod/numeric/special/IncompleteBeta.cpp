@@ -322,6 +322,13 @@ double betaIncInvInitial(double a, double b, double p) {
 double betaIncInv(double a, double b, double p, double start, int upper) {
   if (p == 0.0) return upper ? 1.0 : 0.0;
   if (p == 1.0) return upper ? 0.0 : 1.0;
+  if (a == 0.5 && b == 0.5) {
+    // I_x = (2/pi) asin(sqrt x): sin^2(pi t/2) is x when t = p <= 1/2, else
+    // 1 - x with t = 1 - p, each without cancellation.
+    const double s = std::sin(kPi / 2.0 * std::fmin(p, 1.0 - p));
+    const double nearEnd = s * s;
+    return (p <= 0.5) == (upper == 0) ? nearEnd : 1.0 - nearEnd;
+  }
   const bool reflected = p > 0.5;
   if (reflected) {
     p = 1.0 - p;
@@ -351,8 +358,7 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
     double r = err / density;
     const double halley = 1.0 - 0.5 * r * ((a - 1.0) / x - (b - 1.0) / (1.0 - x));
     const bool halleyStep = halley > 0.5 && halley < 2.0;
-    if (halleyStep)
-      r /= halley;
+    if (halleyStep) r /= halley;
     if (previousR * r <= 0.0) bound = std::fmax(std::fabs(lastStep), std::numeric_limits<double>::min());
     double s = r;
     bool found = false;
@@ -364,8 +370,7 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
       s /= 3.0;
     }
     if (!found || bound <= acu || std::fabs(r) <= acu || x - s == x) break;
-    if (halleyStep && s == r &&
-        std::fabs(s) <= kHalleySettledStep * std::fmin(x, 1.0 - x)) {
+    if (halleyStep && s == r && std::fabs(s) <= kHalleySettledStep * std::fmin(x, 1.0 - x)) {
       best = x - s;
       break;
     }

@@ -82,12 +82,9 @@ double studentInv(double df, double p) {
       double s = (studentCdf(df, -t) - 0.5 * c) / studentPdf(df, t);
       const double halley = 1.0 - 0.5 * s * (df + 1.0) * t / (df + t * t);
       const bool halleyStep = halley > 0.5 && halley < 2.0;
-      if (halleyStep)
-        s /= halley;
+      if (halleyStep) s /= halley;
       t += s;
-      if (std::fabs(s) <=
-          (halleyStep ? kHalleySettledStep : 4.0 * kEpsilon) * std::fabs(t))
-        break;
+      if (std::fabs(s) <= (halleyStep ? kHalleySettledStep : 4.0 * kEpsilon) * std::fabs(t)) break;
     }
   }
   if (!(std::isfinite(t) && t > 0.0)) t = studentInvByBeta(df, c);
