@@ -205,6 +205,11 @@ void betaLargeACoefficients(double b, double x, double y, BetaLargeACoefficients
   double e[9];
   e[0] = 0.041666666666666664 * (b - 1.0);
   for (int j = 1; j <= 8; ++j) e[j] = polyEval(kEPolys[j - 1], j + 1, b);
+  // u^(b + 1 + 2j) from one power; u^-k by repeated division.
+  double powerOfU[9];
+  powerOfU[0] = std::pow(u, b + 1.0);
+  for (int j = 1; j <= 8; ++j) powerOfU[j] = powerOfU[j - 1] * u * u;
+  double inversePowerOfU = 1.0;
   for (int k = 0; k < 16; ++k) {
     const int j0 = k < 2 ? 0 : k / 2;
     double ck = 0.0;
@@ -212,9 +217,10 @@ void betaLargeACoefficients(double b, double x, double y, BetaLargeACoefficients
       const double power = b + 1.0 + 2.0 * j;
       double falling = 1.0;
       for (int f = 0; f < k; ++f) falling *= power - f;
-      ck += e[j] * falling * std::pow(u, power - k);
+      ck += e[j] * falling * powerOfU[j];
     }
-    c[k] = ck;
+    c[k] = ck * inversePowerOfU;
+    inversePowerOfU /= u;
   }
 }
 
