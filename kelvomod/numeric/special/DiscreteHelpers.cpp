@@ -79,6 +79,50 @@ double searchCountFrom(Cdf F, double k0, double lo, double hi, double u) {
   return above;
 }
 
+// The least k in [lo, hi] with F(k) >= u, walked from k0, where the
+// cumulative value f0 and the mass m0 are known: the masses of the
+// neighbours follow from massRatioUp(k) = P(k + 1) / P(k) and the cumulative
+// values from adding or taking off masses. Such sums agree with F to far
+// below kWalkTolerance times the largest value involved (the masses F is
+// built from are good to about |ln P| times the rounding unit, which deep in
+// a tail reaches 1e-12); a comparison with u closer
+// than that, a walk longer than kWalkSteps, or a start mass or u near the
+// subnormal doubles leave the answer to searchCountFrom over F itself. The result
+// is the k that F itself gives.
+template <typename Cdf, typename MassRatioUp>
+double walkCountFrom(Cdf F, MassRatioUp massRatioUp, double k0, double f0, double m0, double lo,
+                     double hi, double u) {
+  constexpr int kWalkSteps = 64;
+  constexpr double kWalkTolerance = 1e-9;
+  // Masses and probabilities far above the subnormal doubles, where sums
+  // keep their relative precision.
+  constexpr double kWalkLeast = 1e-280;
+  if (!(m0 >= kWalkLeast && u >= kWalkLeast && std::isfinite(m0) && k0 >= lo && k0 <= hi))
+    return searchCountFrom(F, k0, lo, hi, u);
+  double k = k0;
+  double f = f0;  // about F(k)
+  double m = m0;  // about P(k)
+  int steps = 0;
+  if (f >= u) {
+    for (; steps < kWalkSteps && k > lo && f - m >= u; ++steps) {
+      f -= m;
+      k -= 1.0;
+      m /= massRatioUp(k);
+    }
+  } else {
+    for (; steps < kWalkSteps && k < hi && f < u; ++steps) {
+      m *= massRatioUp(k);
+      k += 1.0;
+      f += m;
+    }
+  }
+  const double tolerance =
+      kWalkTolerance * std::fmax(std::fmax(f0, f), std::fmax(u, std::fmax(m0, m)));
+  const bool clear = steps < kWalkSteps && m > 0.0 && std::isfinite(m) && f - u > tolerance &&
+                     (k == lo || u - (f - m) > tolerance);
+  return clear ? k : searchCountFrom(F, k, lo, hi, u);
+}
+
 // The count near which F reaches u for a count family of the given mean,
 // standard deviation and skewness: the normal quantile with the
 // Cornish-Fisher skewness term, corrected for continuity; the mean itself
@@ -149,7 +193,10 @@ double binomialInv(double n, double p, double u) {
   const auto F = [&](double k) { return binomialCdf(n, p, k); };
   if (n < kExactCountLimit) {
     const double sd = std::sqrt(n * p * (1.0 - p));
-    return searchCountFrom(F, countQuantileGuess(n * p, sd, (1.0 - 2.0 * p) / sd, u), 0.0, n, u);
+    const double k0 = std::clamp(countQuantileGuess(n * p, sd, (1.0 - 2.0 * p) / sd, u), 0.0, n);
+    const double odds = p / (1.0 - p);
+    const auto massRatioUp = [&](double k) { return (n - k) / (k + 1.0) * odds; };
+    return walkCountFrom(F, massRatioUp, k0, F(k0), binomialPmf(n, p, k0), 0.0, n, u);
   }
   if (u <= std::exp(n * log1pSafe(-p))) return 0.0;
   if (u <= F(1.0)) return 1.0;
@@ -214,8 +261,10 @@ double hypergeometricPmf(double n, double K, double N, double k) {
   return binomialPmf(K, q, k) * binomialPmf(N - K, q, n - k) / binomialPmf(N, q, n);
 }
 
-double hypergeometricLowerSum(double n, double K, double N, double k) {
-  const double m = hypergeometricPmf(n, K, N, k);
+namespace {
+
+// hypergeometricLowerSum given the mass m at k.
+double hypergeometricLowerSumOfMass(double n, double K, double N, double k, double m) {
   if (m == 0.0) return 0.0;
   double rho = k * (N - n - K + k) / ((K - k + 1.0) * (n - k + 1.0));
   double s = rho;
@@ -226,6 +275,12 @@ double hypergeometricLowerSum(double n, double K, double N, double k) {
     s += rho;
   }
   return std::clamp((1.0 + s) * m, 0.0, 1.0);
+}
+
+}  // namespace
+
+double hypergeometricLowerSum(double n, double K, double N, double k) {
+  return hypergeometricLowerSumOfMass(n, K, N, k, hypergeometricPmf(n, K, N, k));
 }
 
 double hypergeometricCdf(double n, double K, double N, double k) {
@@ -251,7 +306,14 @@ double hypergeometricInv(double n, double K, double N, double u) {
     const double sd = std::sqrt(variance);
     const double skewness = (N - 2.0 * K) * (N - 2.0 * n) * std::sqrt(N - 1.0) /
                             (std::sqrt(n * K * (N - K) * (N - n)) * (N - 2.0));
-    return searchCountFrom(F, countQuantileGuess(mean, sd, skewness, u), range.lo, range.hi, u);
+    const double k0 = std::clamp(countQuantileGuess(mean, sd, skewness, u), range.lo, range.hi);
+    if (K == N || n == N) return searchCountFrom(F, k0, range.lo, range.hi, u);
+    const double m0 = hypergeometricPmf(n, K, N, k0);
+    const auto massRatioUp = [&](double k) {
+      return (K - k) * (n - k) / ((k + 1.0) * (N - K - n + k + 1.0));
+    };
+    return walkCountFrom(F, massRatioUp, k0, hypergeometricLowerSumOfMass(n, K, N, k0, m0), m0,
+                         range.lo, range.hi, u);
   }
   if (u >= F(range.hi)) return range.hi;
   if (u <= F(range.lo)) return range.lo;
