@@ -34,6 +34,9 @@ constexpr int kRangeSteps = 1100;
 
 // Below 2^52 every count and its neighbours are distinct doubles.
 constexpr double kExactCountLimit = 4503599627370496.0;
+// The unbounded families are walked from their guess below this mean; their
+// quantiles then stay far below kExactCountLimit.
+constexpr double kWalkMeanLimit = 1e15;
 
 // The least k in [lo, hi] with F(k) >= u (hi when there is none below it),
 // searched from the guess k0: steps of 1, 2, 4, ... away from the guess until
@@ -227,8 +230,17 @@ double negBinomialInv(double r, double p, double u) {
   if (p == 1.0 || u == 0.0) return 0.0;
   if (u >= 1.0) return kDoubleMax;
   r = roundHalfUp(r);
+  const auto F = [&](double k) { return negBinomialCdf(r, p, k); };
+  const double mean = r * (1.0 - p) / p;
+  if (mean < kWalkMeanLimit) {
+    const double spread = std::sqrt(r * (1.0 - p));
+    const double k0 = std::fmax(0.0, countQuantileGuess(mean, spread / p, (2.0 - p) / spread, u));
+    const auto massRatioUp = [&](double k) { return (k + r) / (k + 1.0) * (1.0 - p); };
+    return walkCountFrom(F, massRatioUp, k0, F(k0), negBinomialPmf(r, p, k0), 0.0, kExactCountLimit,
+                         u);
+  }
   const double g = gammaInv(r * (1.0 - p), u, -1.0, 0);
-  return searchUnbounded([&](double k) { return negBinomialCdf(r, p, k); }, std::ceil(g / p), u, 107);
+  return searchUnbounded(F, std::ceil(g / p), u, 107);
 }
 
 double geometricCdf(double p, double k) {
@@ -375,9 +387,15 @@ double poissonInv(double mean, double u) {
   if (std::exp(-mean) >= u) return 0.0;
   if (u >= 1.0) return kDoubleMax;
   const double sd = std::sqrt(mean);
+  const auto F = [&](double k) { return poissonCdf(mean, k); };
+  if (mean < kWalkMeanLimit) {
+    const double k0 = std::fmax(0.0, countQuantileGuess(mean, sd, 1.0 / sd, u));
+    const auto massRatioUp = [&](double k) { return mean / (k + 1.0); };
+    return walkCountFrom(F, massRatioUp, k0, F(k0), poissonPmf(mean, k0), 0.0, kExactCountLimit, u);
+  }
   const double z0 = normalCdf(0.0, mean, sd);
   const double h = std::ceil(normalInv(u + (1.0 - u) * z0, mean, sd));
-  return searchUnbounded([&](double k) { return poissonCdf(mean, k); }, h, u, 108);
+  return searchUnbounded(F, h, u, 108);
 }
 
 }  // namespace kelvo
