@@ -5,7 +5,6 @@
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
-#include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
 #include <algorithm>
@@ -59,9 +58,7 @@ bool logNormalLogsInRange(double mu, double sigma) {
 
 double logNormalQuantile(double mu, double sigma, double p) {
   if (p == 0.0) return 0.0;
-  if (p == 1.0) return kInf;
-  if (!(p > 0.0 && p < 1.0)) return kNaN;
-  return std::exp(mu + sigma * normalInvStd(p));
+  return std::exp(mu + sigma * normalInvAcklam(p));
 }
 
 double drawLogNormalOfLogs(CVariateGenerator& generator, double mu, double sigma, double lower,

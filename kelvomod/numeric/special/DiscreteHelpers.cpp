@@ -74,10 +74,8 @@ double searchCountFrom(Cdf F, double k0, double lo, double hi, double u) {
   }
   while (above - below > 1.0) {
     const double m = std::floor((below + above) / 2.0);
-    if (F(m) >= u)
-      above = m;
-    else
-      below = m;
+    if (F(m) >= u) above = m;
+    else below = m;
   }
   return above;
 }
@@ -88,10 +86,9 @@ double searchCountFrom(Cdf F, double k0, double lo, double hi, double u) {
 // values from adding or taking off masses. Such sums agree with F to far
 // below kWalkTolerance times the largest value involved (the masses F is
 // built from are good to about |ln P| times the rounding unit, which deep in
-// a tail reaches 1e-12); a comparison with u closer
-// than that, a walk longer than kWalkSteps, or a start mass or u near the
-// subnormal doubles leave the answer to searchCountFrom over F itself. The result
-// is the k that F itself gives.
+// a tail reaches 1e-12). A comparison with u closer than that, a walk longer
+// than kWalkSteps, or a start mass or u near the subnormal doubles leave the
+// answer to searchCountFrom over F itself: the result is the k that F gives.
 template <typename Cdf, typename MassRatioUp>
 double walkCountFrom(Cdf F, MassRatioUp massRatioUp, double k0, double f0, double m0, double lo,
                      double hi, double u) {
