@@ -61,11 +61,14 @@ double normalInvAcklam(double p) {
     x = -acklamTail(1.0 - p);
   }
   // One Halley step on the residual e = Phi(x) - p, formed without
-  // cancellation: from erfc(-x/sqrt 2) below the median (not 1 - erf, which
-  // loses the lower tail) and from the exact 1 - p above it.
-  const double e = x <= 0.0 ? 0.5 * erfcRational(-x * kInvSqrt2) - p
-                            : (1.0 - p) - 0.5 * erfcRational(x * kInvSqrt2);
-  const double u = e * std::sqrt(kTwoPi) * std::exp(x * x / 2.0);
+  // cancellation: from the tail erfc(|x|/sqrt 2)/2 below the median (not
+  // 1 - erf, which loses the lower tail) and from the exact 1 - p above it.
+  // The tail and the step share one exponential g = e^(-x^2/2).
+  const double m = std::fabs(x) * kInvSqrt2;
+  const double g = std::exp(-m * m);
+  const double tail = 0.5 * (m < 0.5 ? erfcRational(m) : erfcScaled(m) * g);
+  const double e = x <= 0.0 ? tail - p : (1.0 - p) - tail;
+  const double u = e * std::sqrt(kTwoPi) / g;
   const double refined = x - u / (1.0 + x * u / 2.0);
   // Deep in the tails (p below about 1e-308) the step overflows; the
   // approximation then stands alone.

@@ -21,6 +21,8 @@ constexpr double kPmLargest = 0.99999988;
 constexpr double kMrgM1 = 4294967087.0;
 constexpr double kMrgM2 = 4294944443.0;
 constexpr double kMrgScale = 2.328306549295728e-10;  // 1 / (m1 + 1)
+constexpr double kMrgInverseM1 = 1.0 / kMrgM1;
+constexpr double kMrgInverseM2 = 1.0 / kMrgM2;
 
 // WELL1024a.
 constexpr int kWellWords = 32;
@@ -47,6 +49,19 @@ std::int64_t schrageStep(std::int64_t s) {
   s = 16807 * (s - kPmQuotient * k) - kPmRemainder * k;
   if (s < 0) s += kPmModulus;
   return s;
+}
+
+// v mod m in [0, m) for a whole number |v| < 2^53 and 1/m as inverse: the
+// quotient from a product instead of a division. Its rounding can leave the
+// remainder one modulus (two when negative) outside [0, m), which the
+// corrections take back: the result is exactly that of the division.
+double mrgResidue(double v, double m, double inverse) {
+  double r = v - static_cast<double>(static_cast<std::int64_t>(v * inverse)) * m;
+  // Added as selected constants, which compile without branches.
+  r += r < 0.0 ? m : 0.0;
+  r += r < 0.0 ? m : 0.0;
+  r -= r >= m ? m : 0.0;
+  return r;
 }
 
 }  // namespace
@@ -149,17 +164,15 @@ void CRandomGenerator::setUpMrg(const MrgState* given) {
 
 double CRandomGenerator::nextMrg() {
   MrgState& x = *mrg_;
-  double p1 = reduceModulo(1403580.0 * x[1] - 810728.0 * x[0], kMrgM1);
-  if (p1 < 0.0) p1 += kMrgM1;
+  const double p1 = mrgResidue(1403580.0 * x[1] - 810728.0 * x[0], kMrgM1, kMrgInverseM1);
   x[0] = x[1];
   x[1] = x[2];
   x[2] = p1;
-  double p2 = reduceModulo(527612.0 * x[5] - 1370589.0 * x[3], kMrgM2);
-  if (p2 < 0.0) p2 += kMrgM2;
+  const double p2 = mrgResidue(527612.0 * x[5] - 1370589.0 * x[3], kMrgM2, kMrgInverseM2);
   x[3] = x[4];
   x[4] = x[5];
   x[5] = p2;
-  return (p1 > p2 ? p1 - p2 : p1 - p2 + kMrgM1) * kMrgScale;
+  return (p1 - p2 + (p1 > p2 ? 0.0 : kMrgM1)) * kMrgScale;
 }
 
 // --- WELL1024a -----------------------------------------------------------------

@@ -32,12 +32,15 @@ double atanhSeries(double x) {
   if (x == 0.0) return 0.0;
   const double m = std::fabs(x);
   const double m2 = m * m;
-  double t = m;
+  // The terms m^(2k+1) / (2k+1): each power from the last by one product,
+  // the divisions kept off that chain.
+  double power = m;
   double s = 0.0;
   for (int k = 1;; ++k) {
-    t = t * m2 * (2.0 * k - 1.0) / (2.0 * k + 1.0);
+    power *= m2;
+    const double t = power / (2.0 * k + 1.0);
     s += t;
-    if (std::fabs(t) < kEpsilon * std::fabs(s) || !std::isfinite(t)) break;
+    if (t < kEpsilon * s || !std::isfinite(t)) break;
   }
   return std::copysign(m + s, x);
 }

@@ -22,6 +22,10 @@ inline constexpr double kLn2 = 0.6931471805599453;
 inline constexpr double kInvSqrtPi = 0.5641895835477563;
 inline constexpr double kEulerGamma = 0.5772156649015329;
 inline constexpr double kPi = 3.141592653589793;
+// A Halley step of a quantile's root finder that moves the iterate by less
+// than this relative amount leaves an error of about its cube, far below the
+// last digit: the finder stops after taking it.
+inline constexpr double kHalleySettledStep = 1e-7;
 
 // v rounded to the nearest integer, halves upward: floor(v + 0.5).
 inline double roundHalfUp(double v) { return std::floor(v + 0.5); }

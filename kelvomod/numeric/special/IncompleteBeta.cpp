@@ -205,6 +205,11 @@ void betaLargeACoefficients(double b, double x, double y, BetaLargeACoefficients
   double e[9];
   e[0] = 0.041666666666666664 * (b - 1.0);
   for (int j = 1; j <= 8; ++j) e[j] = polyEval(kEPolys[j - 1], j + 1, b);
+  // u^(b + 1 + 2j) from one power; u^-k by repeated division.
+  double powerOfU[9];
+  powerOfU[0] = std::pow(u, b + 1.0);
+  for (int j = 1; j <= 8; ++j) powerOfU[j] = powerOfU[j - 1] * u * u;
+  double inversePowerOfU = 1.0;
   for (int k = 0; k < 16; ++k) {
     const int j0 = k < 2 ? 0 : k / 2;
     double ck = 0.0;
@@ -212,9 +217,10 @@ void betaLargeACoefficients(double b, double x, double y, BetaLargeACoefficients
       const double power = b + 1.0 + 2.0 * j;
       double falling = 1.0;
       for (int f = 0; f < k; ++f) falling *= power - f;
-      ck += e[j] * falling * std::pow(u, power - k);
+      ck += e[j] * falling * powerOfU[j];
     }
-    c[k] = ck;
+    c[k] = ck * inversePowerOfU;
+    inversePowerOfU /= u;
   }
 }
 
@@ -322,6 +328,13 @@ double betaIncInvInitial(double a, double b, double p) {
 double betaIncInv(double a, double b, double p, double start, int upper) {
   if (p == 0.0) return upper ? 1.0 : 0.0;
   if (p == 1.0) return upper ? 0.0 : 1.0;
+  if (a == 0.5 && b == 0.5) {
+    // I_x = (2/pi) asin(sqrt x): sin^2(pi t/2) is x when t = p <= 1/2, else
+    // 1 - x with t = 1 - p, each without cancellation.
+    const double s = std::sin(kPi / 2.0 * std::fmin(p, 1.0 - p));
+    const double nearEnd = s * s;
+    return (p <= 0.5) == (upper == 0) ? nearEnd : 1.0 - nearEnd;
+  }
   const bool reflected = p > 0.5;
   if (reflected) {
     p = 1.0 - p;
@@ -350,7 +363,8 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
     // it cuts the number of incomplete beta evaluations.
     double r = err / density;
     const double halley = 1.0 - 0.5 * r * ((a - 1.0) / x - (b - 1.0) / (1.0 - x));
-    if (halley > 0.5 && halley < 2.0) r /= halley;
+    const bool halleyStep = halley > 0.5 && halley < 2.0;
+    if (halleyStep) r /= halley;
     if (previousR * r <= 0.0) bound = std::fmax(std::fabs(lastStep), std::numeric_limits<double>::min());
     double s = r;
     bool found = false;
@@ -362,6 +376,10 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
       s /= 3.0;
     }
     if (!found || bound <= acu || std::fabs(r) <= acu || x - s == x) break;
+    if (halleyStep && s == r && std::fabs(s) <= kHalleySettledStep * std::fmin(x, 1.0 - x)) {
+      best = x - s;
+      break;
+    }
     previousR = r;
     if (std::fabs(s) <= 0.5 * kEpsilon * std::fabs(x)) break;
     x -= s;

@@ -26,7 +26,9 @@ double betaAsymptoticLarge(double a, double b, double lambda);  // a and b above
 
 // The x with I_x(a, b) = p. With upper != 0 the result is 1 - x, formed
 // without cancellation (for an x close to 1). start = -1 for none. At most
-// 500 Newton steps; the best point, clamped to [0, 1].
+// 500 Newton or Halley steps; the point after a settled Halley step (see
+// kHalleySettledStep), else the one with the smallest residual, clamped to
+// [0, 1].
 double betaIncInv(double a, double b, double p, double start = -1.0, int upper = 0);
 
 // Starting value of Algorithm AS 109 for betaIncInv, p <= 0.5.

@@ -282,7 +282,8 @@ double gammaInv(double a, double p, double start, int upper) {
     if (!solveP) o = -o;
     if (o == 0.0 || std::isnan(o)) break;
     const double t = x - 2.0 * g / (2.0 * o - ((a - 1.0) / x - 1.0) * g);
-    if (std::fabs(t - x) <= kEpsilon * std::fabs(x) || bestResidual <= kEpsilon * e) break;
+    if (std::fabs(t - x) <= kHalleySettledStep * std::fabs(x) && t > 0.0) return t;
+    if (bestResidual <= kEpsilon * e) break;
     x = t;
   }
   return best;

@@ -22,7 +22,8 @@ double gammaTemme(double a, double x);         // P when a >= x, else Q
 void temmeCoefficients(double a, double* beta);  // beta[0..29]
 
 // x with P(a, x) = p (upper = 0) or Q(a, x) = p (upper != 0); start = -1 for
-// none. At most 106 Halley steps; the iterate with the smallest residual.
+// none. At most 106 Halley steps; the iterate after a settled step (see
+// kHalleySettledStep), else the one with the smallest residual.
 double gammaInv(double a, double p, double start, int upper);
 
 // Starting value after DiDonato and Morris; q = -1 means "not given" (1 - p).

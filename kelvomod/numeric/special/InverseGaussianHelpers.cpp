@@ -4,15 +4,15 @@
 
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
-#include "kelvomod/numeric/special/GammaFamilyHelpers.h"
+#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 namespace {
 
-// Doubling or halving a positive double more often than this leaves the
-// range of doubles.
-constexpr int kScaleStepLimit = 2200;
-constexpr double kBisectionWidth = 2.220446049250313e-14;
+// Enough steps for doubling from the least to the largest double and
+// halving the bracket down to adjacent doubles; a few Halley steps suffice
+// from the starting values.
+constexpr int kHalleyStepLimit = 2200;
 
 }  // namespace
 
@@ -40,47 +40,36 @@ double invGaussInv(double mean, double lambda, double p) {
   if (p == 0.0) return 0.0;
   if (p == 1.0) return kDoubleMax;
   if (!(p > 0.0 && p < 1.0)) return std::nan("");
-  const double phi = lambda / mean;
-  double x;
-  if (phi > 5.0) {
-    x = mean * std::exp(normalInvStd(p) / std::sqrt(phi) - 0.5 / phi);
-  } else if (p >= 0.9) {
-    x = (3.0 * mean * mean / (4.0 * lambda)) * chiSquareInv(8.0 * lambda / (9.0 * mean), p) + mean / 3.0;
-  } else {
-    const double a = (3.0 * lambda + 8.0 * mean) / (lambda + 2.0 * mean) / (4.0 * lambda);
-    const double s = lambda + 2.0 * mean;
-    const double t = 8.0 * mean + 3.0 * lambda;
-    const double b = 8.0 * s * s * s / mean / (t * t);
-    const double c = (lambda + 3.0 * mean) / (3.0 * lambda + 8.0 * mean) / mean;
-    x = 1.0 / (a * chiSquareInv(b, 1.0 - p) + c);
-  }
-  double lo, hi;
-  if (p > invGaussCdf(mean, lambda, x)) {
-    lo = x;
-    hi = 2.0 * x;
-    for (int i = 0; i < kScaleStepLimit && invGaussCdf(mean, lambda, hi) < p; ++i) {
-      lo = hi;
-      hi *= 2.0;
+  // The start: the lognormal quantile of the same mean and variance.
+  const double logVariance = log1pSafe(mean / lambda);
+  double x = mean * std::exp(std::sqrt(logVariance) * normalInvStd(p) - 0.5 * logVariance);
+  if (!(x > 0.0 && x < kDoubleMax)) x = mean;
+  // Halley steps on F(x) - p inside the bracket (lo, hi) that the signs of
+  // the residuals narrow; a step leaving the bracket is replaced by halving
+  // it (or by doubling x while no upper end is known).
+  double lo = 0.0;
+  double hi = kInf;
+  for (int i = 0; i < kHalleyStepLimit; ++i) {
+    const double f = invGaussCdf(mean, lambda, x) - p;
+    if (f == 0.0) return x;
+    if (f < 0.0) lo = x;
+    else hi = x;
+    double step = f / invGaussPdf(mean, lambda, x);
+    // The density's logarithmic derivative: -3/(2x) - lambda/(2 mean^2) + lambda/(2x^2).
+    const double slope = (lambda / x - 3.0) / (2.0 * x) - lambda / (2.0 * mean * mean);
+    // Halley's correction of the Newton step, taken while it is moderate.
+    const double halley = 1.0 - 0.5 * step * slope;
+    if (halley > 0.5 && halley < 2.0) step /= halley;
+    double next = x - step;
+    if (next > lo && next < hi) {
+      if (std::fabs(step) <= kHalleySettledStep * x) return next;
+    } else {
+      next = hi == kInf ? 2.0 * x : 0.5 * (lo + hi);
+      if (next == lo || next == hi) return next;  // no double left between the ends
     }
-  } else {
-    hi = x;
-    lo = x / 2.0;
-    for (int i = 0; i < kScaleStepLimit && invGaussCdf(mean, lambda, lo) > p; ++i) {
-      hi = lo;
-      lo /= 2.0;
-    }
+    x = next;
   }
-  for (int i = 0; i < 10000; ++i) {
-    const double mid = (lo + hi) / 2.0;
-    const double width = hi - lo;
-    // The last test ends the search once no double lies between the ends.
-    if ((width <= kBisectionWidth && width <= kBisectionWidth * hi) || mid == lo || mid == hi) break;
-    const double f = invGaussCdf(mean, lambda, mid);
-    if (f == p) return mid;
-    if (f < p) lo = mid;
-    else hi = mid;
-  }
-  return (lo + hi) / 2.0;
+  return x;
 }
 
 }  // namespace kelvo

@@ -74,12 +74,17 @@ double studentInv(double df, double p) {
   const double c = 2.0 * std::fmin(p, 1.0 - p);
   double t = kNaN;
   if (df >= 1.0 && c > 1e-300) {
-    // Hill's start polished by Newton steps on the lower tail F(-t) = c/2.
+    // Hill's start polished by Halley steps on the lower tail F(-t) = c/2
+    // (the density's logarithmic derivative is -(df + 1) t / (df + t^2));
+    // plain Newton steps where Halley's correction is large.
     t = studentInvHill(df, c);
     for (int step = 0; step < 6 && std::isfinite(t); ++step) {
-      const double s = (studentCdf(df, -t) - 0.5 * c) / studentPdf(df, t);
+      double s = (studentCdf(df, -t) - 0.5 * c) / studentPdf(df, t);
+      const double halley = 1.0 - 0.5 * s * (df + 1.0) * t / (df + t * t);
+      const bool halleyStep = halley > 0.5 && halley < 2.0;
+      if (halleyStep) s /= halley;
       t += s;
-      if (std::fabs(s) <= 4.0 * kEpsilon * std::fabs(t)) break;
+      if (std::fabs(s) <= (halleyStep ? kHalleySettledStep : 4.0 * kEpsilon) * std::fabs(t)) break;
     }
   }
   if (!(std::isfinite(t) && t > 0.0)) t = studentInvByBeta(df, c);
