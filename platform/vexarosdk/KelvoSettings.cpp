@@ -91,6 +91,20 @@ void KelvoSettings::read(const wchar_t* name, WString& target) const {
   target = WString(std::move(text));
 }
 
+void KelvoSettings::read(const wchar_t* name, std::map<WString, double>& target) const {
+  const web::json::value* value = member(name);
+  if (!value) return;
+  if (!value->is_object()) throwBadParameter(name, "an object of numbers");
+  std::map<WString, double> read = target;
+  for (const auto& [key, item] : value->as_object()) {
+    if (!item.is_number()) throwBadParameter(name, "an object of numbers");
+    std::wstring text;
+    decodeUtf8(key, text);
+    read[WString(std::move(text))] = item.as_double();
+  }
+  target = std::move(read);
+}
+
 void KelvoSettings::readAtLeast(const wchar_t* name, int minimum, int& target) const {
   int value = target;
   read(name, value);

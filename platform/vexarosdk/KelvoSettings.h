@@ -9,6 +9,7 @@
 #include <cpprest/json.h>
 
 #include <cstdint>
+#include <map>
 
 namespace Vexaro {
 
@@ -24,6 +25,8 @@ class KelvoSettings {
   void read(const wchar_t* name, double& target) const;
   void read(const wchar_t* name, bool& target) const;
   void read(const wchar_t* name, WString& target) const;
+  // An object of numbers, each member replacing or adding its entry.
+  void read(const wchar_t* name, std::map<WString, double>& target) const;
   // An integer parameter that must be at least minimum.
   void readAtLeast(const wchar_t* name, int minimum, int& target) const;
 
