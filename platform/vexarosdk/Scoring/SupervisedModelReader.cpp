@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/Scoring/SupervisedModelReader.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/Bagging.h"
 #include "platform/vexarosdk/Boosting.h"
 #include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
@@ -140,6 +141,16 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   }
   if (algorithm == ModelAlgorithm::NAIVE_BAYES) {
     return naiveBayesOfDocument(document, std::move(colNames), std::move(classes));
+  }
+  if (algorithm == ModelAlgorithm::BAGGING) {
+    if (!document.has_field("learners") || !document.at("learners").is_array()) {
+      throwBadModelInput("The bagged model document lacks its learners.");
+    }
+    std::vector<std::shared_ptr<Supervised::Modelable>> learners;
+    for (const web::json::value& learner : document.at("learners").as_array()) {
+      learners.push_back(supervisedModelFromJSON(serializedDocument(learner)));
+    }
+    return std::make_shared<BaggedModel>(std::move(colNames), std::move(classes), std::move(learners));
   }
   if (algorithm == ModelAlgorithm::BOOSTING) {
     return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document));
