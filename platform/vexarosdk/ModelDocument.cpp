@@ -119,6 +119,17 @@ std::vector<std::vector<double>> documentNumberLists(const web::json::value& doc
   return documentLists(document, key, documentNumbers);
 }
 
+std::vector<std::vector<double>> documentNumberBlocks(const web::json::value& document, const char* key,
+                                                      std::size_t size) {
+  const std::vector<double> flat = documentNumbers(document, key);
+  if (size == 0 || flat.size() % size != 0) throwBadModelDocument(key);
+  std::vector<std::vector<double>> blocks;
+  for (auto begin = flat.begin(); begin != flat.end(); begin += static_cast<std::ptrdiff_t>(size)) {
+    blocks.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(size));
+  }
+  return blocks;
+}
+
 WString serializedDocument(const web::json::value& document) { return wideFromJson(document.serialize()); }
 
 DataFrame modelColumns(const DataFrame& features, const StringVector& colNames) {

@@ -26,6 +26,9 @@ class Model : public Supervised::Modelable {
 
  private:
   WString modelJSON() const override;
+  // A RegressionModel with logit normalization: the event's table, then
+  // the reference class's zero table.
+  WString modelPMML() const override;
   std::vector<double> eventProbabilities(const DataFrame& features) const;
 
   StringVector colNames_;

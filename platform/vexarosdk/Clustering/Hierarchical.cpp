@@ -180,10 +180,7 @@ Model Estimator::fitted(const DataFrame& data) const {
   if (numClusters_ < 1 || static_cast<std::size_t>(numClusters_) > rows.rows) {
     throwBadModelInput("numClusters must lie between 1 and the number of rows.");
   }
-  Points points(rows.rows, std::vector<double>(rows.cols));
-  for (std::size_t row = 0; row < rows.rows; ++row) {
-    for (std::size_t col = 0; col < rows.cols; ++col) points[row][col] = rows.at(row, col);
-  }
+  Points points = pointsOfRows(rows);
   std::vector<Merge> merges = sortedMerges(chainMerges(points, linkage_), rows.rows);
   Model model(data.getColNames(), std::move(points), std::move(merges), numClusters_);
   model.setName(getName());

@@ -14,6 +14,8 @@ class Model : public FittedClusters {
 
  private:
   WString modelJSON() const override;
+  // A center-based ClusteringModel of the cluster means.
+  WString modelPMML() const override;
 };
 
 class Estimator : public Unsupervised::Clustering::Estimatable {

@@ -40,19 +40,6 @@ std::vector<int> documentIndices(const web::json::value& document, const char* k
   return indices;
 }
 
-// A number list cut into blocks of the given size.
-std::vector<std::vector<double>> documentBlocks(const web::json::value& document, const char* key, std::size_t size) {
-  const std::vector<double> flat = documentNumbers(document, key);
-  if (size == 0 || flat.size() % size != 0) {
-    throwBadModelInput(std::string("The model document's \"") + key + "\" do not match its columns.");
-  }
-  std::vector<std::vector<double>> blocks;
-  for (auto begin = flat.begin(); begin != flat.end(); begin += static_cast<std::ptrdiff_t>(size)) {
-    blocks.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(size));
-  }
-  return blocks;
-}
-
 // The training rows of a nearest-neighbour document, one per target.
 NumericRows neighbourTraining(const web::json::value& document, std::size_t cols, std::size_t targets) {
   NumericRows training;
@@ -133,8 +120,8 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   }
   if (algorithm == ModelAlgorithm::DISCRIMINANT_ANALYSIS) {
     const std::size_t p = colNames.size();
-    std::vector<std::vector<double>> means = documentBlocks(document, "means", p);
-    std::vector<std::vector<double>> covariances = documentBlocks(document, "covariances", p * p);
+    std::vector<std::vector<double>> means = documentNumberBlocks(document, "means", p);
+    std::vector<std::vector<double>> covariances = documentNumberBlocks(document, "covariances", p * p);
     return std::make_shared<Classification::DiscriminantAnalysis::Model>(
         std::move(colNames), std::move(classes), documentNumbers(document, "priors"), std::move(means),
         std::move(covariances));
@@ -182,9 +169,22 @@ std::shared_ptr<Supervised::Modelable> supervisedModelFromJSON(const WString& co
 
 std::shared_ptr<Supervised::Modelable> supervisedModelFromPMML(const WString& content) {
   PmmlRegression regression = readRegressionPmml(content);
-  if (regression.functionName != L"regression") throwBadModelInput("The PMML document holds no regression model.");
-  auto model = std::make_shared<Regression::LinearModel::Model>(std::move(regression.colNames), true,
-                                                                 regression.intercept, std::move(regression.slopes));
+  PmmlRegressionTable& first = regression.tables.front();
+  std::shared_ptr<Supervised::Modelable> model;
+  if (regression.functionName == L"regression" && regression.tables.size() == 1) {
+    model = std::make_shared<Regression::LinearModel::Model>(std::move(first.colNames), true, first.intercept,
+                                                             std::move(first.slopes));
+  } else if (regression.functionName == L"classification" && regression.normalizationMethod == L"logit" &&
+             regression.tables.size() == 2 && regression.tables[1].colNames.empty() &&
+             regression.tables[1].intercept == 0.0) {
+    std::vector<double> coefficients{first.intercept};
+    coefficients.insert(coefficients.end(), first.slopes.begin(), first.slopes.end());
+    model = std::make_shared<Classification::LogisticModel::Model>(
+        std::move(first.colNames), StringVector{regression.tables[1].targetCategory, first.targetCategory},
+        std::move(coefficients));
+  } else {
+    throwBadModelInput("The PMML document holds neither a linear nor a binary logistic regression.");
+  }
   model->setModelName(regression.modelName);
   return model;
 }
