@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace Vexaro {
@@ -321,6 +322,35 @@ WString OpenCvModel::modelJSON() const {
   document["classes"] = jsonTexts(classes_);
   document["engine"] = web::json::value::string(engineText_);
   return serializedDocument(document);
+}
+
+WString OpenCvModel::modelPMML() const {
+  if (learner_ != OpenCvLearner::DecisionTree) return PMML::Exportable::modelPMML();
+  const cv::Ptr<cv::ml::DTrees> engine = cv::Algorithm::loadFromString<cv::ml::DTrees>(engineText_);
+  const std::vector<cv::ml::DTrees::Node>& nodes = engine->getNodes();
+  const std::vector<cv::ml::DTrees::Split>& splits = engine->getSplits();
+  PmmlTree tree{getModelName(), isClassifier() ? L"classification" : L"regression", colNames_, classes_, {}};
+  // Each engine node and its subtree in depth-first order; an inverted
+  // split sends the low values right.
+  std::function<int(int)> addNode = [&](int engineIndex) {
+    const cv::ml::DTrees::Node& node = nodes.at(static_cast<std::size_t>(engineIndex));
+    const auto index = static_cast<int>(tree.nodes.size());
+    tree.nodes.emplace_back();
+    tree.nodes.back().score = isClassifier() ? classes_[static_cast<std::size_t>(std::lround(node.value))]
+                                             : pmmlNumberText(node.value);
+    if (node.split < 0) return index;
+    const cv::ml::DTrees::Split& split = splits.at(static_cast<std::size_t>(node.split));
+    const int low = addNode(split.inversed ? node.right : node.left);
+    const int high = addNode(split.inversed ? node.left : node.right);
+    PmmlTreeNode& added = tree.nodes[static_cast<std::size_t>(index)];
+    added.field = split.varIdx;
+    added.threshold = split.c;
+    added.left = low;
+    added.right = high;
+    return index;
+  };
+  addNode(engine->getRoots().at(0));
+  return treePmml(tree);
 }
 
 OpenCvModel OpenCvEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {

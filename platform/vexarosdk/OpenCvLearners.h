@@ -30,6 +30,9 @@ class OpenCvModel : public Supervised::Modelable {
 
  private:
   WString modelJSON() const override;
+  // A TreeModel of a single decision tree; the other learners have no
+  // PMML form.
+  WString modelPMML() const override;
   // The engine's raw outputs: a class index or a number per row.
   std::vector<double> rawPredictions(const DataFrame& features) const;
 

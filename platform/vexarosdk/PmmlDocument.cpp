@@ -156,6 +156,72 @@ std::vector<double> pmmlRealArray(const xmlNode* array, std::size_t expected) {
   return values;
 }
 
+void addPmmlTreeNode(xmlNode* parent, const PmmlTree& tree, int index, const char* operation, double threshold,
+                     int splitField) {
+  const PmmlTreeNode& node = tree.nodes.at(static_cast<std::size_t>(index));
+  xmlNode* element = addPmmlChild(parent, "Node");
+  setPmmlAttribute(element, "id", std::to_string(index));
+  setPmmlAttribute(element, "score", toUtf8(node.score));
+  if (operation) {
+    xmlNode* predicate = addPmmlChild(element, "SimplePredicate");
+    setPmmlAttribute(predicate, "field", toUtf8(tree.colNames[static_cast<std::size_t>(splitField)]));
+    setPmmlAttribute(predicate, "operator", operation);
+    setPmmlAttribute(predicate, "value", pmmlNumber(threshold));
+  } else {
+    addPmmlChild(element, "True");
+  }
+  if (node.field < 0) return;
+  addPmmlTreeNode(element, tree, node.left, "lessOrEqual", node.threshold, node.field);
+  addPmmlTreeNode(element, tree, node.right, "greaterThan", node.threshold, node.field);
+}
+
+std::vector<const xmlNode*> pmmlChildren(const xmlNode* parent, const char* name) {
+  std::vector<const xmlNode*> children;
+  for (const xmlNode* child = parent->children; child; child = child->next) {
+    if (isPmmlElement(child, name)) children.push_back(child);
+  }
+  return children;
+}
+
+[[noreturn]] void throwUnsupportedPmmlTree() {
+  throwBadModelInput("The PMML tree is not made of binary threshold splits on numeric fields.");
+}
+
+// Appends the node element and its subtree to tree.nodes; returns its
+// index. The parser's nesting limit bounds the recursion.
+int readPmmlTreeNode(const xmlNode* element, PmmlTree& tree) {
+  const int index = static_cast<int>(tree.nodes.size());
+  tree.nodes.emplace_back();
+  tree.nodes.back().score = widePmmlText(pmmlAttribute(element, "score"));
+  const std::vector<const xmlNode*> children = pmmlChildren(element, "Node");
+  if (children.empty()) return index;
+  if (children.size() != 2) throwUnsupportedPmmlTree();
+  const std::vector<const xmlNode*> lowPredicate = pmmlChildren(children[0], "SimplePredicate");
+  const std::vector<const xmlNode*> highPredicate = pmmlChildren(children[1], "SimplePredicate");
+  if (lowPredicate.size() != 1 || highPredicate.size() != 1 ||
+      pmmlAttribute(lowPredicate[0], "operator") != "lessOrEqual" ||
+      pmmlAttribute(highPredicate[0], "operator") != "greaterThan" ||
+      pmmlAttribute(lowPredicate[0], "field") != pmmlAttribute(highPredicate[0], "field") ||
+      pmmlAttributeNumber(lowPredicate[0], "value") != pmmlAttributeNumber(highPredicate[0], "value")) {
+    throwUnsupportedPmmlTree();
+  }
+  const WString field = widePmmlText(pmmlAttribute(lowPredicate[0], "field"));
+  int fieldIndex = 0;
+  while (fieldIndex < static_cast<int>(tree.colNames.size()) && tree.colNames[static_cast<std::size_t>(fieldIndex)] != field) {
+    ++fieldIndex;
+  }
+  if (fieldIndex == static_cast<int>(tree.colNames.size())) throwUnsupportedPmmlTree();
+  const double threshold = pmmlAttributeNumber(lowPredicate[0], "value");
+  const int left = readPmmlTreeNode(children[0], tree);
+  const int right = readPmmlTreeNode(children[1], tree);
+  PmmlTreeNode& node = tree.nodes[static_cast<std::size_t>(index)];
+  node.field = fieldIndex;
+  node.threshold = threshold;
+  node.left = left;
+  node.right = right;
+  return index;
+}
+
 }  // namespace
 
 WString regressionPmml(const PmmlRegression& regression) {
@@ -261,6 +327,57 @@ PmmlClustering readClusteringPmml(const WString& text) {
   }
   if (clustering.centres.empty() || clustering.colNames.empty()) throwBadModelInput("The PMML clustering model has no clusters.");
   return clustering;
+}
+
+WString pmmlNumberText(double value) { return widePmmlText(pmmlNumber(value)); }
+
+WString treePmml(const PmmlTree& tree) {
+  const bool classification = tree.functionName == L"classification";
+  XmlDocument document = pmmlSkeleton(tree.colNames, "predictions", classification ? "categorical" : "continuous",
+                                       classification ? "string" : "double");
+  if (classification) {
+    xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
+    for (const WString& value : tree.classes) setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(value));
+  }
+  xmlNode* model = addPmmlModel(document.get(), "TreeModel", tree.modelName, toUtf8(tree.functionName).c_str(),
+                                tree.colNames, "predictions");
+  setPmmlAttribute(model, "splitCharacteristic", "binarySplit");
+  if (tree.nodes.empty()) throwBadModelInput("A tree needs a root node.");
+  addPmmlTreeNode(model, tree, 0, nullptr, 0.0, -1);
+  return serializedPmml(document.get());
+}
+
+PmmlTree readTreePmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "TreeModel");
+  PmmlTree tree;
+  tree.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  tree.functionName = widePmmlText(pmmlAttribute(model, "functionName"));
+  const std::vector<const xmlNode*> schema = pmmlChildren(model, "MiningSchema");
+  if (schema.size() != 1) throwBadModelInput("The PMML tree has no mining schema.");
+  std::string target;
+  for (const xmlNode* field : pmmlChildren(schema[0], "MiningField")) {
+    const std::string usage = pmmlAttribute(field, "usageType");
+    if (usage == "target" || usage == "predicted") target = pmmlAttribute(field, "name");
+    else tree.colNames.push_back(widePmmlText(pmmlAttribute(field, "name")));
+  }
+  const xmlNode* root = xmlDocGetRootElement(document.get());
+  for (const xmlNode* dictionary : pmmlChildren(root, "DataDictionary")) {
+    for (const xmlNode* field : pmmlChildren(dictionary, "DataField")) {
+      if (pmmlAttribute(field, "name") != target) continue;
+      for (const xmlNode* value : pmmlChildren(field, "Value")) tree.classes.push_back(widePmmlText(pmmlAttribute(value, "value")));
+    }
+  }
+  const std::vector<const xmlNode*> roots = pmmlChildren(model, "Node");
+  if (roots.size() != 1) throwBadModelInput("The PMML tree has no single root node.");
+  readPmmlTreeNode(roots[0], tree);
+  return tree;
+}
+
+WString pmmlModelKind(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = document ? firstPmmlModel(document.get()) : nullptr;
+  return model ? widePmmlText(reinterpret_cast<const char*>(model->name)) : WString();
 }
 
 WString pmmlFunctionName(const WString& text) {

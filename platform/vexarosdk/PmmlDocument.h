@@ -30,6 +30,25 @@ struct PmmlClustering {
   std::vector<std::vector<double>> centres;
 };
 
+// A binary tree of threshold splits: a node with a field (a column index)
+// sends values at or below its threshold to left and the others to right;
+// a leaf (field -1) answers its score. Node 0 is the root.
+struct PmmlTreeNode {
+  int field = -1;
+  double threshold = 0.0;
+  int left = -1;
+  int right = -1;
+  WString score;
+};
+
+struct PmmlTree {
+  WString modelName;
+  WString functionName;  // "classification" or "regression"
+  StringVector colNames;
+  StringVector classes;  // the target's values of a classification
+  std::vector<PmmlTreeNode> nodes;
+};
+
 // A PMML document holding one RegressionModel; the first table's columns
 // are the model's fields.
 WString regressionPmml(const PmmlRegression& model);
@@ -40,6 +59,16 @@ PmmlRegression readRegressionPmml(const WString& text);
 WString clusteringPmml(const WString& modelName, const StringVector& colNames,
                        const std::vector<std::vector<double>>& centres);
 PmmlClustering readClusteringPmml(const WString& text);
+// The shortest text that reads back as value.
+WString pmmlNumberText(double value);
+// A PMML document holding one TreeModel with binary splits.
+WString treePmml(const PmmlTree& tree);
+// A TreeModel of binary splits on one numeric field ("lessOrEqual" and
+// "greaterThan" at the same value); any other tree throws.
+PmmlTree readTreePmml(const WString& text);
+// The element name of the PMML text's first model ("RegressionModel",
+// "TreeModel", ...), or empty when the text is no PMML document.
+WString pmmlModelKind(const WString& text);
 // The functionName of the PMML text's first model element, or empty when the
 // text is no PMML document.
 WString pmmlFunctionName(const WString& text);

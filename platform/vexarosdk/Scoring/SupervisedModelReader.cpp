@@ -14,6 +14,7 @@
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/SplitTreeModel.h"
 
 #include <cmath>
 
@@ -168,6 +169,13 @@ std::shared_ptr<Supervised::Modelable> supervisedModelFromJSON(const WString& co
 }
 
 std::shared_ptr<Supervised::Modelable> supervisedModelFromPMML(const WString& content) {
+  if (pmmlModelKind(content) == L"TreeModel") {
+    PmmlTree tree = readTreePmml(content);
+    const WString modelName = tree.modelName;
+    auto model = std::make_shared<SplitTreeModel>(std::move(tree));
+    model->setModelName(modelName);
+    return model;
+  }
   PmmlRegression regression = readRegressionPmml(content);
   PmmlRegressionTable& first = regression.tables.front();
   std::shared_ptr<Supervised::Modelable> model;
