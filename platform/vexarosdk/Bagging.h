@@ -66,7 +66,7 @@ namespace Classification::Bagging {
 using Model = BaggedModel;
 class Estimator : public BaggingEstimator {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BaggingEstimator(true) {}
 };
 }  // namespace Classification::Bagging
@@ -75,7 +75,7 @@ namespace Regression::Bagging {
 using Model = BaggedModel;
 class Estimator : public BaggingEstimator {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BaggingEstimator(false) {}
 };
 }  // namespace Regression::Bagging

@@ -32,4 +32,20 @@ std::shared_ptr<Transformable> Unsupervised::Estimatable::internal_fit(const Dat
   return internal_fit(X);
 }
 
+bool Supervised::Estimatable::isValid(const DataFrame& X, const DataFrame& Y) const {
+  return succeeds([&] { fit(X, DataFrame(), Y, DataFrame()); });
+}
+
+bool Unsupervised::Estimatable::isValid(const DataFrame& X) const {
+  return succeeds([&] { fit(X, DataFrame()); });
+}
+
+bool Unsupervised::Clustering::Estimatable::isValid(const DataFrame& X) const {
+  return succeeds([&] { fit(X); });
+}
+
+bool TimeSeries::Estimatable::isValid(const DataFrame& X) const {
+  return succeeds([&] { fit(X); });
+}
+
 }  // namespace Vexaro

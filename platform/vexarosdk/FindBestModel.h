@@ -40,7 +40,7 @@ class BestModelEstimator : public Supervised::Estimatable {
 namespace Classification::FindBestModel {
 class Estimator : public BestModelEstimator {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BestModelEstimator(true) {}
 };
 }  // namespace Classification::FindBestModel
@@ -48,7 +48,7 @@ class Estimator : public BestModelEstimator {
 namespace Regression::FindBestModel {
 class Estimator : public BestModelEstimator {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BestModelEstimator(false) {}
 };
 }  // namespace Regression::FindBestModel

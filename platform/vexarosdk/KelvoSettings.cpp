@@ -4,6 +4,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,12 @@ web::json::value parsedSettings(const WString& text) {
 }
 
 }  // namespace
+
+WString kelvoNumberText(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return WString(std::wstring(buffer, end));
+}
 
 KelvoSettings::KelvoSettings(const WString& text) : document_(parsedSettings(text)), parameters_(&document_) {
   const std::string key = toUtf8(Kelvo::Keyword::PARAMETERS);

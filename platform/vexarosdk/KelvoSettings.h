@@ -16,6 +16,10 @@ namespace Vexaro {
 // The fixed seed of every randomised algorithm unless "seed" is given.
 inline constexpr std::uint32_t kDefaultSeed = 12345;
 
+// The shortest text that reads back as value (JSON number syntax for
+// finite values).
+WString kelvoNumberText(double value);
+
 class KelvoSettings {
  public:
   explicit KelvoSettings(const WString& text);

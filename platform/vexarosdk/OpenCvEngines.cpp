@@ -337,7 +337,7 @@ WString OpenCvModel::modelPMML() const {
     const auto index = static_cast<int>(tree.nodes.size());
     tree.nodes.emplace_back();
     tree.nodes.back().score = isClassifier() ? classes_[static_cast<std::size_t>(std::lround(node.value))]
-                                             : pmmlNumberText(node.value);
+                                             : kelvoNumberText(node.value);
     if (node.split < 0) return index;
     const cv::ml::DTrees::Split& split = splits.at(static_cast<std::size_t>(node.split));
     const int low = addNode(split.inversed ? node.right : node.left);

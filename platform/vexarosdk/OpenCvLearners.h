@@ -71,7 +71,7 @@ class OpenCvEstimator : public Supervised::Estimatable {
   using Model = OpenCvModel;                                              \
   class Estimator : public OpenCvEstimator {                              \
    public:                                                                \
-    VEXARO_NAMED_AS(Estimator)                                            \
+    VEXARO_ESTIMATOR_AS(Estimator)                                        \
     Estimator() : OpenCvEstimator(OpenCvLearner::Learner, Classifier) {} \
   };                                                                      \
   }

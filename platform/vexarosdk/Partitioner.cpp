@@ -86,8 +86,8 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
 StringVector Partitioner::partNames() const { return kRandomPartNames; }
 
 WString Partitioner::toKelvo() const {
-  return L"{\"partitionRatio\":{\"training\":" + std::to_wstring(ratios_.at(L"training")) + L",\"validation\":" +
-         std::to_wstring(ratios_.at(L"validation")) + L",\"test\":" + std::to_wstring(ratios_.at(L"test")) +
+  return L"{\"partitionRatio\":{\"training\":" + kelvoNumberText(ratios_.at(L"training")) + L",\"validation\":" +
+         kelvoNumberText(ratios_.at(L"validation")) + L",\"test\":" + kelvoNumberText(ratios_.at(L"test")) +
          L"},\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
@@ -159,8 +159,8 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
 StringVector Partitioner::partNames() const { return kOversamplingPartNames; }
 
 WString Partitioner::toKelvo() const {
-  return L"{\"successClass\":\"" + successClass_ + L"\",\"successFraction\":" + std::to_wstring(successFraction_) +
-         L",\"successRatio\":" + std::to_wstring(successRatio_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
+  return L"{\"successClass\":\"" + successClass_ + L"\",\"successFraction\":" + kelvoNumberText(successFraction_) +
+         L",\"successRatio\":" + kelvoNumberText(successRatio_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
 void Partitioner::fromKelvoString(const WString& text) {

@@ -18,6 +18,8 @@ class RowPartitioner : public Transformable {
   DataFrameVector partition(const DataFrame& data) const;
   DataFrame transform(const DataFrame& data) const override;
   int getSeed() const { return seed_; }
+  // The settings as parameter and value.
+  DataFrame toDataFrame() const { return settingsFrame(toKelvo()); }
 
  protected:
   // The index into partNames of every row of data.

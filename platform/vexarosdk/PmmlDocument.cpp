@@ -329,8 +329,6 @@ PmmlClustering readClusteringPmml(const WString& text) {
   return clustering;
 }
 
-WString pmmlNumberText(double value) { return widePmmlText(pmmlNumber(value)); }
-
 WString treePmml(const PmmlTree& tree) {
   const bool classification = tree.functionName == L"classification";
   XmlDocument document = pmmlSkeleton(tree.colNames, "predictions", classification ? "categorical" : "continuous",

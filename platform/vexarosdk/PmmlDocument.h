@@ -59,8 +59,6 @@ PmmlRegression readRegressionPmml(const WString& text);
 WString clusteringPmml(const WString& modelName, const StringVector& colNames,
                        const std::vector<std::vector<double>>& centres);
 PmmlClustering readClusteringPmml(const WString& text);
-// The shortest text that reads back as value.
-WString pmmlNumberText(double value);
 // A PMML document holding one TreeModel with binary splits.
 WString treePmml(const PmmlTree& tree);
 // A TreeModel of binary splits on one numeric field ("lessOrEqual" and

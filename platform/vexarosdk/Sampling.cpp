@@ -15,7 +15,7 @@ namespace Vexaro::Sampling {
 
 WString RowSampler::toKelvo() const {
   return L"{\"sampleSize\":" + std::to_wstring(sampleSize_) + L",\"sampleFraction\":" +
-         std::to_wstring(sampleFraction_) + L",\"withReplacement\":" + (withReplacement_ ? L"true" : L"false") +
+         kelvoNumberText(sampleFraction_) + L",\"withReplacement\":" + (withReplacement_ ? L"true" : L"false") +
          L",\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
