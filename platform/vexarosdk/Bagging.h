@@ -19,7 +19,8 @@ class BaggedModel : public Supervised::Modelable {
   VEXARO_MODEL_NAMED_AS(BaggedModel)
   // classes: the training classes of a classifier, empty for a regressor;
   // every learner must be of that kind.
-  BaggedModel(StringVector colNames, StringVector classes, std::vector<std::shared_ptr<Supervised::Modelable>> learners);
+  BaggedModel(StringVector colNames, StringVector classes,
+              std::vector<std::shared_ptr<Supervised::Modelable>> learners);
 
   DataFrame predict(const DataFrame& features) const override;
   bool isClassifier() const override { return !classes_.empty(); }
@@ -53,7 +54,8 @@ class BaggingEstimator : public Supervised::Estimatable {
   explicit BaggingEstimator(bool classifier);
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
   bool classifier_;
   int numLearners_ = 10;

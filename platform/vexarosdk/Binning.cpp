@@ -17,7 +17,8 @@ namespace {
 const wchar_t* const kEqualIntervalBins = L"equalInterval";
 const wchar_t* const kEqualCountBins = L"equalCount";
 
-std::vector<double> columnBreaks(const DataFrameColumn& column, int numBins, const WString& method) {
+std::vector<double> columnBreaks(const DataFrameColumn& column, int numBins,
+                                 const WString& method) {
   const std::vector<double> values = numericValues(column, "training data");
   const double bins = static_cast<double>(numBins);
   std::vector<double> breaks;
@@ -28,7 +29,8 @@ std::vector<double> columnBreaks(const DataFrameColumn& column, int numBins, con
     return breaks;
   }
   const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  for (int i = 0; i <= numBins; ++i) breaks.push_back(*low + (*high - *low) * static_cast<double>(i) / bins);
+  for (int i = 0; i <= numBins; ++i)
+    breaks.push_back(*low + (*high - *low) * static_cast<double>(i) / bins);
   return breaks;
 }
 
@@ -44,7 +46,8 @@ Model::Model(StringVector colNames, std::vector<std::vector<double>> breaks)
     : colNames_(std::move(colNames)), breaks_(std::move(breaks)) {
   bool consistent = !colNames_.empty() && breaks_.size() == colNames_.size();
   for (const std::vector<double>& columnBreaks : breaks_) {
-    consistent = consistent && columnBreaks.size() != 1 && std::is_sorted(columnBreaks.begin(), columnBreaks.end());
+    consistent = consistent && columnBreaks.size() != 1 &&
+                 std::is_sorted(columnBreaks.begin(), columnBreaks.end());
     for (double value : columnBreaks) consistent = consistent && std::isfinite(value);
   }
   if (!consistent) throwBadModelInput("The bins' break points do not match the columns.");
@@ -65,14 +68,16 @@ DataFrame Model::transform(const DataFrame& data) const {
       bins.push_back(std::isnan(value) ? 0 : binOf(breaks_[col], value));
       emptyMask.push_back(std::isnan(value));
     }
-    frame.append(DataFrameColumn(colNames_[col], std::move(bins), compactEmptyMask(std::move(emptyMask))));
+    frame.append(
+        DataFrameColumn(colNames_[col], std::move(bins), compactEmptyMask(std::move(emptyMask))));
   }
   return frame;
 }
 
 std::size_t Model::columnIndex(const WString& colName) const {
   const auto found = std::find(colNames_.begin(), colNames_.end(), colName);
-  if (found == colNames_.end() || breaks_[static_cast<std::size_t>(found - colNames_.begin())].empty()) {
+  if (found == colNames_.end() ||
+      breaks_[static_cast<std::size_t>(found - colNames_.begin())].empty()) {
     throwBadModelInput("The bins have no numeric column " + quoted(colName) + ".");
   }
   return static_cast<std::size_t>(found - colNames_.begin());
@@ -87,8 +92,9 @@ const std::vector<double>& Model::getBreakPoints(const WString& colName) const {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::BINNING,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::BINNING, getName(),
+                    getModelName(), colNames_);
   document["breaks"] = jsonNumberLists(breaks_);
   return serializedDocument(document);
 }
@@ -98,7 +104,8 @@ Model Estimator::fit(const DataFrame& X) const {
   std::vector<std::vector<double>> breaks;
   for (std::size_t col = 0; col < X.getNumCols(); ++col) {
     const DataFrameColumn& column = X(Util::all, col);
-    breaks.push_back(isNumericColumn(column) ? columnBreaks(column, numBins_, method_) : std::vector<double>());
+    breaks.push_back(isNumericColumn(column) ? columnBreaks(column, numBins_, method_)
+                                             : std::vector<double>());
   }
   Model model(X.getColNames(), std::move(breaks));
   model.setName(getName());
@@ -110,7 +117,8 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const
 }
 
 WString Estimator::toKelvo() const {
-  return L"{\"numBins\":" + WString(std::to_wstring(numBins_)) + L",\"method\":\"" + method_ + L"\"}";
+  return L"{\"numBins\":" + WString(std::to_wstring(numBins_)) + L",\"method\":\"" + method_ +
+         L"\"}";
 }
 
 void Estimator::fromKelvoString(const WString& text) {
@@ -120,7 +128,8 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.readAtLeast(L"numBins", 1, numBins);
   settings.read(L"method", method);
   if (method != kEqualIntervalBins && method != kEqualCountBins) {
-    throwBadModelInput("The binning method " + quoted(method) + " is not \"equalInterval\" or \"equalCount\".");
+    throwBadModelInput("The binning method " + quoted(method) +
+                       " is not \"equalInterval\" or \"equalCount\".");
   }
   numBins_ = numBins;
   method_ = method;

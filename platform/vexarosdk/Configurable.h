@@ -57,16 +57,16 @@ bool succeeds(Call&& call) {
 // Inside a concrete estimator: the covariant setName, and isValid and
 // reset over a default-constructed estimator of the class (the data checks
 // of its interface stay visible).
-#define VEXARO_ESTIMATOR_AS(Self)                                              \
-  VEXARO_NAMED_AS(Self)                                                        \
-  using ValidityChecks::isValid;                                               \
-  bool isValid() const override {                                              \
-    return ::Vexaro::succeeds([this] { Self().fromKelvoString(toKelvo()); });  \
-  }                                                                            \
-  void reset() override {                                                      \
-    const ::Vexaro::WString name = getName();                                  \
-    *this = Self();                                                            \
-    setName(name);                                                             \
+#define VEXARO_ESTIMATOR_AS(Self)                                             \
+  VEXARO_NAMED_AS(Self)                                                       \
+  using ValidityChecks::isValid;                                              \
+  bool isValid() const override {                                             \
+    return ::Vexaro::succeeds([this] { Self().fromKelvoString(toKelvo()); }); \
+  }                                                                           \
+  void reset() override {                                                     \
+    const ::Vexaro::WString name = getName();                                 \
+    *this = Self();                                                           \
+    setName(name);                                                            \
   }
 
 }  // namespace Vexaro

@@ -17,7 +17,8 @@ Model::Model(StringVector colNames, std::vector<StringVector> levels)
     throwBadModelInput("The factor's levels do not match its columns.");
   }
   for (const StringVector& columnLevels : levels_) {
-    if (!std::is_sorted(columnLevels.begin(), columnLevels.end())) throwBadModelInput("The factor's levels are not sorted.");
+    if (!std::is_sorted(columnLevels.begin(), columnLevels.end()))
+      throwBadModelInput("The factor's levels are not sorted.");
   }
 }
 
@@ -48,20 +49,23 @@ DataFrame Model::transform(const DataFrame& data) const {
       }
       codes.push_back(static_cast<int>(found - levels.begin()) + 1);
     }
-    frame.append(DataFrameColumn(colNames_[col], std::move(codes), compactEmptyMask(std::move(emptyMask))));
+    frame.append(
+        DataFrameColumn(colNames_[col], std::move(codes), compactEmptyMask(std::move(emptyMask))));
   }
   return frame;
 }
 
 const StringVector& Model::getLevels(const WString& colName) const {
   const auto found = std::find(colNames_.begin(), colNames_.end(), colName);
-  if (found == colNames_.end()) throwBadModelInput("The factor has no column " + quoted(colName) + ".");
+  if (found == colNames_.end())
+    throwBadModelInput("The factor has no column " + quoted(colName) + ".");
   return levels_[static_cast<std::size_t>(found - colNames_.begin())];
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::FACTORIZATION,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::FACTORIZATION,
+                    getName(), getModelName(), colNames_);
   document["levels"] = jsonTextLists(levels_);
   return serializedDocument(document);
 }
@@ -77,8 +81,10 @@ Model Estimator::fit(const DataFrame& X) const {
         if (!column.isEmptyAt(row)) columnLevels.push_back(column[row].toString());
       }
       std::sort(columnLevels.begin(), columnLevels.end());
-      columnLevels.items().erase(std::unique(columnLevels.begin(), columnLevels.end()), columnLevels.end());
-      if (columnLevels.empty()) throwBadModelInput("The column " + quoted(column.getName()) + " has no levels.");
+      columnLevels.items().erase(std::unique(columnLevels.begin(), columnLevels.end()),
+                                 columnLevels.end());
+      if (columnLevels.empty())
+        throwBadModelInput("The column " + quoted(column.getName()) + " has no levels.");
     }
     levels.push_back(std::move(columnLevels));
   }

@@ -14,33 +14,38 @@ namespace {
 BestModelEstimator::Learners defaultLearners(bool classifier) {
   using Kelvo::ModelAlgorithm;
   if (classifier) {
-    return {{ModelAlgorithm::DECISION_TREE, L"{}"}, {ModelAlgorithm::NEAREST_NEIGHBORS, L"{}"},
+    return {{ModelAlgorithm::DECISION_TREE, L"{}"},
+            {ModelAlgorithm::NEAREST_NEIGHBORS, L"{}"},
             {ModelAlgorithm::RANDOM_TREES, L"{}"}};
   }
-  return {{ModelAlgorithm::LINEAR_REGRESSION, L"{}"}, {ModelAlgorithm::DECISION_TREE, L"{}"},
+  return {{ModelAlgorithm::LINEAR_REGRESSION, L"{}"},
+          {ModelAlgorithm::DECISION_TREE, L"{}"},
           {ModelAlgorithm::NEAREST_NEIGHBORS, L"{}"}};
 }
 
 std::pair<WString, WString> learnerOfSettings(const web::json::value& item) {
-  if (item.is_string()) return {documentText(web::json::value::object({{"algorithm", item}}), "algorithm"), L"{}"};
+  if (item.is_string())
+    return {documentText(web::json::value::object({{"algorithm", item}}), "algorithm"), L"{}"};
   if (!item.is_object()) throwBadModelInput("A learner must be an algorithm word or an object.");
   const std::string parametersKey = toUtf8(Kelvo::Keyword::PARAMETERS);
-  return {documentText(item, "algorithm"),
-          item.has_field(parametersKey) ? serializedDocument(item.at(parametersKey)) : WString(L"{}")};
+  return {documentText(item, "algorithm"), item.has_field(parametersKey)
+                                               ? serializedDocument(item.at(parametersKey))
+                                               : WString(L"{}")};
 }
 
 }  // namespace
 
-BestModelEstimator::BestModelEstimator(bool classifier) : classifier_(classifier), learners_(defaultLearners(classifier)) {}
+BestModelEstimator::BestModelEstimator(bool classifier)
+    : classifier_(classifier), learners_(defaultLearners(classifier)) {}
 
-std::shared_ptr<Supervised::Modelable> BestModelEstimator::internal_fit(const DataFrame& X,
-                                                                        const DataFrameColumn& y) const {
+std::shared_ptr<Supervised::Modelable> BestModelEstimator::internal_fit(
+    const DataFrame& X, const DataFrameColumn& y) const {
   return validated_fit(X, y, DataFrame(), DataFrame());
 }
 
-std::shared_ptr<Supervised::Modelable> BestModelEstimator::validated_fit(const DataFrame& X, const DataFrameColumn& y,
-                                                                         const DataFrame& validX,
-                                                                         const DataFrame& validY) const {
+std::shared_ptr<Supervised::Modelable> BestModelEstimator::validated_fit(
+    const DataFrame& X, const DataFrameColumn& y, const DataFrame& validX,
+    const DataFrame& validY) const {
   DataFrame Y;
   Y.append(y);
   const bool validated = !validX.empty() && validY.getNumCols() > 0;
@@ -49,7 +54,8 @@ std::shared_ptr<Supervised::Modelable> BestModelEstimator::validated_fit(const D
   std::shared_ptr<Supervised::Modelable> best;
   double bestScore = 0.0;
   for (const auto& [algorithm, parameters] : learners_) {
-    std::unique_ptr<Supervised::Estimatable> learner = makeSupervisedLearner(algorithm, classifier_);
+    std::unique_ptr<Supervised::Estimatable> learner =
+        makeSupervisedLearner(algorithm, classifier_);
     learner->fromKelvoString(parameters);
     std::shared_ptr<Supervised::Modelable> model = learner->fit(X, DataFrame(), Y, DataFrame());
     double score = 0.0;
@@ -86,7 +92,8 @@ void BestModelEstimator::fromKelvoString(const WString& text) {
   Learners learners;
   for (const web::json::value& item : items.as_array()) {
     learners.push_back(learnerOfSettings(item));
-    makeSupervisedLearner(learners.back().first, classifier_)->fromKelvoString(learners.back().second);
+    makeSupervisedLearner(learners.back().first, classifier_)
+        ->fromKelvoString(learners.back().second);
   }
   learners_ = learners.empty() ? defaultLearners(classifier_) : std::move(learners);
 }

@@ -29,9 +29,11 @@ class BestModelEstimator : public Supervised::Estimatable {
   explicit BestModelEstimator(bool classifier);
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
   std::shared_ptr<Supervised::Modelable> validated_fit(const DataFrame& X, const DataFrameColumn& y,
-                                                       const DataFrame& validX, const DataFrame& validY) const override;
+                                                       const DataFrame& validX,
+                                                       const DataFrame& validY) const override;
 
   bool classifier_;
   Learners learners_;

@@ -9,7 +9,8 @@ FitErrors fitErrors(const Supervised::Modelable& model, const DataFrame& X, cons
   FitErrors errors;
   if (Y.getNumCols() == 0 || Y.empty()) return errors;
   const std::vector<double> actual = numericValues(Y(Util::all, std::size_t{0}), "target");
-  const std::vector<double> predicted = numericValues(model.predict(X)(Util::all, std::size_t{0}), "predictions");
+  const std::vector<double> predicted =
+      numericValues(model.predict(X)(Util::all, std::size_t{0}), "predictions");
   double mean = 0.0;
   for (double value : actual) mean += value;
   mean /= static_cast<double>(actual.size());
@@ -27,8 +28,10 @@ StringVector columnTexts(const DataFrameColumn& column) {
   return texts;
 }
 
-double classificationAccuracy(const Supervised::Modelable& model, const DataFrame& X, const DataFrame& Y) {
-  if (Y.getNumCols() == 0 || Y.empty()) throwBadModelInput("No target column to evaluate the classifier against.");
+double classificationAccuracy(const Supervised::Modelable& model, const DataFrame& X,
+                              const DataFrame& Y) {
+  if (Y.getNumCols() == 0 || Y.empty())
+    throwBadModelInput("No target column to evaluate the classifier against.");
   const StringVector actual = columnTexts(Y(Util::all, std::size_t{0}));
   const StringVector predicted = columnTexts(model.predict(X)(Util::all, std::size_t{0}));
   double hits = 0.0;

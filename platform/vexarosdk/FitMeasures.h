@@ -18,6 +18,7 @@ FitErrors fitErrors(const Supervised::Modelable& model, const DataFrame& X, cons
 // The texts of a column, one per row.
 StringVector columnTexts(const DataFrameColumn& column);
 // The share of rows whose predicted class is Y's first column's label.
-double classificationAccuracy(const Supervised::Modelable& model, const DataFrame& X, const DataFrame& Y);
+double classificationAccuracy(const Supervised::Modelable& model, const DataFrame& X,
+                              const DataFrame& Y);
 
 }  // namespace Vexaro

@@ -54,8 +54,11 @@ WString mostFrequentText(const DataFrameColumn& column) {
 }  // namespace
 
 Model::Model(StringVector colNames, std::vector<double> numberFills, StringVector textFills)
-    : colNames_(std::move(colNames)), numberFills_(std::move(numberFills)), textFills_(std::move(textFills)) {
-  if (colNames_.empty() || numberFills_.size() != colNames_.size() || textFills_.size() != colNames_.size()) {
+    : colNames_(std::move(colNames)),
+      numberFills_(std::move(numberFills)),
+      textFills_(std::move(textFills)) {
+  if (colNames_.empty() || numberFills_.size() != colNames_.size() ||
+      textFills_.size() != colNames_.size()) {
     throwBadModelInput("The imputer's fill values do not match its columns.");
   }
 }
@@ -81,8 +84,9 @@ DataFrame Model::transform(const DataFrame& data) const {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::IMPUTATION,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::IMPUTATION, getName(),
+                    getModelName(), colNames_);
   web::json::value numberFills = web::json::value::array(numberFills_.size());
   for (std::size_t col = 0; col < numberFills_.size(); ++col) {
     numberFills[col] = std::isnan(numberFills_[col]) ? web::json::value::null()
@@ -118,7 +122,8 @@ void Estimator::fromKelvoString(const WString& text) {
   WString strategy = strategy_;
   KelvoSettings(text).read(L"strategy", strategy);
   if (strategy != kImputeMean && strategy != kImputeMedian) {
-    throwBadModelInput("The imputation strategy " + quoted(strategy) + " is not \"mean\" or \"median\".");
+    throwBadModelInput("The imputation strategy " + quoted(strategy) +
+                       " is not \"mean\" or \"median\".");
   }
   strategy_ = strategy;
 }

@@ -44,7 +44,9 @@ std::vector<double> numericValues(const DataFrameColumn& column, const std::stri
 }
 
 std::vector<double> numericValuesWithGaps(const DataFrameColumn& column, const std::string& what) {
-  if (!isNumericColumn(column)) throwBadModelInput("The column " + quoted(column.getName()) + " of the " + what + " is not numeric.");
+  if (!isNumericColumn(column))
+    throwBadModelInput("The column " + quoted(column.getName()) + " of the " + what +
+                       " is not numeric.");
   std::vector<double> values;
   values.reserve(column.size());
   for (std::size_t row = 0; row < column.size(); ++row) {
@@ -54,17 +56,21 @@ std::vector<double> numericValuesWithGaps(const DataFrameColumn& column, const s
   return values;
 }
 
-bool isNumericColumn(const DataFrameColumn& column) { return column.numbers() != nullptr || column.integers() != nullptr; }
+bool isNumericColumn(const DataFrameColumn& column) {
+  return column.numbers() != nullptr || column.integers() != nullptr;
+}
 
 namespace {
 
 template <typename Values, typename Read>
-DataFrameColumn selectedColumnRows(const DataFrameColumn& column, const std::vector<std::size_t>& rows, Read read) {
+DataFrameColumn selectedColumnRows(const DataFrameColumn& column,
+                                   const std::vector<std::size_t>& rows, Read read) {
   Values values;
   std::vector<bool> emptyMask;
   for (std::size_t row : rows) {
     const DataFrameElement element = column[row];
-    values.push_back(element.getTypeCode() == EmptyType ? decltype(read(element)){} : read(element));
+    values.push_back(element.getTypeCode() == EmptyType ? decltype(read(element)){}
+                                                        : read(element));
     if (column.hasEmpty()) emptyMask.push_back(column.isEmptyAt(row));
   }
   return DataFrameColumn(column.getName(), std::move(values), std::move(emptyMask));
@@ -77,12 +83,14 @@ DataFrame frameRows(const DataFrame& frame, const std::vector<std::size_t>& rows
   for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
     const DataFrameColumn& column = frame(Util::all, col);
     if (column.integers()) {
-      selected.append(selectedColumnRows<IntVector>(column, rows, [](const DataFrameElement& e) { return e.toInt(); }));
+      selected.append(selectedColumnRows<IntVector>(
+          column, rows, [](const DataFrameElement& e) { return e.toInt(); }));
     } else if (column.numbers()) {
-      selected.append(selectedColumnRows<Vector>(column, rows, [](const DataFrameElement& e) { return e.toDouble(); }));
+      selected.append(selectedColumnRows<Vector>(
+          column, rows, [](const DataFrameElement& e) { return e.toDouble(); }));
     } else {
-      selected.append(
-          selectedColumnRows<StringVector>(column, rows, [](const DataFrameElement& e) { return e.toString(); }));
+      selected.append(selectedColumnRows<StringVector>(
+          column, rows, [](const DataFrameElement& e) { return e.toString(); }));
     }
   }
   const StringVector rowNames = frame.getRowNames();

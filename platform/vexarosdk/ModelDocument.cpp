@@ -105,7 +105,9 @@ auto documentLists(const web::json::value& document, const char* key, Read read)
 
 }  // namespace
 
-web::json::value jsonTextLists(const std::vector<StringVector>& lists) { return jsonLists(lists, jsonTexts); }
+web::json::value jsonTextLists(const std::vector<StringVector>& lists) {
+  return jsonLists(lists, jsonTexts);
+}
 
 web::json::value jsonNumberLists(const std::vector<std::vector<double>>& lists) {
   return jsonLists(lists, jsonNumbers);
@@ -115,12 +117,13 @@ std::vector<StringVector> documentTextLists(const web::json::value& document, co
   return documentLists(document, key, documentTexts);
 }
 
-std::vector<std::vector<double>> documentNumberLists(const web::json::value& document, const char* key) {
+std::vector<std::vector<double>> documentNumberLists(const web::json::value& document,
+                                                     const char* key) {
   return documentLists(document, key, documentNumbers);
 }
 
-std::vector<std::vector<double>> documentNumberBlocks(const web::json::value& document, const char* key,
-                                                      std::size_t size) {
+std::vector<std::vector<double>> documentNumberBlocks(const web::json::value& document,
+                                                      const char* key, std::size_t size) {
   const std::vector<double> flat = documentNumbers(document, key);
   if (size == 0 || flat.size() % size != 0) throwBadModelDocument(key);
   std::vector<std::vector<double>> blocks;

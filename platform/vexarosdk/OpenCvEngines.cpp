@@ -187,7 +187,9 @@ DataFrame Model::predict(const DataFrame& data) const {
 
 WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::KMEANS); }
 
-WString Model::modelPMML() const { return clusteringPmml(getModelName(), getColNames(), centres()); }
+WString Model::modelPMML() const {
+  return clusteringPmml(getModelName(), getColNames(), centres());
+}
 
 Model Estimator::fitted(const DataFrame& data) const {
   const NumericRows rows = numericRows(data, "data to cluster");
@@ -329,15 +331,17 @@ WString OpenCvModel::modelPMML() const {
   const cv::Ptr<cv::ml::DTrees> engine = cv::Algorithm::loadFromString<cv::ml::DTrees>(engineText_);
   const std::vector<cv::ml::DTrees::Node>& nodes = engine->getNodes();
   const std::vector<cv::ml::DTrees::Split>& splits = engine->getSplits();
-  PmmlTree tree{getModelName(), isClassifier() ? L"classification" : L"regression", colNames_, classes_, {}};
+  PmmlTree tree{
+      getModelName(), isClassifier() ? L"classification" : L"regression", colNames_, classes_, {}};
   // Each engine node and its subtree in depth-first order; an inverted
   // split sends the low values right.
   std::function<int(int)> addNode = [&](int engineIndex) {
     const cv::ml::DTrees::Node& node = nodes.at(static_cast<std::size_t>(engineIndex));
     const auto index = static_cast<int>(tree.nodes.size());
     tree.nodes.emplace_back();
-    tree.nodes.back().score = isClassifier() ? classes_[static_cast<std::size_t>(std::lround(node.value))]
-                                             : kelvoNumberText(node.value);
+    tree.nodes.back().score = isClassifier()
+                                  ? classes_[static_cast<std::size_t>(std::lround(node.value))]
+                                  : kelvoNumberText(node.value);
     if (node.split < 0) return index;
     const cv::ml::DTrees::Split& split = splits.at(static_cast<std::size_t>(node.split));
     const int low = addNode(split.inversed ? node.right : node.left);

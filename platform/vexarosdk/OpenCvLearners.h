@@ -66,14 +66,14 @@ class OpenCvEstimator : public Supervised::Estimatable {
   int seed_ = 12345;
 };
 
-#define VEXARO_OPENCV_ESTIMATOR(Space, Learner, Classifier)               \
-  namespace Space {                                                       \
-  using Model = OpenCvModel;                                              \
-  class Estimator : public OpenCvEstimator {                              \
-   public:                                                                \
-    VEXARO_ESTIMATOR_AS(Estimator)                                        \
+#define VEXARO_OPENCV_ESTIMATOR(Space, Learner, Classifier)              \
+  namespace Space {                                                      \
+  using Model = OpenCvModel;                                             \
+  class Estimator : public OpenCvEstimator {                             \
+   public:                                                               \
+    VEXARO_ESTIMATOR_AS(Estimator)                                       \
     Estimator() : OpenCvEstimator(OpenCvLearner::Learner, Classifier) {} \
-  };                                                                      \
+  };                                                                     \
   }
 
 VEXARO_OPENCV_ESTIMATOR(Classification::DecisionTree, DecisionTree, true)

@@ -64,7 +64,8 @@ double Partitioner::getPartitionRatio(const WString& part) const {
 
 Partitioner& Partitioner::setPartitionRatio(const WString& part, double ratio) {
   getPartitionRatio(part);
-  if (!isShare(ratio)) throwBadModelInput("The share of the partition " + quoted(part) + " must lie within 0 and 1.");
+  if (!isShare(ratio))
+    throwBadModelInput("The share of the partition " + quoted(part) + " must lie within 0 and 1.");
   ratios_[part] = ratio;
   return *this;
 }
@@ -75,7 +76,8 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
   if (std::fabs(total - 1.0) > 1e-9) throwBadModelInput("The partition shares do not sum to 1.");
   const std::size_t rows = data.getNumRows();
   const std::size_t training = std::min(rows, roundedShare(ratios_.at(L"training"), rows));
-  const std::size_t validation = std::min(rows - training, roundedShare(ratios_.at(L"validation"), rows));
+  const std::size_t validation =
+      std::min(rows - training, roundedShare(ratios_.at(L"validation"), rows));
   std::mt19937 random(static_cast<std::uint32_t>(seed_));
   const std::vector<std::size_t> order = shuffledRows(allRows(rows), random);
   std::vector<std::size_t> parts(rows, 2);
@@ -86,9 +88,9 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
 StringVector Partitioner::partNames() const { return kRandomPartNames; }
 
 WString Partitioner::toKelvo() const {
-  return L"{\"partitionRatio\":{\"training\":" + kelvoNumberText(ratios_.at(L"training")) + L",\"validation\":" +
-         kelvoNumberText(ratios_.at(L"validation")) + L",\"test\":" + kelvoNumberText(ratios_.at(L"test")) +
-         L"},\"seed\":" + std::to_wstring(seed_) + L"}";
+  return L"{\"partitionRatio\":{\"training\":" + kelvoNumberText(ratios_.at(L"training")) +
+         L",\"validation\":" + kelvoNumberText(ratios_.at(L"validation")) + L",\"test\":" +
+         kelvoNumberText(ratios_.at(L"test")) + L"},\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
 void Partitioner::fromKelvoString(const WString& text) {
@@ -97,17 +99,21 @@ void Partitioner::fromKelvoString(const WString& text) {
   settings.read(L"partitionRatio", ratios);
   for (const auto& [part, ratio] : ratios) {
     if (!ratios_.count(part)) throwBadModelInput("There is no partition " + quoted(part) + ".");
-    if (!isShare(ratio)) throwBadModelInput("The share of the partition " + quoted(part) + " must lie within 0 and 1.");
+    if (!isShare(ratio))
+      throwBadModelInput("The share of the partition " + quoted(part) +
+                         " must lie within 0 and 1.");
   }
   settings.read(L"seed", seed_);
   ratios_ = std::move(ratios);
 }
 
 WString Partitioner::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::PARTITIONING,
-                                            getName(), getModelName(), StringVector());
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::PARTITIONING,
+                    getName(), getModelName(), StringVector());
   web::json::value ratios = web::json::value::object(true);
-  for (const WString& part : kRandomPartNames) ratios[toUtf8(part)] = web::json::value::number(ratios_.at(part));
+  for (const WString& part : kRandomPartNames)
+    ratios[toUtf8(part)] = web::json::value::number(ratios_.at(part));
   document["partitionRatio"] = ratios;
   document["seed"] = web::json::value::number(seed_);
   return serializedDocument(document);
@@ -133,21 +139,26 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
   for (int index : labels.indices) ++counts[static_cast<std::size_t>(index)];
   std::size_t success = 0;
   if (successClass_.empty()) {
-    for (std::size_t c = 1; c < counts.size(); ++c) success = counts[c] < counts[success] ? c : success;
+    for (std::size_t c = 1; c < counts.size(); ++c)
+      success = counts[c] < counts[success] ? c : success;
   } else {
     while (success < labels.classes.size() && labels.classes[success] != successClass_) ++success;
-    if (success == labels.classes.size()) throwBadModelInput("The success class " + quoted(successClass_) + " is not in the target.");
+    if (success == labels.classes.size())
+      throwBadModelInput("The success class " + quoted(successClass_) + " is not in the target.");
   }
   std::vector<std::size_t> successRows;
   std::vector<std::size_t> otherRows;
   for (std::size_t row = 0; row < labels.indices.size(); ++row) {
-    (static_cast<std::size_t>(labels.indices[row]) == success ? successRows : otherRows).push_back(row);
+    (static_cast<std::size_t>(labels.indices[row]) == success ? successRows : otherRows)
+        .push_back(row);
   }
-  const std::size_t trainingSuccess = std::max<std::size_t>(1, roundedShare(successFraction_, successRows.size()));
+  const std::size_t trainingSuccess =
+      std::max<std::size_t>(1, roundedShare(successFraction_, successRows.size()));
   const auto trainingOther = static_cast<std::size_t>(
       std::lround(static_cast<double>(trainingSuccess) * (1.0 - successRatio_) / successRatio_));
   if (trainingOther > otherRows.size()) {
-    throwBadModelInput("There are too few rows outside the success class for the training share asked for.");
+    throwBadModelInput(
+        "There are too few rows outside the success class for the training share asked for.");
   }
   std::mt19937 random(static_cast<std::uint32_t>(seed_));
   std::vector<std::size_t> parts(data.getNumRows(), 1);
@@ -159,8 +170,9 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
 StringVector Partitioner::partNames() const { return kOversamplingPartNames; }
 
 WString Partitioner::toKelvo() const {
-  return L"{\"successClass\":\"" + successClass_ + L"\",\"successFraction\":" + kelvoNumberText(successFraction_) +
-         L",\"successRatio\":" + kelvoNumberText(successRatio_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
+  return L"{\"successClass\":\"" + successClass_ + L"\",\"successFraction\":" +
+         kelvoNumberText(successFraction_) + L",\"successRatio\":" +
+         kelvoNumberText(successRatio_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
 void Partitioner::fromKelvoString(const WString& text) {
@@ -170,7 +182,8 @@ void Partitioner::fromKelvoString(const WString& text) {
   settings.read(L"successFraction", fraction);
   settings.read(L"successRatio", ratio);
   if (!(fraction > 0.0 && fraction <= 1.0) || !(ratio > 0.0 && ratio <= 1.0)) {
-    throwBadModelInput("The parameters \"successFraction\" and \"successRatio\" must lie above 0 and at most 1.");
+    throwBadModelInput(
+        "The parameters \"successFraction\" and \"successRatio\" must lie above 0 and at most 1.");
   }
   settings.read(L"successClass", successClass_);
   settings.read(L"seed", seed_);
@@ -180,8 +193,8 @@ void Partitioner::fromKelvoString(const WString& text) {
 
 WString Partitioner::modelJSON() const {
   web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION,
-                                            Kelvo::ModelAlgorithm::OVERSAMPLE_PARTITIONING, getName(), getModelName(),
-                                            StringVector());
+                                            Kelvo::ModelAlgorithm::OVERSAMPLE_PARTITIONING,
+                                            getName(), getModelName(), StringVector());
   document["successClass"] = web::json::value::string(toUtf8(successClass_));
   document["successFraction"] = web::json::value::number(successFraction_);
   document["successRatio"] = web::json::value::number(successRatio_);

@@ -81,15 +81,16 @@ const xmlNode* firstPmmlModel(const xmlDoc* document) {
 
 // A document with the PMML root and a DataDictionary of the numeric
 // columns and the target field (none without a target name).
-XmlDocument pmmlSkeleton(const StringVector& colNames, const char* targetName, const char* targetOptype,
-                         const char* targetType) {
+XmlDocument pmmlSkeleton(const StringVector& colNames, const char* targetName,
+                         const char* targetOptype, const char* targetType) {
   XmlDocument document(xmlNewDoc(xmlText("1.0")));
   xmlNode* root = xmlNewNode(nullptr, xmlText("PMML"));
   xmlDocSetRootElement(document.get(), root);
   xmlNewNs(root, xmlText("http://www.dmg.org/PMML-4_4"), nullptr);
   setPmmlAttribute(root, "version", "4.4");
   xmlNode* dictionary = addPmmlChild(root, "DataDictionary");
-  setPmmlAttribute(dictionary, "numberOfFields", std::to_string(colNames.size() + (targetName ? 1 : 0)));
+  setPmmlAttribute(dictionary, "numberOfFields",
+                   std::to_string(colNames.size() + (targetName ? 1 : 0)));
   const auto addField = [&](const std::string& name, const char* optype, const char* dataType) {
     xmlNode* field = addPmmlChild(dictionary, "DataField");
     setPmmlAttribute(field, "name", name);
@@ -103,8 +104,9 @@ XmlDocument pmmlSkeleton(const StringVector& colNames, const char* targetName, c
 
 // A model element under the root with its MiningSchema over the columns
 // and the target (none without a target name).
-xmlNode* addPmmlModel(xmlDoc* document, const char* element, const WString& modelName, const char* functionName,
-                      const StringVector& colNames, const char* targetName) {
+xmlNode* addPmmlModel(xmlDoc* document, const char* element, const WString& modelName,
+                      const char* functionName, const StringVector& colNames,
+                      const char* targetName) {
   xmlNode* model = addPmmlChild(xmlDocGetRootElement(document), element);
   setPmmlAttribute(model, "modelName", toUtf8(modelName));
   setPmmlAttribute(model, "functionName", functionName);
@@ -148,23 +150,26 @@ std::vector<double> pmmlRealArray(const xmlNode* array, std::size_t expected) {
     if (at == end) break;
     double value = 0.0;
     const auto [next, error] = std::from_chars(at, end, value);
-    if (error != std::errc()) throwBadModelInput("A PMML array holds a value that is not a number.");
+    if (error != std::errc())
+      throwBadModelInput("A PMML array holds a value that is not a number.");
     values.push_back(value);
     at = next;
   }
-  if (values.size() != expected) throwBadModelInput("A PMML array does not match the model's fields.");
+  if (values.size() != expected)
+    throwBadModelInput("A PMML array does not match the model's fields.");
   return values;
 }
 
-void addPmmlTreeNode(xmlNode* parent, const PmmlTree& tree, int index, const char* operation, double threshold,
-                     int splitField) {
+void addPmmlTreeNode(xmlNode* parent, const PmmlTree& tree, int index, const char* operation,
+                     double threshold, int splitField) {
   const PmmlTreeNode& node = tree.nodes.at(static_cast<std::size_t>(index));
   xmlNode* element = addPmmlChild(parent, "Node");
   setPmmlAttribute(element, "id", std::to_string(index));
   setPmmlAttribute(element, "score", toUtf8(node.score));
   if (operation) {
     xmlNode* predicate = addPmmlChild(element, "SimplePredicate");
-    setPmmlAttribute(predicate, "field", toUtf8(tree.colNames[static_cast<std::size_t>(splitField)]));
+    setPmmlAttribute(predicate, "field",
+                     toUtf8(tree.colNames[static_cast<std::size_t>(splitField)]));
     setPmmlAttribute(predicate, "operator", operation);
     setPmmlAttribute(predicate, "value", pmmlNumber(threshold));
   } else {
@@ -202,12 +207,14 @@ int readPmmlTreeNode(const xmlNode* element, PmmlTree& tree) {
       pmmlAttribute(lowPredicate[0], "operator") != "lessOrEqual" ||
       pmmlAttribute(highPredicate[0], "operator") != "greaterThan" ||
       pmmlAttribute(lowPredicate[0], "field") != pmmlAttribute(highPredicate[0], "field") ||
-      pmmlAttributeNumber(lowPredicate[0], "value") != pmmlAttributeNumber(highPredicate[0], "value")) {
+      pmmlAttributeNumber(lowPredicate[0], "value") !=
+          pmmlAttributeNumber(highPredicate[0], "value")) {
     throwUnsupportedPmmlTree();
   }
   const WString field = widePmmlText(pmmlAttribute(lowPredicate[0], "field"));
   int fieldIndex = 0;
-  while (fieldIndex < static_cast<int>(tree.colNames.size()) && tree.colNames[static_cast<std::size_t>(fieldIndex)] != field) {
+  while (fieldIndex < static_cast<int>(tree.colNames.size()) &&
+         tree.colNames[static_cast<std::size_t>(fieldIndex)] != field) {
     ++fieldIndex;
   }
   if (fieldIndex == static_cast<int>(tree.colNames.size())) throwUnsupportedPmmlTree();
@@ -228,8 +235,9 @@ WString regressionPmml(const PmmlRegression& regression) {
   if (regression.tables.empty()) throwBadModelInput("A regression model needs a regression table.");
   const StringVector& colNames = regression.tables.front().colNames;
   const bool classification = regression.functionName == L"classification";
-  XmlDocument document = pmmlSkeleton(colNames, "predictions", classification ? "categorical" : "continuous",
-                                       classification ? "string" : "double");
+  XmlDocument document =
+      pmmlSkeleton(colNames, "predictions", classification ? "categorical" : "continuous",
+                   classification ? "string" : "double");
   if (classification) {
     xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
     for (const PmmlRegressionTable& table : regression.tables) {
@@ -276,14 +284,16 @@ PmmlRegression readRegressionPmml(const WString& text) {
     }
     regression.tables.push_back(std::move(table));
   }
-  if (regression.tables.empty()) throwBadModelInput("The PMML regression model has no regression table.");
+  if (regression.tables.empty())
+    throwBadModelInput("The PMML regression model has no regression table.");
   return regression;
 }
 
 WString clusteringPmml(const WString& modelName, const StringVector& colNames,
                        const std::vector<std::vector<double>>& centres) {
   XmlDocument document = pmmlSkeleton(colNames, nullptr, nullptr, nullptr);
-  xmlNode* model = addPmmlModel(document.get(), "ClusteringModel", modelName, "clustering", colNames, nullptr);
+  xmlNode* model =
+      addPmmlModel(document.get(), "ClusteringModel", modelName, "clustering", colNames, nullptr);
   setPmmlAttribute(model, "modelClass", "centerBased");
   setPmmlAttribute(model, "numberOfClusters", std::to_string(centres.size()));
   xmlNode* measure = addPmmlChild(model, "ComparisonMeasure");
@@ -312,11 +322,13 @@ WString clusteringPmml(const WString& modelName, const StringVector& colNames,
 PmmlClustering readClusteringPmml(const WString& text) {
   const XmlDocument document = parsedPmml(text);
   const xmlNode* model = pmmlModelElement(document, "ClusteringModel");
-  if (pmmlAttribute(model, "modelClass") != "centerBased") throwBadModelInput("The PMML clustering model is not center-based.");
+  if (pmmlAttribute(model, "modelClass") != "centerBased")
+    throwBadModelInput("The PMML clustering model is not center-based.");
   PmmlClustering clustering;
   clustering.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
   for (const xmlNode* child = model->children; child; child = child->next) {
-    if (isPmmlElement(child, "ClusteringField")) clustering.colNames.push_back(widePmmlText(pmmlAttribute(child, "field")));
+    if (isPmmlElement(child, "ClusteringField"))
+      clustering.colNames.push_back(widePmmlText(pmmlAttribute(child, "field")));
   }
   for (const xmlNode* child = model->children; child; child = child->next) {
     if (!isPmmlElement(child, "Cluster")) continue;
@@ -325,20 +337,23 @@ PmmlClustering readClusteringPmml(const WString& text) {
     if (!array) throwBadModelInput("A PMML cluster has no centre.");
     clustering.centres.push_back(pmmlRealArray(array, clustering.colNames.size()));
   }
-  if (clustering.centres.empty() || clustering.colNames.empty()) throwBadModelInput("The PMML clustering model has no clusters.");
+  if (clustering.centres.empty() || clustering.colNames.empty())
+    throwBadModelInput("The PMML clustering model has no clusters.");
   return clustering;
 }
 
 WString treePmml(const PmmlTree& tree) {
   const bool classification = tree.functionName == L"classification";
-  XmlDocument document = pmmlSkeleton(tree.colNames, "predictions", classification ? "categorical" : "continuous",
-                                       classification ? "string" : "double");
+  XmlDocument document =
+      pmmlSkeleton(tree.colNames, "predictions", classification ? "categorical" : "continuous",
+                   classification ? "string" : "double");
   if (classification) {
     xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
-    for (const WString& value : tree.classes) setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(value));
+    for (const WString& value : tree.classes)
+      setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(value));
   }
-  xmlNode* model = addPmmlModel(document.get(), "TreeModel", tree.modelName, toUtf8(tree.functionName).c_str(),
-                                tree.colNames, "predictions");
+  xmlNode* model = addPmmlModel(document.get(), "TreeModel", tree.modelName,
+                                toUtf8(tree.functionName).c_str(), tree.colNames, "predictions");
   setPmmlAttribute(model, "splitCharacteristic", "binarySplit");
   if (tree.nodes.empty()) throwBadModelInput("A tree needs a root node.");
   addPmmlTreeNode(model, tree, 0, nullptr, 0.0, -1);
@@ -356,14 +371,17 @@ PmmlTree readTreePmml(const WString& text) {
   std::string target;
   for (const xmlNode* field : pmmlChildren(schema[0], "MiningField")) {
     const std::string usage = pmmlAttribute(field, "usageType");
-    if (usage == "target" || usage == "predicted") target = pmmlAttribute(field, "name");
-    else tree.colNames.push_back(widePmmlText(pmmlAttribute(field, "name")));
+    if (usage == "target" || usage == "predicted")
+      target = pmmlAttribute(field, "name");
+    else
+      tree.colNames.push_back(widePmmlText(pmmlAttribute(field, "name")));
   }
   const xmlNode* root = xmlDocGetRootElement(document.get());
   for (const xmlNode* dictionary : pmmlChildren(root, "DataDictionary")) {
     for (const xmlNode* field : pmmlChildren(dictionary, "DataField")) {
       if (pmmlAttribute(field, "name") != target) continue;
-      for (const xmlNode* value : pmmlChildren(field, "Value")) tree.classes.push_back(widePmmlText(pmmlAttribute(value, "value")));
+      for (const xmlNode* value : pmmlChildren(field, "Value"))
+        tree.classes.push_back(widePmmlText(pmmlAttribute(value, "value")));
     }
   }
   const std::vector<const xmlNode*> roots = pmmlChildren(model, "Node");

@@ -19,7 +19,7 @@ struct PmmlRegressionTable {
 
 struct PmmlRegression {
   WString modelName;
-  WString functionName;        // "regression" or "classification"
+  WString functionName;         // "regression" or "classification"
   WString normalizationMethod;  // "none" or "logit"
   std::vector<PmmlRegressionTable> tables;
 };

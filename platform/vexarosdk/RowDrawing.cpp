@@ -7,8 +7,8 @@
 
 namespace Vexaro {
 
-std::vector<std::size_t> drawnRows(std::vector<std::size_t> pool, std::size_t count, bool withReplacement,
-                                   std::mt19937& random) {
+std::vector<std::size_t> drawnRows(std::vector<std::size_t> pool, std::size_t count,
+                                   bool withReplacement, std::mt19937& random) {
   if (withReplacement) {
     if (pool.empty() && count > 0) throwBadModelInput("There are no rows to draw from.");
     std::uniform_int_distribution<std::size_t> pick(0, pool.empty() ? 0 : pool.size() - 1);
@@ -16,7 +16,8 @@ std::vector<std::size_t> drawnRows(std::vector<std::size_t> pool, std::size_t co
     for (std::size_t i = 0; i < count; ++i) drawn.push_back(pool[pick(random)]);
     return drawn;
   }
-  if (count > pool.size()) throwBadModelInput("The sample is larger than the rows it is drawn from.");
+  if (count > pool.size())
+    throwBadModelInput("The sample is larger than the rows it is drawn from.");
   // The first count positions of a partial Fisher-Yates shuffle, in the
   // pool's order.
   std::vector<std::size_t> positions = allRows(pool.size());

@@ -15,8 +15,8 @@ namespace Vexaro::Sampling {
 
 WString RowSampler::toKelvo() const {
   return L"{\"sampleSize\":" + std::to_wstring(sampleSize_) + L",\"sampleFraction\":" +
-         kelvoNumberText(sampleFraction_) + L",\"withReplacement\":" + (withReplacement_ ? L"true" : L"false") +
-         L",\"seed\":" + std::to_wstring(seed_) + L"}";
+         kelvoNumberText(sampleFraction_) + L",\"withReplacement\":" +
+         (withReplacement_ ? L"true" : L"false") + L",\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
 void RowSampler::fromKelvoString(const WString& text) {
@@ -25,7 +25,8 @@ void RowSampler::fromKelvoString(const WString& text) {
   double fraction = sampleFraction_;
   settings.readAtLeast(L"sampleSize", 0, size);
   settings.read(L"sampleFraction", fraction);
-  if (!(fraction >= 0.0 && fraction <= 1.0)) throwBadModelInput("The parameter \"sampleFraction\" must lie within 0 and 1.");
+  if (!(fraction >= 0.0 && fraction <= 1.0))
+    throwBadModelInput("The parameter \"sampleFraction\" must lie within 0 and 1.");
   settings.read(L"withReplacement", withReplacement_);
   settings.read(L"seed", seed_);
   sampleSize_ = size;
@@ -38,8 +39,8 @@ std::size_t RowSampler::sampleCount(std::size_t rows) const {
 }
 
 WString RowSampler::samplerJSON(const WString& algorithm) const {
-  web::json::value document =
-      modelDocument(Kelvo::ModelType::TRANSFORMATION, algorithm, getName(), getModelName(), StringVector());
+  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, algorithm, getName(),
+                                            getModelName(), StringVector());
   document["sampleSize"] = web::json::value::number(sampleSize_);
   document["sampleFraction"] = web::json::value::number(sampleFraction_);
   document["withReplacement"] = web::json::value::boolean(withReplacement_);
@@ -54,7 +55,8 @@ SimpleRandomSampler& SimpleRandomSampler::setSampleSize(int size) {
 }
 
 SimpleRandomSampler& SimpleRandomSampler::setSampleFraction(double fraction) {
-  if (!(fraction >= 0.0 && fraction <= 1.0)) throwBadModelInput("The sample fraction must lie within 0 and 1.");
+  if (!(fraction >= 0.0 && fraction <= 1.0))
+    throwBadModelInput("The sample fraction must lie within 0 and 1.");
   sampleFraction_ = fraction;
   return *this;
 }
@@ -72,10 +74,13 @@ SimpleRandomSampler& SimpleRandomSampler::setRandomSeed(int seed) {
 DataFrame SimpleRandomSampler::transform(const DataFrame& data) const {
   if (data.getNumCols() == 0 || data.empty()) throwBadModelInput("The data to sample is empty.");
   std::mt19937 random(static_cast<std::uint32_t>(seed_));
-  return frameRows(data, drawnRows(allRows(data.getNumRows()), sampleCount(data.getNumRows()), withReplacement_, random));
+  return frameRows(data, drawnRows(allRows(data.getNumRows()), sampleCount(data.getNumRows()),
+                                   withReplacement_, random));
 }
 
-WString SimpleRandomSampler::modelJSON() const { return samplerJSON(Kelvo::ModelAlgorithm::SAMPLING); }
+WString SimpleRandomSampler::modelJSON() const {
+  return samplerJSON(Kelvo::ModelAlgorithm::SAMPLING);
+}
 
 StratifiedSampler& StratifiedSampler::setStrata(const DataFrameColumn& column) {
   strata_.clear();
@@ -85,22 +90,27 @@ StratifiedSampler& StratifiedSampler::setStrata(const DataFrameColumn& column) {
 
 DataFrame StratifiedSampler::transform(const DataFrame& data) const {
   if (data.getNumCols() == 0 || data.empty()) throwBadModelInput("The data to sample is empty.");
-  if (strata_.size() != data.getNumRows()) throwBadModelInput("The strata column and the data differ in their number of rows.");
+  if (strata_.size() != data.getNumRows())
+    throwBadModelInput("The strata column and the data differ in their number of rows.");
   const ClassLabels strata = classLabels(DataFrameColumn(L"strata", strata_));
   std::vector<std::vector<std::size_t>> members(strata.classes.size());
   for (std::size_t row = 0; row < strata.indices.size(); ++row) {
     members[static_cast<std::size_t>(strata.indices[row])].push_back(row);
   }
-  const double share = static_cast<double>(sampleCount(data.getNumRows())) / static_cast<double>(data.getNumRows());
+  const double share =
+      static_cast<double>(sampleCount(data.getNumRows())) / static_cast<double>(data.getNumRows());
   std::mt19937 random(static_cast<std::uint32_t>(seed_));
   std::vector<std::size_t> rows;
   for (const std::vector<std::size_t>& stratum : members) {
-    const auto count = static_cast<std::size_t>(std::lround(share * static_cast<double>(stratum.size())));
+    const auto count =
+        static_cast<std::size_t>(std::lround(share * static_cast<double>(stratum.size())));
     for (std::size_t row : drawnRows(stratum, count, withReplacement_, random)) rows.push_back(row);
   }
   return frameRows(data, rows);
 }
 
-WString StratifiedSampler::modelJSON() const { return samplerJSON(Kelvo::ModelAlgorithm::STRATIFIED_SAMPLING); }
+WString StratifiedSampler::modelJSON() const {
+  return samplerJSON(Kelvo::ModelAlgorithm::STRATIFIED_SAMPLING);
+}
 
 }  // namespace Vexaro::Sampling

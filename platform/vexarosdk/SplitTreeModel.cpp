@@ -29,17 +29,19 @@ SplitTreeModel::SplitTreeModel(PmmlTree tree) : tree_(std::move(tree)) {
       consistent = consistent && (isClassifier() || isNumberText(node.score, value));
       continue;
     }
-    consistent = consistent && node.field < static_cast<int>(tree_.colNames.size()) && node.left > 0 &&
-                 node.left < count && node.right > 0 && node.right < count;
+    consistent = consistent && node.field < static_cast<int>(tree_.colNames.size()) &&
+                 node.left > 0 && node.left < count && node.right > 0 && node.right < count;
     if (!consistent) break;
     ++reached[static_cast<std::size_t>(node.left)];
     ++reached[static_cast<std::size_t>(node.right)];
   }
-  for (int node = 1; consistent && node < count; ++node) consistent = reached[static_cast<std::size_t>(node)] == 1;
+  for (int node = 1; consistent && node < count; ++node)
+    consistent = reached[static_cast<std::size_t>(node)] == 1;
   if (!consistent) throwBadModelInput("The tree's splits do not form a tree over its columns.");
   if (isClassifier() && tree_.classes.empty()) {
     for (const PmmlTreeNode& node : tree_.nodes) {
-      if (node.field < 0 && std::find(tree_.classes.begin(), tree_.classes.end(), node.score) == tree_.classes.end()) {
+      if (node.field < 0 && std::find(tree_.classes.begin(), tree_.classes.end(), node.score) ==
+                                tree_.classes.end()) {
         tree_.classes.push_back(node.score);
       }
     }

@@ -14,7 +14,8 @@
 namespace Vexaro {
 namespace {
 
-constexpr std::array<const wchar_t*, 7> kSummaryMeasures = {L"mean", L"sd", L"min", L"q1", L"median", L"q3", L"max"};
+constexpr std::array<const wchar_t*, 7> kSummaryMeasures = {L"mean",   L"sd", L"min", L"q1",
+                                                            L"median", L"q3", L"max"};
 constexpr std::size_t kNumSummaryMeasures = kSummaryMeasures.size();
 
 // The measures of kSummaryMeasures over the present values, NaN where
@@ -29,11 +30,13 @@ std::array<double, kNumSummaryMeasures> summaryMeasures(const std::vector<double
   mean /= n;
   double squares = 0.0;
   for (double value : present) squares += (value - mean) * (value - mean);
-  const auto quantile = [&](double p) {
-    return sampleQuantile(present, p);
-  };
-  measures = {mean, present.size() > 1 ? std::sqrt(squares / (n - 1.0)) : std::nan(""),
-              *std::min_element(present.begin(), present.end()), quantile(0.25), quantile(0.5), quantile(0.75),
+  const auto quantile = [&](double p) { return sampleQuantile(present, p); };
+  measures = {mean,
+              present.size() > 1 ? std::sqrt(squares / (n - 1.0)) : std::nan(""),
+              *std::min_element(present.begin(), present.end()),
+              quantile(0.25),
+              quantile(0.5),
+              quantile(0.75),
               *std::max_element(present.begin(), present.end())};
   return measures;
 }
@@ -52,8 +55,10 @@ DataFrame Summarizer::transform(const DataFrame& data) const {
     std::size_t absent = 0;
     if (isNumericColumn(column)) {
       for (double value : numericValuesWithGaps(column, "data to summarize")) {
-        if (std::isnan(value)) ++absent;
-        else present.push_back(value);
+        if (std::isnan(value))
+          ++absent;
+        else
+          present.push_back(value);
       }
     } else {
       for (std::size_t row = 0; row < column.size(); ++row) absent += column.isEmptyAt(row) ? 1 : 0;
@@ -77,8 +82,9 @@ DataFrame Summarizer::transform(const DataFrame& data) const {
 void Summarizer::fromKelvoString(const WString& text) { readUnusedSettings(text); }
 
 WString Summarizer::modelJSON() const {
-  return serializedDocument(modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::SUMMARIZATION,
-                                          getName(), getModelName(), StringVector()));
+  return serializedDocument(modelDocument(Kelvo::ModelType::TRANSFORMATION,
+                                          Kelvo::ModelAlgorithm::SUMMARIZATION, getName(),
+                                          getModelName(), StringVector()));
 }
 
 }  // namespace Vexaro

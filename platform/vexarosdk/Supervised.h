@@ -38,8 +38,9 @@ class Estimatable : public Configurable, public Validatable {
   virtual std::shared_ptr<Modelable> internal_fit(const DataFrame& features, const DataFrameColumn& target) const = 0;
   // The fit that also sees the validation frames (empty when not given);
   // only estimators that choose among models use them.
-  virtual std::shared_ptr<Modelable> validated_fit(const DataFrame& features, const DataFrameColumn& target,
-                                                   const DataFrame&, const DataFrame&) const {
+  virtual std::shared_ptr<Modelable> validated_fit(const DataFrame& features,
+                                                   const DataFrameColumn& target, const DataFrame&,
+                                                   const DataFrame&) const {
     return internal_fit(features, target);
   }
 };

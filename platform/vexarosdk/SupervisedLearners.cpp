@@ -31,22 +31,28 @@ struct LearnerRow {
 
 }  // namespace
 
-std::unique_ptr<Supervised::Estimatable> makeSupervisedLearner(const WString& algorithm, bool classifier) {
+std::unique_ptr<Supervised::Estimatable> makeSupervisedLearner(const WString& algorithm,
+                                                               bool classifier) {
   using Kelvo::ModelAlgorithm;
   const LearnerRow rows[] = {
       {&ModelAlgorithm::NAIVE_BAYES, learnerMaker<Classification::NaiveBayes::Estimator>(), {}},
       {&ModelAlgorithm::NEURAL_NETWORK, learnerMaker<Classification::NeuralNetwork::Estimator>(),
        learnerMaker<Regression::NeuralNetwork::Estimator>()},
-      {&ModelAlgorithm::DISCRIMINANT_ANALYSIS, learnerMaker<Classification::DiscriminantAnalysis::Estimator>(), {}},
+      {&ModelAlgorithm::DISCRIMINANT_ANALYSIS,
+       learnerMaker<Classification::DiscriminantAnalysis::Estimator>(),
+       {}},
       {&ModelAlgorithm::DECISION_TREE, learnerMaker<Classification::DecisionTree::Estimator>(),
        learnerMaker<Regression::DecisionTree::Estimator>()},
       {&ModelAlgorithm::RANDOM_TREES, learnerMaker<Classification::RandomTrees::Estimator>(),
        learnerMaker<Regression::RandomTrees::Estimator>()},
       {&ModelAlgorithm::BOOSTING, learnerMaker<Classification::Boosting::Estimator>(),
        learnerMaker<Regression::Boosting::Estimator>()},
-      {&ModelAlgorithm::LOGISTIC_REGRESSION, learnerMaker<Classification::LogisticModel::Estimator>(), {}},
+      {&ModelAlgorithm::LOGISTIC_REGRESSION,
+       learnerMaker<Classification::LogisticModel::Estimator>(),
+       {}},
       {&ModelAlgorithm::LINEAR_REGRESSION, {}, learnerMaker<Regression::LinearModel::Estimator>()},
-      {&ModelAlgorithm::NEAREST_NEIGHBORS, learnerMaker<Classification::KNearestNeighbors::Estimator>(),
+      {&ModelAlgorithm::NEAREST_NEIGHBORS,
+       learnerMaker<Classification::KNearestNeighbors::Estimator>(),
        learnerMaker<Regression::KNearestNeighbors::Estimator>()},
   };
   for (const LearnerRow& row : rows) {

@@ -10,6 +10,7 @@ namespace Vexaro {
 
 // A new estimator of the algorithm, for classification or for regression;
 // an algorithm without such an estimator throws "Unsupported algorithm".
-std::unique_ptr<Supervised::Estimatable> makeSupervisedLearner(const WString& algorithm, bool classifier);
+std::unique_ptr<Supervised::Estimatable> makeSupervisedLearner(const WString& algorithm,
+                                                               bool classifier);
 
 }  // namespace Vexaro

@@ -77,10 +77,11 @@ WString Model::modelPMML() const {
   // The event's table gives the logit of its probability; the reference
   // class's table is zero, so its probability is the rest.
   const std::vector<double> slopes(coefficients_.begin() + 1, coefficients_.end());
-  return regressionPmml({getModelName(),
-                         L"classification",
-                         L"logit",
-                         {{classes_[1], coefficients_[0], colNames_, slopes}, {classes_[0], 0.0, {}, {}}}});
+  return regressionPmml(
+      {getModelName(),
+       L"classification",
+       L"logit",
+       {{classes_[1], coefficients_[0], colNames_, slopes}, {classes_[0], 0.0, {}, {}}}});
 }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {

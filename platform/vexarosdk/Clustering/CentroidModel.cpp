@@ -7,9 +7,12 @@
 namespace Vexaro::Clustering {
 
 CentroidModel::CentroidModel(WString algorithm, StringVector colNames, Points centres)
-    : FittedClusters(std::move(colNames), {}, {}), algorithm_(std::move(algorithm)), centres_(std::move(centres)) {
+    : FittedClusters(std::move(colNames), {}, {}),
+      algorithm_(std::move(algorithm)),
+      centres_(std::move(centres)) {
   bool consistent = !centres_.empty() && !getColNames().empty();
-  for (const std::vector<double>& centre : centres_) consistent = consistent && centre.size() == getColNames().size();
+  for (const std::vector<double>& centre : centres_)
+    consistent = consistent && centre.size() == getColNames().size();
   if (!consistent) throwBadModelInput("The cluster centres do not match the model's columns.");
 }
 
@@ -37,6 +40,8 @@ CentroidModel CentroidModel::scored(const DataFrame& data) const {
 
 WString CentroidModel::modelJSON() const { return clustersJSON(algorithm_); }
 
-WString CentroidModel::modelPMML() const { return clusteringPmml(getModelName(), getColNames(), centres_); }
+WString CentroidModel::modelPMML() const {
+  return clusteringPmml(getModelName(), getColNames(), centres_);
+}
 
 }  // namespace Vexaro::Clustering

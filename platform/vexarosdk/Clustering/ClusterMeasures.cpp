@@ -29,7 +29,8 @@ std::vector<int> nearestCentres(const Points& points, const Points& centres) {
   for (const std::vector<double>& point : points) {
     std::size_t nearest = 0;
     for (std::size_t c = 1; c < centres.size(); ++c) {
-      if (squaredDistance(point, centres[c]) < squaredDistance(point, centres[nearest])) nearest = c;
+      if (squaredDistance(point, centres[c]) < squaredDistance(point, centres[nearest]))
+        nearest = c;
     }
     clusters.push_back(static_cast<int>(nearest) + 1);
   }

@@ -9,14 +9,18 @@
 namespace Vexaro::Clustering::Hierarchical {
 
 Dendrogram::Dendrogram(std::size_t n, const std::vector<Merge>& merges, int numLeaves) {
-  if (n == 0 || merges.size() + 1 != n) throwBadModelInput("The merging history does not join all points.");
+  if (n == 0 || merges.size() + 1 != n)
+    throwBadModelInput("The merging history does not join all points.");
   if (numLeaves < 0 || static_cast<std::size_t>(numLeaves) > n) {
-    throwBadModelInput("The number of dendrogram leaves must lie between 1 and the number of points.");
+    throwBadModelInput(
+        "The number of dendrogram leaves must lie between 1 and the number of points.");
   }
   const std::size_t leaves = numLeaves == 0 ? n : static_cast<std::size_t>(numLeaves);
   const std::size_t firstDrawn = n - leaves;  // merges before it form the leaves
   const auto isDrawn = [&](int node) { return node >= static_cast<int>(n + firstDrawn); };
-  const auto mergeOf = [&](int node) -> const Merge& { return merges[static_cast<std::size_t>(node) - n]; };
+  const auto mergeOf = [&](int node) -> const Merge& {
+    return merges[static_cast<std::size_t>(node) - n];
+  };
 
   std::function<void(int, IntVector&)> collectPoints = [&](int node, IntVector& points) {
     if (node < static_cast<int>(n)) {
@@ -75,7 +79,9 @@ IntVector Dendrogram::getDendrogramLeafMembers(int position) const {
   return leafMembers_[static_cast<std::size_t>(position) - 1];
 }
 
-DataFrameVector Dendrogram::toDataFrameVector() const { return DataFrameVector({axisLabels_, segments_}); }
+DataFrameVector Dendrogram::toDataFrameVector() const {
+  return DataFrameVector({axisLabels_, segments_});
+}
 
 WString Dendrogram::toString() const {
   return L"Dendrogram with " + std::to_wstring(leafMembers_.size()) + L" leaves and " +

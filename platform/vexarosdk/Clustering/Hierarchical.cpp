@@ -165,13 +165,16 @@ DataFrame Model::getMergingHistory() const {
 
 Model& Model::setNumDendrogramLeaves(int count) {
   if (count < 0 || static_cast<std::size_t>(count) > fittedPoints().size()) {
-    throwBadModelInput("The number of dendrogram leaves must lie between 0 and the number of rows.");
+    throwBadModelInput(
+        "The number of dendrogram leaves must lie between 0 and the number of rows.");
   }
   numLeaves_ = count;
   return *this;
 }
 
-Dendrogram Model::dendrogram() const { return Dendrogram(fittedPoints().size(), merges_, numLeaves_); }
+Dendrogram Model::dendrogram() const {
+  return Dendrogram(fittedPoints().size(), merges_, numLeaves_);
+}
 
 WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::HIERARCHICAL); }
 

@@ -5,8 +5,8 @@
 #include "platform/vexarosdk/Boosting.h"
 #include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
-#include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/Classification/LogisticModel.h"
+#include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
@@ -122,7 +122,8 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   if (algorithm == ModelAlgorithm::DISCRIMINANT_ANALYSIS) {
     const std::size_t p = colNames.size();
     std::vector<std::vector<double>> means = documentNumberBlocks(document, "means", p);
-    std::vector<std::vector<double>> covariances = documentNumberBlocks(document, "covariances", p * p);
+    std::vector<std::vector<double>> covariances =
+        documentNumberBlocks(document, "covariances", p * p);
     return std::make_shared<Classification::DiscriminantAnalysis::Model>(
         std::move(colNames), std::move(classes), documentNumbers(document, "priors"), std::move(means),
         std::move(covariances));
@@ -138,7 +139,8 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     for (const web::json::value& learner : document.at("learners").as_array()) {
       learners.push_back(supervisedModelFromJSON(serializedDocument(learner)));
     }
-    return std::make_shared<BaggedModel>(std::move(colNames), std::move(classes), std::move(learners));
+    return std::make_shared<BaggedModel>(std::move(colNames), std::move(classes),
+                                         std::move(learners));
   }
   if (algorithm == ModelAlgorithm::BOOSTING) {
     return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document));
@@ -180,18 +182,20 @@ std::shared_ptr<Supervised::Modelable> supervisedModelFromPMML(const WString& co
   PmmlRegressionTable& first = regression.tables.front();
   std::shared_ptr<Supervised::Modelable> model;
   if (regression.functionName == L"regression" && regression.tables.size() == 1) {
-    model = std::make_shared<Regression::LinearModel::Model>(std::move(first.colNames), true, first.intercept,
-                                                             std::move(first.slopes));
-  } else if (regression.functionName == L"classification" && regression.normalizationMethod == L"logit" &&
-             regression.tables.size() == 2 && regression.tables[1].colNames.empty() &&
-             regression.tables[1].intercept == 0.0) {
+    model = std::make_shared<Regression::LinearModel::Model>(
+        std::move(first.colNames), true, first.intercept, std::move(first.slopes));
+  } else if (regression.functionName == L"classification" &&
+             regression.normalizationMethod == L"logit" && regression.tables.size() == 2 &&
+             regression.tables[1].colNames.empty() && regression.tables[1].intercept == 0.0) {
     std::vector<double> coefficients{first.intercept};
     coefficients.insert(coefficients.end(), first.slopes.begin(), first.slopes.end());
     model = std::make_shared<Classification::LogisticModel::Model>(
-        std::move(first.colNames), StringVector{regression.tables[1].targetCategory, first.targetCategory},
+        std::move(first.colNames),
+        StringVector{regression.tables[1].targetCategory, first.targetCategory},
         std::move(coefficients));
   } else {
-    throwBadModelInput("The PMML document holds neither a linear nor a binary logistic regression.");
+    throwBadModelInput(
+        "The PMML document holds neither a linear nor a binary logistic regression.");
   }
   model->setModelName(regression.modelName);
   return model;

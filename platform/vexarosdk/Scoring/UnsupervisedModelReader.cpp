@@ -25,7 +25,8 @@ using Kelvo::ModelAlgorithm;
 // The document of the given model type, else a clear error.
 web::json::value typedModelDocument(const WString& content, const WString& type, const char* kind) {
   web::json::value document = parsedModelDocument(content);
-  if (documentText(document, "type") != type) throwBadModelInput(std::string("The model document holds no ") + kind + ".");
+  if (documentText(document, "type") != type)
+    throwBadModelInput(std::string("The model document holds no ") + kind + ".");
   return document;
 }
 
@@ -35,7 +36,8 @@ std::vector<double> imputerNumberFills(const web::json::value& document) {
   }
   std::vector<double> fills;
   for (const web::json::value& item : document.at("numberFills").as_array()) {
-    if (!item.is_null() && !item.is_number()) throwBadModelInput("The model document lacks a valid \"numberFills\".");
+    if (!item.is_null() && !item.is_number())
+      throwBadModelInput("The model document lacks a valid \"numberFills\".");
     fills.push_back(item.is_null() ? std::nan("") : item.as_double());
   }
   return fills;
@@ -50,35 +52,42 @@ std::shared_ptr<Transformable> settledTransformer(const WString& content) {
   return model;
 }
 
-std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& document, const WString& content) {
+std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& document,
+                                                     const WString& content) {
   const WString algorithm = documentText(document, "algorithm");
   StringVector colNames = documentTexts(document, "colNames");
   if (algorithm == ModelAlgorithm::RESCALING) {
     return std::make_shared<Scaler::Model>(std::move(colNames), documentText(document, "method"),
-                                           documentNumbers(document, "centers"), documentNumbers(document, "scales"));
+                                           documentNumbers(document, "centers"),
+                                           documentNumbers(document, "scales"));
   }
   if (algorithm == ModelAlgorithm::ONE_HOT_ENCODING) {
-    return std::make_shared<OneHotEncoder::Model>(std::move(colNames), documentTextLists(document, "categories"));
+    return std::make_shared<OneHotEncoder::Model>(std::move(colNames),
+                                                  documentTextLists(document, "categories"));
   }
   if (algorithm == ModelAlgorithm::FACTORIZATION) {
-    return std::make_shared<Factor::Model>(std::move(colNames), documentTextLists(document, "levels"));
+    return std::make_shared<Factor::Model>(std::move(colNames),
+                                           documentTextLists(document, "levels"));
   }
   if (algorithm == ModelAlgorithm::IMPUTATION) {
     return std::make_shared<Imputer::Model>(std::move(colNames), imputerNumberFills(document),
                                             documentTexts(document, "textFills"));
   }
   if (algorithm == ModelAlgorithm::BINNING) {
-    return std::make_shared<Binning::Model>(std::move(colNames), documentNumberLists(document, "breaks"));
+    return std::make_shared<Binning::Model>(std::move(colNames),
+                                            documentNumberLists(document, "breaks"));
   }
   if (algorithm == ModelAlgorithm::PCA) {
     const std::size_t cols = colNames.size();
-    return std::make_shared<PrincipalComponents::Model>(std::move(colNames), documentNumbers(document, "means"),
-                                                        documentNumberBlocks(document, "loadings", cols),
-                                                        documentNumbers(document, "variances"));
+    return std::make_shared<PrincipalComponents::Model>(
+        std::move(colNames), documentNumbers(document, "means"),
+        documentNumberBlocks(document, "loadings", cols), documentNumbers(document, "variances"));
   }
   if (algorithm == ModelAlgorithm::SUMMARIZATION) return std::make_shared<Summarizer>();
-  if (algorithm == ModelAlgorithm::SAMPLING) return settledTransformer<Sampling::SimpleRandomSampler>(content);
-  if (algorithm == ModelAlgorithm::STRATIFIED_SAMPLING) return settledTransformer<Sampling::StratifiedSampler>(content);
+  if (algorithm == ModelAlgorithm::SAMPLING)
+    return settledTransformer<Sampling::SimpleRandomSampler>(content);
+  if (algorithm == ModelAlgorithm::STRATIFIED_SAMPLING)
+    return settledTransformer<Sampling::StratifiedSampler>(content);
   if (algorithm == ModelAlgorithm::PARTITIONING) return settledTransformer<Partitioner>(content);
   if (algorithm == ModelAlgorithm::OVERSAMPLE_PARTITIONING) {
     return settledTransformer<Oversampling::Partitioner>(content);
@@ -101,7 +110,8 @@ Smoothing::SmoothingParameters smoothingParametersOf(const web::json::value& doc
 }  // namespace
 
 std::shared_ptr<Transformable> transformerFromJSON(const WString& content) {
-  const web::json::value document = typedModelDocument(content, Kelvo::ModelType::TRANSFORMATION, "transformation");
+  const web::json::value document =
+      typedModelDocument(content, Kelvo::ModelType::TRANSFORMATION, "transformation");
   std::shared_ptr<Transformable> model = transformerOfDocument(document, content);
   model->setName(documentText(document, "name"));
   model->setModelName(documentText(document, "modelName"));
@@ -109,19 +119,22 @@ std::shared_ptr<Transformable> transformerFromJSON(const WString& content) {
 }
 
 std::shared_ptr<TimeSeries::Forecastable> forecasterFromJSON(const WString& content) {
-  const web::json::value document = typedModelDocument(content, Kelvo::ModelType::TIME_SERIES, "forecaster");
-  auto model = std::make_shared<Smoothing::Model>(documentText(document, "algorithm"),
-                                                  documentNumbers(document, "fittedValues"),
-                                                  documentNumbers(document, "forecasts"), smoothingParametersOf(document));
+  const web::json::value document =
+      typedModelDocument(content, Kelvo::ModelType::TIME_SERIES, "forecaster");
+  auto model = std::make_shared<Smoothing::Model>(
+      documentText(document, "algorithm"), documentNumbers(document, "fittedValues"),
+      documentNumbers(document, "forecasts"), smoothingParametersOf(document));
   model->setName(documentText(document, "name"));
   model->setModelName(documentText(document, "modelName"));
   return model;
 }
 
 std::shared_ptr<Clustering::CentroidModel> clusterModelFromJSON(const WString& content) {
-  const web::json::value document = typedModelDocument(content, Kelvo::ModelType::CLUSTERING, "cluster model");
+  const web::json::value document =
+      typedModelDocument(content, Kelvo::ModelType::CLUSTERING, "cluster model");
   auto model = std::make_shared<Clustering::CentroidModel>(
-      documentText(document, "algorithm"), documentTexts(document, "colNames"), documentNumberLists(document, "centers"));
+      documentText(document, "algorithm"), documentTexts(document, "colNames"),
+      documentNumberLists(document, "centers"));
   model->setName(documentText(document, "name"));
   model->setModelName(documentText(document, "modelName"));
   return model;
@@ -129,8 +142,8 @@ std::shared_ptr<Clustering::CentroidModel> clusterModelFromJSON(const WString& c
 
 std::shared_ptr<Clustering::CentroidModel> clusterModelFromPMML(const WString& content) {
   PmmlClustering clustering = readClusteringPmml(content);
-  auto model = std::make_shared<Clustering::CentroidModel>(ModelAlgorithm::KMEANS, std::move(clustering.colNames),
-                                                           std::move(clustering.centres));
+  auto model = std::make_shared<Clustering::CentroidModel>(
+      ModelAlgorithm::KMEANS, std::move(clustering.colNames), std::move(clustering.centres));
   model->setModelName(clustering.modelName);
   return model;
 }

@@ -17,10 +17,13 @@ namespace {
 
 DataFrame Clusterizer::predict(const DataFrame& data) const { return loaded().predict(data); }
 
-WString Clusterizer::kelvoReportClusterizer(const Kelvo::ExportList& exports, const WString& reportName,
-                                            Database::IDatabase* database, const DataFrame& X) const {
-  return Kelvo::Reporter::clustering(exports, reportName, database,
-                                     std::make_shared<Clustering::CentroidModel>(loaded().scored(X)), X);
+WString Clusterizer::kelvoReportClusterizer(const Kelvo::ExportList& exports,
+                                            const WString& reportName,
+                                            Database::IDatabase* database,
+                                            const DataFrame& X) const {
+  return Kelvo::Reporter::clustering(
+      exports, reportName, database,
+      std::make_shared<Clustering::CentroidModel>(loaded().scored(X)), X);
 }
 
 void Clusterizer::fromKelvoString(const WString& text) { readUnusedSettings(text); }
@@ -36,17 +39,21 @@ const Clustering::CentroidModel& Clusterizer::loaded() const {
 
 DataFrame Transformer::transform(const DataFrame& data) const { return loaded()->transform(data); }
 
-WString Transformer::kelvoReportTransformer(const Kelvo::ExportList& exports, const WString& reportName,
-                                            Database::IDatabase* database, const WString& parameters,
-                                            const DataFrame& X, const DataFrame& Y) const {
+WString Transformer::kelvoReportTransformer(const Kelvo::ExportList& exports,
+                                            const WString& reportName,
+                                            Database::IDatabase* database,
+                                            const WString& parameters, const DataFrame& X,
+                                            const DataFrame& Y) const {
   return Kelvo::Reporter::transformation(exports, reportName, database, loaded(), parameters, X, Y);
 }
 
 WString Transformer::toKelvo() const { return model_ ? model_->toKelvo() : WString(L"{}"); }
 
 void Transformer::fromKelvoString(const WString& text) {
-  if (model_) model_->fromKelvoString(text);
-  else readUnusedSettings(text);
+  if (model_)
+    model_->fromKelvoString(text);
+  else
+    readUnusedSettings(text);
 }
 
 void Transformer::loadJSON(const WString& content) { model_ = transformerFromJSON(content); }
@@ -60,10 +67,12 @@ const std::shared_ptr<Transformable>& Transformer::loaded() const {
 
 const std::vector<double>& Forecaster::forecasts() const { return loaded()->forecasts(); }
 
-WString Forecaster::kelvoReportForecaster(const Kelvo::ExportList& exports, const WString& reportName,
-                                          Database::IDatabase* database, const WString& parameters,
-                                          const DataFrame& X, const DataFrame& validX) const {
-  return Kelvo::Reporter::forecasting(exports, reportName, database, loaded(), parameters, X, validX);
+WString Forecaster::kelvoReportForecaster(const Kelvo::ExportList& exports,
+                                          const WString& reportName, Database::IDatabase* database,
+                                          const WString& parameters, const DataFrame& X,
+                                          const DataFrame& validX) const {
+  return Kelvo::Reporter::forecasting(exports, reportName, database, loaded(), parameters, X,
+                                      validX);
 }
 
 void Forecaster::fromKelvoString(const WString& text) { readUnusedSettings(text); }

@@ -39,8 +39,8 @@ class Transformer : public NamedObject, public Kelvo::Portable, public ModelSour
   DataFrame transform(const DataFrame& data) const;
   // The transformation report (Reporter::transformation).
   WString kelvoReportTransformer(const Kelvo::ExportList& exports, const WString& reportName,
-                                 Database::IDatabase* database, const WString& parameters, const DataFrame& X,
-                                 const DataFrame& Y) const;
+                                 Database::IDatabase* database, const WString& parameters,
+                                 const DataFrame& X, const DataFrame& Y) const;
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
 
@@ -59,8 +59,8 @@ class Forecaster : public NamedObject, public Kelvo::Portable, public ModelSourc
   const std::vector<double>& forecasts() const;
   // The forecasting report (Reporter::forecasting).
   WString kelvoReportForecaster(const Kelvo::ExportList& exports, const WString& reportName,
-                                Database::IDatabase* database, const WString& parameters, const DataFrame& X,
-                                const DataFrame& validX) const;
+                                Database::IDatabase* database, const WString& parameters,
+                                const DataFrame& X, const DataFrame& validX) const;
   WString toKelvo() const override { return L"{}"; }
   void fromKelvoString(const WString& text) override;
 

@@ -8,7 +8,9 @@ namespace {
 
 using namespace Vexaro;
 
-DataFrame baggedLabels() { return vexaro_test::texts(L"label", {L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b"}); }
+DataFrame baggedLabels() {
+  return vexaro_test::texts(L"label", {L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b"});
+}
 
 TEST(BaggingTest, BaggedTreesVoteAndSurviveTheirJsonDocument) {
   Classification::Bagging::Estimator estimator;
@@ -30,8 +32,9 @@ TEST(BaggingTest, BaggedTreesVoteAndSurviveTheirJsonDocument) {
 TEST(BaggingTest, BaggedLinearModelsAverageNearTheLine) {
   Regression::Bagging::Estimator estimator;
   estimator.fromKelvoString(L"{\"numWeakLearners\": 20}");
-  estimator.fromKelvoString(L"{\"weakLearner\": {\"wlAlgorithm\": \"linearRegression\", \"type\": \"regression\", "
-                            L"\"parameters\": {}}}");
+  estimator.fromKelvoString(
+      L"{\"weakLearner\": {\"wlAlgorithm\": \"linearRegression\", \"type\": \"regression\", "
+      L"\"parameters\": {}}}");
   EXPECT_EQ(estimator.getNumWeakLearners(), 20);
   const std::shared_ptr<Supervised::Modelable> model =
       estimator.fit(vexaro_test::lineX(), DataFrame(), vexaro_test::lineY(), DataFrame());
@@ -42,10 +45,11 @@ TEST(BaggingTest, BaggedLinearModelsAverageNearTheLine) {
 
 TEST(BaggingTest, RefusesWeakLearnersItCannotFit) {
   Regression::Bagging::Estimator estimator;
-  EXPECT_THROW(estimator.fromKelvoString(L"{\"weakLearner\": {\"wlAlgorithm\": \"naiveBayes\"}}"), Exception);
+  EXPECT_THROW(estimator.fromKelvoString(L"{\"weakLearner\": {\"wlAlgorithm\": \"naiveBayes\"}}"),
+               Exception);
   EXPECT_THROW(estimator.fromKelvoString(L"{\"numWeakLearners\": 0}"), Exception);
-  EXPECT_THROW(estimator.fromKelvoString(
-                   L"{\"weakLearner\": {\"wlAlgorithm\": \"decisionTree\", \"parameters\": {\"maxNumLevels\": \"x\"}}}"),
+  EXPECT_THROW(estimator.fromKelvoString(L"{\"weakLearner\": {\"wlAlgorithm\": \"decisionTree\", "
+                                         L"\"parameters\": {\"maxNumLevels\": \"x\"}}}"),
                Exception);
 }
 

@@ -6,7 +6,9 @@ namespace {
 
 using namespace Vexaro;
 
-DataFrame binningData() { return vexaro_test::numbers({{L"x", {3.5, 1.2, 7.7, 4.4, 9.1, 2.6, 5.5, 8.0}}}); }
+DataFrame binningData() {
+  return vexaro_test::numbers({{L"x", {3.5, 1.2, 7.7, 4.4, 9.1, 2.6, 5.5, 8.0}}});
+}
 
 TEST(BinningTest, BinsByEqualIntervalsAndEqualCountsAsRCut) {
   struct {
@@ -22,7 +24,8 @@ TEST(BinningTest, BinsByEqualIntervalsAndEqualCountsAsRCut) {
     Binning::Estimator estimator;
     estimator.fromKelvoString(c.settings);
     const DataFrame binned = estimator.fit(binningData(), DataFrame())->transform(binningData());
-    for (std::size_t row = 0; row < c.bins.size(); ++row) EXPECT_EQ(binned(row, 0).toInt(), c.bins[row]) << c.settings;
+    for (std::size_t row = 0; row < c.bins.size(); ++row)
+      EXPECT_EQ(binned(row, 0).toInt(), c.bins[row]) << c.settings;
   }
   Binning::Estimator estimator;
   estimator.fromKelvoString(L"{\"numBins\": 4, \"method\": \"equalCount\"}");

@@ -48,7 +48,9 @@ TEST(ConfigurableTest, SettingsShowAsTextAndAsAFrame) {
 
   const DataFrame partitionSettings = Partitioner().toDataFrame();
   EXPECT_EQ(settingValue(partitionSettings, L"seed"), L"12345");
-  EXPECT_DOUBLE_EQ(vexaro_test::parsedReport(settingValue(partitionSettings, L"partitionRatio")).at("training").as_double(),
+  EXPECT_DOUBLE_EQ(vexaro_test::parsedReport(settingValue(partitionSettings, L"partitionRatio"))
+                       .at("training")
+                       .as_double(),
                    0.6);
 
   const Regression::LinearModel::Model model =

@@ -22,10 +22,13 @@ TEST(DendrogramTest, DrawsEveryMergeOverAllPoints) {
   for (std::size_t leaf = 0; leaf < 6; ++leaf) {
     EXPECT_EQ(labels(leaf, 0).toInt(), static_cast<int>(leaf) + 1);
     rows.push_back(std::stoi(labels(leaf, 1).toString()));
-    EXPECT_EQ(dendrogram.getDendrogramLeafMembers(static_cast<int>(leaf) + 1).items(), std::vector<int>{rows.back()});
+    EXPECT_EQ(dendrogram.getDendrogramLeafMembers(static_cast<int>(leaf) + 1).items(),
+              std::vector<int>{rows.back()});
   }
   // Each group of three sits together on the axis.
-  EXPECT_EQ(std::is_partitioned(rows.begin(), rows.end(), [&](int row) { return (row <= 3) == (rows[0] <= 3); }), true);
+  EXPECT_EQ(std::is_partitioned(rows.begin(), rows.end(),
+                                [&](int row) { return (row <= 3) == (rows[0] <= 3); }),
+            true);
   const DataFrame& segments = dendrogram.getDendrogramSegments();
   ASSERT_EQ(segments.getNumRows(), 15u);
   // The last bar joins the two groups at the last merge's height.

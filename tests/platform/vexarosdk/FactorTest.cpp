@@ -19,7 +19,8 @@ TEST(FactorTest, CodesTextLevelsInSortedOrderAsRAndPassesNumbersThrough) {
     EXPECT_EQ(coded(row, 0).toInt(), expected[row]);
   }
   EXPECT_DOUBLE_EQ(coded(0, 1).toDouble(), 1.5);
-  EXPECT_EQ(dynamic_cast<const Factor::Model&>(*model).getLevels(L"fruit"), StringVector({L"apple", L"fig", L"pear"}));
+  EXPECT_EQ(dynamic_cast<const Factor::Model&>(*model).getLevels(L"fruit"),
+            StringVector({L"apple", L"fig", L"pear"}));
 }
 
 TEST(FactorTest, KeepsEmptyElementsAndRefusesUnseenLevels) {

@@ -8,15 +8,17 @@ using namespace Vexaro;
 
 TEST(FindBestModelTest, PicksTheLearnerThatScoresBestOnTheValidationRows) {
   Regression::FindBestModel::Estimator estimator;
-  estimator.fromKelvoString(L"{\"learners\": [\"nearestNeighbors\", {\"algorithm\": \"linearRegression\", "
-                            L"\"parameters\": {\"fitIntercept\": true}}]}");
+  estimator.fromKelvoString(
+      L"{\"learners\": [\"nearestNeighbors\", {\"algorithm\": \"linearRegression\", "
+      L"\"parameters\": {\"fitIntercept\": true}}]}");
   ASSERT_EQ(estimator.getLearners().size(), 2u);
   const std::shared_ptr<Supervised::Modelable> model =
-      estimator.fit(vexaro_test::lineX(), vexaro_test::numbers({{L"x", {9, 10}}}), vexaro_test::lineY(),
-                    vexaro_test::numbers({{L"y", {19.0, 21.0}}}));
+      estimator.fit(vexaro_test::lineX(), vexaro_test::numbers({{L"x", {9, 10}}}),
+                    vexaro_test::lineY(), vexaro_test::numbers({{L"y", {19.0, 21.0}}}));
   // Nearest neighbours cannot reach past the training rows; the line can.
   EXPECT_EQ(model->coefficients().getNumRows(), 2u);
-  EXPECT_NEAR(model->predict(vexaro_test::numbers({{L"x", {10}}}))(0, 0).toDouble(), 21.00595238095238, 1e-12);
+  EXPECT_NEAR(model->predict(vexaro_test::numbers({{L"x", {10}}}))(0, 0).toDouble(),
+              21.00595238095238, 1e-12);
 }
 
 TEST(FindBestModelTest, SearchesTheDefaultLearnersAndRefusesUnknownOnes) {

@@ -19,13 +19,15 @@ DataFrame imputerData() {
 
 TEST(ImputerTest, FillsNumbersWithTheMeanOrMedianAsRAndTextsWithTheMostFrequent) {
   // R: mean(c(2, NA, 7, 4, NA, 10), na.rm = TRUE) and median(...).
-  const std::pair<const wchar_t*, double> cases[] = {{L"{}", 5.75}, {L"{\"strategy\": \"median\"}", 5.5}};
+  const std::pair<const wchar_t*, double> cases[] = {{L"{}", 5.75},
+                                                     {L"{\"strategy\": \"median\"}", 5.5}};
   for (const auto& [settings, fill] : cases) {
     Imputer::Estimator estimator;
     estimator.fromKelvoString(settings);
     const DataFrame filled = estimator.fit(imputerData(), DataFrame())->transform(imputerData());
     const double expected[] = {2, fill, 7, 4, fill, 10};
-    for (std::size_t row = 0; row < 6; ++row) EXPECT_DOUBLE_EQ(filled(row, 0).toDouble(), expected[row]) << settings;
+    for (std::size_t row = 0; row < 6; ++row)
+      EXPECT_DOUBLE_EQ(filled(row, 0).toDouble(), expected[row]) << settings;
     EXPECT_EQ(filled(2, 1).toString(), L"v");
     EXPECT_EQ(filled(4, 1).toString(), L"u");
   }

@@ -18,7 +18,8 @@ DataFrame partitionedRowsData() {
 void expectRowsSplitOnce(const DataFrameVector& parts) {
   std::multiset<int> ids;
   for (const DataFrame& part : parts) {
-    for (std::size_t row = 0; row < part.getNumRows(); ++row) ids.insert(static_cast<int>(part(row, 0).toDouble()));
+    for (std::size_t row = 0; row < part.getNumRows(); ++row)
+      ids.insert(static_cast<int>(part(row, 0).toDouble()));
   }
   ASSERT_EQ(ids.size(), 20u);
   EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 20u);
@@ -26,7 +27,8 @@ void expectRowsSplitOnce(const DataFrameVector& parts) {
 
 TEST(PartitionerTest, RandomPartsTakeTheirSharesOfTheRows) {
   Partitioner partitioner;
-  partitioner.fromKelvoString(L"{\"partitionRatio\": {\"training\": 0.5, \"validation\": 0.3, \"test\": 0.2}}");
+  partitioner.fromKelvoString(
+      L"{\"partitionRatio\": {\"training\": 0.5, \"validation\": 0.3, \"test\": 0.2}}");
   const DataFrameVector parts = partitioner.partition(partitionedRowsData());
   ASSERT_EQ(parts.size(), 3u);
   EXPECT_EQ(parts[0].getNumRows(), 10u);
@@ -36,7 +38,8 @@ TEST(PartitionerTest, RandomPartsTakeTheirSharesOfTheRows) {
   expectRowsSplitOnce(parts);
   const DataFrame labelled = partitioner.transform(partitionedRowsData());
   EXPECT_EQ(labelled.getColNames(), StringVector({L"id", L"Partition"}));
-  EXPECT_EQ(labelled(static_cast<std::size_t>(parts[1](0, 0).toDouble()), 1).toString(), L"validation");
+  EXPECT_EQ(labelled(static_cast<std::size_t>(parts[1](0, 0).toDouble()), 1).toString(),
+            L"validation");
 
   Partitioner unbalanced;
   unbalanced.setPartitionRatio(L"test", 0.5);
@@ -55,7 +58,8 @@ TEST(PartitionerTest, OversamplingBalancesTheRareClassInTraining) {
   // Half of the four "yes" rows, and as many "no" rows.
   ASSERT_EQ(parts[0].getNumRows(), 4u);
   int rare = 0;
-  for (std::size_t row = 0; row < 4; ++row) rare += static_cast<int>(parts[0](row, 0).toDouble()) % 5 == 0 ? 1 : 0;
+  for (std::size_t row = 0; row < 4; ++row)
+    rare += static_cast<int>(parts[0](row, 0).toDouble()) % 5 == 0 ? 1 : 0;
   EXPECT_EQ(rare, 2);
   expectRowsSplitOnce(parts);
 

@@ -16,13 +16,14 @@ DataFrame sampledRowsData() {
 
 std::vector<int> sampledIds(const DataFrame& sample) {
   std::vector<int> ids;
-  for (std::size_t row = 0; row < sample.getNumRows(); ++row) ids.push_back(static_cast<int>(sample(row, 0).toDouble()));
+  for (std::size_t row = 0; row < sample.getNumRows(); ++row)
+    ids.push_back(static_cast<int>(sample(row, 0).toDouble()));
   return ids;
 }
 
 TEST(SamplingTest, SimpleRandomSamplesHaveTheAskedSizeDistinctOrderedRowsAndRepeatForASeed) {
-  const std::pair<const wchar_t*, std::size_t> cases[] = {{L"{}", 10}, {L"{\"sampleFraction\": 0.25}", 5},
-                                                          {L"{\"sampleSize\": 7}", 7}};
+  const std::pair<const wchar_t*, std::size_t> cases[] = {
+      {L"{}", 10}, {L"{\"sampleFraction\": 0.25}", 5}, {L"{\"sampleSize\": 7}", 7}};
   for (const auto& [settings, size] : cases) {
     Sampling::SimpleRandomSampler sampler;
     sampler.fromKelvoString(settings);

@@ -15,6 +15,9 @@
 #include "platform/vexarosdk/Smoothing/Smoothing.h"
 #include "platform/vexarosdk/Summarizer.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using namespace Vexaro;
@@ -34,20 +37,27 @@ TEST(UnsupervisedScorersTest, ClusterModelsScoreFromTheirJsonAndPmmlDocuments) {
   Clustering::Hierarchical::Estimator hierarchical;
   const Unsupervised::Clustering::Estimatable* estimators[] = {&kmeans, &hierarchical};
   for (const Unsupervised::Clustering::Estimatable* estimator : estimators) {
-    const std::shared_ptr<Unsupervised::Clustering::Clusterable> model = estimator->fit(vexaro_test::twoGroups());
+    const std::shared_ptr<Unsupervised::Clustering::Clusterable> model =
+        estimator->fit(vexaro_test::twoGroups());
     std::vector<WString> documents{model->toJSON()};
-    if (dynamic_cast<const Clustering::KMeans::Model*>(model.get())) documents.push_back(model->toPMML());
+    if (dynamic_cast<const Clustering::KMeans::Model*>(model.get()))
+      documents.push_back(model->toPMML());
     for (const WString& document : documents) {
       SCOPED_TRACE(toUtf8(document.substr(0, 60)));
-      EXPECT_TRUE(JSONModel::Importable::isClusterizer(document) || PMML::Importable::isClusterizer(document));
+      EXPECT_TRUE(JSONModel::Importable::isClusterizer(document) ||
+                  PMML::Importable::isClusterizer(document));
       Scoring::Clusterizer clusterizer;
-      if (document[0] == L'{') clusterizer.fromJSONString(document);
-      else clusterizer.fromPMMLString(document);
-      const DataFrame clusters = clusterizer.predict(vexaro_test::numbers({{L"a", {0.5, 10}}, {L"b", {0.5, 10.5}}}));
+      if (document[0] == L'{')
+        clusterizer.fromJSONString(document);
+      else
+        clusterizer.fromPMMLString(document);
+      const DataFrame clusters =
+          clusterizer.predict(vexaro_test::numbers({{L"a", {0.5, 10}}, {L"b", {0.5, 10.5}}}));
       EXPECT_EQ(clusters(0, 0).toInt(), 1);
       EXPECT_EQ(clusters(1, 0).toInt(), 2);
       const web::json::value report = vexaro_test::parsedReport(clusterizer.kelvoReportClusterizer(
-          vexaro_test::plainExports({L"totalWithinSS", L"silhouette"}), L"score", nullptr, vexaro_test::twoGroups()));
+          vexaro_test::plainExports({L"totalWithinSS", L"silhouette"}), L"score", nullptr,
+          vexaro_test::twoGroups()));
       EXPECT_NEAR(report.at("totalWithinSS").as_double(), 8.0 / 3.0, 1e-12);
       EXPECT_NEAR(report.at("silhouette").as_double(), 0.91962222811548511, 1e-12);
     }
@@ -55,9 +65,11 @@ TEST(UnsupervisedScorersTest, ClusterModelsScoreFromTheirJsonAndPmmlDocuments) {
 }
 
 TEST(UnsupervisedScorersTest, EveryExportedTransformationTransformsAsItWasFitted) {
-  DataFrame mixed = vexaro_test::numbers({{L"x", {3.5, 1.2, 7.7, 4.4, 9.1}}, {L"y", {1, 3, 2, 5, 4}}});
+  DataFrame mixed =
+      vexaro_test::numbers({{L"x", {3.5, 1.2, 7.7, 4.4, 9.1}}, {L"y", {1, 3, 2, 5, 4}}});
   mixed.append(DataFrameColumn(L"c", StringVector({L"u", L"v", L"u", L"w", L"v"})));
-  const DataFrame numeric = vexaro_test::numbers({{L"x", {3.5, 1.2, 7.7, 4.4, 9.1}}, {L"y", {1, 3, 2, 5, 4}}});
+  const DataFrame numeric =
+      vexaro_test::numbers({{L"x", {3.5, 1.2, 7.7, 4.4, 9.1}}, {L"y", {1, 3, 2, 5, 4}}});
   Partitioner partitioner;
   partitioner.setSeed(99);
   const std::pair<std::shared_ptr<Transformable>, DataFrame> cases[] = {
@@ -100,8 +112,10 @@ TEST(UnsupervisedScorersTest, ForecastersKeepTheirForecastsInTheirDocument) {
 }
 
 TEST(UnsupervisedScorersTest, LogisticModelsScoreFromTheirPmml) {
-  const DataFrame features = vexaro_test::numbers({{L"x", {1, 2, 3, 4, 5, 6, 7, 8}}, {L"z", {0.5, -1, 2, 0.3, 1.1, -0.4, 0.9, 2.2}}});
-  const DataFrame labels = vexaro_test::texts(L"y", {L"no", L"yes", L"no", L"no", L"yes", L"no", L"yes", L"yes"});
+  const DataFrame features = vexaro_test::numbers(
+      {{L"x", {1, 2, 3, 4, 5, 6, 7, 8}}, {L"z", {0.5, -1, 2, 0.3, 1.1, -0.4, 0.9, 2.2}}});
+  const DataFrame labels =
+      vexaro_test::texts(L"y", {L"no", L"yes", L"no", L"no", L"yes", L"no", L"yes", L"yes"});
   const std::shared_ptr<Supervised::Modelable> model =
       Classification::LogisticModel::Estimator().fit(features, DataFrame(), labels, DataFrame());
   const WString pmml = model->toPMML();
@@ -112,12 +126,14 @@ TEST(UnsupervisedScorersTest, LogisticModelsScoreFromTheirPmml) {
   EXPECT_THROW(predictor.fromPMMLString(pmml), Exception);
   const DataFrame expected = model->predict(features);
   const DataFrame scored = classifier.predict(features);
-  for (std::size_t row = 0; row < 8; ++row) EXPECT_EQ(scored(row, 0).toString(), expected(row, 0).toString());
+  for (std::size_t row = 0; row < 8; ++row)
+    EXPECT_EQ(scored(row, 0).toString(), expected(row, 0).toString());
 }
 
 TEST(UnsupervisedScorersTest, ScorersRefuseWrongOrMissingModels) {
   const WString regression =
-      L"{\"type\": \"regression\", \"algorithm\": \"linearRegression\", \"name\": \"\", \"modelName\": \"\", "
+      L"{\"type\": \"regression\", \"algorithm\": \"linearRegression\", \"name\": \"\", "
+      L"\"modelName\": \"\", "
       L"\"colNames\": [\"x\"], \"coefficients\": [1]}";
   EXPECT_THROW(Scoring::Transformer().fromJSONString(regression), Exception);
   EXPECT_THROW(Scoring::Forecaster().fromJSONString(regression), Exception);
@@ -126,10 +142,29 @@ TEST(UnsupervisedScorersTest, ScorersRefuseWrongOrMissingModels) {
   EXPECT_THROW(Scoring::Clusterizer().fromPMMLString(L"<PMML version=\"4.4\"/>"), Exception);
   EXPECT_THROW(Scoring::Clusterizer().predict(vexaro_test::twoGroups()), Exception);
   EXPECT_THROW(Scoring::Transformer().transform(vexaro_test::twoGroups()), Exception);
-  EXPECT_THROW(Scoring::Clusterizer().fromJSONString(
-                   L"{\"type\": \"clustering\", \"algorithm\": \"kmeans\", \"name\": \"\", \"modelName\": \"\", "
-                   L"\"colNames\": [\"a\", \"b\"], \"centers\": [[1]]}"),
-               Exception);
+  EXPECT_THROW(
+      Scoring::Clusterizer().fromJSONString(L"{\"type\": \"clustering\", \"algorithm\": "
+                                            L"\"kmeans\", \"name\": \"\", \"modelName\": \"\", "
+                                            L"\"colNames\": [\"a\", \"b\"], \"centers\": [[1]]}"),
+      Exception);
+}
+
+TEST(UnsupervisedScorersTest, ClusterPmmlReadsNoExternalEntity) {
+  // A centre that only an expanded external entity would supply.
+  const std::filesystem::path centre = std::filesystem::temp_directory_path() / "vexaro-pmml-centre.txt";
+  std::ofstream(centre) << "1 2";
+  const auto clusterPmml = [&](const WString& values) {
+    return L"<?xml version=\"1.0\"?><!DOCTYPE PMML [<!ENTITY centre SYSTEM \"file://" + WString(centre.wstring()) +
+           L"\">]><PMML version=\"4.4\"><ClusteringModel functionName=\"clustering\" "
+           L"modelClass=\"centerBased\"><ClusteringField field=\"a\"/><ClusteringField field=\"b\"/>"
+           L"<Cluster><Array n=\"2\" type=\"real\">" +
+           values + L"</Array></Cluster></ClusteringModel></PMML>";
+  };
+  Scoring::Clusterizer direct;
+  direct.fromPMMLString(clusterPmml(L"1 2"));
+  EXPECT_EQ(direct.predict(vexaro_test::numbers({{L"a", {0}}, {L"b", {0}}}))(0, 0).toInt(), 1);
+  EXPECT_THROW(Scoring::Clusterizer().fromPMMLString(clusterPmml(L"&centre;")), Exception);
+  std::filesystem::remove(centre);
 }
 
 }  // namespace
