@@ -56,7 +56,7 @@ namespace Classification::Boosting {
 using Model = BoostedModel;
 class Estimator : public BoostingEstimator {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BoostingEstimator(true) {}
 };
 }  // namespace Classification::Boosting
@@ -65,7 +65,7 @@ namespace Regression::Boosting {
 using Model = BoostedModel;
 class Estimator : public BoostingEstimator {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BoostingEstimator(false) {}
 };
 }  // namespace Regression::Boosting

@@ -19,7 +19,7 @@ std::shared_ptr<Supervised::Modelable> Supervised::Estimatable::fit(const DataFr
   if (!validY.empty() && validY.getNumRows() != validX.getNumRows()) {
     throwBadModelInput("The validation target and the validation data differ in their number of rows.");
   }
-  return internal_fit(trainX, trainY(Util::all, std::size_t{0}));
+  return validated_fit(trainX, trainY(Util::all, std::size_t{0}), validX, validY);
 }
 
 std::shared_ptr<Transformable> Unsupervised::Estimatable::fit(const DataFrame& X, const DataFrame& Y) const {
@@ -30,6 +30,22 @@ std::shared_ptr<Transformable> Unsupervised::Estimatable::fit(const DataFrame& X
 std::shared_ptr<Transformable> Unsupervised::Estimatable::internal_fit(const DataFrame& X,
                                                                        const DataFrameColumn&) const {
   return internal_fit(X);
+}
+
+bool Supervised::Estimatable::isValid(const DataFrame& X, const DataFrame& Y) const {
+  return succeeds([&] { fit(X, DataFrame(), Y, DataFrame()); });
+}
+
+bool Unsupervised::Estimatable::isValid(const DataFrame& X) const {
+  return succeeds([&] { fit(X, DataFrame()); });
+}
+
+bool Unsupervised::Clustering::Estimatable::isValid(const DataFrame& X) const {
+  return succeeds([&] { fit(X); });
+}
+
+bool TimeSeries::Estimatable::isValid(const DataFrame& X) const {
+  return succeeds([&] { fit(X); });
 }
 
 }  // namespace Vexaro

@@ -4,6 +4,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,12 @@ web::json::value parsedSettings(const WString& text) {
 }
 
 }  // namespace
+
+WString kelvoNumberText(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return WString(std::wstring(buffer, end));
+}
 
 KelvoSettings::KelvoSettings(const WString& text) : document_(parsedSettings(text)), parameters_(&document_) {
   const std::string key = toUtf8(Kelvo::Keyword::PARAMETERS);
@@ -89,6 +96,20 @@ void KelvoSettings::read(const wchar_t* name, WString& target) const {
   std::wstring text;
   decodeUtf8(value->as_string(), text);
   target = WString(std::move(text));
+}
+
+void KelvoSettings::read(const wchar_t* name, std::map<WString, double>& target) const {
+  const web::json::value* value = member(name);
+  if (!value) return;
+  if (!value->is_object()) throwBadParameter(name, "an object of numbers");
+  std::map<WString, double> read = target;
+  for (const auto& [key, item] : value->as_object()) {
+    if (!item.is_number()) throwBadParameter(name, "an object of numbers");
+    std::wstring text;
+    decodeUtf8(key, text);
+    read[WString(std::move(text))] = item.as_double();
+  }
+  target = std::move(read);
 }
 
 void KelvoSettings::readAtLeast(const wchar_t* name, int minimum, int& target) const {

@@ -9,11 +9,16 @@
 #include <cpprest/json.h>
 
 #include <cstdint>
+#include <map>
 
 namespace Vexaro {
 
 // The fixed seed of every randomised algorithm unless "seed" is given.
 inline constexpr std::uint32_t kDefaultSeed = 12345;
+
+// The shortest text that reads back as value (JSON number syntax for
+// finite values).
+WString kelvoNumberText(double value);
 
 class KelvoSettings {
  public:
@@ -24,6 +29,8 @@ class KelvoSettings {
   void read(const wchar_t* name, double& target) const;
   void read(const wchar_t* name, bool& target) const;
   void read(const wchar_t* name, WString& target) const;
+  // An object of numbers, each member replacing or adding its entry.
+  void read(const wchar_t* name, std::map<WString, double>& target) const;
   // An integer parameter that must be at least minimum.
   void readAtLeast(const wchar_t* name, int minimum, int& target) const;
 

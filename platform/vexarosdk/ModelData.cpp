@@ -43,6 +43,66 @@ std::vector<double> numericValues(const DataFrameColumn& column, const std::stri
   return values;
 }
 
+std::vector<double> numericValuesWithGaps(const DataFrameColumn& column, const std::string& what) {
+  if (!isNumericColumn(column))
+    throwBadModelInput("The column " + quoted(column.getName()) + " of the " + what +
+                       " is not numeric.");
+  std::vector<double> values;
+  values.reserve(column.size());
+  for (std::size_t row = 0; row < column.size(); ++row) {
+    const double value = column.isEmptyAt(row) ? std::nan("") : column[row].toDouble();
+    values.push_back(std::isfinite(value) ? value : std::nan(""));
+  }
+  return values;
+}
+
+bool isNumericColumn(const DataFrameColumn& column) {
+  return column.numbers() != nullptr || column.integers() != nullptr;
+}
+
+namespace {
+
+template <typename Values, typename Read>
+DataFrameColumn selectedColumnRows(const DataFrameColumn& column,
+                                   const std::vector<std::size_t>& rows, Read read) {
+  Values values;
+  std::vector<bool> emptyMask;
+  for (std::size_t row : rows) {
+    const DataFrameElement element = column[row];
+    values.push_back(element.getTypeCode() == EmptyType ? decltype(read(element)){}
+                                                        : read(element));
+    if (column.hasEmpty()) emptyMask.push_back(column.isEmptyAt(row));
+  }
+  return DataFrameColumn(column.getName(), std::move(values), std::move(emptyMask));
+}
+
+}  // namespace
+
+DataFrame frameRows(const DataFrame& frame, const std::vector<std::size_t>& rows) {
+  DataFrame selected;
+  for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
+    const DataFrameColumn& column = frame(Util::all, col);
+    if (column.integers()) {
+      selected.append(selectedColumnRows<IntVector>(
+          column, rows, [](const DataFrameElement& e) { return e.toInt(); }));
+    } else if (column.numbers()) {
+      selected.append(selectedColumnRows<Vector>(
+          column, rows, [](const DataFrameElement& e) { return e.toDouble(); }));
+    } else {
+      selected.append(selectedColumnRows<StringVector>(
+          column, rows, [](const DataFrameElement& e) { return e.toString(); }));
+    }
+  }
+  const StringVector rowNames = frame.getRowNames();
+  if (!rowNames.empty()) {
+    StringVector names;
+    for (std::size_t row : rows) names.push_back(rowNames[row]);
+    selected.setRowNames(names);
+  }
+  selected.setName(frame.getName());
+  return selected;
+}
+
 NumericRows numericRows(const DataFrame& frame, const std::string& what) {
   if (frame.empty() || frame.getNumCols() == 0) throwBadModelInput("The " + what + " is empty.");
   NumericRows data;
@@ -66,6 +126,22 @@ ClassLabels classLabels(const DataFrameColumn& column) {
     labels.indices.push_back(index);
   }
   return labels;
+}
+
+std::vector<bool> compactEmptyMask(std::vector<bool> mask) {
+  for (bool empty : mask) {
+    if (empty) return mask;
+  }
+  return {};
+}
+
+DataFrameColumn numberColumnWithGaps(const WString& name, std::vector<double> values) {
+  std::vector<bool> mask;
+  for (double& value : values) {
+    mask.push_back(std::isnan(value));
+    if (mask.back()) value = 0.0;
+  }
+  return DataFrameColumn(name, Vector(std::move(values)), compactEmptyMask(std::move(mask)));
 }
 
 DataFrame numberColumnFrame(const WString& name, std::vector<double> values) {

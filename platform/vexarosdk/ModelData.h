@@ -31,6 +31,22 @@ struct ClassLabels {
 // The texts of a column as class labels; empty elements throw.
 ClassLabels classLabels(const DataFrameColumn& column);
 
+// The values of a numeric column with NaN for every empty or non-finite
+// element; a text column throws.
+std::vector<double> numericValuesWithGaps(const DataFrameColumn& column, const std::string& what);
+// The column is numbers or integers.
+bool isNumericColumn(const DataFrameColumn& column);
+
+// The given rows of frame, in the given order (a row may repeat), with the
+// column types, empty elements, row names and the frame's name kept.
+DataFrame frameRows(const DataFrame& frame, const std::vector<std::size_t>& rows);
+
+// The mask itself when it flags an element, else an empty mask (a column
+// without empty elements).
+std::vector<bool> compactEmptyMask(std::vector<bool> mask);
+// A number column whose NaN values are empty elements.
+DataFrameColumn numberColumnWithGaps(const WString& name, std::vector<double> values);
+
 // A frame of one number column.
 DataFrame numberColumnFrame(const WString& name, std::vector<double> values);
 // A frame of one text column.

@@ -80,6 +80,59 @@ StringVector documentTexts(const web::json::value& document, const char* key) {
   return values;
 }
 
+namespace {
+
+template <typename List, typename Write>
+web::json::value jsonLists(const std::vector<List>& lists, Write write) {
+  web::json::value array = web::json::value::array(lists.size());
+  for (std::size_t i = 0; i < lists.size(); ++i) array[i] = write(lists[i]);
+  return array;
+}
+
+// Each item of the array at key read as a list by read (which gets a
+// one-member document holding the item under key).
+template <typename Read>
+auto documentLists(const web::json::value& document, const char* key, Read read) {
+  if (!document.has_field(key) || !document.at(key).is_array()) throwBadModelDocument(key);
+  std::vector<decltype(read(document, key))> lists;
+  for (const web::json::value& item : document.at(key).as_array()) {
+    web::json::value holder = web::json::value::object();
+    holder[key] = item;
+    lists.push_back(read(holder, key));
+  }
+  return lists;
+}
+
+}  // namespace
+
+web::json::value jsonTextLists(const std::vector<StringVector>& lists) {
+  return jsonLists(lists, jsonTexts);
+}
+
+web::json::value jsonNumberLists(const std::vector<std::vector<double>>& lists) {
+  return jsonLists(lists, jsonNumbers);
+}
+
+std::vector<StringVector> documentTextLists(const web::json::value& document, const char* key) {
+  return documentLists(document, key, documentTexts);
+}
+
+std::vector<std::vector<double>> documentNumberLists(const web::json::value& document,
+                                                     const char* key) {
+  return documentLists(document, key, documentNumbers);
+}
+
+std::vector<std::vector<double>> documentNumberBlocks(const web::json::value& document,
+                                                      const char* key, std::size_t size) {
+  const std::vector<double> flat = documentNumbers(document, key);
+  if (size == 0 || flat.size() % size != 0) throwBadModelDocument(key);
+  std::vector<std::vector<double>> blocks;
+  for (auto begin = flat.begin(); begin != flat.end(); begin += static_cast<std::ptrdiff_t>(size)) {
+    blocks.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(size));
+  }
+  return blocks;
+}
+
 WString serializedDocument(const web::json::value& document) { return wideFromJson(document.serialize()); }
 
 DataFrame modelColumns(const DataFrame& features, const StringVector& colNames) {

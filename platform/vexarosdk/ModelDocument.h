@@ -21,7 +21,17 @@ WString documentText(const web::json::value& document, const char* key);
 double documentNumber(const web::json::value& document, const char* key);
 std::vector<double> documentNumbers(const web::json::value& document, const char* key);
 StringVector documentTexts(const web::json::value& document, const char* key);
+// Lists of lists, e.g. one list per column.
+std::vector<StringVector> documentTextLists(const web::json::value& document, const char* key);
+std::vector<std::vector<double>> documentNumberLists(const web::json::value& document,
+                                                     const char* key);
+// A flat number list cut into blocks of the given size (which must divide
+// its length).
+std::vector<std::vector<double>> documentNumberBlocks(const web::json::value& document,
+                                                      const char* key, std::size_t size);
 web::json::value jsonNumbers(const std::vector<double>& values);
+web::json::value jsonTextLists(const std::vector<StringVector>& lists);
+web::json::value jsonNumberLists(const std::vector<std::vector<double>>& lists);
 web::json::value jsonTexts(const StringVector& values);
 WString serializedDocument(const web::json::value& document);
 

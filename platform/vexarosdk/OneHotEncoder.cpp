@@ -49,9 +49,7 @@ DataFrame Model::transform(const DataFrame& data) const {
 WString Model::modelJSON() const {
   web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::ONE_HOT_ENCODING,
                                             getName(), getModelName(), colNames_);
-  web::json::value categories = web::json::value::array(categories_.size());
-  for (std::size_t col = 0; col < categories_.size(); ++col) categories[col] = jsonTexts(categories_[col]);
-  document["categories"] = categories;
+  document["categories"] = jsonTextLists(categories_);
   return serializedDocument(document);
 }
 
@@ -60,7 +58,7 @@ Model Estimator::fit(const DataFrame& X) const {
   std::vector<StringVector> categories;
   for (std::size_t col = 0; col < X.getNumCols(); ++col) {
     const DataFrameColumn& column = X(Util::all, col);
-    const bool numeric = column.numbers() != nullptr || column.integers() != nullptr;
+    const bool numeric = isNumericColumn(column);
     categories.push_back(numeric ? StringVector() : classLabels(column).classes);
   }
   Model model(X.getColNames(), std::move(categories));

@@ -10,6 +10,7 @@
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <opencv2/core.hpp>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace Vexaro {
@@ -48,14 +50,6 @@ std::vector<std::vector<int>> nearestTrainingRows(const NumericRows& training, c
     for (int n = 0; n < k; ++n) rows[row][n] = static_cast<int>(neighbours.at<float>(static_cast<int>(row), n));
   }
   return rows;
-}
-
-Clustering::Points pointsOf(const NumericRows& data) {
-  Clustering::Points points(data.rows, std::vector<double>(data.cols));
-  for (std::size_t row = 0; row < data.rows; ++row) {
-    for (std::size_t col = 0; col < data.cols; ++col) points[row][col] = data.at(row, col);
-  }
-  return points;
 }
 
 }  // namespace
@@ -188,19 +182,14 @@ namespace Clustering::KMeans {
 
 DataFrame Model::predict(const DataFrame& data) const {
   const NumericRows rows = numericRows(modelColumns(data, getColNames()), "data to cluster");
-  const Points centres = clusterMeans(fittedPoints(), fittedClusters());
-  std::vector<int> clusters;
-  for (const std::vector<double>& point : pointsOf(rows)) {
-    std::size_t nearest = 0;
-    for (std::size_t c = 1; c < centres.size(); ++c) {
-      if (squaredDistance(point, centres[c]) < squaredDistance(point, centres[nearest])) nearest = c;
-    }
-    clusters.push_back(static_cast<int>(nearest) + 1);
-  }
-  return integerColumnFrame(L"clusters", std::move(clusters));
+  return integerColumnFrame(L"clusters", nearestCentres(pointsOfRows(rows), centres()));
 }
 
 WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::KMEANS); }
+
+WString Model::modelPMML() const {
+  return clusteringPmml(getModelName(), getColNames(), centres());
+}
 
 Model Estimator::fitted(const DataFrame& data) const {
   const NumericRows rows = numericRows(data, "data to cluster");
@@ -214,7 +203,7 @@ Model Estimator::fitted(const DataFrame& data) const {
              cv::KMEANS_PP_CENTERS, centres);
   std::vector<int> raw(rows.rows);
   for (std::size_t row = 0; row < rows.rows; ++row) raw[row] = labels.at<int>(static_cast<int>(row));
-  Model model(data.getColNames(), pointsOf(rows), numberedByFirstAppearance(raw));
+  Model model(data.getColNames(), pointsOfRows(rows), numberedByFirstAppearance(raw));
   model.setName(getName());
   return model;
 }
@@ -335,6 +324,37 @@ WString OpenCvModel::modelJSON() const {
   document["classes"] = jsonTexts(classes_);
   document["engine"] = web::json::value::string(engineText_);
   return serializedDocument(document);
+}
+
+WString OpenCvModel::modelPMML() const {
+  if (learner_ != OpenCvLearner::DecisionTree) return PMML::Exportable::modelPMML();
+  const cv::Ptr<cv::ml::DTrees> engine = cv::Algorithm::loadFromString<cv::ml::DTrees>(engineText_);
+  const std::vector<cv::ml::DTrees::Node>& nodes = engine->getNodes();
+  const std::vector<cv::ml::DTrees::Split>& splits = engine->getSplits();
+  PmmlTree tree{
+      getModelName(), isClassifier() ? L"classification" : L"regression", colNames_, classes_, {}};
+  // Each engine node and its subtree in depth-first order; an inverted
+  // split sends the low values right.
+  std::function<int(int)> addNode = [&](int engineIndex) {
+    const cv::ml::DTrees::Node& node = nodes.at(static_cast<std::size_t>(engineIndex));
+    const auto index = static_cast<int>(tree.nodes.size());
+    tree.nodes.emplace_back();
+    tree.nodes.back().score = isClassifier()
+                                  ? classes_[static_cast<std::size_t>(std::lround(node.value))]
+                                  : kelvoNumberText(node.value);
+    if (node.split < 0) return index;
+    const cv::ml::DTrees::Split& split = splits.at(static_cast<std::size_t>(node.split));
+    const int low = addNode(split.inversed ? node.right : node.left);
+    const int high = addNode(split.inversed ? node.left : node.right);
+    PmmlTreeNode& added = tree.nodes[static_cast<std::size_t>(index)];
+    added.field = split.varIdx;
+    added.threshold = split.c;
+    added.left = low;
+    added.right = high;
+    return index;
+  };
+  addNode(engine->getRoots().at(0));
+  return treePmml(tree);
 }
 
 OpenCvModel OpenCvEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {

@@ -30,6 +30,9 @@ class OpenCvModel : public Supervised::Modelable {
 
  private:
   WString modelJSON() const override;
+  // A TreeModel of a single decision tree; the other learners have no
+  // PMML form.
+  WString modelPMML() const override;
   // The engine's raw outputs: a class index or a number per row.
   std::vector<double> rawPredictions(const DataFrame& features) const;
 
@@ -63,14 +66,14 @@ class OpenCvEstimator : public Supervised::Estimatable {
   int seed_ = 12345;
 };
 
-#define VEXARO_OPENCV_ESTIMATOR(Space, Learner, Classifier)               \
-  namespace Space {                                                       \
-  using Model = OpenCvModel;                                              \
-  class Estimator : public OpenCvEstimator {                              \
-   public:                                                                \
-    VEXARO_NAMED_AS(Estimator)                                            \
+#define VEXARO_OPENCV_ESTIMATOR(Space, Learner, Classifier)              \
+  namespace Space {                                                      \
+  using Model = OpenCvModel;                                             \
+  class Estimator : public OpenCvEstimator {                             \
+   public:                                                               \
+    VEXARO_ESTIMATOR_AS(Estimator)                                       \
     Estimator() : OpenCvEstimator(OpenCvLearner::Learner, Classifier) {} \
-  };                                                                      \
+  };                                                                     \
   }
 
 VEXARO_OPENCV_ESTIMATOR(Classification::DecisionTree, DecisionTree, true)

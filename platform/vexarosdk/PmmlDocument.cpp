@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -78,71 +79,321 @@ const xmlNode* firstPmmlModel(const xmlDoc* document) {
   return nullptr;
 }
 
-}  // namespace
-
-WString linearPmml(const WString& functionName, const WString& modelName, const StringVector& colNames,
-                   double intercept, const std::vector<double>& slopes) {
+// A document with the PMML root and a DataDictionary of the numeric
+// columns and the target field (none without a target name).
+XmlDocument pmmlSkeleton(const StringVector& colNames, const char* targetName,
+                         const char* targetOptype, const char* targetType) {
   XmlDocument document(xmlNewDoc(xmlText("1.0")));
   xmlNode* root = xmlNewNode(nullptr, xmlText("PMML"));
   xmlDocSetRootElement(document.get(), root);
   xmlNewNs(root, xmlText("http://www.dmg.org/PMML-4_4"), nullptr);
   setPmmlAttribute(root, "version", "4.4");
   xmlNode* dictionary = addPmmlChild(root, "DataDictionary");
-  setPmmlAttribute(dictionary, "numberOfFields", std::to_string(colNames.size() + 1));
-  for (const WString& name : colNames) {
+  setPmmlAttribute(dictionary, "numberOfFields",
+                   std::to_string(colNames.size() + (targetName ? 1 : 0)));
+  const auto addField = [&](const std::string& name, const char* optype, const char* dataType) {
     xmlNode* field = addPmmlChild(dictionary, "DataField");
-    setPmmlAttribute(field, "name", toUtf8(name));
-    setPmmlAttribute(field, "optype", "continuous");
-    setPmmlAttribute(field, "dataType", "double");
-  }
-  xmlNode* targetField = addPmmlChild(dictionary, "DataField");
-  setPmmlAttribute(targetField, "name", "predictions");
-  setPmmlAttribute(targetField, "optype", "continuous");
-  setPmmlAttribute(targetField, "dataType", "double");
+    setPmmlAttribute(field, "name", name);
+    setPmmlAttribute(field, "optype", optype);
+    setPmmlAttribute(field, "dataType", dataType);
+  };
+  for (const WString& name : colNames) addField(toUtf8(name), "continuous", "double");
+  if (targetName) addField(targetName, targetOptype, targetType);
+  return document;
+}
 
-  xmlNode* model = addPmmlChild(root, "RegressionModel");
+// A model element under the root with its MiningSchema over the columns
+// and the target (none without a target name).
+xmlNode* addPmmlModel(xmlDoc* document, const char* element, const WString& modelName,
+                      const char* functionName, const StringVector& colNames,
+                      const char* targetName) {
+  xmlNode* model = addPmmlChild(xmlDocGetRootElement(document), element);
   setPmmlAttribute(model, "modelName", toUtf8(modelName));
-  setPmmlAttribute(model, "functionName", toUtf8(functionName));
+  setPmmlAttribute(model, "functionName", functionName);
   xmlNode* schema = addPmmlChild(model, "MiningSchema");
   for (const WString& name : colNames) setPmmlAttribute(addPmmlChild(schema, "MiningField"), "name", toUtf8(name));
-  xmlNode* target = addPmmlChild(schema, "MiningField");
-  setPmmlAttribute(target, "name", "predictions");
-  setPmmlAttribute(target, "usageType", "target");
-  xmlNode* table = addPmmlChild(model, "RegressionTable");
-  setPmmlAttribute(table, "intercept", pmmlNumber(intercept));
-  for (std::size_t col = 0; col < colNames.size(); ++col) {
-    xmlNode* predictor = addPmmlChild(table, "NumericPredictor");
-    setPmmlAttribute(predictor, "name", toUtf8(colNames[col]));
-    setPmmlAttribute(predictor, "coefficient", pmmlNumber(slopes[col]));
+  if (targetName) {
+    xmlNode* target = addPmmlChild(schema, "MiningField");
+    setPmmlAttribute(target, "name", targetName);
+    setPmmlAttribute(target, "usageType", "target");
   }
+  return model;
+}
+
+WString serializedPmml(xmlDoc* document) {
   xmlChar* buffer = nullptr;
   int size = 0;
-  xmlDocDumpFormatMemoryEnc(document.get(), &buffer, &size, "UTF-8", 1);
+  xmlDocDumpFormatMemoryEnc(document, &buffer, &size, "UTF-8", 1);
   const std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
   xmlFree(buffer);
   return widePmmlText(bytes);
 }
 
+// The first model element of the text, which must be named element.
+const xmlNode* pmmlModelElement(const XmlDocument& document, const char* element) {
+  const xmlNode* model = document ? firstPmmlModel(document.get()) : nullptr;
+  if (!isPmmlElement(model, element)) {
+    throwBadModelInput(std::string("The PMML document holds no ") + element + ".");
+  }
+  return model;
+}
+
+std::vector<double> pmmlRealArray(const xmlNode* array, std::size_t expected) {
+  xmlChar* content = xmlNodeGetContent(array);
+  const std::string text = content ? reinterpret_cast<const char*>(content) : "";
+  xmlFree(content);
+  std::vector<double> values;
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  while (true) {
+    while (at < end && std::isspace(static_cast<unsigned char>(*at))) ++at;
+    if (at == end) break;
+    double value = 0.0;
+    const auto [next, error] = std::from_chars(at, end, value);
+    if (error != std::errc())
+      throwBadModelInput("A PMML array holds a value that is not a number.");
+    values.push_back(value);
+    at = next;
+  }
+  if (values.size() != expected)
+    throwBadModelInput("A PMML array does not match the model's fields.");
+  return values;
+}
+
+void addPmmlTreeNode(xmlNode* parent, const PmmlTree& tree, int index, const char* operation,
+                     double threshold, int splitField) {
+  const PmmlTreeNode& node = tree.nodes.at(static_cast<std::size_t>(index));
+  xmlNode* element = addPmmlChild(parent, "Node");
+  setPmmlAttribute(element, "id", std::to_string(index));
+  setPmmlAttribute(element, "score", toUtf8(node.score));
+  if (operation) {
+    xmlNode* predicate = addPmmlChild(element, "SimplePredicate");
+    setPmmlAttribute(predicate, "field",
+                     toUtf8(tree.colNames[static_cast<std::size_t>(splitField)]));
+    setPmmlAttribute(predicate, "operator", operation);
+    setPmmlAttribute(predicate, "value", pmmlNumber(threshold));
+  } else {
+    addPmmlChild(element, "True");
+  }
+  if (node.field < 0) return;
+  addPmmlTreeNode(element, tree, node.left, "lessOrEqual", node.threshold, node.field);
+  addPmmlTreeNode(element, tree, node.right, "greaterThan", node.threshold, node.field);
+}
+
+std::vector<const xmlNode*> pmmlChildren(const xmlNode* parent, const char* name) {
+  std::vector<const xmlNode*> children;
+  for (const xmlNode* child = parent->children; child; child = child->next) {
+    if (isPmmlElement(child, name)) children.push_back(child);
+  }
+  return children;
+}
+
+[[noreturn]] void throwUnsupportedPmmlTree() {
+  throwBadModelInput("The PMML tree is not made of binary threshold splits on numeric fields.");
+}
+
+// Appends the node element and its subtree to tree.nodes; returns its
+// index. The parser's nesting limit bounds the recursion.
+int readPmmlTreeNode(const xmlNode* element, PmmlTree& tree) {
+  const int index = static_cast<int>(tree.nodes.size());
+  tree.nodes.emplace_back();
+  tree.nodes.back().score = widePmmlText(pmmlAttribute(element, "score"));
+  const std::vector<const xmlNode*> children = pmmlChildren(element, "Node");
+  if (children.empty()) return index;
+  if (children.size() != 2) throwUnsupportedPmmlTree();
+  const std::vector<const xmlNode*> lowPredicate = pmmlChildren(children[0], "SimplePredicate");
+  const std::vector<const xmlNode*> highPredicate = pmmlChildren(children[1], "SimplePredicate");
+  if (lowPredicate.size() != 1 || highPredicate.size() != 1 ||
+      pmmlAttribute(lowPredicate[0], "operator") != "lessOrEqual" ||
+      pmmlAttribute(highPredicate[0], "operator") != "greaterThan" ||
+      pmmlAttribute(lowPredicate[0], "field") != pmmlAttribute(highPredicate[0], "field") ||
+      pmmlAttributeNumber(lowPredicate[0], "value") !=
+          pmmlAttributeNumber(highPredicate[0], "value")) {
+    throwUnsupportedPmmlTree();
+  }
+  const WString field = widePmmlText(pmmlAttribute(lowPredicate[0], "field"));
+  int fieldIndex = 0;
+  while (fieldIndex < static_cast<int>(tree.colNames.size()) &&
+         tree.colNames[static_cast<std::size_t>(fieldIndex)] != field) {
+    ++fieldIndex;
+  }
+  if (fieldIndex == static_cast<int>(tree.colNames.size())) throwUnsupportedPmmlTree();
+  const double threshold = pmmlAttributeNumber(lowPredicate[0], "value");
+  const int left = readPmmlTreeNode(children[0], tree);
+  const int right = readPmmlTreeNode(children[1], tree);
+  PmmlTreeNode& node = tree.nodes[static_cast<std::size_t>(index)];
+  node.field = fieldIndex;
+  node.threshold = threshold;
+  node.left = left;
+  node.right = right;
+  return index;
+}
+
+}  // namespace
+
+WString regressionPmml(const PmmlRegression& regression) {
+  if (regression.tables.empty()) throwBadModelInput("A regression model needs a regression table.");
+  const StringVector& colNames = regression.tables.front().colNames;
+  const bool classification = regression.functionName == L"classification";
+  XmlDocument document =
+      pmmlSkeleton(colNames, "predictions", classification ? "categorical" : "continuous",
+                   classification ? "string" : "double");
+  if (classification) {
+    xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
+    for (const PmmlRegressionTable& table : regression.tables) {
+      setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(table.targetCategory));
+    }
+  }
+  xmlNode* model = addPmmlModel(document.get(), "RegressionModel", regression.modelName,
+                                toUtf8(regression.functionName).c_str(), colNames, "predictions");
+  if (!regression.normalizationMethod.empty()) {
+    setPmmlAttribute(model, "normalizationMethod", toUtf8(regression.normalizationMethod));
+  }
+  for (const PmmlRegressionTable& table : regression.tables) {
+    xmlNode* tableNode = addPmmlChild(model, "RegressionTable");
+    setPmmlAttribute(tableNode, "intercept", pmmlNumber(table.intercept));
+    if (classification) setPmmlAttribute(tableNode, "targetCategory", toUtf8(table.targetCategory));
+    for (std::size_t col = 0; col < table.colNames.size(); ++col) {
+      xmlNode* predictor = addPmmlChild(tableNode, "NumericPredictor");
+      setPmmlAttribute(predictor, "name", toUtf8(table.colNames[col]));
+      setPmmlAttribute(predictor, "coefficient", pmmlNumber(table.slopes[col]));
+    }
+  }
+  return serializedPmml(document.get());
+}
+
 PmmlRegression readRegressionPmml(const WString& text) {
   const XmlDocument document = parsedPmml(text);
-  const xmlNode* model = document ? firstPmmlModel(document.get()) : nullptr;
-  if (!isPmmlElement(model, "RegressionModel")) throwBadModelInput("The PMML document holds no regression model.");
+  const xmlNode* model = pmmlModelElement(document, "RegressionModel");
   PmmlRegression regression;
   regression.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
   regression.functionName = widePmmlText(pmmlAttribute(model, "functionName"));
-  const xmlNode* table = model->children;
-  while (table && !isPmmlElement(table, "RegressionTable")) table = table->next;
-  if (!table) throwBadModelInput("The PMML regression model has no regression table.");
-  regression.intercept = pmmlAttributeNumber(table, "intercept");
-  for (const xmlNode* child = table->children; child; child = child->next) {
-    if (!isPmmlElement(child, "NumericPredictor")) continue;
-    if (!pmmlAttribute(child, "exponent").empty() && pmmlAttribute(child, "exponent") != "1") {
-      throwBadModelInput("The PMML regression table holds a power of a predictor.");
+  regression.normalizationMethod = widePmmlText(pmmlAttribute(model, "normalizationMethod"));
+  for (const xmlNode* tableNode = model->children; tableNode; tableNode = tableNode->next) {
+    if (!isPmmlElement(tableNode, "RegressionTable")) continue;
+    PmmlRegressionTable table;
+    table.targetCategory = widePmmlText(pmmlAttribute(tableNode, "targetCategory"));
+    table.intercept = pmmlAttributeNumber(tableNode, "intercept");
+    for (const xmlNode* child = tableNode->children; child; child = child->next) {
+      if (!isPmmlElement(child, "NumericPredictor")) continue;
+      if (!pmmlAttribute(child, "exponent").empty() && pmmlAttribute(child, "exponent") != "1") {
+        throwBadModelInput("The PMML regression table holds a power of a predictor.");
+      }
+      table.colNames.push_back(widePmmlText(pmmlAttribute(child, "name")));
+      table.slopes.push_back(pmmlAttributeNumber(child, "coefficient"));
     }
-    regression.colNames.push_back(widePmmlText(pmmlAttribute(child, "name")));
-    regression.slopes.push_back(pmmlAttributeNumber(child, "coefficient"));
+    regression.tables.push_back(std::move(table));
   }
+  if (regression.tables.empty())
+    throwBadModelInput("The PMML regression model has no regression table.");
   return regression;
+}
+
+WString clusteringPmml(const WString& modelName, const StringVector& colNames,
+                       const std::vector<std::vector<double>>& centres) {
+  XmlDocument document = pmmlSkeleton(colNames, nullptr, nullptr, nullptr);
+  xmlNode* model =
+      addPmmlModel(document.get(), "ClusteringModel", modelName, "clustering", colNames, nullptr);
+  setPmmlAttribute(model, "modelClass", "centerBased");
+  setPmmlAttribute(model, "numberOfClusters", std::to_string(centres.size()));
+  xmlNode* measure = addPmmlChild(model, "ComparisonMeasure");
+  setPmmlAttribute(measure, "kind", "distance");
+  addPmmlChild(measure, "squaredEuclidean");
+  for (const WString& name : colNames) {
+    xmlNode* field = addPmmlChild(model, "ClusteringField");
+    setPmmlAttribute(field, "field", toUtf8(name));
+    setPmmlAttribute(field, "compareFunction", "absDiff");
+  }
+  for (std::size_t c = 0; c < centres.size(); ++c) {
+    xmlNode* cluster = addPmmlChild(model, "Cluster");
+    setPmmlAttribute(cluster, "name", std::to_string(c + 1));
+    std::string values;
+    for (double value : centres[c]) {
+      if (!values.empty()) values += ' ';
+      values += pmmlNumber(value);
+    }
+    xmlNode* array = xmlNewTextChild(cluster, nullptr, xmlText("Array"), xmlText(values.c_str()));
+    setPmmlAttribute(array, "n", std::to_string(centres[c].size()));
+    setPmmlAttribute(array, "type", "real");
+  }
+  return serializedPmml(document.get());
+}
+
+PmmlClustering readClusteringPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "ClusteringModel");
+  if (pmmlAttribute(model, "modelClass") != "centerBased")
+    throwBadModelInput("The PMML clustering model is not center-based.");
+  PmmlClustering clustering;
+  clustering.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  for (const xmlNode* child = model->children; child; child = child->next) {
+    if (isPmmlElement(child, "ClusteringField"))
+      clustering.colNames.push_back(widePmmlText(pmmlAttribute(child, "field")));
+  }
+  for (const xmlNode* child = model->children; child; child = child->next) {
+    if (!isPmmlElement(child, "Cluster")) continue;
+    const xmlNode* array = child->children;
+    while (array && !isPmmlElement(array, "Array")) array = array->next;
+    if (!array) throwBadModelInput("A PMML cluster has no centre.");
+    clustering.centres.push_back(pmmlRealArray(array, clustering.colNames.size()));
+  }
+  if (clustering.centres.empty() || clustering.colNames.empty())
+    throwBadModelInput("The PMML clustering model has no clusters.");
+  return clustering;
+}
+
+WString treePmml(const PmmlTree& tree) {
+  const bool classification = tree.functionName == L"classification";
+  XmlDocument document =
+      pmmlSkeleton(tree.colNames, "predictions", classification ? "categorical" : "continuous",
+                   classification ? "string" : "double");
+  if (classification) {
+    xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
+    for (const WString& value : tree.classes)
+      setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(value));
+  }
+  xmlNode* model = addPmmlModel(document.get(), "TreeModel", tree.modelName,
+                                toUtf8(tree.functionName).c_str(), tree.colNames, "predictions");
+  setPmmlAttribute(model, "splitCharacteristic", "binarySplit");
+  if (tree.nodes.empty()) throwBadModelInput("A tree needs a root node.");
+  addPmmlTreeNode(model, tree, 0, nullptr, 0.0, -1);
+  return serializedPmml(document.get());
+}
+
+PmmlTree readTreePmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "TreeModel");
+  PmmlTree tree;
+  tree.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  tree.functionName = widePmmlText(pmmlAttribute(model, "functionName"));
+  const std::vector<const xmlNode*> schema = pmmlChildren(model, "MiningSchema");
+  if (schema.size() != 1) throwBadModelInput("The PMML tree has no mining schema.");
+  std::string target;
+  for (const xmlNode* field : pmmlChildren(schema[0], "MiningField")) {
+    const std::string usage = pmmlAttribute(field, "usageType");
+    if (usage == "target" || usage == "predicted")
+      target = pmmlAttribute(field, "name");
+    else
+      tree.colNames.push_back(widePmmlText(pmmlAttribute(field, "name")));
+  }
+  const xmlNode* root = xmlDocGetRootElement(document.get());
+  for (const xmlNode* dictionary : pmmlChildren(root, "DataDictionary")) {
+    for (const xmlNode* field : pmmlChildren(dictionary, "DataField")) {
+      if (pmmlAttribute(field, "name") != target) continue;
+      for (const xmlNode* value : pmmlChildren(field, "Value"))
+        tree.classes.push_back(widePmmlText(pmmlAttribute(value, "value")));
+    }
+  }
+  const std::vector<const xmlNode*> roots = pmmlChildren(model, "Node");
+  if (roots.size() != 1) throwBadModelInput("The PMML tree has no single root node.");
+  readPmmlTreeNode(roots[0], tree);
+  return tree;
+}
+
+WString pmmlModelKind(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = document ? firstPmmlModel(document.get()) : nullptr;
+  return model ? widePmmlText(reinterpret_cast<const char*>(model->name)) : WString();
 }
 
 WString pmmlFunctionName(const WString& text) {

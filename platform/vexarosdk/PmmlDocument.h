@@ -1,7 +1,8 @@
 #pragma once
-// PMML 4.4 documents over libxml2: the regression equation of linear models
-// and the reading of one back. Documents are read without network access,
-// DTD loading or entity substitution.
+// PMML 4.4 documents over libxml2: regression models (a linear equation, or
+// a binary logistic one with one table per class) and center-based
+// clustering models, written and read back. Documents are read without
+// network access, DTD loading or entity substitution.
 
 #include "platform/pellum/StringVector.h"
 
@@ -9,19 +10,63 @@
 
 namespace Vexaro {
 
-struct PmmlRegression {
-  WString modelName;
-  WString functionName;  // "regression"
-  StringVector colNames;
+struct PmmlRegressionTable {
+  WString targetCategory;  // empty for a regression
   double intercept = 0.0;
+  StringVector colNames;
   std::vector<double> slopes;
 };
 
-// A PMML document holding one RegressionModel with one numeric table.
-WString linearPmml(const WString& functionName, const WString& modelName, const StringVector& colNames,
-                   double intercept, const std::vector<double>& slopes);
+struct PmmlRegression {
+  WString modelName;
+  WString functionName;         // "regression" or "classification"
+  WString normalizationMethod;  // "none" or "logit"
+  std::vector<PmmlRegressionTable> tables;
+};
+
+struct PmmlClustering {
+  WString modelName;
+  StringVector colNames;
+  std::vector<std::vector<double>> centres;
+};
+
+// A binary tree of threshold splits: a node with a field (a column index)
+// sends values at or below its threshold to left and the others to right;
+// a leaf (field -1) answers its score. Node 0 is the root.
+struct PmmlTreeNode {
+  int field = -1;
+  double threshold = 0.0;
+  int left = -1;
+  int right = -1;
+  WString score;
+};
+
+struct PmmlTree {
+  WString modelName;
+  WString functionName;  // "classification" or "regression"
+  StringVector colNames;
+  StringVector classes;  // the target's values of a classification
+  std::vector<PmmlTreeNode> nodes;
+};
+
+// A PMML document holding one RegressionModel; the first table's columns
+// are the model's fields.
+WString regressionPmml(const PmmlRegression& model);
 // The regression model of a PMML text; anything else throws.
 PmmlRegression readRegressionPmml(const WString& text);
+// A PMML document holding one center-based ClusteringModel with squared
+// Euclidean distances.
+WString clusteringPmml(const WString& modelName, const StringVector& colNames,
+                       const std::vector<std::vector<double>>& centres);
+PmmlClustering readClusteringPmml(const WString& text);
+// A PMML document holding one TreeModel with binary splits.
+WString treePmml(const PmmlTree& tree);
+// A TreeModel of binary splits on one numeric field ("lessOrEqual" and
+// "greaterThan" at the same value); any other tree throws.
+PmmlTree readTreePmml(const WString& text);
+// The element name of the PMML text's first model ("RegressionModel",
+// "TreeModel", ...), or empty when the text is no PMML document.
+WString pmmlModelKind(const WString& text);
 // The functionName of the PMML text's first model element, or empty when the
 // text is no PMML document.
 WString pmmlFunctionName(const WString& text);

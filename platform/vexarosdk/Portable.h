@@ -43,7 +43,8 @@ class Exportable {
   WString toPMML() const { return modelPMML(); }
   void toPMML(const WString& path) const;
 
- private:
+ protected:
+  // Throws Unsupported; a model with a PMML form overrides it.
   virtual WString modelPMML() const;
 };
 

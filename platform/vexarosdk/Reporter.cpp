@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/Reporter.h"
 
 #include "platform/vexarosdk/Clustering/ClusterMeasures.h"
+#include "platform/vexarosdk/FitMeasures.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ReportDocument.h"
 #include "platform/vexarosdk/SQLTransformer.h"
@@ -20,35 +21,6 @@ void requireModel(const void* model, const char* message) {
 
 const DataFrame& scoredFrame(const DataFrame& X, const DataFrame& scoringFrame) {
   return scoringFrame.empty() ? X : scoringFrame;
-}
-
-// SSE and SST of the model's predictions of X against Y's first column.
-struct FitErrors {
-  double sse = 0.0;
-  double sst = 0.0;
-  double count = 0.0;
-};
-
-FitErrors fitErrors(const Supervised::Modelable& model, const DataFrame& X, const DataFrame& Y) {
-  FitErrors errors;
-  if (Y.getNumCols() == 0 || Y.empty()) return errors;
-  const std::vector<double> actual = numericValues(Y(Util::all, std::size_t{0}), "target");
-  const std::vector<double> predicted = numericValues(model.predict(X)(Util::all, std::size_t{0}), "predictions");
-  double mean = 0.0;
-  for (double value : actual) mean += value;
-  mean /= static_cast<double>(actual.size());
-  for (std::size_t i = 0; i < actual.size(); ++i) {
-    errors.sse += (actual[i] - predicted[i]) * (actual[i] - predicted[i]);
-    errors.sst += (actual[i] - mean) * (actual[i] - mean);
-  }
-  errors.count = static_cast<double>(actual.size());
-  return errors;
-}
-
-StringVector columnTexts(const DataFrameColumn& column) {
-  StringVector texts;
-  for (std::size_t row = 0; row < column.size(); ++row) texts.push_back(column[row].toString());
-  return texts;
 }
 
 // Counts of (actual, predicted) pairs; rows actual, columns predicted, the
@@ -110,12 +82,7 @@ WString Reporter::classification(const ExportList& exports, const WString& repor
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
     if (name == L"predictions") return model->predict(scoredFrame(X, scoringFrame));
     if (name == L"posteriorProbabilities") return model->posteriorProbabilities(scoredFrame(X, scoringFrame));
-    if (name == L"accuracy") {
-      const auto [actual, predicted] = actualAndPredicted();
-      double hits = 0.0;
-      for (std::size_t i = 0; i < actual.size(); ++i) hits += actual[i] == predicted[i] ? 1.0 : 0.0;
-      return hits / static_cast<double>(actual.size());
-    }
+    if (name == L"accuracy") return classificationAccuracy(*model, X, Y);
     if (name == L"confusionMatrix") {
       const auto [actual, predicted] = actualAndPredicted();
       return confusionMatrix(actual, predicted);

@@ -6,12 +6,11 @@
 // refused.
 
 #include "platform/pellum/DataFrameVector.h"
-#include "platform/vexarosdk/NamedObject.h"
-#include "platform/vexarosdk/Portable.h"
+#include "platform/vexarosdk/Configurable.h"
 
 namespace Vexaro {
 
-class SQLTransformer : public NamedObject, public ModelNameIdentifiable, public Kelvo::Portable {
+class SQLTransformer : public Configurable, public ModelNameIdentifiable {
  public:
   VEXARO_MODEL_NAMED_AS(SQLTransformer)
 

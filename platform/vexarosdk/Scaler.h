@@ -33,7 +33,7 @@ class Model : public Transformable {
 
 class Estimator : public Unsupervised::Estimatable {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame& X) const;
   using Unsupervised::Estimatable::fit;
   WString toKelvo() const override;

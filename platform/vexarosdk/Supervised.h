@@ -3,18 +3,13 @@
 // column; the model predicts a target column for new features.
 
 #include "platform/pellum/DataFrame.h"
-#include "platform/vexarosdk/NamedObject.h"
-#include "platform/vexarosdk/Portable.h"
+#include "platform/vexarosdk/Configurable.h"
 
 #include <memory>
 
 namespace Vexaro::Supervised {
 
-class Modelable : public NamedObject,
-                  public ModelNameIdentifiable,
-                  public JSONModel::Exportable,
-                  public PMML::Exportable,
-                  public Kelvo::Portable {
+class Modelable : public FittedModel {
  public:
   // One column named "predictions": numbers for a regressor, class labels
   // for a classifier.
@@ -27,8 +22,13 @@ class Modelable : public NamedObject,
   virtual DataFrame posteriorProbabilities(const DataFrame&) const { return {}; }
 };
 
-class Estimatable : public NamedObject, public Kelvo::Portable {
+class Estimatable : public Configurable, public Validatable {
  public:
+  // The estimator fits X and Y without fault.
+  bool isValid(const DataFrame& X, const DataFrame& Y) const;
+  using Validatable::isValid;
+  // The class whose isValid overloads a concrete estimator keeps visible.
+  using ValidityChecks = Estimatable;
   // Fits on the training frames; the validation frames are checked for the
   // training columns when not empty. An empty trainY throws.
   std::shared_ptr<Modelable> fit(const DataFrame& trainX, const DataFrame& validX, const DataFrame& trainY,
@@ -36,6 +36,13 @@ class Estimatable : public NamedObject, public Kelvo::Portable {
 
  private:
   virtual std::shared_ptr<Modelable> internal_fit(const DataFrame& features, const DataFrameColumn& target) const = 0;
+  // The fit that also sees the validation frames (empty when not given);
+  // only estimators that choose among models use them.
+  virtual std::shared_ptr<Modelable> validated_fit(const DataFrame& features,
+                                                   const DataFrameColumn& target, const DataFrame&,
+                                                   const DataFrame&) const {
+    return internal_fit(features, target);
+  }
 };
 
 }  // namespace Vexaro::Supervised

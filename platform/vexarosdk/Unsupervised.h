@@ -3,26 +3,26 @@
 // the estimators that fit them.
 
 #include "platform/pellum/DataFrame.h"
-#include "platform/vexarosdk/NamedObject.h"
-#include "platform/vexarosdk/Portable.h"
+#include "platform/vexarosdk/Configurable.h"
 
 #include <memory>
 
 namespace Vexaro {
 
-class Transformable : public NamedObject,
-                      public ModelNameIdentifiable,
-                      public JSONModel::Exportable,
-                      public PMML::Exportable,
-                      public Kelvo::Portable {
+class Transformable : public FittedModel {
  public:
   virtual DataFrame transform(const DataFrame& data) const = 0;
 };
 
 namespace Unsupervised {
 
-class Estimatable : public NamedObject, public Kelvo::Portable {
+class Estimatable : public Configurable, public Validatable {
  public:
+  // The estimator fits X without fault.
+  bool isValid(const DataFrame& X) const;
+  using Validatable::isValid;
+  // The class whose isValid overloads a concrete estimator keeps visible.
+  using ValidityChecks = Estimatable;
   // An empty Y fits on X alone, else on X and Y's first column.
   std::shared_ptr<Transformable> fit(const DataFrame& X, const DataFrame& Y) const;
 
@@ -33,11 +33,7 @@ class Estimatable : public NamedObject, public Kelvo::Portable {
 
 namespace Clustering {
 
-class Clusterable : public NamedObject,
-                    public ModelNameIdentifiable,
-                    public JSONModel::Exportable,
-                    public PMML::Exportable,
-                    public Kelvo::Portable {
+class Clusterable : public FittedModel {
  public:
   // The cluster numbers (from 1) of the rows the model was fitted on.
   virtual const std::vector<int>& fittedClusters() const = 0;
@@ -47,8 +43,13 @@ class Clusterable : public NamedObject,
   virtual const std::vector<std::vector<double>>& fittedPoints() const = 0;
 };
 
-class Estimatable : public NamedObject, public Kelvo::Portable {
+class Estimatable : public Configurable, public Validatable {
  public:
+  // The estimator fits X without fault.
+  bool isValid(const DataFrame& X) const;
+  using Validatable::isValid;
+  // The class whose isValid overloads a concrete estimator keeps visible.
+  using ValidityChecks = Estimatable;
   virtual std::shared_ptr<Clusterable> fit(const DataFrame& X) const = 0;
 };
 
@@ -57,18 +58,19 @@ class Estimatable : public NamedObject, public Kelvo::Portable {
 
 namespace TimeSeries {
 
-class Forecastable : public NamedObject,
-                     public ModelNameIdentifiable,
-                     public JSONModel::Exportable,
-                     public PMML::Exportable,
-                     public Kelvo::Portable {
+class Forecastable : public FittedModel {
  public:
   virtual const std::vector<double>& forecasts() const = 0;
   virtual const std::vector<double>& fittedValues() const = 0;
 };
 
-class Estimatable : public NamedObject, public Kelvo::Portable {
+class Estimatable : public Configurable, public Validatable {
  public:
+  // The estimator fits X without fault.
+  bool isValid(const DataFrame& X) const;
+  using Validatable::isValid;
+  // The class whose isValid overloads a concrete estimator keeps visible.
+  using ValidityChecks = Estimatable;
   // Fits on the first column of X, the series in time order.
   virtual std::shared_ptr<Forecastable> fit(const DataFrame& X) const = 0;
 };

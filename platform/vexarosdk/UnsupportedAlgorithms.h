@@ -16,7 +16,7 @@ void readUnusedSettings(const WString& text);
 template <const WString* Word>
 class UnsupportedTransformationEstimator : public Unsupervised::Estimatable {
  public:
-  VEXARO_NAMED_AS(UnsupportedTransformationEstimator)
+  VEXARO_ESTIMATOR_AS(UnsupportedTransformationEstimator)
   WString toKelvo() const override { return L"{}"; }
   void fromKelvoString(const WString& text) override { readUnusedSettings(text); }
 
@@ -72,7 +72,7 @@ namespace TimeSeries {
 // ARIMA.
 class Estimator : public Estimatable {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   std::shared_ptr<Forecastable> fit(const DataFrame&) const override { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA); }
   WString toKelvo() const override { return L"{}"; }
   void fromKelvoString(const WString& text) override { readUnusedSettings(text); }

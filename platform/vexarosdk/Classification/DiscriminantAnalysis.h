@@ -42,7 +42,7 @@ class Model : public Supervised::Modelable {
 
 class Estimator : public Supervised::Estimatable {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame& X, const DataFrameColumn& y) const;
   using Supervised::Estimatable::fit;
 

@@ -4,6 +4,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <lapacke.h>
@@ -70,6 +71,17 @@ WString Model::modelJSON() const {
   document["classes"] = jsonTexts(classes_);
   document["coefficients"] = jsonNumbers(coefficients_);
   return serializedDocument(document);
+}
+
+WString Model::modelPMML() const {
+  // The event's table gives the logit of its probability; the reference
+  // class's table is zero, so its probability is the rest.
+  const std::vector<double> slopes(coefficients_.begin() + 1, coefficients_.end());
+  return regressionPmml(
+      {getModelName(),
+       L"classification",
+       L"logit",
+       {{classes_[1], coefficients_[0], colNames_, slopes}, {classes_[0], 0.0, {}, {}}}});
 }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {

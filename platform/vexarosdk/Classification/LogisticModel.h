@@ -26,6 +26,9 @@ class Model : public Supervised::Modelable {
 
  private:
   WString modelJSON() const override;
+  // A RegressionModel with logit normalization: the event's table, then
+  // the reference class's zero table.
+  WString modelPMML() const override;
   std::vector<double> eventProbabilities(const DataFrame& features) const;
 
   StringVector colNames_;
@@ -35,7 +38,7 @@ class Model : public Supervised::Modelable {
 
 class Estimator : public Supervised::Estimatable {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame& X, const DataFrameColumn& y) const;
   using Supervised::Estimatable::fit;
   WString toKelvo() const override;

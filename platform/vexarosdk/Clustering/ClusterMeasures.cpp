@@ -24,6 +24,19 @@ double squaredDistance(const std::vector<double>& a, const std::vector<double>& 
   return sum;
 }
 
+std::vector<int> nearestCentres(const Points& points, const Points& centres) {
+  std::vector<int> clusters;
+  for (const std::vector<double>& point : points) {
+    std::size_t nearest = 0;
+    for (std::size_t c = 1; c < centres.size(); ++c) {
+      if (squaredDistance(point, centres[c]) < squaredDistance(point, centres[nearest]))
+        nearest = c;
+    }
+    clusters.push_back(static_cast<int>(nearest) + 1);
+  }
+  return clusters;
+}
+
 Points clusterMeans(const Points& points, const std::vector<int>& clusters) {
   const int count = clusters.empty() ? 0 : *std::max_element(clusters.begin(), clusters.end());
   const std::size_t dims = points.empty() ? 0 : points.front().size();

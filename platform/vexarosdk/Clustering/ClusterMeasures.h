@@ -16,6 +16,8 @@ double totalWithinSS(const Points& points, const std::vector<int>& clusters);
 // The mean silhouette width over the points (0 for a point alone in its
 // cluster), with Euclidean distances.
 double meanSilhouette(const Points& points, const std::vector<int>& clusters);
+// The number (from 1) of each point's nearest centre, the first on ties.
+std::vector<int> nearestCentres(const Points& points, const Points& centres);
 double squaredDistance(const std::vector<double>& a, const std::vector<double>& b);
 
 }  // namespace Vexaro::Clustering

@@ -7,6 +7,14 @@
 
 namespace Vexaro::Clustering {
 
+Points pointsOfRows(const NumericRows& rows) {
+  Points points(rows.rows, std::vector<double>(rows.cols));
+  for (std::size_t row = 0; row < rows.rows; ++row) {
+    for (std::size_t col = 0; col < rows.cols; ++col) points[row][col] = rows.at(row, col);
+  }
+  return points;
+}
+
 FittedClusters::FittedClusters(StringVector colNames, Points points, std::vector<int> clusters)
     : colNames_(std::move(colNames)), points_(std::move(points)), clusters_(std::move(clusters)) {}
 
@@ -15,7 +23,7 @@ int FittedClusters::getNumClusters() const {
 }
 
 DataFrame FittedClusters::getClusterCenters() const {
-  const Points means = clusterMeans(points_, clusters_);
+  const Points means = centres();
   DataFrame frame;
   for (std::size_t col = 0; col < colNames_.size(); ++col) {
     std::vector<double> column;
@@ -28,10 +36,8 @@ DataFrame FittedClusters::getClusterCenters() const {
 WString FittedClusters::clustersJSON(const WString& algorithm) const {
   web::json::value document =
       modelDocument(Kelvo::ModelType::CLUSTERING, algorithm, getName(), getModelName(), colNames_);
-  const Points means = clusterMeans(points_, clusters_);
-  web::json::value centers = web::json::value::array(means.size());
-  for (std::size_t c = 0; c < means.size(); ++c) centers[c] = jsonNumbers(means[c]);
-  document["centers"] = centers;
+  const Points means = centres();
+  document["centers"] = jsonNumberLists(means);
   document["clusters"] = jsonNumbers(std::vector<double>(clusters_.begin(), clusters_.end()));
   return serializedDocument(document);
 }

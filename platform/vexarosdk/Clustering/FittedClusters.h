@@ -3,9 +3,13 @@
 // cluster numbers from 1 and the column names.
 
 #include "platform/vexarosdk/Clustering/ClusterMeasures.h"
+#include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
 namespace Vexaro::Clustering {
+
+// The rows of a numeric frame as points.
+Points pointsOfRows(const NumericRows& rows);
 
 class FittedClusters : public Unsupervised::Clustering::Clusterable {
  public:
@@ -21,6 +25,8 @@ class FittedClusters : public Unsupervised::Clustering::Clusterable {
 
  protected:
   void assignClusters(std::vector<int> clusters) { clusters_ = std::move(clusters); }
+  // The centre of each cluster: the mean of its fitted points.
+  virtual Points centres() const { return clusterMeans(points_, clusters_); }
   // The document of toJSON with "centers" and "clusters".
   WString clustersJSON(const WString& algorithm) const;
 

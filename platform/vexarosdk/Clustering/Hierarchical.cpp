@@ -163,6 +163,19 @@ DataFrame Model::getMergingHistory() const {
   return frame;
 }
 
+Model& Model::setNumDendrogramLeaves(int count) {
+  if (count < 0 || static_cast<std::size_t>(count) > fittedPoints().size()) {
+    throwBadModelInput(
+        "The number of dendrogram leaves must lie between 0 and the number of rows.");
+  }
+  numLeaves_ = count;
+  return *this;
+}
+
+Dendrogram Model::dendrogram() const {
+  return Dendrogram(fittedPoints().size(), merges_, numLeaves_);
+}
+
 WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::HIERARCHICAL); }
 
 WString Estimator::getLinkageString(LinkageType linkage) {
@@ -180,10 +193,7 @@ Model Estimator::fitted(const DataFrame& data) const {
   if (numClusters_ < 1 || static_cast<std::size_t>(numClusters_) > rows.rows) {
     throwBadModelInput("numClusters must lie between 1 and the number of rows.");
   }
-  Points points(rows.rows, std::vector<double>(rows.cols));
-  for (std::size_t row = 0; row < rows.rows; ++row) {
-    for (std::size_t col = 0; col < rows.cols; ++col) points[row][col] = rows.at(row, col);
-  }
+  Points points = pointsOfRows(rows);
   std::vector<Merge> merges = sortedMerges(chainMerges(points, linkage_), rows.rows);
   Model model(data.getColNames(), std::move(points), std::move(merges), numClusters_);
   model.setName(getName());

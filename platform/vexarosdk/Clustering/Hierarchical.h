@@ -4,6 +4,7 @@
 // model keeps the whole merging history and cuts it at any number of
 // clusters.
 
+#include "platform/vexarosdk/Clustering/Dendrogram.h"
 #include "platform/vexarosdk/Clustering/FittedClusters.h"
 
 namespace Vexaro::Clustering::Hierarchical {
@@ -30,16 +31,21 @@ class Model : public FittedClusters {
   int getNumClusters() const { return numClusters_; }
   // Columns "first", "second" (1-based, as above) and "height".
   DataFrame getMergingHistory() const;
+  // The leaves the dendrogram shows: 0 (the default) for every point.
+  Model& setNumDendrogramLeaves(int count);
+  int getNumDendrogramLeaves() const { return numLeaves_; }
+  Dendrogram dendrogram() const;
 
  private:
   WString modelJSON() const override;
   std::vector<Merge> merges_;
   int numClusters_;
+  int numLeaves_ = 0;
 };
 
 class Estimator : public Unsupervised::Clustering::Estimatable {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame& data);
   std::shared_ptr<Unsupervised::Clustering::Clusterable> fit(const DataFrame& data) const override;
 

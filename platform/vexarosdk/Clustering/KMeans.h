@@ -14,11 +14,13 @@ class Model : public FittedClusters {
 
  private:
   WString modelJSON() const override;
+  // A center-based ClusteringModel of the cluster means.
+  WString modelPMML() const override;
 };
 
 class Estimator : public Unsupervised::Clustering::Estimatable {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   // By value; the shared form is the const fit of the interface.
   Model fit(const DataFrame& data);
   std::shared_ptr<Unsupervised::Clustering::Clusterable> fit(const DataFrame& data) const override;

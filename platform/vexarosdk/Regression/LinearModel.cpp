@@ -60,7 +60,8 @@ WString Model::modelJSON() const {
 }
 
 WString Model::modelPMML() const {
-  return linearPmml(L"regression", getModelName(), colNames_, intercept_, slopes_);
+  return regressionPmml(
+      {getModelName(), L"regression", L"", {{L"", intercept_, colNames_, slopes_}}});
 }
 
 WString Model::toKelvo() const { return L"{}"; }

@@ -52,13 +52,9 @@ void SupervisedScorer::load(std::shared_ptr<Supervised::Modelable> model) {
   model_ = std::move(model);
 }
 
-void SupervisedScorer::fromJSONString(const WString& content) { load(supervisedModelFromJSON(content)); }
+void SupervisedScorer::loadJSON(const WString& content) { load(supervisedModelFromJSON(content)); }
 
-void SupervisedScorer::fromJSONFile(const WString& path) { fromJSONString(Util::readFile(path)); }
-
-void SupervisedScorer::fromPMMLString(const WString& content) { load(supervisedModelFromPMML(content)); }
-
-void SupervisedScorer::fromPMMLFile(const WString& path) { fromPMMLString(Util::readFile(path)); }
+void SupervisedScorer::loadPMML(const WString& content) { load(supervisedModelFromPMML(content)); }
 
 const std::shared_ptr<Supervised::Modelable>& SupervisedScorer::loaded() const {
   if (!model_) throwBadModelInput("No model is loaded for scoring.");

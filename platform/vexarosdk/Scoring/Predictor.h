@@ -4,6 +4,7 @@
 // holds.
 
 #include "platform/vexarosdk/Reporter.h"
+#include "platform/vexarosdk/Scoring/ModelSource.h"
 #include "platform/vexarosdk/Supervised.h"
 
 #include <memory>
@@ -14,12 +15,8 @@ namespace Scoring {
 
 // A loaded supervised model of the kind the scorer takes (regressor or
 // classifier); loading a model of the other kind throws.
-class SupervisedScorer : public NamedObject, public Kelvo::Portable {
+class SupervisedScorer : public NamedObject, public Kelvo::Portable, public ModelSource {
  public:
-  void fromJSONString(const WString& content);
-  void fromJSONFile(const WString& path);
-  void fromPMMLString(const WString& content);
-  void fromPMMLFile(const WString& path);
   // The loaded model's predictions; throws when nothing is loaded.
   DataFrame predict(const DataFrame& features) const;
   WString toKelvo() const override { return L"{}"; }
@@ -31,6 +28,8 @@ class SupervisedScorer : public NamedObject, public Kelvo::Portable {
 
  private:
   void load(std::shared_ptr<Supervised::Modelable> model);
+  void loadJSON(const WString& content) override;
+  void loadPMML(const WString& content) override;
 
   bool classifier_;
   std::shared_ptr<Supervised::Modelable> model_;

@@ -1,11 +1,12 @@
 #include "platform/vexarosdk/Scoring/SupervisedModelReader.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/Bagging.h"
 #include "platform/vexarosdk/Boosting.h"
 #include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
-#include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/Classification/LogisticModel.h"
+#include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
@@ -13,6 +14,7 @@
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/SplitTreeModel.h"
 
 #include <cmath>
 
@@ -37,19 +39,6 @@ std::vector<int> documentIndices(const web::json::value& document, const char* k
     indices.push_back(static_cast<int>(value));
   }
   return indices;
-}
-
-// A number list cut into blocks of the given size.
-std::vector<std::vector<double>> documentBlocks(const web::json::value& document, const char* key, std::size_t size) {
-  const std::vector<double> flat = documentNumbers(document, key);
-  if (size == 0 || flat.size() % size != 0) {
-    throwBadModelInput(std::string("The model document's \"") + key + "\" do not match its columns.");
-  }
-  std::vector<std::vector<double>> blocks;
-  for (auto begin = flat.begin(); begin != flat.end(); begin += static_cast<std::ptrdiff_t>(size)) {
-    blocks.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(size));
-  }
-  return blocks;
 }
 
 // The training rows of a nearest-neighbour document, one per target.
@@ -132,14 +121,26 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   }
   if (algorithm == ModelAlgorithm::DISCRIMINANT_ANALYSIS) {
     const std::size_t p = colNames.size();
-    std::vector<std::vector<double>> means = documentBlocks(document, "means", p);
-    std::vector<std::vector<double>> covariances = documentBlocks(document, "covariances", p * p);
+    std::vector<std::vector<double>> means = documentNumberBlocks(document, "means", p);
+    std::vector<std::vector<double>> covariances =
+        documentNumberBlocks(document, "covariances", p * p);
     return std::make_shared<Classification::DiscriminantAnalysis::Model>(
         std::move(colNames), std::move(classes), documentNumbers(document, "priors"), std::move(means),
         std::move(covariances));
   }
   if (algorithm == ModelAlgorithm::NAIVE_BAYES) {
     return naiveBayesOfDocument(document, std::move(colNames), std::move(classes));
+  }
+  if (algorithm == ModelAlgorithm::BAGGING) {
+    if (!document.has_field("learners") || !document.at("learners").is_array()) {
+      throwBadModelInput("The bagged model document lacks its learners.");
+    }
+    std::vector<std::shared_ptr<Supervised::Modelable>> learners;
+    for (const web::json::value& learner : document.at("learners").as_array()) {
+      learners.push_back(supervisedModelFromJSON(serializedDocument(learner)));
+    }
+    return std::make_shared<BaggedModel>(std::move(colNames), std::move(classes),
+                                         std::move(learners));
   }
   if (algorithm == ModelAlgorithm::BOOSTING) {
     return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document));
@@ -170,10 +171,32 @@ std::shared_ptr<Supervised::Modelable> supervisedModelFromJSON(const WString& co
 }
 
 std::shared_ptr<Supervised::Modelable> supervisedModelFromPMML(const WString& content) {
+  if (pmmlModelKind(content) == L"TreeModel") {
+    PmmlTree tree = readTreePmml(content);
+    const WString modelName = tree.modelName;
+    auto model = std::make_shared<SplitTreeModel>(std::move(tree));
+    model->setModelName(modelName);
+    return model;
+  }
   PmmlRegression regression = readRegressionPmml(content);
-  if (regression.functionName != L"regression") throwBadModelInput("The PMML document holds no regression model.");
-  auto model = std::make_shared<Regression::LinearModel::Model>(std::move(regression.colNames), true,
-                                                                 regression.intercept, std::move(regression.slopes));
+  PmmlRegressionTable& first = regression.tables.front();
+  std::shared_ptr<Supervised::Modelable> model;
+  if (regression.functionName == L"regression" && regression.tables.size() == 1) {
+    model = std::make_shared<Regression::LinearModel::Model>(
+        std::move(first.colNames), true, first.intercept, std::move(first.slopes));
+  } else if (regression.functionName == L"classification" &&
+             regression.normalizationMethod == L"logit" && regression.tables.size() == 2 &&
+             regression.tables[1].colNames.empty() && regression.tables[1].intercept == 0.0) {
+    std::vector<double> coefficients{first.intercept};
+    coefficients.insert(coefficients.end(), first.slopes.begin(), first.slopes.end());
+    model = std::make_shared<Classification::LogisticModel::Model>(
+        std::move(first.colNames),
+        StringVector{regression.tables[1].targetCategory, first.targetCategory},
+        std::move(coefficients));
+  } else {
+    throwBadModelInput(
+        "The PMML document holds neither a linear nor a binary logistic regression.");
+  }
   model->setModelName(regression.modelName);
   return model;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The fitted supervised models read back from the documents they export:
-// JSON documents of every supervised model, PMML regression equations.
+// JSON documents of every supervised model; PMML regression equations
+// (linear, binary logistic) and decision trees.
 
 #include "platform/vexarosdk/Supervised.h"
 

@@ -46,7 +46,7 @@ namespace Exponential {
 
 class Estimator : public TimeSeries::Estimatable {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   std::shared_ptr<TimeSeries::Forecastable> fit(const DataFrame& X) const override;
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
@@ -62,7 +62,7 @@ namespace DoubleExponential {
 
 class Estimator : public TimeSeries::Estimatable {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   std::shared_ptr<TimeSeries::Forecastable> fit(const DataFrame& X) const override;
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
@@ -80,7 +80,7 @@ namespace MovingAverage {
 
 class Estimator : public TimeSeries::Estimatable {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   std::shared_ptr<TimeSeries::Forecastable> fit(const DataFrame& X) const override;
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
@@ -122,7 +122,7 @@ namespace AddHoltWinters {
 
 class Estimator : public HoltWintersEstimator {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Estimator();
 };
 
@@ -132,7 +132,7 @@ namespace MulHoltWinters {
 
 class Estimator : public HoltWintersEstimator {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Estimator();
 };
 
@@ -142,7 +142,7 @@ namespace NoTrendHoltWinters {
 
 class Estimator : public HoltWintersEstimator {
  public:
-  VEXARO_NAMED_AS(Estimator)
+  VEXARO_ESTIMATOR_AS(Estimator)
   Estimator();
 };
 

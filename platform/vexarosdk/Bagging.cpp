@@ -1,0 +1,146 @@
+#include "platform/vexarosdk/Bagging.h"
+
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/ModelData.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/RowDrawing.h"
+#include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/SupervisedLearners.h"
+
+#include <algorithm>
+#include <random>
+
+namespace Vexaro {
+
+BaggedModel::BaggedModel(StringVector colNames, StringVector classes,
+                         std::vector<std::shared_ptr<Supervised::Modelable>> learners)
+    : colNames_(std::move(colNames)), classes_(std::move(classes)), learners_(std::move(learners)) {
+  bool consistent = !learners_.empty();
+  for (const auto& learner : learners_)
+    consistent = consistent && learner && learner->isClassifier() == isClassifier();
+  if (!consistent) throwBadModelInput("The bagged learners do not match the model.");
+}
+
+std::vector<std::vector<double>> BaggedModel::votes(const DataFrame& features) const {
+  std::vector<std::vector<double>> counts(features.getNumRows(),
+                                          std::vector<double>(classes_.size(), 0.0));
+  for (const auto& learner : learners_) {
+    const DataFrame predicted = learner->predict(features);
+    for (std::size_t row = 0; row < counts.size(); ++row) {
+      const WString label = predicted(row, 0).toString();
+      const auto found = std::find(classes_.begin(), classes_.end(), label);
+      if (found != classes_.end())
+        counts[row][static_cast<std::size_t>(found - classes_.begin())] += 1.0;
+    }
+  }
+  return counts;
+}
+
+DataFrame BaggedModel::predict(const DataFrame& features) const {
+  if (isClassifier()) {
+    StringVector labels;
+    for (const std::vector<double>& rowVotes : votes(features)) {
+      labels.push_back(classes_[static_cast<std::size_t>(
+          std::max_element(rowVotes.begin(), rowVotes.end()) - rowVotes.begin())]);
+    }
+    return textColumnFrame(L"predictions", std::move(labels));
+  }
+  std::vector<double> sums(features.getNumRows(), 0.0);
+  for (const auto& learner : learners_) {
+    const std::vector<double> predicted =
+        numericValues(learner->predict(features)(Util::all, std::size_t{0}), "predictions");
+    for (std::size_t row = 0; row < sums.size(); ++row) sums[row] += predicted[row];
+  }
+  for (double& sum : sums) sum /= static_cast<double>(learners_.size());
+  return numberColumnFrame(L"predictions", std::move(sums));
+}
+
+DataFrame BaggedModel::posteriorProbabilities(const DataFrame& features) const {
+  if (!isClassifier()) return {};
+  const std::vector<std::vector<double>> counts = votes(features);
+  DataFrame frame;
+  for (std::size_t c = 0; c < classes_.size(); ++c) {
+    std::vector<double> shares;
+    for (const std::vector<double>& rowVotes : counts)
+      shares.push_back(rowVotes[c] / static_cast<double>(learners_.size()));
+    frame.append(DataFrameColumn(classes_[c], Vector(std::move(shares))));
+  }
+  return frame;
+}
+
+WString BaggedModel::modelJSON() const {
+  web::json::value document = modelDocument(
+      isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
+      Kelvo::ModelAlgorithm::BAGGING, getName(), getModelName(), colNames_);
+  document["classes"] = jsonTexts(classes_);
+  web::json::value learners = web::json::value::array(learners_.size());
+  for (std::size_t i = 0; i < learners_.size(); ++i)
+    learners[i] = parsedModelDocument(learners_[i]->toJSON());
+  document["learners"] = learners;
+  return serializedDocument(document);
+}
+
+BaggingEstimator::BaggingEstimator(bool classifier)
+    : classifier_(classifier), learnerAlgorithm_(Kelvo::ModelAlgorithm::DECISION_TREE) {}
+
+BaggedModel BaggingEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  if (X.empty() || X.getNumCols() == 0) throwBadModelInput("The training data is empty.");
+  if (y.size() != X.getNumRows())
+    throwBadModelInput("The target column and the training data differ in their number of rows.");
+  DataFrame Y;
+  Y.append(y);
+  std::mt19937 random(static_cast<std::uint32_t>(seed_));
+  std::vector<std::shared_ptr<Supervised::Modelable>> learners;
+  for (int i = 0; i < numLearners_; ++i) {
+    const std::vector<std::size_t> rows =
+        drawnRows(allRows(X.getNumRows()), X.getNumRows(), true, random);
+    std::unique_ptr<Supervised::Estimatable> learner =
+        makeSupervisedLearner(learnerAlgorithm_, classifier_);
+    learner->fromKelvoString(learnerParameters_);
+    learners.push_back(
+        learner->fit(frameRows(X, rows), DataFrame(), frameRows(Y, rows), DataFrame()));
+  }
+  BaggedModel model(X.getColNames(), classifier_ ? classLabels(y).classes : StringVector(),
+                    std::move(learners));
+  model.setName(getName());
+  return model;
+}
+
+std::shared_ptr<Supervised::Modelable> BaggingEstimator::internal_fit(
+    const DataFrame& X, const DataFrameColumn& y) const {
+  return std::make_shared<BaggedModel>(fit(X, y));
+}
+
+WString BaggingEstimator::toKelvo() const {
+  return L"{\"numWeakLearners\":" + std::to_wstring(numLearners_) + L",\"seed\":" +
+         std::to_wstring(seed_) + L",\"" + Kelvo::Keyword::WEAK_LEARNER +
+         L"\":{\"wlAlgorithm\":\"" + learnerAlgorithm_ + L"\",\"" + Kelvo::Keyword::PARAMETERS +
+         L"\":" + learnerParameters_ + L"}}";
+}
+
+void BaggingEstimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  int numLearners = numLearners_;
+  int seed = seed_;
+  settings.readAtLeast(L"numWeakLearners", 1, numLearners);
+  settings.read(L"seed", seed);
+  WString algorithm = learnerAlgorithm_;
+  WString parameters = learnerParameters_;
+  const std::string weakKey = toUtf8(Kelvo::Keyword::WEAK_LEARNER);
+  if (settings.document().has_field(weakKey)) {
+    const web::json::value& weak = settings.document().at(weakKey);
+    if (!weak.is_object()) throwBadModelInput("The weak learner must be an object.");
+    if (weak.has_field("wlAlgorithm")) algorithm = documentText(weak, "wlAlgorithm");
+    const std::string parametersKey = toUtf8(Kelvo::Keyword::PARAMETERS);
+    if (weak.has_field(parametersKey)) parameters = serializedDocument(weak.at(parametersKey));
+  }
+  makeSupervisedLearner(algorithm, classifier_)->fromKelvoString(parameters);
+  numLearners_ = numLearners;
+  seed_ = seed;
+  learnerAlgorithm_ = algorithm;
+  learnerParameters_ = parameters;
+}
+
+}  // namespace Vexaro

@@ -1,0 +1,51 @@
+#include "platform/vexarosdk/Binning.h"
+
+#include "VexaroTestFrames.h"
+
+namespace {
+
+using namespace Vexaro;
+
+DataFrame binningData() {
+  return vexaro_test::numbers({{L"x", {3.5, 1.2, 7.7, 4.4, 9.1, 2.6, 5.5, 8.0}}});
+}
+
+TEST(BinningTest, BinsByEqualIntervalsAndEqualCountsAsRCut) {
+  struct {
+    const wchar_t* settings;
+    std::vector<int> bins;
+  } cases[] = {
+      // R: cut(x, seq(min(x), max(x), length.out = 4), include.lowest = TRUE).
+      {L"{\"numBins\": 3}", {1, 1, 3, 2, 3, 1, 2, 3}},
+      // R: cut(x, quantile(x, seq(0, 1, length.out = 5)), include.lowest = TRUE).
+      {L"{\"numBins\": 4, \"method\": \"equalCount\"}", {2, 1, 3, 2, 4, 1, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    Binning::Estimator estimator;
+    estimator.fromKelvoString(c.settings);
+    const DataFrame binned = estimator.fit(binningData(), DataFrame())->transform(binningData());
+    for (std::size_t row = 0; row < c.bins.size(); ++row)
+      EXPECT_EQ(binned(row, 0).toInt(), c.bins[row]) << c.settings;
+  }
+  Binning::Estimator estimator;
+  estimator.fromKelvoString(L"{\"numBins\": 4, \"method\": \"equalCount\"}");
+  const Binning::Model model = estimator.fit(binningData());
+  // R: quantile(x, 0.25).
+  EXPECT_NEAR(model.getBreakPoints(L"x")[1], 3.275, 1e-15);
+  // Values past the training range fall into the outer bins.
+  const DataFrame outside = model.transform(vexaro_test::numbers({{L"x", {0, 10}}}));
+  EXPECT_EQ(outside(0, 0).toInt(), 1);
+  EXPECT_EQ(outside(1, 0).toInt(), 4);
+}
+
+TEST(BinningTest, RefusesBadSettingsAndMissingTrainingValues) {
+  Binning::Estimator estimator;
+  EXPECT_THROW(estimator.fromKelvoString(L"{\"numBins\": 0}"), Exception);
+  EXPECT_THROW(estimator.fromKelvoString(L"{\"method\": \"kmeans\"}"), Exception);
+  DataFrame gaps;
+  gaps.append(DataFrameColumn(L"x", Vector(std::vector<double>{1, 0}), {false, true}));
+  EXPECT_THROW(estimator.fit(gaps), Exception);
+  EXPECT_THROW(estimator.fit(binningData()).getNumBins(L"y"), Exception);
+}
+
+}  // namespace
