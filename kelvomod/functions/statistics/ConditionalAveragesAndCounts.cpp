@@ -63,8 +63,7 @@ bool averageIfAnalysis(ConditionalCall& conditional, std::int32_t count, const V
   const Value& selector = criterion ? *criterion : args[1];
   if (conditional.analysisOpened(
           analysisSelect(range, rows, columns, selector, true, L"AVERAGEIF"))) {
-    Value& result = conditional.call.scratch;
-    if (count == 3 && result.kind != kind::linearityNode) result.analysisAssign(args[2]);
+    if (count == 3 && conditional.call.scratch.kind != kind::linearityNode) analysisGather(args[2]);
     return true;
   }
   const bool counted = range.hasKind(kind::dependencySet) || args[1].hasKind(kind::dependencySet);
