@@ -72,8 +72,8 @@ bool averageIfAnalysis(ConditionalCall& conditional, std::int32_t count, const V
 }
 
 // The dependence of AVERAGEIFS in the analysis modes: the criteria ranges
-// selected by their criteria, else the arguments' dimension lists or
-// dependency sets.
+// selected by their criteria, completed by the averaged values; else the
+// arguments' dimension lists or dependency sets.
 bool averageIfsAnalysis(ConditionalCall& conditional, std::int32_t count, const Value* args,
                         std::int32_t rows, std::int32_t columns,
                         const std::vector<CriteriaPair>& pairs) {
@@ -84,9 +84,13 @@ bool averageIfsAnalysis(ConditionalCall& conditional, std::int32_t count, const 
     criteria.push_back(pairs[i].criterion ? pairs[i].criterion : written);
   }
   const auto p = static_cast<std::int32_t>(pairs.size());
-  return conditional.analysisOpened(analysisOverArrays(p, ranges.data(), rows, columns, p,
-                                                       criteria.data(), true, L"AVERAGEIFS") ||
-                                    collectArgumentDependencies(count, args) ||
+  if (conditional.analysisOpened(analysisOverArrays(p, ranges.data(), rows, columns, p,
+                                                    criteria.data(), true, L"AVERAGEIFS"))) {
+    // The averaged values take part as in AVERAGEIF.
+    if (conditional.call.scratch.kind != kind::linearityNode) analysisGather(args[0]);
+    return true;
+  }
+  return conditional.analysisOpened(collectArgumentDependencies(count, args) ||
                                     unionDependenciesOfArgs(count, args, false));
 }
 

@@ -170,6 +170,8 @@ TEST_F(ConditionalAnalysisTest, DegreeMapsAreSelectedUnderTheFunctionsName) {
   EXPECT_EQ(test::degreeClassesOf(r), (std::vector<std::int32_t>{5, 0, 1}));
   EXPECT_EQ(values.context.diagnostics->entries[1].name, L"AVERAGEIF");
   EXPECT_TRUE(scansAfresh());
+  EXPECT_EQ(test::degreeClassesOf(run(fnAVERAGEIFS, {&averaged, &range, &values.number(1)})),
+            (std::vector<std::int32_t>{5, 0, 1}));
   EXPECT_EQ(test::degreeClassesOf(run(fnCOUNTIF, {&range, &values.number(1)})),
             (std::vector<std::int32_t>{5, 0, 0}));
   EXPECT_TRUE(scansAfresh());
