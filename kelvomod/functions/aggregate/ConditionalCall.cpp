@@ -98,6 +98,11 @@ bool ConditionalCall::analysisProduced(std::int32_t count, const Value* args, co
   return false;
 }
 
+bool ConditionalCall::analysisOpened(bool produced) {
+  if (produced) setIndexBit(record_, slot_);
+  return produced;
+}
+
 std::vector<std::int32_t>* ConditionalCall::positions() const {
   if (!record_ || entry_ < 1 || static_cast<std::size_t>(entry_) > record_->callLists.size())
     return nullptr;

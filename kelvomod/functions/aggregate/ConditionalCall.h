@@ -56,6 +56,9 @@ class ConditionalCall {
   // The analysis opening over the arguments; true when it produced the
   // result, in which case the call's do-not-reuse bit is set.
   bool analysisProduced(std::int32_t count, const Value* args, const wchar_t* name);
+  // For the functions that run their own analysis opening: sets the call's
+  // do-not-reuse bit when the opening produced the result; answers produced.
+  bool analysisOpened(bool produced);
 
   // Calls take(i, j) for every matching cell of the rows x columns shape
   // in row-major order, or for the remembered positions. take answers

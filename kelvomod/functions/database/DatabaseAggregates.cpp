@@ -27,7 +27,7 @@ Value* aggregateDatabase(Value* database, Value* field, Value* criteria, Context
                          MissingField missing, Rule rule) {
   FunctionCall call(ctx);
   DatabaseCall db(call, *database, *criteria);
-  if (!db.open()) return call.result();
+  if (!db.open(*field)) return call.result();
   std::int32_t column = db.fieldColumn(*field);
   if (field->kind == kind::missing && missing == MissingField::firstCriteriaHeader) {
     column = db.firstCriteriaColumn();

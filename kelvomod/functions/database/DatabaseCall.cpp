@@ -1,7 +1,8 @@
 #include "kelvomod/functions/database/DatabaseCall.h"
 
+#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
-#include "kelvomod/functions/frame/UnbuiltKernel.h"
+#include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -20,20 +21,48 @@ bool analysesDatabaseDependencies(const Context* context) {
   return mode == kind::dimensionList || mode == kind::degreeMap || mode == kind::dependencySet;
 }
 
+// The name of the database functions in the analysis diagnostics.
+constexpr const wchar_t* kDatabaseAnalysisName = L"DATABASE FUNC";
+
+// Merges a database cell's dependence into the scratch Value s.
+void mergeCellDependence(Value& s, const Value& cell) {
+  if (cell.kind == kind::degreeMap) s.analysisBinary(cell, true, kDatabaseAnalysisName);
+  if (cell.kind == kind::dimensionList) s.mergeDependencies(cell);
+  if (cell.kind == kind::dependencySet) s.unionDependencies(cell, true);
+}
+
 }  // namespace
 
 DatabaseCall::DatabaseCall(FunctionCall& call, const Value& database, const Value& criteria)
     : call(call), database_(database), criteria_(criteria), table_(call.context) {}
 
-bool DatabaseCall::open() {
+bool DatabaseCall::open(const Value& field) {
   if (!table_.build(database_, criteria_)) {
     call.error(errorvalue::value);
     return false;
   }
-  if (analysesDatabaseDependencies(call.context)) {
-    unbuiltKernelResult(call, L"DATABASE FUNC");
-    return false;
+  return !(analysesDatabaseDependencies(call.context) && reportDependence(field));
+}
+
+bool DatabaseCall::reportDependence(const Value& field) {
+  Value& s = call.scratch;
+  s.setInteger(0);
+  openArgumentPair(field, criteria_, true, kDatabaseAnalysisName);
+  const ValueArray& a = *database_.array;
+  for (std::int32_t j = 0; j < table_.criteriaColumns(); ++j) {
+    const std::int32_t column = table_.boundColumn(j);
+    if (column < 0 || column >= a.columns) continue;
+    for (std::int32_t r = 0; r < a.rows; ++r) mergeCellDependence(s, a.at(r, column));
   }
+  // The whole database joins the dependence found.
+  if (s.kind == kind::degreeMap)
+    analysisGather(database_);
+  else if (s.kind == kind::dimensionList)
+    addDependencies(database_);
+  else if (s.kind == kind::dependencySet)
+    s.unionDependencies(database_, false);
+  else
+    return false;
   return true;
 }
 

@@ -19,9 +19,9 @@ class DatabaseCall {
 
   // Builds the criteria table. False when the call's result is decided
   // already, in the scratch Value: #VALUE! for a table that cannot be
-  // built; in the structure analysis modes the analysis of the database
-  // functions, which is not built yet (error 64 and #VALUE!).
-  bool open();
+  // built; in the structure analysis modes the dependence of the field,
+  // the criteria and the database when they carry any.
+  bool open(const Value& field);
   // The 0-based column of a field given as a column number (truncated) or
   // a field name; -1 when it names no column of the database.
   std::int32_t fieldColumn(const Value& field) const;
@@ -34,6 +34,10 @@ class DatabaseCall {
   FunctionCall& call;
 
  private:
+  // The dependence of the call in the structure analysis modes, in the
+  // scratch Value; false when no argument carries any.
+  bool reportDependence(const Value& field);
+
   const Value& database_;
   const Value& criteria_;
   DatabaseCriteria table_;

@@ -192,6 +192,11 @@ void DatabaseCriteria::recordCriterionVariable() const {
                                 context_->currentSymbol());
 }
 
+std::int32_t DatabaseCriteria::boundColumn(std::int32_t j) const {
+  if (rows_.empty() || j < 0 || j >= columns_) return -1;
+  return rows_.front()[static_cast<std::size_t>(j)].column;
+}
+
 bool DatabaseCriteria::matchesRecord(const Value& database, std::int32_t r) const {
   const ValueArray& a = *database.array;
   for (std::int32_t j = 0; j < columns_; ++j) {

@@ -65,6 +65,10 @@ class DatabaseCriteria {
   bool build(const Value& database, const Value& criteria);
   // Whether the record (row r of the database) satisfies the table.
   bool matchesRecord(const Value& database, std::int32_t r) const;
+  // The number of criteria columns, and the database column that criteria
+  // column j is bound to (-1 when its header names no field).
+  std::int32_t criteriaColumns() const { return columns_; }
+  std::int32_t boundColumn(std::int32_t j) const;
 
  private:
   // False when the text is too long.

@@ -26,7 +26,7 @@ Value* fnDSELECT(Value* /*result*/, std::int32_t count, Value* args, Context* ct
   FunctionCall call(ctx);
   if (count < 3 || count > 4 || !args) return call.error(errorvalue::value);
   DatabaseCall db(call, args[0], args[2]);
-  if (!db.open()) return call.result();
+  if (!db.open(args[1])) return call.result();
   const std::int32_t column = db.fieldColumn(args[1]);
   if (column < 0) return call.error(errorvalue::value);
   const Value* keyword = count == 4 ? &args[3] : nullptr;

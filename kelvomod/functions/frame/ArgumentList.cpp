@@ -2,14 +2,32 @@
 
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 
 namespace kelvo {
+namespace {
+
+// The calling thread evaluates dependency sets (mode 21).
+bool evaluatesDependencySets(const Value& x, const Value& y) {
+  Context* context = x.context ? x.context : y.context;
+  if (!context) return false;
+  std::int32_t* mode = nullptr;
+  context->threadState(&mode, nullptr);
+  return mode && *mode == kind::dependencySet;
+}
+
+}  // namespace
 
 bool openArgumentList(std::int32_t count, const Value* args, bool countFlag, const wchar_t* name) {
   return analysisOverArguments(count, args, countFlag, name) ||
          collectArgumentDependencies(count, args) ||
          unionDependenciesOfArgs(count, args, countFlag);
+}
+
+bool openArgumentPair(const Value& x, const Value& y, bool countFlag, const wchar_t* name) {
+  return x.analysisComparison(y, countFlag, name) || dependenciesOfTwo(x, y) ||
+         (evaluatesDependencySets(x, y) && x.unionDependencies(y, countFlag));
 }
 
 const Value* firstErrorArgument(std::int32_t count, const Value* args) {

@@ -15,6 +15,11 @@ class Value;
 // the call's result in the calling thread's scratch Value.
 bool openArgumentList(std::int32_t count, const Value* args, bool countFlag, const wchar_t* name);
 
+// The same opening for a function of two operands: their analysis
+// comparison (modes 19 and 20), the union of their dimension lists (mode
+// 18) and the union of their dependency sets (mode 21), in this order.
+bool openArgumentPair(const Value& x, const Value& y, bool countFlag, const wchar_t* name);
+
 // The first argument of the error kind in argument order; null when there
 // is none.
 const Value* firstErrorArgument(std::int32_t count, const Value* args);

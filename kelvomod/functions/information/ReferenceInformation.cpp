@@ -1,7 +1,10 @@
 // ISFORMULA, SHEET and SHEETS: what a reference names.
+#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/information/InformationFunctions.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
@@ -59,6 +62,23 @@ Value* formulaCellsArray(FunctionCall& call, Symbol& range, const CellLocation& 
 
 bool isValidReference(const CellLocation* l) { return l && l->isValid(); }
 
+// The workbook model behind the context's workbook link; null when none is
+// attached.
+const CWorkbookModel* sheetModelOf(const Context* context) {
+  return context && context->workbook ? context->workbook->primaryModel : nullptr;
+}
+
+// The position (from 1) of the first sheet named name in its book,
+// searching the current book first, then every book of the model in its
+// order; 0 when no book has one.
+std::int32_t sheetNumberByName(const CWorkbookModel& model, const std::wstring& name) {
+  std::int32_t index = 0;
+  if (model.findSheet(0, name, index)) return index;
+  for (const auto& book : model.books)
+    if (model.findSheet(book->index, name, index)) return index;
+  return 0;
+}
+
 }  // namespace
 
 Value* fnISFORMULA(Value* /*result*/, Value* x) {
@@ -81,9 +101,11 @@ Value* fnSHEET(Value* /*result*/, std::int32_t count, Value* args, Context* ctx)
     return call.result();
   }
   if (count > 0 && args[0].kind == kind::text) {
-    // Sheet names are not yet read from the workbook model.
-    call.recordError(kErrorNotYetSupported);
-    return call.error(errorvalue::na);
+    const CWorkbookModel* model = sheetModelOf(call.context);
+    const std::int32_t sheet = model ? sheetNumberByName(*model, args[0].text) : 0;
+    if (sheet < 1) return call.error(errorvalue::na);
+    call.scratch.setInteger(sheet);
+    return call.result();
   }
   return call.error(errorvalue::ref);
 }
@@ -95,10 +117,13 @@ Value* fnSHEETS(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
     call.scratch.setInteger(1);
     return call.result();
   }
-  // The sheet count of the calling cell's workbook is not yet read from the
-  // workbook model.
-  call.recordError(kErrorNotYetSupported);
-  return call.error(errorvalue::ref);
+  // The sheet count of the calling cell's workbook.
+  const CellLocation* at = call.current ? call.current->value.location.get() : nullptr;
+  const CWorkbookModel* model = sheetModelOf(call.context);
+  if (!isValidReference(at) || !model || !model->findBook(at->book))
+    return call.error(errorvalue::ref);
+  call.scratch.setInteger(model->sheetCount(at->book));
+  return call.result();
 }
 
 }  // namespace kelvo

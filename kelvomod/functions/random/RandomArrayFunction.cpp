@@ -1,5 +1,6 @@
 // RANDARRAY: uniform draws from the context's main generator.
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/ScalarResult.h"
 #include "kelvomod/functions/random/GeneratedShape.h"
 #include "kelvomod/functions/random/RandomFunctions.h"
@@ -17,6 +18,7 @@ constexpr double kDrawFresh = -1;
 
 Value* fnRANDARRAY(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
+  if (openArgumentList(count, args, true, L"RANDARRAY")) return call.result();
   if (Value* refused = refuseGeneratorArguments(call, count, args)) return refused;
   GeneratedShape shape;
   if (Value* refused = readGeneratedShape(call, count, args, shape)) return refused;

@@ -1,4 +1,5 @@
 // SEQUENCE: (columns r + c) step + start in row r, column c.
+#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/ScalarResult.h"
 #include "kelvomod/functions/random/GeneratedShape.h"
 #include "kelvomod/functions/random/RandomFunctions.h"
@@ -16,6 +17,7 @@ bool isWholeSequenceTerm(double x) { return std::isfinite(x) && x == std::trunc(
 
 Value* fnSEQUENCE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
+  if (openArgumentList(count, args, true, L"SEQUENCE")) return call.result();
   if (count < 1) return call.error(errorvalue::value);
   if (Value* refused = refuseGeneratorArguments(call, count, args)) return refused;
   GeneratedShape shape;

@@ -2,6 +2,7 @@
 // several trials is evaluated at once (a trial vector).
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/random/RandomFunctions.h"
 #include "kelvomod/runtime/Context.h"
@@ -64,6 +65,11 @@ Value* fnRAND(Value* /*result*/, std::int32_t instance, Context* ctx) {
 
 Value* fnRANDBETWEEN(Value* /*result*/, std::int32_t instance, Value* bottom, Value* top) {
   FunctionCall call(*bottom);
+  // Outside a pass of trials the analysis modes ask for the bounds'
+  // dependence.
+  const bool outsideTrials =
+      call.context && call.context->trialInfo().trialCount(call.context->threadIndex()) == 0;
+  if (outsideTrials && openArgumentPair(*bottom, *top, true, L"RANDBETWEEN")) return call.result();
   if (bottom->kind == kind::error) return call.copyOf(*bottom);
   if (top->kind == kind::error) return call.copyOf(*top);
   const auto usable = [](const Value &v) {

@@ -4,6 +4,7 @@
 
 #include "kelvomod/distributions/special/OrderStatistics.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
+#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/TextArgument.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
@@ -87,6 +88,7 @@ bool spansOneRow(const FunctionCall& call) {
 
 Value* fnLARGE(Value* /*result*/, Value* array, Value* k, Context* ctx, AggregateSkipFlags skip) {
   FunctionCall call(ctx);
+  if (openArgumentPair(*array, *k, true, L"LARGE")) return call.result();
   double x = 0;
   if (Value* refused = rankParameter(call, *k, x)) return refused;
   NumberList list;
@@ -101,6 +103,7 @@ Value* fnLARGE(Value* /*result*/, Value* array, Value* k, Context* ctx, Aggregat
 
 Value* fnSMALL(Value* /*result*/, Value* array, Value* k, Context* ctx, AggregateSkipFlags skip) {
   FunctionCall call(ctx);
+  if (openArgumentPair(*array, *k, true, L"SMALL")) return call.result();
   double x = 0;
   if (Value* refused = rankParameter(call, *k, x)) return refused;
   NumberList list;
@@ -114,6 +117,7 @@ Value* fnSMALL(Value* /*result*/, Value* array, Value* k, Context* ctx, Aggregat
 Value* fnMEDIAN(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
                 AggregateSkipFlags skip) {
   FunctionCall call(ctx);
+  if (openArgumentList(count, args, true, L"MEDIAN")) return call.result();
   NumberList list;
   if (Value* failed = orderedDataOfAll(call, count, args, list, skip)) return failed;
   return finiteOr(call, trialMedian(call.context, numberCount(list), list.data(), false),
@@ -123,6 +127,7 @@ Value* fnMEDIAN(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
 Value* fnMODE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
               std::int32_t multiple, AggregateSkipFlags skip) {
   FunctionCall call(ctx);
+  if (openArgumentList(count, args, true, L"MODE")) return call.result();
   NumberList list;
   if (Value* failed = orderedDataOfAll(call, count, args, list, skip)) return failed;
   const std::int32_t n = numberCount(list);
@@ -143,6 +148,7 @@ Value* fnMODE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
 Value* fnPERCENTILE(Value* /*result*/, Value* array, Value* k, Context* ctx,
                     std::int32_t exclusive, AggregateSkipFlags skip) {
   FunctionCall call(ctx);
+  if (openArgumentPair(*array, *k, true, L"PERCENTILE")) return call.result();
   double p = 0;
   if (Value* refused = strictParameter(call, *k, p)) return refused;
   NumberList list;
@@ -158,6 +164,7 @@ Value* fnPERCENTILE(Value* /*result*/, Value* array, Value* k, Context* ctx,
 Value* fnQUARTILE(Value* /*result*/, Value* array, Value* quart, Context* ctx,
                   std::int32_t exclusive, AggregateSkipFlags skip) {
   FunctionCall call(ctx);
+  if (openArgumentPair(*array, *quart, true, L"QUARTILE")) return call.result();
   double q = 0;
   if (Value* refused = strictParameter(call, *quart, q)) return refused;
   if (!(q >= 0 && q <= 4)) return call.error(errorvalue::num);
@@ -174,6 +181,7 @@ Value* fnQUARTILE(Value* /*result*/, Value* array, Value* quart, Context* ctx,
 Value* fnPERCENTRANK(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
                      std::int32_t exclusive) {
   FunctionCall call(ctx);
+  if (openArgumentList(count, args, true, L"PERCENTRANK")) return call.result();
   if (count < 2) return call.error(errorvalue::value);
   double x = 0;
   if (Value* refused = strictParameter(call, args[1], x)) return refused;
@@ -194,6 +202,7 @@ Value* fnPERCENTRANK(Value* /*result*/, std::int32_t count, Value* args, Context
 Value* fnRANK(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
               std::int32_t average) {
   FunctionCall call(ctx);
+  if (openArgumentList(count, args, true, L"RANK")) return call.result();
   if (count < 2) return call.error(errorvalue::value);
   double x = 0;
   if (Value* refused = strictParameter(call, args[0], x)) return refused;
@@ -212,6 +221,7 @@ Value* fnRANK(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
 
 Value* fnTRIMMEAN(Value* /*result*/, Value* array, Value* percent, Context* ctx) {
   FunctionCall call(ctx);
+  if (openArgumentPair(*array, *percent, true, L"TRIMMEAN")) return call.result();
   double p = 0;
   if (Value* refused = strictParameter(call, *percent, p)) return refused;
   if (!(p >= 0 && p < 1)) return call.error(errorvalue::num);
@@ -231,6 +241,7 @@ Value* fnTRIMMEAN(Value* /*result*/, Value* array, Value* percent, Context* ctx)
 
 Value* fnFREQUENCY(Value* /*result*/, Value* data, Value* bins, Context* ctx) {
   FunctionCall call(ctx);
+  if (openArgumentPair(*data, *bins, true, L"FREQUENCY")) return call.result();
   NumberList values;
   if (Value* failed = orderedDataOf(call, *data, values, 0)) return failed;
   NumberList bounds;

@@ -1,16 +1,21 @@
 #include "kelvomod/functions/database/DatabaseFunctions.h"
 
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/AnalysisValues.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace kelvo;
 using test::holds;
@@ -211,4 +216,61 @@ TEST(DatabaseFunctions, KeywordAggregateOfShortLists) {
   EXPECT_TRUE(none->kind == kind::number && std::isnan(none->number));
   const Value* noKeyword = aggregateByKeyword({&one}, nullptr, ctx);
   EXPECT_TRUE(std::isnan(noKeyword->number));
+}
+
+namespace {
+
+// A database call in a structure analysis mode: the header row Age, Cost
+// over two records, and the criteria Age > 30.
+class DatabaseAnalysisTest : public ::testing::Test {
+ protected:
+  DatabaseAnalysisTest() {
+    database.makeArray(3, 2);
+    database.array->at(0, 0).setString(L"Age");
+    database.array->at(0, 1).setString(L"Cost");
+    criteria.makeArray(2, 1);
+    criteria.array->at(0, 0).setString(L"Age");
+    criteria.array->at(1, 0).setString(L">30");
+    field.setString(L"Cost");
+  }
+  Value& cell(std::int32_t r, std::int32_t c) { return database.array->at(r, c); }
+  const Value* dsum() { return fnDSUM(nullptr, &database, &field, &criteria, &values.context); }
+
+  test::RuntimeValues values;
+  Value& database = values.make();
+  Value& criteria = values.make();
+  Value& field = values.make();
+  const Dimension a{1, 0, 2}, b{2, 0, 3};
+};
+
+}  // namespace
+
+// The criteria columns decide: a dependence there makes the whole
+// database's dependence the result.
+TEST_F(DatabaseAnalysisTest, DimensionListsOfACriteriaColumnBringInTheWholeDatabase) {
+  values.context.evalMode = kind::dimensionList;
+  ASSERT_TRUE(test::makeDimensionList(cell(2, 0), {&b}));
+  ASSERT_TRUE(test::makeDimensionList(cell(1, 1), {&a}));
+  EXPECT_EQ(test::dimensionIdsOf(dsum()), (std::vector<std::int32_t>{2, 1}));
+  // A dependence outside the criteria columns alone is not reported: the
+  // function computes.
+  cell(1, 0).setNumber(40);
+  cell(2, 0).setNumber(50);
+  cell(1, 1).setNumber(7);
+  ASSERT_TRUE(test::makeDimensionList(cell(2, 1), {&a}));
+  field.setString(L"Age");
+  EXPECT_TRUE(holds(dsum(), kind::number, 90));
+}
+
+TEST_F(DatabaseAnalysisTest, DegreeMapsOfFieldCriteriaColumnAndDatabaseAreJoined) {
+  values.context.evalMode = kind::degreeMap;
+  values.context.formulaTable = std::make_unique<FormulaTable>(&values.context);
+  ASSERT_TRUE(test::makeDegreeMap(field, {0, 0, 1}));
+  ASSERT_TRUE(test::makeDegreeMap(cell(1, 0), {1, 0, 0}));
+  cell(2, 0).setNumber(5);
+  ASSERT_TRUE(test::makeDegreeMap(cell(2, 1), {0, 1, 0}));
+  // The field compared with the criteria (4), the Age column merged
+  // non-smooth (5), the Cost column taken in as it is.
+  EXPECT_EQ(test::degreeClassesOf(dsum()), (std::vector<std::int32_t>{5, 1, 5}));
+  EXPECT_EQ(values.context.diagnostics->entries[1].name, L"DATABASE FUNC");
 }

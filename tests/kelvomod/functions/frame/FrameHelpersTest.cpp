@@ -4,6 +4,9 @@
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/ScalarResult.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DiagnosticsRecord.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "support/AnalysisValues.h"
 #include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
@@ -72,6 +75,41 @@ TEST_F(FrameHelpersTest, TheOpeningOfArgumentListsActsOnlyInTheAnalysisModes) {
     EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;
     EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << mode;
   }
+}
+
+TEST_F(FrameHelpersTest, TheOpeningOfPairsUnitesTheDependenceOfBothOperands) {
+  using Ids = std::vector<std::int32_t>;
+  using Classes = std::vector<std::int32_t>;
+  Value& x = values.number(1);
+  Value& y = values.integerGrid(2, 1);
+  // Plain values in every mode but 21: nothing produced, nothing recorded.
+  for (ValueKind mode : {kind::empty, kind::dimensionList, kind::linearityNode, kind::degreeMap}) {
+    values.context.evalMode = mode;
+    EXPECT_FALSE(openArgumentPair(x, y, true, L"F")) << mode;
+    EXPECT_EQ(values.firstError(), kNoError) << mode;
+  }
+  // Mode 18: the dimension lists of both, array elements too.
+  const Dimension a{1, 0, 2}, b{2, 0, 3};
+  values.context.evalMode = kind::dimensionList;
+  ASSERT_TRUE(test::makeDimensionList(x, {&b}));
+  ASSERT_TRUE(test::makeDimensionList(y.array->at(1, 0), {&a, &b}));
+  ASSERT_TRUE(openArgumentPair(x, y, true, L"F"));
+  EXPECT_EQ(test::dimensionIdsOf(&values.scratch), (Ids{2, 1}));
+  // Mode 20: the degree maps merged and raised to the non-smooth class 4,
+  // named in the diagnostics.
+  values.context.evalMode = kind::degreeMap;
+  values.context.formulaTable = std::make_unique<FormulaTable>(&values.context);
+  Value& p = values.make();
+  Value& q = values.make();
+  ASSERT_TRUE(test::makeDegreeMap(p, {1, 0, 0}));
+  ASSERT_TRUE(test::makeDegreeMap(q, {0, 2, 0}));
+  ASSERT_TRUE(openArgumentPair(p, q, true, L"PAIR"));
+  EXPECT_EQ(test::degreeClassesOf(&values.scratch), (Classes{4, 4, 0}));
+  EXPECT_EQ(values.context.diagnostics->entries[1].name, L"PAIR");
+  // Mode 21: the union of dependency sets is not built yet: error 64.
+  values.context.evalMode = kind::dependencySet;
+  EXPECT_FALSE(openArgumentPair(values.number(1), values.number(2), true, L"F"));
+  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
 }
 
 TEST_F(FrameHelpersTest, TheFirstErrorArgumentIsFoundInArgumentOrder) {

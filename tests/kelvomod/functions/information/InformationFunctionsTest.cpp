@@ -2,9 +2,12 @@
 
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/CompilerFixture.h"
+#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/model/workbook/WorkbookRecords.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/CellRange.h"
+#include "support/FakeWorkbook.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <cwchar>
 #include <limits>
+#include <memory>
 #include <string>
 
 using namespace kelvo;
@@ -193,4 +197,67 @@ TEST_F(ReferenceInformationTest, SheetAndSheetsReadLocations) {
   arg.setNumber(5);
   EXPECT_TRUE(holdsError(fnSHEET(&result, 1, &arg, &fixture.context), errorvalue::ref));
   EXPECT_TRUE(holdsError(fnSHEETS(&result, 1, &arg, &fixture.context), errorvalue::ref));
+}
+
+namespace {
+
+// The workbook model knows the active book (index 1) with the sheets Sales,
+// Data and Plan, and a second book (index 2) with Notes.
+void addSheetBooks(test::FakeWorkbookModel& model) {
+  model.activeBook = 1;
+  const auto add = [&](std::uint8_t index, std::initializer_list<const wchar_t*> names) {
+    WorkbookRecord& book = model.addBook(index, L"Book" + std::to_wstring(index));
+    book.sheets.resize(1);
+    for (const wchar_t* name : names) {
+      auto sheet = std::make_unique<SheetRecord>();
+      sheet->book = &book;
+      sheet->index = static_cast<std::uint8_t>(book.sheets.size());
+      sheet->name = name;
+      book.sheets.push_back(std::move(sheet));
+    }
+  };
+  add(2, {L"Notes"});
+  add(1, {L"Sales", L"Data", L"Plan"});
+}
+
+}  // namespace
+
+TEST_F(ReferenceInformationTest, SheetNamesAndCountsComeFromTheWorkbookModel) {
+  // No book known yet: no sheet of that name, no sheet count.
+  Value& name = arg;
+  name.setString(L"data");
+  EXPECT_TRUE(holdsError(fnSHEET(&result, 1, &name, &fixture.context), errorvalue::na));
+  EXPECT_TRUE(holdsError(fnSHEETS(&result, 0, nullptr, &fixture.context), errorvalue::ref));
+
+  addSheetBooks(*fixture.workbook);
+  const struct {
+    const wchar_t* text;
+    ValueKind kind;
+    double number;
+  } cases[] = {
+      {L"data", kind::integer, 2},  // case ignored
+      {L"PLAN", kind::integer, 3},
+      {L"Notes", kind::integer, 1},  // in the second book, after the current one
+      {L"Data ", kind::error, errorvalue::na},
+      {L"", kind::error, errorvalue::na},
+  };
+  for (const auto& c : cases) {
+    name.setString(c.text);
+    const Value* v = fnSHEET(&result, 1, &name, &fixture.context);
+    EXPECT_TRUE(c.kind == kind::error ? holdsError(v, static_cast<ErrorValueCode>(c.number))
+                                      : holds(v, c.kind, c.number))
+        << narrowFormula(c.text);
+  }
+  // The calling cell (book 0: the active book) lies in a book of three
+  // sheets; a calling cell in a book the model does not know has none.
+  EXPECT_TRUE(holds(fnSHEETS(&result, 0, nullptr, &fixture.context), kind::integer, 3));
+  caller->value.location->book = 7;
+  EXPECT_TRUE(holdsError(fnSHEETS(&result, 0, nullptr, &fixture.context), errorvalue::ref));
+  caller->value.location->book = 0;
+  // Without a workbook model attached: #N/A and #REF!.
+  fixture.context.workbook->primaryModel = nullptr;
+  name.setString(L"Data");
+  EXPECT_TRUE(holdsError(fnSHEET(&result, 1, &name, &fixture.context), errorvalue::na));
+  EXPECT_TRUE(holdsError(fnSHEETS(&result, 0, nullptr, &fixture.context), errorvalue::ref));
+  fixture.context.workbook->primaryModel = fixture.workbook;
 }

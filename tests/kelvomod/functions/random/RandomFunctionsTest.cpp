@@ -4,6 +4,7 @@
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/AnalysisValues.h"
 #include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
@@ -168,4 +169,32 @@ TEST(RandomFunctions, UniformDrawsPerTrialOfAPass) {
   EXPECT_EQ(one->number, 10);
   EXPECT_TRUE(test::holdsError(fnRANDBETWEEN(nullptr, 0, &v.text(L"1"), &lows),
                                errorvalue::num));
+}
+
+// In the dimension analysis the arguments' dimension lists are the result;
+// RANDBETWEEN asks only outside a pass of trials.
+TEST(RandomFunctions, DimensionListsOfTheArgumentsAreTheResult) {
+  test::RuntimeValues v;
+  v.context.evalMode = kind::dimensionList;
+  v.context.dimensions->vecTrial().count = 0;
+  const Dimension a{1, 0, 2}, b{2, 0, 3};
+  Value& low = v.make();
+  ASSERT_TRUE(test::makeDimensionList(low, {&b}));
+  Value& high = v.make();
+  ASSERT_TRUE(test::makeDimensionList(high, {&a}));
+  EXPECT_EQ(test::dimensionIdsOf(fnRANDBETWEEN(nullptr, 0, &low, &high)),
+            (std::vector<std::int32_t>{2, 1}));
+  std::vector<Value> args = test::copiedArguments(v.context, {&v.number(2), &high, &low});
+  EXPECT_EQ(test::dimensionIdsOf(fnSEQUENCE(nullptr, 3, args.data(), &v.context)),
+            (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(test::dimensionIdsOf(fnRANDARRAY(nullptr, 3, args.data(), &v.context)),
+            (std::vector<std::int32_t>{1, 2}));
+  // Plain arguments: the sequence as usual.
+  std::vector<Value> plain =
+      test::copiedArguments(v.context, {&v.number(1), &v.number(1), &v.number(7)});
+  EXPECT_TRUE(test::holdsNumber(fnSEQUENCE(nullptr, 3, plain.data(), &v.context), 7));
+  // Within a pass of trials the bounds are drawn from, and lists are no
+  // bounds.
+  v.context.dimensions->vecTrial().count = 4;
+  EXPECT_TRUE(test::holdsError(fnRANDBETWEEN(nullptr, 0, &low, &high), errorvalue::num));
 }

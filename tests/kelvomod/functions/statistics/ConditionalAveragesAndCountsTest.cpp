@@ -1,13 +1,22 @@
 #include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
 
+#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/model/CallCounter.h"
+#include "kelvomod/runtime/DiagnosticsRecord.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "support/AnalysisValues.h"
 #include "support/FunctionResults.h"
+#include "support/RuntimeValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace kelvo;
 using test::err;
@@ -77,4 +86,93 @@ TEST(ConditionalAveragesAndCounts, CountsOfTheMatchingCells) {
   EXPECT_TRUE(test::holds(&lifted.value().array->at(0, 1), kind::integer, 2));
   FormulaEvaluation arrayCriterion(L"COUNTIFS({1,2},{1})");
   EXPECT_TRUE(test::holdsError(&arrayCriterion.value(), errorvalue::ref));
+}
+
+namespace {
+
+// One call of a conditional average or count in a formula of its own, in
+// an analysis mode.
+class ConditionalAnalysisTest : public ::testing::Test {
+ protected:
+  using Conditional = Value* (*)(Value*, std::int32_t, Value*, Context*);
+
+  ConditionalAnalysisTest() {
+    formula.definition = std::make_unique<CodeBlock>();
+    values.context.setCurrentSymbol(&formula);
+  }
+  ~ConditionalAnalysisTest() override { values.context.setCurrentSymbol(nullptr); }
+
+  // The call as the formula's first, its entry fresh.
+  Value* run(Conditional f, const std::vector<const Value*>& given) {
+    formula.definition->callCounter.reset();
+    args = std::vector<Value>(given.size());
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      args[i].setContext(&values.context);
+      args[i].assign(*given[i]);
+    }
+    return f(nullptr, static_cast<std::int32_t>(args.size()), args.data(), &values.context);
+  }
+  // The do-not-reuse bit of the formula's only call.
+  bool scansAfresh() const {
+    const CallCounter* record = formula.definition->callCounter.get();
+    return record && record->callFlags.size() == 1 && record->callFlags[0];
+  }
+
+  test::RuntimeValues values;
+  Symbol formula{L"f"};
+  std::vector<Value> args;
+  const Dimension a{1, 0, 2}, b{2, 0, 3};
+};
+
+}  // namespace
+
+TEST_F(ConditionalAnalysisTest, DimensionListsOfTheArgumentsAreTheResultAndAreNeverReused) {
+  values.context.evalMode = kind::dimensionList;
+  Value& range = values.integerGrid(2, 1);
+  ASSERT_TRUE(test::makeDimensionList(range.array->at(1, 0), {&b}));
+  Value& criterion = values.make();
+  ASSERT_TRUE(test::makeDimensionList(criterion, {&a}));
+  const struct {
+    const char* name;
+    Conditional f;
+    std::vector<const Value*> given;
+  } cases[] = {
+      {"AVERAGEIF", fnAVERAGEIF, {&range, &criterion}},
+      {"AVERAGEIF 3", fnAVERAGEIF, {&values.number(1), &values.number(1), &range}},
+      {"AVERAGEIFS", fnAVERAGEIFS, {&values.integerGrid(2, 1), &range, &criterion}},
+      {"COUNTIF", fnCOUNTIF, {&range, &criterion}},
+      {"COUNTIFS", fnCOUNTIFS, {&range, &criterion, &range, &values.number(1)}},
+  };
+  for (const auto& c : cases) {
+    const Value* r = run(c.f, c.given);
+    // Only the average range carries a list in the three-argument case.
+    const bool averageRangeOnly = c.given.size() == 3 && c.f == fnAVERAGEIF;
+    const std::vector<std::int32_t> expected =
+        averageRangeOnly ? std::vector<std::int32_t>{2} : std::vector<std::int32_t>{2, 1};
+    EXPECT_EQ(test::dimensionIdsOf(r), expected) << c.name;
+    EXPECT_TRUE(scansAfresh()) << c.name;
+  }
+}
+
+TEST_F(ConditionalAnalysisTest, DegreeMapsAreSelectedUnderTheFunctionsName) {
+  values.context.evalMode = kind::degreeMap;
+  values.context.formulaTable = std::make_unique<FormulaTable>(&values.context);
+  Value& range = values.make();
+  ASSERT_TRUE(range.makeArray(2, 1));
+  range.array->at(0, 0).setNumber(1);
+  ASSERT_TRUE(test::makeDegreeMap(range.array->at(1, 0), {1, 0, 0}));
+  Value& averaged = values.make();
+  ASSERT_TRUE(averaged.makeArray(2, 1));
+  ASSERT_TRUE(test::makeDegreeMap(averaged.array->at(0, 0), {0, 0, 1}));
+  // The selection marks the range non-smooth; the average range joins it
+  // as it is.
+  const Value* r = run(fnAVERAGEIF, {&range, &values.number(1), &averaged});
+  EXPECT_EQ(test::degreeClassesOf(r), (std::vector<std::int32_t>{5, 0, 1}));
+  EXPECT_EQ(values.context.diagnostics->entries[1].name, L"AVERAGEIF");
+  EXPECT_TRUE(scansAfresh());
+  EXPECT_EQ(test::degreeClassesOf(run(fnAVERAGEIFS, {&averaged, &range, &values.number(1)})),
+            (std::vector<std::int32_t>{5, 0, 1}));
+  EXPECT_EQ(test::degreeClassesOf(run(fnCOUNTIF, {&range, &values.number(1)})),
+            (std::vector<std::int32_t>{5, 0, 0}));
+  EXPECT_TRUE(scansAfresh());
 }

@@ -1,12 +1,17 @@
 #include "kelvomod/functions/statistics/OrderStatisticFunctions.h"
 
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/runtime/DiagnosticsRecord.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "support/AnalysisValues.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,4 +157,105 @@ TEST(OrderStatisticFunctions, TrimmedMeanAndFrequency) {
   expectColumn(L"FREQUENCY({1,2,3,4,5},{3,1})", false, kind::integer, {2, 1, 2});
   expectColumn(L"FREQUENCY({1,2,3,4,5},{3,3})", false, kind::integer, {3, 0, 2});
   expectColumn(L"FREQUENCY({1,2,3,4,5},{\"a\",\"b\"})", false, kind::integer, {5});
+}
+
+namespace {
+
+// The order statistics in the structure analysis: the dependence of their
+// arguments is their result.
+class OrderStatisticAnalysisTest : public ::testing::Test {
+ protected:
+  using Pair = std::function<Value*(Value*, Value*, Context*)>;
+  using List = std::function<Value*(std::int32_t, Value*, Context*)>;
+
+  struct NamedPair {
+    const wchar_t* name;
+    Pair f;
+  };
+  struct NamedList {
+    const wchar_t* name;
+    List f;
+  };
+
+  static std::vector<NamedPair> pairFunctions() {
+    return {
+        {L"LARGE", [](Value* a, Value* k, Context* c) { return fnLARGE(nullptr, a, k, c, 0); }},
+        {L"SMALL", [](Value* a, Value* k, Context* c) { return fnSMALL(nullptr, a, k, c, 0); }},
+        {L"PERCENTILE",
+         [](Value* a, Value* k, Context* c) { return fnPERCENTILE(nullptr, a, k, c, 0, 0); }},
+        {L"QUARTILE",
+         [](Value* a, Value* k, Context* c) { return fnQUARTILE(nullptr, a, k, c, 1, 0); }},
+        {L"TRIMMEAN", [](Value* a, Value* k, Context* c) { return fnTRIMMEAN(nullptr, a, k, c); }},
+        {L"FREQUENCY",
+         [](Value* a, Value* k, Context* c) { return fnFREQUENCY(nullptr, a, k, c); }},
+    };
+  }
+
+  static std::vector<NamedList> listFunctions() {
+    return {
+        {L"MEDIAN",
+         [](std::int32_t n, Value* a, Context* c) { return fnMEDIAN(nullptr, n, a, c, 0); }},
+        {L"MODE",
+         [](std::int32_t n, Value* a, Context* c) { return fnMODE(nullptr, n, a, c, 1, 0); }},
+        {L"PERCENTRANK",
+         [](std::int32_t n, Value* a, Context* c) { return fnPERCENTRANK(nullptr, n, a, c, 0); }},
+        {L"RANK", [](std::int32_t n, Value* a, Context* c) { return fnRANK(nullptr, n, a, c, 1); }},
+    };
+  }
+
+  test::RuntimeValues values;
+  const Dimension a{1, 0, 2}, b{2, 0, 3};
+};
+
+}  // namespace
+
+TEST_F(OrderStatisticAnalysisTest, DimensionListsOfDataAndParameterAreTheResult) {
+  values.context.evalMode = kind::dimensionList;
+  Value& data = values.integerGrid(3, 1);
+  ASSERT_TRUE(test::makeDimensionList(data.array->at(2, 0), {&b}));
+  Value& k = values.make();
+  ASSERT_TRUE(test::makeDimensionList(k, {&a, &b}));
+  for (const NamedPair& p : pairFunctions()) {
+    EXPECT_EQ(test::dimensionIdsOf(p.f(&data, &k, &values.context)),
+              (std::vector<std::int32_t>{2, 1}))
+        << narrowOrderFormula(p.name);
+  }
+  Value args[3] = {Value(&values.context), Value(&values.context), Value(&values.context)};
+  args[0].assign(data);
+  args[1].setNumber(2);
+  ASSERT_TRUE(test::makeDimensionList(args[2], {&a}));
+  for (const NamedList& l : listFunctions()) {
+    EXPECT_EQ(test::dimensionIdsOf(l.f(3, args, &values.context)),
+              (std::vector<std::int32_t>{2, 1}))
+        << narrowOrderFormula(l.name);
+  }
+  // Without dimension lists the numbers are ordered as usual.
+  Value& two = values.number(2);
+  EXPECT_TRUE(
+      test::holdsNumber(fnLARGE(nullptr, &values.integerGrid(3, 1), &two, &values.context, 0), 21));
+}
+
+// The pair functions compare their two operands (class 4); the list
+// functions mark every argument non-smooth (class 5).
+TEST_F(OrderStatisticAnalysisTest, DegreeMapsAreMarkedNonSmoothUnderTheFunctionsName) {
+  values.context.evalMode = kind::degreeMap;
+  values.context.formulaTable = std::make_unique<FormulaTable>(&values.context);
+  Value& data = values.make();
+  Value& k = values.make();
+  ASSERT_TRUE(test::makeDegreeMap(data, {1, 0, 0}));
+  ASSERT_TRUE(test::makeDegreeMap(k, {0, 2, 0}));
+  for (const NamedPair& p : pairFunctions()) {
+    EXPECT_EQ(test::degreeClassesOf(p.f(&data, &k, &values.context)),
+              (std::vector<std::int32_t>{4, 4, 0}))
+        << narrowOrderFormula(p.name);
+  }
+  EXPECT_EQ(values.context.diagnostics->entries[1].name, L"LARGE");  // the first kept
+  Value args[2] = {Value(&values.context), Value(&values.context)};
+  args[0].assign(data);
+  args[1].setNumber(1);
+  for (const NamedList& l : listFunctions()) {
+    EXPECT_EQ(test::degreeClassesOf(l.f(2, args, &values.context)),
+              (std::vector<std::int32_t>{5, 0, 0}))
+        << narrowOrderFormula(l.name);
+  }
 }
