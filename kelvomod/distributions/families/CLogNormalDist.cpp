@@ -5,7 +5,6 @@
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
-#include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
 
 #include <algorithm>
@@ -59,11 +58,7 @@ bool logNormalLogsInRange(double mu, double sigma) {
 
 double logNormalQuantile(double mu, double sigma, double p) {
   if (p == 0.0) return 0.0;
-  if (p == 1.0) return kInf;
-  if (!(p > 0.0 && p < 1.0)) return kNaN;
-  // The toolkit's full-precision normal quantile: the same z as
-  // normalInvAcklam to rounding, without its refinement step's exponentials.
-  return std::exp(mu + sigma * normalInvStd(p));
+  return std::exp(mu + sigma * normalInvAcklam(p));
 }
 
 double drawLogNormalOfLogs(CVariateGenerator& generator, double mu, double sigma, double lower,
