@@ -136,8 +136,7 @@ Value* fnINDEX(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   if (location) location->clear();
   clearFixedStructureFlag(call);
   diagnoseIndexCall(call);
-  if (indexDegreeMapShortcut(call, count, args))
-    return call.result();
+  if (indexDegreeMapShortcut(call, count, args)) return call.result();
   if (count < 2 || count > 3) return call.error(errorvalue::value);
   if (openArgumentList(count - 1, args + 1, true, L"INDEX")) return call.result();
   if (const Value* error = firstErrorArgument(count, args)) return call.copyOf(*error);
