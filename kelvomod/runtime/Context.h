@@ -299,6 +299,15 @@ class Context {
   std::vector<DegreeLocation> degreeLocations;
   // Counting analysis: 1 at entry i - 1 for every variable that was read.
   std::vector<std::uint8_t> variableUsage;
+  // Model-structure diagnosis, set by the engine that runs it: whether
+  // diagnostics of elements the analysis does not support are collected,
+  // whether the formulas run as compiled functions, how many evaluations of
+  // the current evaluation record came before this one, and the current
+  // formula's diagnosis marks.
+  bool structureDiagnosis = false;
+  bool compiledFunctions = false;
+  std::int32_t recordEvaluationCount = 0;
+  std::array<std::uint8_t, 3> formulaDiagnosisMarks{};
   double liveAnalysisPayloads = 0;          // counting variant of the analysis
   double peakAnalysisPayloads = 0;
   RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed

@@ -66,6 +66,9 @@ struct IndexRange {
 
 namespace entryflag {
 inline constexpr std::int32_t noIndexRange = 0x2;  // never answers for an index range
+// The structure analysis can follow the formula as it stands; cleared when
+// the formula's ranges are found at run time.
+inline constexpr std::int32_t fixedStructure = 0x80;
 }  // namespace entryflag
 
 struct FormulaEntry {

@@ -5,6 +5,7 @@
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
+#include "kelvomod/functions/lookup/ReferenceDiagnostics.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/functions/lookup/TrialLookups.h"
 #include "kelvomod/runtime/CellLocation.h"
@@ -133,6 +134,9 @@ Value* fnINDEX(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
                CellLocation* location) {
   FunctionCall call(ctx);
   if (location) location->clear();
+  clearFixedStructureFlag(call);
+  diagnoseIndexCall(call);
+  if (indexDegreeMapShortcut(call, count, args)) return call.result();
   if (count < 2 || count > 3) return call.error(errorvalue::value);
   if (openArgumentList(count - 1, args + 1, true, L"INDEX")) return call.result();
   if (const Value* error = firstErrorArgument(count, args)) return call.copyOf(*error);

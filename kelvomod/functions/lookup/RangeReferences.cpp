@@ -3,6 +3,7 @@
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/lookup/RangeOperator.h"
+#include "kelvomod/functions/lookup/ReferenceDiagnostics.h"
 #include "kelvomod/functions/lookup/ReferenceFunctions.h"
 #include "kelvomod/functions/lookup/ReferenceMaterialisation.h"
 #include "kelvomod/runtime/CellLocation.h"
@@ -41,6 +42,7 @@ Value* fnINDIRECT(Value* /*result*/, std::int32_t count, Value* args, Context* c
                   CellLocation* location) {
   FunctionCall call(ctx);
   if (location) location->clear();
+  clearFixedStructureFlag(call);
   if (openArgumentList(count, args, true, L"INDIRECT")) return call.result();
   if (const Value* error = firstErrorArgument(count, args)) return call.copyOf(*error);
   if (count < 1 || args[0].kind != kind::text) return call.error(errorvalue::ref);
@@ -67,6 +69,7 @@ Value* fnOFFSET(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
                 CellLocation* location) {
   FunctionCall call(ctx);
   if (location) location->clear();
+  clearFixedStructureFlag(call);
   if (openArgumentList(count, args, true, L"OFFSET")) return call.result();
   if (const Value* error = firstErrorArgument(count, args)) return call.copyOf(*error);
   if (count < 3 || !args[0].location) return call.error(errorvalue::ref);
@@ -98,6 +101,7 @@ Value* rangeOperator(Value* /*result*/, Value* left, Value* right, Context* cont
                      CellLocation* location) {
   FunctionCall call(context);
   if (location) location->clear();
+  diagnoseRangeOperator(call);
   if (left->kind == kind::error) return call.copyOf(*left);
   if (right->kind == kind::error) return call.copyOf(*right);
   if (!left->location || !right->location) return call.error(errorvalue::ref);
