@@ -189,8 +189,8 @@ double besselYLargeOrder(int n, double x) {
   if (std::isinf(x)) return 0.0;
   if (debyeHolds(n, x)) return debyeBessel(n, x).y;
   // Upward from the last orders below the band: Y dominates with growing
-  // order, so the recurrence is stable. The band lies above order 0 since
-  // n >= kBesselLargeOrder.
+  // order, so the recurrence is stable. From order 1000 up the band lies
+  // well above order 0.
   double m = std::floor(x - debyeBandHalfWidth(x)) - 1.0;
   while (!debyeHolds(m + 1.0, x)) m -= 1.0 + std::ceil(1e-3 * (x - m));
   double below = debyeBessel(m, x).y;
