@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -99,8 +100,10 @@ TEST(BesselLargeOrderTest, HighestOrdersKeepTheRecurrenceAndTheWronskian) {
   for (const double x : {1.0e6 + 0.5, 2147000000.0, 2147483648.0}) {
     const double halfBand = 31.5 * std::cbrt(x);
     for (const double edge : {x - halfBand, x, x + halfBand}) {
-      for (int n = static_cast<int>(edge) - 40; n <= static_cast<int>(edge) + 40; n += 4) {
-        if (n + 1 > 2147483647) continue;
+      const auto middle = static_cast<std::int64_t>(edge);
+      for (std::int64_t order = middle - 40; order <= middle + 40; order += 4) {
+        if (order + 1 > std::numeric_limits<int>::max()) continue;
+        const int n = static_cast<int>(order);
         const double jBelow = besselJLargeOrder(n - 1, x), j = besselJLargeOrder(n, x),
                      jAbove = besselJLargeOrder(n + 1, x);
         const double yBelow = besselYLargeOrder(n - 1, x), y = besselYLargeOrder(n, x),
