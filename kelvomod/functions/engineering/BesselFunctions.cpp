@@ -1,10 +1,12 @@
 // BESSELI, BESSELJ, BESSELK and BESSELY of integer order: the modified
 // functions by the polynomial approximations and recurrences of the
-// distributions' Bessel routines, the ordinary ones by the C library.
+// distributions' Bessel routines, the ordinary ones by the C library up to
+// kBesselLargeOrder and by asymptotic expansions beyond.
 
 #include <cmath>
 
 #include "kelvomod/distributions/special/Bessel.h"
+#include "kelvomod/functions/engineering/BesselLargeOrder.h"
 #include "kelvomod/functions/engineering/EngineeringArguments.h"
 #include "kelvomod/functions/engineering/EngineeringFunctions.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
@@ -32,17 +34,19 @@ double besselK(int k, double x) {
   return k == 1 ? besselK1(x) : besselKn(k, x);
 }
 
-// The library's recurrence runs through every order up to k; an order whose
-// value underflows is 0 at once.
+// The library's recurrence runs through every order up to k, so large orders
+// take the asymptotic path; an order whose value underflows is 0 at once.
 double besselJ(int k, double x) {
   if (k == 0) return j0(x);
   if (k == 1) return j1(x);
-  return besselOrderUnderflows(k, x) ? 0.0 : jn(k, x);
+  if (besselOrderUnderflows(k, x)) return 0.0;
+  return k < kBesselLargeOrder ? jn(k, x) : besselJLargeOrder(k, x);
 }
 
 double besselY(int k, double x) {
   if (k == 0) return y0(x);
-  return k == 1 ? y1(x) : yn(k, x);
+  if (k == 1) return y1(x);
+  return k < kBesselLargeOrder ? yn(k, x) : besselYLargeOrder(k, x);
 }
 
 Value* applyBessel(const BesselFunction& f, const Value& x, const Value& n) {
