@@ -16,6 +16,12 @@ FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
     : FormulaEvaluation(formulaText, {}) {}
 
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText,
+                                     std::uint32_t compilerOptions)
+    : FormulaEvaluation(formulaText, [compilerOptions](Context &c) {
+        c.formulaCompiler->options = compilerOptions;
+      }) {}
+
+FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText,
                                      const std::function<void(Context&)>& prepare)
     : context_(std::make_unique<Context>()) {
   Context* c = context_.get();

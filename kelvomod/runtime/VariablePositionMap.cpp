@@ -77,7 +77,8 @@ bool Context::mapAnalysisValue(IndexSelection& from, const Value& v, IndexSelect
   return true;
 }
 
-bool Context::remapDerivatives(IndexSelection& /*from*/, Value& v, IndexSelection& /*to*/) {
+bool Context::remapDerivatives(IndexSelection & /*from*/, Value &v,
+                               IndexSelection & /*to*/) {
   if (v.kind == kind::gradient || v.kind == kind::hessian) {
     // The gradient and Hessian payloads are not built yet.
     setError(kErrorNotYetSupported);
@@ -87,4 +88,4 @@ bool Context::remapDerivatives(IndexSelection& /*from*/, Value& v, IndexSelectio
   return false;
 }
 
-}  // namespace kelvo
+} // namespace kelvo
