@@ -3,6 +3,8 @@
 #include "kelvomod/distributions/base/CDist.h"
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/uncertainty/frame/PropertyCode.h"
 #include "kelvomod/uncertainty/frame/PropertySet.h"
 
@@ -150,8 +152,26 @@ TEST_F(NormalFunctionTest, TrialVectorParametersAndPropertiesAreReadPerTrial) {
 
 TEST_F(NormalFunctionTest,
        ActiveEntryWithoutFixedValueGivesTheMeanOfTheTrials) {
-  // Without a formula table no entry is active: the trial vector stays.
-  u.simulate(8, 0);
+  u.prepareUniforms(1007);
+  u.simulate(1000, 7);
+  u.context.formulaTable = std::make_unique<FormulaTable>(&u.context);
+  auto *entry = new FormulaEntry;
+  u.context.formulaTable->entryLists[0].append(entry);
+  u.context.formulaTable->entries.push_back(entry);
+  u.context.formulaTable->count = 1;
+  u.context.formulaTable->tracking = 1;
+  u.context.formulaIndex = 0;
+  entry->active = 1;
+  double sum = 0;
+  for (std::int32_t j = 1; j <= 1000; ++j)
+    sum += 10 + 2 * normalInvAcklam(
+                        UncertaintyContext::preparedUniform(1, 7 + j, 1007));
+  const Value &mean = normal(10, 2);
+  ASSERT_EQ(mean.kind, kind::number);
+  EXPECT_NEAR(mean.number, sum / 1000, 1e-12);
+  // A variable with a fixed value keeps its trials.
+  u.variable(1).fixedValue = 4;
+  u.variable(1).useMode = 0;
   EXPECT_EQ(normal(10, 2).kind, kind::trialVector);
 }
 
