@@ -13,7 +13,7 @@
 namespace kelvo {
 
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
-    : FormulaEvaluation(formulaText, {}) {}
+    : FormulaEvaluation(formulaText, std::function<void(Context&)>()) {}
 
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText,
                                      std::uint32_t compilerOptions)
