@@ -71,9 +71,8 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode) 
     return report(evaluation.evaluation());
   }
   // The uncertainty functions' names are known to `kelvo eval`.
-  return report(kelvo::FormulaEvaluation(
-      kelvo::fromUtf8(formula),
-      kelvo::BuiltinNameTable::kUncertaintyNameGroups));
+  return report(kelvo::FormulaEvaluation(kelvo::fromUtf8(formula),
+                                         kelvo::BuiltinNameTable::kUncertaintyNameGroups));
 }
 
 }  // namespace

@@ -27,11 +27,10 @@ bool holdsInterval(const Value& v) { return v.kind == kind::interval && v.payloa
 
 }  // namespace
 
-bool payloadValue(const Value &v, double & /*value*/) { return notBuilt(v); }
+bool payloadValue(const Value& v, double& /*value*/) { return notBuilt(v); }
 
 bool payloadInterval(const Value& v, double& lo, double& hi) {
-  if (!holdsInterval(v))
-    return notBuilt(v);
+  if (!holdsInterval(v)) return notBuilt(v);
   lo = intervalOf(v).lo;
   hi = intervalOf(v).hi;
   return true;
@@ -66,35 +65,31 @@ bool compareDimArrayWithNumber(const Value& x, double /*c*/, OperatorCode /*code
   return notBuilt(x);
 }
 
-bool setPayloadConstant(Value &v, double x) {
+bool setPayloadConstant(Value& v, double x) {
   if (!holdsInterval(v)) return notBuilt(v);
   intervalOf(v).assign(Interval::fromScalar(x));
   return true;
 }
 
 bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
-  if (holdsInterval(x) && holdsInterval(y))
-    return intervalArithmetic(op, x, y, result);
+  if (holdsInterval(x) && holdsInterval(y)) return intervalArithmetic(op, x, y, result);
   return notBuilt(x);
 }
 
 bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
                                bool /*constantForm*/, Value& result) {
-  if (holdsInterval(y))
-    return constantIntervalArithmetic(op, c, y, result);
+  if (holdsInterval(y)) return constantIntervalArithmetic(op, c, y, result);
   return notBuilt(y);
 }
 
 bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
                                bool /*constantForm*/, Value& result) {
-  if (holdsInterval(x))
-    return intervalConstantArithmetic(op, x, c, result);
+  if (holdsInterval(x)) return intervalConstantArithmetic(op, x, c, result);
   return notBuilt(x);
 }
 
 bool payloadNegate(const Value& x, Value& result) {
-  if (holdsInterval(x))
-    return storeInterval(Interval::negate(intervalOf(x)), result);
+  if (holdsInterval(x)) return storeInterval(Interval::negate(intervalOf(x)), result);
   return notBuilt(x);
 }
 
@@ -117,8 +112,7 @@ bool unionDependenciesOfArgs(std::int32_t count, const Value* args, bool /*count
 // --- Elementary functions -----------------------------------------------------
 
 bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
-  if (holdsInterval(x))
-    return intervalFunction(f, x, result);
+  if (holdsInterval(x)) return intervalFunction(f, x, result);
   return notBuilt(x);
 }
 
@@ -137,20 +131,17 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
 }
 
 bool constantPayloadPower(double c, const Value& y, Value& result) {
-  if (holdsInterval(y))
-    return storeInterval(Interval::scalarPow(c, intervalOf(y)), result);
+  if (holdsInterval(y)) return storeInterval(Interval::scalarPow(c, intervalOf(y)), result);
   return notBuilt(y);
 }
 
 bool payloadPowerConstant(const Value& x, double p, Value& result) {
-  if (holdsInterval(x))
-    return storeInterval(Interval::powScalar(intervalOf(x), p), result);
+  if (holdsInterval(x)) return storeInterval(Interval::powScalar(intervalOf(x), p), result);
   return notBuilt(x);
 }
 
 bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
-  if (holdsInterval(x))
-    return storeInterval(Interval::powInt(intervalOf(x), n), result);
+  if (holdsInterval(x)) return storeInterval(Interval::powInt(intervalOf(x), n), result);
   return notBuilt(x);
 }
 
@@ -176,8 +167,7 @@ bool affineCubic(const Value& x, double /*a*/, double /*b*/, double /*c*/, doubl
 
 bool intervalRounding(RoundingFunction f, const Value& x, double argument, double mode,
                       Value& result) {
-  if (holdsInterval(x))
-    return intervalRoundingKernel(f, x, argument, mode, result);
+  if (holdsInterval(x)) return intervalRoundingKernel(f, x, argument, mode, result);
   return notBuilt(x);
 }
 

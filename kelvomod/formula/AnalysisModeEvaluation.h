@@ -23,7 +23,7 @@ struct DecisionVariableSetting {
 
 struct AnalysisModeSettings {
   ValueKind mode = kind::interval;
-  std::vector<DecisionVariableSetting> variables; // positions 1, 2, ...
+  std::vector<DecisionVariableSetting> variables;  // positions 1, 2, ...
 };
 
 // The evaluation modes that the entry evaluates in: the gradient, Hessian,

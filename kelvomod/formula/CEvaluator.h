@@ -137,7 +137,7 @@ class CEvaluator {
   // A subscript of a Symbol whose declared type is a collection: one row
   // by its 1-based number (negative counts from the end; 0 or beyond the
   // rows records error 210).
-  void subscriptCollection(EvalStack &stack, Symbol &symbol, Value &out);
+  void subscriptCollection(EvalStack& stack, Symbol& symbol, Value& out);
 
   // The FEEL result conversion of function objects: temporal values become
   // their ISO texts. False after recording an error.
@@ -181,7 +181,7 @@ class CEvaluator {
   // The run driver's entry: the Symbol brought up to date; number receives
   // its value as a number (NaN for a value that is none). True without
   // error.
-  bool evaluateIterative(Symbol *symbol, bool first, double &number);
+  bool evaluateIterative(Symbol* symbol, bool first, double& number);
   // A result stored into a target with a declared type: a result with a
   // declared type must carry the target's; one without must pass the
   // type's check. False (nothing stored) otherwise.
@@ -278,9 +278,9 @@ class CEvaluator {
   // takes a scalar in every cell and an array cell by cell; a single cell
   // of a dynamic-array calculation holds element (0, 0) with the whole
   // array as its spill; otherwise the Symbol becomes the result.
-  void storeResult(Symbol &symbol, const Value &result);
+  void storeResult(Symbol& symbol, const Value& result);
   // One walk of evaluateSymbol: the precedents, then the Symbol itself.
-  bool bringUpToDate(Symbol &symbol, bool descend, std::int32_t *depth);
+  bool bringUpToDate(Symbol& symbol, bool descend, std::int32_t* depth);
   std::int32_t precedentDepth_ = 0;  // precedent walks open inside each other
   std::int32_t nestedCodeRuns_ = 0;  // code blocks running inside each other
   Value refused_;                    // the result of a refused or empty block run

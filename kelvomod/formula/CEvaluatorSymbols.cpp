@@ -18,11 +18,9 @@ namespace kelvo {
 namespace {
 
 // The per-slot byte of a flag pair (-1: the single-thread byte).
-std::uint8_t &slotByte(std::uint8_t &single,
-                       const std::unique_ptr<std::uint8_t[]> &perSlot,
+std::uint8_t& slotByte(std::uint8_t& single, const std::unique_ptr<std::uint8_t[]>& perSlot,
                        std::int32_t slot) {
-  return slot >= 0 && perSlot ? perSlot[static_cast<std::size_t>(slot)]
-                              : single;
+  return slot >= 0 && perSlot ? perSlot[static_cast<std::size_t>(slot)] : single;
 }
 
 bool hasCode(const Symbol& s) { return s.definition && s.definition->code; }
@@ -61,20 +59,17 @@ bool CEvaluator::evaluateSymbol(Symbol* s, bool descend, bool countOperations, s
     return false;
   }
   const std::int32_t startCount = context->operationCount;
-  if (!bringUpToDate(*s, descend, depth))
-    return false;
+  if (!bringUpToDate(*s, descend, depth)) return false;
   if (s->value.containsError(errorvalue::dyn)) {
     // Once more, now that the ranges of the first run are known.
     slotByte(s->changed, s->slotChanged, context->threadIndex()) = 0;
-    if (!bringUpToDate(*s, descend, nullptr))
-      return false;
+    if (!bringUpToDate(*s, descend, nullptr)) return false;
   }
-  if (countOperations && s->definition)
-    s->definition->loopCount = context->operationCount - startCount;
+  if (countOperations && s->definition) s->definition->loopCount = context->operationCount - startCount;
   return context->threadErrorCount() == 0;
 }
 
-bool CEvaluator::bringUpToDate(Symbol &s, bool descend, std::int32_t *depth) {
+bool CEvaluator::bringUpToDate(Symbol& s, bool descend, std::int32_t* depth) {
   const std::int32_t slot = context->threadIndex();
   const VisitingMark visiting(slotByte(s.visiting, s.slotVisiting, slot));
   for (SymbolList::Node* node = s.list.head; node; node = node->next) {
@@ -99,7 +94,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   context->setCurrentSymbol(s);
   if (context->threadErrorCount() != 0) return nullptr;
   const std::int32_t slot = context->threadIndex();
-  std::uint8_t &changed = slotByte(s->changed, s->slotChanged, slot);
+  std::uint8_t& changed = slotByte(s->changed, s->slotChanged, slot);
   if (!hasCode(*s)) {
     changed = 1;
     return nullptr;
@@ -110,9 +105,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
     if (changed) return nullptr;
     bool precedentChanged = s->name.rfind(L"s0!", 0) == 0;
     for (SymbolList::Node* node = s->list.head; node && !precedentChanged; node = node->next)
-      precedentChanged =
-          node->symbol &&
-          slotByte(node->symbol->changed, node->symbol->slotChanged, slot) != 0;
+      precedentChanged = node->symbol && slotByte(node->symbol->changed, node->symbol->slotChanged, slot) != 0;
     if (!precedentChanged) {
       changed = 1;
       return nullptr;
@@ -125,8 +118,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
     return nullptr;
   }
   s->value.linked.reset();
-  if (!result)
-    return nullptr;
+  if (!result) return nullptr;
   if (s->value.declaredType) {
     if (!assignTyped(s->value, *result))
       context->setErrorText(kErrorIncompatibleJsonAssignment, s->name.c_str(), block.modelLine, nullptr);

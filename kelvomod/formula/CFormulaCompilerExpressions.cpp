@@ -487,14 +487,13 @@ TypeCode CFormulaCompiler::reference() {
   return static_cast<TypeCode>(s->value.kind);
 }
 
-Symbol *CFormulaCompiler::resolveModelName(const std::wstring &text) {
+Symbol* CFormulaCompiler::resolveModelName(const std::wstring& text) {
   ReferenceNamer* namer = context->referenceNamer.get();
   const std::int32_t lastId = symbols->lastId;
   bool found = false;
   Symbol* s = namer ? namer->resolveReference(referenceSheet(), text, &found, nullptr, false) : nullptr;
-  const bool madeEmpty = s && s->id > lastId && !s->value.location &&
-                         !s->definition && s->value.kind == kind::empty &&
-                         !s->value.binding;
+  const bool madeEmpty = s && s->id > lastId && !s->value.location && !s->definition &&
+                         s->value.kind == kind::empty && !s->value.binding;
   if (!s || madeEmpty) {
     fail(kErrorUnknownName, text);
     return nullptr;

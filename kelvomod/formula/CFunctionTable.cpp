@@ -91,8 +91,7 @@ BuiltinNameConditions CFunctionTable::nameConditions() const {
   BuiltinNameConditions conditions;
   if (context->formulaCompiler)
     conditions.formulaCompilerOptions = context->formulaCompiler->options;
-  if (context->funObjCompiler)
-    conditions.funObjCompilerOptions = context->funObjCompiler->options;
+  if (context->funObjCompiler) conditions.funObjCompilerOptions = context->funObjCompiler->options;
   CWorkbookLink* link = context->workbook.get();
   if (!link) return conditions;
   conditions.hasWorkbookLink = true;

@@ -15,9 +15,8 @@ namespace kelvo {
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
     : FormulaEvaluation(formulaText, std::function<void(Context&)>()) {}
 
-FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText,
-                                     std::uint32_t compilerOptions)
-    : FormulaEvaluation(formulaText, [compilerOptions](Context &c) {
+FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText, std::uint32_t compilerOptions)
+    : FormulaEvaluation(formulaText, [compilerOptions](Context& c) {
         c.formulaCompiler->options = compilerOptions;
       }) {}
 

@@ -30,8 +30,7 @@ class FormulaEvaluation {
   FormulaEvaluation(std::wstring_view formulaText, const std::function<void(Context&)>& prepare);
   // The same with the options word of the formula compiler (its name groups
   // among them, see BuiltinNameTable).
-  FormulaEvaluation(std::wstring_view formulaText,
-                    std::uint32_t compilerOptions);
+  FormulaEvaluation(std::wstring_view formulaText, std::uint32_t compilerOptions);
   ~FormulaEvaluation();
   FormulaEvaluation(const FormulaEvaluation&) = delete;
   FormulaEvaluation& operator=(const FormulaEvaluation&) = delete;

@@ -73,6 +73,6 @@ bool collectArgumentDependencies(std::int32_t count, const Value* args);
 void addDependencies(const Value& x);
 bool dependenciesOfOne(const Value& x);
 bool dependenciesOfTwo(const Value& x, const Value& y);
-bool dependenciesOfThree(const Value &x, const Value &y, const Value &z);
+bool dependenciesOfThree(const Value& x, const Value& y, const Value& z);
 
 }  // namespace kelvo

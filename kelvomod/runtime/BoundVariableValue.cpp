@@ -6,10 +6,10 @@
 // derivatives records error 64 at the current symbol and leaves the
 // #VALUE! error value in the target.
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/Context.h"
@@ -144,10 +144,8 @@ void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d,
     case kind::gradient:
     case kind::intervalGradient: {
       const bool outside = p == 0 || blockPosition(model, where).p == 0;
-      if (!outside)
-        return refuseBoundVariable(target);
-      if (m == kind::gradient)
-        return target.setNumber(v);
+      if (!outside) return refuseBoundVariable(target);
+      if (m == kind::gradient) return target.setNumber(v);
       return setInterval(target, range);
     }
     case kind::hessian:

@@ -164,7 +164,7 @@ class Context {
   void setErrorForSymbol(ErrorCode code, const wchar_t* detail, const Symbol* symbol);
   // Late locating of a pending error that has no location (or line) yet.
   void locatePendingError(const CellLocation* location);
-  void noteErrorSymbol(const Symbol *symbol);
+  void noteErrorSymbol(const Symbol* symbol);
   // Clears the error cells of the slot (-1: the plain members). The detail
   // and the diagnostics are kept.
   void clearError(std::int32_t slot);
@@ -233,7 +233,7 @@ class Context {
   Value* scratchValue = nullptr;              // scratch result; made by the evaluator
   std::int32_t argumentBufferCount = 0;       // entries of argumentBuffers
   std::unique_ptr<Value[]> argumentBuffers;   // per-argument scratch Values
-  Symbol *callerSymbol = nullptr;             // borrowed
+  Symbol* callerSymbol = nullptr;             // borrowed
 
   // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
   ValuePayload* scratchVector = nullptr;
@@ -273,19 +273,17 @@ class Context {
   double peakAnalysisPayloads = 0;
   RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed
 
-  // --- Simulation passes of the uncertainty functions ------------------------
+  // --- Simulation passes of the uncertainty functions --------------------
   // Set by the run driver and the simulation set-up; read by the
   // distribution functions.
-  bool registrationPass =
-      false; // register uncertain variables instead of sampling
-  bool recordVariableCells =
-      false; // registration also files the variable under its cell
-  bool ignoreFixedValues = false; // registration leaves fixed values unread
-  bool fillFixedValues = false;   // registration fills missing fixed values
-  bool suppressFirstDrawCapture = false; // no first draw becomes a fixed value
-  bool ignorePreparedUniforms = false; // sampling draws from the generator only
-  bool ignoreLocks = false;            // locked values are not applied
-  std::int32_t runKind = 0; // 10: capture the first draw on every evaluation
+  bool registrationPass = false;          // register uncertain variables instead of sampling
+  bool recordVariableCells = false;       // registration also files the variable under its cell
+  bool ignoreFixedValues = false;         // registration leaves fixed values unread
+  bool fillFixedValues = false;           // registration fills missing fixed values
+  bool suppressFirstDrawCapture = false;  // no first draw becomes a fixed value
+  bool ignorePreparedUniforms = false;    // sampling draws from the generator only
+  bool ignoreLocks = false;               // locked values are not applied
+  std::int32_t runKind = 0;               // 10: capture the first draw on every evaluation
 
   // --- Owned run objects --------------------------------------------------
   // Random draws of RAND, RANDBETWEEN, RANDARRAY and the uncertainty

@@ -50,8 +50,7 @@ inline constexpr ErrorCode kErrorUnknownFunctionName = 38;
 inline constexpr ErrorCode kErrorUnsupportedFunction = 39;
 inline constexpr ErrorCode kErrorNonSmooth = 41;
 inline constexpr ErrorCode kErrorVectorEvaluation = 42;
-inline constexpr ErrorCode kErrorInvalidCorrelation =
-    43; // matrix or copula position
+inline constexpr ErrorCode kErrorInvalidCorrelation = 43;  // matrix or copula position
 inline constexpr ErrorCode kErrorVariableIndices = 44;
 inline constexpr ErrorCode kErrorDuplicateCorrelationVariable = 49;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;

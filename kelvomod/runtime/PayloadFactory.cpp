@@ -1,10 +1,10 @@
 #include "kelvomod/runtime/PayloadFactory.h"
 
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/formula/SymbolicText.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Context.h"

@@ -77,8 +77,7 @@ bool Context::mapAnalysisValue(IndexSelection& from, const Value& v, IndexSelect
   return true;
 }
 
-bool Context::remapDerivatives(IndexSelection & /*from*/, Value &v,
-                               IndexSelection & /*to*/) {
+bool Context::remapDerivatives(IndexSelection& /*from*/, Value& v, IndexSelection& /*to*/) {
   if (v.kind == kind::gradient || v.kind == kind::hessian) {
     // The gradient and Hessian payloads are not built yet.
     setError(kErrorNotYetSupported);
@@ -88,4 +87,4 @@ bool Context::remapDerivatives(IndexSelection & /*from*/, Value &v,
   return false;
 }
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -23,13 +23,13 @@
 namespace kelvo::test {
 
 class UncertaintyContext {
-public:
+ public:
   // `variables` uncertain variables, 1 to variables, defined at A1, A2, ...
   // of sheet 1.
   explicit UncertaintyContext(std::int32_t variables = 1) {
     scratch_.setContext(&context);
     context.scratchValue = &scratch_;
-    UncertainVarTable &table = context.model->registry();
+    UncertainVarTable& table = context.model->registry();
     for (std::int32_t i = 1; i <= variables; ++i) {
       CellRef cell;
       cell.sheet = 1;
@@ -40,12 +40,12 @@ public:
     EXPECT_TRUE(context.model->rebuildIndexes(true));
   }
 
-  UncertainVarTable &registry() { return context.model->registry(); }
-  UncertainVar &variable(std::int32_t i) { return *registry().at(i); }
+  UncertainVarTable& registry() { return context.model->registry(); }
+  UncertainVar& variable(std::int32_t i) { return *registry().at(i); }
 
   // A pass of `trials` trials evaluated at once, after `offset` trials.
   void simulate(std::int32_t trials, std::int32_t offset) {
-    Dimension &trial = context.dimensions->vecTrial();
+    Dimension& trial = context.dimensions->vecTrial();
     trial.count = trials;
     trial.counter = offset;
     trial.index = 0;
@@ -74,42 +74,39 @@ public:
       for (std::int32_t k = 1; k <= length; ++k)
         registry().uniformTrials[i][k] = preparedUniform(i, k, length);
   }
-  static double preparedUniform(std::int32_t i, std::int32_t k,
-                                std::int32_t length) {
+  static double preparedUniform(std::int32_t i, std::int32_t k, std::int32_t length) {
     return ((k + i - 1) % length + 0.5) / length;
   }
 
   // Arguments: make them with `arguments`, then fill each.
-  std::vector<Value> &arguments(std::size_t n) {
+  std::vector<Value>& arguments(std::size_t n) {
     args_ = std::vector<Value>(n);
-    for (Value &v : args_)
-      v.setContext(&context);
+    for (Value& v : args_) v.setContext(&context);
     return args_;
   }
   // A one-row property array [code, numbers...].
-  static void property(Value &v, std::int32_t code,
-                       const std::vector<double> &elements) {
+  static void property(Value& v, std::int32_t code, const std::vector<double>& elements) {
     ASSERT_TRUE(v.makeArray(1, static_cast<std::int32_t>(elements.size()) + 1));
     v.array->at(0, 0).setInteger(code);
     for (std::size_t i = 0; i < elements.size(); ++i)
       v.array->at(0, static_cast<std::int32_t>(i) + 1).setNumber(elements[i]);
   }
   // A trial vector of n elements, element j = f(j).
-  template <class F> static void trialVector(Value &v, std::int32_t n, F f) {
+  template <class F>
+  static void trialVector(Value& v, std::int32_t n, F f) {
     ASSERT_TRUE(v.setKindSized(kind::trialVector, n));
-    auto *vector = static_cast<VectorValue *>(v.payload.get());
-    for (std::int32_t j = 1; j <= n; ++j)
-      vector->setElement(f(j), j);
+    auto* vector = static_cast<VectorValue*>(v.payload.get());
+    for (std::int32_t j = 1; j <= n; ++j) vector->setElement(f(j), j);
   }
-  static const VectorValue &trials(const Value &v) {
-    return *static_cast<const VectorValue *>(v.payload.get());
+  static const VectorValue& trials(const Value& v) {
+    return *static_cast<const VectorValue*>(v.payload.get());
   }
 
   Context context;
 
-private:
+ private:
   Value scratch_;
   std::vector<Value> args_;
 };
 
-} // namespace kelvo::test
+}  // namespace kelvo::test

@@ -119,9 +119,9 @@ bool intervalExtreme(bool larger, const Value& x, const Value& y, Value& result)
                        result);
 }
 
-bool intervalRoundingKernel(RoundingFunction f, const Value &x, double argument,
-                            double mode, Value &result) {
-  Interval &a = intervalOf(x);
+bool intervalRoundingKernel(RoundingFunction f, const Value& x, double argument, double mode,
+                            Value& result) {
+  Interval& a = intervalOf(x);
   switch (f) {
     case RoundingFunction::round:
       return storeInterval(Interval::round(a, argument), result);

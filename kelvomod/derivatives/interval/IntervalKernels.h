@@ -25,8 +25,7 @@ bool intervalConstantArithmetic(KernelOperation op, const Value& x, double c, Va
 bool intervalFunction(ElementaryFunction f, const Value& x, Value& result);
 // The larger (or smaller) of two Values, an interval and an interval or a
 // number.
-bool intervalExtreme(bool larger, const Value &x, const Value &y,
-                     Value &result);
+bool intervalExtreme(bool larger, const Value& x, const Value& y, Value& result);
 // CEILING and FLOOR narrow x's payload in place.
 bool intervalRoundingKernel(RoundingFunction f, const Value& x, double argument, double mode,
                             Value& result);

@@ -30,10 +30,8 @@ std::int32_t rateObjective(void* context, double x, double* y) {
 
 // An optional argument counts as absent when the call stops before it or
 // when it is a missing argument.
-double optionalNumber(std::int32_t count, const Value *args, std::int32_t i,
-                      double absent) {
-  if (i >= count || args[i].kind == kind::missing)
-    return absent;
+double optionalNumber(std::int32_t count, const Value* args, std::int32_t i, double absent) {
+  if (i >= count || args[i].kind == kind::missing) return absent;
   return args[i].kind == kind::empty ? 0.0 : args[i].number;
 }
 

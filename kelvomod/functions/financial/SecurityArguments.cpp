@@ -21,4 +21,4 @@ bool readPlainNumbers(std::int32_t count, const Value* args, double* out) {
   return true;
 }
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -36,8 +36,7 @@ bool readMatrixArgument(FunctionCall& call, const Value& a, MatrixElements accep
     return false;
   }
   for (std::int32_t i = 0; i < rows; ++i)
-    for (std::int32_t j = 0; j < columns; ++j)
-      m[i + 1][j + 1] = a.array->at(i, j).number;
+    for (std::int32_t j = 0; j < columns; ++j) m[i + 1][j + 1] = a.array->at(i, j).number;
   return true;
 }
 

@@ -63,11 +63,10 @@ void elementProduct(Context* context, const Value& a, std::int32_t i, const Valu
   out.assign(sum);
 }
 
-bool allPlainNumbers(const Value &a) {
+bool allPlainNumbers(const Value& a) {
   for (std::int32_t i = 0; i < a.array->rows; ++i)
     for (std::int32_t j = 0; j < a.array->columns; ++j)
-      if (!isPlainNumber(a.array->at(i, j)))
-        return false;
+      if (!isPlainNumber(a.array->at(i, j))) return false;
   return true;
 }
 
@@ -84,13 +83,10 @@ bool libraryProduct(const Value& a, const Value& b, Value& out) {
     return false;
   }
   for (std::int32_t i = 0; i < m; ++i)
-    for (std::int32_t c = 0; c < k; ++c)
-      x[static_cast<std::size_t>(i) * k + c] = a.array->at(i, c).number;
+    for (std::int32_t c = 0; c < k; ++c) x[static_cast<std::size_t>(i) * k + c] = a.array->at(i, c).number;
   for (std::int32_t r = 0; r < k; ++r)
-    for (std::int32_t j = 0; j < n; ++j)
-      y[static_cast<std::size_t>(r) * n + j] = b.array->at(r, j).number;
-  if (!matMultiplyContiguous(m, n, k, x.data(), y.data(), z.data()))
-    return false;
+    for (std::int32_t j = 0; j < n; ++j) y[static_cast<std::size_t>(r) * n + j] = b.array->at(r, j).number;
+  if (!matMultiplyContiguous(m, n, k, x.data(), y.data(), z.data())) return false;
   if (!out.makeArray(m, n)) return false;
   for (std::int32_t i = 0; i < m; ++i)
     for (std::int32_t j = 0; j < n; ++j) {
@@ -217,18 +213,15 @@ Value* fnMMULT(Value* /*result*/, Value* a0, Value* a1) {
   }
   if (a.array->columns != b.array->rows) return call.error(errorvalue::value);
   const std::int32_t rows = a.array->rows, columns = b.array->columns;
-  if (!arrayResultFits(call, rows, columns))
-    return call.result();
+  if (!arrayResultFits(call, rows, columns)) return call.result();
   Value out(call.context);
   const double work = static_cast<double>(rows) * columns * b.array->rows;
-  const bool library = work > kLibraryProductThreshold && allPlainNumbers(a) &&
-                       allPlainNumbers(b) && libraryProduct(a, b, out);
+  const bool library = work > kLibraryProductThreshold && allPlainNumbers(a) && allPlainNumbers(b) &&
+                       libraryProduct(a, b, out);
   if (!library) {
-    if (!out.makeArray(rows, columns))
-      return call.error(errorvalue::value);
+    if (!out.makeArray(rows, columns)) return call.error(errorvalue::value);
     for (std::int32_t i = 0; i < rows; ++i)
-      for (std::int32_t j = 0; j < columns; ++j)
-        elementProduct(call.context, a, i, b, j, out.array->at(i, j));
+      for (std::int32_t j = 0; j < columns; ++j) elementProduct(call.context, a, i, b, j, out.array->at(i, j));
   }
   if (rows == 1 && columns == 1) return call.copyOf(out.array->at(0, 0));
   return call.copyOf(out);
@@ -237,8 +230,7 @@ Value* fnMMULT(Value* /*result*/, Value* a0, Value* a1) {
 Value* fnMINVERSE(Value* /*result*/, Value* a0) {
   const Value& a = *a0;
   FunctionCall call(a);
-  if (hasAnalysisStep(a))
-    return call.produced(matrixAnalysisStep(a, L"MINVERSE"));
+  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MINVERSE"));
   if (a.kind == kind::error) return call.copyOf(a);
   if (isPlainNumber(a)) return a.number == 0 ? call.error(errorvalue::num) : call.number(1 / a.number);
   if (!isSquareArray(a)) return call.error(errorvalue::value);
@@ -254,8 +246,7 @@ Value* fnMINVERSE(Value* /*result*/, Value* a0) {
 Value* fnMDETERM(Value* /*result*/, Value* a0) {
   const Value& a = *a0;
   FunctionCall call(a);
-  if (hasAnalysisStep(a))
-    return call.produced(matrixAnalysisStep(a, L"MDETERM"));
+  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MDETERM"));
   if (a.kind == kind::error || isPlainNumber(a)) return call.copyOf(a);
   if (!isSquareArray(a)) return call.error(errorvalue::value);
   const std::int32_t n = a.array->rows;
@@ -299,8 +290,7 @@ Value* fnMSOLVE(Value* /*result*/, Value* a0, Value* a1) {
 Value* fnMUNIT(Value* /*result*/, Value* a0) {
   const Value& a = *a0;
   FunctionCall call(a);
-  if (hasAnalysisStep(a))
-    return call.produced(matrixAnalysisStep(a, L"MUNIT"));
+  if (hasAnalysisStep(a)) return call.produced(matrixAnalysisStep(a, L"MUNIT"));
   if (a.kind == kind::error) return call.copyOf(a);
   if (a.kind > kind::number) return call.error(errorvalue::value);
   const double k = std::trunc(a.number);

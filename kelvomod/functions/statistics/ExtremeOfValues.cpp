@@ -103,8 +103,7 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   if (xScalar && yScalar) return scalarExtreme(call, e, std::max(x.kind, y.kind), x.number, y.number);
   const bool xInterval = x.kind == kind::interval;
   const bool yInterval = y.kind == kind::interval;
-  if ((xInterval || yInterval) && (xInterval || xScalar) &&
-      (yInterval || yScalar))
+  if ((xInterval || yInterval) && (xInterval || xScalar) && (yInterval || yScalar))
     return call.produced(payloadExtreme(e.maximum, x, y, call.scratch));
   if ((isPayloadExtremeKind(x.kind) || xScalar) && (isPayloadExtremeKind(y.kind) || yScalar))
     return unbuiltKernelResult(call, e.name);

@@ -138,8 +138,7 @@ Value* fnTEXTSPLIT(Value* /*result*/, std::int32_t n, Value* args, Context* ctx)
   if (!out.makeArray(static_cast<std::int32_t>(rows.size()), static_cast<std::int32_t>(columns)))
     return call.error(errorvalue::value);
   for (std::int32_t r = 0; r < out.array->rows; ++r)
-    for (std::int32_t c = 0; c < out.array->columns; ++c)
-      out.array->at(r, c).assign(pad);
+    for (std::int32_t c = 0; c < out.array->columns; ++c) out.array->at(r, c).assign(pad);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const SplitRow& row = rows[r];
     std::int32_t column = 0;

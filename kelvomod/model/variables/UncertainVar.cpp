@@ -21,9 +21,7 @@ UncertainVar::UncertainVar() {
 
 UncertainVar::~UncertainVar() = default;
 
-bool UncertainVar::hasFixedValue() const {
-  return useMode == 0 && std::isfinite(fixedValue);
-}
+bool UncertainVar::hasFixedValue() const { return useMode == 0 && std::isfinite(fixedValue); }
 
 void UncertainVar::clipToSupport(const CDist* dist, double lower1, double upper1, double lower2,
                                  double upper2) {

@@ -54,8 +54,7 @@ struct LuFactors {
       return;
     }
     a.readFrom(m, zeroBased);
-    ok =
-        LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, a.data(), n, pivots.data()) == 0;
+    ok = LAPACKE_dgetrf(LAPACK_ROW_MAJOR, n, n, a.data(), n, pivots.data()) == 0;
   }
   Block a;
   std::vector<lapack_int> pivots;
@@ -79,9 +78,7 @@ bool luDeterminantLapack(int n, double** m, double& determinant, bool zeroBased)
 
 bool luInverseLapack(int n, double** m, bool zeroBased) {
   LuFactors lu(n, m, zeroBased);
-  if (!lu.ok || LAPACKE_dgetri(LAPACK_ROW_MAJOR, n, lu.a.data(), n,
-                               lu.pivots.data()) != 0)
-    return false;
+  if (!lu.ok || LAPACKE_dgetri(LAPACK_ROW_MAJOR, n, lu.a.data(), n, lu.pivots.data()) != 0) return false;
   lu.a.writeTo(m, zeroBased);
   return true;
 }
@@ -90,9 +87,7 @@ bool luSolveLapack(int n, double** m, double* b, bool zeroBased) {
   LuFactors lu(n, m, zeroBased);
   if (!lu.ok) return false;
   std::vector<double> rhs(b + indexOffset(zeroBased), b + indexOffset(zeroBased) + n);
-  if (LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, 1, lu.a.data(), n,
-                     lu.pivots.data(), rhs.data(), 1) != 0)
-    return false;
+  if (LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', n, 1, lu.a.data(), n, lu.pivots.data(), rhs.data(), 1) != 0) return false;
   for (int i = 0; i < n; ++i) b[i + indexOffset(zeroBased)] = rhs[i];
   return true;
 }

@@ -51,8 +51,7 @@ void CVarVec::evaluateStatistic(Value& result, std::int32_t code, double x, doub
     out.makeError(errorvalue::num);
   } else if (!sameKind || trialKind != kind::number) {
     // Gradient and Hessian trials wait for the derivative payloads.
-    if (sameKind &&
-        (trialKind == kind::gradient || trialKind == kind::hessian) && context)
+    if (sameKind && (trialKind == kind::gradient || trialKind == kind::hessian) && context)
       context->setError(kErrorNotYetSupported);
     out.makeError(errorvalue::num);
   } else {

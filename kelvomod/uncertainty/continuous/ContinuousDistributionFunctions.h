@@ -10,7 +10,7 @@ namespace kelvo {
 class Context;
 class Value;
 
-Value *QorNormal(Value *result, std::int32_t variableIndex, std::int32_t count,
-                 Value *args, Context *ctx);
+Value* QorNormal(Value* result, std::int32_t variableIndex, std::int32_t count, Value* args,
+                 Context* ctx);
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -15,8 +15,7 @@ class Value;
 // The call of the member with argc evaluated arguments for the uncertain
 // variable variableIndex (0: none). The result is left in the calling
 // thread's scratch Value, which is returned.
-Value *runDistributionFunction(const DistributionMember &member,
-                               std::int32_t variableIndex, std::int32_t argc,
-                               Value *args, Context *context);
+Value* runDistributionFunction(const DistributionMember& member, std::int32_t variableIndex,
+                               std::int32_t argc, Value* args, Context* context);
 
-} // namespace kelvo
+}  // namespace kelvo

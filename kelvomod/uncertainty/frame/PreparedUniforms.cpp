@@ -5,12 +5,10 @@
 
 namespace kelvo {
 
-PreparedUniforms::PreparedUniforms(const Context &context,
-                                   std::int32_t variableIndex) {
-  if (!context.model || context.ignorePreparedUniforms)
-    return;
+PreparedUniforms::PreparedUniforms(const Context& context, std::int32_t variableIndex) {
+  if (!context.model || context.ignorePreparedUniforms) return;
   row_ = context.model->uncertainTrialRow(variableIndex);
   length_ = context.model->registry().trialCount;
 }
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -9,11 +9,11 @@ namespace kelvo {
 class Context;
 
 class PreparedUniforms {
-public:
+ public:
   // Those of variable i; none when the context has no model, the index
   // names no variable or nothing was prepared, and none when the context
   // asks to ignore them.
-  PreparedUniforms(const Context &context, std::int32_t variableIndex);
+  PreparedUniforms(const Context& context, std::int32_t variableIndex);
 
   bool exist() const { return row_ != nullptr; }
   // The number at the position (1-based); -1 (draw from the generator) when
@@ -22,9 +22,9 @@ public:
     return row_ && position >= 1 && position <= length_ ? row_[position] : -1.0;
   }
 
-private:
-  const double *row_ = nullptr;
+ private:
+  const double* row_ = nullptr;
   std::int32_t length_ = 0;
 };
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -31,4 +31,4 @@ inline constexpr std::int32_t isDate = 9460;
 inline constexpr std::int32_t isDiscrete = 9461;
 inline constexpr std::int32_t library = 9462;
 
-} // namespace kelvo::property_code
+}  // namespace kelvo::property_code

@@ -21,14 +21,7 @@ struct PropertySet {
   static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
   // The outputs that a trial vector may give, in the order of perTrial.
-  enum PerTrialOutput {
-    kShift,
-    kTruncLower,
-    kTruncUpper,
-    kCensorLower,
-    kCensorUpper,
-    kCompound
-  };
+  enum PerTrialOutput { kShift, kTruncLower, kTruncUpper, kCensorLower, kCensorUpper, kCompound };
   static constexpr std::size_t kPerTrialOutputs = 6;
 
   // No per-trial output: the properties are the same in every trial.
@@ -43,21 +36,20 @@ struct PropertySet {
   double shift = 0;
   double truncLower = -kInf;
   double truncUpper = kInf;
-  BoundKind truncKind = 0; // 0: none
+  BoundKind truncKind = 0;  // 0: none
   double censorLower = -kInf;
   double censorUpper = kInf;
-  BoundKind censorKind = 0;    // 0: none
-  double compoundCount = kNaN; // NaN: no compound
-  double lockValue = kNaN;     // finite: the call yields it without drawing
-  std::array<const VectorValue *, kPerTrialOutputs> perTrial{};
+  BoundKind censorKind = 0;     // 0: none
+  double compoundCount = kNaN;  // NaN: no compound
+  double lockValue = kNaN;      // finite: the call yields it without drawing
+  std::array<const VectorValue*, kPerTrialOutputs> perTrial{};
 };
 
 // Reads the property arguments args[first .. argc - 1] into set (reset to
 // its defaults first), then applies the model's default truncation and
 // censor where the call gives none. False for an error value among them
 // or a malformed property argument; other arguments are passed over.
-bool parsePropertyArguments(const Context &context, std::int32_t first,
-                            std::int32_t argc, const Value *args,
-                            PropertySet &set);
+bool parsePropertyArguments(const Context& context, std::int32_t first, std::int32_t argc,
+                            const Value* args, PropertySet& set);
 
-} // namespace kelvo
+}  // namespace kelvo

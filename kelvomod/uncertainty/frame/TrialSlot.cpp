@@ -6,13 +6,12 @@
 
 namespace kelvo {
 
-TrialSlot currentTrialSlot(Context &context, bool withEntry) {
+TrialSlot currentTrialSlot(Context& context, bool withEntry) {
   TrialSlot t;
-  std::int32_t *formulaIndex = nullptr;
+  std::int32_t* formulaIndex = nullptr;
   t.slot = context.threadState(nullptr, &formulaIndex);
   const TrialPosition position = context.trialInfo().at(t.slot);
-  t.trialCount =
-      context.simulation || position.trialCount > 1 ? position.trialCount : 0;
+  t.trialCount = context.simulation || position.trialCount > 1 ? position.trialCount : 0;
   t.trialOffset = position.trialOffset;
   t.trialIndex = position.currentTrial;
   if (withEntry && context.formulaTable && formulaIndex)
@@ -20,4 +19,4 @@ TrialSlot currentTrialSlot(Context &context, bool withEntry) {
   return t;
 }
 
-} // namespace kelvo
+}  // namespace kelvo

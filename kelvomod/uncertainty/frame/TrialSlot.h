@@ -11,19 +11,16 @@ class Context;
 struct FormulaEntry;
 
 struct TrialSlot {
-  std::int32_t slot = -1; // -1: the single-thread members
+  std::int32_t slot = -1;  // -1: the single-thread members
   // Trials evaluated at once: 0 when no simulation is under way (no
   // simulation record and a trial dimension of one element).
   std::int32_t trialCount = 0;
-  std::int32_t trialOffset =
-      0; // added to the trial number j to index prepared uniforms
-  std::int32_t trialIndex =
-      0; // the trial of a single evaluation (1-based; 0 in a pass)
-  FormulaEntry *entry =
-      nullptr; // the formula entry being evaluated, when asked for
+  std::int32_t trialOffset = 0;   // added to the trial number j to index prepared uniforms
+  std::int32_t trialIndex = 0;    // the trial of a single evaluation (1-based; 0 in a pass)
+  FormulaEntry* entry = nullptr;  // the formula entry being evaluated, when asked for
 };
 
 // The calling thread's slot; the formula entry only when withEntry is set.
-TrialSlot currentTrialSlot(Context &context, bool withEntry);
+TrialSlot currentTrialSlot(Context& context, bool withEntry);
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -8,36 +8,29 @@
 
 namespace kelvo {
 
-Value *propertyAnalysisResult(FunctionCall &call, std::int32_t count,
-                              const Value *args, const wchar_t *name) {
-  Context &c = *call.context;
-  if (c.evalMode != kind::linearityNode && c.evalMode != kind::degreeMap)
-    return nullptr;
-  if (currentTrialSlot(c, false).trialCount != 0)
-    return nullptr;
-  return analysisOverArguments(count, args, true, name) ? call.result()
-                                                        : nullptr;
+Value* propertyAnalysisResult(FunctionCall& call, std::int32_t count, const Value* args,
+                              const wchar_t* name) {
+  Context& c = *call.context;
+  if (c.evalMode != kind::linearityNode && c.evalMode != kind::degreeMap) return nullptr;
+  if (currentTrialSlot(c, false).trialCount != 0) return nullptr;
+  return analysisOverArguments(count, args, true, name) ? call.result() : nullptr;
 }
 
-bool inRegistrationPass(Context &context) {
+bool inRegistrationPass(Context& context) {
   return context.evalMode == kind::degreeMap && context.registrationPass &&
          currentTrialSlot(context, false).trialCount > 0;
 }
 
-Value *scanPropertyArguments(FunctionCall &call, std::int32_t count,
-                             const Value *args, ValueKind maxKind,
-                             ErrorValueCode tooHigh) {
+Value* scanPropertyArguments(FunctionCall& call, std::int32_t count, const Value* args,
+                             ValueKind maxKind, ErrorValueCode tooHigh) {
   for (std::int32_t i = 0; i < count; ++i) {
-    if (args[i].kind == kind::error)
-      return call.copyOf(args[i]);
-    if (args[i].kind > maxKind)
-      return call.error(tooHigh);
+    if (args[i].kind == kind::error) return call.copyOf(args[i]);
+    if (args[i].kind > maxKind) return call.error(tooHigh);
   }
   return nullptr;
 }
 
-ValueArray *buildPropertyArray(FunctionCall &call, std::int32_t code,
-                               std::int32_t elements) {
+ValueArray* buildPropertyArray(FunctionCall& call, std::int32_t code, std::int32_t elements) {
   if (!call.scratch.makeArray(1, elements + 1) || !call.scratch.array) {
     call.error(errorvalue::na);
     return nullptr;
@@ -46,12 +39,11 @@ ValueArray *buildPropertyArray(FunctionCall &call, std::int32_t code,
   return call.scratch.array.get();
 }
 
-bool setIntegerPart(Value &element, const Value &argument) {
+bool setIntegerPart(Value& element, const Value& argument) {
   std::int32_t whole = 0;
-  if (argument.kind > kind::number || !integerPartOf(argument.number, whole))
-    return false;
+  if (argument.kind > kind::number || !integerPartOf(argument.number, whole)) return false;
   element.setInteger(whole);
   return true;
 }
 
-} // namespace kelvo
+}  // namespace kelvo

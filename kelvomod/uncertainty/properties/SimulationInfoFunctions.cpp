@@ -15,48 +15,42 @@ namespace {
 // several simulations.
 constexpr std::size_t kSimulationDimension = 1;
 
-} // namespace
+}  // namespace
 
-Value *QorCurrentTrial(Value * /*result*/, Context *ctx) {
+Value* QorCurrentTrial(Value* /*result*/, Context* ctx) {
   FunctionCall call(ctx);
   call.scratch.setInteger(currentTrialSlot(*ctx, false).trialIndex);
   return call.result();
 }
 
-Value *QorCurrentSim(Value * /*result*/, Context *ctx) {
+Value* QorCurrentSim(Value* /*result*/, Context* ctx) {
   FunctionCall call(ctx);
-  if (inRegistrationPass(*ctx) &&
-      (ctx->recordVariableCells || ctx->ignoreFixedValues)) {
+  if (inRegistrationPass(*ctx) && (ctx->recordVariableCells || ctx->ignoreFixedValues)) {
     call.scratch.setKind(kind::degreeMap);
     return call.result();
   }
   std::int32_t simulation = 1;
   if (ctx->simulation && ctx->dimensions)
-    simulation += ctx->dimensions->builtIn[kSimulationDimension]->currentIndex(
-        ctx->threadIndex());
+    simulation += ctx->dimensions->builtIn[kSimulationDimension]->currentIndex(ctx->threadIndex());
   call.scratch.setInteger(simulation);
   return call.result();
 }
 
-Value *QorCount(Value * /*result*/, std::int32_t /*count*/, Value * /*args*/,
-                Context *ctx) {
+Value* QorCount(Value* /*result*/, std::int32_t /*count*/, Value* /*args*/, Context* ctx) {
   FunctionCall call(ctx);
   call.scratch.setInteger(ctx->simulation ? ctx->simulation->trialCount : 1);
   return call.result();
 }
 
-Value *QorConverged(Value * /*result*/, std::int32_t /*count*/,
-                    Value * /*args*/, Context *ctx) {
+Value* QorConverged(Value* /*result*/, std::int32_t /*count*/, Value* /*args*/, Context* ctx) {
   FunctionCall call(ctx);
   return call.error(errorvalue::na);
 }
 
-Value *QorCertify(Value * /*result*/, std::int32_t count, Value *args,
-                  Context *ctx) {
+Value* QorCertify(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
-  if (count < 1)
-    return call.error(errorvalue::na);
+  if (count < 1) return call.error(errorvalue::na);
   return call.copyOf(args[0]);
 }
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -15,8 +15,7 @@ struct UncertainVar;
 
 // Variable i of the context's model; null without a model or outside the
 // registry.
-UncertainVar *uncertainVariableAt(const Context &context,
-                                  std::int32_t variableIndex);
+UncertainVar* uncertainVariableAt(const Context& context, std::int32_t variableIndex);
 
 // Registers the variable (kind, variable type 4, whether an argument is a
 // degree map, the cell of the symbol being evaluated) and applies the
@@ -24,22 +23,18 @@ UncertainVar *uncertainVariableAt(const Context &context,
 // the fixed value, an empty degree map or #NUM! when the properties fail
 // (always for an index that names no variable); in the fill pass a missing
 // fixed value is filled and returned when finite. The variable, or null.
-UncertainVar *registerUncertainVariable(Context &context,
-                                        std::int32_t variableIndex,
-                                        DistKind distKind, std::int32_t first,
-                                        std::int32_t argc, const Value *args,
-                                        Value &scratch);
+UncertainVar* registerUncertainVariable(Context& context, std::int32_t variableIndex,
+                                        DistKind distKind, std::int32_t first, std::int32_t argc,
+                                        const Value* args, Value& scratch);
 
 // Writes the properties args[first .. argc - 1] to the variable's record,
 // its correlation groups and copulas; true when every one was applied.
 // Properties applied before a failing one stay applied.
-bool applyVariableProperties(Context &context, std::int32_t variableIndex,
-                             std::int32_t first, std::int32_t argc,
-                             const Value *args);
+bool applyVariableProperties(Context& context, std::int32_t variableIndex, std::int32_t first,
+                             std::int32_t argc, const Value* args);
 
 // The variable's parameters depend on decision variables; nothing for an
 // index outside the registry.
-void markVariableDecisionDependent(Context &context,
-                                   std::int32_t variableIndex);
+void markVariableDecisionDependent(Context& context, std::int32_t variableIndex);
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -41,7 +41,8 @@ TEST(PreparedUniformDrawsTest, WithoutPreparedNumbersEveryDrawIsFresh) {
   u.simulate(50, 0);
   const Value& pass = *fnRAND(nullptr, 1, &u.context);
   ASSERT_EQ(pass.kind, kind::trialVector);
-  EXPECT_NE(UncertaintyContext::trials(pass).element(1), UncertaintyContext::trials(pass).element(2));
+  EXPECT_NE(UncertaintyContext::trials(pass).element(1),
+            UncertaintyContext::trials(pass).element(2));
 }
 
 }  // namespace

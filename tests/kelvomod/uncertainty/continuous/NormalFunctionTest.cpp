@@ -20,21 +20,20 @@ namespace {
 using test::UncertaintyContext;
 
 class NormalFunctionTest : public ::testing::Test {
-protected:
+ protected:
   // QorNormal(mean, stdev, properties...) for variable `index`.
-  const Value &normal(double mean, double stdev,
-                      std::vector<std::vector<double>> properties = {},
+  const Value& normal(double mean, double stdev, std::vector<std::vector<double>> properties = {},
                       std::int32_t index = 1) {
-    std::vector<Value> &args = u.arguments(2 + properties.size());
+    std::vector<Value>& args = u.arguments(2 + properties.size());
     args[0].setNumber(mean);
     args[1].setNumber(stdev);
     for (std::size_t i = 0; i < properties.size(); ++i) {
-      const std::vector<double> &p = properties[i];
+      const std::vector<double>& p = properties[i];
       UncertaintyContext::property(args[2 + i], static_cast<std::int32_t>(p[0]),
                                    std::vector<double>(p.begin() + 1, p.end()));
     }
-    return *QorNormal(nullptr, index, static_cast<std::int32_t>(args.size()),
-                      args.data(), &u.context);
+    return *QorNormal(nullptr, index, static_cast<std::int32_t>(args.size()), args.data(),
+                      &u.context);
   }
 
   UncertaintyContext u;
@@ -57,23 +56,21 @@ TEST_F(NormalFunctionTest, DrawsAtPreparedUniformsMatchTheNormalQuantile) {
   };
   u.prepareUniforms(10);
   u.singleTrial(4);
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     u.registry().uniformTrials[1][4] = c.u;
-    const Value &x =
-        c.truncated ? normal(10, 2, {{property_code::truncate, 0.05, 0.95, 3}})
-                    : normal(10, 2);
+    const Value& x =
+        c.truncated ? normal(10, 2, {{property_code::truncate, 0.05, 0.95, 3}}) : normal(10, 2);
     ASSERT_EQ(x.kind, kind::number) << c.u;
-    EXPECT_NEAR(x.number, c.expected, 1e-8)
-        << c.u << " truncated " << c.truncated;
+    EXPECT_NEAR(x.number, c.expected, 1e-8) << c.u << " truncated " << c.truncated;
   }
 }
 
 TEST_F(NormalFunctionTest, TrialPassDrawsEachTrialAtItsPreparedUniform) {
   u.prepareUniforms(1007);
   u.simulate(1000, 7);
-  const Value &x = normal(10, 2);
+  const Value& x = normal(10, 2);
   ASSERT_EQ(x.kind, kind::trialVector);
-  const VectorValue &trials = UncertaintyContext::trials(x);
+  const VectorValue& trials = UncertaintyContext::trials(x);
   ASSERT_EQ(trials.count, 1000);
   for (std::int32_t j : {1, 2, 500, 1000}) {
     const double uj = UncertaintyContext::preparedUniform(1, 7 + j, 1007);
@@ -88,22 +85,20 @@ TEST_F(NormalFunctionTest, IgnoringPreparedUniformsDrawsFromTheGenerator) {
   u.prepareUniforms(1007);
   u.simulate(1000, 7);
   u.context.ignorePreparedUniforms = true;
-  const Value &x = normal(10, 2);
+  const Value& x = normal(10, 2);
   ASSERT_EQ(x.kind, kind::trialVector);
-  const VectorValue &trials = UncertaintyContext::trials(x);
+  const VectorValue& trials = UncertaintyContext::trials(x);
   std::int32_t atPrepared = 0;
   for (std::int32_t j = 1; j <= 1000; ++j)
-    if (std::fabs(trials.element(j) -
-                  (10 + 2 * normalInvAcklam(UncertaintyContext::preparedUniform(
-                                1, 7 + j, 1007)))) < 1e-12)
+    if (std::fabs(trials.element(j) - (10 + 2 * normalInvAcklam(UncertaintyContext::preparedUniform(
+                                                    1, 7 + j, 1007)))) < 1e-12)
       ++atPrepared;
   EXPECT_LT(atPrepared, 5);
 }
 
-TEST_F(NormalFunctionTest,
-       LockedValueIsReturnedWithoutDrawingUnlessLocksAreIgnored) {
+TEST_F(NormalFunctionTest, LockedValueIsReturnedWithoutDrawingUnlessLocksAreIgnored) {
   u.simulate(10, 0);
-  const Value &locked = normal(0, 1, {{property_code::lock, 3}});
+  const Value& locked = normal(0, 1, {{property_code::lock, 3}});
   EXPECT_EQ(locked.kind, kind::number);
   EXPECT_EQ(locked.number, 3);
   u.context.ignoreLocks = true;
@@ -113,7 +108,7 @@ TEST_F(NormalFunctionTest,
 TEST_F(NormalFunctionTest, FirstDrawIsCapturedWhenTheFixedValueAsksForIt) {
   u.simulate(10, 0);
   u.variable(1).fixedValue = PropertySet::kInf;
-  const Value &first = normal(10, 2);
+  const Value& first = normal(10, 2);
   ASSERT_EQ(first.kind, kind::number);
   EXPECT_EQ(u.variable(1).fixedValue, first.number);
   EXPECT_EQ(u.variable(1).useMode, 0);
@@ -127,35 +122,30 @@ TEST_F(NormalFunctionTest, FirstDrawIsCapturedWhenTheFixedValueAsksForIt) {
 TEST_F(NormalFunctionTest, TrialVectorParametersAndPropertiesAreReadPerTrial) {
   u.prepareUniforms(4);
   u.simulate(4, 0);
-  std::vector<Value> &args = u.arguments(3);
-  UncertaintyContext::trialVector(args[0], 4,
-                                  [](std::int32_t j) { return 10.0 * j; });
+  std::vector<Value>& args = u.arguments(3);
+  UncertaintyContext::trialVector(args[0], 4, [](std::int32_t j) { return 10.0 * j; });
   args[1].setNumber(1);
   ASSERT_TRUE(args[2].makeArray(1, 2));
   args[2].array->at(0, 0).setInteger(property_code::shift);
   UncertaintyContext::trialVector(args[2].array->at(0, 1), 4,
                                   [](std::int32_t j) { return 100.0 * j; });
-  const Value &x = *QorNormal(nullptr, 1, 3, args.data(), &u.context);
+  const Value& x = *QorNormal(nullptr, 1, 3, args.data(), &u.context);
   ASSERT_EQ(x.kind, kind::trialVector);
   for (std::int32_t j = 1; j <= 4; ++j)
     EXPECT_NEAR(UncertaintyContext::trials(x).element(j),
-                110.0 * j + normalInvAcklam(
-                                UncertaintyContext::preparedUniform(1, j, 4)),
-                1e-12);
+                110.0 * j + normalInvAcklam(UncertaintyContext::preparedUniform(1, j, 4)), 1e-12);
   // A trial vector whose length is not the trial count is refused.
-  UncertaintyContext::trialVector(args[0], 3,
-                                  [](std::int32_t j) { return 1.0 * j; });
-  const Value &refused = *QorNormal(nullptr, 1, 3, args.data(), &u.context);
+  UncertaintyContext::trialVector(args[0], 3, [](std::int32_t j) { return 1.0 * j; });
+  const Value& refused = *QorNormal(nullptr, 1, 3, args.data(), &u.context);
   EXPECT_EQ(refused.kind, kind::error);
   EXPECT_EQ(errorValueFromNumber(refused.number), errorvalue::value);
 }
 
-TEST_F(NormalFunctionTest,
-       ActiveEntryWithoutFixedValueGivesTheMeanOfTheTrials) {
+TEST_F(NormalFunctionTest, ActiveEntryWithoutFixedValueGivesTheMeanOfTheTrials) {
   u.prepareUniforms(1007);
   u.simulate(1000, 7);
   u.context.formulaTable = std::make_unique<FormulaTable>(&u.context);
-  auto *entry = new FormulaEntry;
+  auto* entry = new FormulaEntry;
   u.context.formulaTable->entryLists[0].append(entry);
   u.context.formulaTable->entries.push_back(entry);
   u.context.formulaTable->count = 1;
@@ -164,9 +154,8 @@ TEST_F(NormalFunctionTest,
   entry->active = 1;
   double sum = 0;
   for (std::int32_t j = 1; j <= 1000; ++j)
-    sum += 10 + 2 * normalInvAcklam(
-                        UncertaintyContext::preparedUniform(1, 7 + j, 1007));
-  const Value &mean = normal(10, 2);
+    sum += 10 + 2 * normalInvAcklam(UncertaintyContext::preparedUniform(1, 7 + j, 1007));
+  const Value& mean = normal(10, 2);
   ASSERT_EQ(mean.kind, kind::number);
   EXPECT_NEAR(mean.number, sum / 1000, 1e-12);
   // A variable with a fixed value keeps its trials.
@@ -178,16 +167,14 @@ TEST_F(NormalFunctionTest,
 TEST_F(NormalFunctionTest, CensorClampsAndCrossedCensorClampsNothing) {
   u.prepareUniforms(3);
   u.simulate(3, 0);
-  const Value &clamped = normal(0, 100, {{property_code::censor, -1, 1, 1}});
+  const Value& clamped = normal(0, 100, {{property_code::censor, -1, 1, 1}});
   for (std::int32_t j = 1; j <= 3; ++j) {
     EXPECT_GE(UncertaintyContext::trials(clamped).element(j), -1);
     EXPECT_LE(UncertaintyContext::trials(clamped).element(j), 1);
   }
-  const Value &crossed = normal(0, 100, {{property_code::censor, 5, 1, 1}});
+  const Value& crossed = normal(0, 100, {{property_code::censor, 5, 1, 1}});
   EXPECT_NEAR(UncertaintyContext::trials(crossed).element(1),
-              100 *
-                  normalInvAcklam(UncertaintyContext::preparedUniform(1, 1, 3)),
-              1e-9);
+              100 * normalInvAcklam(UncertaintyContext::preparedUniform(1, 1, 3)), 1e-9);
 }
 
 TEST_F(NormalFunctionTest, ShiftedBoundsMoveWithTheShift) {
@@ -195,9 +182,8 @@ TEST_F(NormalFunctionTest, ShiftedBoundsMoveWithTheShift) {
   u.singleTrial(1);
   // Truncation to [10, 11] stated for the shifted value, shift 10: the
   // unshifted draw lies in [0, 1].
-  const Value &x = normal(
-      0, 1,
-      {{property_code::shift, 10}, {property_code::truncate, 10, 11, -1}});
+  const Value& x =
+      normal(0, 1, {{property_code::shift, 10}, {property_code::truncate, 10, 11, -1}});
   ASSERT_EQ(x.kind, kind::number);
   EXPECT_GE(x.number, 10);
   EXPECT_LE(x.number, 11);
@@ -209,10 +195,9 @@ TEST_F(NormalFunctionTest, VariableIndexZeroKeepsAndCapturesNothing) {
   EXPECT_FALSE(u.variable(1).keptDist);
 }
 
-TEST_F(NormalFunctionTest,
-       ParametersOutsideTheDomainGiveNaNAndKeepNoDistribution) {
+TEST_F(NormalFunctionTest, ParametersOutsideTheDomainGiveNaNAndKeepNoDistribution) {
   u.singleTrial(1);
-  const Value &x = normal(0, -1);
+  const Value& x = normal(0, -1);
   ASSERT_EQ(x.kind, kind::number);
   EXPECT_TRUE(std::isnan(x.number));
   EXPECT_FALSE(u.variable(1).keptDist);
@@ -221,44 +206,37 @@ TEST_F(NormalFunctionTest,
 TEST_F(NormalFunctionTest, ErrorsAndBadArguments) {
   u.singleTrial(1);
   // Too few arguments.
-  std::vector<Value> &one = u.arguments(1);
+  std::vector<Value>& one = u.arguments(1);
   one[0].setNumber(5);
-  const Value &few = *QorNormal(nullptr, 1, 1, one.data(), &u.context);
+  const Value& few = *QorNormal(nullptr, 1, 1, one.data(), &u.context);
   EXPECT_EQ(errorValueFromNumber(few.number), errorvalue::na);
   EXPECT_EQ(u.context.errorCode, kErrorWrongArgumentCount);
   // An error parameter is passed on before a malformed property.
-  std::vector<Value> &args = u.arguments(3);
+  std::vector<Value>& args = u.arguments(3);
   args[0].setError(errorvalue::div0);
   args[1].setNumber(1);
   args[2].setError(errorvalue::num);
-  EXPECT_EQ(errorValueFromNumber(
-                QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
+  EXPECT_EQ(errorValueFromNumber(QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
             errorvalue::div0);
   // A text parameter, an error or a forged array among the properties.
   args[0].setString(L"a");
   args[2].setNumber(7);
-  EXPECT_EQ(errorValueFromNumber(
-                QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
+  EXPECT_EQ(errorValueFromNumber(QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
             errorvalue::value);
   args[0].setNumber(0);
   args[2].setError(errorvalue::na);
-  EXPECT_EQ(errorValueFromNumber(
-                QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
+  EXPECT_EQ(errorValueFromNumber(QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
             errorvalue::value);
-  for (const std::vector<double> &forged :
-       {std::vector<double>{1.5}, std::vector<double>{1e12}}) {
+  for (const std::vector<double>& forged : {std::vector<double>{1.5}, std::vector<double>{1e12}}) {
     ASSERT_TRUE(args[2].makeArray(1, 2));
-    args[2].array->at(0, 0).setNumber(forged[0]); // no integer code
-    EXPECT_EQ(errorValueFromNumber(
-                  QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
+    args[2].array->at(0, 0).setNumber(forged[0]);  // no integer code
+    EXPECT_EQ(errorValueFromNumber(QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
               errorvalue::value);
   }
-  UncertaintyContext::property(args[2], property_code::truncate,
-                               {1, 2}); // short
-  EXPECT_EQ(errorValueFromNumber(
-                QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
+  UncertaintyContext::property(args[2], property_code::truncate, {1, 2});  // short
+  EXPECT_EQ(errorValueFromNumber(QorNormal(nullptr, 1, 3, args.data(), &u.context)->number),
             errorvalue::value);
 }
 
-} // namespace
-} // namespace kelvo
+}  // namespace
+}  // namespace kelvo

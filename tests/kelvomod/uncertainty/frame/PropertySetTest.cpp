@@ -20,8 +20,8 @@ TEST(PropertySetTest, BoundKindsFromTheTypeElement) {
     BoundKind truncation;
     BoundKind censor;
   };
-  for (const Case& c : {Case{1, 1, 1}, Case{2, 2, 2}, Case{3, 3, 3}, Case{-1, 4, 1},
-                        Case{-2, 5, 1}, Case{-3, 6, 1}, Case{0, 1, 1}, Case{NAN, 1, 1}}) {
+  for (const Case& c : {Case{1, 1, 1}, Case{2, 2, 2}, Case{3, 3, 3}, Case{-1, 4, 1}, Case{-2, 5, 1},
+                        Case{-3, 6, 1}, Case{0, 1, 1}, Case{NAN, 1, 1}}) {
     std::vector<Value>& args = u.arguments(4);
     UncertaintyContext::property(args[2], property_code::truncate, {1, 2, c.type});
     UncertaintyContext::property(args[3], property_code::censor, {1, 2, c.type});

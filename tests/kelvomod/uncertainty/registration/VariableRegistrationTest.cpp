@@ -19,18 +19,17 @@ namespace {
 using test::UncertaintyContext;
 
 class VariableRegistrationTest : public ::testing::Test {
-protected:
+ protected:
   VariableRegistrationTest() : u(2) { u.registrationPass(); }
 
   // QorNormal(0, 1, properties...) in the registration pass.
-  const Value &registered(std::vector<Value> &args, std::int32_t index = 1) {
+  const Value& registered(std::vector<Value>& args, std::int32_t index = 1) {
     args[0].setNumber(0);
     args[1].setNumber(1);
-    return *QorNormal(nullptr, index, static_cast<std::int32_t>(args.size()),
-                      args.data(), &u.context);
+    return *QorNormal(nullptr, index, static_cast<std::int32_t>(args.size()), args.data(),
+                      &u.context);
   }
-  static void textProperty(Value &v, std::int32_t code,
-                           const std::wstring &text) {
+  static void textProperty(Value& v, std::int32_t code, const std::wstring& text) {
     ASSERT_TRUE(v.makeArray(1, 2));
     v.array->at(0, 0).setInteger(code);
     v.array->at(0, 1).setString(text);
@@ -39,11 +38,10 @@ protected:
   UncertaintyContext u;
 };
 
-TEST_F(VariableRegistrationTest,
-       LockGivesTheFixedValueUnlessFixedValuesAreIgnored) {
-  std::vector<Value> &args = u.arguments(3);
+TEST_F(VariableRegistrationTest, LockGivesTheFixedValueUnlessFixedValuesAreIgnored) {
+  std::vector<Value>& args = u.arguments(3);
   UncertaintyContext::property(args[2], property_code::lock, {5});
-  const Value &r = registered(args);
+  const Value& r = registered(args);
   ASSERT_EQ(r.kind, kind::number);
   EXPECT_EQ(r.number, 5);
   EXPECT_EQ(u.variable(1).fixedValue, 5);
@@ -57,20 +55,20 @@ TEST_F(VariableRegistrationTest,
 
 TEST_F(VariableRegistrationTest, FillPassGivesTheBaseCaseOrNothing) {
   u.context.fillFixedValues = true;
-  std::vector<Value> &args = u.arguments(3);
+  std::vector<Value>& args = u.arguments(3);
   UncertaintyContext::property(args[2], property_code::baseCase, {2});
-  const Value &filled = registered(args);
+  const Value& filled = registered(args);
   ASSERT_EQ(filled.kind, kind::number);
   EXPECT_EQ(filled.number, 2);
   EXPECT_EQ(u.variable(1).fixedValue, 2);
   // No base case and no mean recorded: nothing finite to fill.
-  std::vector<Value> &plain = u.arguments(2);
+  std::vector<Value>& plain = u.arguments(2);
   EXPECT_EQ(registered(plain, 2).kind, kind::degreeMap);
   EXPECT_TRUE(std::isnan(u.variable(2).fixedValue));
 }
 
 TEST_F(VariableRegistrationTest, NameIsKeptAndIndependenceGroupReplacesIt) {
-  std::vector<Value> &args = u.arguments(4);
+  std::vector<Value>& args = u.arguments(4);
   textProperty(args[2], property_code::name, L"a");
   textProperty(args[3], property_code::name, L"b");
   registered(args);
@@ -88,9 +86,8 @@ TEST_F(VariableRegistrationTest, DependencyCellCodesDecodeToRowAndColumn) {
     std::int32_t row;
     std::int32_t column;
   };
-  for (const Case &c :
-       {Case{16384, 1, 16384}, Case{16385, 2, 1}, Case{3, 1, 3}}) {
-    std::vector<Value> &args = u.arguments(3);
+  for (const Case& c : {Case{16384, 1, 16384}, Case{16385, 2, 1}, Case{3, 1, 3}}) {
+    std::vector<Value>& args = u.arguments(3);
     ASSERT_TRUE(args[2].makeArray(1, 5));
     args[2].array->at(0, 0).setInteger(property_code::corrDepen);
     args[2].array->at(0, 1).setString(L"dep");
@@ -98,7 +95,7 @@ TEST_F(VariableRegistrationTest, DependencyCellCodesDecodeToRowAndColumn) {
     args[2].array->at(0, 3).setNumber(c.code);
     args[2].array->at(0, 4).setNumber(2);
     EXPECT_EQ(registered(args).kind, kind::degreeMap);
-    const CorrelationMatrix *group = u.registry().correlationByName(L"dep");
+    const CorrelationMatrix* group = u.registry().correlationByName(L"dep");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->location.row, c.row) << c.code;
     EXPECT_EQ(group->location.column, c.column) << c.code;
@@ -115,16 +112,16 @@ TEST_F(VariableRegistrationTest, CorrelationPositionsAndCopulaSlots) {
   copula->members = {0, 0};
   const std::int32_t copulaId = u.registry().fillEntry(std::move(copula));
 
-  std::vector<Value> &args = u.arguments(3);
+  std::vector<Value>& args = u.arguments(3);
   UncertaintyContext::property(args[2], property_code::corrMatrix, {1, 1});
   args[2].array->at(0, 1).setInteger(matrixId);
   EXPECT_EQ(registered(args, 1).kind, kind::degreeMap);
   EXPECT_EQ(registered(args, 2).kind,
-            kind::degreeMap); // the second claims the position
-  const CorrelationMatrix *m = u.registry().correlationById(matrixId);
+            kind::degreeMap);  // the second claims the position
+  const CorrelationMatrix* m = u.registry().correlationById(matrixId);
   EXPECT_EQ(m->variableAt[1], 1);
   EXPECT_EQ(m->positionVariables[1], std::vector<std::int32_t>{2});
-  args[2].array->at(0, 2).setNumber(3); // beyond the matrix
+  args[2].array->at(0, 2).setNumber(3);  // beyond the matrix
   EXPECT_EQ(errorValueFromNumber(registered(args, 1).number), errorvalue::num);
   EXPECT_EQ(u.context.errorCode, kErrorInvalidCorrelation);
 
@@ -133,25 +130,25 @@ TEST_F(VariableRegistrationTest, CorrelationPositionsAndCopulaSlots) {
   args[2].array->at(0, 1).setInteger(copulaId);
   EXPECT_EQ(registered(args, 1).kind, kind::degreeMap);
   EXPECT_EQ(registered(args, 1).kind,
-            kind::degreeMap); // the same variable again
+            kind::degreeMap);  // the same variable again
   EXPECT_EQ(errorValueFromNumber(registered(args, 2).number), errorvalue::num);
   EXPECT_EQ(u.context.errorCode, kErrorDuplicateCorrelationVariable);
 
   u.context.clearError(-1);
-  args[2].array->at(0, 1).setInteger(99); // no such copula
+  args[2].array->at(0, 1).setInteger(99);  // no such copula
   EXPECT_EQ(errorValueFromNumber(registered(args, 1).number), errorvalue::num);
   EXPECT_EQ(u.context.errorCode, kErrorInvalidCorrelation);
 }
 
 TEST_F(VariableRegistrationTest, TruncationTypeSeedCompoundAndSample) {
-  std::vector<Value> &args = u.arguments(6);
+  std::vector<Value>& args = u.arguments(6);
   UncertaintyContext::property(args[2], property_code::truncate, {0.1, 0.9, 3});
   UncertaintyContext::property(args[3], property_code::truncate, {1, 2, 0});
   UncertaintyContext::property(args[4], property_code::seed, {42, 7, 8, 9});
   UncertaintyContext::property(args[5], property_code::compound, {3.7, 1, 10});
   registered(args);
-  const UncertainVar &v = u.variable(1);
-  EXPECT_EQ(v.truncationType, 1); // the last truncation
+  const UncertainVar& v = u.variable(1);
+  EXPECT_EQ(v.truncationType, 1);  // the last truncation
   EXPECT_EQ(v.seed, 42);
   EXPECT_EQ(v.seedRecord, (std::vector<std::int32_t>{0, 7, 42, 8, 9}));
   EXPECT_EQ(v.compoundCount, 3);
@@ -161,7 +158,7 @@ TEST_F(VariableRegistrationTest, TruncationTypeSeedCompoundAndSample) {
 
   // A sample column whose count claims more values than it holds: only
   // those it holds are taken.
-  std::vector<Value> &sample = u.arguments(3);
+  std::vector<Value>& sample = u.arguments(3);
   ASSERT_TRUE(sample[2].makeArray(4, 1));
   sample[2].array->at(0, 0).setInteger(property_code::sample);
   sample[2].array->at(1, 0).setNumber(100);
@@ -173,7 +170,7 @@ TEST_F(VariableRegistrationTest, TruncationTypeSeedCompoundAndSample) {
 }
 
 TEST_F(VariableRegistrationTest, BadPropertiesAndMissingVariablesGiveNum) {
-  std::vector<Value> &args = u.arguments(3);
+  std::vector<Value>& args = u.arguments(3);
   args[2].setNumber(7);
   EXPECT_EQ(errorValueFromNumber(registered(args, 0).number), errorvalue::num);
   EXPECT_EQ(errorValueFromNumber(registered(args, 3).number), errorvalue::num);
@@ -183,5 +180,5 @@ TEST_F(VariableRegistrationTest, BadPropertiesAndMissingVariablesGiveNum) {
   EXPECT_EQ(errorValueFromNumber(registered(args).number), errorvalue::num);
 }
 
-} // namespace
-} // namespace kelvo
+}  // namespace
+}  // namespace kelvo
