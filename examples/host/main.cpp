@@ -25,6 +25,7 @@
 #include "examples/host/ModelRunHost.h"
 #include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
+#include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/Utf8Text.h"
 
@@ -69,7 +70,9 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode) 
     const kelvo::AnalysisModeEvaluation evaluation(kelvo::fromUtf8(formula), mode->settings);
     return report(evaluation.evaluation());
   }
-  return report(kelvo::FormulaEvaluation(kelvo::fromUtf8(formula)));
+  // The uncertainty functions' names are known to `kelvo eval`.
+  return report(kelvo::FormulaEvaluation(kelvo::fromUtf8(formula),
+                                         kelvo::BuiltinNameTable::kUncertaintyNameGroups));
 }
 
 }  // namespace

@@ -63,3 +63,5 @@
 #include "kelvomod/functions/financial/DiscountSecurities.h"
 #include "kelvomod/functions/financial/TreasuryBills.h"
 #include "kelvomod/functions/financial/OddPeriodFunctions.h"
+#include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
+#include "kelvomod/uncertainty/properties/PropertyFunctions.h"

@@ -34,6 +34,10 @@ class BuiltinNameTable {
   static constexpr std::uint32_t kRiskAliases = 0x80;      // formula compiler only
   static constexpr std::uint32_t kGeneratorNames = 0x100;  // formula compiler only
   static constexpr std::uint32_t kCbAliases = 0x200;       // formula compiler only
+  // All four groups: the options of compilers that evaluate uncertainty
+  // models (data-science runs enable none).
+  static constexpr std::uint32_t kUncertaintyNameGroups =
+      kQorNames | kRiskAliases | kGeneratorNames | kCbAliases;
 
   // The entry that name stands for under the conditions, or null. The
   // comparison is exact over the whole text, except for the risk aliases

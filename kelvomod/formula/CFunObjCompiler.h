@@ -48,6 +48,8 @@ class CFunObjCompiler {
   bool compileScopedExpression(CodeBlock* expression, FunctionFrame* scope, Symbol* owner);
 
   Context* context;  // not owned
+  // Option bits; 0x40 enables the Qor names (BuiltinNameTable).
+  std::uint32_t options = 0;
   std::uint8_t inFunctionObject = 0;
   std::uint8_t inRecursiveLambda = 0;
 

@@ -1,5 +1,7 @@
 #include "kelvomod/formula/CFunctionTable.h"
 
+#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/formula/CFunObjCompiler.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
@@ -86,9 +88,10 @@ CFunctionTable::DefinedNameReply CFunctionTable::askWorkbook(std::wstring_view n
 }
 
 BuiltinNameConditions CFunctionTable::nameConditions() const {
-  // The compilers' option words do not reach the context yet: no option
-  // group is enabled.
   BuiltinNameConditions conditions;
+  if (context->formulaCompiler)
+    conditions.formulaCompilerOptions = context->formulaCompiler->options;
+  if (context->funObjCompiler) conditions.funObjCompilerOptions = context->funObjCompiler->options;
   CWorkbookLink* link = context->workbook.get();
   if (!link) return conditions;
   conditions.hasWorkbookLink = true;

@@ -13,7 +13,12 @@
 namespace kelvo {
 
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
-    : FormulaEvaluation(formulaText, {}) {}
+    : FormulaEvaluation(formulaText, std::function<void(Context&)>()) {}
+
+FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText, std::uint32_t compilerOptions)
+    : FormulaEvaluation(formulaText, [compilerOptions](Context& c) {
+        c.formulaCompiler->options = compilerOptions;
+      }) {}
 
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText,
                                      const std::function<void(Context&)>& prepare)

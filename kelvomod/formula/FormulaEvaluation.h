@@ -9,6 +9,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ class FormulaEvaluation {
   // The same, with prepare called on the fresh context before the text is
   // compiled (to declare variables or set the evaluation mode).
   FormulaEvaluation(std::wstring_view formulaText, const std::function<void(Context&)>& prepare);
+  // The same with the options word of the formula compiler (its name groups
+  // among them, see BuiltinNameTable).
+  FormulaEvaluation(std::wstring_view formulaText, std::uint32_t compilerOptions);
   ~FormulaEvaluation();
   FormulaEvaluation(const FormulaEvaluation&) = delete;
   FormulaEvaluation& operator=(const FormulaEvaluation&) = delete;

@@ -312,6 +312,18 @@ class Context {
   double peakAnalysisPayloads = 0;
   RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed
 
+  // --- Simulation passes of the uncertainty functions --------------------
+  // Set by the run driver and the simulation set-up; read by the
+  // distribution functions.
+  bool registrationPass = false;          // register uncertain variables instead of sampling
+  bool recordVariableCells = false;       // registration also files the variable under its cell
+  bool ignoreFixedValues = false;         // registration leaves fixed values unread
+  bool fillFixedValues = false;           // registration fills missing fixed values
+  bool suppressFirstDrawCapture = false;  // no first draw becomes a fixed value
+  bool ignorePreparedUniforms = false;    // sampling draws from the generator only
+  bool ignoreLocks = false;               // locked values are not applied
+  std::int32_t runKind = 0;               // 10: capture the first draw on every evaluation
+
   // --- Owned run objects --------------------------------------------------
   // Random draws of RAND, RANDBETWEEN, RANDARRAY and the uncertainty
   // functions; set up as every distribution sets up its own.

@@ -8,7 +8,9 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/TrialInfo.h"
 #include "kelvomod/runtime/Value.h"
+#include "kelvomod/uncertainty/frame/PreparedUniforms.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo {
@@ -30,19 +32,22 @@ double boundInTrial(const Value &bound, std::int32_t j) {
 
 // The draws of a call site from its stream: a trial vector of n draws when
 // the calling thread evaluates a pass of n > 1 trials, else one number.
-// No uniform numbers are prepared for call sites yet, so every draw is
-// fresh.
+// Trial j takes the uniform number prepared for the call's entry at j (a
+// single draw at the current trial), a fresh one when none is prepared.
 Value *drawAtCallSite(FunctionCall &call, std::int32_t instance,
                       const Value *bottom, const Value *top, bool integer) {
   if (!call.context) return call.error(errorvalue::value);
   CVariateGenerator &generator = *call.context->variateGenerator;
+  const PreparedUniforms prepared(*call.context, instance);
+  const TrialPosition trial = call.context->trialInfo().at(call.context->threadIndex());
+  const std::int32_t n = trial.trialCount;
   const auto draw = [&](std::int32_t j) {
     const double a = bottom ? boundInTrial(*bottom, j) : 0;
     const double b = top ? boundInTrial(*top, j) : 1;
-    return generator.drawUniform(a, b, integer, kUniformDrawFresh, instance);
+    const std::int32_t position = n > 1 ? j : std::max(1, trial.currentTrial);
+    const double u = prepared.exist() ? prepared.at(position) : kUniformDrawFresh;
+    return generator.drawUniform(a, b, integer, u, instance);
   };
-  const std::int32_t n =
-      call.context->trialInfo().trialCount(call.context->threadIndex());
   if (n > 1) {
     if (!call.scratch.setKindSized(kind::trialVector, n) ||
         !call.scratch.payload)

@@ -78,6 +78,8 @@ class CModel {
   ModelElement* parameterAt(std::int32_t i) const;
   void setParameterFlag(std::int32_t i, std::uint8_t value);
   double* uncertainTrialRow(std::int32_t i) const;
+  // Uncertain variable i of the registry.
+  UncertainVar* uncertainVarAt(std::int32_t i) const { return registry_->at(i); }
   double* decisionTrialRow(std::int32_t i) const;
   double** decisionTrialRows() const { return registry_->decisionTrials; }
   // The value of parameter column c at the current point (the trial

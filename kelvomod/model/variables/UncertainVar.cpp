@@ -2,6 +2,8 @@
 
 #include "kelvomod/distributions/base/CDist.h"
 
+#include <cmath>
+
 namespace kelvo {
 namespace {
 
@@ -16,6 +18,10 @@ UncertainVar::UncertainVar() {
   classCode = inputclass::uncertainVariable;
   useMode = 3;
 }
+
+UncertainVar::~UncertainVar() = default;
+
+bool UncertainVar::hasFixedValue() const { return useMode == 0 && std::isfinite(fixedValue); }
 
 void UncertainVar::clipToSupport(const CDist* dist, double lower1, double upper1, double lower2,
                                  double upper2) {

@@ -6,6 +6,8 @@
 #include "kelvomod/model/variables/ModelElement.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace kelvo {
@@ -18,6 +20,12 @@ struct UncertainVar : ModelElement {
   // The head as ModelElement's base form, then input class 3, use mode 3,
   // kind 1, compound count 1, compound limit +infinity, mean NaN.
   UncertainVar();
+  ~UncertainVar();
+  UncertainVar(const UncertainVar&) = delete;
+  UncertainVar& operator=(const UncertainVar&) = delete;
+
+  // The variable shows its fixed value: use mode 0 with a finite value.
+  bool hasFixedValue() const;
 
   // Narrows the bounds by both pairs and then by the distribution's support
   // (when given): a max keeps its left operand only when strictly greater, a
@@ -36,7 +44,21 @@ struct UncertainVar : ModelElement {
   double compoundLimit = kInfinity;
   Symbol* compoundSymbol = nullptr;  // not owned
   Value* compoundResult = nullptr;   // not owned
-  CDist* distribution = nullptr;     // not owned
+  bool compoundCountIsPlain = false;  // the count was not a degree map
+  // The distribution built once from constant parameters; never replaced.
+  std::unique_ptr<CDist> keptDist;
+  // Properties of the defining call (filled in the registration pass).
+  double baseCase = kNoValue;
+  std::wstring category;  // empty: none
+  std::wstring units;     // empty: none
+  std::int32_t seed = 0;
+  // 0, then the second, first, third and fourth argument of the seed
+  // property; empty when none was given.
+  std::vector<std::int32_t> seedRecord;
+  std::vector<double> sampleValues;  // 1-based; entry 0 unused
+  std::int32_t sampleCount = 0;
+  // 0 none, 1 values, 2 mean plus k standard deviations, 3 percentiles.
+  std::int32_t truncationType = 0;
   // The value in each trial: recordedLength + 1 entries, trial i at i, NaN
   // where no value was stored.
   std::vector<double> trialValues;

@@ -284,11 +284,12 @@ TEST_F(DispatchTest, RegistryCallsWithoutAnEntryAreRefused) {
   fresh.functions().dispatch(857, 0, nullptr, 0, nullptr, out);  // QOR_CALCPARAM, any instance
   EXPECT_EQ(fresh.firstError(), kErrorInvalidQorDefinition);
 
-  // Without an instance number a distribution call has no registry entry.
+  // Without an instance number a distribution call has no registry entry:
+  // it reaches QorNormal itself, which refuses a call without arguments.
   test::FormulaHarness plain;
   Value plainOut(&plain.context);
   plain.functions().dispatch(1325, 0, nullptr, 0, nullptr, plainOut);
-  EXPECT_EQ(plain.firstError(), kErrorUnsupportedFunction);
+  EXPECT_EQ(plain.firstError(), kErrorWrongArgumentCount);
 }
 
 TEST(LiftingPredicatesTest, FunctionsThatTakeWholeArraysAreNotLifted) {

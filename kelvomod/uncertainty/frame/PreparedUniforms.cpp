@@ -1,0 +1,14 @@
+#include "kelvomod/uncertainty/frame/PreparedUniforms.h"
+
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/runtime/Context.h"
+
+namespace kelvo {
+
+PreparedUniforms::PreparedUniforms(const Context& context, std::int32_t variableIndex) {
+  if (!context.model || context.ignorePreparedUniforms) return;
+  row_ = context.model->uncertainTrialRow(variableIndex);
+  length_ = context.model->registry().trialCount;
+}
+
+}  // namespace kelvo

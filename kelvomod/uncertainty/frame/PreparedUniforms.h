@@ -1,0 +1,30 @@
+#pragma once
+// The uniform numbers that the simulation set-up prepared for an uncertain
+// variable, one per trial of the run (1-based).
+
+#include <cstdint>
+
+namespace kelvo {
+
+class Context;
+
+class PreparedUniforms {
+ public:
+  // Those of variable i; none when the context has no model, the index
+  // names no variable or nothing was prepared, and none when the context
+  // asks to ignore them.
+  PreparedUniforms(const Context& context, std::int32_t variableIndex);
+
+  bool exist() const { return row_ != nullptr; }
+  // The number at the position (1-based); -1 (draw from the generator) when
+  // none exist or the position lies outside the trials of the run.
+  double at(std::int32_t position) const {
+    return row_ && position >= 1 && position <= length_ ? row_[position] : -1.0;
+  }
+
+ private:
+  const double* row_ = nullptr;
+  std::int32_t length_ = 0;
+};
+
+}  // namespace kelvo
