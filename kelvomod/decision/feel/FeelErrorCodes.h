@@ -6,8 +6,11 @@
 namespace kelvo {
 
 inline constexpr ErrorCode kErrorFeelPathMisused = 243;
+inline constexpr ErrorCode kErrorContextComponentArray = 257;
 inline constexpr ErrorCode kErrorFeelFor = 263;
 inline constexpr ErrorCode kErrorFeelSomeEvery = 264;
 inline constexpr ErrorCode kErrorRangeBounds = 265;
+inline constexpr ErrorCode kErrorBoxLanguage = 288;
+inline constexpr ErrorCode kErrorFilterMisused = 318;
 
-} // namespace kelvo
+}  // namespace kelvo

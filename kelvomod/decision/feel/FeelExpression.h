@@ -14,4 +14,4 @@ struct FeelExpression {
   std::unique_ptr<CodeSegment> code;
 };
 
-} // namespace kelvo
+}  // namespace kelvo

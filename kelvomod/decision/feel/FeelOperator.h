@@ -24,12 +24,12 @@ inline constexpr FeelOperator logicalAnd = 30;
 inline constexpr FeelOperator logicalOr = 31;
 inline constexpr FeelOperator in = 38;
 inline constexpr FeelOperator instanceOf = 44;
-} // namespace feelop
+}  // namespace feelop
 
 // Whether the code is one of the binary operators above.
 bool isFeelBinaryOperator(FeelOperator op);
 // The operator's text ("**", "*", ...); empty for the word operators and
 // unknown codes.
-const wchar_t *feelOperatorText(FeelOperator op);
+const wchar_t* feelOperatorText(FeelOperator op);
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -22,7 +22,7 @@ inline constexpr FeelTypeCode time = 5;
 inline constexpr FeelTypeCode dateTime = 6;
 inline constexpr FeelTypeCode yearMonthDuration = 7;
 inline constexpr FeelTypeCode dayTimeDuration = 8;
-} // namespace feeltype
+}  // namespace feeltype
 
 // Type names of parts longer than this are refused.
 inline constexpr std::size_t kFeelTypeNameLimit = 255;
@@ -31,7 +31,7 @@ inline constexpr std::size_t kFeelTypeNameLimit = 255;
 FeelTypeCode feelTypeCode(std::wstring_view name);
 // Stores the kind of the code; FEEL null (39) and false for codes 0, 1 and
 // codes outside 2 to 8.
-bool feelTypeToKind(FeelTypeCode code, ValueKind &k);
+bool feelTypeToKind(FeelTypeCode code, ValueKind& k);
 // Whether the element or endpoint type name accepts values of kind k: the
 // ordered types only (number, text, temporal kinds).
 bool typeNameMatchesKind(std::wstring_view name, ValueKind k);
@@ -39,4 +39,4 @@ bool typeNameMatchesKind(std::wstring_view name, ValueKind k);
 // built-in names, "any" and, for ranges, "range" and "interval".
 bool plainTypeNameAccepts(std::wstring_view name, ValueKind k);
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -8,9 +8,8 @@
 #include "support/FeelAssembler.h"
 #include "support/RuntimeValues.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 using namespace kelvo;
@@ -18,29 +17,26 @@ using namespace kelvo;
 namespace {
 
 class FeelInterpreterTest : public ::testing::Test {
-protected:
+ protected:
   // Runs the code and keeps a copy of what it returns.
-  Value &run(test::FeelAssembler &code, const std::wstring &source = L"x") {
+  Value& run(test::FeelAssembler& code, const std::wstring& source = L"x") {
     expression = code.finish(source);
-    Value &result = values.make();
+    Value& result = values.make();
     result.assign(*runtime.run(expression, nullptr));
     return result;
   }
-  Value &setVariable(const std::wstring &name) {
-    Value &v = assembler.symbol(name).value;
+  Value& setVariable(const std::wstring& name) {
+    Value& v = assembler.symbol(name).value;
     v.setContext(&values.context);
     return v;
   }
   std::wstring errorDetail() const {
-    return values.context.errorDetail ? values.context.errorDetail->detail
-                                      : L"";
+    return values.context.errorDetail ? values.context.errorDetail->detail : L"";
   }
-  static std::vector<double> column(const Value &v) {
+  static std::vector<double> column(const Value& v) {
     std::vector<double> numbers;
-    if (v.kind != kind::array)
-      return numbers;
-    for (std::int32_t r = 0; r < v.array->rows; ++r)
-      numbers.push_back(v.array->at(r, 0).number);
+    if (v.kind != kind::array) return numbers;
+    for (std::int32_t r = 0; r < v.array->rows; ++r) numbers.push_back(v.array->at(r, 0).number);
     return numbers;
   }
 
@@ -54,7 +50,7 @@ protected:
 TEST_F(FeelInterpreterTest, ConstantRunLeavesTheStackAsItWas) {
   const std::int32_t depth = runtime.stack.depth();
   assembler.number(1);
-  const Value &one = run(assembler);
+  const Value& one = run(assembler);
   EXPECT_EQ(one.kind, kind::number);
   EXPECT_EQ(one.number, 1);
   EXPECT_EQ(runtime.stack.depth(), depth);
@@ -79,8 +75,7 @@ TEST_F(FeelInterpreterTest, NonBooleanConditionStopsTheRun) {
   assembler.land(toElse);
   run(assembler, L"if 1 then 10");
   EXPECT_EQ(values.firstError(), kErrorTypeMismatch);
-  EXPECT_EQ(errorDetail(),
-            L"IF condition must be boolean in expression 'if 1 then 10'");
+  EXPECT_EQ(errorDetail(), L"IF condition must be boolean in expression 'if 1 then 10'");
 }
 
 TEST_F(FeelInterpreterTest, ListLiteralsAndIndexes) {
@@ -91,10 +86,9 @@ TEST_F(FeelInterpreterTest, ListLiteralsAndIndexes) {
   literal.number(1).number(2).number(3).list(3);
   EXPECT_EQ(column(run(literal)), (std::vector<double>{1, 2, 3}));
 
-  Value &list = setVariable(L"items");
+  Value& list = setVariable(L"items");
   list.makeArray(3, 1);
-  for (std::int32_t r = 0; r < 3; ++r)
-    list.array->at(r, 0).setNumber(10 * (r + 1));
+  for (std::int32_t r = 0; r < 3; ++r) list.array->at(r, 0).setNumber(10 * (r + 1));
   test::FeelAssembler last(values.context, symbols);
   last.number(-1).withSymbol(feelcode::index, last.symbol(L"items"));
   EXPECT_EQ(run(last).number, 30);
@@ -104,7 +98,7 @@ TEST_F(FeelInterpreterTest, ListLiteralsAndIndexes) {
     values.context.clearError(-1);
     test::FeelAssembler outside(values.context, symbols);
     outside.number(bad).withSymbol(feelcode::index, outside.symbol(L"items"));
-    const Value &zero = run(outside);
+    const Value& zero = run(outside);
     EXPECT_EQ(values.firstError(), kErrorCollectionIndexMisused) << bad;
     EXPECT_EQ(zero.number, 0) << bad;
   }
@@ -115,25 +109,22 @@ TEST_F(FeelInterpreterTest, PathProperties) {
   const struct {
     ValueKind kind;
     double number;
-    const wchar_t *property;
+    const wchar_t* property;
     double expected;
   } cases[] = {
-      {kind::feelDate, monday, L"weekday", 1},
-      {kind::feelDate, monday + 6, L"WEEKDAY", 7},
-      {kind::feelDate, monday, L"month", 1},
-      {kind::feelDateTime, monday + 0.75, L"hour", 18},
-      {kind::feelYearsMonths, 26, L"years", 2},
-      {kind::feelYearsMonths, 26, L"months", 2},
+      {kind::feelDate, monday, L"weekday", 1},    {kind::feelDate, monday + 6, L"WEEKDAY", 7},
+      {kind::feelDate, monday, L"month", 1},      {kind::feelDateTime, monday + 0.75, L"hour", 18},
+      {kind::feelYearsMonths, 26, L"years", 2},   {kind::feelYearsMonths, 26, L"months", 2},
       {kind::feelDaysTime, 90061, L"minutes", 1},
   };
-  for (const auto &c : cases) {
-    Value &v = setVariable(L"value");
+  for (const auto& c : cases) {
+    Value& v = setVariable(L"value");
     v.release();
     v.setKind(c.kind);
     v.number = c.number;
     test::FeelAssembler path(values.context, symbols);
     path.variable(L"value").text(c.property).op(feelcode::path);
-    const Value &part = run(path);
+    const Value& part = run(path);
     EXPECT_EQ(part.kind, kind::integer) << c.property;
     EXPECT_EQ(part.number, c.expected) << c.property;
   }
@@ -144,21 +135,19 @@ TEST_F(FeelInterpreterTest, PathProperties) {
 }
 
 TEST_F(FeelInterpreterTest, StackOverflowAtThe1025thPush) {
-  for (int i = 0; i < 1025; ++i)
-    assembler.number(i);
+  for (int i = 0; i < 1025; ++i) assembler.number(i);
   run(assembler);
   EXPECT_EQ(values.firstError(), kErrorRuntimeStackOverflow);
   runtime.stack.reset();
 }
 
 TEST_F(FeelInterpreterTest, MalformedCodeIsRefusedBeforeItRuns) {
-  Value &touched = setVariable(L"touched");
+  Value& touched = setVariable(L"touched");
   touched.setNumber(5);
-  const auto refused = [&](test::FeelAssembler &code) {
+  const auto refused = [&](test::FeelAssembler& code) {
     values.context.clearError(-1);
-    const Value &result = run(code, L"bad");
-    return values.firstError() == kErrorInvalidInstruction &&
-           result.kind == kind::empty;
+    const Value& result = run(code, L"bad");
+    return values.firstError() == kErrorInvalidInstruction && result.kind == kind::empty;
   };
   test::FeelAssembler badOpcode(values.context, symbols);
   badOpcode.number(1).op(42);
@@ -189,4 +178,4 @@ TEST_F(FeelInterpreterTest, UnknownInstructionInsideTheRange) {
   EXPECT_EQ(errorDetail(), L"expression 'odd' in 'global' scope");
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,5 @@
-#include "kelvomod/decision/feel/FeelTypes.h"
-
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/decision/feel/FeelTypes.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/runtime/FeelRange.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -13,15 +12,15 @@ using namespace kelvo;
 namespace {
 
 class FeelTypesTest : public ::testing::Test {
-protected:
-  bool instanceOf(const Value &v, const std::wstring &type) {
-    Value &result = values.make();
+ protected:
+  bool instanceOf(const Value& v, const std::wstring& type) {
+    Value& result = values.make();
     EXPECT_TRUE(runtime.instanceOf(v, values.text(type), result));
     EXPECT_EQ(result.kind, kind::boolean);
     return result.number != 0;
   }
-  Value &feel(ValueKind k, double x = 0) {
-    Value &v = values.make();
+  Value& feel(ValueKind k, double x = 0) {
+    Value& v = values.make();
     v.setKind(k);
     v.number = x;
     return v;
@@ -34,7 +33,7 @@ protected:
 TEST_F(FeelTypesTest, PlainTypeNames) {
   const struct {
     ValueKind kind;
-    const wchar_t *type;
+    const wchar_t* type;
     bool accepted;
   } cases[] = {
       {kind::number, L"number", true},
@@ -52,17 +51,17 @@ TEST_F(FeelTypesTest, PlainTypeNames) {
       {kind::number, L"interval", false},
       {kind::number, L"list<number", false},
   };
-  for (const auto &c : cases) {
-    Value &v = c.kind == kind::text ? values.text(L"5") : feel(c.kind, 5);
+  for (const auto& c : cases) {
+    Value& v = c.kind == kind::text ? values.text(L"5") : feel(c.kind, 5);
     EXPECT_EQ(instanceOf(v, c.type), c.accepted) << c.kind << " " << c.type;
   }
-  Value &result = values.make();
+  Value& result = values.make();
   EXPECT_FALSE(runtime.instanceOf(values.number(5), values.number(1), result));
   EXPECT_EQ(result.number, 0);
 }
 
 TEST_F(FeelTypesTest, ListsRangesAndDefinitions) {
-  Value &numbers = values.make();
+  Value& numbers = values.make();
   numbers.makeArray(2, 1);
   numbers.array->at(0, 0).setNumber(1.5);
   numbers.array->at(1, 0).setNumber(2.5);
@@ -74,7 +73,7 @@ TEST_F(FeelTypesTest, ListsRangesAndDefinitions) {
 
   FeelRange bounds;
   bounds.endpointKind = kind::number;
-  Value &range = values.make();
+  Value& range = values.make();
   range.assign(bounds);
   EXPECT_TRUE(instanceOf(range, L"range<number>"));
   EXPECT_TRUE(instanceOf(range, L"interval<number>"));
@@ -83,7 +82,7 @@ TEST_F(FeelTypesTest, ListsRangesAndDefinitions) {
 
   TypeDef person(L"Person");
   person.isCollection = true;
-  Value &context = values.make();
+  Value& context = values.make();
   context.makeArray(1, 2);
   context.declaredType = &person;
   EXPECT_TRUE(instanceOf(context, L"person"));
@@ -103,4 +102,4 @@ TEST(FeelTypeCodeTest, CodesAndKinds) {
   EXPECT_FALSE(feelTypeToKind(99, k));
 }
 
-} // namespace
+}  // namespace
