@@ -1,0 +1,77 @@
+#include "kelvomod/decision/feel/FeelErrorCodes.h"
+#include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/decision/tables/FeelContext.h"
+#include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/FeelAssembler.h"
+#include "support/RuntimeValues.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace kelvo;
+
+namespace {
+
+SymbolTable& feelContextSymbols(Context& context) {
+  context.symbolTable = std::make_unique<SymbolTable>(&context);
+  return *context.symbolTable;
+}
+
+class FeelContextTest : public ::testing::Test {
+ protected:
+  FeelContextTest() {
+    Value& rows = target.value;
+    rows.setContext(&values.context);
+    rows.makeArray(3, 1);
+    for (std::int32_t r = 0; r < 3; ++r) rows.array->at(r, 0).setNumber(-1);
+  }
+  FeelExpression numberCode(double x) {
+    test::FeelAssembler code(values.context, symbols);
+    code.number(x);
+    return code.finish(L"component");
+  }
+  FeelExpression listCode() {
+    test::FeelAssembler code(values.context, symbols);
+    code.number(1).number(2).list(2);
+    return code.finish(L"[1, 2]");
+  }
+
+  test::RuntimeValues values;
+  SymbolTable& symbols = feelContextSymbols(values.context);
+  FeelRuntime runtime{&values.context, &symbols};
+  Symbol& target = *symbols.findOrInsert(L"person");
+};
+
+TEST_F(FeelContextTest, ComponentsFillTheTargetRows) {
+  FeelContext& person = runtime.addFeelContext(L"Person", boxlanguage::feel, &target);
+  EXPECT_TRUE(person.addComponent(L"age", numberCode(41)));
+  EXPECT_TRUE(person.addComponent(L"height", numberCode(1.8)));
+  EXPECT_FALSE(person.addComponent(L"age", numberCode(0)));
+  EXPECT_TRUE(person.evaluate());
+  EXPECT_EQ(target.value.array->at(0, 0).number, 41);
+  EXPECT_EQ(target.value.array->at(1, 0).number, 1.8);
+  EXPECT_EQ(target.value.array->at(2, 0).number, -1);
+}
+
+TEST_F(FeelContextTest, ArrayComponentStopsAfterTheRowsBeforeIt) {
+  FeelContext& person = runtime.addFeelContext(L"Person", boxlanguage::feel, &target);
+  person.addComponent(L"age", numberCode(41));
+  person.addComponent(L"scores", listCode());
+  person.addComponent(L"height", numberCode(1.8));
+  EXPECT_FALSE(person.evaluate());
+  EXPECT_EQ(values.firstError(), kErrorContextComponentArray);
+  EXPECT_EQ(values.context.errorDetail->detail, L"component 'scores' in context 'Person'");
+  EXPECT_EQ(target.value.array->at(0, 0).number, 41);
+  EXPECT_EQ(target.value.array->at(1, 0).number, -1);
+  EXPECT_EQ(target.value.array->at(2, 0).number, -1);
+}
+
+TEST_F(FeelContextTest, UnknownLanguageIsRefused) {
+  FeelContext& odd = runtime.addFeelContext(L"Odd", 7, &target);
+  EXPECT_FALSE(odd.evaluate());
+  EXPECT_EQ(values.firstError(), kErrorBoxLanguage);
+}
+
+}  // namespace
