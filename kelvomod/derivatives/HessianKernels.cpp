@@ -1,11 +1,10 @@
 #include "kelvomod/derivatives/HessianKernels.h"
 
-#include "kelvomod/derivatives/HessianForm.h"
+#include "kelvomod/derivatives/HessianKernelFrame.h"
 #include "kelvomod/distributions/special/SmallFunctions.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/Value.h"
-#include "platform/os/ParallelFor.h"
 
 #include <cmath>
 #include <utility>
@@ -13,26 +12,12 @@
 namespace kelvo {
 namespace {
 
-// The calling thread's Hessian scratch, ready for x's variables in x's
-// storage; null with error 2 when there is none that can hold them.
-HessianValue* hessianScratchFor(const HessianValue& x) {
-  Context* c = x.context;
-  if (!c) return nullptr;
-  auto* s = static_cast<HessianValue*>(c->derivativeScratch(kind::hessian));
-  if (!s || s->isDense() != x.isDense() || (x.isDense() && s->capacity < x.varCount)) {
-    c->setError(kErrorNotEnoughMemory);
-    return nullptr;
-  }
-  s->varCount = x.varCount;
-  s->context = c;
-  return s;
+HessianValue* hessianScratchOf(const HessianValue& x) {
+  return hessianScratchFor(x, kind::hessian);
 }
 
-// The scratch handed to the result Value; false when there was none.
 bool handOffHessian(const HessianValue* s, Value& result) {
-  if (!s) return false;
-  s->copyInto(result);
-  return result.kind == kind::hessian && result.payload;
+  return handOffHessianScratch(s, kind::hessian, result);
 }
 
 // A failed argument test: the error, and a copy of x as the result.
@@ -42,92 +27,27 @@ bool refuseHessianArgument(const HessianValue& x, ErrorCode code, Value& result)
   return result.kind == kind::hessian && result.payload;
 }
 
-// The dense row loop: body(r) writes row r of the scratch (its gradient
-// entry, unless computed before, and its Hessian row).
-template <class Body>
-void forEachHessianRow(const HessianValue& s, const Body& body) {
-  parallelFor(1, s.varCount + 1, body);
-}
-
-// Adds t at key k of a sparse map (inserts it when absent).
-template <class Map>
-void accumulateEntry(Map& map, typename Map::key_type k, double t) {
-  const auto [at, inserted] = map.try_emplace(k, t);
-  if (!inserted) at->second += t;
-}
-
-// The map with f applied to every entry of from.
-template <class Map, class Rule>
-Map mappedEntries(const Map& from, const Rule& f) {
-  Map to = newSparseMap<Map>();
-  for (const auto& [k, e] : from) to.emplace(k, f(e));
-  return to;
-}
-
-// Accumulates term(gi, gj) at (i, j) for every entry i of rows and j of
-// columns.
-template <class Term>
-void accumulatePairs(SparseHessian& h, const SparseGradient& rows, const SparseGradient& columns,
-                     std::int32_t n, const Term& term) {
-  for (const auto& [i, gi] : rows)
-    for (const auto& [j, gj] : columns) accumulateEntry(h, sparseHessianKey(i, j, n), term(gi, gj));
-}
-
-// The sparse result maps moved into the scratch (built apart first, so an
-// operand may be the scratch itself).
-void storeSparseHessian(HessianValue& s, SparseGradient g, SparseHessian h) {
-  s.sparseGrad = std::move(g);
-  s.sparseHess = std::move(h);
-}
-
-// A result whose every derivative is f of x's: the sign changes, the
-// scalings and the additions of a constant.
 template <class Rule>
 bool linearHessian(const HessianValue& x, double v, const Rule& f, Value& result) {
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   s->value = v;
-  const std::int32_t n = x.varCount;
-  if (x.isDense()) {
-    forEachHessianRow(*s, [&](std::int32_t r) {
-      s->grad[r] = f(x.grad[r]);
-      for (std::int32_t j = 1; j <= n; ++j) s->hess[r][j] = f(x.hess[r][j]);
-    });
-  } else {
-    storeSparseHessian(*s, mappedEntries(x.sparseGrad, f), mappedEntries(x.sparseHess, f));
-  }
+  linearHessianInto(*s, x, f);
   return handOffHessian(s, result);
 }
 
-// X + Y and X - Y: both(x', y') entry by entry; sparse, X's entries, then
-// each entry w of Y combined with both where X has it, aloneY(w) where not.
 template <class Both, class AloneY>
 bool sumOfHessians(const HessianValue& x, const HessianValue& y, double v, const Both& both,
                    const AloneY& aloneY, Value& result) {
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   s->value = v;
-  const std::int32_t n = x.varCount;
-  if (x.isDense()) {
-    forEachHessianRow(*s, [&](std::int32_t r) {
-      s->grad[r] = both(x.grad[r], y.grad[r]);
-      for (std::int32_t j = 1; j <= n; ++j) s->hess[r][j] = both(x.hess[r][j], y.hess[r][j]);
-    });
-    return handOffHessian(s, result);
-  }
-  const auto combine = [&](auto map, const auto& from) {
-    for (const auto& [k, w] : from) {
-      const auto [at, inserted] = map.try_emplace(k, aloneY(w));
-      if (!inserted) at->second = both(at->second, w);
-    }
-    return map;
-  };
-  storeSparseHessian(*s, combine(x.sparseGrad, y.sparseGrad), combine(x.sparseHess, y.sparseHess));
+  sumOfHessiansInto(*s, x, y, both, aloneY);
   return handOffHessian(s, result);
 }
 
 bool hessianMul(const HessianValue& x, const HessianValue& y, Value& result) {
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   const double a = x.value;
   const double b = y.value;
@@ -157,23 +77,10 @@ bool hessianMul(const HessianValue& x, const HessianValue& y, Value& result) {
   return handOffHessian(s, result);
 }
 
-// The dense rows of the operations whose Hessian rows read the whole new
-// gradient: grad(i) first for every i on the calling thread, then entry(r,
-// j) row by row in parallel.
-template <class Grad, class Entry>
-void denseAfterSerialGradient(HessianValue& s, const Grad& grad, const Entry& entry) {
-  const std::int32_t n = s.varCount;
-  for (std::int32_t i = 1; i <= n; ++i) s.grad[i] = grad(i);
-  forEachHessianRow(s, [&](std::int32_t r) {
-    double* h = s.hess[r];
-    for (std::int32_t j = 1; j <= n; ++j) h[j] = entry(r, j);
-  });
-}
-
 bool hessianScalarDiv(double c, const HessianValue& x, Value& result) {
   const double a = x.value;
   if (a == 0) return refuseHessianArgument(x, kErrorDivisionByZero, result);
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   const double q = c / a;
   s->value = q;
@@ -199,7 +106,7 @@ bool hessianScalarDiv(double c, const HessianValue& x, Value& result) {
 bool hessianDiv(const HessianValue& x, const HessianValue& y, Value& result) {
   const double b = y.value;
   if (b == 0) return refuseHessianArgument(x, kErrorDivisionByZero, result);
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   const double q = x.value / b;
   s->value = q;
@@ -226,44 +133,20 @@ bool hessianDiv(const HessianValue& x, const HessianValue& y, Value& result) {
 
 // --- Functions of one argument ------------------------------------------------
 
-// Where the pairs of the second-order term of the sparse rule come from:
-// none, i and j both from the argument's gradient, or i from the result's
-// and j from the argument's.
-enum class HessianPairs { none, argument, result };
-
-// f(X) by the chain rule with value v. Dense row r: g[r] = grad(gX[r]),
-// then H[r][j] = entry(g[r], gX[r], gX[j], HX[r][j]). Sparse: grad of each
-// gradient entry, scale of each Hessian entry, then pair(gi, gj)
-// accumulated over the pairs.
+// f(X) by the chain rule with value v (HessianKernelFrame.h).
 template <class Grad, class Entry, class Scale, class Pair>
 bool hessianChainRule(const HessianValue& x, double v, const Grad& grad, const Entry& entry,
                       const Scale& scale, HessianPairs pairs, const Pair& pair, Value& result) {
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   s->value = v;
-  const std::int32_t n = x.varCount;
-  if (x.isDense()) {
-    forEachHessianRow(*s, [&](std::int32_t r) {
-      const double gxr = x.grad[r];
-      const double gr = grad(gxr);
-      s->grad[r] = gr;
-      const double* hx = x.hess[r];
-      double* h = s->hess[r];
-      for (std::int32_t j = 1; j <= n; ++j) h[j] = entry(gr, gxr, x.grad[j], hx[j]);
-    });
-    return handOffHessian(s, result);
-  }
-  SparseGradient g = mappedEntries(x.sparseGrad, grad);
-  SparseHessian h = mappedEntries(x.sparseHess, scale);
-  if (pairs != HessianPairs::none)
-    accumulatePairs(h, pairs == HessianPairs::result ? g : x.sparseGrad, x.sparseGrad, n, pair);
-  storeSparseHessian(*s, std::move(g), std::move(h));
+  chainRuleInto(*s, x, grad, entry, scale, pairs, pair);
   return handOffHessian(s, result);
 }
 
 // SIGN: every derivative 0.
 bool hessianSign(const HessianValue& x, Value& result) {
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   s->setConstant(signum(x.value));
   return handOffHessian(s, result);
@@ -421,7 +304,7 @@ void copyHessianRow(HessianValue& s, const HessianValue* from, std::int32_t r) {
 
 // The scratch as a copy of from's derivatives, or with none, with value v.
 bool derivativesOfOne(const HessianValue& x, const HessianValue* from, double v, Value& result) {
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   s->value = v;
   if (x.isDense())
@@ -491,7 +374,7 @@ bool hessianExtremeOfTwo(bool larger, const HessianValue& x, const HessianValue&
     const bool takesX = larger ? a > b : b > a;
     return derivativesOfOne(x, takesX ? &x : &y, extremeValue(larger, a, b), result);
   }
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   s->value = extremeValue(larger, a, b);
   if (x.isDense()) {
@@ -508,12 +391,7 @@ bool holdsHessian(const Value& v) { return v.kind == kind::hessian && v.payload;
 
 }  // namespace
 
-HessianValue& hessianOf(const Value& v) {
-  auto& h = static_cast<HessianValue&>(*v.payload);
-  // A payload never sized has no context of its own yet.
-  if (!h.context) h.context = v.context;
-  return h;
-}
+HessianValue& hessianOf(const Value& v) { return hessianPayloadOf<HessianValue>(v); }
 
 bool hessianArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
   const HessianValue& a = hessianOf(x);
@@ -588,7 +466,7 @@ bool hessianPower(const Value& x, const Value& y, Value& result) {
   const HessianValue& by = hessianOf(y);
   const double a = bx.value;
   if (a <= 0) return refuseHessianArgument(bx, kErrorInfeasibleArgument, result);
-  HessianValue* s = hessianScratchFor(bx);
+  HessianValue* s = hessianScratchOf(bx);
   if (!s) return false;
   const double b = by.value;
   const double v = std::pow(a, b);
@@ -633,7 +511,7 @@ bool hessianPower(const Value& x, const Value& y, Value& result) {
 
 bool constantHessianPower(double c, const Value& y, Value& result) {
   const HessianValue& x = hessianOf(y);
-  HessianValue* s = hessianScratchFor(x);
+  HessianValue* s = hessianScratchOf(x);
   if (!s) return false;
   const double v = std::pow(c, x.value);
   const double lnC = std::log(c);
