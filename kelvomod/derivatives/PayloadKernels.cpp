@@ -1,6 +1,6 @@
 // The entry points of PayloadKernels.h and ElementaryKernels.h. Gradients
-// (kind 7), Hessians (kind 10), interval gradients (kind 11) and intervals
-// (kind 15) go to
+// (kind 7), Hessians (kind 10), interval gradients (kind 11), interval
+// Hessians (kind 14) and intervals (kind 15) go to
 // their kernels, and the samples of a trial vector are read as they are;
 // the kernels of the other payload kinds are not built yet: every entry
 // point (and the dependency-set helpers of Value) records error 64
@@ -17,6 +17,7 @@
 #include "kelvomod/derivatives/HessianKernels.h"
 #include "kelvomod/derivatives/IntervalGradientKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/IntervalHessianKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
@@ -36,6 +37,10 @@ bool holdsInterval(const Value& v) { return v.kind == kind::interval && v.payloa
 bool holdsGradientPayload(const Value& v) { return v.kind == kind::gradient && v.payload; }
 
 bool holdsHessianPayload(const Value& v) { return v.kind == kind::hessian && v.payload; }
+
+bool holdsIntervalHessianPayload(const Value& v) {
+  return v.kind == kind::intervalHessian && v.payload;
+}
 
 bool holdsIntervalGradientPayload(const Value& v) {
   return v.kind == kind::intervalGradient && v.payload;
@@ -118,6 +123,10 @@ bool setPayloadConstant(Value& v, double x) {
     hessianOf(v).setConstant(x);
     return true;
   }
+  if (holdsIntervalHessianPayload(v)) {
+    intervalHessianOf(v).setConstant(Interval::fromScalar(x));
+    return true;
+  }
   if (!holdsInterval(v)) return notBuilt(v);
   intervalOf(v).assign(Interval::fromScalar(x));
   return true;
@@ -130,6 +139,8 @@ bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
     return intervalGradientArithmetic(op, x, y, result);
   if (holdsHessianPayload(x) && holdsHessianPayload(y)) return hessianArithmetic(op, x, y, result);
+  if (holdsIntervalHessianPayload(x) && holdsIntervalHessianPayload(y))
+    return intervalHessianArithmetic(op, x, y, result);
   return notBuilt(x);
 }
 
@@ -139,6 +150,7 @@ bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
   if (holdsGradientPayload(y)) return constantGradientArithmetic(op, c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientArithmetic(op, c, y, result);
   if (holdsHessianPayload(y)) return constantHessianArithmetic(op, c, y, result);
+  if (holdsIntervalHessianPayload(y)) return constantIntervalHessianArithmetic(op, c, y, result);
   return notBuilt(y);
 }
 
@@ -148,6 +160,7 @@ bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
   if (holdsGradientPayload(x)) return gradientConstantArithmetic(op, x, c, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientConstantArithmetic(op, x, c, result);
   if (holdsHessianPayload(x)) return hessianConstantArithmetic(op, x, c, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianConstantArithmetic(op, x, c, result);
   return notBuilt(x);
 }
 
@@ -156,6 +169,7 @@ bool payloadNegate(const Value& x, Value& result) {
   if (holdsGradientPayload(x)) return gradientNegate(x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientNegate(x, result);
   if (holdsHessianPayload(x)) return hessianNegate(x, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianNegate(x, result);
   return notBuilt(x);
 }
 
@@ -182,6 +196,7 @@ bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsGradientPayload(x)) return gradientFunction(f, x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientFunction(f, x, result);
   if (holdsHessianPayload(x)) return hessianFunction(f, x, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianFunction(f, x, result);
   return notBuilt(x);
 }
 
@@ -194,6 +209,8 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
   if (pairsWithNumber(kind::intervalGradient, x, y))
     return intervalGradientExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::hessian, x, y)) return hessianExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::intervalHessian, x, y))
+    return intervalHessianExtreme(larger, x, y, result);
   return notBuilt(holdsInterval(x) ? y : x);
 }
 
@@ -204,6 +221,8 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
     return intervalGradientPower(x, y, result);
   if (holdsHessianPayload(x) && holdsHessianPayload(y)) return hessianPower(x, y, result);
+  if (holdsIntervalHessianPayload(x) && holdsIntervalHessianPayload(y))
+    return intervalHessianPower(x, y, result);
   return notBuilt(x);
 }
 
@@ -212,6 +231,7 @@ bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsGradientPayload(y)) return constantGradientPower(c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientPower(c, y, result);
   if (holdsHessianPayload(y)) return constantHessianPower(c, y, result);
+  if (holdsIntervalHessianPayload(y)) return constantIntervalHessianPower(c, y, result);
   return notBuilt(y);
 }
 
@@ -220,6 +240,7 @@ bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsGradientPayload(x)) return gradientPowerConstant(x, p, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerConstant(x, p, result);
   if (holdsHessianPayload(x)) return hessianPowerConstant(x, p, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianPowerConstant(x, p, result);
   return notBuilt(x);
 }
 
@@ -228,6 +249,7 @@ bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
   if (holdsGradientPayload(x)) return gradientPowerConstant(x, n, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerInteger(x, n, result);
   if (holdsHessianPayload(x)) return hessianPowerConstant(x, n, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianPowerInteger(x, n, result);
   return notBuilt(x);
 }
 
