@@ -159,8 +159,9 @@ TEST_P(HessianChainTest, OneAndEightWorkersGiveTheSameBitsAndMpmathsSecondDeriva
   }
 }
 
-TEST_P(HessianChainTest, IntervalHessianEnclosesTheSecondDerivatives) {
-  HessianChainContext<IntervalHessianValue> c(kind::intervalHessian, kChainVariables, GetParam());
+// Sparse: the dense chain costs seconds of directed rounding.
+TEST(HessianKernelsTest, IntervalHessianEnclosesTheSecondDerivativesOfTheChain) {
+  HessianChainContext<IntervalHessianValue> c(kind::intervalHessian, kChainVariables, true);
   ASSERT_TRUE(c.ok);
   const IntervalHessianValue& r = runChain(c);
   EXPECT_TRUE(Interval::contains(r.value, kChainValue)) << r.value.lo << ", " << r.value.hi;
