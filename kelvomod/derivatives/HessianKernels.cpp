@@ -177,8 +177,8 @@ bool hessianOfFunction(ElementaryFunction f, const HessianValue& x, Value& resul
       };
       const auto scaled = [=](double e) { return isAcos ? -e / root : e / root; };
       return hessianChainRule(
-          x, isAcos ? std::acos(a) : std::asin(a), scaled, entry, scaled,
-          HessianPairs::result, [=](double gi, double gj) { return gi * a * gj / d; }, result);
+          x, isAcos ? std::acos(a) : std::asin(a), scaled, entry, scaled, HessianPairs::result,
+          [=](double gi, double gj) { return gi * a * gj / d; }, result);
     }
     case ElementaryFunction::atan: {
       const double q = square(a) + 1;
@@ -186,8 +186,8 @@ bool hessianOfFunction(ElementaryFunction f, const HessianValue& x, Value& resul
       return hessianChainRule(
           x, std::atan(a), scaled,
           [=](double gr, double, double gxj, double hx) { return (hx - gr * 2 * a * gxj) / q; },
-          scaled, HessianPairs::result,
-          [=](double gi, double gj) { return -gi * 2 * a * gj / q; }, result);
+          scaled, HessianPairs::result, [=](double gi, double gj) { return -gi * 2 * a * gj / q; },
+          result);
     }
     case ElementaryFunction::cos: {
       const double sn = std::sin(a);
@@ -207,9 +207,8 @@ bool hessianOfFunction(ElementaryFunction f, const HessianValue& x, Value& resul
       const auto scaled = [p](double e) { return p * e; };
       return hessianChainRule(
           x, v, scaled,
-          [=](double, double gxr, double gxj, double hx) { return gxj * v * gxr + hx * p; },
-          scaled, HessianPairs::argument, [v](double gi, double gj) { return gi * v * gj; },
-          result);
+          [=](double, double gxr, double gxj, double hx) { return gxj * v * gxr + hx * p; }, scaled,
+          HessianPairs::argument, [v](double gi, double gj) { return gi * v * gj; }, result);
     }
     case ElementaryFunction::exp: {
       const double v = std::exp(a);
@@ -233,17 +232,15 @@ bool hessianOfFunction(ElementaryFunction f, const HessianValue& x, Value& resul
       const auto scaled = [c](double e) { return c * e; };
       return hessianChainRule(
           x, v, scaled,
-          [=](double, double gxr, double gxj, double hx) { return hx * c - gxj * v * gxr; },
-          scaled, HessianPairs::argument, [v](double gi, double gj) { return -v * gi * gj; },
-          result);
+          [=](double, double gxr, double gxj, double hx) { return hx * c - gxj * v * gxr; }, scaled,
+          HessianPairs::argument, [v](double gi, double gj) { return -v * gi * gj; }, result);
     }
     case ElementaryFunction::square: {
       const auto scaled = [a](double e) { return 2 * a * e; };
       return hessianChainRule(
           x, square(a), scaled,
           [a](double, double gxr, double gxj, double hx) { return 2 * (gxj * gxr + hx * a); },
-          scaled, HessianPairs::argument, [](double gi, double gj) { return 2 * gi * gj; },
-          result);
+          scaled, HessianPairs::argument, [](double gi, double gj) { return 2 * gi * gj; }, result);
     }
     case ElementaryFunction::sqrt: {
       if (a <= 0) return refuseHessianArgument(x, kErrorInfeasibleArgument, result);
@@ -366,8 +363,7 @@ void sparseTieOfHessians(const HessianValue& x, const HessianValue& y, HessianVa
   storeSparseHessian(s, std::move(g), std::move(h));
 }
 
-bool hessianExtremeOfTwo(bool larger, const HessianValue& x, const HessianValue& y,
-                         Value& result) {
+bool hessianExtremeOfTwo(bool larger, const HessianValue& x, const HessianValue& y, Value& result) {
   const double a = x.value;
   const double b = y.value;
   if (!approxEqual(a, b)) {
@@ -417,11 +413,14 @@ bool constantHessianArithmetic(KernelOperation op, double c, const Value& y, Val
   const HessianValue& b = hessianOf(y);
   switch (op) {
     case KernelOperation::product:
-      return linearHessian(b, c * b.value, [c](double e) { return c * e; }, result);
+      return linearHessian(
+          b, c * b.value, [c](double e) { return c * e; }, result);
     case KernelOperation::difference:
-      return linearHessian(b, c - b.value, [](double e) { return -e; }, result);
+      return linearHessian(
+          b, c - b.value, [](double e) { return -e; }, result);
     case KernelOperation::sum:
-      return linearHessian(b, c + b.value, [](double e) { return e; }, result);
+      return linearHessian(
+          b, c + b.value, [](double e) { return e; }, result);
     case KernelOperation::quotient:
       return hessianScalarDiv(c, b, result);
   }
@@ -432,21 +431,26 @@ bool hessianConstantArithmetic(KernelOperation op, const Value& x, double c, Val
   const HessianValue& a = hessianOf(x);
   switch (op) {
     case KernelOperation::product:
-      return linearHessian(a, c * a.value, [c](double e) { return c * e; }, result);
+      return linearHessian(
+          a, c * a.value, [c](double e) { return c * e; }, result);
     case KernelOperation::difference:
-      return linearHessian(a, a.value - c, [](double e) { return e; }, result);
+      return linearHessian(
+          a, a.value - c, [](double e) { return e; }, result);
     case KernelOperation::sum:
-      return linearHessian(a, c + a.value, [](double e) { return e; }, result);
+      return linearHessian(
+          a, c + a.value, [](double e) { return e; }, result);
     case KernelOperation::quotient:
       if (c == 0) return refuseHessianArgument(a, kErrorDivisionByZero, result);
-      return linearHessian(a, a.value / c, [c](double e) { return e / c; }, result);
+      return linearHessian(
+          a, a.value / c, [c](double e) { return e / c; }, result);
   }
   return false;
 }
 
 bool hessianNegate(const Value& x, Value& result) {
   const HessianValue& a = hessianOf(x);
-  return linearHessian(a, -a.value, [](double e) { return -e; }, result);
+  return linearHessian(
+      a, -a.value, [](double e) { return -e; }, result);
 }
 
 bool hessianFunction(ElementaryFunction f, const Value& x, Value& result) {
@@ -522,9 +526,7 @@ bool constantHessianPower(double c, const Value& y, Value& result) {
     const double* g = s->grad.get();
     denseAfterSerialGradient(
         *s, [&](std::int32_t i) { return p * x.grad[i]; },
-        [&](std::int32_t r, std::int32_t j) {
-          return g[j] * lnC * x.grad[r] + x.hess[r][j] * p;
-        });
+        [&](std::int32_t r, std::int32_t j) { return g[j] * lnC * x.grad[r] + x.hess[r][j] * p; });
     return handOffHessian(s, result);
   }
   const auto scaled = [p](double w) { return p * w; };

@@ -121,16 +121,16 @@ bool intervalHessianScalarDiv(double c, const IntervalHessianValue& x, Value& re
     denseAfterSerialGradient(
         *s, [&](std::int32_t i) { return IV::mul(x.grad[i], d); },
         [&](std::int32_t r, std::int32_t j) {
-          return IV::div(IV::negate(IV::add(IV::add(IV::mul(x.hess[r][j], v),
-                                                    IV::mul(x.grad[r], g[j])),
-                                            IV::mul(x.grad[j], g[r]))),
-                         a);
+          return IV::div(
+              IV::negate(IV::add(IV::add(IV::mul(x.hess[r][j], v), IV::mul(x.grad[r], g[j])),
+                                 IV::mul(x.grad[j], g[r]))),
+              a);
         });
     return handOffIntervalHessian(s, result);
   }
   auto g = mappedEntries(x.sparseGrad, [&](const IV& e) { return IV::mul(e, d); });
-  auto h =
-      mappedEntries(x.sparseHess, [&](const IV& e) { return IV::div(IV::mul(IV::negate(e), v), a); });
+  auto h = mappedEntries(x.sparseHess,
+                         [&](const IV& e) { return IV::div(IV::mul(IV::negate(e), v), a); });
   const auto term = [&](const IV& gi, const IV& gj) {
     return IV::div(IV::mul(IV::negate(gi), gj), a);
   };
@@ -189,8 +189,7 @@ IV halfReciprocal(const IV& w) {
 }
 
 // f(X) whose derivatives are d times X's: ABS (no second-order term).
-bool intervalHessianScaled(const IntervalHessianValue& x, const IV& v, const IV& d,
-                           Value& result) {
+bool intervalHessianScaled(const IntervalHessianValue& x, const IV& v, const IV& d, Value& result) {
   const auto scaled = [&](const IV& e) { return IV::mul(d, e); };
   return intervalHessianChain(
       x, v, scaled, [&](const IV&, const IV&, const IV&, const IV& hx) { return IV::mul(d, hx); },
@@ -228,15 +227,15 @@ bool intervalHessianArc(IntervalHessianValue& x, bool isAcos, Value& result) {
         return IV::add(grad(hx), IV::div(IV::mul(IV::mul(gr, a), gxj), q));
       },
       grad, HessianPairs::result,
-      [&](const IV& gi, const IV& gj) { return IV::div(IV::mul(IV::mul(gi, a), gj), q); },
-      result);
+      [&](const IV& gi, const IV& gj) { return IV::div(IV::mul(IV::mul(gi, a), gj), q); }, result);
 }
 
 bool intervalHessianOfFunction(ElementaryFunction f, IntervalHessianValue& x, Value& result) {
   switch (f) {
     case ElementaryFunction::abs: {
       const IV& a = x.value;
-      const IV d = IV::isBelowScalar(a, 0) ? IV(-1, -1) : (IV::loAbove(a, 0) ? IV(1, 1) : IV(-1, 1));
+      const IV d =
+          IV::isBelowScalar(a, 0) ? IV(-1, -1) : (IV::loAbove(a, 0) ? IV(1, 1) : IV(-1, 1));
       return intervalHessianScaled(x, IV::abs(a), d, result);
     }
     case ElementaryFunction::sign: {
@@ -527,9 +526,8 @@ bool intervalHessianPower(const Value& x, const Value& y, Value& result) {
       for (std::int32_t j = 1; j <= by.varCount; ++j) {
         const IV gxj = bx.grad[j];
         const IV cross = IV::div(IV::add(IV::mul(by.grad[j], gxr), IV::mul(gxj, gyr)), a);
-        const IV curve =
-            IV::mul(IV::div(IV::div(IV::sub(IV::mul(bx.hess[r][j], a), IV::mul(gxj, gxr)), a), a),
-                    b);
+        const IV curve = IV::mul(
+            IV::div(IV::div(IV::sub(IV::mul(bx.hess[r][j], a), IV::mul(gxj, gxr)), a), a), b);
         h[j] = IV::add(IV::mul(g[j], slope),
                        IV::mul(v, IV::add(IV::add(cross, IV::mul(lnA, by.hess[r][j])), curve)));
       }

@@ -21,10 +21,8 @@ class IntervalHessianValue;
 IntervalHessianValue& intervalHessianOf(const Value& v);
 
 bool intervalHessianArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);
-bool constantIntervalHessianArithmetic(KernelOperation op, double c, const Value& y,
-                                       Value& result);
-bool intervalHessianConstantArithmetic(KernelOperation op, const Value& x, double c,
-                                       Value& result);
+bool constantIntervalHessianArithmetic(KernelOperation op, double c, const Value& y, Value& result);
+bool intervalHessianConstantArithmetic(KernelOperation op, const Value& x, double c, Value& result);
 bool intervalHessianNegate(const Value& x, Value& result);
 // ABS to TANH and SQUARE; LOG10, LOG2 and the logistic function have no
 // kind-14 kernel (error 33). ACOS, ASIN, LN and SQRT narrow the argument's

@@ -131,12 +131,11 @@ void CVarVec::evaluateStatistic(Value& result, std::int32_t code, double x, doub
     const auto statistic = [&](const double* values) {
       return statisticOverTrials(code, count, values, x, y, z);
     };
-    const bool made =
-        trialKind == kind::gradient
-            ? derivativeStatistic<GradientValue>(trialKind, items.get(), count, work.get(), out,
-                                                 statistic)
-            : derivativeStatistic<HessianValue>(trialKind, items.get(), count, work.get(), out,
-                                                statistic);
+    const bool made = trialKind == kind::gradient
+                          ? derivativeStatistic<GradientValue>(trialKind, items.get(), count,
+                                                               work.get(), out, statistic)
+                          : derivativeStatistic<HessianValue>(trialKind, items.get(), count,
+                                                              work.get(), out, statistic);
     if (!made) out.makeError(errorvalue::num);
   } else if (!sameKind || trialKind != kind::number) {
     out.makeError(errorvalue::num);

@@ -183,11 +183,10 @@ class SeedPayloadTest : public SeedVariableTest {
 
 TEST_F(SeedPayloadTest, EachModeSeedsItsPayloadAsTheIndependentVariable) {
   ASSERT_EQ(context.model->variableCount(), 3);
-  const ValueKind modes[] = {kind::adjointNode,       kind::intervalAdjointNode,
-                             kind::interval,          kind::intervalGraphNode,
-                             kind::affineForm,        kind::linearityNode,
-                             kind::degreeMap,         kind::graphNode,
-                             kind::hessian,           kind::intervalHessian};
+  const ValueKind modes[] = {
+      kind::adjointNode, kind::intervalAdjointNode, kind::interval,  kind::intervalGraphNode,
+      kind::affineForm,  kind::linearityNode,       kind::degreeMap, kind::graphNode,
+      kind::hessian,     kind::intervalHessian};
   for (ValueKind mode : modes) {
     Value& seeded = seed(mode);
     EXPECT_EQ(seeded.kind, mode) << mode;

@@ -109,7 +109,8 @@ TEST(VariablePositionMapTest, HessiansMoveEachSecondPartialToItsMappedRowAndColu
     auto& source = static_cast<HessianValue&>(*v.payload);
     source.seedVariable(1, 3);
     if (sparse) {
-      source.sparseHess[sparseHessianKey(1, 2, 2)] = source.sparseHess[sparseHessianKey(2, 1, 2)] = 5;
+      source.sparseHess[sparseHessianKey(1, 2, 2)] = source.sparseHess[sparseHessianKey(2, 1, 2)] =
+          5;
     } else {
       source.hess[1][2] = source.hess[2][1] = 5;
     }
