@@ -54,6 +54,15 @@ Entry zeroEntry() {
     return Entry::fromScalar(0);
 }
 
+// The entry of the number c ([c, c] for the interval kinds).
+template <class Entry>
+Entry pointEntry(double c) {
+  if constexpr (std::is_same_v<Entry, double>)
+    return c;
+  else
+    return Entry::fromScalar(c);
+}
+
 template <class Entry>
 bool isZeroEntry(const Entry& e) {
   if constexpr (std::is_same_v<Entry, double>)

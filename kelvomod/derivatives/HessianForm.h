@@ -8,6 +8,7 @@
 #include "kelvomod/derivatives/DerivativeStorage.h"
 #include "kelvomod/runtime/PayloadCopy.h"
 #include "kelvomod/runtime/ValuePayload.h"
+#include "platform/os/ParallelFor.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +53,38 @@ class HessianForm : public ValuePayload {
     } else {
       sparseHess = source.sparseHess;
     }
+  }
+
+  // Decision variable k with value x: the partial by k is 1 and every
+  // other first and second partial 0 (dense: no entry is 1 when k lies
+  // outside 1..varCount; sparse: the single entry k).
+  void seedVariable(std::int32_t k, const Entry& x) {
+    value = x;
+    if (!grad) {
+      sparseGrad.clear();
+      sparseHess.clear();
+      sparseGrad.emplace(k, pointEntry<Entry>(1));
+      return;
+    }
+    for (std::int32_t i = 1; i <= varCount; ++i) {
+      grad[i] = zeroEntry<Entry>();
+      std::fill(hess[i] + 1, hess[i] + varCount + 1, zeroEntry<Entry>());
+    }
+    if (k >= 1 && k <= varCount) grad[k] = pointEntry<Entry>(1);
+  }
+  // The constant c: every derivative 0, dense rows cleared in parallel.
+  // The payload keeps the size it has.
+  void setConstant(const Entry& c) {
+    value = c;
+    if (!grad) {
+      sparseGrad.clear();
+      sparseHess.clear();
+      return;
+    }
+    parallelFor(1, varCount + 1, [this](std::int32_t r) {
+      grad[r] = zeroEntry<Entry>();
+      std::fill(hess[r] + 1, hess[r] + varCount + 1, zeroEntry<Entry>());
+    });
   }
 
   bool isDense() const { return grad != nullptr; }

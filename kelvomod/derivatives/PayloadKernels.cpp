@@ -1,5 +1,6 @@
 // The entry points of PayloadKernels.h and ElementaryKernels.h. Gradients
-// (kind 7), interval gradients (kind 11) and intervals (kind 15) go to
+// (kind 7), Hessians (kind 10), interval gradients (kind 11), interval
+// Hessians (kind 14) and intervals (kind 15) go to
 // their kernels, and the samples of a trial vector are read as they are;
 // the kernels of the other payload kinds are not built yet: every entry
 // point (and the dependency-set helpers of Value) records error 64
@@ -13,8 +14,10 @@
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
+#include "kelvomod/derivatives/HessianKernels.h"
 #include "kelvomod/derivatives/IntervalGradientKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/IntervalHessianKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
@@ -32,6 +35,12 @@ bool notBuilt(const Value& operand) {
 bool holdsInterval(const Value& v) { return v.kind == kind::interval && v.payload; }
 
 bool holdsGradientPayload(const Value& v) { return v.kind == kind::gradient && v.payload; }
+
+bool holdsHessianPayload(const Value& v) { return v.kind == kind::hessian && v.payload; }
+
+bool holdsIntervalHessianPayload(const Value& v) {
+  return v.kind == kind::intervalHessian && v.payload;
+}
 
 bool holdsIntervalGradientPayload(const Value& v) {
   return v.kind == kind::intervalGradient && v.payload;
@@ -110,6 +119,14 @@ bool setPayloadConstant(Value& v, double x) {
     intervalGradientOf(v).setConstant(x);
     return true;
   }
+  if (holdsHessianPayload(v)) {
+    hessianOf(v).setConstant(x);
+    return true;
+  }
+  if (holdsIntervalHessianPayload(v)) {
+    intervalHessianOf(v).setConstant(Interval::fromScalar(x));
+    return true;
+  }
   if (!holdsInterval(v)) return notBuilt(v);
   intervalOf(v).assign(Interval::fromScalar(x));
   return true;
@@ -121,6 +138,9 @@ bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value
     return gradientArithmetic(op, x, y, result);
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
     return intervalGradientArithmetic(op, x, y, result);
+  if (holdsHessianPayload(x) && holdsHessianPayload(y)) return hessianArithmetic(op, x, y, result);
+  if (holdsIntervalHessianPayload(x) && holdsIntervalHessianPayload(y))
+    return intervalHessianArithmetic(op, x, y, result);
   return notBuilt(x);
 }
 
@@ -129,6 +149,8 @@ bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
   if (holdsInterval(y)) return constantIntervalArithmetic(op, c, y, result);
   if (holdsGradientPayload(y)) return constantGradientArithmetic(op, c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientArithmetic(op, c, y, result);
+  if (holdsHessianPayload(y)) return constantHessianArithmetic(op, c, y, result);
+  if (holdsIntervalHessianPayload(y)) return constantIntervalHessianArithmetic(op, c, y, result);
   return notBuilt(y);
 }
 
@@ -137,6 +159,8 @@ bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
   if (holdsInterval(x)) return intervalConstantArithmetic(op, x, c, result);
   if (holdsGradientPayload(x)) return gradientConstantArithmetic(op, x, c, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientConstantArithmetic(op, x, c, result);
+  if (holdsHessianPayload(x)) return hessianConstantArithmetic(op, x, c, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianConstantArithmetic(op, x, c, result);
   return notBuilt(x);
 }
 
@@ -144,6 +168,8 @@ bool payloadNegate(const Value& x, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::negate(intervalOf(x)), result);
   if (holdsGradientPayload(x)) return gradientNegate(x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientNegate(x, result);
+  if (holdsHessianPayload(x)) return hessianNegate(x, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianNegate(x, result);
   return notBuilt(x);
 }
 
@@ -169,6 +195,8 @@ bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsInterval(x)) return intervalFunction(f, x, result);
   if (holdsGradientPayload(x)) return gradientFunction(f, x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientFunction(f, x, result);
+  if (holdsHessianPayload(x)) return hessianFunction(f, x, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianFunction(f, x, result);
   return notBuilt(x);
 }
 
@@ -180,6 +208,9 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
   if (pairsWithNumber(kind::gradient, x, y)) return gradientExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::intervalGradient, x, y))
     return intervalGradientExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::hessian, x, y)) return hessianExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::intervalHessian, x, y))
+    return intervalHessianExtreme(larger, x, y, result);
   return notBuilt(holdsInterval(x) ? y : x);
 }
 
@@ -189,6 +220,9 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
   if (holdsGradientPayload(x) && holdsGradientPayload(y)) return gradientPower(x, y, result);
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
     return intervalGradientPower(x, y, result);
+  if (holdsHessianPayload(x) && holdsHessianPayload(y)) return hessianPower(x, y, result);
+  if (holdsIntervalHessianPayload(x) && holdsIntervalHessianPayload(y))
+    return intervalHessianPower(x, y, result);
   return notBuilt(x);
 }
 
@@ -196,6 +230,8 @@ bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsInterval(y)) return storeInterval(Interval::scalarPow(c, intervalOf(y)), result);
   if (holdsGradientPayload(y)) return constantGradientPower(c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientPower(c, y, result);
+  if (holdsHessianPayload(y)) return constantHessianPower(c, y, result);
+  if (holdsIntervalHessianPayload(y)) return constantIntervalHessianPower(c, y, result);
   return notBuilt(y);
 }
 
@@ -203,6 +239,8 @@ bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::powScalar(intervalOf(x), p), result);
   if (holdsGradientPayload(x)) return gradientPowerConstant(x, p, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerConstant(x, p, result);
+  if (holdsHessianPayload(x)) return hessianPowerConstant(x, p, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianPowerConstant(x, p, result);
   return notBuilt(x);
 }
 
@@ -210,6 +248,8 @@ bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::powInt(intervalOf(x), n), result);
   if (holdsGradientPayload(x)) return gradientPowerConstant(x, n, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerInteger(x, n, result);
+  if (holdsHessianPayload(x)) return hessianPowerConstant(x, n, result);
+  if (holdsIntervalHessianPayload(x)) return intervalHessianPowerInteger(x, n, result);
   return notBuilt(x);
 }
 

@@ -1,12 +1,13 @@
 // The Values that bound model variables stand for in the calling thread's
 // evaluation mode: the plain forms (trial rows, parameter values, the
 // stored number), the trial and sample vectors, and the seeded payloads of
-// the derivative, interval and analysis modes. The Hessian and
-// dependency-set payloads are not built yet: a variable inside their
+// the derivative, interval and analysis modes. The dependency-set
+// payloads are not built yet: a variable inside their
 // derivatives records error 64 at the current symbol and leaves the
 // #VALUE! error value in the target.
 #include "kelvomod/derivatives/AffineFormValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
@@ -129,9 +130,9 @@ void setInterval(Value& target, const Interval& x) {
 
 // A decision variable in a derivative, interval or analysis mode: the
 // independent variable of the mode's payload, or the plain number (the
-// interval) when the variable lies outside the derivatives. The Hessian and
-// dependency-set payloads (modes 10, 14 and 21) are not built: a variable
-// inside their derivatives records error 64. A mode
+// interval) when the variable lies outside the derivatives. The
+// dependency-set payloads (mode 21) are not built: a variable inside their
+// derivatives records error 64. A mode
 // without a seeding rule is error 33 and leaves the target as it was.
 void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d, double v,
                 const Interval& range) {
@@ -157,12 +158,17 @@ void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d,
       return;
     }
     case kind::hessian:
+      if (p == 0) return target.setNumber(v);
+      if (auto* h = seededPayload<HessianValue>(target, m, where.n)) h->seedVariable(p, v);
+      return;
     case kind::dependencySet:
       if (p != 0) return refuseBoundVariable(target);
       return target.setNumber(v);
     case kind::intervalHessian:
-      if (p != 0) return refuseBoundVariable(target);
-      return setInterval(target, range);
+      if (p == 0) return setInterval(target, range);
+      if (auto* h = seededPayload<IntervalHessianValue>(target, m, where.n))
+        h->seedVariable(p, range);
+      return;
     case kind::adjointNode:
       if (p == 0) return target.setNumber(v);
       if (auto* node = seededPayload<AdjointNodeValue>(target, m)) node->seedVariable(p, v, &at);

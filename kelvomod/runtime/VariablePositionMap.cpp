@@ -2,6 +2,7 @@
 // another (dimension reductions and simulation statistics take results over
 // a narrower selection than the model's).
 #include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/IndexSelection.h"
@@ -31,6 +32,38 @@ bool mapGradient(Context& c, IndexSelection& from, const GradientValue& source, 
       target.grad[at] = g;
     else if (g != 0)
       target.sparseGrad[at] = g;
+  }
+  return true;
+}
+
+// The same for a Hessian: each partial and each second partial moved to
+// its positions in `to`.
+bool mapHessian(Context& c, IndexSelection& from, const HessianValue& source, IndexSelection& to,
+                HessianValue& target) {
+  const std::int32_t m = from.count();
+  if (source.varCount != m) {
+    c.setError(kErrorVariableIndices);
+    return false;
+  }
+  std::vector<std::int32_t> map;
+  if (!c.buildPositionMap(from, to, map)) return false;
+  target.setConstant(source.value);
+  const std::int32_t n = target.varCount;
+  for (std::int32_t i = 1; i <= m; ++i) {
+    const std::int32_t at = map[static_cast<std::size_t>(i)];
+    const double g = source.partial(i);
+    if (target.isDense())
+      target.grad[at] = g;
+    else if (g != 0)
+      target.sparseGrad[at] = g;
+    for (std::int32_t j = 1; j <= m; ++j) {
+      const std::int32_t column = map[static_cast<std::size_t>(j)];
+      const double h = source.second(i, j);
+      if (target.isDense())
+        target.hess[at][column] = h;
+      else if (h != 0)
+        target.sparseHess[sparseHessianKey(at, column, n)] = h;
+    }
   }
   return true;
 }
@@ -72,10 +105,10 @@ bool Context::mapAnalysisValue(IndexSelection& from, const Value& v, IndexSelect
     w.assign(v);
     return true;
   }
-  if (v.kind == kind::hessian) {
-    // The Hessian kernels are not built yet.
-    setError(kErrorNotYetSupported);
-    return false;
+  if (v.kind == kind::hessian && v.payload) {
+    const auto& source = static_cast<const HessianValue&>(*v.payload);
+    if (!w.setKindSized(kind::hessian, to.count()) || !w.payload) return false;
+    return mapHessian(*this, from, source, to, static_cast<HessianValue&>(*w.payload));
   }
   if (v.kind == kind::gradient && v.payload) {
     const auto& source = static_cast<const GradientValue&>(*v.payload);
@@ -111,10 +144,13 @@ bool Context::mapAnalysisValue(IndexSelection& from, const Value& v, IndexSelect
 }
 
 bool Context::remapDerivatives(IndexSelection& from, Value& v, IndexSelection& to) {
-  if (v.kind == kind::hessian) {
-    // The Hessian kernels are not built yet.
-    setError(kErrorNotYetSupported);
-    return false;
+  if (v.kind == kind::hessian && v.payload) {
+    HessianValue saved;
+    saved.assign(static_cast<const HessianValue&>(*v.payload));
+    if (threadErrorCount() > 0) return false;
+    v.release();
+    if (!v.setKindSized(kind::hessian, to.count()) || !v.payload) return false;
+    return mapHessian(*this, from, saved, to, static_cast<HessianValue&>(*v.payload));
   }
   if (v.kind != kind::gradient || !v.payload) {
     setError(kErrorKindMismatch);

@@ -1,9 +1,11 @@
 #pragma once
-// A context with the scratch Value and the gradient and interval-gradient
-// scratch payloads that the evaluator would make, and a maker of operand
+// A context with the scratch Value and the gradient, Hessian,
+// interval-gradient and interval-Hessian scratch payloads that the
+// evaluator would make, and a maker of operand
 // Values bound to it.
 
 #include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
@@ -20,11 +22,15 @@ class RuntimeValues {
     context.scratchValue = &scratch;
     context.scratchGradient = &gradientScratch;
     context.scratchIntervalGradient = &intervalGradientScratch;
+    context.scratchHessian = &hessianScratch;
+    context.scratchIntervalHessian = &intervalHessianScratch;
   }
   ~RuntimeValues() {
     context.scratchValue = nullptr;
     context.scratchGradient = nullptr;
     context.scratchIntervalGradient = nullptr;
+    context.scratchHessian = nullptr;
+    context.scratchIntervalHessian = nullptr;
   }
   RuntimeValues(const RuntimeValues&) = delete;
   RuntimeValues& operator=(const RuntimeValues&) = delete;
@@ -61,6 +67,8 @@ class RuntimeValues {
   Value scratch{&context};
   GradientValue gradientScratch;
   IntervalGradientValue intervalGradientScratch;
+  HessianValue hessianScratch;
+  IntervalHessianValue intervalHessianScratch;
 
  private:
   std::deque<Value> values;

@@ -1,6 +1,7 @@
 // The statistics over the trial Values of a CVarVec (kind 29).
 
 #include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/numeric/statistics/TrialStatisticDispatch.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Context.h"
@@ -24,33 +25,78 @@ const std::uint8_t* completedTrialFlags(const Context* context, std::int32_t n) 
   return record->trialCompleted.data() + 1;
 }
 
-// The statistic over gradient trials (all of the same variable count): a
-// gradient whose value and each partial are the statistic of the trials'
-// ones; false at the first non-finite one or a trial of another count.
-template <class Statistic>
-bool gradientStatistic(const Value* items, std::int32_t count, double* work, Value& out,
-                       Statistic statistic) {
-  const std::int32_t n = static_cast<const GradientValue&>(*items[1].payload).varCount;
+// Component c of a derivative trial of n variables: 0 the value, 1..n the
+// partials, then (Hessians) the second partials row by row.
+double trialComponent(const GradientValue& g, std::int64_t c) {
+  return c == 0 ? g.value : g.partial(static_cast<std::int32_t>(c));
+}
+
+double trialComponent(const HessianValue& h, std::int64_t c) {
+  if (c <= h.varCount) return c == 0 ? h.value : h.partial(static_cast<std::int32_t>(c));
+  const std::int64_t k = c - h.varCount - 1;
+  return h.second(static_cast<std::int32_t>(k / h.varCount + 1),
+                  static_cast<std::int32_t>(k % h.varCount + 1));
+}
+
+std::int64_t trialComponentCount(const GradientValue& g) { return g.varCount; }
+
+std::int64_t trialComponentCount(const HessianValue& h) {
+  return h.varCount + static_cast<std::int64_t>(h.varCount) * h.varCount;
+}
+
+// Stores s as component c (a sparse result keeps only what is not 0).
+void storeTrialComponent(GradientValue& g, std::int64_t c, double s) {
+  const auto i = static_cast<std::int32_t>(c);
+  if (c == 0)
+    g.value = s;
+  else if (g.isDense())
+    g.grad[i] = s;
+  else if (s != 0)
+    g.sparseGrad[i] = s;
+}
+
+void storeTrialComponent(HessianValue& h, std::int64_t c, double s) {
+  const std::int32_t n = h.varCount;
+  if (c == 0) {
+    h.value = s;
+  } else if (c <= n) {
+    const auto i = static_cast<std::int32_t>(c);
+    if (h.isDense())
+      h.grad[i] = s;
+    else if (s != 0)
+      h.sparseGrad[i] = s;
+  } else {
+    const std::int64_t k = c - n - 1;
+    const auto i = static_cast<std::int32_t>(k / n + 1);
+    const auto j = static_cast<std::int32_t>(k % n + 1);
+    if (h.isDense())
+      h.hess[i][j] = s;
+    else if (s != 0)
+      h.sparseHess[sparseHessianKey(i, j, n)] = s;
+  }
+}
+
+// The statistic over derivative trials of kind k (gradients or Hessians,
+// all of the same variable count): a payload whose value and each
+// derivative are the statistic of the trials' ones; false at the first
+// non-finite one or a trial of another count.
+template <class Payload, class Statistic>
+bool derivativeStatistic(ValueKind k, const Value* items, std::int32_t count, double* work,
+                         Value& out, Statistic statistic) {
+  const std::int32_t n = static_cast<const Payload&>(*items[1].payload).varCount;
   for (std::int32_t t = 1; t <= count; ++t)
-    if (!items[t].payload || static_cast<const GradientValue&>(*items[t].payload).varCount != n)
+    if (!items[t].payload || static_cast<const Payload&>(*items[t].payload).varCount != n)
       return false;
-  if (!out.setKindSized(kind::gradient, n) || !out.payload) return false;
-  auto& result = static_cast<GradientValue&>(*out.payload);
+  if (!out.setKindSized(k, n) || !out.payload) return false;
+  auto& result = static_cast<Payload&>(*out.payload);
   result.setConstant(0);
-  // Component 0 is the value, 1..n the partials.
-  for (std::int32_t j = 0; j <= n; ++j) {
-    for (std::int32_t t = 1; t <= count; ++t) {
-      const auto& trial = static_cast<const GradientValue&>(*items[t].payload);
-      work[t] = j == 0 ? trial.value : trial.partial(j);
-    }
+  const std::int64_t components = trialComponentCount(result);
+  for (std::int64_t c = 0; c <= components; ++c) {
+    for (std::int32_t t = 1; t <= count; ++t)
+      work[t] = trialComponent(static_cast<const Payload&>(*items[t].payload), c);
     const double s = statistic(work);
     if (!std::isfinite(s)) return false;
-    if (j == 0)
-      result.value = s;
-    else if (result.isDense())
-      result.grad[j] = s;
-    else if (s != 0)
-      result.sparseGrad[j] = s;
+    storeTrialComponent(result, c, s);
   }
   return true;
 }
@@ -81,15 +127,17 @@ void CVarVec::evaluateStatistic(Value& result, std::int32_t code, double x, doub
   if (!work) {
     if (context) context->setError(kErrorNotEnoughMemory);
     out.makeError(errorvalue::num);
-  } else if (sameKind && trialKind == kind::gradient) {
+  } else if (sameKind && (trialKind == kind::gradient || trialKind == kind::hessian)) {
     const auto statistic = [&](const double* values) {
       return statisticOverTrials(code, count, values, x, y, z);
     };
-    if (!gradientStatistic(items.get(), count, work.get(), out, statistic))
-      out.makeError(errorvalue::num);
+    const bool made = trialKind == kind::gradient
+                          ? derivativeStatistic<GradientValue>(trialKind, items.get(), count,
+                                                               work.get(), out, statistic)
+                          : derivativeStatistic<HessianValue>(trialKind, items.get(), count,
+                                                              work.get(), out, statistic);
+    if (!made) out.makeError(errorvalue::num);
   } else if (!sameKind || trialKind != kind::number) {
-    // Hessian trials wait for the Hessian kernels.
-    if (sameKind && trialKind == kind::hessian && context) context->setError(kErrorNotYetSupported);
     out.makeError(errorvalue::num);
   } else {
     for (std::int32_t i = 1; i <= count; ++i) work[i] = items[i].number;

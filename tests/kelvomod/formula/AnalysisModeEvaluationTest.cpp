@@ -1,6 +1,7 @@
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 
 #include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "platform/os/RoundingDirection.h"
 
@@ -57,11 +58,15 @@ TEST(AnalysisModeEvaluation, RangesNarrowAndNonSmoothFunctionsAnswer) {
   EXPECT_EQ(resultInterval(sign).hi, 4);
 }
 
-TEST(AnalysisModeEvaluation, ModesWithoutTheirKernelsRecordError64) {
-  AnalysisModeSettings hessian = intervalSettings({{L"x", 1, 1}});
+TEST(AnalysisModeEvaluation, TheHessianModeCarriesTheSecondDerivatives) {
+  AnalysisModeSettings hessian = intervalSettings({{L"x", 3, 3}});
   hessian.mode = kind::hessian;
-  const AnalysisModeEvaluation e(L"=x*2", hessian);
-  EXPECT_EQ(e.evaluation().error(), kErrorNotYetSupported);
+  const AnalysisModeEvaluation e(L"=x*x*2", hessian);
+  ASSERT_EQ(e.evaluation().error(), kNoError);
+  const auto& h = static_cast<const HessianValue&>(*e.evaluation().value().payload);
+  EXPECT_EQ(h.value, 18);
+  EXPECT_EQ(h.partial(1), 12);
+  EXPECT_EQ(h.second(1, 1), 4);
   EXPECT_FALSE(isEntryAnalysisMode(kind::trialVector));
 }
 

@@ -2,6 +2,7 @@
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
@@ -143,7 +144,7 @@ TEST_F(SeedVariableTest, VariablesOutsideTheThreadsSliceTakeThePlainNumber) {
 }
 
 TEST_F(SeedVariableTest, PayloadFormsNotBuiltYetAreRefusedAndUnknownModesAreInvalid) {
-  for (ValueKind mode : {kind::hessian, kind::intervalHessian, kind::dependencySet}) {
+  for (ValueKind mode : {kind::dependencySet}) {
     Context local;
     Value seeded(&local);
     local.evalMode = mode;
@@ -182,10 +183,10 @@ class SeedPayloadTest : public SeedVariableTest {
 
 TEST_F(SeedPayloadTest, EachModeSeedsItsPayloadAsTheIndependentVariable) {
   ASSERT_EQ(context.model->variableCount(), 3);
-  const ValueKind modes[] = {kind::adjointNode,       kind::intervalAdjointNode,
-                             kind::interval,          kind::intervalGraphNode,
-                             kind::affineForm,        kind::linearityNode,
-                             kind::degreeMap,         kind::graphNode};
+  const ValueKind modes[] = {
+      kind::adjointNode, kind::intervalAdjointNode, kind::interval,  kind::intervalGraphNode,
+      kind::affineForm,  kind::linearityNode,       kind::degreeMap, kind::graphNode,
+      kind::hessian,     kind::intervalHessian};
   for (ValueKind mode : modes) {
     Value& seeded = seed(mode);
     EXPECT_EQ(seeded.kind, mode) << mode;
@@ -198,6 +199,15 @@ TEST_F(SeedPayloadTest, EachModeSeedsItsPayloadAsTheIndependentVariable) {
   EXPECT_EQ(form.centre, 2.5);
   EXPECT_EQ(form.coefficients[2], 1);
   EXPECT_EQ(form.coefficients[1], 0);
+  const auto& hessian = static_cast<const HessianValue&>(*seed(kind::hessian).payload);
+  EXPECT_EQ(hessian.varCount, 3);
+  EXPECT_EQ(hessian.value, 2.5);
+  EXPECT_EQ(hessian.partial(2), 1);
+  EXPECT_EQ(hessian.partial(1), 0);
+  const auto& enclosure =
+      static_cast<const IntervalHessianValue&>(*seed(kind::intervalHessian).payload);
+  EXPECT_TRUE(Interval::equalsPoint(enclosure.partial(2), 1));
+  EXPECT_TRUE(Interval::equalsPoint(enclosure.value, 2.5));
   const auto& range = static_cast<const Interval&>(*seed(kind::interval).payload);
   EXPECT_EQ(range.lo, 2.5);
   EXPECT_EQ(range.hi, 2.5);

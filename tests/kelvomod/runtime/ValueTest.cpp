@@ -269,7 +269,7 @@ TEST_F(ValueTest, BoundVariablesGiveTheirPlainValueOutsideTheAnalysisModes) {
 
 TEST_F(ValueTest, DecisionVariableInADerivativeModeRecordsAnError) {
   Context local;
-  local.evalMode = kind::hessian;
+  local.evalMode = kind::dependencySet;
   UncertainVar var;
   var.role = 1;
   var.elementIndex = 1;  // a position among the derivatives

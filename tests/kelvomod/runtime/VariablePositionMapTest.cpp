@@ -1,4 +1,5 @@
 #include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/IndexSelection.h"
@@ -94,6 +95,38 @@ TEST(VariablePositionMapTest, GradientsMoveToTheirMappedPositionsCopiedOrInPlace
     }
     EXPECT_FALSE(context.remapDerivatives(from, v, to));  // v is over four variables now
     EXPECT_EQ(context.errorCode, kErrorVariableIndices);
+  }
+}
+
+TEST(VariablePositionMapTest, HessiansMoveEachSecondPartialToItsMappedRowAndColumn) {
+  for (bool sparse : {false, true}) {
+    Context context;
+    context.sparseAnalysis = sparse;
+    IndexSelection from = selectionOf(6, {2, 5});
+    IndexSelection to = selectionOf(6, {1, 2, 3, 5});
+    Value v(&context), w(&context);
+    ASSERT_TRUE(v.setKindSized(kind::hessian, 2));
+    auto& source = static_cast<HessianValue&>(*v.payload);
+    source.seedVariable(1, 3);
+    if (sparse) {
+      source.sparseHess[sparseHessianKey(1, 2, 2)] = source.sparseHess[sparseHessianKey(2, 1, 2)] =
+          5;
+    } else {
+      source.hess[1][2] = source.hess[2][1] = 5;
+    }
+    ASSERT_TRUE(context.mapAnalysisValue(from, v, to, w));
+    ASSERT_TRUE(context.remapDerivatives(from, v, to));
+    for (const Value* mapped : {&w, &v}) {
+      ASSERT_EQ(mapped->kind, kind::hessian);
+      const auto& h = static_cast<const HessianValue&>(*mapped->payload);
+      ASSERT_EQ(h.varCount, 4);
+      EXPECT_EQ(h.value, 3);
+      EXPECT_EQ(h.partial(2), 1) << sparse;
+      EXPECT_EQ(h.partial(4), 0) << sparse;
+      for (std::int32_t i = 1; i <= 4; ++i)
+        for (std::int32_t j = 1; j <= 4; ++j)
+          EXPECT_EQ(h.second(i, j), (i == 2 && j == 4) || (i == 4 && j == 2) ? 5 : 0) << sparse;
+    }
   }
 }
 

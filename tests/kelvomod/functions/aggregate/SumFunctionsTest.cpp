@@ -132,7 +132,7 @@ TEST_F(SumSkipFlagsTest, BooleansAndTextsFromCellsAreIgnored) {
 TEST(SumFunctionsKinds, PayloadKindsReachTheOperators) {
   test::RuntimeValues v;
   std::vector<Value> args =
-      test::copiedArguments(v.context, {&v.ofKind(kind::hessian), &v.number(1)});
+      test::copiedArguments(v.context, {&v.ofKind(kind::affineForm), &v.number(1)});
   EXPECT_TRUE(test::reachedUnbuiltService(fnSUM(nullptr, 2, args.data(), &v.context, 0), v.context));
   std::vector<Value> dims = test::copiedArguments(v.context, {&v.ofKind(kind::dimArray), &v.number(1)});
   EXPECT_TRUE(test::holdsError(fnSUMPRODUCT(nullptr, 2, dims.data(), &v.context), errorvalue::value));

@@ -24,7 +24,8 @@ namespace {
 
 // The payload kinds whose kernels are built.
 bool hasBuiltKernels(ValueKind k) {
-  return k == kind::gradient || k == kind::intervalGradient || k == kind::interval;
+  return k == kind::gradient || k == kind::hessian || k == kind::intervalGradient ||
+         k == kind::intervalHessian || k == kind::interval;
 }
 
 void twice(const Value& x, Value& r) { r.setNumber(2 * x.number); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/numeric/statistics/DimensionedStatistic.h"
 #include "kelvomod/numeric/statistics/TrialStatisticDispatch.h"
@@ -141,6 +142,29 @@ TEST(TrialValueStatistics, GradientTrialsGiveTheStatisticOfEachComponent) {
   ASSERT_TRUE(t.vec.items[2].setKindSized(kind::gradient, 3));
   t.vec.evaluateStatistic(result, trialstat::mean, kNaN, kNaN, kNaN);
   EXPECT_TRUE(test::holdsError(&result, errorvalue::num));
+}
+
+TEST(TrialValueStatistics, HessianTrialsGiveTheStatisticOfEachSecondPartialToo) {
+  TrialVector t({0.0, 0.0});
+  for (std::int32_t i = 1; i <= 2; ++i) {
+    ASSERT_TRUE(t.vec.items[i].setKindSized(kind::hessian, 2));
+    auto& h = static_cast<HessianValue&>(*t.vec.items[i].payload);
+    h.setConstant(i);
+    h.grad[2] = 2 * i;
+    h.hess[1][2] = h.hess[2][1] = 4 * i;
+    h.hess[2][2] = -i;
+  }
+  Value& result = t.make();
+  t.vec.evaluateStatistic(result, trialstat::mean, kNaN, kNaN, kNaN);
+  ASSERT_EQ(result.kind, kind::hessian);
+  const auto& mean = static_cast<const HessianValue&>(*result.payload);
+  EXPECT_EQ(mean.value, 1.5);
+  EXPECT_EQ(mean.partial(1), 0);
+  EXPECT_EQ(mean.partial(2), 3);
+  EXPECT_EQ(mean.second(1, 1), 0);
+  EXPECT_EQ(mean.second(1, 2), 6);
+  EXPECT_EQ(mean.second(2, 1), 6);
+  EXPECT_EQ(mean.second(2, 2), -1.5);
 }
 
 // A record over two dimensions of 2 and 3 elements whose variances are
