@@ -159,10 +159,8 @@ HypergeometricRange hypergeometricRange(double n, double K, double N) {
 
 // ln of the binomial mass at the whole count k of n trials, 0 < p < 1.
 double binomialLogMass(double n, double p, double k) {
-  if (k == 0.0)
-    return n * log1pSafe(-p);
-  if (k == n)
-    return n * std::log(p);
+  if (k == 0.0) return n * log1pSafe(-p);
+  if (k == n) return n * std::log(p);
   return binomialSaddlePointLog(n, k, p);
 }
 
@@ -279,9 +277,8 @@ double hypergeometricPmf(double n, double K, double N, double k) {
   // formed from the logarithms, as the factors alone fall below the smallest
   // double for large populations while the mass itself does not.
   const double q = n / N;
-  return compensatedExp({binomialLogMass(K, q, k),
-                         binomialLogMass(N - K, q, n - k),
-                         -binomialLogMass(N, q, n)});
+  return compensatedExp(
+      {binomialLogMass(K, q, k), binomialLogMass(N - K, q, n - k), -binomialLogMass(N, q, n)});
 }
 
 namespace {

@@ -149,12 +149,11 @@ std::array<double, 9> binomialSaddlePointTerms(double n, double k, double p) {
           -kLnSqrtTwoPi};
 }
 
-} // namespace
+}  // namespace
 
 double binomialSaddlePoint(double n, double k, double p, double extraLog) {
   const auto t = binomialSaddlePointTerms(n, k, p);
-  return compensatedExp(
-      {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], extraLog});
+  return compensatedExp({t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], extraLog});
 }
 
 double binomialSaddlePointLog(double n, double k, double p) {
