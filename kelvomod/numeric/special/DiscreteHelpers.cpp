@@ -157,6 +157,13 @@ HypergeometricRange hypergeometricRange(double n, double K, double N) {
   return {std::fmax(0.0, n - N + K), std::fmin(n, K)};
 }
 
+// ln of the binomial mass at the whole count k of n trials, 0 < p < 1.
+double binomialLogMass(double n, double p, double k) {
+  if (k == 0.0) return n * log1pSafe(-p);
+  if (k == n) return n * std::log(p);
+  return binomialSaddlePointLog(n, k, p);
+}
+
 // Terms of the logarithmic series are summed while they matter; the bound only
 // guards shapes at or above 1.
 constexpr long kLogSeriesTermLimit = 100000000;
@@ -265,9 +272,13 @@ double hypergeometricPmf(double n, double K, double N, double k) {
   if (k < range.lo || k > range.hi) return 0.0;
   if (K == N) return k == n ? 1.0 : 0.0;
   if (n == N) return k == K ? 1.0 : 0.0;
-  double q = std::fmax(k, n - k) / N;
-  if (binomialPmf(N, q, n) == 0.0) q = n / N;
-  return binomialPmf(K, q, k) * binomialPmf(N - K, q, n - k) / binomialPmf(N, q, n);
+  // The mass is P_K(k) P_(N-K)(n-k) / P_N(n) for binomial masses of any one
+  // probability q. With q = n/N the divisor sits at its mode; the product is
+  // formed from the logarithms, as the factors alone fall below the smallest
+  // double for large populations while the mass itself does not.
+  const double q = n / N;
+  return compensatedExp(
+      {binomialLogMass(K, q, k), binomialLogMass(N - K, q, n - k), -binomialLogMass(N, q, n)});
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "kelvomod/numeric/special/GammaFunctions.h"
 
+#include <array>
 #include <cmath>
 
 #include "kelvomod/numeric/special/Elementary.h"
@@ -133,10 +134,36 @@ double reciprocalGammaMinusOne(double a) {
   return (t / a) * polyEval(kGam1R, 8, t) / polyEval(kGam1S, 2, t);
 }
 
+namespace {
+
+// The terms whose sum is the logarithm of the saddle-point binomial mass.
+std::array<double, 9> binomialSaddlePointTerms(double n, double k, double p) {
+  return {stirlingError(n),
+          -stirlingError(k),
+          -devianceTerm(k, n * p),
+          -stirlingError(n - k),
+          -devianceTerm(n - k, n * (1.0 - p)),
+          0.5 * std::log(n),
+          -0.5 * std::log(k),
+          -0.5 * std::log(n - k),
+          -kLnSqrtTwoPi};
+}
+
+}  // namespace
+
 double binomialSaddlePoint(double n, double k, double p, double extraLog) {
-  return compensatedExp({stirlingError(n), -stirlingError(k), -devianceTerm(k, n * p),
-                         -stirlingError(n - k), -devianceTerm(n - k, n * (1.0 - p)), 0.5 * std::log(n),
-                         -0.5 * std::log(k), -0.5 * std::log(n - k), -kLnSqrtTwoPi, extraLog});
+  const auto t = binomialSaddlePointTerms(n, k, p);
+  return compensatedExp({t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], extraLog});
+}
+
+double binomialSaddlePointLog(double n, double k, double p) {
+  double sum = 0.0;
+  double err = 0.0;
+  for (double t : binomialSaddlePointTerms(n, k, p)) {
+    err += twoSumError(sum, t);
+    sum += t;
+  }
+  return sum + err;
 }
 
 double logBeta(double a, double b) {

@@ -26,6 +26,8 @@ double reciprocalGammaMinusOne(double a);
 // The binomial mass at k of n trials with probability p, by the saddle-point
 // form (Stirling-error and deviance terms), times e^extraLog; 0 < k < n.
 double binomialSaddlePoint(double n, double k, double p, double extraLog);
+// ln binomialSaddlePoint(n, k, p, 0), for masses below the smallest double.
+double binomialSaddlePointLog(double n, double k, double p);
 
 double logBeta(double a, double b);
 double betaFunction(double a, double b);

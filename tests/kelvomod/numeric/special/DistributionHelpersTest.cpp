@@ -183,6 +183,51 @@ TEST(DistributionHelpersTest, QuantileSearchesEndAtTheirLimits) {
   hypergeometricInv(10, 30, 60, std::nan(""));
 }
 
+// Large populations, where the binomial factors of the mass fall below the
+// smallest double: masses and cumulatives exact to 40 digits (mpmath), and
+// quantiles from scipy.stats.hypergeom.ppf.
+TEST(DistributionHelpersTest, HypergeometricHoldsForLargePopulations) {
+  struct MassCase {
+    double n, K, N, k, pmf, cdf;
+  };
+  const MassCase massCases[] = {
+      {25386, 47723, 230143, 4700, 5.7760432200471045e-22, 3.9198442422715811e-21},
+      {25386, 47723, 230143, 5100, 0.00017162960944959008, 0.0035404203252082985},
+      {25386, 47723, 230143, 5264, 0.0065476411004022235, 0.50310796771443697},
+      {25386, 47723, 230143, 5370, 0.0014458767556741016, 0.95939965046611176},
+      {25386, 47723, 230143, 5376, 0.0012135031714674216, 0.96724799230520182},
+      {25386, 47723, 230143, 5388, 0.00083061342565298796, 0.9792157789721323},
+      {25386, 47723, 230143, 5394, 0.00067741256396198712, 0.98365157062324809},
+      {25386, 47723, 230143, 5500, 3.8512338181145973e-6, 0.99994395226950926},
+      {25386, 47723, 230143, 5800, 2.2548150803512114e-19, 1.0},
+      {100000, 500000, 1000000, 49000, 5.9338590208981753e-13, 1.3366478603220005e-11},
+      {100000, 500000, 1000000, 50000, 0.0026596084797685082, 0.50132980423988425},
+      {100000, 500000, 1000000, 50500, 1.0281496422270021e-5, 0.99957608698981532},
+  };
+  for (const auto& c : massCases) {
+    EXPECT_REL_NEAR(hypergeometricPmf(c.n, c.K, c.N, c.k), c.pmf, 1e-12) << c.N << " " << c.k;
+    EXPECT_REL_NEAR(hypergeometricCdf(c.n, c.K, c.N, c.k), c.cdf, 1e-12) << c.N << " " << c.k;
+  }
+  double previous = 0.0;
+  for (double k = 4600; k <= 6000; ++k) {
+    const double f = hypergeometricCdf(25386, 47723, 230143, k);
+    ASSERT_GE(f, previous) << k;
+    ASSERT_LE(f, 1.0) << k;
+    previous = f;
+  }
+  struct QuantileCase {
+    double n, K, N, u, k;
+  };
+  const QuantileCase quantileCases[] = {
+      {25386, 47723, 230143, 1e-9, 4901},     {25386, 47723, 230143, 0.05, 5164},
+      {25386, 47723, 230143, 0.5, 5264},      {25386, 47723, 230143, 0.95, 5364},
+      {25386, 47723, 230143, 0.999999, 5555}, {100000, 500000, 1000000, 0.001, 49536},
+      {100000, 500000, 1000000, 0.5, 50000},  {100000, 500000, 1000000, 0.99, 50349},
+  };
+  for (const auto& c : quantileCases)
+    EXPECT_EQ(hypergeometricInv(c.n, c.K, c.N, c.u), c.k) << c.N << " " << c.u;
+}
+
 // Each discrete quantile is the least count whose cumulative probability reaches u.
 TEST(DistributionHelpersTest, DiscreteQuantilesInvertTheirCumulatives) {
   for (double u : {0.01, 0.2, 0.5, 0.77, 0.999}) {
