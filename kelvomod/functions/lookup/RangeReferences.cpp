@@ -102,6 +102,8 @@ Value* rangeOperator(Value* /*result*/, Value* left, Value* right, Context* cont
   FunctionCall call(context);
   if (location) location->clear();
   diagnoseRangeOperator(call);
+  // The two-operand analysis step: the count flag set and no name.
+  if (openArgumentPair(*left, *right, true, nullptr)) return call.result();
   if (left->kind == kind::error) return call.copyOf(*left);
   if (right->kind == kind::error) return call.copyOf(*right);
   if (!left->location || !right->location) return call.error(errorvalue::ref);

@@ -1,14 +1,15 @@
-#include "kelvomod/functions/lookup/RangeOperator.h"
-#include "kelvomod/functions/lookup/ReferenceFunctions.h"
-
-#include "kelvomod/formula/CompilerFixture.h"
-#include "kelvomod/runtime/ValueArray.h"
-#include "support/CellRange.h"
-#include "support/FunctionResults.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "kelvomod/formula/CompilerFixture.h"
+#include "kelvomod/functions/lookup/RangeOperator.h"
+#include "kelvomod/functions/lookup/ReferenceFunctions.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/AnalysisValues.h"
+#include "support/CellRange.h"
+#include "support/FunctionResults.h"
 
 using namespace kelvo;
 using test::holds;
@@ -149,6 +150,20 @@ TEST_F(RangeReferencesTest, IndirectReadsBothStylesAndTheRangeOperatorJoinsRefer
   right.setError(errorvalue::div0);
   EXPECT_TRUE(holdsError(rangeOperator(&result, &left, &right, &fixture.context, &location),
                          errorvalue::div0));
+}
+
+// In the dimension analysis the operator answers the union of its
+// operands' dimension lists before it looks at their locations.
+TEST_F(RangeReferencesTest, TheRangeOperatorOpensWithTheTwoOperandAnalysis) {
+  const Dimension a{1, 0, 2}, b{2, 0, 3};
+  Value& left = reference({1, 1, 1, 1, 1});
+  Value right{&fixture.context};
+  ASSERT_TRUE(test::makeDimensionList(left, {&b}));
+  ASSERT_TRUE(test::makeDimensionList(right, {&a}));
+  fixture.context.evalMode = kind::dimensionList;
+  const Value* joined = rangeOperator(&result, &left, &right, &fixture.context, &location);
+  fixture.context.evalMode = kind::empty;
+  EXPECT_EQ(test::dimensionIdsOf(joined), (std::vector<std::int32_t>{2, 1}));
 }
 
 TEST_F(RangeReferencesTest, RowNamesTheFirstRowOfItsReference) {

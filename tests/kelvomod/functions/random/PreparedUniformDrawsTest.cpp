@@ -45,5 +45,24 @@ TEST(PreparedUniformDrawsTest, WithoutPreparedNumbersEveryDrawIsFresh) {
             UncertaintyContext::trials(pass).element(2));
 }
 
+// In the structure analysis of the registration pass the calls mark their
+// entries instead of drawing, and answer an empty degree map.
+TEST(PreparedUniformDrawsTest, TheStructureAnalysisMarksTheEntries) {
+  UncertaintyContext u(2);
+  u.registrationPass();
+  u.context.evalMode = kind::degreeMap;
+  EXPECT_EQ(fnRAND(nullptr, 1, &u.context)->kind, kind::degreeMap);
+  std::vector<Value>& args = u.arguments(2);
+  ASSERT_TRUE(args[0].setKindSized(kind::degreeMap, 1));
+  args[1].setNumber(4);
+  EXPECT_EQ(fnRANDBETWEEN(nullptr, 2, &args[0], &args[1])->kind, kind::degreeMap);
+  u.context.evalMode = kind::empty;
+  EXPECT_EQ(u.variable(1).distributionType, 51);
+  EXPECT_EQ(u.variable(1).definingFamily, 1);
+  EXPECT_EQ(u.variable(1).dependsOnDecisionVariables, 0);
+  EXPECT_EQ(u.variable(2).distributionType, 24);
+  EXPECT_EQ(u.variable(2).dependsOnDecisionVariables, 1);
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -166,9 +166,10 @@ TEST_F(RoundingFunctionsTest, PayloadKindsReachTheirPathsOrAreRefused) {
       EXPECT_TRUE(answered(f(&out, &values.ofKind(k), &one))) << k;
     // (The list forms copy their arguments; interval gradients take them
     // in the host checks, over a sized scratch.)
-    if (k == kind::interval)
+    if (k == kind::interval) {
       for (List f : {fnCEILING_MATH, fnCEILING_PRECISE, fnFLOOR_MATH, fnFLOOR_PRECISE})
         EXPECT_TRUE(answered(call(f, {&values.ofKind(k)}))) << k;
+    }
     EXPECT_TRUE(refused(fnMOD(&out, &values.ofKind(k), &one))) << k;
     EXPECT_TRUE(refused(call(fnTRUNC, {&values.ofKind(k)}))) << k;
   }
