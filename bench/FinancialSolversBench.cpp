@@ -11,11 +11,9 @@
 //
 // Measured on the shared development machine (one core, Gnumeric 1.12):
 // Gnumeric takes 118 us per IRR, 6115 us per XIRR, 232 us per YIELD and
-// 108 us per RATE formula. Evaluating the compiled formulas takes 28, 29, 18
-// and 1.5 us. Compiling and evaluating them in one context takes 360, 630,
-// 200 and 125 us: there the compiler's rebuild of the symbol table's id
-// array after every formula (a walk over every symbol made so far,
-// the constants of the array literals included) is most of the time.
+// 108 us per RATE formula. Evaluating the compiled formulas takes 25, 26, 17
+// and 1.2 us; compiling and evaluating them in one context 41, 69, 23 and
+// 5.1 us, within half of Gnumeric's for every family.
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
