@@ -1,13 +1,14 @@
 #include "kelvomod/derivatives/GradientKernels.h"
 
+#include <cmath>
+#include <optional>
+
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/RecordingNode.h"
+#include "kelvomod/derivatives/StoredPartials.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/Value.h"
-
-#include <cmath>
-#include <optional>
 
 namespace kelvo {
 namespace {
@@ -56,56 +57,6 @@ GradientValue* gradientResultArea(const GradientValue& x, const GradientValue* y
   return area;
 }
 
-// Calls visit(i, partial) for every partial derivative that x stores.
-template <class Visit>
-void forEachGradientPartial(const GradientValue& x, Visit visit) {
-  if (x.isDense()) {
-    for (std::int32_t i = 1; i <= x.varCount; ++i) visit(i, x.grad[i]);
-  } else {
-    for (const auto& [i, g] : x.sparseGrad) visit(i, g);
-  }
-}
-
-// r' = f(x') entry by entry, in r's storage.
-template <class Rule>
-void mapGradientPartials(const GradientValue& x, GradientValue& r, Rule f) {
-  if (r.isDense()) {
-    for (std::int32_t i = 1; i <= x.varCount; ++i) r.grad[i] = f(x.grad[i]);
-    return;
-  }
-  r.sparseGrad.clear();
-  forEachGradientPartial(x, [&](std::int32_t i, double g) { r.sparseGrad.emplace(i, f(g)); });
-}
-
-// Every partial of r 0 (the sparse map empty).
-void zeroGradientPartials(GradientValue& r) {
-  if (r.isDense())
-    std::fill(r.grad.get() + 1, r.grad.get() + r.varCount + 1, 0.0);
-  else
-    r.sparseGrad.clear();
-}
-
-// Two-operand partials: dense r' = both(x', y'); sparse, the entries of x
-// become fromX(x') and then each entry w of y becomes withY(entry, w) where
-// r has the entry, aloneY(w) where it has not.
-template <class Both, class FromX, class WithY, class AloneY>
-void combineGradientPartials(const GradientValue& x, const GradientValue& y, GradientValue& r,
-                             Both both, FromX fromX, WithY withY, AloneY aloneY) {
-  if (r.isDense()) {
-    for (std::int32_t i = 1; i <= x.varCount; ++i) r.grad[i] = both(x.grad[i], y.grad[i]);
-    return;
-  }
-  r.sparseGrad.clear();
-  forEachGradientPartial(x, [&](std::int32_t i, double g) { r.sparseGrad.emplace(i, fromX(g)); });
-  forEachGradientPartial(y, [&](std::int32_t i, double w) {
-    const auto found = r.sparseGrad.find(i);
-    if (found != r.sparseGrad.end())
-      found->second = withY(found->second, w);
-    else
-      r.sparseGrad.emplace(i, aloneY(w));
-  });
-}
-
 // The result area handed to the result Value; false when there was none.
 bool handOffGradient(const GradientValue* area, Value& result) {
   if (!area) return false;
@@ -127,7 +78,7 @@ bool gradientScalarMul(double c, const GradientValue& x, Value& result) {
       gradientResultArea(x, nullptr, {recording::product, recordedNumberOperand(), x.operand, c});
   if (!r) return false;
   r->value = c * x.value;
-  mapGradientPartials(x, *r, [c](double g) { return g * c; });
+  mapStoredPartials(x, *r, [c](double g) { return g * c; });
   return handOffGradient(r, result);
 }
 
@@ -136,7 +87,7 @@ bool gradientMulScalar(const GradientValue& x, double c, Value& result) {
       gradientResultArea(x, nullptr, {recording::product, x.operand, recordedNumberOperand(), c});
   if (!r) return false;
   r->value = c * x.value;
-  mapGradientPartials(x, *r, [c](double g) { return g * c; });
+  mapStoredPartials(x, *r, [c](double g) { return g * c; });
   return handOffGradient(r, result);
 }
 
@@ -146,7 +97,7 @@ bool gradientMul(const GradientValue& x, const GradientValue& y, Value& result) 
   const double a = x.value;
   const double b = y.value;
   r->value = a * b;
-  combineGradientPartials(
+  combineStoredPartials(
       x, y, *r, [a, b](double gx, double gy) { return gy * a + gx * b; },
       [b](double gx) { return gx * b; }, [a](double e, double w) { return e + w * a; },
       [a](double w) { return w * a; });
@@ -158,7 +109,7 @@ bool gradientScalarSub(double c, const GradientValue& x, Value& result) {
       x, nullptr, {recording::subtraction, recordedNumberOperand(), x.operand, {}});
   if (!r) return false;
   r->value = c - x.value;
-  mapGradientPartials(x, *r, [](double g) { return -g; });
+  mapStoredPartials(x, *r, [](double g) { return -g; });
   return handOffGradient(r, result);
 }
 
@@ -166,7 +117,7 @@ bool gradientSub(const GradientValue& x, const GradientValue& y, Value& result) 
   GradientValue* r = gradientResultArea(x, &y, {recording::subtraction, x.operand, y.operand, {}});
   if (!r) return false;
   r->value = x.value - y.value;
-  combineGradientPartials(
+  combineStoredPartials(
       x, y, *r, [](double gx, double gy) { return gx - gy; }, [](double gx) { return gx; },
       [](double e, double w) { return e - w; }, [](double w) { return -w; });
   return handOffGradient(r, result);
@@ -177,7 +128,7 @@ bool gradientSubScalar(const GradientValue& x, double c, Value& result) {
       x, nullptr, {recording::subtraction, x.operand, recordedNumberOperand(), {}});
   if (!r) return false;
   r->value = x.value - c;
-  mapGradientPartials(x, *r, [](double g) { return g; });
+  mapStoredPartials(x, *r, [](double g) { return g; });
   return handOffGradient(r, result);
 }
 
@@ -186,7 +137,7 @@ bool gradientNegateKernel(const GradientValue& x, Value& result) {
       x, nullptr, {recording::subtraction, recordedNumberOperand(), x.operand, 0.0});
   if (!r) return false;
   r->value = -x.value;
-  mapGradientPartials(x, *r, [](double g) { return -g; });
+  mapStoredPartials(x, *r, [](double g) { return -g; });
   return handOffGradient(r, result);
 }
 
@@ -199,7 +150,7 @@ bool gradientAddConstant(const GradientValue& x, double c, bool constantLeft, Va
   GradientValue* r = gradientResultArea(x, nullptr, step);
   if (!r) return false;
   r->value = x.value + c;
-  mapGradientPartials(x, *r, [](double g) { return g; });
+  mapStoredPartials(x, *r, [](double g) { return g; });
   return handOffGradient(r, result);
 }
 
@@ -207,7 +158,7 @@ bool gradientAdd(const GradientValue& x, const GradientValue& y, Value& result) 
   GradientValue* r = gradientResultArea(x, &y, {recording::addition, x.operand, y.operand, {}});
   if (!r) return false;
   r->value = x.value + y.value;
-  combineGradientPartials(
+  combineStoredPartials(
       x, y, *r, [](double gx, double gy) { return gx + gy; }, [](double gx) { return gx; },
       [](double e, double w) { return e + w; }, [](double w) { return w; });
   return handOffGradient(r, result);
@@ -221,7 +172,7 @@ bool gradientScalarDiv(double c, const GradientValue& x, Value& result) {
   const double q = c / x.value;
   const double v = x.value;
   r->value = q;
-  mapGradientPartials(x, *r, [q, v](double g) { return (-g * q) / v; });
+  mapStoredPartials(x, *r, [q, v](double g) { return (-g * q) / v; });
   return handOffGradient(r, result);
 }
 
@@ -232,7 +183,7 @@ bool gradientDiv(const GradientValue& x, const GradientValue& y, Value& result) 
   const double q = x.value / y.value;
   const double d = y.value;
   r->value = q;
-  combineGradientPartials(
+  combineStoredPartials(
       x, y, *r, [q, d](double gx, double gy) { return (gx - gy * q) / d; },
       [d](double gx) { return gx / d; }, [q, d](double e, double w) { return e - q * w / d; },
       [q, d](double w) { return (-w * q) / d; });
@@ -245,7 +196,7 @@ bool gradientDivScalar(const GradientValue& x, double c, Value& result) {
       gradientResultArea(x, nullptr, {recording::division, x.operand, recordedNumberOperand(), c});
   if (!r) return false;
   r->value = x.value / c;
-  mapGradientPartials(x, *r, [c](double g) { return g / c; });
+  mapStoredPartials(x, *r, [c](double g) { return g / c; });
   return handOffGradient(r, result);
 }
 
@@ -274,7 +225,7 @@ bool gradientChainRule(const GradientValue& x, ElementaryFunction f, Value& resu
   if (!r) return false;
   const auto apply = [&](double q, auto rule) {
     r->value = q;
-    mapGradientPartials(x, *r, rule);
+    mapStoredPartials(x, *r, rule);
     return handOffGradient(r, result);
   };
   switch (f) {
@@ -284,7 +235,7 @@ bool gradientChainRule(const GradientValue& x, ElementaryFunction f, Value& resu
     }
     case ElementaryFunction::sign:
       r->value = gradientSignOf(v);
-      zeroGradientPartials(*r);
+      zeroStoredPartials(*r, 0.0);
       return handOffGradient(r, result);
     case ElementaryFunction::acos: {
       const double root = std::sqrt(1 - v * v);
@@ -358,9 +309,9 @@ bool gradientExtremeWithNumber(bool larger, const GradientValue& x, double c, bo
       takesX = constantLeft ? v <= c : v < c;
   }
   if (takesX)
-    mapGradientPartials(x, *r, [](double g) { return g; });
+    mapStoredPartials(x, *r, [](double g) { return g; });
   else
-    zeroGradientPartials(*r);
+    zeroStoredPartials(*r, 0.0);
   return handOffGradient(r, result);
 }
 
@@ -375,14 +326,14 @@ bool gradientExtremeOfTwo(bool larger, const GradientValue& x, const GradientVal
   r->value = (larger ? a > b : a < b) ? a : b;
   if (approxEqual(a, b)) {
     // Each partial the one of larger magnitude.
-    combineGradientPartials(
+    combineStoredPartials(
         x, y, *r, [](double gx, double gy) { return std::fabs(gx) > std::fabs(gy) ? gx : gy; },
         [](double gx) { return gx; },
         [](double e, double w) { return std::fabs(e) > std::fabs(w) ? e : w; },
         [](double w) { return w; });
   } else {
     const bool takesX = larger ? a > b : a < b;
-    mapGradientPartials(takesX ? x : y, *r, [](double g) { return g; });
+    mapStoredPartials(takesX ? x : y, *r, [](double g) { return g; });
   }
   return handOffGradient(r, result);
 }
@@ -512,7 +463,7 @@ bool gradientPower(const Value& x, const Value& y, Value& result) {
   const double q = std::pow(base, e);
   const double lnBase = std::log(base);
   r->value = q;
-  combineGradientPartials(
+  combineStoredPartials(
       a, b, *r, [=](double gx, double gy) { return (lnBase * gy + (e / base) * gx) * q; },
       [=](double gx) { return q * e / base * gx; },
       [=](double sum, double w) { return sum + lnBase * q * w; },
@@ -528,7 +479,7 @@ bool constantGradientPower(double c, const Value& y, Value& result) {
   const double q = std::pow(c, b.value);
   const double lnC = std::log(c);
   r->value = q;
-  mapGradientPartials(b, *r, [=](double g) { return lnC * q * g; });
+  mapStoredPartials(b, *r, [=](double g) { return lnC * q * g; });
   return handOffGradient(r, result);
 }
 
@@ -539,7 +490,7 @@ bool gradientPowerConstant(const Value& x, double p, Value& result) {
   if (!r) return false;
   const double below = std::pow(a.value, p - 1);
   r->value = std::pow(a.value, p);
-  mapGradientPartials(a, *r, [=](double g) { return below * p * g; });
+  mapStoredPartials(a, *r, [=](double g) { return below * p * g; });
   return handOffGradient(r, result);
 }
 

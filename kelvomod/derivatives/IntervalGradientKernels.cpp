@@ -1,15 +1,16 @@
 #include "kelvomod/derivatives/IntervalGradientKernels.h"
 
+#include <cmath>
+#include <optional>
+
 #include "kelvomod/derivatives/CurvatureClass.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/RecordingNode.h"
+#include "kelvomod/derivatives/StoredPartials.h"
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
-
-#include <cmath>
-#include <optional>
 
 namespace kelvo {
 namespace {
@@ -62,62 +63,10 @@ IntervalGradientValue* intervalGradientArea(const IntervalGradientValue& x,
   return area;
 }
 
-// Calls visit(i, partial) for every partial that x stores.
-template <class Visit>
-void forEachIntervalPartial(const IntervalGradientValue& x, Visit visit) {
-  if (x.isDense()) {
-    for (std::int32_t i = 1; i <= x.varCount; ++i) visit(i, x.grad[i]);
-  } else {
-    for (const auto& [i, g] : x.sparseGrad) visit(i, g);
-  }
-}
-
-// r' = f(x') entry by entry, in r's storage.
-template <class Rule>
-void mapIntervalPartials(const IntervalGradientValue& x, IntervalGradientValue& r, Rule f) {
-  if (r.isDense()) {
-    for (std::int32_t i = 1; i <= x.varCount; ++i) r.grad[i] = f(x.grad[i]);
-    return;
-  }
-  r.sparseGrad.clear();
-  forEachIntervalPartial(x,
-                         [&](std::int32_t i, const Interval& g) { r.sparseGrad.emplace(i, f(g)); });
-}
-
-void zeroIntervalPartials(IntervalGradientValue& r) {
-  if (r.isDense())
-    std::fill(r.grad.get() + 1, r.grad.get() + r.varCount + 1, Interval::fromScalar(0));
-  else
-    r.sparseGrad.clear();
-}
-
-// Two-operand partials: dense r' = both(x', y'); sparse, the entries of x
-// become fromX(x') and then each entry w of y becomes withY(entry, w) where
-// r has the entry, aloneY(w) where it has not.
-template <class Both, class FromX, class WithY, class AloneY>
-void combineIntervalPartials(const IntervalGradientValue& x, const IntervalGradientValue& y,
-                             IntervalGradientValue& r, Both both, FromX fromX, WithY withY,
-                             AloneY aloneY) {
-  if (r.isDense()) {
-    for (std::int32_t i = 1; i <= x.varCount; ++i) r.grad[i] = both(x.grad[i], y.grad[i]);
-    return;
-  }
-  r.sparseGrad.clear();
-  forEachIntervalPartial(
-      x, [&](std::int32_t i, const Interval& g) { r.sparseGrad.emplace(i, fromX(g)); });
-  forEachIntervalPartial(y, [&](std::int32_t i, const Interval& w) {
-    const auto found = r.sparseGrad.find(i);
-    if (found != r.sparseGrad.end())
-      found->second = withY(found->second, w);
-    else
-      r.sparseGrad.emplace(i, aloneY(w));
-  });
-}
-
 // r' = F x' + G y'.
 void weighIntervalPartials(const IntervalGradientValue& x, const IntervalGradientValue& y,
                            IntervalGradientValue& r, const Interval& fx, const Interval& fy) {
-  combineIntervalPartials(
+  combineStoredPartials(
       x, y, r,
       [&](const Interval& gx, const Interval& gy) {
         return Interval::add(Interval::mul(fx, gx), Interval::mul(fy, gy));
@@ -148,7 +97,7 @@ bool failIntervalDomain(const IntervalGradientValue& x, ErrorCode code, const wc
       intervalGradientArea(x, nullptr, {recordedCode, x.operand, recordedNumberOperand(), {}});
   if (!r) return false;
   r->value = Interval::nanInterval();
-  zeroIntervalPartials(*r);
+  zeroStoredPartials(*r, Interval::fromScalar(0));
   r->curvature = Curvature::zero;
   return handOffIntervalGradient(r, result);
 }
@@ -159,7 +108,7 @@ bool chainIntervalRule(const IntervalGradientValue& x, IntervalGradientValue* r,
                        const Interval& f, const Interval& h, Value& result) {
   if (!r) return false;
   r->value = v;
-  mapIntervalPartials(x, *r, [&f](const Interval& g) { return Interval::mul(f, g); });
+  mapStoredPartials(x, *r, [&f](const Interval& g) { return Interval::mul(f, g); });
   keepCurvature(*r, [&] {
     return Curvature::plus(Curvature::timesInterval(x.curvature, f),
                            Curvature::times(Curvature::ofInterval(h), Curvature::gradientOuter(x)));
@@ -172,7 +121,7 @@ bool slopeIntervalRule(const IntervalGradientValue& x, IntervalGradientValue* r,
                        const Interval& f, Value& result) {
   if (!r) return false;
   r->value = v;
-  mapIntervalPartials(x, *r, [&f](const Interval& g) { return Interval::mul(f, g); });
+  mapStoredPartials(x, *r, [&f](const Interval& g) { return Interval::mul(f, g); });
   keepCurvature(*r, [&] { return Curvature::timesInterval(x.curvature, f); });
   return handOffIntervalGradient(r, result);
 }
@@ -187,7 +136,7 @@ bool intervalScaled(double c, const IntervalGradientValue& x, bool constantLeft,
   IntervalGradientValue* r = intervalGradientArea(x, nullptr, step);
   if (!r) return false;
   r->value = Interval::scalarMul(c, x.value);
-  mapIntervalPartials(x, *r, [c](const Interval& g) { return Interval::scalarMul(c, g); });
+  mapStoredPartials(x, *r, [c](const Interval& g) { return Interval::scalarMul(c, g); });
   keepCurvature(*r, [&] { return Curvature::timesNumber(x.curvature, c); });
   return handOffIntervalGradient(r, result);
 }
@@ -200,7 +149,7 @@ bool intervalProduct(const IntervalGradientValue& x, const IntervalGradientValue
   const Interval vx = x.value;
   const Interval vy = y.value;
   r->value = Interval::mul(vx, vy);
-  combineIntervalPartials(
+  combineStoredPartials(
       x, y, *r,
       [&](const Interval& gx, const Interval& gy) {
         return Interval::add(Interval::mul(gx, vy), Interval::mul(vx, gy));
@@ -232,9 +181,9 @@ bool intervalShifted(const IntervalGradientValue& x, double c, bool negated, boo
   else
     r->value = Interval::subScalar(x.value, c);
   if (negated)
-    mapIntervalPartials(x, *r, [](const Interval& g) { return Interval::negate(g); });
+    mapStoredPartials(x, *r, [](const Interval& g) { return Interval::negate(g); });
   else
-    mapIntervalPartials(x, *r, [](const Interval& g) { return g; });
+    mapStoredPartials(x, *r, [](const Interval& g) { return g; });
   keepCurvature(*r, [&] { return negated ? Curvature::negate(x.curvature) : x.curvature; });
   return handOffIntervalGradient(r, result);
 }
@@ -246,14 +195,14 @@ bool intervalSumOrDifference(const IntervalGradientValue& x, const IntervalGradi
   if (!r) return false;
   if (sum) {
     r->value = Interval::add(x.value, y.value);
-    combineIntervalPartials(
+    combineStoredPartials(
         x, y, *r, [](const Interval& gx, const Interval& gy) { return Interval::add(gx, gy); },
         [](const Interval& gx) { return gx; },
         [](const Interval& e, const Interval& w) { return Interval::add(e, w); },
         [](const Interval& w) { return w; });
   } else {
     r->value = Interval::sub(x.value, y.value);
-    combineIntervalPartials(
+    combineStoredPartials(
         x, y, *r, [](const Interval& gx, const Interval& gy) { return Interval::sub(gx, gy); },
         [](const Interval& gx) { return gx; },
         [](const Interval& e, const Interval& w) { return Interval::sub(e, w); },
@@ -272,7 +221,7 @@ bool intervalReciprocalScaled(double c, const IntervalGradientValue& x, Value& r
   if (!r) return false;
   r->value = Interval::scalarDiv(c, x.value);
   const Interval f = Interval::negate(Interval::scalarDiv(c, Interval::square(x.value)));
-  mapIntervalPartials(x, *r, [&f](const Interval& g) { return Interval::mul(g, f); });
+  mapStoredPartials(x, *r, [&f](const Interval& g) { return Interval::mul(g, f); });
   keepCurvature(*r, [&] {
     const std::int32_t inner = Curvature::plus(Curvature::timesInterval(x.curvature, r->value),
                                                Curvature::crossTerm(x, *r));
@@ -289,7 +238,7 @@ bool intervalQuotient(const IntervalGradientValue& x, const IntervalGradientValu
   const Interval vy = y.value;
   const Interval q = Interval::div(x.value, vy);
   r->value = q;
-  combineIntervalPartials(
+  combineStoredPartials(
       x, y, *r,
       [&](const Interval& gx, const Interval& gy) {
         return Interval::div(Interval::sub(gx, Interval::mul(gy, q)), vy);
@@ -313,7 +262,7 @@ bool intervalDividedByNumber(const IntervalGradientValue& x, double c, Value& re
       x, nullptr, {recording::division, x.operand, recordedNumberOperand(), c});
   if (!r) return false;
   r->value = Interval::divScalar(x.value, c);
-  mapIntervalPartials(x, *r, [c](const Interval& g) { return Interval::divScalar(g, c); });
+  mapStoredPartials(x, *r, [c](const Interval& g) { return Interval::divScalar(g, c); });
   keepCurvature(*r, [&] { return Curvature::timesNumber(x.curvature, 1 / c); });
   return handOffIntervalGradient(r, result);
 }
@@ -359,7 +308,7 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
     }
     case ElementaryFunction::sign:
       r->value = Interval::sign(v);
-      zeroIntervalPartials(*r);
+      zeroStoredPartials(*r, Interval::fromScalar(0));
       keepCurvature(*r, [] { return Curvature::zero; });
       return handOffIntervalGradient(r, result);
     case ElementaryFunction::acos:
@@ -393,7 +342,7 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
     case ElementaryFunction::ln: {
       const Interval q = Interval::ln(v);
       r->value = q;
-      mapIntervalPartials(x, *r, [&v](const Interval& g) { return Interval::div(g, v); });
+      mapStoredPartials(x, *r, [&v](const Interval& g) { return Interval::div(g, v); });
       keepCurvature(*r, [&] {
         const Interval factor = Interval::scalarDiv(1, v);
         const Interval h = Interval::scalarDiv(-1, Interval::square(v));
@@ -407,7 +356,7 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
       const Interval q = Interval::sin(v);
       const Interval factor = Interval::cos(v);
       r->value = q;
-      mapIntervalPartials(x, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
+      mapStoredPartials(x, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
       keepCurvature(*r, [&] {
         return Curvature::minus(
             Curvature::timesInterval(x.curvature, factor),
@@ -428,7 +377,7 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
       const Interval q = Interval::sqrt(v);
       const Interval factor = Interval::scalarDiv(1, Interval::scalarMul(2, awayFromZero(q)));
       r->value = q;
-      mapIntervalPartials(x, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
+      mapStoredPartials(x, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
       keepCurvature(*r, [&] {
         const Interval inner = Interval::scalarDiv(1, Interval::scalarMul(2, awayFromZero(v)));
         const std::int32_t bend =
@@ -445,7 +394,7 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
       const Interval factor =
           tan ? Interval::scalarAdd(1, squared) : Interval::scalarSub(1, squared);
       r->value = q;
-      mapIntervalPartials(x, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
+      mapStoredPartials(x, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
       keepCurvature(*r, [&] {
         const std::int32_t bend = Curvature::times(Curvature::ofInterval(Interval::scalarMul(2, q)),
                                                    Curvature::gradientOuter(x));
@@ -610,7 +559,7 @@ bool constantIntervalGradientPower(double c, const Value& y, Value& result) {
   const double lnC = std::log(c);
   const Interval factor = Interval::mulScalar(q, lnC);
   r->value = q;
-  mapIntervalPartials(b, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
+  mapStoredPartials(b, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
   keepCurvature(*r, [&] {
     const std::int32_t bend =
         Curvature::times(Curvature::ofNumber(lnC), Curvature::gradientOuter(b));
