@@ -1,14 +1,14 @@
 #include "kelvomod/derivatives/GradientKernels.h"
 
-#include <cmath>
-#include <optional>
-
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/derivatives/StoredPartials.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/Value.h"
+
+#include <cmath>
+#include <optional>
 
 namespace kelvo {
 namespace {

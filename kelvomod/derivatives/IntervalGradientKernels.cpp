@@ -1,8 +1,5 @@
 #include "kelvomod/derivatives/IntervalGradientKernels.h"
 
-#include <cmath>
-#include <optional>
-
 #include "kelvomod/derivatives/CurvatureClass.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
@@ -12,14 +9,13 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 
+#include <cmath>
+#include <optional>
+
 namespace kelvo {
 namespace {
 
 using Curvature = CurvatureClass;
-
-// The lower bound that stands for 0 where a derivative factor divides by
-// the value.
-constexpr double kNearZeroBound = 2.2204460492503e-16;
 
 // What a kernel records of itself in a recording node.
 struct RecordedIntervalStep {

@@ -11,9 +11,6 @@ namespace {
 
 using IV = Interval;
 
-// The lower bound that stands for 0 where a bound must stay positive.
-constexpr double kHessianNearZeroBound = 2.2204460492503e-16;
-
 IntervalHessianValue* intervalHessianScratchOf(const IntervalHessianValue& x) {
   return hessianScratchFor(x, kind::intervalHessian);
 }
@@ -182,8 +179,8 @@ bool intervalHessianDiv(const IntervalHessianValue& x, const IntervalHessianValu
 IV halfReciprocal(const IV& w) {
   IV t = IV::copy(w);
   if (t.lo == 0) {
-    t.lo = kHessianNearZeroBound;
-    if (t.hi < kHessianNearZeroBound) t.hi = kHessianNearZeroBound;
+    t.lo = kNearZeroBound;
+    if (t.hi < kNearZeroBound) t.hi = kNearZeroBound;
   }
   return IV::scalarDiv(1, IV::scalarMul(2, t));
 }

@@ -15,6 +15,10 @@
 
 namespace kelvo {
 
+// The lower bound that stands for 0 where an interval bound must stay
+// positive (a derivative factor divides by it).
+inline constexpr double kNearZeroBound = 2.2204460492503e-16;
+
 class Interval : public ValuePayload {
  public:
   Interval() = default;

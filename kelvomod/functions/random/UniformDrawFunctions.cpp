@@ -1,8 +1,5 @@
 // RAND and RANDBETWEEN: one draw, or one draw per trial when a pass of
 // several trials is evaluated at once (a trial vector).
-#include <algorithm>
-#include <cmath>
-
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
@@ -14,6 +11,9 @@
 #include "kelvomod/runtime/TrialInfo.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/PreparedUniforms.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelvo {
 namespace {
