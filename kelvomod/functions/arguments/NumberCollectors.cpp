@@ -68,8 +68,7 @@ Value* collectNumbers(const Value& argument, CollectMode mode, NumberList& list,
   if (argument.kind == kind::trialVector) {
     const auto* trials = dynamic_cast<const VectorValue*>(argument.payload.get());
     if (!takeSamples || !trials) return collectionFailed(call, list, errorvalue::value);
-    list.reserve(
-        static_cast<std::size_t>(trials->count > 0 ? trials->count : 0) + 1);
+    list.reserve(static_cast<std::size_t>(trials->count > 0 ? trials->count : 0) + 1);
     for (std::int32_t i = 1; i <= trials->count; ++i) list.push_back(trials->element(i));
     return call.result();
   }
@@ -77,9 +76,7 @@ Value* collectNumbers(const Value& argument, CollectMode mode, NumberList& list,
     const ValueArray& a = *argument.array;
     const bool multiCell = static_cast<std::int64_t>(a.rows) * a.columns > 1;
     // One allocation for the most the array can give, never a growing copy.
-    list.reserve(static_cast<std::size_t>(a.rows) *
-                     static_cast<std::size_t>(a.columns) +
-                 1);
+    list.reserve(static_cast<std::size_t>(a.rows) * static_cast<std::size_t>(a.columns) + 1);
     for (std::int32_t i = 0; i < a.rows; ++i)
       for (std::int32_t j = 0; j < a.columns; ++j) {
         if (skippedByFlags(argument, i, j, skipFlags)) continue;

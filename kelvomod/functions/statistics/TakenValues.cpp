@@ -13,8 +13,7 @@ TakenValues::TakenValues(Context* context, std::int32_t count, const Value* args
   std::size_t most = 0;
   for (std::int32_t a = 0; a < count; ++a)
     most += args[a].kind == kind::array && args[a].array
-                ? static_cast<std::size_t>(args[a].array->rows) *
-                      args[a].array->columns
+                ? static_cast<std::size_t>(args[a].array->rows) * args[a].array->columns
                 : 1;
   values_.reserve(most);
   for (std::int32_t a = 0; a < count; ++a) {
