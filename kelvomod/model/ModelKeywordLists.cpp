@@ -1,5 +1,6 @@
 #include "kelvomod/model/ModelKeywordLists.h"
 
+#include "kelvomod/model/ModelKeywordTables.h"
 #include "kelvomod/runtime/AsciiCase.h"
 
 #include <iterator>
@@ -7,12 +8,7 @@
 namespace kelvo {
 namespace {
 
-struct ParameterEnumeration {
-  const wchar_t* parameter;
-  ModelKeywordList values;
-};
-
-#include "kelvomod/model/ModelKeywordLists.inc"
+using namespace keywordtables;
 
 static_assert(std::size(kListParameterNames) == kListParameterCount + 1);
 static_assert(std::size(kListParameterForms) == kListParameterCount);

@@ -1,34 +1,11 @@
 #include "platform/vexarosdk/KelvoWords.h"
 
-#include "kelvomod/model/ModelKeywordLists.h"
-
-#include <string_view>
+#include "kelvomod/model/ModelKeywordTables.h"
 
 namespace Vexaro::Kelvo {
-namespace {
 
-using kelvo::ListParameterForms;
-
-struct ParameterEnumeration {
-  const wchar_t* parameter;
-  kelvo::ModelKeywordList values;
-};
-
-#include "kelvomod/model/ModelKeywordLists.inc"
-
-// The member of a reader list spelled exactly as word; a word that is not in
-// the list stops the build.
-template <std::size_t N>
-consteval const wchar_t* listedWord(const wchar_t* const (&list)[N], std::wstring_view word) {
-  for (const wchar_t* member : list) {
-    if (std::wstring_view(member) == word && !word.empty()) return member;
-  }
-  throw "not in the reader's keyword list";
-}
-
-}  // namespace
-
-#define VEXARO_LISTED(list, word) WString(listedWord(list, word))
+#define VEXARO_LISTED(list, word) \
+  WString(kelvo::keywordtables::listedWord(kelvo::keywordtables::list, word))
 
 const WString Keyword::MODEL = VEXARO_LISTED(kDataTypeNames, L"fittedModel");
 const WString Keyword::ESTIMATOR = VEXARO_LISTED(kTextParameterNames, L"estimator");

@@ -7,6 +7,7 @@
 #include "kelvomod/functions/frame/UnaryFunction.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/runtime/NumericConstants.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -15,13 +16,9 @@
 namespace kelvo {
 namespace {
 
-// The circular functions refuse arguments at or beyond 2^27 in magnitude,
-// where a double has too few fraction bits for a meaningful angle.
-constexpr double kPeriodicBound = 134217728.0;
-
 void periodic(const Value& x, Value& r, double (*f)(double)) {
   const double v = x.number;
-  if (std::isnan(v) || std::fabs(v) >= kPeriodicBound)
+  if (std::isnan(v) || std::fabs(v) >= TRIG_ARG_LIMIT)
     r.setError(errorvalue::num);
   else
     r.setNumber(f(v));

@@ -1,0 +1,48 @@
+#include "kelvomod/engine/ConnectionString.h"
+
+#include "kelvomod/engine/EngineWords.h"
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace Vexaro::Kelvo {
+namespace {
+
+std::vector<std::wstring> splitConnectionText(const std::wstring& text, const wchar_t* separator) {
+  std::vector<std::wstring> parts;
+  boost::algorithm::split(parts, text, boost::is_any_of(separator), boost::token_compress_off);
+  return parts;
+}
+
+void takeConnectionValue(const std::unordered_map<std::wstring, std::wstring>& pairs, const std::wstring& key,
+                         std::wstring& field) {
+  const auto found = pairs.find(key);
+  if (found != pairs.end()) field = found->second;
+}
+
+}  // namespace
+
+ConnectionSettings parseConnectionString(const std::wstring& text) {
+  std::unordered_set<std::wstring> seen;
+  std::unordered_map<std::wstring, std::wstring> pairs;
+  for (const std::wstring& piece : splitConnectionText(text, L";")) {
+    if (!seen.insert(piece).second) continue;
+    std::vector<std::wstring> parts = splitConnectionText(piece, L"=");
+    if (parts.size() == 2) pairs[parts[0]] = std::move(parts[1]);
+  }
+  ConnectionSettings settings;
+  takeConnectionValue(pairs, Word::SERVER, settings.server);
+  takeConnectionValue(pairs, Word::DATABASE, settings.database);
+  std::wstring trusted;
+  takeConnectionValue(pairs, Word::TRUSTED_CONNECTION, trusted);
+  settings.trustedConnection = trusted == L"Yes";
+  takeConnectionValue(pairs, Word::UID, settings.userId);
+  takeConnectionValue(pairs, Word::PWD, settings.password);
+  return settings;
+}
+
+}  // namespace Vexaro::Kelvo

@@ -1,0 +1,58 @@
+#include "kelvomod/engine/EngineWords.h"
+
+#include "kelvomod/model/ModelKeywordTables.h"
+
+namespace Vexaro::Kelvo {
+
+// Words the model reader lists are taken from its lists; a word missing
+// there stops the build.
+#define KELVO_READER_WORD(list, word) \
+  std::wstring(kelvo::keywordtables::listedWord(kelvo::keywordtables::list, word))
+
+const std::wstring Word::ACTION = KELVO_READER_WORD(kTextParameterNames, L"action");
+const std::wstring Word::FIT = KELVO_READER_WORD(kActionNames, L"fit");
+const std::wstring Word::PREDICT = KELVO_READER_WORD(kActionNames, L"predict");
+const std::wstring Word::TRANSFORM = KELVO_READER_WORD(kActionNames, L"transform");
+const std::wstring Word::FORECAST = KELVO_READER_WORD(kActionNames, L"forecast");
+const std::wstring Word::DATA = KELVO_READER_WORD(kTextParameterNames, L"data");
+const std::wstring Word::TRAIN_DATA = KELVO_READER_WORD(kTextParameterNames, L"trainData");
+const std::wstring Word::VALID_DATA = KELVO_READER_WORD(kTextParameterNames, L"validData");
+const std::wstring Word::SIMULATION_DATA = KELVO_READER_WORD(kTextParameterNames, L"simulationData");
+const std::wstring Word::NAME = KELVO_READER_WORD(kTextParameterNames, L"name");
+const std::wstring Word::EXPORT = KELVO_READER_WORD(kTextParameterNames, L"export");
+const std::wstring Word::HEADER_EXISTS = KELVO_READER_WORD(kBooleanParameterNames, L"headerExists");
+const std::wstring Word::TARGET_COL = KELVO_READER_WORD(kTextParameterNames, L"targetCol");
+const std::wstring Word::STRATA_COL = KELVO_READER_WORD(kTextParameterNames, L"strataCol");
+const std::wstring Word::TIME_VARIABLE = KELVO_READER_WORD(kTextParameterNames, L"timeVariable");
+const std::wstring Word::JSON = KELVO_READER_WORD(kEnumeration7, L"json");  // the values of "export"
+const std::wstring Word::PMML = KELVO_READER_WORD(kEnumeration7, L"pmml");
+const std::wstring Word::FITTED_MODEL = KELVO_READER_WORD(kDataTypeNames, L"fittedModel");
+
+#undef KELVO_READER_WORD
+
+// Keys the reader matches as fixed texts, and values it passes on unchecked.
+const std::wstring Word::SECTION = L"section";
+const std::wstring Word::VALUE = L"value";
+const std::wstring Word::BINDING = L"binding";
+const std::wstring Word::CONNECTION = L"connection";
+const std::wstring Word::SELECTION = L"selection";
+const std::wstring Word::CONTENT = L"content";
+const std::wstring Word::DIRECTION = L"direction";
+const std::wstring Word::CORPUS = L"corpus";
+const std::wstring Word::ITEMSET = L"itemset";
+const std::wstring Word::JSON_MODEL = L"json-model";
+const std::wstring Word::PMML_MODEL = L"pmml-model";
+const std::wstring Word::TIME_SERIES = L"time-series";
+
+// The engine's own document words and connection-string keys.
+const std::wstring Word::OBJECT_TYPE = L"objectType";
+const std::wstring Word::DATA_FRAME = L"dataFrame";
+const std::wstring Word::DATA_FRAME_VECTOR = L"dataFrameVector";
+const std::wstring Word::UNKNOWN = L"unknown";
+const std::wstring Word::SERVER = L"Server";
+const std::wstring Word::DATABASE = L"Database";
+const std::wstring Word::TRUSTED_CONNECTION = L"trusted_connection";
+const std::wstring Word::UID = L"Uid";
+const std::wstring Word::PWD = L"Pwd";
+
+}  // namespace Vexaro::Kelvo

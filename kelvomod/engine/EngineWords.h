@@ -1,0 +1,62 @@
+#pragma once
+// The engine's own vocabulary: the property names and values it reads from
+// model entries, the words of its frame documents and the keys of database
+// connection strings. Comparisons with them are exact unless the caller
+// says otherwise. The data-mining library's words are Keyword, ModelType
+// and ModelAlgorithm (platform/vexarosdk/KelvoWords.h).
+
+#include <string>
+
+namespace Vexaro::Kelvo {
+
+struct Word {
+  // Action kinds and the property that names them.
+  static const std::wstring ACTION;
+  static const std::wstring FIT;
+  static const std::wstring PREDICT;
+  static const std::wstring TRANSFORM;
+  static const std::wstring FORECAST;
+  // Action properties naming datasets.
+  static const std::wstring DATA;
+  static const std::wstring TRAIN_DATA;
+  static const std::wstring VALID_DATA;
+  static const std::wstring SIMULATION_DATA;
+  // Properties every entry or workflow input parameter may carry.
+  static const std::wstring SECTION;
+  static const std::wstring NAME;
+  static const std::wstring VALUE;
+  static const std::wstring BINDING;
+  // Data-source properties and their values.
+  static const std::wstring CONNECTION;
+  static const std::wstring SELECTION;
+  static const std::wstring CONTENT;
+  static const std::wstring DIRECTION;
+  static const std::wstring EXPORT;
+  static const std::wstring HEADER_EXISTS;
+  static const std::wstring CORPUS;
+  static const std::wstring ITEMSET;
+  static const std::wstring JSON_MODEL;
+  static const std::wstring PMML_MODEL;
+  static const std::wstring TIME_SERIES;
+  // Dataset properties.
+  static const std::wstring TARGET_COL;
+  static const std::wstring STRATA_COL;
+  static const std::wstring TIME_VARIABLE;
+  // Fitted-model export formats.
+  static const std::wstring JSON;
+  static const std::wstring PMML;
+  // Frame documents: the member naming the kind, and the kinds.
+  static const std::wstring OBJECT_TYPE;
+  static const std::wstring DATA_FRAME;
+  static const std::wstring DATA_FRAME_VECTOR;
+  static const std::wstring FITTED_MODEL;
+  static const std::wstring UNKNOWN;
+  // Connection-string keys.
+  static const std::wstring SERVER;
+  static const std::wstring DATABASE;
+  static const std::wstring TRUSTED_CONNECTION;
+  static const std::wstring UID;
+  static const std::wstring PWD;
+};
+
+}  // namespace Vexaro::Kelvo

@@ -1,0 +1,16 @@
+#pragma once
+// The result file that solve writes: the whole result document as UTF-8,
+// replacing any earlier file.
+
+#include "kelvomod/engine/ModelDescription.h"
+
+#include <string>
+
+namespace Vexaro::Kelvo {
+
+// Writes the text to the settings' result file. A file that cannot be
+// written turns a successful run's status into -1, "Unable to write the
+// result file."; a failed run keeps its own status.
+void writeResultFile(ModelDescription& engine, const std::wstring& text);
+
+}  // namespace Vexaro::Kelvo
