@@ -18,8 +18,8 @@ std::vector<std::wstring> splitConnectionText(const std::wstring& text, const wc
   return parts;
 }
 
-void takeConnectionValue(const std::unordered_map<std::wstring, std::wstring>& pairs, const std::wstring& key,
-                         std::wstring& field) {
+void takeConnectionValue(const std::unordered_map<std::wstring, std::wstring>& pairs,
+                         const std::wstring& key, std::wstring& field) {
   const auto found = pairs.find(key);
   if (found != pairs.end()) field = found->second;
 }

@@ -15,10 +15,10 @@ class Exception : public Vexaro::Exception {
   using Vexaro::Exception::Exception;
 };
 
-#define KELVO_ENGINE_EXCEPTION(Class)   \
-  class Class : public Exception {      \
-   public:                              \
-    Class();                            \
+#define KELVO_ENGINE_EXCEPTION(Class) \
+  class Class : public Exception {    \
+   public:                            \
+    Class();                          \
   };
 
 #define KELVO_NAMED_ENGINE_EXCEPTION(Class) \
@@ -27,28 +27,28 @@ class Exception : public Vexaro::Exception {
     explicit Class(const char* name);       \
   };
 
-KELVO_ENGINE_EXCEPTION(UnableToLocateParentData)        // 301
-KELVO_ENGINE_EXCEPTION(NoDataProvided)                  // 302
-KELVO_ENGINE_EXCEPTION(NoEstimatorModel)                // 302
-KELVO_NAMED_ENGINE_EXCEPTION(UnableToRetrieveDataset)   // 302
+KELVO_ENGINE_EXCEPTION(UnableToLocateParentData)          // 301
+KELVO_ENGINE_EXCEPTION(NoDataProvided)                    // 302
+KELVO_ENGINE_EXCEPTION(NoEstimatorModel)                  // 302
+KELVO_NAMED_ENGINE_EXCEPTION(UnableToRetrieveDataset)     // 302
 KELVO_NAMED_ENGINE_EXCEPTION(UnableToRetrieveParamValue)  // 302
-KELVO_ENGINE_EXCEPTION(UnknownFailure)                  // 302
-KELVO_ENGINE_EXCEPTION(UnsupportedAction)               // 302
-KELVO_ENGINE_EXCEPTION(UnsupportedDataFormat)           // 302
-KELVO_ENGINE_EXCEPTION(UnsupportedEstimator)            // 302
-KELVO_ENGINE_EXCEPTION(UnsupportedForecaster)           // 302
-KELVO_ENGINE_EXCEPTION(UnsupportedPredictor)            // 302
-KELVO_ENGINE_EXCEPTION(UnsupportedTransformer)          // 302
-KELVO_ENGINE_EXCEPTION(Terminated)                      // 310
-KELVO_NAMED_ENGINE_EXCEPTION(NoTargetColumn)            // 311
-KELVO_ENGINE_EXCEPTION(UnrecognizedFittedModelFormat)   // 311
-KELVO_ENGINE_EXCEPTION(FailedToRetrieveEvaluations)     // 312
-KELVO_ENGINE_EXCEPTION(InvalidEstimator)                // 313
-KELVO_ENGINE_EXCEPTION(NoSelectionInDatasource)         // 316
-KELVO_ENGINE_EXCEPTION(NoPartitioVariable)              // 317
-KELVO_ENGINE_EXCEPTION(NoStrata)                        // 317
-KELVO_ENGINE_EXCEPTION(NoConnectionInDatasource)        // Vexaro::InvalidData
-KELVO_ENGINE_EXCEPTION(NoSuchDatasource)                // Vexaro::InvalidData
+KELVO_ENGINE_EXCEPTION(UnknownFailure)                    // 302
+KELVO_ENGINE_EXCEPTION(UnsupportedAction)                 // 302
+KELVO_ENGINE_EXCEPTION(UnsupportedDataFormat)             // 302
+KELVO_ENGINE_EXCEPTION(UnsupportedEstimator)              // 302
+KELVO_ENGINE_EXCEPTION(UnsupportedForecaster)             // 302
+KELVO_ENGINE_EXCEPTION(UnsupportedPredictor)              // 302
+KELVO_ENGINE_EXCEPTION(UnsupportedTransformer)            // 302
+KELVO_ENGINE_EXCEPTION(Terminated)                        // 310
+KELVO_NAMED_ENGINE_EXCEPTION(NoTargetColumn)              // 311
+KELVO_ENGINE_EXCEPTION(UnrecognizedFittedModelFormat)     // 311
+KELVO_ENGINE_EXCEPTION(FailedToRetrieveEvaluations)       // 312
+KELVO_ENGINE_EXCEPTION(InvalidEstimator)                  // 313
+KELVO_ENGINE_EXCEPTION(NoSelectionInDatasource)           // 316
+KELVO_ENGINE_EXCEPTION(NoPartitioVariable)                // 317
+KELVO_ENGINE_EXCEPTION(NoStrata)                          // 317
+KELVO_ENGINE_EXCEPTION(NoConnectionInDatasource)          // Vexaro::InvalidData
+KELVO_ENGINE_EXCEPTION(NoSuchDatasource)                  // Vexaro::InvalidData
 
 #undef KELVO_ENGINE_EXCEPTION
 #undef KELVO_NAMED_ENGINE_EXCEPTION

@@ -17,14 +17,16 @@ const std::wstring Word::FORECAST = KELVO_READER_WORD(kActionNames, L"forecast")
 const std::wstring Word::DATA = KELVO_READER_WORD(kTextParameterNames, L"data");
 const std::wstring Word::TRAIN_DATA = KELVO_READER_WORD(kTextParameterNames, L"trainData");
 const std::wstring Word::VALID_DATA = KELVO_READER_WORD(kTextParameterNames, L"validData");
-const std::wstring Word::SIMULATION_DATA = KELVO_READER_WORD(kTextParameterNames, L"simulationData");
+const std::wstring Word::SIMULATION_DATA =
+    KELVO_READER_WORD(kTextParameterNames, L"simulationData");
 const std::wstring Word::NAME = KELVO_READER_WORD(kTextParameterNames, L"name");
 const std::wstring Word::EXPORT = KELVO_READER_WORD(kTextParameterNames, L"export");
 const std::wstring Word::HEADER_EXISTS = KELVO_READER_WORD(kBooleanParameterNames, L"headerExists");
 const std::wstring Word::TARGET_COL = KELVO_READER_WORD(kTextParameterNames, L"targetCol");
 const std::wstring Word::STRATA_COL = KELVO_READER_WORD(kTextParameterNames, L"strataCol");
 const std::wstring Word::TIME_VARIABLE = KELVO_READER_WORD(kTextParameterNames, L"timeVariable");
-const std::wstring Word::JSON = KELVO_READER_WORD(kEnumeration7, L"json");  // the values of "export"
+const std::wstring Word::JSON =
+    KELVO_READER_WORD(kEnumeration7, L"json");  // the values of "export"
 const std::wstring Word::PMML = KELVO_READER_WORD(kEnumeration7, L"pmml");
 const std::wstring Word::FITTED_MODEL = KELVO_READER_WORD(kDataTypeNames, L"fittedModel");
 

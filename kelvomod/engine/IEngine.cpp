@@ -8,35 +8,38 @@ namespace Vexaro::Kelvo {
 namespace {
 
 [[noreturn]] void throwSlotNotBuilt(const char* slot) {
-  throw Vexaro::Exception(std::string("The engine's ") + slot + " is not built yet.", Vexaro::Unsupported);
+  throw Vexaro::Exception(std::string("The engine's ") + slot + " is not built yet.",
+                          Vexaro::Unsupported);
 }
 
 }  // namespace
 
 void IEngine::setParseError(std::int32_t errorCount, std::int32_t, std::int32_t errorCode,
-                            std::int32_t diagnosticType, const std::wstring& location, const std::wstring& message) {
+                            std::int32_t diagnosticType, const std::wstring& location,
+                            const std::wstring& message) {
   parseError = {errorCount, errorCode, diagnosticType, location, message};
 }
 
-void IEngine::setModelHeader(const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
-                             const std::wstring&, double) {
+void IEngine::setModelHeader(const std::wstring&, const std::wstring&, const std::wstring&,
+                             const std::wstring&, const std::wstring&, double) {
   throwSlotNotBuilt("model header");
 }
 
 void IEngine::addDataSource(const kelvo::DataSourceRecord&, const kelvo::TextProperties&,
-                            const kelvo::NumberProperties&, const kelvo::TextList&, const kelvo::TextList&) {
+                            const kelvo::NumberProperties&, const kelvo::TextList&,
+                            const kelvo::TextList&) {
   throwSlotNotBuilt("data-source intake");
 }
 
 void IEngine::addDataset(const kelvo::DatasetRecord&, std::uint8_t, const kelvo::TextProperties&,
-                         const kelvo::NumberProperties&, const kelvo::CellTable&, const kelvo::TextList&,
+                         const kelvo::NumberProperties&, const kelvo::CellTable&,
                          const kelvo::TextList&, const kelvo::TextList&, const kelvo::TextList&,
-                         const kelvo::TextList&) {
+                         const kelvo::TextList&, const kelvo::TextList&) {
   throwSlotNotBuilt("dataset intake");
 }
 
-void IEngine::addModel(const kelvo::FittedModelRecord&, const kelvo::TextProperties&, const kelvo::NumberProperties&,
-                       const std::wstring&) {
+void IEngine::addModel(const kelvo::FittedModelRecord&, const kelvo::TextProperties&,
+                       const kelvo::NumberProperties&, const std::wstring&) {
   throwSlotNotBuilt("fitted-model intake");
 }
 
@@ -46,8 +49,9 @@ void IEngine::addEstimator(const kelvo::EstimatorRecord&, const kelvo::TextPrope
   throwSlotNotBuilt("estimator intake");
 }
 
-void IEngine::addAction(const kelvo::ActionRecord&, const kelvo::TextProperties&, const kelvo::NumberProperties&,
-                        const std::wstring&, const kelvo::TextRows&, const std::wstring&) {
+void IEngine::addAction(const kelvo::ActionRecord&, const kelvo::TextProperties&,
+                        const kelvo::NumberProperties&, const std::wstring&, const kelvo::TextRows&,
+                        const std::wstring&) {
   throwSlotNotBuilt("action intake");
 }
 
@@ -56,7 +60,8 @@ void IEngine::getDataFrame(const wchar_t*, DataFrame*& frame) {
   throwSlotNotBuilt("data-frame look-up");
 }
 
-void IEngine::addInlineData(const wchar_t*, const wchar_t*, const kelvo::CellTable&, const kelvo::TextProperties&) {
+void IEngine::addInlineData(const wchar_t*, const wchar_t*, const kelvo::CellTable&,
+                            const kelvo::TextProperties&) {
   throwSlotNotBuilt("input-parameter intake");
 }
 
@@ -81,7 +86,8 @@ StringVector IEngine::collectEvaluations(bool withPrefix) const {
   names.setName(L"Evaluations");
   const std::wstring prefix = withPrefix && !modelName.empty() ? modelName + L"." : std::wstring();
   for (const auto& [action, records] : evaluationRecords) {
-    for (const auto& record : records) names.push_back(WString(prefix + action + L"." + record.first));
+    for (const auto& record : records)
+      names.push_back(WString(prefix + action + L"." + record.first));
   }
   return names;
 }

@@ -26,42 +26,53 @@ class QORModelCallback : public kelvo::IDMinerApi, public ModelDescription {};
 class IEngine : public QORModelCallback {
  public:
   void setParseError(std::int32_t errorCount, std::int32_t diagnosticCount, std::int32_t errorCode,
-                     std::int32_t diagnosticType, const std::wstring& location, const std::wstring& message) override;
-  void addBoundData(std::int32_t, const wchar_t*, const std::vector<std::int32_t>&, const std::vector<std::int32_t>&,
-                    const std::vector<double>&, const kelvo::TextList&, const std::wstring&) override {}
+                     std::int32_t diagnosticType, const std::wstring& location,
+                     const std::wstring& message) override;
+  void addBoundData(std::int32_t, const wchar_t*, const std::vector<std::int32_t>&,
+                    const std::vector<std::int32_t>&, const std::vector<double>&,
+                    const kelvo::TextList&, const std::wstring&) override {}
   void setModelHeader(const std::wstring& modelName, const std::wstring& usingText,
                       const std::wstring& modelDescription, const std::wstring& outerName,
                       const std::wstring& modelRecency, double displayPrecision) override;
-  void addDataSource(const kelvo::DataSourceRecord& record, const kelvo::TextProperties& textProperties,
-                     const kelvo::NumberProperties& numberProperties, const kelvo::TextList& parameterNames,
+  void addDataSource(const kelvo::DataSourceRecord& record,
+                     const kelvo::TextProperties& textProperties,
+                     const kelvo::NumberProperties& numberProperties,
+                     const kelvo::TextList& parameterNames,
                      const kelvo::TextList& parameterValues) override;
   void addDatasetText(const kelvo::DatasetRecord&, std::uint8_t, const kelvo::TextProperties&,
                       const kelvo::NumberProperties&, const std::wstring&, const kelvo::TextList&,
                       const kelvo::TextList&, const kelvo::TextList&, const kelvo::TextList&,
                       const kelvo::TextList&) override {}
-  void addDataset(const kelvo::DatasetRecord& record, std::uint8_t update, const kelvo::TextProperties& textProperties,
-                  const kelvo::NumberProperties& numberProperties, const kelvo::CellTable& valueRows,
-                  const kelvo::TextList& indexCols, const kelvo::TextList& selectedCols,
-                  const kelvo::TextList& excludedCols, const kelvo::TextList& colNames,
-                  const kelvo::TextList& rowNames) override;
+  void addDataset(const kelvo::DatasetRecord& record, std::uint8_t update,
+                  const kelvo::TextProperties& textProperties,
+                  const kelvo::NumberProperties& numberProperties,
+                  const kelvo::CellTable& valueRows, const kelvo::TextList& indexCols,
+                  const kelvo::TextList& selectedCols, const kelvo::TextList& excludedCols,
+                  const kelvo::TextList& colNames, const kelvo::TextList& rowNames) override;
   void addModel(const kelvo::FittedModelRecord& record, const kelvo::TextProperties& textProperties,
-                const kelvo::NumberProperties& numberProperties, const std::wstring& simulationText) override;
-  void addEstimator(const kelvo::EstimatorRecord& record, const kelvo::TextProperties& textProperties,
-                    const kelvo::NumberProperties& numberProperties, const std::wstring& parametersText,
-                    const std::wstring& learnersText, const std::wstring& simulationText) override;
+                const kelvo::NumberProperties& numberProperties,
+                const std::wstring& simulationText) override;
+  void addEstimator(const kelvo::EstimatorRecord& record,
+                    const kelvo::TextProperties& textProperties,
+                    const kelvo::NumberProperties& numberProperties,
+                    const std::wstring& parametersText, const std::wstring& learnersText,
+                    const std::wstring& simulationText) override;
   void addEstimatorTables(const kelvo::EstimatorRecord&, const kelvo::TextProperties&,
-                          const kelvo::NumberProperties&, const kelvo::NumberMap&, const kelvo::NumberMap&,
-                          const std::vector<std::int32_t>&, const std::vector<double>&, const kelvo::TextList&,
+                          const kelvo::NumberProperties&, const kelvo::NumberMap&,
+                          const kelvo::NumberMap&, const std::vector<std::int32_t>&,
+                          const std::vector<double>&, const kelvo::TextList&,
                           const kelvo::TextList&, const kelvo::TextList&) override {}
-  void addEstimatorTerms(const kelvo::EstimatorRecord&, const kelvo::NumberMap&, const kelvo::TextList&,
+  void addEstimatorTerms(const kelvo::EstimatorRecord&, const kelvo::NumberMap&,
                          const kelvo::TextList&, const kelvo::TextList&, const kelvo::TextList&,
-                         const kelvo::TextList&, const kelvo::TextList&, const kelvo::TextRows&,
-                         const kelvo::TextRows&) override {}
+                         const kelvo::TextList&, const kelvo::TextList&, const kelvo::TextList&,
+                         const kelvo::TextRows&, const kelvo::TextRows&) override {}
   void addAction(const kelvo::ActionRecord& record, const kelvo::TextProperties& textProperties,
-                 const kelvo::NumberProperties& numberProperties, const std::wstring& parametersText,
-                 const kelvo::TextRows& levels, const std::wstring& evaluationsText) override;
+                 const kelvo::NumberProperties& numberProperties,
+                 const std::wstring& parametersText, const kelvo::TextRows& levels,
+                 const std::wstring& evaluationsText) override;
   void getDataFrame(const wchar_t* name, DataFrame*& frame) override;
-  void addInlineData(const wchar_t* name, const wchar_t* declaredType, const kelvo::CellTable& valueRows,
+  void addInlineData(const wchar_t* name, const wchar_t* declaredType,
+                     const kelvo::CellTable& valueRows,
                      const kelvo::TextProperties& textProperties) override;
   void getParentData(const wchar_t* name, DataFrame*& frame) override;
 
@@ -77,7 +88,7 @@ class IEngine : public QORModelCallback {
   // the model has a name.
   StringVector collectEvaluations(bool withPrefix) const;
 
-  ProgressTracker* tracker = nullptr;  // not owned
+  ProgressTracker* tracker = nullptr;        // not owned
   NamedTable<ExportList> evaluationRecords;  // by action name
 };
 

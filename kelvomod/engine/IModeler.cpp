@@ -12,7 +12,8 @@ namespace Vexaro::Kelvo {
 namespace {
 
 std::wstring readFailureMessage(const ParseErrorRecord& error) {
-  const std::wstring location = error.location.empty() ? std::wstring() : L"Location: " + error.location + L"; ";
+  const std::wstring location =
+      error.location.empty() ? std::wstring() : L"Location: " + error.location + L"; ";
   return location + error.message;
 }
 
@@ -29,14 +30,21 @@ void IModeler::setKeepEvaluations(bool keep) { engine.settings.keepEvaluations =
 void IModeler::setParentOutputFile(const WString& stage, const WString& file) {
   engine.settings.parentOutputFiles[stage] = file;
 }
-void IModeler::setResponseFormat(const ResponseFormatType& format) { engine.settings.responseFormat = format; }
-void IModeler::setResultDataStorage(DataStorageType storage) { engine.settings.resultDataStorage = storage; }
-void IModeler::setResultsForBinding(const StringVector& results) { engine.settings.resultsForBinding = results; }
+void IModeler::setResponseFormat(const ResponseFormatType& format) {
+  engine.settings.responseFormat = format;
+}
+void IModeler::setResultDataStorage(DataStorageType storage) {
+  engine.settings.resultDataStorage = storage;
+}
+void IModeler::setResultsForBinding(const StringVector& results) {
+  engine.settings.resultsForBinding = results;
+}
 
 std::wstring IModeler::run(const WString& model, RunMode mode) {
   engine.startRun();
   engine.modelName = engine.settings.name;
-  kelvo::RunDriver driver(&engine);  // releases the run's context when it goes, also while unwinding
+  kelvo::RunDriver driver(
+      &engine);  // releases the run's context when it goes, also while unwinding
   try {
     const bool read = modelSource == ModelFile ? driver.run(kelvo::toUtf8(model).c_str(), nullptr)
                                                : driver.run(nullptr, model.c_str());
@@ -48,7 +56,8 @@ std::wstring IModeler::run(const WString& model, RunMode mode) {
     } else {
       engine.statusCode = StatusParseError;
       engine.statusMessage = readFailureMessage(engine.parseError);
-      result = serializeDocument(makeReadFailureDocument(engine, StatusParseError, engine.statusMessage));
+      result = serializeDocument(
+          makeReadFailureDocument(engine, StatusParseError, engine.statusMessage));
     }
     return result;
   } catch (const std::exception& e) {

@@ -21,7 +21,8 @@ class IModeler {
   IModeler(const IModeler&) = default;
   IModeler& operator=(const IModeler&) = default;
 
-  void setDAGInputParamCollection(const std::vector<std::shared_ptr<DAG::Kelvo::IInputParameter>>& parameters);
+  void setDAGInputParamCollection(
+      const std::vector<std::shared_ptr<DAG::Kelvo::IInputParameter>>& parameters);
   void setDatabase(Database::IDatabase& database);
   void setFittedModel(const WString& model);
   void setIsTerminal(bool terminal);

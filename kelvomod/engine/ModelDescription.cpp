@@ -11,7 +11,8 @@ namespace Vexaro::Kelvo {
 namespace {
 
 template <class Value>
-std::shared_ptr<Value> foundOrEmpty(const NamedTable<std::shared_ptr<Value>>& table, const std::wstring& name) {
+std::shared_ptr<Value> foundOrEmpty(const NamedTable<std::shared_ptr<Value>>& table,
+                                    const std::wstring& name) {
   const std::shared_ptr<Value>* found = table.find(name);
   return found ? *found : nullptr;
 }
@@ -22,26 +23,33 @@ std::shared_ptr<Slot> slotNamed(const std::shared_ptr<Slot>& slot, const std::ws
 }
 
 template <class Estimator>
-std::shared_ptr<Unsupervised::Clustering::Estimatable> configuredClustering(const WString& name,
-                                                                           const WString& kelvoText) {
+std::shared_ptr<Unsupervised::Clustering::Estimatable> configuredClustering(
+    const WString& name, const WString& kelvoText) {
   auto estimator = std::make_shared<Estimator>();
   estimator->setName(name);
   estimator->fromKelvoString(kelvoText);
   return estimator;
 }
 
-bool isFitAction(const Action& action) { return action.stringProperty(Word::ACTION, true) == Word::FIT; }
+bool isFitAction(const Action& action) {
+  return action.stringProperty(Word::ACTION, true) == Word::FIT;
+}
 
 }  // namespace
 
-bool isClassification(const std::wstring& modelType) { return modelType == ModelType::CLASSIFICATION; }
+bool isClassification(const std::wstring& modelType) {
+  return modelType == ModelType::CLASSIFICATION;
+}
 bool isRegression(const std::wstring& modelType) { return modelType == ModelType::REGRESSION; }
-bool isSupervised(const std::wstring& modelType) { return isClassification(modelType) || isRegression(modelType); }
+bool isSupervised(const std::wstring& modelType) {
+  return isClassification(modelType) || isRegression(modelType);
+}
 bool isClustering(const std::wstring& modelType) { return modelType == ModelType::CLUSTERING; }
 bool isTimeSeries(const std::wstring& modelType) { return modelType == ModelType::TIME_SERIES; }
 bool isTransformation(const std::wstring& modelType) {
   return modelType == ModelType::TRANSFORMATION || modelType == ModelType::FEATURE_SELECTION ||
-         modelType == ModelType::TEXT_MINING || modelType == ModelType::BIG_DATA || modelType == ModelType::AFFINITY;
+         modelType == ModelType::TEXT_MINING || modelType == ModelType::BIG_DATA ||
+         modelType == ModelType::AFFINITY;
 }
 
 void ModelDescription::startRun() {
@@ -58,7 +66,8 @@ void ModelDescription::addDataset(const std::wstring& name, std::shared_ptr<Data
   datasets_.insert(name, std::move(dataset));
 }
 
-void ModelDescription::addAction(const std::wstring& name, std::shared_ptr<Action> action, bool afterFit) {
+void ModelDescription::addAction(const std::wstring& name, std::shared_ptr<Action> action,
+                                 bool afterFit) {
   const bool fit = isFitAction(*action);
   actions_.put(name, std::move(action));
   if (fit) {
@@ -66,8 +75,9 @@ void ModelDescription::addAction(const std::wstring& name, std::shared_ptr<Actio
     return;
   }
   if (afterFit) {
-    const auto firstFit = std::find_if(actions_.begin(), actions_.end(),
-                                       [](const auto& entry) { return isFitAction(*entry.second); });
+    const auto firstFit = std::find_if(actions_.begin(), actions_.end(), [](const auto& entry) {
+      return isFitAction(*entry.second);
+    });
     if (firstFit != actions_.end()) {
       const auto position = std::find(actionOrder_.begin(), actionOrder_.end(), firstFit->first);
       if (position != actionOrder_.end()) {
@@ -96,16 +106,20 @@ std::shared_ptr<Parent> ModelDescription::getParent(const std::wstring& name) co
   return foundOrEmpty(parents_, name);
 }
 
-std::shared_ptr<SupervisedEstimator> ModelDescription::getSupervisedEstimator(const std::wstring& name) const {
+std::shared_ptr<SupervisedEstimator> ModelDescription::getSupervisedEstimator(
+    const std::wstring& name) const {
   return slotNamed(supervised_, name);
 }
-std::shared_ptr<UnsupervisedEstimator> ModelDescription::getUnsupervisedEstimator(const std::wstring& name) const {
+std::shared_ptr<UnsupervisedEstimator> ModelDescription::getUnsupervisedEstimator(
+    const std::wstring& name) const {
   return slotNamed(unsupervised_, name);
 }
-std::shared_ptr<ClusteringEstimator> ModelDescription::getClusteringEstimator(const std::wstring& name) const {
+std::shared_ptr<ClusteringEstimator> ModelDescription::getClusteringEstimator(
+    const std::wstring& name) const {
   return slotNamed(clustering_, name);
 }
-std::shared_ptr<TimeSeriesEstimator> ModelDescription::getTimeSeriesEstimator(const std::wstring& name) const {
+std::shared_ptr<TimeSeriesEstimator> ModelDescription::getTimeSeriesEstimator(
+    const std::wstring& name) const {
   return slotNamed(timeSeries_, name);
 }
 std::shared_ptr<Model> ModelDescription::getScoringModel(const std::wstring& name) const {
@@ -120,7 +134,8 @@ std::wstring ModelDescription::getModelConnection(const std::shared_ptr<Model>& 
 
 std::shared_ptr<Unsupervised::Clustering::Estimatable> ModelDescription::makeClusteringEstimator(
     const WString& name, const WString& kelvoText) const {
-  if (algorithm == ModelAlgorithm::KMEANS) return configuredClustering<Clustering::KMeans::Estimator>(name, kelvoText);
+  if (algorithm == ModelAlgorithm::KMEANS)
+    return configuredClustering<Clustering::KMeans::Estimator>(name, kelvoText);
   if (algorithm == ModelAlgorithm::HIERARCHICAL) {
     return configuredClustering<Clustering::Hierarchical::Estimator>(name, kelvoText);
   }

@@ -86,7 +86,9 @@ class ModelDescription {
   // The slot's handle; the named forms only when the object has the name.
   const std::shared_ptr<SupervisedEstimator>& getSupervisedEstimator() const { return supervised_; }
   const std::shared_ptr<SupervisedEstimator>& getWeakLearner() const { return weakLearner_; }
-  const std::shared_ptr<UnsupervisedEstimator>& getUnsupervisedEstimator() const { return unsupervised_; }
+  const std::shared_ptr<UnsupervisedEstimator>& getUnsupervisedEstimator() const {
+    return unsupervised_;
+  }
   const std::shared_ptr<ClusteringEstimator>& getClusteringEstimator() const { return clustering_; }
   const std::shared_ptr<TimeSeriesEstimator>& getTimeSeriesEstimator() const { return timeSeries_; }
   std::shared_ptr<SupervisedEstimator> getSupervisedEstimator(const std::wstring& name) const;
@@ -96,11 +98,19 @@ class ModelDescription {
   std::shared_ptr<Model> getScoringModel(const std::wstring& name) const;
   const std::shared_ptr<Model>& getScoringModel() const { return scoringModel_; }
 
-  void setSupervisedEstimator(std::shared_ptr<SupervisedEstimator> e) { supervised_ = std::move(e); }
+  void setSupervisedEstimator(std::shared_ptr<SupervisedEstimator> e) {
+    supervised_ = std::move(e);
+  }
   void setWeakLearner(std::shared_ptr<SupervisedEstimator> e) { weakLearner_ = std::move(e); }
-  void setUnsupervisedEstimator(std::shared_ptr<UnsupervisedEstimator> e) { unsupervised_ = std::move(e); }
-  void setClusteringEstimator(std::shared_ptr<ClusteringEstimator> e) { clustering_ = std::move(e); }
-  void setTimeSeriesEstimator(std::shared_ptr<TimeSeriesEstimator> e) { timeSeries_ = std::move(e); }
+  void setUnsupervisedEstimator(std::shared_ptr<UnsupervisedEstimator> e) {
+    unsupervised_ = std::move(e);
+  }
+  void setClusteringEstimator(std::shared_ptr<ClusteringEstimator> e) {
+    clustering_ = std::move(e);
+  }
+  void setTimeSeriesEstimator(std::shared_ptr<TimeSeriesEstimator> e) {
+    timeSeries_ = std::move(e);
+  }
   void setScoringModel(std::shared_ptr<Model> model) { scoringModel_ = std::move(model); }
 
   // The "connection" of the data source the model's "binding" names; empty
@@ -110,8 +120,8 @@ class ModelDescription {
   // A k-means or hierarchical estimator for the run's clustering
   // algorithm, named and configured with the Kelvo text; none for any other
   // algorithm.
-  std::shared_ptr<Unsupervised::Clustering::Estimatable> makeClusteringEstimator(const WString& name,
-                                                                                const WString& kelvoText) const;
+  std::shared_ptr<Unsupervised::Clustering::Estimatable> makeClusteringEstimator(
+      const WString& name, const WString& kelvoText) const;
 
   const NamedTable<std::shared_ptr<DataSource>>& getDataSources() const { return dataSources_; }
   const NamedTable<std::shared_ptr<Dataset>>& getDatasets() const { return datasets_; }

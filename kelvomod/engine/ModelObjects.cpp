@@ -13,7 +13,9 @@ std::wstring Object::stringProperty(const std::wstring& key, bool lowerCase) con
   return lowerCase ? kelvo::lowerAscii(value) : value;
 }
 
-double Object::numberProperty(const std::wstring& key) const { return Kelvo::numberProperty(numberProperties, key); }
+double Object::numberProperty(const std::wstring& key) const {
+  return Kelvo::numberProperty(numberProperties, key);
+}
 
 std::shared_ptr<DataSource> DataSource::create() { return std::make_shared<DataSource>(); }
 

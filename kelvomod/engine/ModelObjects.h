@@ -39,8 +39,8 @@ class DataSource : public Object {
  public:
   static std::shared_ptr<DataSource> create();
 
-  DataFrame frame;                // the data once read
-  std::wstring fittedModelText;   // a fitted model read from the source's first cell
+  DataFrame frame;               // the data once read
+  std::wstring fittedModelText;  // a fitted model read from the source's first cell
   std::unordered_map<std::wstring, std::wstring> parameters;  // for the data readers
 };
 
@@ -62,8 +62,8 @@ class Dataset : public Object {
 
 class Parent : public Object {
  public:
-  std::unordered_map<std::wstring, DataFrame> frames;               // by result name
-  std::unordered_map<std::wstring, std::wstring> fittedModels;      // by result name
+  std::unordered_map<std::wstring, DataFrame> frames;           // by result name
+  std::unordered_map<std::wstring, std::wstring> fittedModels;  // by result name
 };
 
 class Model : public Object {

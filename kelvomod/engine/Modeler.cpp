@@ -9,7 +9,8 @@
 namespace Vexaro::Kelvo {
 namespace {
 
-const WString& namedSetting(const std::unordered_map<WString, WString>& table, const WString& name) {
+const WString& namedSetting(const std::unordered_map<WString, WString>& table,
+                            const WString& name) {
   const auto found = table.find(name);
   if (found == table.end()) throw std::out_of_range("invalid unordered_map<K, T> key");
   return found->second;
@@ -18,7 +19,8 @@ const WString& namedSetting(const std::unordered_map<WString, WString>& table, c
 }  // namespace
 
 Modeler::Modeler() : impl(std::make_unique<IModeler>()) {}
-Modeler::Modeler(const Modeler& other) : impl(other.impl ? std::make_unique<IModeler>(*other.impl) : nullptr) {}
+Modeler::Modeler(const Modeler& other)
+    : impl(other.impl ? std::make_unique<IModeler>(*other.impl) : nullptr) {}
 Modeler::Modeler(Modeler&& other) noexcept = default;
 Modeler& Modeler::operator=(const Modeler& other) {
   if (this != &other) impl = other.impl ? std::make_unique<IModeler>(*other.impl) : nullptr;
@@ -92,8 +94,12 @@ void Modeler::solve(const WString& model) const {
   writeResultFile(impl->engine, impl->run(model, RunMode::Solve));
 }
 
-WString Modeler::solveToString(const WString& model) const { return impl->run(model, RunMode::Solve); }
+WString Modeler::solveToString(const WString& model) const {
+  return impl->run(model, RunMode::Solve);
+}
 
-WString Modeler::diagnose(const WString& model) const { return impl->run(model, RunMode::Diagnose); }
+WString Modeler::diagnose(const WString& model) const {
+  return impl->run(model, RunMode::Diagnose);
+}
 
 }  // namespace Vexaro::Kelvo

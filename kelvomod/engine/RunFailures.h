@@ -16,7 +16,8 @@ namespace Vexaro::Kelvo {
 // exception -1, anything else -4 with UnknownFailure's message. Messages are
 // decoded from UTF-8 (U+FFFD for bad bytes). The stored status changes and
 // the status document is returned; the work's partial results are dropped.
-std::wstring runWithFailureHandlers(ModelDescription& engine, RunMode mode, const std::function<std::wstring()>& work);
+std::wstring runWithFailureHandlers(ModelDescription& engine, RunMode mode,
+                                    const std::function<std::wstring()>& work);
 
 // A narrow exception message as the status message.
 std::wstring messageText(const char* what);

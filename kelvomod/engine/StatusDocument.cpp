@@ -10,7 +10,8 @@ namespace {
 
 const std::wstring kDiagnosisText = L"Model Diagnosis Complete.";
 
-web::json::value statusMember(const std::wstring& id, int code, const std::wstring& codeText, bool success) {
+web::json::value statusMember(const std::wstring& id, int code, const std::wstring& codeText,
+                              bool success) {
   web::json::value status = orderedJsonObject();
   status[U("id")] = jsonString(id);
   status[U("code")] = web::json::value::number(code);
@@ -51,13 +52,15 @@ std::wstring makeRunId(const ModelDescription& engine) {
 }
 
 web::json::value makeStatusDocument(const ModelDescription& engine, RunMode mode) {
-  const std::wstring id =
-      engine.settings.resourceId.empty() ? makeRunId(engine) : static_cast<const std::wstring&>(engine.settings.resourceId);
+  const std::wstring id = engine.settings.resourceId.empty()
+                              ? makeRunId(engine)
+                              : static_cast<const std::wstring&>(engine.settings.resourceId);
   const bool diagnosing = mode == RunMode::Diagnose;
   const int code = diagnosing ? StatusDiagnosed : engine.statusCode;
-  const std::wstring& codeText = diagnosing ? kDiagnosisText : static_cast<const std::wstring&>(engine.statusMessage);
-  web::json::value document =
-      documentWithStatus(statusMember(id, code, codeText, code == StatusSuccess || code == StatusDiagnosed));
+  const std::wstring& codeText =
+      diagnosing ? kDiagnosisText : static_cast<const std::wstring&>(engine.statusMessage);
+  web::json::value document = documentWithStatus(
+      statusMember(id, code, codeText, code == StatusSuccess || code == StatusDiagnosed));
   if (!diagnosing && engine.settings.responseFormat == ResponseWithResults) {
     document[U("results")] = web::json::value::null();
   }
@@ -74,8 +77,12 @@ web::json::value orderedJsonObject() {
   return web::json::value::object(true);
 }
 
-std::wstring serializeDocument(const web::json::value& document) { return kelvo::fromUtf8(document.serialize()); }
+std::wstring serializeDocument(const web::json::value& document) {
+  return kelvo::fromUtf8(document.serialize());
+}
 
-web::json::value jsonString(const std::wstring& text) { return web::json::value::string(kelvo::toUtf8(text)); }
+web::json::value jsonString(const std::wstring& text) {
+  return web::json::value::string(kelvo::toUtf8(text));
+}
 
 }  // namespace Vexaro::Kelvo

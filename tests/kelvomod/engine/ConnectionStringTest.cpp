@@ -21,12 +21,13 @@ TEST(ConnectionStringTest, PiecesFillTheFiveSettingsByExactKey) {
       {L"Server=db1;trusted_connection=yes", {L"db1", L"", false, L"", L""}},
       {L"Server=db1;trusted_connection=true", {L"db1", L"", false, L"", L""}},
       {L"Server=db1;;Database=", {L"db1", L"", false, L"", L""}},
-      {L"Pwd=a=b", {L"", L"", false, L"", L""}},  // two "=": the piece is dropped
+      {L"Pwd=a=b", {L"", L"", false, L"", L""}},       // two "=": the piece is dropped
       {L"Server = db1", {L"", L"", false, L"", L""}},  // the key "Server " is not "Server"
       {L"server=db1;SERVER=db2", {L"", L"", false, L"", L""}},
       {L"", {L"", L"", false, L"", L""}},
       {L"=x;;;=", {L"", L"", false, L"", L""}},
-      {L"Server=a;Server=b;Server=a", {L"b", L"", false, L"", L""}},  // the last distinct piece counts
+      {L"Server=a;Server=b;Server=a",
+       {L"b", L"", false, L"", L""}},  // the last distinct piece counts
       {L"Database;Uid=u", {L"", L"", false, L"u", L""}},
       {L"Server=' OR 1=1 --;Database=x\"; DROP TABLE t", {L"", L"x\"", false, L"", L""}},
   };

@@ -37,14 +37,21 @@ TEST(ModelDescriptionTest, FitsGoFirstAndScoringPredictionsFollowTheFirstFit) {
        {{L"load", L"predict", false}, {L"train", L"fit", false}, {L"score", L"predict", false}},
        {L"train", L"load", L"score"}},
       {"each fit to the front", {{L"a", L"fit", false}, {L"b", L"fit", false}}, {L"b", L"a"}},
-      {"a kind written Fit is a fit", {{L"p", L"predict", false}, {L"f", L"Fit", false}}, {L"f", L"p"}},
-      {"scoring without a fit at the end", {{L"s", L"predict", true}, {L"t", L"transform", false}}, {L"s", L"t"}},
-      {"a redefined action is listed twice", {{L"a", L"predict", false}, {L"a", L"predict", false}}, {L"a", L"a"}},
+      {"a kind written Fit is a fit",
+       {{L"p", L"predict", false}, {L"f", L"Fit", false}},
+       {L"f", L"p"}},
+      {"scoring without a fit at the end",
+       {{L"s", L"predict", true}, {L"t", L"transform", false}},
+       {L"s", L"t"}},
+      {"a redefined action is listed twice",
+       {{L"a", L"predict", false}, {L"a", L"predict", false}},
+       {L"a", L"a"}},
   };
   for (const ActionOrderCase& c : cases) {
     SCOPED_TRACE(c.title);
     ModelDescription engine;
-    for (const auto& [name, kind, afterFit] : c.added) engine.addAction(name, actionOfKind(name, kind), afterFit);
+    for (const auto& [name, kind, afterFit] : c.added)
+      engine.addAction(name, actionOfKind(name, kind), afterFit);
     EXPECT_EQ(engine.getActionOrder(), c.order);
   }
 }
@@ -93,8 +100,9 @@ TEST(ModelDescriptionTest, ModelTypesMatchTheLibraryWordsExactly) {
   EXPECT_TRUE(isSupervised(ModelType::REGRESSION));
   EXPECT_TRUE(isClustering(ModelType::CLUSTERING));
   EXPECT_TRUE(isTimeSeries(ModelType::TIME_SERIES));
-  for (const Vexaro::WString* t : {&ModelType::TRANSFORMATION, &ModelType::FEATURE_SELECTION, &ModelType::TEXT_MINING,
-                           &ModelType::BIG_DATA, &ModelType::AFFINITY}) {
+  for (const Vexaro::WString* t :
+       {&ModelType::TRANSFORMATION, &ModelType::FEATURE_SELECTION, &ModelType::TEXT_MINING,
+        &ModelType::BIG_DATA, &ModelType::AFFINITY}) {
     EXPECT_TRUE(isTransformation(*t));
     EXPECT_FALSE(isSupervised(*t));
   }
@@ -178,7 +186,8 @@ TEST(ModelDescriptionTest, StartingARunEmptiesTheModelAndStatusButKeepsTheSettin
 TEST(ModelDescriptionTest, NewObjectsStartEmpty) {
   const Action action;
   EXPECT_TRUE(action.parametersText.empty() && action.evaluationsText.empty());
-  EXPECT_FALSE(action.supervisedModel || action.transformer || action.clusterModel || action.forecaster);
+  EXPECT_FALSE(action.supervisedModel || action.transformer || action.clusterModel ||
+               action.forecaster);
   EXPECT_FALSE(action.useForScoring);
   const Model model;
   EXPECT_EQ(model.format, Model::PMML);

@@ -15,8 +15,10 @@ using namespace Vexaro::Kelvo;
 
 namespace {
 
-const std::wstring kReadableModel = L"{datasets: {d: {value: [[1, 2]]}}, actions: {a: {action: \"predict\"}}}";
-const std::wstring kMismatchText = L"Model type (simulation, optimization, data science, decision/calculation) mismatch";
+const std::wstring kReadableModel =
+    L"{datasets: {d: {value: [[1, 2]]}}, actions: {a: {action: \"predict\"}}}";
+const std::wstring kMismatchText =
+    L"Model type (simulation, optimization, data science, decision/calculation) mismatch";
 
 // The document of a failed read with the timestamp replaced by TS.
 std::wstring withoutTimestamp(const std::wstring& document) {
@@ -80,7 +82,8 @@ TEST(ModelerTest, AModelFileInUtf16ReadsAsTheSameText) {
   Modeler fromFile;
   fromFile.setModelSource(ModelFile);
   const std::wstring textResult = withoutTimestamp(fromText.solveToString(L"{"));
-  EXPECT_EQ(withoutTimestamp(fromFile.solveToString(Vexaro::WString(std::wstring(path.begin(), path.end())))),
+  EXPECT_EQ(withoutTimestamp(
+                fromFile.solveToString(Vexaro::WString(std::wstring(path.begin(), path.end())))),
             textResult);
   EXPECT_EQ(fromFile.getStatusMessage(), fromText.getStatusMessage());
 }
@@ -109,7 +112,8 @@ TEST(ModelerTest, SolveWritesTheResultFileAndKeepsAFailedRunsStatusWhenItCannot)
   kelvo::test::TempDirectory directory;
   const std::string path = (directory.path() / "result.json").string();
   Modeler modeler;
-  modeler.setUserID(L"\x00FC").setResultFile(Vexaro::WString(std::wstring(path.begin(), path.end())));
+  modeler.setUserID(L"\x00FC").setResultFile(
+      Vexaro::WString(std::wstring(path.begin(), path.end())));
   modeler.solve(L"{");
   std::ifstream written(path, std::ios::binary);
   std::stringstream bytes;

@@ -30,7 +30,8 @@ TEST(StatusDocumentTest, TheStatusMemberFollowsModeResourceIdAndResponseFormat) 
   engine.settings.userId = L"u1";
   engine.settings.resourceId = L"r1";
   EXPECT_EQ(serializeDocument(makeStatusDocument(engine, RunMode::Solve)),
-            L"{\"status\":{\"id\":\"r1\",\"code\":0,\"codeText\":\"Success\",\"modelType\":\"datamining\","
+            L"{\"status\":{\"id\":\"r1\",\"code\":0,\"codeText\":\"Success\",\"modelType\":"
+            L"\"datamining\","
             L"\"success\":true},\"results\":null}");
   EXPECT_EQ(serializeDocument(makeStatusDocument(engine, RunMode::Diagnose)),
             L"{\"status\":{\"id\":\"r1\",\"code\":100,\"codeText\":\"Model Diagnosis Complete.\","
@@ -57,21 +58,21 @@ struct FailureCase {
 
 TEST(StatusDocumentTest, FailuresOfTheActionPhaseBecomeStatusAndDocument) {
   const std::vector<FailureCase> cases = {
-      {"terminated", [] () -> std::wstring { throw Terminated(); }, StatusTerminated,
+      {"terminated", []() -> std::wstring { throw Terminated(); }, StatusTerminated,
        L"Terminated by user request."},
-      {"engine exception", [] () -> std::wstring { throw NoTargetColumn("sales"); }, StatusException,
+      {"engine exception", []() -> std::wstring { throw NoTargetColumn("sales"); }, StatusException,
        L"No target column defined in the dataset 'sales' for the fit action."},
-      {"data library", [] () -> std::wstring { throw Vexaro::ConversionFailure(); }, StatusException,
+      {"data library", []() -> std::wstring { throw Vexaro::ConversionFailure(); }, StatusException,
        L"Conversion failure."},
       {"json",
-       [] () -> std::wstring {
+       []() -> std::wstring {
          web::json::value::parse(std::string("{\"a\": tru}"));
          return L"parsed";
        },
        StatusJsonError, L""},
-      {"standard", [] () -> std::wstring { throw std::runtime_error("bad \xFF byte"); }, StatusException,
-       L"bad \xFFFD byte"},
-      {"foreign", [] () -> std::wstring { throw 42; }, StatusUnknown,
+      {"standard", []() -> std::wstring { throw std::runtime_error("bad \xFF byte"); },
+       StatusException, L"bad \xFFFD byte"},
+      {"foreign", []() -> std::wstring { throw 42; }, StatusUnknown,
        L"Unknown failure has occurred while solving KELVO model."},
   };
   for (const FailureCase& c : cases) {
@@ -86,12 +87,14 @@ TEST(StatusDocumentTest, FailuresOfTheActionPhaseBecomeStatusAndDocument) {
     } else {
       EXPECT_EQ(engine.statusMessage, c.message);
     }
-    EXPECT_EQ(document, L"{\"status\":{\"id\":\"r\",\"code\":" + std::to_wstring(c.code) + L",\"codeText\":\"" +
-                            engine.statusMessage +
-                            L"\",\"modelType\":\"datamining\",\"success\":false},\"results\":null}");
+    EXPECT_EQ(document,
+              L"{\"status\":{\"id\":\"r\",\"code\":" + std::to_wstring(c.code) +
+                  L",\"codeText\":\"" + engine.statusMessage +
+                  L"\",\"modelType\":\"datamining\",\"success\":false},\"results\":null}");
   }
   ModelDescription engine;
-  EXPECT_EQ(runWithFailureHandlers(engine, RunMode::Solve, [] { return std::wstring(L"done"); }), L"done");
+  EXPECT_EQ(runWithFailureHandlers(engine, RunMode::Solve, [] { return std::wstring(L"done"); }),
+            L"done");
   EXPECT_EQ(engine.statusCode, StatusSuccess);
 }
 
@@ -115,11 +118,13 @@ TEST(StatusDocumentTest, EvaluationNamesCarryTheModelNameWhenAsked) {
     for (std::size_t i = 0; i < list.size(); ++i) out.push_back(list[i]);
     return out;
   };
-  EXPECT_EQ(names(engine.collectEvaluations(true)), (std::vector<std::wstring>{L"fit1.a", L"fit1.b", L"score.c"}));
+  EXPECT_EQ(names(engine.collectEvaluations(true)),
+            (std::vector<std::wstring>{L"fit1.a", L"fit1.b", L"score.c"}));
   engine.modelName = L"m";
   EXPECT_EQ(names(engine.collectEvaluations(true)),
             (std::vector<std::wstring>{L"m.fit1.a", L"m.fit1.b", L"m.score.c"}));
-  EXPECT_EQ(names(engine.collectEvaluations(false)), (std::vector<std::wstring>{L"fit1.a", L"fit1.b", L"score.c"}));
+  EXPECT_EQ(names(engine.collectEvaluations(false)),
+            (std::vector<std::wstring>{L"fit1.a", L"fit1.b", L"score.c"}));
   engine.startRun();
   EXPECT_TRUE(engine.collectEvaluations(true).empty());
 }
