@@ -1,6 +1,6 @@
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FeelContext.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -17,6 +17,11 @@ namespace {
 SymbolTable& feelContextSymbols(Context& context) {
   context.symbolTable = std::make_unique<SymbolTable>(&context);
   return *context.symbolTable;
+}
+
+FeelRuntime& feelContextRuntime(Context& context) {
+  context.feelRuntime = std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
+  return *context.feelRuntime;
 }
 
 class FeelContextTest : public ::testing::Test {
@@ -40,12 +45,12 @@ class FeelContextTest : public ::testing::Test {
 
   test::RuntimeValues values;
   SymbolTable& symbols = feelContextSymbols(values.context);
-  FeelRuntime runtime{&values.context, &symbols};
+  FeelRuntime& runtime = feelContextRuntime(values.context);
   Symbol& target = *symbols.findOrInsert(L"person");
 };
 
 TEST_F(FeelContextTest, ComponentsFillTheTargetRows) {
-  FeelContext& person = runtime.addFeelContext(L"Person", boxlanguage::feel, &target);
+  FeelContext& person = addFeelContext(values.context, L"Person", boxlanguage::feel, &target);
   EXPECT_TRUE(person.addComponent(L"age", numberCode(41)));
   EXPECT_TRUE(person.addComponent(L"height", numberCode(1.8)));
   EXPECT_FALSE(person.addComponent(L"age", numberCode(0)));
@@ -56,7 +61,7 @@ TEST_F(FeelContextTest, ComponentsFillTheTargetRows) {
 }
 
 TEST_F(FeelContextTest, ArrayComponentStopsAfterTheRowsBeforeIt) {
-  FeelContext& person = runtime.addFeelContext(L"Person", boxlanguage::feel, &target);
+  FeelContext& person = addFeelContext(values.context, L"Person", boxlanguage::feel, &target);
   person.addComponent(L"age", numberCode(41));
   person.addComponent(L"scores", listCode());
   person.addComponent(L"height", numberCode(1.8));
@@ -69,7 +74,7 @@ TEST_F(FeelContextTest, ArrayComponentStopsAfterTheRowsBeforeIt) {
 }
 
 TEST_F(FeelContextTest, UnknownLanguageIsRefused) {
-  FeelContext& odd = runtime.addFeelContext(L"Odd", 7, &target);
+  FeelContext& odd = addFeelContext(values.context, L"Odd", 7, &target);
   EXPECT_FALSE(odd.evaluate());
   EXPECT_EQ(values.firstError(), kErrorBoxLanguage);
 }
