@@ -17,7 +17,10 @@ FeelContext::FeelContext(Context& owningContext, std::wstring contextName,
       name(std::move(contextName)),
       language(boxLanguage),
       scope(name, 0),
-      target(targetSymbol) {}
+      target(targetSymbol) {
+  scope.enclosing = globalScopeOf(context);
+  scope.owner = target;
+}
 
 LanguageFormula* FeelContext::appendComponent(const std::wstring& componentName) {
   Symbol* member = scope.addMember(componentName, &context);

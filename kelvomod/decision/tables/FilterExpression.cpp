@@ -6,6 +6,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
@@ -44,7 +45,7 @@ FilterExpression::FilterExpression(Context& owningContext, std::int32_t position
       name(std::move(filterName)),
       owner(ownerSymbol),
       scope(name, 0) {
-  scope.enclosing = parent;
+  scope.enclosing = parent ? parent : globalScopeOf(context);
   scope.owner = owner;
   built = buildFilterScope(*this, type, &context);
   if (!built) context.setErrorForSymbol(kErrorFilterMisused, nullptr, owner);

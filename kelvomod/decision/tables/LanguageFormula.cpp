@@ -5,6 +5,7 @@
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunObjCompiler.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
 namespace kelvo {
@@ -34,6 +35,10 @@ void LanguageFormula::setText(BoxLanguage formulaLanguage, const std::wstring& t
   if (language != boxlanguage::spreadsheet) return;
   spreadsheet = std::make_unique<CodeBlock>();
   spreadsheet->formulaText = text;
+}
+
+FunctionFrame* globalScopeOf(Context& context) {
+  return context.symbolTable ? context.symbolTable->globalFrame.get() : nullptr;
 }
 
 const Value* evaluateLanguageFormula(Context& context, LanguageFormula& formula,

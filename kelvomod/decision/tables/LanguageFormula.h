@@ -38,6 +38,11 @@ struct LanguageFormula {
   std::unique_ptr<CodeBlock> spreadsheet;
 };
 
+// The global scope of the context's symbol table (null without one): the
+// parent of the scopes of decision objects, through which their formulas
+// reach the model's names.
+FunctionFrame* globalScopeOf(Context& context);
+
 // The formula's value in the scope, for the owner symbol: through the
 // context's FEEL runtime or its formula evaluator. The Value lives on the
 // evaluation stack: callers copy it at once. Null, with nothing recorded,

@@ -1,5 +1,9 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FeelContext.h"
+#include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -77,6 +81,47 @@ TEST_F(FeelContextTest, UnknownLanguageIsRefused) {
   FeelContext& odd = addFeelContext(values.context, L"Odd", 7, &target);
   EXPECT_FALSE(odd.evaluate());
   EXPECT_EQ(values.firstError(), kErrorBoxLanguage);
+}
+
+
+// Spreadsheet components, compiled and run by the formula evaluator.
+class SpreadsheetContextTest : public ::testing::Test {
+ protected:
+  SpreadsheetContextTest() {
+    context.symbolTable = std::make_unique<SymbolTable>(&context);
+    context.functionTable = std::make_unique<CFunctionTable>(&context);
+    context.evaluator = std::make_unique<CEvaluator>(&context);
+    context.formulaCompiler = std::make_unique<CFormulaCompiler>(&context);
+    target = context.symbolTable->findOrInsert(L"order");
+    target->value.makeArray(2, 1);
+  }
+
+  Context context;
+  Symbol* target = nullptr;
+};
+
+TEST_F(SpreadsheetContextTest, ComponentsSeeTheMembersBeforeThem) {
+  FeelContext& order = addFeelContext(context, L"Order", boxlanguage::spreadsheet, target);
+  ASSERT_TRUE(order.addFormulaComponent(L"count", L"3"));
+  ASSERT_TRUE(order.addFormulaComponent(L"total", L"count*2.5"));
+  EXPECT_TRUE(order.evaluate());
+  EXPECT_EQ(target->value.array->at(0, 0).number, 3);
+  EXPECT_EQ(target->value.array->at(1, 0).number, 7.5);
+}
+
+TEST_F(SpreadsheetContextTest, AnArrayComponentIsNamedWithoutQuotes) {
+  FeelContext& order = addFeelContext(context, L"Order", boxlanguage::spreadsheet, target);
+  order.addFormulaComponent(L"items", L"{1,2}");
+  EXPECT_FALSE(order.evaluate());
+  EXPECT_EQ(context.errorCode, kErrorContextComponentArray);
+  EXPECT_EQ(context.errorDetail->detail, L"component items in context Order");
+}
+
+TEST_F(SpreadsheetContextTest, FeelComponentsNeedTheFeelRuntime) {
+  FeelContext& order = addFeelContext(context, L"Order", boxlanguage::feel, target);
+  order.addComponent(L"count", FeelExpression{L"3", nullptr});
+  EXPECT_FALSE(order.evaluate());
+  EXPECT_EQ(context.errorCode, kErrorBoxLanguage);
 }
 
 }  // namespace
