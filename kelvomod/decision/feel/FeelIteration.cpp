@@ -2,6 +2,7 @@
 // lists, with one or two index variables.
 #include "kelvomod/decision/feel/FeelOpcode.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FeelRange.h"

@@ -1,6 +1,7 @@
 #include "kelvomod/decision/tables/FeelContext.h"
 
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -52,14 +53,15 @@ bool FeelContext::evaluate() {
     return false;
   }
   if (context.threadErrorCount() != 0) return false;
-  Value& rows = target->value;
+  const std::int32_t slot = context.threadIndex();
+  Value& rows = slotValue(*target, slot, context);
   for (std::size_t i = 0; i < componentCodes.size(); ++i) {
     const Value* value = evaluateLanguageFormula(context, componentCodes[i], scope, members[i]);
     if (!value) {
       context.setErrorForSymbol(kErrorBoxLanguage, name.c_str(), target);
       return false;
     }
-    Value& member = members[i]->value;
+    Value& member = slotValue(*members[i], slot, context);
     member.assign(*value);
     if (member.kind == kind::array) {
       const std::wstring detail =
