@@ -11,8 +11,6 @@
 namespace kelvo {
 namespace {
 
-bool isFeelTemporalKind(ValueKind k) { return k >= kind::feelDate && k <= kind::feelDaysTime; }
-
 // A temporal value as its text, anything else copied; false when a
 // temporal value has no text.
 bool convertFeelElement(const Value& input, Value& output) {

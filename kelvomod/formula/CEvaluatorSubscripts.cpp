@@ -249,8 +249,8 @@ void CEvaluator::select(EvalStack& stack, Symbol* symbol, Value& out) {
   out.release();
   const Value* held = symbol ? &slotValue(*symbol, context->threadIndex(), *context) : nullptr;
   if (!held || !holdsArray(*held)) {
-    context->setErrorForSymbol(kErrorCollectionIndexMisused, symbol ? symbol->name.c_str() : nullptr,
-                               symbol);
+    context->setErrorForSymbol(kErrorCollectionIndexMisused,
+                               symbol ? symbol->name.c_str() : nullptr, symbol);
     return;
   }
   const Value& handle = *stack.pop();

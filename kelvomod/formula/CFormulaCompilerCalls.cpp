@@ -672,7 +672,8 @@ bool CFormulaCompiler::compileBracketFilter(Symbol& table, TypeCode& type) {
 
 bool CFormulaCompiler::compileFilterExpression(Symbol& table, const std::wstring& content) {
   const std::wstring lowered = lowerAscii(content);
-  if (isNumberBracketContent(content) || (scope && scope->findMember(lowered)) || symbols->find(lowered))
+  if (isNumberBracketContent(content) || (scope && scope->findMember(lowered)) ||
+      symbols->find(lowered))
     return false;
   ++filterCount;
   FilterExpression& filter =

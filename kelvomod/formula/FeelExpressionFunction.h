@@ -28,8 +28,8 @@ class FeelExpressionFunction {
 
   Context& context;
   std::wstring name;
-  FeelExpression body;        // the expression's text and code
-  std::int32_t line = 0;      // the model line that defines it
+  FeelExpression body;    // the expression's text and code
+  std::int32_t line = 0;  // the model line that defines it
   CellLocation location;
 };
 

@@ -10,7 +10,6 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
 
-
 namespace kelvo {
 
 void FeelRuntime::callBuiltin(EvalStack& s, const Symbol& instruction,
@@ -91,7 +90,8 @@ void FeelRuntime::filterList(EvalStack& s, Symbol& list, Value& result) {
   const auto& filters = context_->filterExpressions;
   std::int32_t f = 0;
   if (v.kind != kind::array || !v.array || number.kind > kind::number ||
-      !feelNumberToInt(number.number, f) || f < 1 || f > static_cast<std::int32_t>(filters.size())) {
+      !feelNumberToInt(number.number, f) || f < 1 ||
+      f > static_cast<std::int32_t>(filters.size())) {
     context_->setErrorForSymbol(kErrorCollectionIndexMisused, list.name.c_str(), &list);
     return;
   }

@@ -17,7 +17,6 @@ namespace kelvo {
 
 namespace {
 
-bool isFeelTemporalKind(ValueKind k) { return k >= kind::feelDate && k <= kind::feelDaysTime; }
 bool isFeelDurationKind(ValueKind k) {
   return k == kind::feelYearsMonths || k == kind::feelDaysTime;
 }

@@ -12,8 +12,8 @@
 
 namespace kelvo {
 
-FeelContext::FeelContext(Context& owningContext, std::wstring contextName,
-                         BoxLanguage boxLanguage, Symbol* targetSymbol)
+FeelContext::FeelContext(Context& owningContext, std::wstring contextName, BoxLanguage boxLanguage,
+                         Symbol* targetSymbol)
     : context(owningContext),
       name(std::move(contextName)),
       language(boxLanguage),
@@ -39,8 +39,7 @@ bool FeelContext::addComponent(const std::wstring& componentName, FeelExpression
   return true;
 }
 
-bool FeelContext::addFormulaComponent(const std::wstring& componentName,
-                                      const std::wstring& text) {
+bool FeelContext::addFormulaComponent(const std::wstring& componentName, const std::wstring& text) {
   LanguageFormula* formula = appendComponent(componentName);
   if (!formula) return false;
   formula->setText(language, text);

@@ -26,9 +26,10 @@ class ModelFilterTest : public ::testing::Test {
   // A model whose data holds values = [1, 2, 3, 4] and limit = 2, with the
   // preprocessor formulas given.
   bool runFormulas(const std::wstring& formulas) {
-    text_ = L"{data: {values: {value: [1, 2, 3, 4]}, limit: {value: 2}},\n"
-            L" datasets: {d: {value: [[1]]}},\n preProcessor: {" +
-            formulas + L"},\n actions: {a: {action: \"predict\"}}}";
+    text_ =
+        L"{data: {values: {value: [1, 2, 3, 4]}, limit: {value: 2}},\n"
+        L" datasets: {d: {value: [[1]]}},\n preProcessor: {" +
+        formulas + L"},\n actions: {a: {action: \"predict\"}}}";
     return driver.run(nullptr, text_.c_str());
   }
   Symbol& symbolOf(const wchar_t* name) const { return *driver.context->symbolTable->find(name); }
@@ -50,8 +51,9 @@ class ModelFilterTest : public ::testing::Test {
 };
 
 TEST_F(ModelFilterTest, AConditionOnItemSelectsTheElementsItAccepts) {
-  ASSERT_TRUE(runFormulas(L"picked: {formula: \"=SUM(values[item > 2])\"},"
-                          L"kept: {formula: \"=values[item >= limit]\"}"));
+  ASSERT_TRUE(
+      runFormulas(L"picked: {formula: \"=SUM(values[item > 2])\"},"
+                  L"kept: {formula: \"=values[item >= limit]\"}"));
   EXPECT_EQ(symbolOf(L"picked").value.number, 7);
   EXPECT_EQ(elementsOf(symbolOf(L"kept").value), (std::vector<double>{2, 3, 4}));
   const auto& filters = driver.context->filterExpressions;
@@ -79,8 +81,9 @@ TEST_F(ModelFilterTest, IndexesAndKnownNamesStayIndexes) {
 }
 
 TEST_F(ModelFilterTest, ASelectionThatKeepsNothingIsEmpty) {
-  ASSERT_TRUE(runFormulas(L"nothing: {formula: \"=values[item > 10]\"},"
-                          L"total: {formula: \"=SUM(values[item > 10])\"}"));
+  ASSERT_TRUE(
+      runFormulas(L"nothing: {formula: \"=values[item > 10]\"},"
+                  L"total: {formula: \"=SUM(values[item > 10])\"}"));
   EXPECT_EQ(symbolOf(L"total").value.number, 0);
   EXPECT_EQ(firstError(), kNoError);
 }

@@ -48,7 +48,9 @@ class SelectionTest : public ::testing::Test {
     Value* operand;
     const wchar_t* connector;
   };
-  Value& number(double x) { return held.emplace_back(&f.context), held.back().setNumber(x), held.back(); }
+  Value& number(double x) {
+    return held.emplace_back(&f.context), held.back().setNumber(x), held.back();
+  }
   Value& text(const wchar_t* t) {
     return held.emplace_back(&f.context), held.back().setString(t), held.back();
   }
@@ -132,7 +134,8 @@ TEST_F(SelectionTest, AnUnknownVariableAndABadConnectorAreRefused) {
 
 TEST_F(SelectionTest, AFilterKeepsWholeRowsOfATable) {
   Symbol* owner = f.context.symbolTable->findOrInsert(L"owner");
-  FilterExpression& filter = addFilterExpression(f.context, L"products[1", &product, nullptr, owner);
+  FilterExpression& filter =
+      addFilterExpression(f.context, L"products[1", &product, nullptr, owner);
   ASSERT_TRUE(filter.setLanguage(L"excel", L"price > 25"));
   EXPECT_EQ(filter.members[0]->name, L"name");
   EXPECT_EQ(namesOf(selectBy(1)), (Names{L"Plum"}));
@@ -152,7 +155,8 @@ TEST_F(SelectionTest, AHandleNamingNoFilterIsRefused) {
 
 TEST_F(SelectionTest, AFilterWithNoEvaluatorForItsLanguageIsMisuse) {
   Symbol* owner = f.context.symbolTable->findOrInsert(L"owner");
-  FilterExpression& filter = addFilterExpression(f.context, L"products[1", &product, nullptr, owner);
+  FilterExpression& filter =
+      addFilterExpression(f.context, L"products[1", &product, nullptr, owner);
   filter.setLanguage(L"Feel", L"price > 15");  // no FEEL runtime, no code
   Value result(&f.context);
   filter.evaluate(result);

@@ -83,7 +83,6 @@ TEST_F(FeelContextTest, UnknownLanguageIsRefused) {
   EXPECT_EQ(values.firstError(), kErrorBoxLanguage);
 }
 
-
 // Spreadsheet components, compiled and run by the formula evaluator.
 class SpreadsheetContextTest : public ::testing::Test {
  protected:

@@ -75,7 +75,8 @@ class FilterExpressionTest : public ::testing::Test {
 };
 
 TEST_F(FilterExpressionTest, ItemsThatPassAreKept) {
-  FilterExpression& filter = addFilterExpression(values.context, L"picked[1", nullptr, nullptr, owner);
+  FilterExpression& filter =
+      addFilterExpression(values.context, L"picked[1", nullptr, nullptr, owner);
   ASSERT_NE(filter.currentMember, nullptr);
   EXPECT_EQ(filter.index, 1);
   condition(filter, *filter.currentMember, feelop::greater, 2);
@@ -90,7 +91,8 @@ TEST_F(FilterExpressionTest, ItemsThatPassAreKept) {
 }
 
 TEST_F(FilterExpressionTest, ConditionThatIsNoBooleanIsMisuse) {
-  FilterExpression& filter = addFilterExpression(values.context, L"picked[1", nullptr, nullptr, owner);
+  FilterExpression& filter =
+      addFilterExpression(values.context, L"picked[1", nullptr, nullptr, owner);
   condition(filter, *filter.currentMember, feelop::multiply, 2);
   test::FeelAssembler code(values.context, symbols);
   code.number(1).withSymbol(feelcode::filter, code.symbol(L"values"));
