@@ -66,3 +66,4 @@
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
 #include "kelvomod/uncertainty/properties/PropertyFunctions.h"
 #include "kelvomod/uncertainty/discrete/DiscreteDistributionFunctions.h"
+#include "kelvomod/uncertainty/statistics/StatisticsFunctions.h"

@@ -4,11 +4,26 @@
 #include "kelvomod/numeric/statistics/TrialArray.h"
 #include "kelvomod/runtime/NonFinite.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo {
 
 namespace {
+
+// The rank (n - 1) p of a level p in [0, 1]: its whole part k and fraction f.
+struct PercentileRank {
+  PercentileRank(std::int32_t n, double p) {
+    const double r = (n - 1) * p;
+    k = static_cast<std::int32_t>(std::floor(r));
+    f = r - k;
+  }
+  // The value between v_(k+1) = a and v_(k+2) = b (b unused for f = 0).
+  double between(double a, double b) const { return f == 0.0 ? a : a + (b - a) * f; }
+
+  std::int32_t k = 0;
+  double f = 0;
+};
 
 // A 0-based working copy of the values for selection.
 WorkArray selectionCopy(std::int32_t n, const double* values, bool zeroBased) {
@@ -92,13 +107,37 @@ double trialMedian(Context*, std::int32_t n, const double* values, bool zeroBase
 
 double trialPercentile(Context*, std::int32_t n, const double* values, double p, bool zeroBased) {
   if (n < 1 || !values || !(p >= 0.0 && p <= 1.0)) return kNaN;
-  const double r = (n - 1) * p;
-  const auto k = static_cast<std::int32_t>(std::floor(r));
-  const double f = r - k;
+  const PercentileRank rank(n, p);
   double a = kNaN;
   double b = kNaN;
-  if (!adjacentOrderStatistics(n, values, zeroBased, k, f != 0.0, a, b)) return kNaN;
-  return f == 0.0 ? a : a + (b - a) * f;
+  if (!adjacentOrderStatistics(n, values, zeroBased, rank.k, rank.f != 0.0, a, b)) return kNaN;
+  return rank.between(a, b);
+}
+
+bool trialPercentiles(Context* context, std::int32_t n, const double* values, std::int32_t count,
+                      const double* levels, double* out, bool zeroBased) {
+  const double* v = values ? trialFirst(values, zeroBased) : nullptr;
+  bool ordered = n >= 1 && v;
+  for (std::int32_t i = 0; i < n && ordered; ++i) ordered = !std::isnan(v[i]);
+  WorkArray sorted = ordered ? selectionCopy(n, values, zeroBased) : nullptr;
+  if (!sorted) {
+    // NaN values have no place in a sorted order: each level is selected
+    // on its own, as trialPercentile selects it.
+    for (std::int32_t i = 0; i < count; ++i)
+      out[i] = trialPercentile(context, n, values, levels[i], zeroBased);
+    return n >= 1 && v;
+  }
+  std::sort(sorted.get(), sorted.get() + n);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const double p = levels[i];
+    if (!(p >= 0.0 && p <= 1.0)) {
+      out[i] = kNaN;
+      continue;
+    }
+    const PercentileRank rank(n, p);
+    out[i] = rank.between(sorted[rank.k], rank.f != 0.0 ? sorted[rank.k + 1] : kInf);
+  }
+  return true;
 }
 
 double trialPercentileDescending(Context* context, std::int32_t n, const double* values, double p,
