@@ -4,9 +4,6 @@
 // registration pass QorData and QorPercentiles register the raw data
 // (statistic 0), QorFrequency the frequency (18).
 
-#include <array>
-#include <cmath>
-
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
@@ -21,6 +18,9 @@
 #include "kelvomod/uncertainty/statistics/ReferencedOutput.h"
 #include "kelvomod/uncertainty/statistics/StatisticFunction.h"
 #include "kelvomod/uncertainty/statistics/StatisticsFunctions.h"
+
+#include <array>
+#include <cmath>
 
 namespace kelvo {
 namespace {
@@ -155,10 +155,7 @@ Value* QorPercentiles(Value* /*result*/, std::int32_t argc, Value* args, Context
   for (std::int32_t i = 0; i < kPercentileRows; ++i) levels[i] = (i + 1) / 100.0;
 
   if (readsReferencedOutput(c.evalMode)) {
-    for (std::int32_t i = 0; i < kPercentileRows; ++i) {
-      const bool answered = referenceStatistic(c, args[0], trialstat::percentile, levels[i], 0, 0);
-      rows[i] = answered && call.scratch.kind <= kind::number ? call.scratch.number : kNaN;
-    }
+    referencePercentiles(c, args[0], kPercentileRows, levels.data(), rows.data());
   } else {
     NumberList values;
     if (!collectOutputNumbers(args[0], ctx, values)) return call.result();

@@ -1,7 +1,5 @@
 #include "kelvomod/uncertainty/statistics/ReferencedOutput.h"
 
-#include <new>
-
 #include "kelvomod/numeric/statistics/DimensionedStatistic.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/CellLocation.h"
@@ -9,9 +7,12 @@
 #include "kelvomod/runtime/DimensionListValue.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/TrialSlot.h"
+
+#include <new>
 
 namespace kelvo {
 namespace {
@@ -40,34 +41,52 @@ std::int32_t entryIndexOfCell(const Context& context, const Value& output) {
                                           location->book, false);
 }
 
-// Refuses the statistic: error 82 at the current formula, the result #REF!.
-bool refuseStatistic(Context& context, Value& scratch, Symbol* symbol) {
-  context.setErrorForSymbol(kErrorOutputDependsOnStatistics, nullptr, symbol);
-  scratch.setError(errorvalue::ref);
-  return true;
+// What the statistics of a call read: the referenced entry (null: none to
+// read, the caller computes from the argument) and the current one; or a
+// refusal, already recorded, with #REF! in the scratch Value.
+struct OutputLookup {
+  Value* scratch = nullptr;
+  FormulaEntry* referenced = nullptr;
+  FormulaEntry* current = nullptr;
+  bool refused = false;
+};
+
+// The checks before a statistic is read, and the value-at-risk level and
+// tail that the current formula's role asks for.
+OutputLookup lookUpOutput(Context& context, const Value& output, TrialStatistic& code,
+                          double& x) {
+  OutputLookup l;
+  Symbol* symbol = nullptr;
+  context.threadScratch(&l.scratch, &symbol);
+  if (!l.scratch) return l;
+  l.current = currentTrialSlot(context, true).entry;
+  const bool refused =
+      ((!l.current || context.runKind == kStatisticsRefusedRun) && code != trialstat::mean) ||
+      (l.current && l.current->role == kSimulationOutputRole);
+  if (refused) {
+    context.setErrorForSymbol(kErrorOutputDependsOnStatistics, nullptr, symbol);
+    l.scratch->setError(errorvalue::ref);
+    l.refused = true;
+    return l;
+  }
+  if (l.current && (code == trialstat::valueAtRisk || code == trialstat::condValueAtRisk)) {
+    if (code == trialstat::condValueAtRisk && readsUpperTail(l.current->role))
+      code = trialstat::upperCondValueAtRisk;
+    if (!keepsRiskLevel(l.current->role)) x = 1 - x;
+  }
+  l.referenced = cachedEntry(context, output);
+  return l;
 }
 
 }  // namespace
 
 bool referenceStatistic(Context& context, const Value& output, TrialStatistic code, double x,
                         double a, double b) {
-  Value* scratch = nullptr;
-  Symbol* symbol = nullptr;
-  context.threadScratch(&scratch, &symbol);
-  if (!scratch) return false;
-  FormulaEntry* referenced = cachedEntry(context, output);
-  FormulaEntry* current = currentTrialSlot(context, true).entry;
-
-  if ((!current || context.runKind == kStatisticsRefusedRun) && code != trialstat::mean)
-    return refuseStatistic(context, *scratch, symbol);
-  if (current && current->role == kSimulationOutputRole)
-    return refuseStatistic(context, *scratch, symbol);
-  if (current && (code == trialstat::valueAtRisk || code == trialstat::condValueAtRisk)) {
-    if (code == trialstat::condValueAtRisk && readsUpperTail(current->role))
-      code = trialstat::upperCondValueAtRisk;
-    if (!keepsRiskLevel(current->role)) x = 1 - x;
-  }
-  if (!referenced) return false;
+  const OutputLookup l = lookUpOutput(context, output, code, x);
+  if (l.refused) return true;
+  if (!l.referenced || !l.scratch) return false;
+  FormulaEntry* referenced = l.referenced;
+  Value* scratch = l.scratch;
 
   if (referenced->indexRange)
     return evaluateDimensionedStatistic(&context, referenced->indexRange.get(), code, x, a, b);
@@ -75,9 +94,9 @@ bool referenceStatistic(Context& context, const Value& output, TrialStatistic co
     const auto* trials = static_cast<const CVarVec*>(referenced->value.payload.get());
     if (!trials) return false;
     trials->evaluateStatistic(*scratch, code, x, a, b);
-    if (context.reindexDerivatives && current &&
+    if (context.reindexDerivatives && l.current &&
         (scratch->kind == kind::gradient || scratch->kind == kind::hessian))
-      return context.remapDerivatives(referenced->selection, *scratch, current->selection);
+      return context.remapDerivatives(referenced->selection, *scratch, l.current->selection);
     return true;
   }
   if (code != trialstat::mean) return false;
@@ -89,6 +108,24 @@ bool referenceStatistic(Context& context, const Value& output, TrialStatistic co
   const Value& mean = divide(referenced->value, referenced->accumulatedCount);
   if (&mean != scratch) scratch->assign(mean);
   return true;
+}
+
+void referencePercentiles(Context& context, const Value& output, std::int32_t count,
+                          const double* levels, double* out) {
+  TrialStatistic code = trialstat::percentile;
+  double x = 0;
+  const OutputLookup l = lookUpOutput(context, output, code, x);
+  const FormulaEntry* referenced = l.refused ? nullptr : l.referenced;
+  const auto* trials = referenced && !referenced->indexRange &&
+                               referenced->value.kind == kind::valueVector
+                           ? static_cast<const CVarVec*>(referenced->value.payload.get())
+                           : nullptr;
+  if (trials && trials->percentilesOverTrials(count, levels, out)) return;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const bool answered =
+        referenced && referenceStatistic(context, output, trialstat::percentile, levels[i], 0, 0);
+    out[i] = answered && l.scratch->kind <= kind::number ? l.scratch->number : kNaN;
+  }
 }
 
 std::int32_t registerStatisticRequest(Context& context, Value& output, TrialStatistic code) {

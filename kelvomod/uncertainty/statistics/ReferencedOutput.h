@@ -21,6 +21,12 @@ class Value;
 bool referenceStatistic(Context& context, const Value& output, TrialStatistic code, double x,
                         double a, double b);
 
+// referenceStatistic's percentiles at levels[0..count-1] into
+// out[0..count-1], one sorted copy of stored number trials serving all; a
+// level it does not answer, or answers with no number, is NaN.
+void referencePercentiles(Context& context, const Value& output, std::int32_t count,
+                          const double* levels, double* out);
+
 // The registration pass's bookkeeping of a statistic asked of the output's
 // cell: the cell's formula entry is cached on the location, its index + 1
 // noted on the reading formula and the code on the output. The entry index,

@@ -1,7 +1,5 @@
 #include "kelvomod/uncertainty/statistics/StatisticFunction.h"
 
-#include <cmath>
-
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
@@ -10,6 +8,8 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/statistics/ReferencedOutput.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

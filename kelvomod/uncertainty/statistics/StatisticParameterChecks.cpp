@@ -1,8 +1,8 @@
 #include "kelvomod/uncertainty/statistics/StatisticParameterChecks.h"
 
-#include <limits>
-
 #include "kelvomod/runtime/Value.h"
+
+#include <limits>
 
 namespace kelvo::statistic_checks {
 namespace {

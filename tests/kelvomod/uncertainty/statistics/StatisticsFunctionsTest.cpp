@@ -303,6 +303,14 @@ TEST_F(ReferencedOutputTest, FailedTrialsAreLeftOutWithADiagnostic) {
   u.context.simulation->trialCompleted = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
   EXPECT_TRUE(holdsNumber(callOnOutput(QorMean), 5));
   EXPECT_EQ(u.context.diagnostics->typeCounts[7], 1);  // type 9
+  // The percentiles from one sorted copy leave the same trials out.
+  const Value* rows = callOnOutput(QorPercentiles);
+  ASSERT_EQ(rows->kind, kind::array);
+  std::vector<double> all;
+  for (std::int32_t i = 0; i < 99; ++i) all.push_back(rows->array->at(i, 0).number);
+  for (std::int32_t i = 1; i <= 99; ++i)
+    EXPECT_EQ(all[i - 1], callOnOutput(QorPercentile, {n(i / 100.0)})->number) << i;
+  EXPECT_DOUBLE_EQ(all[0], 1.08);  // trials 1 to 9
 }
 
 TEST_F(ReferencedOutputTest, StatisticsRefusedToOutputsAndOutsideFormulas) {
