@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelvo {
 
@@ -24,6 +25,20 @@ struct PercentileRank {
   std::int32_t k = 0;
   double f = 0;
 };
+
+// Puts v[r] in the place a sort of v[lo..hi-1] gives it, for each of the
+// ascending ranks[rlo..rhi-1] (all within [lo, hi)): the middle rank is
+// selected first, and the ranks on each side within the values on that
+// side. No value may be NaN.
+void selectRanks(double* v, std::int32_t lo, std::int32_t hi, const std::int32_t* ranks,
+                 std::int32_t rlo, std::int32_t rhi) {
+  if (rlo >= rhi) return;
+  const std::int32_t mid = rlo + (rhi - rlo) / 2;
+  const std::int32_t r = ranks[mid];
+  std::nth_element(v + lo, v + r, v + hi);
+  selectRanks(v, lo, r, ranks, rlo, mid);
+  selectRanks(v, r + 1, hi, ranks, mid + 1, rhi);
+}
 
 // A 0-based working copy of the values for selection.
 WorkArray selectionCopy(std::int32_t n, const double* values, bool zeroBased) {
@@ -117,17 +132,29 @@ double trialPercentile(Context*, std::int32_t n, const double* values, double p,
 bool trialPercentiles(Context* context, std::int32_t n, const double* values, std::int32_t count,
                       const double* levels, double* out, bool zeroBased) {
   const double* v = values ? trialFirst(values, zeroBased) : nullptr;
-  bool ordered = n >= 1 && v;
-  for (std::int32_t i = 0; i < n && ordered; ++i) ordered = !std::isnan(v[i]);
-  WorkArray sorted = ordered ? selectionCopy(n, values, zeroBased) : nullptr;
-  if (!sorted) {
+  bool noNaN = n >= 1 && v;
+  for (std::int32_t i = 0; i < n && noNaN; ++i) noNaN = !std::isnan(v[i]);
+  WorkArray selected = noNaN ? selectionCopy(n, values, zeroBased) : nullptr;
+  if (!selected) {
     // NaN values have no place in a sorted order: each level is selected
     // on its own, as trialPercentile selects it.
     for (std::int32_t i = 0; i < count; ++i)
       out[i] = trialPercentile(context, n, values, levels[i], zeroBased);
     return n >= 1 && v;
   }
-  std::sort(sorted.get(), sorted.get() + n);
+  // The order statistics each level reads (v_(k+1) and v_(k+2), 0-based
+  // ranks k and k + 1), put in place as a full sort would put them.
+  std::vector<std::int32_t> ranks;
+  ranks.reserve(static_cast<std::size_t>(count) * 2);
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!(levels[i] >= 0.0 && levels[i] <= 1.0)) continue;
+    const PercentileRank rank(n, levels[i]);
+    ranks.push_back(rank.k);
+    if (rank.f != 0.0) ranks.push_back(rank.k + 1);
+  }
+  std::sort(ranks.begin(), ranks.end());
+  ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+  selectRanks(selected.get(), 0, n, ranks.data(), 0, static_cast<std::int32_t>(ranks.size()));
   for (std::int32_t i = 0; i < count; ++i) {
     const double p = levels[i];
     if (!(p >= 0.0 && p <= 1.0)) {
@@ -135,7 +162,7 @@ bool trialPercentiles(Context* context, std::int32_t n, const double* values, st
       continue;
     }
     const PercentileRank rank(n, p);
-    out[i] = rank.between(sorted[rank.k], rank.f != 0.0 ? sorted[rank.k + 1] : kInf);
+    out[i] = rank.between(selected[rank.k], rank.f != 0.0 ? selected[rank.k + 1] : kInf);
   }
   return true;
 }
