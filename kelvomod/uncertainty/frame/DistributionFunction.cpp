@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kelvo {
 namespace {
@@ -180,14 +179,14 @@ Value* runDistributionFunction(const DistributionMember& member, std::int32_t va
   }
 
   const std::int32_t n = std::min(k, argc);
-  const bool errorsFirst =
+  const bool errorsBeforeProperties =
       member.check == DistributionMember::ParameterCheck::errorsBeforeProperties;
-  if (errorsFirst)
+  if (errorsBeforeProperties)
     if (const Value* error = firstErrorParameter(n, args)) return call.copyOf(*error);
   PropertySet properties;
   if (!parsePropertyArguments(c, k, argc, args, properties)) return call.error(errorvalue::value);
   bool refused = false;
-  if (!errorsFirst)
+  if (!errorsBeforeProperties)
     if (const Value* error = failingParameter(member, n, args, refused))
       return call.copyOf(*error);
 

@@ -2,6 +2,7 @@
 
 #include "kelvomod/runtime/Value.h"
 
+#include <cmath>
 #include <limits>
 
 namespace kelvo::statistic_checks {
@@ -104,6 +105,7 @@ ParameterVerdict powerTarget(std::int32_t argc, const Value* args, StatisticPara
     if (!v) break;
     const ParameterVerdict verdict = errorOrScalar(*v, errorvalue::num);
     if (!verdict.accepted()) return verdict;
+    if (i == 1 && !std::isfinite(v->number)) return ParameterVerdict::refuse(errorvalue::num);
     (i == 1 ? out.x : out.a) = v->number;
   }
   return {};

@@ -31,7 +31,8 @@ ParameterVerdict levelConfidence(std::int32_t argc, const Value* args, Statistic
 // on; not a scalar or outside (0, 1): #NUM!.
 ParameterVerdict targetConfidence(std::int32_t argc, const Value* args, StatisticParameters& out);
 // x = power (default 2), a = target (default NaN: the mean), each read only
-// when given: an error passed on; not a scalar: #NUM!.
+// when given: an error passed on; not a scalar (or a power that is not
+// finite): #NUM!.
 ParameterVerdict powerTarget(std::int32_t argc, const Value* args, StatisticParameters& out);
 // x = the lower flag: omitted the lower (1), given 1 unless its number is
 // 0; an error passed on; not a scalar: #NUM!.

@@ -116,6 +116,8 @@ TEST_F(StatisticsFunctionsTest, LiteralArgumentsAndParameterChecks) {
       {"semivar below 0", QorSemiVar, {a({-2, -1, 1, 2}), n(1), n(0)}, num(0.75)},
       {"semivar power 0", QorSemiVar, {a(kOneToFour), n(0)}, err(errorvalue::num)},
       {"semidev power text", QorSemiDev, {a(kOneToFour), text()}, err(errorvalue::num)},
+      {"semidev power infinite", QorSemiDev, {a(kOneToFour), n(HUGE_VAL)}, err(errorvalue::num)},
+      {"semivar power NaN", QorSemiVar, {a(kOneToFour), n(kNoNumber)}, err(errorvalue::num)},
       {"semidev2 root of semivar2", QorSemiDev2, {a(kOneToFour)}, num(std::sqrt(0.625))},
       {"semidev2 upper", QorSemiDev2, {a(kOneToFour), n(0)}, num(0.7905694150420949)},
       {"semivar2 error", QorSemiVar2, {a(kOneToFour), e(errorvalue::na)}, err(errorvalue::na)},
