@@ -47,14 +47,13 @@ double sumCauchyShortcut(CVariateGenerator& g, const DistributionMember::Paramet
 }
 
 const DistributionMember kCauchyMember = member_hooks::rowWithHooks<CCauchyDist, 2>(
-    1382, L"QorCauchy", dist_kind::cauchy,
-    member_hooks::draw<&CVariateGenerator::drawCauchy, 2>, sumCauchyShortcut);
+    1382, L"QorCauchy", dist_kind::cauchy, member_hooks::draw<&CVariateGenerator::drawCauchy, 2>,
+    sumCauchyShortcut);
 
 template <bool Minimum>
 double drawExtremeValueForm(CVariateGenerator& g, const DistributionMember::Parameters& p,
                             const DrawRequest& d) {
-  return g.drawExtremeValue(p[0], p[1], Minimum, d.lower, d.upper, d.shift, d.u,
-                            d.shiftedBounds);
+  return g.drawExtremeValue(p[0], p[1], Minimum, d.lower, d.upper, d.shift, d.u, d.shiftedBounds);
 }
 
 template <bool Minimum>
@@ -106,8 +105,8 @@ Value* QorCauchy(Value* /*result*/, std::int32_t variableIndex, std::int32_t cou
 
 Value* QorExtremeValue(Value* /*result*/, bool isMinimum, std::int32_t variableIndex,
                        std::int32_t count, Value* args, Context* ctx) {
-  return runDistributionFunction(isMinimum ? kMinExtremeMember : kMaxExtremeMember,
-                                 variableIndex, count, args, ctx);
+  return runDistributionFunction(isMinimum ? kMinExtremeMember : kMaxExtremeMember, variableIndex,
+                                 count, args, ctx);
 }
 
 }  // namespace kelvo

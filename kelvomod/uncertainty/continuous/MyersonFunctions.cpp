@@ -34,9 +34,9 @@ std::int32_t myersonParameterCount(std::int32_t argc, const Value* args, bool re
 }
 
 DistributionMember myersonMember() {
-  DistributionMember m = member_hooks::row<CMyersonDist, 4, &CVariateGenerator::drawMyerson,
-                                           &CVariateGenerator::sumMyerson>(
-      1388, L"QorMyerson", dist_kind::myerson);
+  DistributionMember m =
+      member_hooks::row<CMyersonDist, 4, &CVariateGenerator::drawMyerson,
+                        &CVariateGenerator::sumMyerson>(1388, L"QorMyerson", dist_kind::myerson);
   m.minimumArguments = 3;
   m.check = DistributionMember::ParameterCheck::eachInTurn;
   m.countParameters = myersonParameterCount;
@@ -88,8 +88,8 @@ Value* QorMyerson(Value* /*result*/, std::int32_t variableIndex, std::int32_t co
   return runDistributionFunction(kMyersonMember, variableIndex, count, args, ctx);
 }
 
-Value* QorNormalSkew(Value* /*result*/, std::int32_t variableIndex, std::int32_t count,
-                     Value* args, Context* ctx) {
+Value* QorNormalSkew(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
+                     Context* ctx) {
   return runDistributionFunction(kNormalSkewMember, variableIndex, count, args, ctx);
 }
 

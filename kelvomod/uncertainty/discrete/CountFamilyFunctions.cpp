@@ -58,8 +58,7 @@ const DistributionMember kPoissonMember =
 
 // QorNegBinomial(suc, prob): the class keeps suc as given, the operations
 // take (prob, suc as a whole number).
-double drawNegBinomialWhole(CVariateGenerator& g, const CountParameters& p,
-                            const DrawRequest& d) {
+double drawNegBinomialWhole(CVariateGenerator& g, const CountParameters& p, const DrawRequest& d) {
   return g.drawNegBinomial(p[1], truncatedCount(p[0]), d.lower, d.upper, d.shift, d.u,
                            d.shiftedBounds);
 }
@@ -104,8 +103,8 @@ const DistributionMember kHyperGeoMember = hyperGeoMember();
 
 }  // namespace
 
-Value* QorBernoulli(Value* /*result*/, std::int32_t variableIndex, std::int32_t count,
-                    Value* args, Context* ctx) {
+Value* QorBernoulli(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
+                    Context* ctx) {
   return runDistributionFunction(kBernoulliMember, variableIndex, count, args, ctx);
 }
 
@@ -114,8 +113,8 @@ Value* QorBinomial(Value* /*result*/, std::int32_t variableIndex, std::int32_t c
   return runDistributionFunction(kBinomialMember, variableIndex, count, args, ctx);
 }
 
-Value* QorGeometric(Value* /*result*/, std::int32_t variableIndex, std::int32_t count,
-                    Value* args, Context* ctx) {
+Value* QorGeometric(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
+                    Context* ctx) {
   return runDistributionFunction(kGeometricMember, variableIndex, count, args, ctx);
 }
 

@@ -15,8 +15,8 @@ const DistributionMember kIntUniformMember = member_hooks::rowWithHooks<CIntUnif
 
 }  // namespace
 
-Value* QorIntUniform(Value* /*result*/, std::int32_t variableIndex, std::int32_t count,
-                     Value* args, Context* ctx) {
+Value* QorIntUniform(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
+                     Context* ctx) {
   return runDistributionFunction(kIntUniformMember, variableIndex, count, args, ctx);
 }
 

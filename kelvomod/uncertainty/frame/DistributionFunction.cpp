@@ -170,9 +170,8 @@ Value* runDistributionFunction(const DistributionMember& member, std::int32_t va
   }
   const bool registration =
       c.evalMode == kind::degreeMap && trial.trialCount > 0 && c.registrationPass;
-  const std::int32_t k = member.countParameters
-                             ? member.countParameters(argc, args, registration)
-                             : member.parameterCount;
+  const std::int32_t k = member.countParameters ? member.countParameters(argc, args, registration)
+                                                : member.parameterCount;
   if (registration) {
     registerUncertainVariable(c, variableIndex, member.distKind, k, argc, args, call.scratch);
     return call.result();
@@ -187,8 +186,7 @@ Value* runDistributionFunction(const DistributionMember& member, std::int32_t va
   if (!parsePropertyArguments(c, k, argc, args, properties)) return call.error(errorvalue::value);
   bool refused = false;
   if (!errorsBeforeProperties)
-    if (const Value* error = failingParameter(member, n, args, refused))
-      return call.copyOf(*error);
+    if (const Value* error = failingParameter(member, n, args, refused)) return call.copyOf(*error);
 
   const std::int32_t count = trial.trialCount > 0 ? trial.trialCount : 1;
   ParameterValues parameters;
@@ -223,14 +221,18 @@ Value* runDistributionFunction(const DistributionMember& member, std::int32_t va
       if (!prepareTrialBounds(member, parameters, properties, variable, c, bounds))
         return call.error(errorvalue::na);
     }
-    const DrawRequest draw = {bounds.drawLower, bounds.drawUpper, properties.shift, u,
-                              shiftedBounds, variableIndex};
+    const DrawRequest draw{.lower = bounds.drawLower,
+                           .upper = bounds.drawUpper,
+                           .shift = properties.shift,
+                           .u = u,
+                           .shiftedBounds = shiftedBounds,
+                           .variableIndex = variableIndex};
     double x;
     if (compound && std::isfinite(properties.compoundCount))
-      x = member.sum(generator, parameters.values, draw,
-                     {variable->compoundCountIsPlain,
-                      member_hooks::truncatedCount(properties.compoundCount),
-                      variable->compoundDeductible, variable->compoundLimit});
+      x = member.sum(
+          generator, parameters.values, draw,
+          {variable->compoundCountIsPlain, member_hooks::truncatedCount(properties.compoundCount),
+           variable->compoundDeductible, variable->compoundLimit});
     else
       x = member.draw(generator, parameters.values, draw);
     clampToBounds(bounds.clampLower, bounds.clampUpper, x);

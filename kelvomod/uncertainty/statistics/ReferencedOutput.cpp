@@ -53,8 +53,7 @@ struct OutputLookup {
 
 // The checks before a statistic is read, and the value-at-risk level and
 // tail that the current formula's role asks for.
-OutputLookup lookUpOutput(Context& context, const Value& output, TrialStatistic& code,
-                          double& x) {
+OutputLookup lookUpOutput(Context& context, const Value& output, TrialStatistic& code, double& x) {
   OutputLookup l;
   Symbol* symbol = nullptr;
   context.threadScratch(&l.scratch, &symbol);
@@ -116,10 +115,10 @@ void referencePercentiles(Context& context, const Value& output, std::int32_t co
   double x = 0;
   const OutputLookup l = lookUpOutput(context, output, code, x);
   const FormulaEntry* referenced = l.refused ? nullptr : l.referenced;
-  const auto* trials = referenced && !referenced->indexRange &&
-                               referenced->value.kind == kind::valueVector
-                           ? static_cast<const CVarVec*>(referenced->value.payload.get())
-                           : nullptr;
+  const auto* trials =
+      referenced && !referenced->indexRange && referenced->value.kind == kind::valueVector
+          ? static_cast<const CVarVec*>(referenced->value.payload.get())
+          : nullptr;
   if (trials && trials->percentilesOverTrials(count, levels, out)) return;
   for (std::int32_t i = 0; i < count; ++i) {
     const bool answered =

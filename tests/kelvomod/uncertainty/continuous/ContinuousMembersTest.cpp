@@ -47,8 +47,7 @@ class ContinuousMembersTest : public ::testing::Test {
                                    static_cast<std::int32_t>(p[0]),
                                    std::vector<double>(p.begin() + 1, p.end()));
     }
-    return *call.entry(nullptr, 1, static_cast<std::int32_t>(args.size()), args.data(),
-                       &u.context);
+    return *call.entry(nullptr, 1, static_cast<std::int32_t>(args.size()), args.data(), &u.context);
   }
   // Parameter i of the distribution kept on variable 1 (NaN: none kept).
   double keptParameter(std::size_t i) {
@@ -86,47 +85,88 @@ TEST_F(ContinuousMembersTest, DrawsAtPreparedUniformsMatchSciPyQuantiles) {
   const Case cases[] = {
       {"gamma", {QorGamma, {2, 3}}, 1.595434825168836, 5.035040970049984, 11.669160509602287},
       {"expon", {QorExponential, {4}}, 0.42144206263130524, 2.772588722239781, 9.210340371976184},
-      {"weibull", {QorWeibull, {1.5, 2}}, 0.4461510512738342, 1.5664395375493025,
+      {"weibull",
+       {QorWeibull, {1.5, 2}},
+       0.4461510512738342,
+       1.5664395375493025,
        3.487443027192823},
-      {"lognormal", {QorLogNormal, {10, 2}}, 7.607795493336782, 9.805806756909197,
+      {"lognormal",
+       {QorLogNormal, {10, 2}},
+       7.607795493336782,
+       9.805806756909197,
        12.638857897542268},
-      {"lognorm2", {QorLogNorm2, {1, 0.5}}, 1.432217893498685, 2.718281828459045,
+      {"lognorm2",
+       {QorLogNorm2, {1, 0.5}},
+       1.432217893498685,
+       2.718281828459045,
        5.159170355622591},
       {"beta", {QorBeta, {2, 5}}, 0.09259525891312873, 0.26444998329566005, 0.5103163065514917},
-      {"betagen", {QorBetaGen, {2, 5, 1, 11}}, 1.9259525891312872, 3.6444998329566003,
+      {"betagen",
+       {QorBetaGen, {2, 5, 1, 11}},
+       1.9259525891312872,
+       3.6444998329566003,
        6.103163065514917},
-      {"chisquare 3.5 draws df 3", {QorChiSquare, {3.5}}, 0.5843743741551835, 2.3659738843753377,
+      {"chisquare 3.5 draws df 3",
+       {QorChiSquare, {3.5}},
+       0.5843743741551835,
+       2.3659738843753377,
        6.251388631170325},
       {"student 2.7 draws df 2", {QorStudent, {2.7}}, -1.88561808316415, 0, 1.8856180831641507},
       {"cauchy", {QorCauchy, {1, 2}}, -5.155367074350505, 1, 7.155367074350505},
       {"laplace", {QorLaplace, {1, 2}}, -2.2188758248682006, 1, 4.218875824868201},
       {"logistic", {QorLogistic, {1, 2}}, -3.3944491546724382, 1, 5.394449154672439},
-      {"gumbel_r", {maxExtreme, {1, 2}}, -0.6680648904959114, 1.7330258411633288,
+      {"gumbel_r",
+       {maxExtreme, {1, 2}},
+       -0.6680648904959114,
+       1.7330258411633288,
        5.500734654624891},
-      {"gumbel_l", {minExtreme, {1, 2}}, -3.5007346546248908, 0.2669741588366712,
+      {"gumbel_l",
+       {minExtreme, {1, 2}},
+       -3.5007346546248908,
+       0.2669741588366712,
        2.668064890495912},
       {"rayleigh", {QorRayleigh, {2}}, 0.9180872100528416, 2.3548200450309493, 4.291932052578694},
-      {"triang", {QorTriangular, {0, 2, 10}}, 1.4142135623730954, 3.675444679663241,
+      {"triang",
+       {QorTriangular, {0, 2, 10}},
+       1.4142135623730954,
+       3.675444679663241,
        7.17157287525381},
       {"pert", {QorPert, {0, 2, 10}}, 0.8990213045924167, 2.7667225939251887, 5.45334050433582},
-      {"betasubj", {QorBetaSubj, {0, 2, 4, 10}}, 0.8694703191779098, 3.753842113044925,
+      {"betasubj",
+       {QorBetaSubj, {0, 2, 4, 10}},
+       0.8694703191779098,
+       3.753842113044925,
        7.54725912169822},
       {"f", {QorFDist, {3, 7}}, 0.18989043672042047, 0.8709442531872845, 3.074071993909001},
       {"pareto", {QorPareto, {3, 2}}, 2.0714883373025725, 2.5198420997897464, 4.308869380063768},
-      {"lomax", {QorPareto2, {2, 3}}, 0.07148833730257259, 0.5198420997897463,
-       2.3088693800637676},
-      {"invgauss", {QorInvNormal, {2, 3}}, 0.6104113993428311, 1.512250663605367,
+      {"lomax", {QorPareto2, {2, 3}}, 0.07148833730257259, 0.5198420997897463, 2.3088693800637676},
+      {"invgauss",
+       {QorInvNormal, {2, 3}},
+       0.6104113993428311,
+       1.512250663605367,
        3.984738795776085},
       {"erlang", {QorErlang, {3, 2}}, 2.2041306564986427, 5.348120627447118, 10.644640675668422},
-      {"invgamma", {QorPearson5, {3, 2}}, 0.37577595354094223, 0.7479262863802246,
+      {"invgamma",
+       {QorPearson5, {3, 2}},
+       0.37577595354094223,
+       0.7479262863802246,
        1.814774450056502},
-      {"betaprime", {QorPearson6, {2, 3, 1.5}}, 0.24939214948905092, 0.941913265486223,
+      {"betaprime",
+       {QorPearson6, {2, 3, 1.5}},
+       0.24939214948905092,
+       0.941913265486223,
        3.1807628650583197},
       {"levy", {QorLevy, {1, 2}}, 1.7392230189363898, 5.396218676635465, 127.65623535403351},
-      {"reciprocal", {QorReciprocal, {1, 10}}, 1.258925411794167, 3.162277660168379,
+      {"reciprocal",
+       {QorReciprocal, {1, 10}},
+       1.258925411794167,
+       3.162277660168379,
        7.943282347242816},
       {"fisk", {QorLogLogistic, {0, 2, 3}}, 0.9614997135382723, 2, 4.160167646103807},
-      {"invweibull", {QorFrechet, {0, 2, 3}}, 1.5145772626618155, 2.2598945526747802,
+      {"invweibull",
+       {QorFrechet, {0, 2, 3}},
+       1.5145772626618155,
+       2.2598945526747802,
        4.234518486249393},
       {"uniform", {QorUniform, {0, 10}}, 1, 5, 9},
   };
@@ -150,8 +190,7 @@ TEST_F(ContinuousMembersTest, UniformDrawsOnTheOverlapOfItsIntervalAndTheTruncat
     EXPECT_LE(x, 110);
   }
   // Bounds stated for the shifted value are not moved back by the shift.
-  EXPECT_DOUBLE_EQ(number({QorUniform, {0, 10}, {{truncate, 2, 20, -1}, {shift, 100}}}, 0),
-                   102);
+  EXPECT_DOUBLE_EQ(number({QorUniform, {0, 10}, {{truncate, 2, 20, -1}, {shift, 100}}}, 0), 102);
   EXPECT_TRUE(std::isnan(number({QorUniform, {0, 10}, {{truncate, 20, 30, 1}}}, 0.5)));
 }
 
@@ -220,9 +259,9 @@ TEST_F(ContinuousMembersTest, RegistrationPassRecordsEachMembersKind) {
     DistKind expected;
   };
   const Case cases[] = {
-      {{maxExtreme, {0, 1}}, 32},      {{minExtreme, {0, 1}}, 33},
+      {{maxExtreme, {0, 1}}, 32},        {{minExtreme, {0, 1}}, 33},
       {{QorNormalSkew, {0, 10, 0}}, 53}, {{QorMyerson, {10, 20, 40}}, 34},
-      {{QorGamma, {2, 3}}, 18},         {{QorUniform, {0, 1}}, 50},
+      {{QorGamma, {2, 3}}, 18},          {{QorUniform, {0, 1}}, 50},
   };
   u.registrationPass();
   for (const Case& c : cases) {
@@ -273,7 +312,7 @@ TEST_F(ContinuousMembersTest, ParameterChecksFollowEachMembersOrder) {
               errorvalue::na);
     EXPECT_EQ(u.context.errorCode, kErrorWrongArgumentCount);
     ASSERT_TRUE(u.context.errorDetail);
-      EXPECT_EQ(u.context.errorDetail->detail, s.name);
+    EXPECT_EQ(u.context.errorDetail->detail, s.name);
   }
 }
 

@@ -47,8 +47,7 @@ class DiscreteMembersTest : public ::testing::Test {
                                    static_cast<std::int32_t>(p[0]),
                                    std::vector<double>(p.begin() + 1, p.end()));
     }
-    return *call.entry(nullptr, 1, static_cast<std::int32_t>(args.size()), args.data(),
-                       &u.context);
+    return *call.entry(nullptr, 1, static_cast<std::int32_t>(args.size()), args.data(), &u.context);
   }
   // Kind and parameters of the distribution kept on variable 1 (kind 0:
   // none kept).
@@ -127,7 +126,7 @@ TEST_F(DiscreteMembersTest, CountsAreWholeNumbersForTheDrawsAndAsGivenOrTruncate
   for (double at : {0.1, 0.45, 0.9})
     EXPECT_EQ(draw({QorNegBinomial, {2.7, 0.5}}, at), draw({QorNegBinomial, {2, 0.5}}, at));
   // Counts that no draw accepts: NaN samples, no distribution kept.
-  const CountCall refused[] = {{QorHyperGeo, {25, 7, 20}},   {QorHyperGeo, {1e12, 7, 20}},
+  const CountCall refused[] = {{QorHyperGeo, {25, 7, 20}},    {QorHyperGeo, {1e12, 7, 20}},
                                {QorHyperGeo, {5, -1e12, 20}}, {QorNegBinomial, {0.5, 0.5}},
                                {QorBinomial, {10, 1.5}},      {QorGeometric, {1}},
                                {QorLogarithmic, {0}}};
@@ -157,9 +156,8 @@ TEST_F(DiscreteMembersTest, TrialVectorCountsTruncatePerTrialAndKeepNoDistributi
                                         UncertaintyContext::trials(x).element(2),
                                         UncertaintyContext::trials(x).element(3)};
   for (std::int32_t j = 1; j <= 3; ++j)
-    EXPECT_EQ(trials[j - 1],
-              draw({QorHyperGeo, {5, static_cast<double>(j), 20}},
-                   UncertaintyContext::preparedUniform(1, j, 10)))
+    EXPECT_EQ(trials[j - 1], draw({QorHyperGeo, {5, static_cast<double>(j), 20}},
+                                  UncertaintyContext::preparedUniform(1, j, 10)))
         << j;
 }
 
@@ -169,7 +167,9 @@ TEST_F(DiscreteMembersTest, ExactCompoundSumOfAPlainCount) {
   u.variable(1).compoundCountIsPlain = true;
   const double compound = property_code::compound;
   for (double at : {0.1, 0.45, 0.9})
-    EXPECT_EQ(draw({QorPoisson, {2}, {{compound, 3, 0, HUGE_VAL}}}, at), draw({QorPoisson, {6}}, at)) << at;
+    EXPECT_EQ(draw({QorPoisson, {2}, {{compound, 3, 0, HUGE_VAL}}}, at),
+              draw({QorPoisson, {6}}, at))
+        << at;
 }
 
 TEST_F(DiscreteMembersTest, ParameterChecksLookForErrorsFirstExceptHyperGeo) {

@@ -51,16 +51,23 @@ class StatisticsFunctionsTest : public ::testing::Test {
   }
   static void fill(Value& v, const Argument& argument) {
     switch (argument.kind) {
-      case Argument::number: v.setNumber(argument.x); break;
-      case Argument::text: v.setString(L"a"); break;
-      case Argument::error: v.setError(argument.code); break;
+      case Argument::number:
+        v.setNumber(argument.x);
+        break;
+      case Argument::text:
+        v.setString(L"a");
+        break;
+      case Argument::error:
+        v.setError(argument.code);
+        break;
       case Argument::array:
         ASSERT_TRUE(v.makeArray(1, static_cast<std::int32_t>(argument.values.size())));
         for (std::size_t i = 0; i < argument.values.size(); ++i)
           if (!std::isnan(argument.values[i]))
             v.array->at(0, static_cast<std::int32_t>(i)).setNumber(argument.values[i]);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -86,7 +93,9 @@ TEST_F(StatisticsFunctionsTest, LiteralArgumentsAndParameterChecks) {
       {"percentile 1.2", QorPercentile, {a(kOneToFour), n(1.2)}, err(errorvalue::num)},
       {"percentile NaN", QorPercentile, {a(kOneToFour), n(kNoNumber)}, err(errorvalue::num)},
       {"percentile text", QorPercentile, {a(kOneToFour), text()}, err(errorvalue::num)},
-      {"percentile error", QorPercentile, {a(kOneToFour), e(errorvalue::div0)},
+      {"percentile error",
+       QorPercentile,
+       {a(kOneToFour), e(errorvalue::div0)},
        err(errorvalue::div0)},
       {"ptox runs percentile", QorPtoX, {a(kOneToFour), n(0.5)}, num(2.5)},
       {"qtox runs percentileD", QorQtoX, {a(kOneToFour), n(0.25)}, num(3.25)},
@@ -96,13 +105,19 @@ TEST_F(StatisticsFunctionsTest, LiteralArgumentsAndParameterChecks) {
       {"meanci 1", QorMeanCI, {a(kOneToFour), n(1)}, err(errorvalue::num)},
       {"meancib lower", QorMeanCIB, {a(kOneToFour), n(0.95)}, num(1.2348486881183378)},
       {"meancib upper", QorMeanCIB, {a(kOneToFour), n(0.95), n(0)}, num(3.765151311881662)},
-      {"meancib text bound before range", QorMeanCIB, {a(kOneToFour), n(2), text()},
+      {"meancib text bound before range",
+       QorMeanCIB,
+       {a(kOneToFour), n(2), text()},
        err(errorvalue::value)},
       {"citrials accuracy 0", QorCITrials, {a(kOneToFour), n(0.95), n(0)}, err(errorvalue::num)},
       {"citrials text", QorCITrials, {a(kOneToFour), n(0.95), text()}, err(errorvalue::value)},
-      {"percentileci error", QorPercentileCI, {a(kOneToFour), e(errorvalue::na), n(0.9)},
+      {"percentileci error",
+       QorPercentileCI,
+       {a(kOneToFour), e(errorvalue::na), n(0.9)},
        err(errorvalue::na)},
-      {"percentileci text", QorPercentileCI, {a(kOneToFour), n(0.5), text()},
+      {"percentileci text",
+       QorPercentileCI,
+       {a(kOneToFour), n(0.5), text()},
        err(errorvalue::value)},
       {"percentileci range", QorPercentileCI, {a(kOneToFour), n(0.5), n(1)}, err(errorvalue::num)},
       {"target counts equal values", QorTarget, {a(kOneToFour), n(2)}, num(0.5)},
@@ -110,7 +125,9 @@ TEST_F(StatisticsFunctionsTest, LiteralArgumentsAndParameterChecks) {
       {"xtoq runs targetd", QorXtoQ, {a(kOneToFour), n(1)}, num(0.75)},
       {"target text", QorTarget, {a(kOneToFour), text()}, err(errorvalue::num)},
       {"targetci confidence", QorTargetCI, {a(kOneToFour), n(2), n(1.5)}, err(errorvalue::num)},
-      {"targetci error", QorTargetCI, {a(kOneToFour), n(2), e(errorvalue::ref)},
+      {"targetci error",
+       QorTargetCI,
+       {a(kOneToFour), n(2), e(errorvalue::ref)},
        err(errorvalue::ref)},
       {"semivar about the mean", QorSemiVar, {a(kOneToFour)}, num(0.625)},
       {"semivar below 0", QorSemiVar, {a({-2, -1, 1, 2}), n(1), n(0)}, num(0.75)},
@@ -129,7 +146,9 @@ TEST_F(StatisticsFunctionsTest, LiteralArgumentsAndParameterChecks) {
       {"stdev of one value", QorStdDev, {n(5)}, err(errorvalue::num)},
       {"stderr divisor n", QorStdErr, {a(kOneToFour)}, num(std::sqrt(1.25 / 4))},
       {"kurtosis", QorKurtosis, {a(kOneToFour)}, num(0.9225)},
-      {"stddevci", QorStdDevCI, {a({1, 2, 3, 4, 5, 6, 7, 8, 9, 30}), n(0.95)},
+      {"stddevci",
+       QorStdDevCI,
+       {a({1, 2, 3, 4, 5, 6, 7, 8, 9, 30}), n(0.95)},
        num(7.403435493511857)},
       {"mean of a literal", QorMean, {n(5)}, num(5)},
       {"mean of text", QorMean, {text()}, err(errorvalue::value)},
@@ -140,15 +159,25 @@ TEST_F(StatisticsFunctionsTest, LiteralArgumentsAndParameterChecks) {
       {"data NaN", QorData, {a({4, 5, 6}), n(kNoNumber)}, err(errorvalue::num)},
       {"frequency one bin", QorFrequency, {a({1, 2, 3, 4, 5}), n(0), n(1)}, num(5)},
       {"frequency no bin", QorFrequency, {a({1, 2, 3, 4, 5}), n(0), n(0)}, err(errorvalue::num)},
-      {"frequency NaN bins", QorFrequency, {a({1, 2, 3, 4, 5}), n(0), n(kNoNumber)},
+      {"frequency NaN bins",
+       QorFrequency,
+       {a({1, 2, 3, 4, 5}), n(0), n(kNoNumber)},
        err(errorvalue::num)},
-      {"frequency huge bins", QorFrequency, {a({1, 2, 3, 4, 5}), n(0), n(1e12)},
+      {"frequency huge bins",
+       QorFrequency,
+       {a({1, 2, 3, 4, 5}), n(0), n(1e12)},
        err(errorvalue::num)},
-      {"frequency text type", QorFrequency, {a({1, 2, 3, 4, 5}), text(), n(3)},
+      {"frequency text type",
+       QorFrequency,
+       {a({1, 2, 3, 4, 5}), text(), n(3)},
        err(errorvalue::num)},
-      {"frequency NaN type", QorFrequency, {a({1, 2, 3, 4, 5}), n(kNoNumber), n(3)},
+      {"frequency NaN type",
+       QorFrequency,
+       {a({1, 2, 3, 4, 5}), n(kNoNumber), n(3)},
        err(errorvalue::num)},
-      {"frequency error type", QorFrequency, {a({1, 2, 3, 4, 5}), e(errorvalue::na), n(3)},
+      {"frequency error type",
+       QorFrequency,
+       {a({1, 2, 3, 4, 5}), e(errorvalue::na), n(3)},
        err(errorvalue::na)},
   };
   for (const Case& c : cases) {
@@ -245,7 +274,8 @@ class ReferencedOutputTest : public StatisticsFunctionsTest {
   FormulaEntry& output() { return *u.context.formulaTable->entries[0]; }
   FormulaEntry& reader() { return *u.context.formulaTable->entries[1]; }
   void storeTrials(const std::vector<double>& trials) {
-    ASSERT_TRUE(output().value.setKindSized(kind::valueVector, static_cast<std::int32_t>(trials.size())));
+    ASSERT_TRUE(
+        output().value.setKindSized(kind::valueVector, static_cast<std::int32_t>(trials.size())));
     auto& vec = static_cast<CVarVec&>(*output().value.payload);
     for (std::size_t i = 0; i < trials.size(); ++i) vec.items[i + 1].setNumber(trials[i]);
   }
