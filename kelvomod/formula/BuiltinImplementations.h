@@ -65,3 +65,5 @@
 #include "kelvomod/functions/financial/OddPeriodFunctions.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
 #include "kelvomod/uncertainty/properties/PropertyFunctions.h"
+#include "kelvomod/uncertainty/discrete/DiscreteDistributionFunctions.h"
+#include "kelvomod/uncertainty/statistics/StatisticsFunctions.h"

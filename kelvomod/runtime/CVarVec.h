@@ -43,6 +43,13 @@ class CVarVec : public ValuePayload {
   // available yet: error 64 and #NUM!.
   void evaluateStatistic(Value& result, std::int32_t code, double x, double y, double z) const;
 
+  // The percentiles at levels[0..count-1] of number trials into
+  // out[0..count-1] (non-finite ones NaN), one sorted copy serving all,
+  // failed trials left out as statisticOverTrials leaves them out. False,
+  // out unwritten, for trials of another kind, no trials or a work array
+  // that cannot be had (error 2 recorded).
+  bool percentilesOverTrials(std::int32_t count, const double* levels, double* out) const;
+
   std::unique_ptr<Value[]> items;  // capacity + 1 Values
   std::int32_t count = 0;
   std::int32_t capacity = 0;

@@ -327,6 +327,9 @@ class Context {
   bool ignorePreparedUniforms = false;    // sampling draws from the generator only
   bool ignoreLocks = false;               // locked values are not applied
   std::int32_t runKind = 0;               // 10: capture the first draw on every evaluation
+  // Statistics over stored derivative trials are re-indexed from the
+  // output's decision variables to those of the reading formula.
+  bool reindexDerivatives = false;
 
   // --- Owned run objects --------------------------------------------------
   // Random draws of RAND, RANDBETWEEN, RANDARRAY and the uncertainty

@@ -100,6 +100,14 @@ struct FormulaEntry {
   // Dimensions the entry depends on, created on first use; not owned.
   std::unique_ptr<std::vector<Dimension*>> dimensions;
   std::vector<std::unique_ptr<Value>> slotValues;  // one per worker-thread slot
+  // Simulation outputs: the entry's role (10 a simulation output; 3, 4, 8
+  // and 9 keep value-at-risk levels as given), how many values were summed
+  // into `value` while the entry was not active, and the statistic codes
+  // that other formulas read from the entry (their indexes + 1 are in
+  // their statisticRefs).
+  std::int32_t role = 0;
+  std::int32_t accumulatedCount = 0;
+  std::vector<std::int32_t> statisticRequests;
 };
 
 }  // namespace kelvo

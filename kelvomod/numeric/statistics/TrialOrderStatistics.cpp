@@ -4,11 +4,41 @@
 #include "kelvomod/numeric/statistics/TrialArray.h"
 #include "kelvomod/runtime/NonFinite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelvo {
 
 namespace {
+
+// The rank (n - 1) p of a level p in [0, 1]: its whole part k and fraction f.
+struct PercentileRank {
+  PercentileRank(std::int32_t n, double p) {
+    const double r = (n - 1) * p;
+    k = static_cast<std::int32_t>(std::floor(r));
+    f = r - k;
+  }
+  // The value between v_(k+1) = a and v_(k+2) = b (b unused for f = 0).
+  double between(double a, double b) const { return f == 0.0 ? a : a + (b - a) * f; }
+
+  std::int32_t k = 0;
+  double f = 0;
+};
+
+// Puts v[r] in the place a sort of v[lo..hi-1] gives it, for each of the
+// ascending ranks[rlo..rhi-1] (all within [lo, hi)): the middle rank is
+// selected first, and the ranks on each side within the values on that
+// side. No value may be NaN.
+void selectRanks(double* v, std::int32_t lo, std::int32_t hi, const std::int32_t* ranks,
+                 std::int32_t rlo, std::int32_t rhi) {
+  if (rlo >= rhi) return;
+  const std::int32_t mid = rlo + (rhi - rlo) / 2;
+  const std::int32_t r = ranks[mid];
+  std::nth_element(v + lo, v + r, v + hi);
+  selectRanks(v, lo, r, ranks, rlo, mid);
+  selectRanks(v, r + 1, hi, ranks, mid + 1, rhi);
+}
 
 // A 0-based working copy of the values for selection.
 WorkArray selectionCopy(std::int32_t n, const double* values, bool zeroBased) {
@@ -92,13 +122,49 @@ double trialMedian(Context*, std::int32_t n, const double* values, bool zeroBase
 
 double trialPercentile(Context*, std::int32_t n, const double* values, double p, bool zeroBased) {
   if (n < 1 || !values || !(p >= 0.0 && p <= 1.0)) return kNaN;
-  const double r = (n - 1) * p;
-  const auto k = static_cast<std::int32_t>(std::floor(r));
-  const double f = r - k;
+  const PercentileRank rank(n, p);
   double a = kNaN;
   double b = kNaN;
-  if (!adjacentOrderStatistics(n, values, zeroBased, k, f != 0.0, a, b)) return kNaN;
-  return f == 0.0 ? a : a + (b - a) * f;
+  if (!adjacentOrderStatistics(n, values, zeroBased, rank.k, rank.f != 0.0, a, b)) return kNaN;
+  return rank.between(a, b);
+}
+
+bool trialPercentiles(Context* context, std::int32_t n, const double* values, std::int32_t count,
+                      const double* levels, double* out, bool zeroBased) {
+  const double* v = values ? trialFirst(values, zeroBased) : nullptr;
+  bool noNaN = n >= 1 && v;
+  for (std::int32_t i = 0; i < n && noNaN; ++i) noNaN = !std::isnan(v[i]);
+  WorkArray selected = noNaN ? selectionCopy(n, values, zeroBased) : nullptr;
+  if (!selected) {
+    // NaN values have no place in a sorted order: each level is selected
+    // on its own, as trialPercentile selects it.
+    for (std::int32_t i = 0; i < count; ++i)
+      out[i] = trialPercentile(context, n, values, levels[i], zeroBased);
+    return n >= 1 && v;
+  }
+  // The order statistics each level reads (v_(k+1) and v_(k+2), 0-based
+  // ranks k and k + 1), put in place as a full sort would put them.
+  std::vector<std::int32_t> ranks;
+  ranks.reserve(static_cast<std::size_t>(count) * 2);
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!(levels[i] >= 0.0 && levels[i] <= 1.0)) continue;
+    const PercentileRank rank(n, levels[i]);
+    ranks.push_back(rank.k);
+    if (rank.f != 0.0) ranks.push_back(rank.k + 1);
+  }
+  std::sort(ranks.begin(), ranks.end());
+  ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+  selectRanks(selected.get(), 0, n, ranks.data(), 0, static_cast<std::int32_t>(ranks.size()));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const double p = levels[i];
+    if (!(p >= 0.0 && p <= 1.0)) {
+      out[i] = kNaN;
+      continue;
+    }
+    const PercentileRank rank(n, p);
+    out[i] = rank.between(selected[rank.k], rank.f != 0.0 ? selected[rank.k + 1] : kInf);
+  }
+  return true;
 }
 
 double trialPercentileDescending(Context* context, std::int32_t n, const double* values, double p,

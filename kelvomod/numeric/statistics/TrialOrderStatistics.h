@@ -17,6 +17,13 @@ double trialMedian(Context* context, std::int32_t n, const double* values, bool 
 // neighbours; p = 0 and p = 1 give the extremes.
 double trialPercentile(Context* context, std::int32_t n, const double* values, double p,
                        bool zeroBased);
+// trialPercentile at each of levels[0..count-1] into out[0..count-1], the
+// levels served by one copy in which the order statistics they read are
+// selected together when no value is NaN (else, or when that copy cannot
+// be had, selected one by one). False for no values (every
+// level NaN).
+bool trialPercentiles(Context* context, std::int32_t n, const double* values, std::int32_t count,
+                      const double* levels, double* out, bool zeroBased);
 // trialPercentile at 1 - p.
 double trialPercentileDescending(Context* context, std::int32_t n, const double* values, double p,
                                  bool zeroBased);

@@ -2,9 +2,11 @@
 
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
+#include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatisticDispatch.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/SimulationRecord.h"
 #include "kelvomod/runtime/TryAllocate.h"
 
@@ -112,6 +114,33 @@ double CVarVec::statisticOverTrials(std::int32_t code, std::int32_t n, const dou
   if (kept != n && context) context->addDiagnostic(kDiagnosticFailedTrials, nullptr, context->currentSymbol());
   if (kept == 0) return trialStatistic(context, code, 0, values, x, y, z, false);
   return trialStatistic(context, code, kept, keptValues.get(), x, y, z, true);
+}
+
+bool CVarVec::percentilesOverTrials(std::int32_t n, const double* levels, double* out) const {
+  if (count <= 0 || !items) return false;
+  for (std::int32_t i = 1; i <= count; ++i)
+    if (items[i].kind != kind::number) return false;
+  auto work = tryAllocateArray<double>(static_cast<std::size_t>(count) + 1);
+  if (!work) {
+    if (context) context->setError(kErrorNotEnoughMemory);
+    return false;
+  }
+  for (std::int32_t i = 1; i <= count; ++i) work[i] = items[i].number;
+  const double* values = work.get();
+  std::int32_t kept = count;
+  bool zeroBased = false;
+  std::unique_ptr<double[]> keptValues;
+  if (const std::uint8_t* flags = completedTrialFlags(context, count)) {
+    keptValues = compactByMask(context, count, values + 1, flags, kept);
+    if (kept != count && context)
+      context->addDiagnostic(kDiagnosticFailedTrials, nullptr, context->currentSymbol());
+    values = keptValues.get();
+    zeroBased = true;
+  }
+  trialPercentiles(context, kept, values, n, levels, out, zeroBased);
+  for (std::int32_t i = 0; i < n; ++i)
+    if (!std::isfinite(out[i])) out[i] = kNaN;
+  return true;
 }
 
 void CVarVec::evaluateStatistic(Value& result, std::int32_t code, double x, double y,

@@ -10,6 +10,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/Value.h"
+#include "kelvomod/uncertainty/frame/MemberHooks.h"
 #include "kelvomod/uncertainty/frame/PreparedUniforms.h"
 #include "kelvomod/uncertainty/frame/PropertySet.h"
 #include "kelvomod/uncertainty/frame/TrialSlot.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kelvo {
 namespace {
@@ -42,8 +42,12 @@ struct ParameterValues {
 };
 
 // Reads the parameters args[0 .. n - 1]; false for a kind above 5 or a
-// trial vector whose length does not fit the trials of the call.
-bool readParameters(std::int32_t n, const Value* args, std::int32_t count, ParameterValues& out) {
+// trial vector whose length does not fit the trials of the call. The
+// parameters from n on, and trial-vector ones until a trial selects their
+// element, hold the member's starting values.
+bool readParameters(const DistributionMember& member, std::int32_t n, const Value* args,
+                    std::int32_t count, ParameterValues& out) {
+  out.values = member.startingValues;
   for (std::int32_t i = 0; i < n; ++i) {
     const Value& v = args[i];
     if (v.kind > kind::trialVector) return false;
@@ -54,7 +58,6 @@ bool readParameters(std::int32_t n, const Value* args, std::int32_t count, Param
     const auto* trials = dynamic_cast<const VectorValue*>(v.payload.get());
     if (!trials || !trials->isUsable() || (count > 1 ? trials->count != count : false))
       return false;
-    out.values[i] = std::numeric_limits<double>::quiet_NaN();
     out.perTrial[i] = trials;
   }
   return true;
@@ -63,6 +66,24 @@ bool readParameters(std::int32_t n, const Value* args, std::int32_t count, Param
 const Value* firstErrorParameter(std::int32_t n, const Value* args) {
   for (std::int32_t i = 0; i < n; ++i)
     if (args[i].kind == kind::error) return &args[i];
+  return nullptr;
+}
+
+// The error value among the parameters that the member's checks after the
+// properties pass on; null when none does, `refused` then telling whether a
+// parameter of a kind above 5 failed before any error value.
+const Value* failingParameter(const DistributionMember& member, std::int32_t n, const Value* args,
+                              bool& refused) {
+  refused = false;
+  if (member.check != DistributionMember::ParameterCheck::eachInTurn)
+    return firstErrorParameter(n, args);
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (args[i].kind == kind::error) return &args[i];
+    if (args[i].kind > kind::trialVector) {
+      refused = true;
+      return nullptr;
+    }
+  }
   return nullptr;
 }
 
@@ -147,23 +168,30 @@ Value* runDistributionFunction(const DistributionMember& member, std::int32_t va
     markVariableDecisionDependent(c, variableIndex);
     return call.result();
   }
-  if (c.evalMode == kind::degreeMap && trial.trialCount > 0 && c.registrationPass) {
-    registerUncertainVariable(c, variableIndex, member.distKind, member.parameterCount, argc, args,
-                              call.scratch);
+  const bool registration =
+      c.evalMode == kind::degreeMap && trial.trialCount > 0 && c.registrationPass;
+  const std::int32_t k = member.countParameters ? member.countParameters(argc, args, registration)
+                                                : member.parameterCount;
+  if (registration) {
+    registerUncertainVariable(c, variableIndex, member.distKind, k, argc, args, call.scratch);
     return call.result();
   }
 
-  const std::int32_t n = std::min(member.parameterCount, argc);
-  const Value* errorParameter = firstErrorParameter(n, args);
-  if (member.errorsBeforeProperties && errorParameter) return call.copyOf(*errorParameter);
+  const std::int32_t n = std::min(k, argc);
+  const bool errorsBeforeProperties =
+      member.check == DistributionMember::ParameterCheck::errorsBeforeProperties;
+  if (errorsBeforeProperties)
+    if (const Value* error = firstErrorParameter(n, args)) return call.copyOf(*error);
   PropertySet properties;
-  if (!parsePropertyArguments(c, member.parameterCount, argc, args, properties))
-    return call.error(errorvalue::value);
-  if (errorParameter) return call.copyOf(*errorParameter);
+  if (!parsePropertyArguments(c, k, argc, args, properties)) return call.error(errorvalue::value);
+  bool refused = false;
+  if (!errorsBeforeProperties)
+    if (const Value* error = failingParameter(member, n, args, refused)) return call.copyOf(*error);
 
   const std::int32_t count = trial.trialCount > 0 ? trial.trialCount : 1;
   ParameterValues parameters;
-  if (!readParameters(n, args, count, parameters) || !properties.perTrialLengthsFit(count))
+  if (refused || !readParameters(member, n, args, count, parameters) ||
+      !properties.perTrialLengthsFit(count))
     return call.error(errorvalue::value);
   const bool constant = parameters.isConstant(n) && properties.isConstant();
   const bool shiftedBounds = isShiftedBoundKind(properties.truncKind);
@@ -193,15 +221,20 @@ Value* runDistributionFunction(const DistributionMember& member, std::int32_t va
       if (!prepareTrialBounds(member, parameters, properties, variable, c, bounds))
         return call.error(errorvalue::na);
     }
+    const DrawRequest draw{.lower = bounds.drawLower,
+                           .upper = bounds.drawUpper,
+                           .shift = properties.shift,
+                           .u = u,
+                           .shiftedBounds = shiftedBounds,
+                           .variableIndex = variableIndex};
     double x;
     if (compound && std::isfinite(properties.compoundCount))
-      x = member.sum(generator, parameters.values, bounds.drawLower, bounds.drawUpper,
-                     properties.shift, u, variable->compoundCountIsPlain,
-                     static_cast<std::int32_t>(properties.compoundCount),
-                     variable->compoundDeductible, variable->compoundLimit, shiftedBounds);
+      x = member.sum(
+          generator, parameters.values, draw,
+          {variable->compoundCountIsPlain, member_hooks::truncatedCount(properties.compoundCount),
+           variable->compoundDeductible, variable->compoundLimit});
     else
-      x = member.draw(generator, parameters.values, bounds.drawLower, bounds.drawUpper,
-                      properties.shift, u, shiftedBounds);
+      x = member.draw(generator, parameters.values, draw);
     clampToBounds(bounds.clampLower, bounds.clampUpper, x);
     if (j == 1 && !c.suppressFirstDrawCapture && variable &&
         (variable->fixedValue == PropertySet::kInf || c.runKind == 10)) {

@@ -31,6 +31,42 @@ TEST(TrialOrderStatistics, PercentilesAndMedianAgreeWithR) {
   EXPECT_NEAR(trialMedian(nullptr, n, test::kGoldenX, true), test::kGoldenMedian, 1e-14);
 }
 
+// Many levels at once give what trialPercentile gives for each: over the
+// R golden values, over values with ties, with a NaN among the values
+// (each level then selected alone), at levels outside [0, 1] and over no
+// values.
+TEST(TrialOrderStatistics, PercentilesAtManyLevelsMatchOneLevelAtATime) {
+  std::vector<double> levels = {0.0, 1.0, -0.5, 1.5, kNaN};
+  for (int i = 1; i <= 99; ++i) levels.push_back(i / 100.0);
+  const auto count = static_cast<std::int32_t>(levels.size());
+  std::vector<double> ties;
+  for (int i = 0; i < 257; ++i) ties.push_back(std::floor(10 * std::sin(i)));
+  std::vector<double> withNaN = ties;
+  withNaN[17] = kNaN;
+  const struct {
+    const char* name;
+    std::int32_t n;
+    const double* values;
+  } cases[] = {{"golden", test::kGoldenCount, test::kGoldenX},
+               {"ties", 257, ties.data()},
+               {"NaN", 257, withNaN.data()},
+               {"one value", 1, ties.data()}};
+  for (const auto& c : cases) {
+    std::vector<double> out(levels.size());
+    EXPECT_TRUE(trialPercentiles(nullptr, c.n, c.values, count, levels.data(), out.data(), true));
+    for (std::int32_t i = 0; i < count; ++i) {
+      const double one = trialPercentile(nullptr, c.n, c.values, levels[i], true);
+      if (std::isnan(one))
+        EXPECT_TRUE(std::isnan(out[i])) << c.name << " level " << levels[i];
+      else
+        EXPECT_EQ(out[i], one) << c.name << " level " << levels[i];
+    }
+  }
+  std::vector<double> out(levels.size());
+  EXPECT_FALSE(trialPercentiles(nullptr, 0, ties.data(), count, levels.data(), out.data(), true));
+  EXPECT_TRUE(std::isnan(out[0]));
+}
+
 TEST(TrialOrderStatistics, MedianOfOddAndEvenCounts) {
   const double odd[] = {0.0, 3.0, 1.0, 2.0};
   const double even[] = {4.0, 1.0, 3.0, 2.0};
