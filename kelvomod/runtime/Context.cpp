@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CEvaluator.h"
@@ -86,6 +87,7 @@ void Context::releaseOwnedObjects() {
 void Context::freeThreadArrays() {
   threadSlots.reset();
   recordingNodes.reset();
+  analysisNodes.reset();
   for (const auto& statement : statements) statement->releaseThreadState();
   if (dimensions) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();
