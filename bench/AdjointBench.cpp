@@ -27,7 +27,7 @@ using namespace kelvo;
 
 namespace {
 
-void BM_AdjointCyclicGradient(benchmark::State &state) {
+void BM_AdjointCyclicGradient(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   AnalysisModeSettings settings;
   settings.mode = kind::adjointNode;
@@ -36,13 +36,12 @@ void BM_AdjointCyclicGradient(benchmark::State &state) {
     settings.variables.push_back({L"v" + std::to_wstring(i), 0.5, 0.5});
   // Sets the thread up in the mode with its node buffer.
   AnalysisModeEvaluation setUp(L"=0", settings);
-  Context *c = &setUp.evaluation().context();
+  Context* c = &setUp.evaluation().context();
   std::vector<Value> x(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
     x[i].setContext(c);
     x[i].setKind(kind::adjointNode);
-    static_cast<AdjointNodeValue &>(*x[i].payload)
-        .seedVariable(i + 1, 0.001 * i, c);
+    static_cast<AdjointNodeValue&>(*x[i].payload).seedVariable(i + 1, 0.001 * i, c);
   }
   Value sum(c), term(c), e(c);
   for (auto _ : state) {
@@ -55,13 +54,12 @@ void BM_AdjointCyclicGradient(benchmark::State &state) {
       sum.assign(add(sum, term));
     }
     const std::vector<double> g =
-        adjointGradient(static_cast<const AdjointNodeValue &>(*sum.payload), n);
+        adjointGradient(static_cast<const AdjointNodeValue&>(*sum.payload), n);
     benchmark::DoNotOptimize(g[1]);
   }
-  if (c->errorCount > 0)
-    state.SkipWithError("the gradient was not computed");
+  if (c->errorCount > 0) state.SkipWithError("the gradient was not computed");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AdjointCyclicGradient)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

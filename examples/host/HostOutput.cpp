@@ -91,8 +91,8 @@ std::wstring sweptText(const Node& node, Sweep sweep) {
 // diagnostic type recorded in the run, with the name of its first
 // occurrence.
 std::wstring linearityText(const LinearityNodeValue& node) {
-  std::wstring out = std::to_wstring(node.operandClasses[0]) + L", " +
-                     std::to_wstring(node.operandClasses[1]);
+  std::wstring out =
+      std::to_wstring(node.operandClasses[0]) + L", " + std::to_wstring(node.operandClasses[1]);
   const DiagnosticsRecord* record = node.context ? node.context->diagnostics.get() : nullptr;
   for (std::size_t i = 0; record && i < DiagnosticsRecord::kEntryTypes.size(); ++i) {
     const DiagnosticEntry& entry = record->entries[i];
@@ -144,8 +144,9 @@ std::wstring scalarText(const Value& v, bool quoteText) {
       return v.payload ? hessianText(static_cast<const IntervalHessianValue&>(*v.payload))
                        : std::wstring();
     case kind::adjointNode:
-      return v.payload ? sweptText(static_cast<const AdjointNodeValue&>(*v.payload), adjointGradient)
-                       : std::wstring();
+      return v.payload
+                 ? sweptText(static_cast<const AdjointNodeValue&>(*v.payload), adjointGradient)
+                 : std::wstring();
     case kind::intervalAdjointNode:
       return v.payload ? sweptText(static_cast<const IntervalAdjointNodeValue&>(*v.payload),
                                    intervalAdjointGradient)

@@ -36,8 +36,8 @@ bool recordIntervalAdjoint(IntervalAdjointNode& node, const IntervalAdjointStep&
 
 // The failure node: the error (with its detail) on x's context, the NaN
 // interval and zero partials; the references stay as they were.
-bool intervalAdjointFailure(IntervalAdjointNode& node, const Value& x, ErrorCode code, const wchar_t* detail,
-                            Value& result) {
+bool intervalAdjointFailure(IntervalAdjointNode& node, const Value& x, ErrorCode code,
+                            const wchar_t* detail, Value& result) {
   if (Context* c = nodeContext<IntervalAdjointNode>(x)) c->setError(code, detail);
   node.value.assign(Interval::nanInterval());
   node.partials[0].assign(pointOf(0));
@@ -157,8 +157,8 @@ bool intervalAdjointNegate(const Value& x, Value& result) {
   IntervalAdjointNode* node = takeIntervalAdjoint(x);
   if (!node) return false;
   const IntervalAdjointNode& a = nodeOf<IntervalAdjointNode>(x);
-  return recordIntervalAdjoint(*node, {Interval::negate(a.value), pointOf(-1), pointOf(0), &a, nullptr},
-                               result);
+  return recordIntervalAdjoint(
+      *node, {Interval::negate(a.value), pointOf(-1), pointOf(0), &a, nullptr}, result);
 }
 
 bool intervalAdjointFunction(ElementaryFunction f, const Value& x, Value& result) {
@@ -256,7 +256,8 @@ bool intervalAdjointExtreme(bool larger, const Value& x, const Value& y, Value& 
   // and surely not when Y lies above X; MIN the other way round.
   const bool yAbove = Interval::isAbove(Y, X);
   const bool xAbove = Interval::isAbove(X, Y);
-  const Interval firstWeight = larger ? extremeWeight(yAbove, xAbove) : extremeWeight(xAbove, yAbove);
+  const Interval firstWeight =
+      larger ? extremeWeight(yAbove, xAbove) : extremeWeight(xAbove, yAbove);
   const Interval secondWeight =
       larger ? extremeWeight(xAbove, yAbove) : extremeWeight(yAbove, xAbove);
   return recordIntervalAdjoint(
@@ -270,7 +271,8 @@ bool intervalAdjointPower(const Value& x, const Value& y, Value& result) {
   const IntervalAdjointNode& b = nodeOf<IntervalAdjointNode>(y);
   Interval X = a.value;
   const Interval Y = b.value;
-  if (!(X.hi > 0)) return intervalAdjointFailure(*node, x, kErrorInfeasibleArgument, L"IPOW", result);
+  if (!(X.hi > 0))
+    return intervalAdjointFailure(*node, x, kErrorInfeasibleArgument, L"IPOW", result);
   const Interval w = Interval::pow(X, Y);
   // The logarithm raises X's lower bound to its domain before X divides Y.
   const Interval second = Interval::mul(Interval::ln(X), w);
@@ -293,12 +295,13 @@ bool intervalAdjointPowerConstant(const Value& x, double c, Value& result) {
   if (!node) return false;
   const IntervalAdjointNode& a = nodeOf<IntervalAdjointNode>(x);
   const Interval X = a.value;
-  if (!(X.hi >= 0)) return intervalAdjointFailure(*node, x, kErrorInfeasibleArgument, L"IPOW", result);
-  return recordIntervalAdjoint(*node,
-                               {Interval::powScalar(X, c),
-                                Interval::scalarMul(c, Interval::powScalar(X, c - 1)), pointOf(0),
-                                &a, nullptr},
-                               result);
+  if (!(X.hi >= 0))
+    return intervalAdjointFailure(*node, x, kErrorInfeasibleArgument, L"IPOW", result);
+  return recordIntervalAdjoint(
+      *node,
+      {Interval::powScalar(X, c), Interval::scalarMul(c, Interval::powScalar(X, c - 1)), pointOf(0),
+       &a, nullptr},
+      result);
 }
 
 bool intervalAdjointPowerInteger(const Value& x, std::int32_t n, Value& result) {
@@ -310,8 +313,8 @@ bool intervalAdjointPowerInteger(const Value& x, std::int32_t n, Value& result) 
     return intervalAdjointFailure(*node, x, kErrorDivisionByZero, L"IPOW", result);
   const Interval derivative =
       n == 0 ? pointOf(0) : Interval::scalarMul(n, Interval::powInt(X, n - 1));
-  return recordIntervalAdjoint(
-      *node, {Interval::powInt(X, n), derivative, pointOf(0), &a, nullptr}, result);
+  return recordIntervalAdjoint(*node, {Interval::powInt(X, n), derivative, pointOf(0), &a, nullptr},
+                               result);
 }
 
 }  // namespace kelvo

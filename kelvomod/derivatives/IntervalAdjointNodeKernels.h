@@ -13,10 +13,8 @@
 namespace kelvo {
 
 bool intervalAdjointArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);
-bool constantIntervalAdjointArithmetic(KernelOperation op, double c, const Value& y,
-                                       Value& result);
-bool intervalAdjointConstantArithmetic(KernelOperation op, const Value& x, double c,
-                                       Value& result);
+bool constantIntervalAdjointArithmetic(KernelOperation op, double c, const Value& y, Value& result);
+bool intervalAdjointConstantArithmetic(KernelOperation op, const Value& x, double c, Value& result);
 bool intervalAdjointNegate(const Value& x, Value& result);
 bool intervalAdjointFunction(ElementaryFunction f, const Value& x, Value& result);
 // MAX or MIN of a node and a node or a number: an operand's partial is [1]

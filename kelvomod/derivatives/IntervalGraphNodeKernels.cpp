@@ -210,16 +210,16 @@ bool intervalGraphExtreme(bool larger, const Value& x, const Value& y, Value& re
          kNoIntervalConstant, code, a, b},
         result);
   if (a)
-    return recordIntervalGraph(*node,
-                               {larger ? Interval::maxScalar(a->value, y.number)
-                                       : Interval::minScalar(a->value, y.number),
-                                Interval::fromScalar(y.number), code, a, nullptr},
-                               result);
-  return recordIntervalGraph(*node,
-                             {larger ? Interval::scalarMax(x.number, b->value)
-                                     : Interval::scalarMin(x.number, b->value),
-                              Interval::fromScalar(x.number), code, nullptr, b},
-                             result);
+    return recordIntervalGraph(
+        *node,
+        {larger ? Interval::maxScalar(a->value, y.number) : Interval::minScalar(a->value, y.number),
+         Interval::fromScalar(y.number), code, a, nullptr},
+        result);
+  return recordIntervalGraph(
+      *node,
+      {larger ? Interval::scalarMax(x.number, b->value) : Interval::scalarMin(x.number, b->value),
+       Interval::fromScalar(x.number), code, nullptr, b},
+      result);
 }
 
 bool intervalGraphPower(const Value& x, const Value& y, Value& result) {
@@ -240,7 +240,8 @@ bool constantIntervalGraphPower(double c, const Value& y, Value& result) {
   const IntervalGraphNode& b = nodeOf<IntervalGraphNode>(y);
   if (!(c > 0)) return intervalGraphFailure(*node, y, kErrorInfeasibleArgument, L"IPOW", result);
   return recordIntervalGraph(
-      *node, {Interval::scalarPow(c, b.value), Interval::fromScalar(c), graphop::power, nullptr, &b},
+      *node,
+      {Interval::scalarPow(c, b.value), Interval::fromScalar(c), graphop::power, nullptr, &b},
       result);
 }
 
@@ -251,7 +252,8 @@ bool intervalGraphPowerConstant(const Value& x, double c, Value& result) {
   if (!(a.value.hi >= 0))
     return intervalGraphFailure(*node, x, kErrorInfeasibleArgument, L"IPOW", result);
   return recordIntervalGraph(
-      *node, {Interval::powScalar(a.value, c), Interval::fromScalar(c), graphop::power, &a, nullptr},
+      *node,
+      {Interval::powScalar(a.value, c), Interval::fromScalar(c), graphop::power, &a, nullptr},
       result);
 }
 
@@ -261,10 +263,9 @@ bool intervalGraphPowerInteger(const Value& x, std::int32_t n, Value& result) {
   const IntervalGraphNode& a = nodeOf<IntervalGraphNode>(x);
   if (n < 0 && Interval::contains(a.value, 0))
     return intervalGraphFailure(*node, x, kErrorDivisionByZero, L"IPOW", result);
-  return recordIntervalGraph(*node,
-                             {Interval::powInt(a.value, n), Interval::fromScalar(n),
-                              graphop::power, &a, nullptr},
-                             result);
+  return recordIntervalGraph(
+      *node, {Interval::powInt(a.value, n), Interval::fromScalar(n), graphop::power, &a, nullptr},
+      result);
 }
 
 }  // namespace kelvo

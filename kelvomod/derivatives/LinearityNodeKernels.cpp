@@ -32,7 +32,8 @@ bool recordLinearity(const Value& x, const LinearityStep& s, Value& result) {
   node->operandClasses = {s.firstClass, s.secondClass};
   recordOperands(*node, s.first, s.second);
   node->copyInto(result);
-  if (s.nonLinearName) c->addDiagnostic(structurediagnostic::nonLinear, s.nonLinearName, c->currentSymbol());
+  if (s.nonLinearName)
+    c->addDiagnostic(structurediagnostic::nonLinear, s.nonLinearName, c->currentSymbol());
   return result.kind == kind::linearityNode && result.payload;
 }
 
@@ -81,14 +82,13 @@ bool linearityArithmetic(KernelOperation op, const Value& x, const Value& y, Val
   const LinearityNode& b = nodeOf<LinearityNode>(y);
   switch (op) {
     case KernelOperation::product:
-      return recordLinearity(
-          x, {degree::quadratic, degree::quadratic, &a, &b, nullptr}, result);
+      return recordLinearity(x, {degree::quadratic, degree::quadratic, &a, &b, nullptr}, result);
     case KernelOperation::difference:
     case KernelOperation::sum:
       return recordLinearity(x, {degree::linear, degree::linear, &a, &b, nullptr}, result);
     case KernelOperation::quotient:
-      return recordLinearity(
-          x, {degree::smooth, degree::smooth, &a, &b, kLinearityQuotientName}, result);
+      return recordLinearity(x, {degree::smooth, degree::smooth, &a, &b, kLinearityQuotientName},
+                             result);
   }
   return false;
 }
@@ -102,13 +102,11 @@ bool constantLinearityArithmetic(KernelOperation op, double c, const Value& y, V
           result);
     case KernelOperation::difference:
     case KernelOperation::sum:
-      return recordLinearity(y, {degree::none, degree::linear, nullptr, &b, nullptr},
-                             result);
+      return recordLinearity(y, {degree::none, degree::linear, nullptr, &b, nullptr}, result);
     case KernelOperation::quotient: {
       const std::int32_t k = classUnlessCancelled(y, c, degree::smooth);
       return recordLinearity(
-          y,
-          {degree::none, k, nullptr, &b, k == degree::smooth ? kLinearityQuotientName : nullptr},
+          y, {degree::none, k, nullptr, &b, k == degree::smooth ? kLinearityQuotientName : nullptr},
           result);
     }
   }
@@ -124,8 +122,7 @@ bool linearityConstantArithmetic(KernelOperation op, const Value& x, double c, V
           result);
     case KernelOperation::difference:
     case KernelOperation::sum:
-      return recordLinearity(x, {degree::linear, degree::none, &a, nullptr, nullptr},
-                             result);
+      return recordLinearity(x, {degree::linear, degree::none, &a, nullptr, nullptr}, result);
     case KernelOperation::quotient:
       // x / c is x * (1 / c).
       return linearityConstantArithmetic(KernelOperation::product, x, 1 / c, result);
@@ -141,8 +138,7 @@ bool linearityNegate(const Value& x, Value& result) {
 bool linearityFunction(ElementaryFunction f, const Value& x, Value& result) {
   const LinearityNode& a = nodeOf<LinearityNode>(x);
   if (f == ElementaryFunction::square)
-    return recordLinearity(x, {degree::quadratic, degree::none, &a, nullptr, nullptr},
-                           result);
+    return recordLinearity(x, {degree::quadratic, degree::none, &a, nullptr, nullptr}, result);
   const wchar_t* name = elementaryName(f);
   if (!name) {
     // ABS and SIGN are structure operations; the others have no kind-19
@@ -168,10 +164,11 @@ bool constantLinearityPower(double /*c*/, const Value& y, Value& result) {
 
 bool linearityPowerConstant(const Value& x, double c, Value& result) {
   const bool square = c == 2;
-  return recordLinearity(x,
-                         {square ? degree::quadratic : degree::smooth, degree::none,
-                          &nodeOf<LinearityNode>(x), nullptr, square ? nullptr : kLinearityPowerName},
-                         result);
+  return recordLinearity(
+      x,
+      {square ? degree::quadratic : degree::smooth, degree::none, &nodeOf<LinearityNode>(x),
+       nullptr, square ? nullptr : kLinearityPowerName},
+      result);
 }
 
 }  // namespace kelvo

@@ -2,8 +2,8 @@
 // The kernels of the linearity nodes (kind 19) behind the payload entry
 // points: each takes a node from the thread's kind-19 buffer, records how
 // the result depends on each operand (the classes of degree::, shared with
-// the degree maps of kind 20) and the operands' references, copies the node into the result Value and records the
-// operation's non-linearity diagnostic (type 13) where it has one.
+// the degree maps of kind 20) and the operands' references, copies the node into the result Value
+// and records the operation's non-linearity diagnostic (type 13) where it has one.
 
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/PayloadKernels.h"

@@ -47,7 +47,8 @@ void forEachLinearityPart(const Value& v, std::int32_t rows, std::int32_t column
   if (!v.array) return;
   const ValueArray& a = *v.array;
   const std::int32_t lastRow = rows < 0 ? a.rows : std::min(rows, a.rows);
-  const std::int32_t lastColumn = columns < 0 ? a.columns : std::min<std::int32_t>(columns, a.columns);
+  const std::int32_t lastColumn =
+      columns < 0 ? a.columns : std::min<std::int32_t>(columns, a.columns);
   for (std::int32_t r = 0; r < lastRow; ++r)
     for (std::int32_t col = 0; col < lastColumn; ++col) visit(a.at(r, col));
 }
@@ -65,10 +66,10 @@ bool linearityStructureNode(const Value& x, const Value* y, std::int32_t k, Diag
                             const wchar_t* name) {
   const LinearityNodeValue* a = linearityPart(&x);
   const LinearityNodeValue* b = linearityPart(y);
-  Context* c = a ? nodeContext<LinearityNodeValue>(x) : (b ? nodeContext<LinearityNodeValue>(*y) : nullptr);
+  Context* c =
+      a ? nodeContext<LinearityNodeValue>(x) : (b ? nodeContext<LinearityNodeValue>(*y) : nullptr);
   if (!c) return false;
-  if (!storeStructureNode(*c, a, a ? k : degree::none, b, b ? k : degree::none))
-    return false;
+  if (!storeStructureNode(*c, a, a ? k : degree::none, b, b ? k : degree::none)) return false;
   recordStructureDiagnostic(*c, type, name);
   return true;
 }
@@ -125,8 +126,7 @@ bool linearityUnknownFunction(std::int32_t count, const Value* args, Context& co
   for (std::int32_t k = 0; k < count; ++k)
     forEachLinearityPart(args[k], -1, -1, [&](const Value& part) {
       if (const LinearityNodeValue* element = linearityPart(&part))
-        any = storeStructureNode(context, element, degree::unknown, nullptr, degree::none) ||
-              any;
+        any = storeStructureNode(context, element, degree::unknown, nullptr, degree::none) || any;
     });
   if (!any || scratch->kind != kind::linearityNode) return false;
   context.addDiagnostic(structurediagnostic::unknownFunction, nullptr, context.currentSymbol());

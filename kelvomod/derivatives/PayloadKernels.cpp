@@ -1,11 +1,10 @@
 // The entry points of PayloadKernels.h and ElementaryKernels.h. Gradients
 // (kind 7), Hessians (kind 10), interval gradients (kind 11), interval
 // Hessians (kind 14), intervals (kind 15) and the expression nodes (kinds
-// 8, 12, 16, 19 and 23) go to their kernels, and the samples of a trial vector are read as they are;
-// the kernels of the other payload kinds are not built yet: every entry
-// point (and the dependency-set helpers of Value) records error 64
-// (feature not yet supported) for them in the operand's context and fails.
-// The opening operation of the argument lists keeps its test of the
+// 8, 12, 16, 19 and 23) go to their kernels, and the samples of a trial vector are read as they
+// are; the kernels of the other payload kinds are not built yet: every entry point (and the
+// dependency-set helpers of Value) records error 64 (feature not yet supported) for them in the
+// operand's context and fails. The opening operation of the argument lists keeps its test of the
 // evaluation mode: outside mode 21 it answers false without recording
 // anything, as it will.
 #include "kelvomod/derivatives/PayloadKernels.h"

@@ -135,8 +135,7 @@ Value* fnIFS(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   if (count < 2 || count % 2 != 0) return call.error(errorvalue::na);
   for (std::int32_t i = 0; i < count; i += 2)
     if (const Value& condition = firstElement(args[i]); condition.isAnalysisForm())
-      return branchOverArguments(call, count, args, L"IFS",
-                                 condition.kind == kind::linearityNode);
+      return branchOverArguments(call, count, args, L"IFS", condition.kind == kind::linearityNode);
   if (Value* done = argumentDependencies(call, count, args)) return done;
   call.error(errorvalue::na);
   for (std::int32_t i = 0; i < count; i += 2) {

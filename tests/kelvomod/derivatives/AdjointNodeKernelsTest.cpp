@@ -20,9 +20,7 @@ namespace {
 using test::NodeModeContext;
 using test::payloadOf;
 
-const AdjointNodeValue &adjointOf(const Value &v) {
-  return payloadOf<AdjointNodeValue>(v);
-}
+const AdjointNodeValue& adjointOf(const Value& v) { return payloadOf<AdjointNodeValue>(v); }
 
 TEST(AdjointNodeKernels, ProductRecordsBothPartialsAndTheLeavesReferences) {
   NodeModeContext m(kind::adjointNode, {{3, 3}, {4, 4}});
@@ -30,7 +28,7 @@ TEST(AdjointNodeKernels, ProductRecordsBothPartialsAndTheLeavesReferences) {
   m.adjointLeaf(x, 1, 3);
   m.adjointLeaf(y, 2, 4);
   ASSERT_TRUE(adjointArithmetic(KernelOperation::product, x, y, r));
-  const AdjointNodeValue &n = adjointOf(r);
+  const AdjointNodeValue& n = adjointOf(r);
   EXPECT_EQ(n.value, 12);
   EXPECT_EQ(n.partials[0], 4);
   EXPECT_EQ(n.partials[1], 3);
@@ -69,21 +67,18 @@ TEST(AdjointNodeKernels, TiesOfTwoNodesShareThePartial) {
     double u, v;
     double first, second;
   } cases[] = {
-      {true, 1, 1, 0.5, 0.5},  {true, 1, 1 + 1e-9, 0.5, 0.5},
-      {true, 2, 1, 1, 0},      {true, 1, 2, 0, 1},
-      {false, 1, 2, 1, 0},     {false, 2, 1, 0, 1},
+      {true, 1, 1, 0.5, 0.5},  {true, 1, 1 + 1e-9, 0.5, 0.5}, {true, 2, 1, 1, 0},
+      {true, 1, 2, 0, 1},      {false, 1, 2, 1, 0},           {false, 2, 1, 0, 1},
       {false, 3, 3, 0.5, 0.5},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     NodeModeContext m(kind::adjointNode, {{c.u, c.u}, {c.v, c.v}});
     Value x, y, r(&m.context());
     m.adjointLeaf(x, 1, c.u);
     m.adjointLeaf(y, 2, c.v);
     ASSERT_TRUE(adjointExtreme(c.larger, x, y, r));
-    EXPECT_EQ(adjointOf(r).partials[0], c.first)
-        << c.larger << " " << c.u << " " << c.v;
-    EXPECT_EQ(adjointOf(r).partials[1], c.second)
-        << c.larger << " " << c.u << " " << c.v;
+    EXPECT_EQ(adjointOf(r).partials[0], c.first) << c.larger << " " << c.u << " " << c.v;
+    EXPECT_EQ(adjointOf(r).partials[1], c.second) << c.larger << " " << c.u << " " << c.v;
   }
   NodeModeContext m(kind::adjointNode, {{2, 2}});
   Value x, number(&m.context()), r(&m.context());
@@ -109,7 +104,7 @@ TEST(AdjointNodeKernels, ArgumentsOutsideTheDomainRecordError31AndGiveX) {
                {ElementaryFunction::ln, 0},
                {ElementaryFunction::acos, 1},
                {ElementaryFunction::asin, -1}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     NodeModeContext m(kind::adjointNode, {{c.u, c.u}});
     Value x, r(&m.context());
     m.adjointLeaf(x, 1, c.u);
@@ -122,8 +117,7 @@ TEST(AdjointNodeKernels, ArgumentsOutsideTheDomainRecordError31AndGiveX) {
   }
 }
 
-TEST(AdjointNodeKernels,
-     ZeroDivisorsRecordError30AndOnlyTheScalarOneTakesNoNode) {
+TEST(AdjointNodeKernels, ZeroDivisorsRecordError30AndOnlyTheScalarOneTakesNoNode) {
   NodeModeContext m(kind::adjointNode, {{0, 0}});
   Value x, r(&m.context());
   m.adjointLeaf(x, 1, 0);
@@ -132,13 +126,13 @@ TEST(AdjointNodeKernels,
   EXPECT_EQ(m.taken(), 0);
   ASSERT_TRUE(constantAdjointArithmetic(KernelOperation::quotient, 5, x, r));
   EXPECT_EQ(m.taken(), 1);
-  EXPECT_EQ(adjointOf(r).own.index, 1); // x itself
+  EXPECT_EQ(adjointOf(r).own.index, 1);  // x itself
   EXPECT_EQ(adjointOf(r).own.code, kind::unknownType);
   // Through the runtime operator: #DIV/0! and error 30.
   NodeModeContext n(kind::adjointNode, {{3, 3}});
   Value y;
   n.adjointLeaf(y, 1, 3);
-  const Value &q = divide(y, 0.0);
+  const Value& q = divide(y, 0.0);
   EXPECT_EQ(q.kind, kind::error);
   EXPECT_EQ(n.context().errorCode, kErrorDivisionByZero);
 }
@@ -195,16 +189,13 @@ TEST(AdjointSweep, ALongChainSumsTheAdjointsWithoutRecursion) {
 
 // MAX(x, x) differentiates to 1, and a leaf to its unit vector.
 TEST(AdjointSweep, TiesAndLeaves) {
-  for (const auto &[formula, expected] : {std::pair{L"=MAX(x,x)", 1.0},
-                                          {L"=MIN(x,x)*2", 2.0},
-                                          {L"=x", 1.0},
-                                          {L"=x*x*x", 27.0}}) {
+  for (const auto& [formula, expected] :
+       {std::pair{L"=MAX(x,x)", 1.0}, {L"=MIN(x,x)*2", 2.0}, {L"=x", 1.0}, {L"=x*x*x", 27.0}}) {
     AnalysisModeSettings s = test::nodeModeSettings(kind::adjointNode, {}, 100);
     s.variables.push_back({L"x", 3, 3});
     AnalysisModeEvaluation e(formula, s);
     ASSERT_EQ(e.evaluation().value().kind, kind::adjointNode) << formula;
-    const std::vector<double> g =
-        adjointGradient(adjointOf(e.evaluation().value()), 1);
+    const std::vector<double> g = adjointGradient(adjointOf(e.evaluation().value()), 1);
     EXPECT_EQ(g[1], expected) << formula;
   }
 }
@@ -215,13 +206,11 @@ TEST(AdjointSweep, AgreesWithTheGradientModeOnTheShippedFormulas) {
   std::ifstream in(test::sourceDir() + "/examples/formulas/gradient.txt");
   ASSERT_TRUE(in) << "examples/formulas/gradient.txt";
   const auto near = [](double a, double b) {
-    return a == b ||
-           std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+    return a == b || std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
   };
   std::int32_t compared = 0;
   for (std::string line; std::getline(in, line);) {
-    if (line.empty())
-      continue;
+    if (line.empty()) continue;
     const std::wstring formula(line.begin(), line.end());
     AnalysisModeSettings s;
     s.variables = {{L"x", 2, 2}, {L"y", 3, 3}};
@@ -229,14 +218,13 @@ TEST(AdjointSweep, AgreesWithTheGradientModeOnTheShippedFormulas) {
     AnalysisModeEvaluation forward(formula, s);
     s.mode = kind::adjointNode;
     AnalysisModeEvaluation recorded(formula, s);
-    const Value &f = forward.evaluation().value();
-    const Value &a = recorded.evaluation().value();
+    const Value& f = forward.evaluation().value();
+    const Value& a = recorded.evaluation().value();
     // A zero divisor gives #DIV/0! in both modes (the adjoint mode also
     // records error 30).
     ASSERT_EQ(f.kind == kind::gradient, a.kind == kind::adjointNode) << line;
-    if (f.kind != kind::gradient)
-      continue;
-    const GradientValue &g = gradientOf(f);
+    if (f.kind != kind::gradient) continue;
+    const GradientValue& g = gradientOf(f);
     EXPECT_TRUE(near(g.value, adjointOf(a).value)) << line;
     const std::vector<double> swept = adjointGradient(adjointOf(a), 2);
     for (std::int32_t i = 1; i <= 2; ++i)
@@ -247,5 +235,5 @@ TEST(AdjointSweep, AgreesWithTheGradientModeOnTheShippedFormulas) {
   EXPECT_GE(compared, 10);
 }
 
-} // namespace
-} // namespace kelvo
+}  // namespace
+}  // namespace kelvo

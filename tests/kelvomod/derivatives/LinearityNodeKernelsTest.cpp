@@ -21,19 +21,19 @@ namespace {
 using test::payloadOf;
 
 // The first occurrence of a structure diagnostic type in the record.
-const DiagnosticEntry &diagnosticOf(Context &c, DiagnosticType type) {
-  const auto &types = DiagnosticsRecord::kEntryTypes;
+const DiagnosticEntry& diagnosticOf(Context& c, DiagnosticType type) {
+  const auto& types = DiagnosticsRecord::kEntryTypes;
   const auto at = std::find(types.begin(), types.end(), type) - types.begin();
   return c.diagnostics->entries[static_cast<std::size_t>(at)];
 }
 
 struct LinearityCase {
-  const wchar_t *formula;
+  const wchar_t* formula;
   std::int32_t first, second;
-  std::int32_t nonLinear; // diagnostics 13 recorded
-  const wchar_t *nonLinearName;
-  std::int32_t nonSmooth; // diagnostics 12 recorded
-  const wchar_t *nonSmoothName;
+  std::int32_t nonLinear;  // diagnostics 13 recorded
+  const wchar_t* nonLinearName;
+  std::int32_t nonSmooth;  // diagnostics 12 recorded
+  const wchar_t* nonSmoothName;
 };
 
 // Formulas over x (and y) in mode 19: the result's classes and the
@@ -62,23 +62,20 @@ TEST(LinearityNodeKernels, FormulasGiveTheirClassesAndDiagnostics) {
       {L"=IF(x>0,x,0)", 4, 4, 0, L"", 2, L"Operator >"},
       {L"=ROUND(x,2)", 5, 0, 0, L"", 1, L"ROUND"},
   };
-  for (const LinearityCase &c : cases) {
-    AnalysisModeSettings s =
-        test::nodeModeSettings(kind::linearityNode, {}, 100);
+  for (const LinearityCase& c : cases) {
+    AnalysisModeSettings s = test::nodeModeSettings(kind::linearityNode, {}, 100);
     s.variables = {{L"x", 2, 2}, {L"y", 3, 3}};
     AnalysisModeEvaluation e(c.formula, s);
-    Context &context = e.evaluation().context();
+    Context& context = e.evaluation().context();
     EXPECT_EQ(e.evaluation().error(), kNoError) << c.formula;
-    const Value &v = e.evaluation().value();
+    const Value& v = e.evaluation().value();
     ASSERT_EQ(v.kind, kind::linearityNode) << c.formula;
-    const auto &n = payloadOf<LinearityNodeValue>(v);
+    const auto& n = payloadOf<LinearityNodeValue>(v);
     EXPECT_EQ(n.operandClasses[0], c.first) << c.formula;
     EXPECT_EQ(n.operandClasses[1], c.second) << c.formula;
     ASSERT_TRUE(context.diagnostics) << c.formula;
-    const DiagnosticEntry &nonLinear =
-        diagnosticOf(context, structurediagnostic::nonLinear);
-    const DiagnosticEntry &nonSmooth =
-        diagnosticOf(context, structurediagnostic::nonSmooth);
+    const DiagnosticEntry& nonLinear = diagnosticOf(context, structurediagnostic::nonLinear);
+    const DiagnosticEntry& nonSmooth = diagnosticOf(context, structurediagnostic::nonSmooth);
     EXPECT_EQ(nonLinear.count, c.nonLinear) << c.formula;
     EXPECT_EQ(nonLinear.name, c.nonLinearName) << c.formula;
     EXPECT_EQ(nonSmooth.count, c.nonSmooth) << c.formula;
@@ -87,8 +84,7 @@ TEST(LinearityNodeKernels, FormulasGiveTheirClassesAndDiagnostics) {
 }
 
 TEST(LinearityNodeKernels, ADivisorOfZeroIsDiv0AndTakesNoNode) {
-  AnalysisModeSettings s =
-      test::nodeModeSettings(kind::linearityNode, {{2, 2}}, 100);
+  AnalysisModeSettings s = test::nodeModeSettings(kind::linearityNode, {{2, 2}}, 100);
   AnalysisModeEvaluation e(L"=v1/0", s);
   EXPECT_EQ(e.evaluation().value().kind, kind::error);
   EXPECT_EQ(takenNodeCount(e.evaluation().context()), 0);
@@ -98,7 +94,7 @@ TEST(LinearityNodeKernels, ADivisorOfZeroIsDiv0AndTakesNoNode) {
 // 0x800 and the dimensions all have one element.
 TEST(LinearityNodeKernels, TheZeroRuleNeedsAnUnflaggedEntryOverOneElement) {
   test::NodeModeContext m(kind::linearityNode, {{2, 2}});
-  Context &c = m.context();
+  Context& c = m.context();
   Value x, r(&c);
   m.linearityLeaf(x, 1);
   const auto classOfZeroTimes = [&] {
@@ -106,15 +102,14 @@ TEST(LinearityNodeKernels, TheZeroRuleNeedsAnUnflaggedEntryOverOneElement) {
     return payloadOf<LinearityNodeValue>(r).operandClasses[1];
   };
   const auto classOfZeroOver = [&] {
-    EXPECT_TRUE(
-        constantLinearityArithmetic(KernelOperation::quotient, 0, x, r));
+    EXPECT_TRUE(constantLinearityArithmetic(KernelOperation::quotient, 0, x, r));
     return payloadOf<LinearityNodeValue>(r).operandClasses[1];
   };
   EXPECT_EQ(classOfZeroTimes(), 0);
   EXPECT_EQ(classOfZeroOver(), 0);
   ASSERT_TRUE(linearityConstantArithmetic(KernelOperation::product, x, 0, r));
   EXPECT_EQ(payloadOf<LinearityNodeValue>(r).operandClasses[0], 0);
-  auto *entry = new FormulaEntry;
+  auto* entry = new FormulaEntry;
   c.formulaTable->entryLists[0].append(entry);
   c.formulaTable->entries.push_back(entry);
   c.formulaTable->count = 1;
@@ -124,9 +119,8 @@ TEST(LinearityNodeKernels, TheZeroRuleNeedsAnUnflaggedEntryOverOneElement) {
   EXPECT_EQ(classOfZeroOver(), 3);
   entry->flags = 0;
   EXPECT_EQ(classOfZeroTimes(), 0);
-  DimensionSet &dims = *c.dimensions;
-  dims.all.push_back(
-      std::make_unique<Dimension>(5, dimensionkind::parametric, 3, L"Region"));
+  DimensionSet& dims = *c.dimensions;
+  dims.all.push_back(std::make_unique<Dimension>(5, dimensionkind::parametric, 3, L"Region"));
   dims.noteDimensionUse(dims.all.back().get(), 0);
   EXPECT_EQ(classOfZeroTimes(), 1);
   // Any other constant keeps the usual class.
@@ -150,7 +144,7 @@ TEST(LinearityNodeKernels, TheNodePastTheLimitIsTheLastOneAgain) {
 // the scratch node with the class; no node part: false and nothing.
 TEST(LinearityStructure, MergesJoinEveryNodePart) {
   test::NodeModeContext m(kind::linearityNode, {{1, 1}, {2, 2}, {3, 3}});
-  Context &c = m.context();
+  Context& c = m.context();
   Value a, b, d, list(&c);
   m.linearityLeaf(a, 1);
   m.linearityLeaf(b, 2);
@@ -165,10 +159,10 @@ TEST(LinearityStructure, MergesJoinEveryNodePart) {
   ASSERT_TRUE(all.active());
   all.add(list);
   ASSERT_TRUE(all.finish(structurediagnostic::nonSmooth, L"SUMIFS"));
-  Value *scratch = nullptr;
+  Value* scratch = nullptr;
   c.threadScratch(&scratch);
   // Three nodes: (a), (a, b), ((a, b), d).
-  const auto &top = payloadOf<LinearityNodeValue>(*scratch);
+  const auto& top = payloadOf<LinearityNodeValue>(*scratch);
   EXPECT_EQ(top.operandClasses[0], 5);
   EXPECT_EQ(top.operandClasses[1], 5);
   EXPECT_EQ(top.operands[0].code, kind::linearityNode);
@@ -191,8 +185,7 @@ TEST(LinearityStructure, MergesJoinEveryNodePart) {
 
   // An unknown function refers to its last node argument only.
   Value args[3];
-  for (Value &arg : args)
-    arg.setContext(&c);
+  for (Value& arg : args) arg.setContext(&c);
   args[0].assign(a);
   args[1].assign(number);
   args[2].assign(d);
@@ -210,5 +203,5 @@ TEST(LinearityStructure, OutsideModeNineteenNothingMerges) {
   EXPECT_FALSE(merge.finish(structurediagnostic::nonSmooth, L"IF"));
 }
 
-} // namespace
-} // namespace kelvo
+}  // namespace
+}  // namespace kelvo
