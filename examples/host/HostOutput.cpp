@@ -1,11 +1,15 @@
 #include "examples/host/HostOutput.h"
 
+#include "kelvomod/derivatives/AdjointSweep.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -67,6 +71,38 @@ std::wstring hessianText(const Payload& p) {
   return out;
 }
 
+// The decision variables of the node's run.
+std::int32_t variableCountOf(const NodeSlots& node) {
+  return node.context && node.context->model ? node.context->model->variableCount() : 0;
+}
+
+// "value | d1, ..., dn" of an adjoint node (kinds 8 and 12): the
+// derivatives from the reverse sweep over the recorded nodes.
+template <class Node, class Sweep>
+std::wstring sweptText(const Node& node, Sweep sweep) {
+  const auto gradient = sweep(node, variableCountOf(node));
+  std::wstring out = entryText(node.value) + L" |";
+  for (std::size_t i = 1; i < gradient.size(); ++i)
+    out += (i > 1 ? L", " : L" ") + entryText(gradient[i]);
+  return out;
+}
+
+// "F, S" of a linearity node, then " | T NAME" for each structure
+// diagnostic type recorded in the run, with the name of its first
+// occurrence.
+std::wstring linearityText(const LinearityNodeValue& node) {
+  std::wstring out =
+      std::to_wstring(node.operandClasses[0]) + L", " + std::to_wstring(node.operandClasses[1]);
+  const DiagnosticsRecord* record = node.context ? node.context->diagnostics.get() : nullptr;
+  for (std::size_t i = 0; record && i < DiagnosticsRecord::kEntryTypes.size(); ++i) {
+    const DiagnosticEntry& entry = record->entries[i];
+    if (entry.count == 0) continue;
+    out += L" | " + std::to_wstring(DiagnosticsRecord::kEntryTypes[i]);
+    if (!entry.name.empty()) out += L" " + entry.name;
+  }
+  return out;
+}
+
 std::wstring quoted(const std::wstring& text) {
   std::wstring out = L"\"";
   for (wchar_t c : text) {
@@ -107,6 +143,28 @@ std::wstring scalarText(const Value& v, bool quoteText) {
     case kind::intervalHessian:
       return v.payload ? hessianText(static_cast<const IntervalHessianValue&>(*v.payload))
                        : std::wstring();
+    case kind::adjointNode:
+      return v.payload
+                 ? sweptText(static_cast<const AdjointNodeValue&>(*v.payload), adjointGradient)
+                 : std::wstring();
+    case kind::intervalAdjointNode:
+      return v.payload ? sweptText(static_cast<const IntervalAdjointNodeValue&>(*v.payload),
+                                   intervalAdjointGradient)
+                       : std::wstring();
+    case kind::linearityNode:
+      return v.payload ? linearityText(static_cast<const LinearityNodeValue&>(*v.payload))
+                       : std::wstring();
+    case kind::graphNode: {
+      if (!v.payload) return {};
+      const auto& node = static_cast<const GraphNodeValue&>(*v.payload);
+      return entryText(node.value) + L" | code " + std::to_wstring(node.operation) +
+             L" | constant " + entryText(node.constant);
+    }
+    case kind::intervalGraphNode: {
+      if (!v.payload) return {};
+      const auto& node = static_cast<const IntervalGraphNodeValue&>(*v.payload);
+      return entryText(node.value) + L" | code " + std::to_wstring(node.operation);
+    }
     default: {
       std::wstring text;
       v.toText(text, true);

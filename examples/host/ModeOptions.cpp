@@ -86,7 +86,7 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
       double mode = 0;
       if (!readBound(a.substr(7), mode) || mode != std::trunc(mode) || mode < 0 || mode > 99 ||
           !isEntryAnalysisMode(static_cast<ValueKind>(mode))) {
-        problem = "--mode takes 7, 10, 11, 14 or 15: " + a;
+        problem = "--mode takes 7, 8, 10, 11, 12, 14, 15, 16, 19 or 23: " + a;
         return false;
       }
       options.settings.mode = static_cast<ValueKind>(mode);
@@ -98,6 +98,14 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
       if (!readVariable(arguments[i], options, problem)) return false;
     } else if (a.rfind("--var=", 0) == 0) {
       if (!readVariable(a.substr(6), options, problem)) return false;
+    } else if (a.rfind("--node-limit=", 0) == 0) {
+      double limit = 0;
+      if (!readBound(a.substr(13), limit) || limit != std::trunc(limit) || limit < 0 ||
+          limit > 2147483647.0) {
+        problem = "--node-limit takes a whole number from 0 to 2147483647: " + a;
+        return false;
+      }
+      options.settings.nodeLimit = static_cast<std::int32_t>(limit);
     } else if (a == "--sparse") {
       options.settings.sparse = true;
     } else if (a == "--curvature") {

@@ -12,6 +12,11 @@ void AdjointNodeValue::seedVariable(std::int32_t v, double x, Context* c) {
   partials = {0, 0};
 }
 
+void AdjointNodeValue::setConstant(double c) {
+  value = c;
+  partials = {0, 0};
+}
+
 void AdjointNodeValue::assign(const AdjointNodeValue& source) {
   assignSlots(source);
   value = source.value;
@@ -28,6 +33,11 @@ void IntervalAdjointNodeValue::seedVariable(std::int32_t v, const Interval& x, C
   for (Interval& p : partials) p.assign(Interval::fromScalar(0));
 }
 
+void IntervalAdjointNodeValue::setConstant(double c) {
+  value.assign(Interval::fromScalar(c));
+  for (Interval& p : partials) p.assign(Interval::fromScalar(0));
+}
+
 void IntervalAdjointNodeValue::assign(const IntervalAdjointNodeValue& source) {
   assignSlots(source);
   value.assign(source.value);
@@ -41,6 +51,12 @@ void IntervalAdjointNodeValue::copyInto(Value& target) const {
 void IntervalGraphNodeValue::seedVariable(std::int32_t v, const Interval& x, Context* c) {
   seedLeaf(v, c);
   value.assign(x);
+  constant.assign(Interval::fromScalar(0));
+  operation = 0;
+}
+
+void IntervalGraphNodeValue::setConstant(double c) {
+  value.assign(Interval::fromScalar(c));
   constant.assign(Interval::fromScalar(0));
   operation = 0;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The expression-node payloads whose operations take nodes from the
 // thread's node buffers: the adjoint nodes (kinds 8 and 12), the graph
-// nodes (kinds 16 and 23) and the linearity nodes (kind 19). Here they are
-// storage and seeds: a node seeded as a decision variable is a leaf (see
-// NodeSlots). Their kernels are not built.
+// nodes (kinds 16 and 23) and the linearity nodes (kind 19): storage, seeds
+// and constants. A node seeded as a decision variable is a leaf (see
+// NodeSlots); the kernels (the *NodeKernels units) take the nodes of their
+// results from the thread's node buffers (NodeBuffers.h).
 
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/NodeSlots.h"
@@ -18,6 +19,8 @@ namespace kelvo {
 class AdjointNodeValue : public ValuePayload, public NodeSlots {
  public:
   void seedVariable(std::int32_t v, double x, Context* c);
+  // Value c, partials 0; references and context kept.
+  void setConstant(double c);
   void assign(const AdjointNodeValue& source);
   void copyInto(Value& target) const override;
 
@@ -29,6 +32,8 @@ class AdjointNodeValue : public ValuePayload, public NodeSlots {
 class IntervalAdjointNodeValue : public ValuePayload, public NodeSlots {
  public:
   void seedVariable(std::int32_t v, const Interval& x, Context* c);
+  // Value [c, c], partials [0, 0]; references and context kept.
+  void setConstant(double c);
   void assign(const IntervalAdjointNodeValue& source);
   void copyInto(Value& target) const override;
 
@@ -40,6 +45,9 @@ class IntervalAdjointNodeValue : public ValuePayload, public NodeSlots {
 class IntervalGraphNodeValue : public ValuePayload, public NodeSlots {
  public:
   void seedVariable(std::int32_t v, const Interval& x, Context* c);
+  // Value [c, c], constant [0, 0], operation 0; references and context
+  // kept.
+  void setConstant(double c);
   void assign(const IntervalGraphNodeValue& source);
   void copyInto(Value& target) const override;
 
@@ -63,8 +71,8 @@ class GraphNodeValue : public ValuePayload, public NodeSlots {
   std::array<std::int32_t, 2> operandIndexes{};
 };
 
-// Kind 19: the dependence classes (0 none, 1 linear, 2 nonlinear) of the
-// node and of its operands.
+// Kind 19: how the node depends on each operand (the dependence classes of
+// LinearityNodeKernels.h); ownClass is 1 for a variable leaf.
 class LinearityNodeValue : public ValuePayload, public NodeSlots {
  public:
   void seedVariable(std::int32_t v, Context* c);

@@ -1,23 +1,28 @@
 // The entry points of PayloadKernels.h and ElementaryKernels.h. Gradients
 // (kind 7), Hessians (kind 10), interval gradients (kind 11), interval
-// Hessians (kind 14) and intervals (kind 15) go to
-// their kernels, and the samples of a trial vector are read as they are;
-// the kernels of the other payload kinds are not built yet: every entry
-// point (and the dependency-set helpers of Value) records error 64
-// (feature not yet supported) for them in the operand's context and fails.
-// The opening operation of the argument lists keeps its test of the
+// Hessians (kind 14), intervals (kind 15) and the expression nodes (kinds
+// 8, 12, 16, 19 and 23) go to their kernels, and the samples of a trial vector are read as they
+// are; the kernels of the other payload kinds are not built yet: every entry point (and the
+// dependency-set helpers of Value) records error 64 (feature not yet supported) for them in the
+// operand's context and fails. The opening operation of the argument lists keeps its test of the
 // evaluation mode: outside mode 21 it answers false without recording
 // anything, as it will.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
+#include "kelvomod/derivatives/AdjointNodeKernels.h"
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/GraphNodeKernels.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/HessianKernels.h"
 #include "kelvomod/derivatives/IntervalGradientKernels.h"
+#include "kelvomod/derivatives/IntervalAdjointNodeKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/IntervalGraphNodeKernels.h"
 #include "kelvomod/derivatives/IntervalHessianKernels.h"
+#include "kelvomod/derivatives/LinearityNodeKernels.h"
+#include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
@@ -46,6 +51,8 @@ bool holdsIntervalGradientPayload(const Value& v) {
   return v.kind == kind::intervalGradient && v.payload;
 }
 
+bool holdsNodeOf(ValueKind k, const Value& v) { return v.kind == k && v.payload; }
+
 // x and y, one of kind k and the other of kind k or a number.
 bool pairsWithNumber(ValueKind k, const Value& x, const Value& y) {
   const bool xFits = (x.kind == k && x.payload) || isScalarNumberKind(x.kind);
@@ -64,6 +71,10 @@ bool payloadValue(const Value& v, double& value) {
     value = static_cast<const HessianValue&>(*v.payload).value;
     return true;
   }
+  if (holdsNodeOf(kind::adjointNode, v)) {
+    value = static_cast<const AdjointNodeValue&>(*v.payload).value;
+    return true;
+  }
   return notBuilt(v);
 }
 
@@ -75,6 +86,10 @@ bool payloadInterval(const Value& v, double& lo, double& hi) {
     value = &static_cast<const IntervalGradientValue&>(*v.payload).value;
   else if (v.kind == kind::intervalHessian && v.payload)
     value = &static_cast<const IntervalHessianValue&>(*v.payload).value;
+  else if (holdsNodeOf(kind::intervalAdjointNode, v))
+    value = &static_cast<const IntervalAdjointNodeValue&>(*v.payload).value;
+  else if (holdsNodeOf(kind::intervalGraphNode, v))
+    value = &static_cast<const IntervalGraphNodeValue&>(*v.payload).value;
   if (!value) return notBuilt(v);
   lo = value->lo;
   hi = value->hi;
@@ -127,6 +142,18 @@ bool setPayloadConstant(Value& v, double x) {
     intervalHessianOf(v).setConstant(Interval::fromScalar(x));
     return true;
   }
+  if (holdsNodeOf(kind::adjointNode, v)) {
+    static_cast<AdjointNodeValue&>(*v.payload).setConstant(x);
+    return true;
+  }
+  if (holdsNodeOf(kind::intervalAdjointNode, v)) {
+    static_cast<IntervalAdjointNodeValue&>(*v.payload).setConstant(x);
+    return true;
+  }
+  if (holdsNodeOf(kind::intervalGraphNode, v)) {
+    static_cast<IntervalGraphNodeValue&>(*v.payload).setConstant(x);
+    return true;
+  }
   if (!holdsInterval(v)) return notBuilt(v);
   intervalOf(v).assign(Interval::fromScalar(x));
   return true;
@@ -141,6 +168,16 @@ bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value
   if (holdsHessianPayload(x) && holdsHessianPayload(y)) return hessianArithmetic(op, x, y, result);
   if (holdsIntervalHessianPayload(x) && holdsIntervalHessianPayload(y))
     return intervalHessianArithmetic(op, x, y, result);
+  if (holdsNodeOf(kind::adjointNode, x) && holdsNodeOf(kind::adjointNode, y))
+    return adjointArithmetic(op, x, y, result);
+  if (holdsNodeOf(kind::intervalAdjointNode, x) && holdsNodeOf(kind::intervalAdjointNode, y))
+    return intervalAdjointArithmetic(op, x, y, result);
+  if (holdsNodeOf(kind::intervalGraphNode, x) && holdsNodeOf(kind::intervalGraphNode, y))
+    return intervalGraphArithmetic(op, x, y, result);
+  if (holdsNodeOf(kind::linearityNode, x) && holdsNodeOf(kind::linearityNode, y))
+    return linearityArithmetic(op, x, y, result);
+  if (holdsNodeOf(kind::graphNode, x) && holdsNodeOf(kind::graphNode, y))
+    return graphArithmetic(op, x, y, result);
   return notBuilt(x);
 }
 
@@ -151,6 +188,13 @@ bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientArithmetic(op, c, y, result);
   if (holdsHessianPayload(y)) return constantHessianArithmetic(op, c, y, result);
   if (holdsIntervalHessianPayload(y)) return constantIntervalHessianArithmetic(op, c, y, result);
+  if (holdsNodeOf(kind::adjointNode, y)) return constantAdjointArithmetic(op, c, y, result);
+  if (holdsNodeOf(kind::intervalAdjointNode, y))
+    return constantIntervalAdjointArithmetic(op, c, y, result);
+  if (holdsNodeOf(kind::intervalGraphNode, y))
+    return constantIntervalGraphArithmetic(op, c, y, result);
+  if (holdsNodeOf(kind::linearityNode, y)) return constantLinearityArithmetic(op, c, y, result);
+  if (holdsNodeOf(kind::graphNode, y)) return constantGraphArithmetic(op, c, y, result);
   return notBuilt(y);
 }
 
@@ -161,6 +205,13 @@ bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
   if (holdsIntervalGradientPayload(x)) return intervalGradientConstantArithmetic(op, x, c, result);
   if (holdsHessianPayload(x)) return hessianConstantArithmetic(op, x, c, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianConstantArithmetic(op, x, c, result);
+  if (holdsNodeOf(kind::adjointNode, x)) return adjointConstantArithmetic(op, x, c, result);
+  if (holdsNodeOf(kind::intervalAdjointNode, x))
+    return intervalAdjointConstantArithmetic(op, x, c, result);
+  if (holdsNodeOf(kind::intervalGraphNode, x))
+    return intervalGraphConstantArithmetic(op, x, c, result);
+  if (holdsNodeOf(kind::linearityNode, x)) return linearityConstantArithmetic(op, x, c, result);
+  if (holdsNodeOf(kind::graphNode, x)) return graphConstantArithmetic(op, x, c, result);
   return notBuilt(x);
 }
 
@@ -170,6 +221,11 @@ bool payloadNegate(const Value& x, Value& result) {
   if (holdsIntervalGradientPayload(x)) return intervalGradientNegate(x, result);
   if (holdsHessianPayload(x)) return hessianNegate(x, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianNegate(x, result);
+  if (holdsNodeOf(kind::adjointNode, x)) return adjointNegate(x, result);
+  if (holdsNodeOf(kind::intervalAdjointNode, x)) return intervalAdjointNegate(x, result);
+  if (holdsNodeOf(kind::intervalGraphNode, x)) return intervalGraphNegate(x, result);
+  if (holdsNodeOf(kind::linearityNode, x)) return linearityNegate(x, result);
+  if (holdsNodeOf(kind::graphNode, x)) return graphNegate(x, result);
   return notBuilt(x);
 }
 
@@ -197,6 +253,11 @@ bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsIntervalGradientPayload(x)) return intervalGradientFunction(f, x, result);
   if (holdsHessianPayload(x)) return hessianFunction(f, x, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianFunction(f, x, result);
+  if (holdsNodeOf(kind::adjointNode, x)) return adjointFunction(f, x, result);
+  if (holdsNodeOf(kind::intervalAdjointNode, x)) return intervalAdjointFunction(f, x, result);
+  if (holdsNodeOf(kind::intervalGraphNode, x)) return intervalGraphFunction(f, x, result);
+  if (holdsNodeOf(kind::linearityNode, x)) return linearityFunction(f, x, result);
+  if (holdsNodeOf(kind::graphNode, x)) return graphFunction(f, x, result);
   return notBuilt(x);
 }
 
@@ -211,6 +272,11 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
   if (pairsWithNumber(kind::hessian, x, y)) return hessianExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::intervalHessian, x, y))
     return intervalHessianExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::adjointNode, x, y)) return adjointExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::intervalAdjointNode, x, y))
+    return intervalAdjointExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::intervalGraphNode, x, y))
+    return intervalGraphExtreme(larger, x, y, result);
   return notBuilt(holdsInterval(x) ? y : x);
 }
 
@@ -223,6 +289,16 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
   if (holdsHessianPayload(x) && holdsHessianPayload(y)) return hessianPower(x, y, result);
   if (holdsIntervalHessianPayload(x) && holdsIntervalHessianPayload(y))
     return intervalHessianPower(x, y, result);
+  if (holdsNodeOf(kind::adjointNode, x) && holdsNodeOf(kind::adjointNode, y))
+    return adjointPower(x, y, result);
+  if (holdsNodeOf(kind::intervalAdjointNode, x) && holdsNodeOf(kind::intervalAdjointNode, y))
+    return intervalAdjointPower(x, y, result);
+  if (holdsNodeOf(kind::intervalGraphNode, x) && holdsNodeOf(kind::intervalGraphNode, y))
+    return intervalGraphPower(x, y, result);
+  if (holdsNodeOf(kind::linearityNode, x) && holdsNodeOf(kind::linearityNode, y))
+    return linearityPower(x, y, result);
+  if (holdsNodeOf(kind::graphNode, x) && holdsNodeOf(kind::graphNode, y))
+    return graphPower(x, y, result);
   return notBuilt(x);
 }
 
@@ -232,6 +308,11 @@ bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientPower(c, y, result);
   if (holdsHessianPayload(y)) return constantHessianPower(c, y, result);
   if (holdsIntervalHessianPayload(y)) return constantIntervalHessianPower(c, y, result);
+  if (holdsNodeOf(kind::adjointNode, y)) return constantAdjointPower(c, y, result);
+  if (holdsNodeOf(kind::intervalAdjointNode, y)) return constantIntervalAdjointPower(c, y, result);
+  if (holdsNodeOf(kind::intervalGraphNode, y)) return constantIntervalGraphPower(c, y, result);
+  if (holdsNodeOf(kind::linearityNode, y)) return constantLinearityPower(c, y, result);
+  if (holdsNodeOf(kind::graphNode, y)) return constantGraphPower(c, y, result);
   return notBuilt(y);
 }
 
@@ -241,6 +322,11 @@ bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerConstant(x, p, result);
   if (holdsHessianPayload(x)) return hessianPowerConstant(x, p, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianPowerConstant(x, p, result);
+  if (holdsNodeOf(kind::adjointNode, x)) return adjointPowerConstant(x, p, result);
+  if (holdsNodeOf(kind::intervalAdjointNode, x)) return intervalAdjointPowerConstant(x, p, result);
+  if (holdsNodeOf(kind::intervalGraphNode, x)) return intervalGraphPowerConstant(x, p, result);
+  if (holdsNodeOf(kind::linearityNode, x)) return linearityPowerConstant(x, p, result);
+  if (holdsNodeOf(kind::graphNode, x)) return graphPowerConstant(x, p, result);
   return notBuilt(x);
 }
 
@@ -250,6 +336,11 @@ bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerInteger(x, n, result);
   if (holdsHessianPayload(x)) return hessianPowerConstant(x, n, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianPowerInteger(x, n, result);
+  if (holdsNodeOf(kind::adjointNode, x)) return adjointPowerConstant(x, n, result);
+  if (holdsNodeOf(kind::intervalAdjointNode, x)) return intervalAdjointPowerInteger(x, n, result);
+  if (holdsNodeOf(kind::intervalGraphNode, x)) return intervalGraphPowerInteger(x, n, result);
+  if (holdsNodeOf(kind::linearityNode, x)) return linearityPowerConstant(x, n, result);
+  if (holdsNodeOf(kind::graphNode, x)) return graphPowerInteger(x, n, result);
   return notBuilt(x);
 }
 
@@ -257,7 +348,11 @@ bool mixedPayloadPower(const Value& x, const Value& /*y*/, Value& /*result*/) {
   return notBuilt(x);
 }
 
-bool graphNodeSignPower(const Value& x, const Value& /*p*/, Value& /*result*/) {
+bool graphNodeSignPower(const Value& x, const Value& p, Value& result) {
+  const bool xFits = holdsNodeOf(kind::graphNode, x) || isScalarNumberKind(x.kind);
+  const bool pFits = holdsNodeOf(kind::graphNode, p) || isScalarNumberKind(p.kind);
+  if (xFits && pFits && (x.kind == kind::graphNode || p.kind == kind::graphNode))
+    return graphSignPower(x, p, result);
   return notBuilt(x);
 }
 

@@ -1,9 +1,11 @@
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 
+#include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/formula/ReferenceText.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
@@ -42,13 +44,25 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
   c.curvatureClasses = settings.curvature;
   if (ValuePayload* scratch = c.derivativeScratch(settings.mode))
     scratch->resize(static_cast<std::int32_t>(settings.variables.size()), &c);
+  if (isNodeMode(settings.mode)) {
+    if (!c.formulaTable) c.formulaTable = std::make_unique<FormulaTable>(&c);
+    c.formulaTable->nodeLimit = settings.nodeLimit;
+    c.formulaTable->graphNodeLimit = settings.nodeLimit;
+    c.operationCount = 0;
+    prepareAnalysisNodes(c, settings.mode);
+  }
 }
 
 }  // namespace
 
 bool isEntryAnalysisMode(ValueKind mode) {
   return mode == kind::gradient || mode == kind::hessian || mode == kind::intervalGradient ||
-         mode == kind::intervalHessian || mode == kind::interval;
+         mode == kind::intervalHessian || mode == kind::interval || isNodeMode(mode);
+}
+
+bool isNodeMode(ValueKind mode) {
+  return mode == kind::adjointNode || mode == kind::intervalAdjointNode ||
+         mode == kind::intervalGraphNode || mode == kind::linearityNode || mode == kind::graphNode;
 }
 
 AnalysisModeEvaluation::AnalysisModeEvaluation(std::wstring_view formulaText,

@@ -3,7 +3,9 @@
 // decision variables 1, 2, ... with given values or ranges, the calling
 // thread evaluates in the mode with the storage and curvature flags asked
 // for and its scratch payload of the mode sized for the variables, and
-// non-smooth operations are allowed. The entry of hosts that show the
+// non-smooth operations are allowed. In the expression-node modes (8, 12,
+// 16, 19 and 23) the formula table's node limits are set and the thread
+// gets the node buffer of the mode. The entry of hosts that show the
 // analysis modes (and of tests).
 
 #include "kelvomod/formula/FormulaEvaluation.h"
@@ -28,11 +30,18 @@ struct AnalysisModeSettings {
   std::vector<DecisionVariableSetting> variables;  // positions 1, 2, ...
   bool sparse = false;     // derivatives kept in sparse storage
   bool curvature = false;  // interval gradients keep their curvature class
+  // The node limits of the expression-node modes (both of the formula
+  // table's limits).
+  std::int32_t nodeLimit = 100000;
 };
 
 // The evaluation modes that the entry evaluates in: the gradient, Hessian,
-// interval-gradient, interval-Hessian and interval modes.
+// interval-gradient, interval-Hessian and interval modes, and the
+// expression-node modes.
 bool isEntryAnalysisMode(ValueKind mode);
+// The expression-node modes: adjoint (8), interval adjoint (12), interval
+// graph (16), linearity (19) and graph nodes (23).
+bool isNodeMode(ValueKind mode);
 
 // Compiles and evaluates the formula in the mode.
 class AnalysisModeEvaluation {

@@ -1,10 +1,11 @@
 // The degree analysis (evaluation mode 20): the helpers that combine degree
 // maps, raise their classes and report nonlinear and non-smooth uses. Every
-// result is built in the calling thread's scratch Value. The linearity-node
-// forms that mode 19 hands over to are not built: there the helpers record
-// error 64 and produce nothing.
+// result is built in the calling thread's scratch Value. In mode 19 (and for
+// operands of kind 19) the helpers hand over to the structure operations of
+// the linearity nodes.
 #include "kelvomod/runtime/AnalysisLayer.h"
 
+#include "kelvomod/derivatives/LinearityStructure.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/FormulaTable.h"
@@ -39,12 +40,6 @@ ValueKind threadMode(Context* context) {
   std::int32_t* mode = nullptr;
   context->threadState(&mode, nullptr);
   return *mode;
-}
-
-// The linearity-node forms are not built yet.
-bool nodeFormMissing(Context* context) {
-  if (context) context->setError(kErrorNotYetSupported);
-  return false;
 }
 
 // The counting or diagnostic step of a named helper.
@@ -164,7 +159,7 @@ bool raisedUnion(const Value& x, const Value* y, std::int32_t level, DiagnosticT
                  const wchar_t* name, bool count, bool hasCount) {
   Context* context = contextOf(x, y);
   if (x.kind == kind::linearityNode || (y && y->kind == kind::linearityNode))
-    return nodeFormMissing(context);
+    return linearityStructureNode(x, y, level, type, name);
   if (!buildDegreeUnion(x, y, level)) return false;
   reportUse(context, type, name, count, hasCount);
   return true;
@@ -216,14 +211,9 @@ void mergeParts(const Value& x, std::int32_t rows, std::int32_t columns, bool co
 
 bool scratchHoldsMap(const Value& x) { return scratchResult(x).kind == kind::degreeMap; }
 
-// The mode test of the walking helpers: mode 20 goes on, mode 19 hands
-// over to the node form, any other mode answers false.
-bool inDegreeMode(Context* context, bool& answer) {
-  const ValueKind mode = threadMode(context);
-  if (mode == kind::degreeMap) return true;
-  answer = mode == kind::linearityNode ? nodeFormMissing(context) : false;
-  return false;
-}
+// The mode test of the walking helpers: mode 20 goes on, any other mode
+// answers false (mode 19 is served by a LinearityMerge before the test).
+bool inDegreeMode(Context* context) { return threadMode(context) == kind::degreeMap; }
 
 }  // namespace
 
@@ -306,8 +296,11 @@ bool analysisGather(const Value& x) {
 }
 
 bool analysisMarkNamed(const Value& x, const wchar_t* name) {
-  bool answer = false;
-  if (!inDegreeMode(x.context, answer)) return answer;
+  if (LinearityMerge merge(x.context, degree::smooth); merge.active()) {
+    merge.add(x);
+    return merge.finish(kDiagnosticNonlinear, name);
+  }
+  if (!inDegreeMode(x.context)) return false;
   walkInto(
       x, -1, -1, [&](const Value& s, const Value& part) { s.analysisCombine(part, nullptr); },
       [&](const Value& part) { part.analysisUnaryNamed(nullptr); });
@@ -317,8 +310,11 @@ bool analysisMarkNamed(const Value& x, const wchar_t* name) {
 }
 
 bool analysisBranch(const Value& x, bool count, const wchar_t* name) {
-  bool answer = false;
-  if (!inDegreeMode(x.context, answer)) return answer;
+  if (LinearityMerge merge(x.context, degree::nonSmooth); merge.active()) {
+    merge.add(x);
+    return merge.finish(kDiagnosticNonSmooth, name);
+  }
+  if (!inDegreeMode(x.context)) return false;
   walkInto(
       x, -1, -1,
       [&](const Value& s, const Value& part) { s.analysisComparison(part, count, nullptr); },
@@ -329,8 +325,11 @@ bool analysisBranch(const Value& x, bool count, const wchar_t* name) {
 }
 
 bool analysisNonSmooth(const Value& x, bool count, const wchar_t* name) {
-  bool answer = false;
-  if (!inDegreeMode(x.context, answer)) return answer;
+  if (LinearityMerge merge(x.context, degree::nonSmoothInteger); merge.active()) {
+    merge.add(x);
+    return merge.finish(kDiagnosticNonSmooth, name);
+  }
+  if (!inDegreeMode(x.context)) return false;
   resetScratch(x);
   if (!analysisMerge(x, count)) return false;
   reportUse(x.context, kDiagnosticNonSmooth, name, count, true);
@@ -338,8 +337,12 @@ bool analysisNonSmooth(const Value& x, bool count, const wchar_t* name) {
 }
 
 bool analysisNonSmooth2(const Value& x, const Value& y, bool count, const wchar_t* name) {
-  bool answer = false;
-  if (!inDegreeMode(contextOf(x, &y), answer)) return answer;
+  if (LinearityMerge merge(contextOf(x, &y), degree::nonSmoothInteger); merge.active()) {
+    merge.add(x);
+    merge.add(y);
+    return merge.finish(kDiagnosticNonSmooth, name);
+  }
+  if (!inDegreeMode(contextOf(x, &y))) return false;
   resetScratch(x);
   analysisMerge(x, count);
   if (!analysisMerge(y, count)) return false;
@@ -350,8 +353,12 @@ bool analysisNonSmooth2(const Value& x, const Value& y, bool count, const wchar_
 bool analysisSelect(const Value& x, std::int32_t rows, std::int32_t columns, const Value& y,
                     bool count, const wchar_t* name) {
   Context* context = contextOf(x, &y);
-  bool answer = false;
-  if (!inDegreeMode(context, answer)) return answer;
+  if (LinearityMerge merge(context, degree::nonSmoothInteger); merge.active()) {
+    merge.add(x, std::max(rows, 0), std::max(columns, 0));
+    merge.add(y, std::max(rows, 0), std::max(columns, 0));
+    return merge.finish(kDiagnosticNonSmooth, name);
+  }
+  if (!inDegreeMode(context)) return false;
   resetScratch(x);
   const bool whole = context->countingMode;
   for (const Value* v : {&x, &y}) {
@@ -366,8 +373,11 @@ bool analysisSelect(const Value& x, std::int32_t rows, std::int32_t columns, con
 }
 
 bool analysisArrayResult(const Value& x, bool count, const wchar_t* name) {
-  bool answer = false;
-  if (!inDegreeMode(x.context, answer)) return answer;
+  if (LinearityMerge merge(x.context, degree::nonSmoothInteger); merge.active()) {
+    merge.add(x);
+    return merge.finishSpread(x, name);
+  }
+  if (!inDegreeMode(x.context)) return false;
   Value& s = resetScratch(x);
   if (!analysisMerge(x, count)) return false;
   if (x.kind == kind::array && x.array) {
@@ -383,7 +393,7 @@ bool analysisArrayResult(const Value& x, bool count, const wchar_t* name) {
 
 bool analysisUnknownFunction(std::int32_t count, const Value* args, Context& context) {
   const ValueKind mode = threadMode(&context);
-  if (mode == kind::linearityNode) return nodeFormMissing(&context);
+  if (mode == kind::linearityNode) return linearityUnknownFunction(count, args, context);
   if (mode != kind::degreeMap || count <= 0 || !args) return false;
   Value* s = nullptr;
   context.threadScratch(&s);
@@ -406,8 +416,11 @@ bool analysisUnknownFunction(std::int32_t count, const Value* args, Context& con
 bool analysisOverArguments(std::int32_t count, const Value* args, bool countFlag,
                            const wchar_t* name) {
   if (count <= 0 || !args) return false;
-  bool answer = false;
-  if (!inDegreeMode(args[0].context, answer)) return answer;
+  if (LinearityMerge merge(args[0].context, degree::nonSmoothInteger); merge.active()) {
+    for (std::int32_t k = 0; k < count; ++k) merge.add(args[k]);
+    return merge.finish(kDiagnosticNonSmooth, name);
+  }
+  if (!inDegreeMode(args[0].context)) return false;
   resetScratch(args[0]);
   for (std::int32_t k = 0; k < count; ++k) analysisMerge(args[k], countFlag);
   if (!scratchHoldsMap(args[0])) return false;
@@ -423,8 +436,14 @@ bool analysisOverArrays(std::int32_t n, const Value* const* arrays, std::int32_t
   for (std::int32_t k = 0; !first && values && k < m; ++k) first = values[k];
   if (!first) return false;
   Context* context = first->context;
-  bool answer = false;
-  if (!inDegreeMode(context, answer)) return answer;
+  if (LinearityMerge merge(context, degree::nonSmoothInteger); merge.active()) {
+    for (std::int32_t k = 0; arrays && k < n; ++k)
+      if (arrays[k]) merge.add(*arrays[k], std::max(rows, 0), std::max(columns, 0));
+    for (std::int32_t k = 0; values && k < m; ++k)
+      if (values[k]) merge.add(*values[k]);
+    return merge.finish(kDiagnosticNonSmooth, name);
+  }
+  if (!inDegreeMode(context)) return false;
   resetScratch(*first);
   auto mergeOne = [&](const Value* v) {
     if (!v) return;

@@ -5,8 +5,8 @@
 // in the calling thread's scratch Value and answers whether it produced one.
 // name names the operation in diagnostics (may be null); count asks, under
 // the counting flag, for the formula table's count of counted operations.
-// The linearity-node forms of evaluation mode 19 are not built: where a
-// helper would hand over to them it records error 64 and produces nothing.
+// In evaluation mode 19, and for operands of kind 19, each hands over to the
+// matching structure operation of the linearity nodes (LinearityStructure.h).
 
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FeelContext.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
+#include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CEvaluator.h"
@@ -95,6 +96,7 @@ void Context::releaseOwnedObjects() {
 void Context::freeThreadArrays() {
   threadSlots.reset();
   recordingNodes.reset();
+  analysisNodes.reset();
   for (const auto& statement : statements) statement->releaseThreadState();
   if (dimensions) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();

@@ -51,6 +51,7 @@ class CModel;
 class NamedColumnTable;
 class ReferenceNamer;
 struct RecordingNodeArrays;
+struct AnalysisNodeBuffers;
 template <class Payload, class Constant>
 struct RecordingNodeOf;
 class GradientValue;
@@ -268,6 +269,9 @@ class Context {
   // The recording mode's nodes (null: none); the node counter is
   // operationCount.
   std::unique_ptr<RecordingNodeArrays> recordingNodes;
+  // The node buffers of the expression-node kinds (null: none); the node
+  // counter is operationCount.
+  std::unique_ptr<AnalysisNodeBuffers> analysisNodes;
 
   // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
   ValuePayload* scratchVector = nullptr;

@@ -70,6 +70,10 @@ class FormulaTable {
   RangeList<ReductionCell> reductionCells;        // owned
   std::uint8_t tracking = 0;
   std::int32_t countedOperations = 0;  // counted by the counting structure analysis
+  // The node buffers' limits: kinds 8, 12 and 19, and kinds 16 and 23
+  // (-1: no buffer).
+  std::int32_t nodeLimit = -1;
+  std::int32_t graphNodeLimit = -1;
 
  private:
   std::int32_t findCell(const CellRef& cell, bool useSecond) const;

@@ -46,10 +46,14 @@ std::int32_t variableCount(const Value& v) { return v.payload ? v.payload->size(
 enum class Divisor { usable, zero, zeroInterval, unknown };
 
 Divisor testDivisor(const Value& y) {
+  // Interval graph nodes divide by an interval containing 0 in their kernel.
+  if (y.kind == kind::intervalGraphNode) return Divisor::usable;
   if (y.kind >= kind::gradient && y.kind <= kind::hessian) {
     double value = 0;
     if (!payloadValue(y, value)) return Divisor::unknown;
-    return value == 0 ? Divisor::zero : Divisor::usable;
+    // An adjoint node's zero divisor records error 30 as an interval's does.
+    if (value == 0) return y.kind == kind::adjointNode ? Divisor::zeroInterval : Divisor::zero;
+    return Divisor::usable;
   }
   if (y.kind >= kind::intervalGradient && y.kind <= kind::affineForm) {
     double lo = 0, hi = 0;
@@ -87,6 +91,13 @@ void cancelDegrees(Frame& f, std::int32_t variables, const wchar_t* text) {
 }
 
 bool isScalarZero(const Value& v) { return isScalarNumberKind(v.kind) && v.number == 0; }
+
+// x / 0 for a payload x: #DIV/0!, and error 30 for the adjoint nodes.
+const Value& refuseZeroDivisor(const Value& x, Frame& f) {
+  if ((x.kind == kind::adjointNode || x.kind == kind::intervalAdjointNode) && f.context)
+    f.context->setError(kErrorDivisionByZero);
+  return f.error(errorvalue::div0);
+}
 
 bool gateOpen(Frame& f) { return f.context && cancellationGateOpen(*f.context); }
 
@@ -194,7 +205,7 @@ const Value& payloadPair(Op op, const Value& x, const Value& y, Frame& f) {
   if (isScalarNumberKind(y.kind) || y.kind == kind::text) {
     if (y.kind == kind::text) return withConvertedTexts(op, x, y, f);
     // A zero divisor is refused before the dividend's kind is looked at.
-    if (quotient && y.number == 0) return f.error(errorvalue::div0);
+    if (quotient && y.number == 0) return refuseZeroDivisor(x, f);
     if (!isKernelKind(x.kind)) return f.error(errorvalue::value);
     return f.produced(payloadConstantArithmetic(op, x, y.number, false, f.scratch));
   }
@@ -244,7 +255,7 @@ const Value& withConstant(Op op, double c, const Value& x, bool constantLeft) {
   }
   if (isKernelKind(x.kind)) {
     if (!constantLeft) {
-      if (quotient && c == 0) return f.error(errorvalue::div0);
+      if (quotient && c == 0) return refuseZeroDivisor(x, f);
       return f.produced(payloadConstantArithmetic(op, x, c, true, f.scratch));
     }
     if (quotient && refuseDivisor(x, f)) return f.scratch;

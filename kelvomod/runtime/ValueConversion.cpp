@@ -174,6 +174,11 @@ bool Value::constantLike(double x, bool refuseBoolean) const {
     case kind::interval:
       if (!scratch.setKind(kind::interval)) return false;
       return setPayloadConstant(scratch, x);
+    case kind::linearityNode:
+    case kind::graphNode:
+      // Constants of these modes are plain numbers.
+      scratch.setNumber(x);
+      return true;
     default:
       return false;
   }

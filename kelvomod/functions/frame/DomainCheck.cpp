@@ -21,6 +21,11 @@ bool refusedBy(const Value& x, const Domain::Bound& bound, bool keepEndPoint) {
 }  // namespace
 
 Value* refuseOutsideDomain(FunctionCall& call, const Value& x, const Domain& domain) {
+  // The adjoint and interval graph nodes test the domain in their kernels,
+  // which name the failure and record the node it gives.
+  if (x.kind == kind::adjointNode || x.kind == kind::intervalAdjointNode ||
+      x.kind == kind::intervalGraphNode)
+    return nullptr;
   const bool keepEndPoints = domain.numbersKeepEndPoints && isScalarNumberKind(x.kind);
   if (!refusedBy(x, domain.first, keepEndPoints) && !refusedBy(x, domain.second, keepEndPoints))
     return nullptr;

@@ -38,7 +38,8 @@ struct Domain {
 // Null when x is not refused. Otherwise the result of the refusal: #NUM!
 // for the scalar kinds (0 to 4) and the derivative kinds (7 to 10); for the
 // interval kinds (11 to 17) error 31 ("Infeasible argument") is recorded
-// and x itself is handed back unchanged.
+// and x itself is handed back unchanged. The adjoint and interval graph
+// nodes (kinds 8, 12 and 16) are never refused here: their kernels test.
 Value* refuseOutsideDomain(FunctionCall& call, const Value& x, const Domain& domain);
 
 }  // namespace kelvo

@@ -78,6 +78,19 @@ Verdict judge(FunctionCall& call, const Value& condition) {
   return Verdict::refused;
 }
 
+// IF, IFS and SWITCH with a linearity node (kind 19) among the values they
+// test: the result depends on every argument through a non-smooth
+// operation (the analysis layer's branch over the list of arguments).
+// Degree maps (kind 20) are not served yet.
+Value* branchOverArguments(FunctionCall& call, std::int32_t count, const Value* args,
+                           const wchar_t* name, bool linearity) {
+  if (!linearity) return unbuiltKernelResult(call, name);
+  Value list(call.context);
+  if (!list.makeArray(1, count)) return call.error(errorvalue::value);
+  for (std::int32_t i = 0; i < count; ++i) list.array->at(0, i).assign(args[i]);
+  return call.produced(analysisBranch(list, false, name));
+}
+
 Value* vectorEvaluationRefused(FunctionCall& call) {
   call.recordError(kErrorVectorEvaluation);
   return call.error(errorvalue::na);
@@ -92,7 +105,8 @@ Value* fnIF(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   if (location) location->clear();
   if (count < 1) return call.error(errorvalue::value);
   const Value& condition = args[0];
-  if (condition.isAnalysisForm()) return unbuiltKernelResult(call, L"IF");
+  if (condition.isAnalysisForm())
+    return branchOverArguments(call, count, args, L"IF", condition.kind == kind::linearityNode);
   if (Value* done = argumentDependencies(call, count, args)) return done;
   if (condition.kind == kind::error) return call.copyOf(condition);
   if (condition.kind == kind::trialVector || condition.kind == kind::dimArray) {
@@ -120,7 +134,8 @@ Value* fnIFS(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   if (location) location->clear();
   if (count < 2 || count % 2 != 0) return call.error(errorvalue::na);
   for (std::int32_t i = 0; i < count; i += 2)
-    if (firstElement(args[i]).isAnalysisForm()) return unbuiltKernelResult(call, L"IFS");
+    if (const Value& condition = firstElement(args[i]); condition.isAnalysisForm())
+      return branchOverArguments(call, count, args, L"IFS", condition.kind == kind::linearityNode);
   if (Value* done = argumentDependencies(call, count, args)) return done;
   call.error(errorvalue::na);
   for (std::int32_t i = 0; i < count; i += 2) {
@@ -147,8 +162,13 @@ Value* fnSWITCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
   const std::int32_t pairs = (count - 1) / 2;
   const Value& expression = firstElement(args[0]);
   bool analysis = expression.isAnalysisForm();
-  for (std::int32_t p = 0; p < pairs; ++p) analysis |= firstElement(args[1 + 2 * p]).isAnalysisForm();
-  if (analysis) return unbuiltKernelResult(call, L"SWITCH");
+  bool linearity = expression.kind == kind::linearityNode;
+  for (std::int32_t p = 0; p < pairs; ++p) {
+    const Value& value = firstElement(args[1 + 2 * p]);
+    analysis |= value.isAnalysisForm();
+    linearity |= value.kind == kind::linearityNode;
+  }
+  if (analysis) return branchOverArguments(call, count, args, L"SWITCH", linearity);
   if (Value* done = argumentDependencies(call, count, args)) return done;
   for (std::int32_t p = 0; p < pairs; ++p) {
     const Value& match = compareEqual(expression, firstElement(args[1 + 2 * p]));

@@ -85,6 +85,10 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   FunctionCall call(x);
   if (x.kind == kind::error) return call.copyOf(x);
   if (y.kind == kind::error) return call.copyOf(y);
+  // Linearity nodes (kind 19) depend on both through a non-smooth operation;
+  // degree maps (kind 20) are not served yet.
+  if (x.kind == kind::linearityNode || y.kind == kind::linearityNode)
+    return call.produced(x.analysisComparison(y, false, e.name));
   if (x.isAnalysisForm() || y.isAnalysisForm()) return unbuiltKernelResult(call, e.name);
   if (x.kind == kind::dimensionList || y.kind == kind::dimensionList)
     return call.produced(x.mergeDependencies(y));
@@ -102,8 +106,9 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   const bool yScalar = isScalarNumberKind(y.kind);
   if (xScalar && yScalar) return scalarExtreme(call, e, std::max(x.kind, y.kind), x.number, y.number);
   // The kinds with MAX and MIN kernels, of one kind or with a number.
-  for (ValueKind k : {kind::gradient, kind::hessian, kind::intervalGradient, kind::intervalHessian,
-                      kind::interval}) {
+  for (ValueKind k :
+       {kind::gradient, kind::hessian, kind::intervalGradient, kind::intervalHessian,
+        kind::interval, kind::adjointNode, kind::intervalAdjointNode, kind::intervalGraphNode}) {
     const bool xFits = x.kind == k || xScalar;
     const bool yFits = y.kind == k || yScalar;
     if (xFits && yFits && (x.kind == k || y.kind == k))

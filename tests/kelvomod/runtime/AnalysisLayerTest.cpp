@@ -201,9 +201,9 @@ TEST_P(DegreeAnalysisTest, ModeTestingHelpersAnswerOnlyInTheirMode) {
   EXPECT_FALSE(analysisNonSmooth(x, false, L"ABS"));
   EXPECT_FALSE(analysisGather(x));
   EXPECT_EQ(context.errorCount, 0);
-  context.evalMode = kind::linearityNode;  // the node forms are not built
+  context.evalMode = kind::linearityNode;  // a degree map joins no linearity node
   EXPECT_FALSE(analysisBranch(x, false, L"IF"));
-  EXPECT_EQ(context.errorCode, kErrorNotYetSupported);
+  EXPECT_EQ(context.errorCount, 0);
 }
 
 TEST_P(DegreeAnalysisTest, ClearingEmptiesEveryClass) {

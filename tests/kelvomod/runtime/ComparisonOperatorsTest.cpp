@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 using namespace kelvo;
 
@@ -174,12 +175,14 @@ TEST_F(ComparisonOperatorsTest, PermittedDerivativeValuesReachTheirPayloads) {
 }
 
 TEST_F(ComparisonOperatorsTest, AnalysisKindsGoToTheAnalysisLayer) {
-  // The linearity nodes and dependency sets are not built yet.
-  for (ValueKind k : {kind::linearityNode, kind::dependencySet}) {
+  // The dependency sets are not built yet; a linearity node needs a node
+  // buffer, which this context does not have.
+  for (const auto& [k, error] : {std::pair{kind::linearityNode, kErrorNotEnoughMemory},
+                                 std::pair{kind::dependencySet, kErrorNotYetSupported}}) {
     values.context.clearError(-1);
     EXPECT_TRUE(
         compareNotEqual(values.integer(1), values.ofKind(k)).containsError(errorvalue::value));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), error) << k;
   }
   for (ValueKind k : {kind::degreeMap, kind::dimensionList}) {
     values.context.clearError(-1);

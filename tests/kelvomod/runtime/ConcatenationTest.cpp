@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace kelvo;
 
@@ -87,11 +88,13 @@ TEST_F(ConcatenationTest, TrialVectorsAndDimensionedArraysAreATypeMismatch) {
 }
 
 TEST_F(ConcatenationTest, AnalysisKindsGoToTheAnalysisLayer) {
-  // The linearity nodes and dependency sets are not built yet.
-  for (ValueKind k : {kind::linearityNode, kind::dependencySet}) {
+  // The dependency sets are not built yet; a linearity node needs a node
+  // buffer, which this context does not have.
+  for (const auto& [k, error] : {std::pair{kind::linearityNode, kErrorNotEnoughMemory},
+                                 std::pair{kind::dependencySet, kErrorNotYetSupported}}) {
     values.context.clearError(-1);
     EXPECT_TRUE(concatValues(values.text(L"x"), values.ofKind(k)).containsError(errorvalue::value));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), error) << k;
   }
   for (ValueKind k : {kind::degreeMap, kind::dimensionList}) {
     values.context.clearError(-1);

@@ -242,13 +242,23 @@ TEST_F(RuntimeOperatorsTest, PayloadKindsReachTheirKernelsThroughTheEntryPoints)
       {"-p", [](const Value& p) -> const Value& { return p.negate(); }},
       {"p / 3", [&](const Value& p) -> const Value& { return divide(p, values.number(3)); }},
   };
-  for (ValueKind k : {kind::trialVector, kind::affineForm, kind::linearityNode, kind::graphNode}) {
+  for (ValueKind k : {kind::trialVector, kind::affineForm}) {
     for (const auto& form : forms) {
       values.context.clearError(-1);
       values.scratch.setNumber(123);
       const Value& result = form.apply(values.ofKind(k));
       expectError(result, errorvalue::value, form.what);
       EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << form.what << " kind " << k;
+    }
+  }
+  // The node kinds take their results from node buffers, which this
+  // context does not have.
+  for (ValueKind k : {kind::linearityNode, kind::graphNode}) {
+    for (const auto& form : forms) {
+      values.context.clearError(-1);
+      values.scratch.setNumber(123);
+      expectError(form.apply(values.ofKind(k)), errorvalue::value, form.what);
+      EXPECT_EQ(values.firstError(), kErrorNotEnoughMemory) << form.what << " kind " << k;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "kelvomod/runtime/ValueConversion.h"
 
 #include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Value.h"
@@ -196,7 +197,7 @@ TEST_F(ValueConversionTest, ConstantLikeScalarKindsGivesANumber) {
 }
 
 TEST_F(ValueConversionTest, ConstantLikePayloadKindsWaitForTheirClasses) {
-  for (ValueKind k : {kind::trialVector, kind::adjointNode, kind::affineForm}) {
+  for (ValueKind k : {kind::trialVector, kind::affineForm}) {
     values.context.clearError(-1);
     EXPECT_FALSE(values.ofKind(k).constantLike(1, false)) << k;
   }
@@ -215,6 +216,24 @@ TEST_F(ValueConversionTest, AGradientBecomesTheConstantOverItsVariables) {
   EXPECT_EQ(c.varCount, 2);
   EXPECT_EQ(c.value, 2.5);
   EXPECT_EQ(c.partial(1), 0);
+  EXPECT_EQ(values.firstError(), kNoError);
+}
+
+TEST_F(ValueConversionTest, NodesBecomeConstantsKeepingTheirSlotsOrPlainNumbers) {
+  Value node(&values.context);
+  ASSERT_TRUE(node.setKind(kind::adjointNode));
+  static_cast<AdjointNodeValue&>(*node.payload).seedVariable(3, 7, &values.context);
+  ASSERT_TRUE(node.constantLike(2.5, false));
+  ASSERT_EQ(values.scratch.kind, kind::adjointNode);
+  const auto& c = static_cast<const AdjointNodeValue&>(*values.scratch.payload);
+  EXPECT_EQ(c.value, 2.5);
+  EXPECT_EQ(c.partials[0], 0);
+  EXPECT_EQ(c.own.index, 3);
+  for (ValueKind k : {kind::linearityNode, kind::graphNode}) {
+    ASSERT_TRUE(values.ofKind(k).constantLike(2.5, false)) << k;
+    EXPECT_EQ(values.scratch.kind, kind::number) << k;
+    EXPECT_EQ(values.scratch.number, 2.5) << k;
+  }
   EXPECT_EQ(values.firstError(), kNoError);
 }
 

@@ -68,13 +68,15 @@ TEST_F(FrameHelpersTest, TheOpeningOfArgumentListsActsOnlyInTheAnalysisModes) {
     EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;
     EXPECT_EQ(values.firstError(), kNoError) << mode;
   }
-  // Modes 19 and 21 reach forms that are not built yet: error 64.
-  for (ValueKind mode : {kind::linearityNode, kind::dependencySet}) {
-    values.context.clearError(-1);
-    values.context.evalMode = mode;
-    EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << mode;
-  }
+  // Mode 19 merges no linearity node out of plain values; mode 21 reaches
+  // a form that is not built yet: error 64.
+  values.context.clearError(-1);
+  values.context.evalMode = kind::linearityNode;
+  EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F"));
+  EXPECT_EQ(values.firstError(), kNoError);
+  values.context.evalMode = kind::dependencySet;
+  EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F"));
+  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
 }
 
 TEST_F(FrameHelpersTest, TheOpeningOfPairsUnitesTheDependenceOfBothOperands) {

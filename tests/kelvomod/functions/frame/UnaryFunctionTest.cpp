@@ -28,6 +28,17 @@ bool hasBuiltKernels(ValueKind k) {
          k == kind::intervalHessian || k == kind::interval;
 }
 
+// The error of a kernel call on a Value of kind k in a context without node
+// buffers: none for the built kernels, 2 for the node kinds (no node to
+// take), 64 for the kernels not built yet.
+ErrorCode kernelCallError(ValueKind k) {
+  if (hasBuiltKernels(k)) return kNoError;
+  const bool node = k == kind::adjointNode || k == kind::intervalAdjointNode ||
+                    k == kind::intervalGraphNode || k == kind::linearityNode ||
+                    k == kind::graphNode;
+  return node ? kErrorNotEnoughMemory : kErrorNotYetSupported;
+}
+
 void twice(const Value& x, Value& r) { r.setNumber(2 * x.number); }
 
 const UnaryFunction kTwice{L"TWICE",
@@ -132,9 +143,10 @@ TEST_F(UnaryFunctionTest, ATextIsConvertedAndTheFunctionAppliedToItsValue) {
   EXPECT_TRUE(holdsError(apply(kTwice, values.text(L"abc")), errorvalue::value));
 }
 
-// The payload kernels other than those of the gradients and the interval
-// are not built yet: every such kernel records error 64 and the result is
-// #VALUE!, never a value left over in the scratch Value. A gradient, an
+// The payload kernels other than those of the gradients, the interval and
+// the node kinds are not built yet: every such kernel records error 64 and
+// the result is #VALUE!, never a value left over in the scratch Value; the
+// node kinds find no node buffer here (error 2). A gradient, an
 // interval gradient and an interval get their kernel's result.
 TEST_F(UnaryFunctionTest, PayloadKindsGoToTheFunctionsKernel) {
   for (ValueKind k : kKernelKinds) {
@@ -145,7 +157,7 @@ TEST_F(UnaryFunctionTest, PayloadKindsGoToTheFunctionsKernel) {
       continue;
     }
     EXPECT_TRUE(holdsError(apply(kTwice, values.ofKind(k)), errorvalue::value)) << k;
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), kernelCallError(k)) << k;
   }
 }
 
@@ -178,7 +190,7 @@ TEST_F(UnaryFunctionTest, NonSmoothFunctionsNeedThePermissionForKindsSixToSevent
   for (ValueKind k = kind::trialVector; k <= kind::affineForm; ++k) {
     values.context.clearError(-1);
     apply(kTwiceNonSmooth, values.ofKind(k));
-    EXPECT_EQ(values.firstError(), hasBuiltKernels(k) ? kNoError : kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), kernelCallError(k)) << k;
   }
 }
 

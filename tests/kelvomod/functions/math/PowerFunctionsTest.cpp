@@ -177,9 +177,11 @@ TEST_F(PowerFunctionsTest, PowerOfIntervalsTakesTheFormOfItsOperands) {
 }
 
 // The other payload kernels are not built yet: the power kernels record
-// error 64 and the result is #VALUE!.
+// error 64 and the result is #VALUE!. The node kinds' kernels need node
+// buffers, which this context does not have: error 2.
 TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
   for (ValueKind k : {kind::trialVector, kind::affineForm, kind::linearityNode, kind::graphNode}) {
+    const bool node = k == kind::linearityNode || k == kind::graphNode;
     for (int side = 0; side < 3; ++side) {
       values.context.clearError(-1);
       Value& payload = values.ofKind(k);
@@ -188,7 +190,8 @@ TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
                  : side == 1 ? power(two, payload)
                              : power(payload, values.ofKind(k));
       EXPECT_TRUE(holdsError(r, errorvalue::value)) << k << " " << side;
-      EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k << " " << side;
+      EXPECT_EQ(values.firstError(), node ? kErrorNotEnoughMemory : kErrorNotYetSupported)
+          << k << " " << side;
     }
   }
 }

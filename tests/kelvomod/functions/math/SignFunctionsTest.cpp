@@ -163,20 +163,27 @@ TEST_F(SignFunctionsTest, CurveFunctionsPassTheFirstErrorTheyMeet) {
   EXPECT_TRUE(holdsError(fnLOGISTIC(&out, &values.text(L"abc")), errorvalue::value));
 }
 
-// The affine and graph-node kernels are not built yet: they record error 64
-// and the result is #VALUE!.
+// The affine kernels are not built yet: they record error 64 and the
+// result is #VALUE!. The graph-node kernels need a node buffer, which this
+// context does not have: error 2 and #VALUE!.
 TEST_F(SignFunctionsTest, CurveFunctionsHandAffineFormsAndGraphNodesToTheirKernels) {
   const auto kernelRefuses = [this](Value* r) {
     return test::reachedUnbuiltService(r, values.context);
   };
+  const auto nodeMissing = [this](Value* r) {
+    const bool refused =
+        holdsError(r, errorvalue::value) && values.firstError() == kErrorNotEnoughMemory;
+    values.context.clearError(-1);
+    return refused;
+  };
   EXPECT_TRUE(kernelRefuses(fnLX(&out, &values.ofKind(kind::affineForm))));
-  EXPECT_TRUE(kernelRefuses(fnLOGISTIC(&out, &values.ofKind(kind::graphNode))));
+  EXPECT_TRUE(nodeMissing(fnLOGISTIC(&out, &values.ofKind(kind::graphNode))));
   EXPECT_TRUE(kernelRefuses(fnGEXP(&out, &values.ofKind(kind::affineForm), &values.number(1),
                                    &values.number(1), &values.number(1))));
   EXPECT_TRUE(kernelRefuses(poly3(values.ofKind(kind::affineForm), values.number(1),
                                   values.number(1), values.number(1), values.number(1))));
-  EXPECT_TRUE(kernelRefuses(signPower(values.ofKind(kind::graphNode), values.number(2))));
-  EXPECT_TRUE(kernelRefuses(signPower(values.number(2), values.ofKind(kind::graphNode))));
+  EXPECT_TRUE(nodeMissing(signPower(values.ofKind(kind::graphNode), values.number(2))));
+  EXPECT_TRUE(nodeMissing(signPower(values.number(2), values.ofKind(kind::graphNode))));
 }
 
 TEST_F(SignFunctionsTest, TextsHoldingNumbersActAsTheNumbers) {

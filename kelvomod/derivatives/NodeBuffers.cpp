@@ -1,0 +1,110 @@
+#include "kelvomod/derivatives/NodeBuffers.h"
+
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "platform/os/MemoryStatus.h"
+
+#include <exception>
+#include <memory>
+
+namespace kelvo {
+namespace {
+
+// Nodes 0..limit whose own references name them; false when the limit is
+// below 1 or the buffer would not fit into the available memory.
+template <class Node>
+bool makeNodeBuffer(std::vector<Node>& nodes, std::int32_t limit, ValueKind k, Context& context) {
+  platform::os::MemoryStatus memory;
+  const std::uint64_t bytes = (static_cast<std::uint64_t>(limit) + 1) * sizeof(Node);
+  if (limit < 1 || !platform::os::queryMemoryStatus(memory) || bytes > memory.availablePhysical)
+    return false;
+  nodes.resize(static_cast<std::size_t>(limit) + 1);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    nodes[i].own.init(static_cast<std::int32_t>(i)).code = k;
+    nodes[i].context = &context;
+  }
+  return true;
+}
+
+bool makeBufferOfKind(AnalysisNodeBuffers& b, ValueKind k, const FormulaTable& table,
+                      Context& context) {
+  switch (k) {
+    case kind::adjointNode:
+      return makeNodeBuffer(b.adjoint, table.nodeLimit, k, context);
+    case kind::intervalAdjointNode:
+      return makeNodeBuffer(b.intervalAdjoint, table.nodeLimit, k, context);
+    case kind::linearityNode:
+      return makeNodeBuffer(b.linearity, table.nodeLimit, k, context);
+    case kind::intervalGraphNode:
+      return makeNodeBuffer(b.intervalGraph, table.graphNodeLimit, k, context);
+    case kind::graphNode:
+      return makeNodeBuffer(b.graph, table.graphNodeLimit, k, context);
+    default:
+      return false;
+  }
+}
+
+template <class Node>
+Node* takeAnalysisNode(Context& context, std::vector<Node> AnalysisNodeBuffers::*buffer) {
+  const bool own = context.threadIndex() < 0 && context.analysisNodes;
+  std::vector<Node>* nodes = own ? &(context.analysisNodes.get()->*buffer) : nullptr;
+  if (!nodes || nodes->size() < 2) {
+    context.setError(kErrorNotEnoughMemory);
+    return nullptr;
+  }
+  std::int32_t* counter = nullptr;
+  context.threadState(nullptr, nullptr, nullptr, &counter);
+  const auto limit = static_cast<std::int32_t>(nodes->size() - 1);
+  if (*counter >= 0 && *counter < limit) {
+    ++*counter;
+    return &(*nodes)[static_cast<std::size_t>(*counter)];
+  }
+  if (*counter < INT32_MAX) ++*counter;
+  context.setError(kErrorNotEnoughMemory);
+  return &(*nodes)[static_cast<std::size_t>(limit)];
+}
+
+}  // namespace
+
+bool prepareAnalysisNodes(Context& context, ValueKind k) {
+  if (context.formulaTable && context.threadIndex() < 0) {
+    try {
+      auto buffers = std::make_unique<AnalysisNodeBuffers>();
+      if (makeBufferOfKind(*buffers, k, *context.formulaTable, context)) {
+        context.analysisNodes = std::move(buffers);
+        return true;
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  context.setError(kErrorNotEnoughMemory);
+  return false;
+}
+
+AdjointNodeValue* nextAdjointNode(Context& context) {
+  return takeAnalysisNode(context, &AnalysisNodeBuffers::adjoint);
+}
+
+IntervalAdjointNodeValue* nextIntervalAdjointNode(Context& context) {
+  return takeAnalysisNode(context, &AnalysisNodeBuffers::intervalAdjoint);
+}
+
+LinearityNodeValue* nextLinearityNode(Context& context) {
+  return takeAnalysisNode(context, &AnalysisNodeBuffers::linearity);
+}
+
+IntervalGraphNodeValue* nextIntervalGraphNode(Context& context) {
+  return takeAnalysisNode(context, &AnalysisNodeBuffers::intervalGraph);
+}
+
+GraphNodeValue* nextGraphNode(Context& context) {
+  return takeAnalysisNode(context, &AnalysisNodeBuffers::graph);
+}
+
+std::int32_t takenNodeCount(Context& context) {
+  std::int32_t* counter = nullptr;
+  context.threadState(nullptr, nullptr, nullptr, &counter);
+  return counter ? *counter : 0;
+}
+
+}  // namespace kelvo
