@@ -1,8 +1,10 @@
 #include "examples/host/HostOutput.h"
 
+#include "kelvomod/derivatives/AffineFormValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/Context.h"
@@ -67,6 +69,33 @@ std::wstring hessianText(const Payload& p) {
   return out;
 }
 
+// "value | g1, ..., gn | h1, ..., hn | M row 1; ...; M row n" of a mixed
+// Hessian payload.
+template <class Payload>
+std::wstring mixedHessianText(const Payload& p) {
+  const auto list = [&p](const auto& entries) {
+    std::wstring out;
+    for (std::int32_t i = 1; i <= p.count; ++i)
+      out += (i > 1 ? L", " : L" ") + entryText(entries[static_cast<std::size_t>(i)]);
+    return out;
+  };
+  std::wstring out = entryText(p.value) + L" |" + list(p.g) + L" |" + list(p.h) + L" |";
+  for (std::int32_t r = 1; r <= p.count; ++r) {
+    out += r > 1 ? L"; " : L" ";
+    for (std::int32_t i = 1; i <= p.count; ++i)
+      out += (i > 1 ? L", " : L"") + entryText(p.mixedAt(r, i));
+  }
+  return out;
+}
+
+// "centre, error | c1, ..., cn | [enclosure]" of an affine form.
+std::wstring affineText(const AffineFormValue& a) {
+  std::wstring out = entryText(a.centre) + L", " + entryText(a.error) + L" |";
+  for (std::int32_t i = 1; i <= a.count; ++i)
+    out += (i > 1 ? L", " : L" ") + entryText(a.coefficients[static_cast<std::size_t>(i)]);
+  return out + L" | " + entryText(a.enclosure);
+}
+
 std::wstring quoted(const std::wstring& text) {
   std::wstring out = L"\"";
   for (wchar_t c : text) {
@@ -106,6 +135,16 @@ std::wstring scalarText(const Value& v, bool quoteText) {
       return v.payload ? hessianText(static_cast<const HessianValue&>(*v.payload)) : std::wstring();
     case kind::intervalHessian:
       return v.payload ? hessianText(static_cast<const IntervalHessianValue&>(*v.payload))
+                       : std::wstring();
+    case kind::mixedHessian:
+      return v.payload ? mixedHessianText(static_cast<const MixedHessianValue&>(*v.payload))
+                       : std::wstring();
+    case kind::intervalMixedHessian:
+      return v.payload
+                 ? mixedHessianText(static_cast<const IntervalMixedHessianValue&>(*v.payload))
+                 : std::wstring();
+    case kind::affineForm:
+      return v.payload ? affineText(static_cast<const AffineFormValue&>(*v.payload))
                        : std::wstring();
     default: {
       std::wstring text;

@@ -3,12 +3,14 @@
 //   kelvo eval FORMULA...   compiles and evaluates each formula
 //   kelvo eval -            the same for each line of standard input
 //   kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]
-//              [--curvature] FORMULA...   (or - for standard input)
+//              [--curvature] [--blocks=B1,B2,L] FORMULA...   (or -)
 //                           the same in the derivative or interval mode N
-//                           (7, 10, 11, 14, 15), the NAMEs standing for
-//                           decision variables 1, 2, ... with the value V
-//                           (the interval [V, V]) or the range [L, H]
-//                           (the value (L + H) / 2)
+//                           (7, 9, 10, 11, 13, 14, 15, 17), the NAMEs
+//                           standing for decision variables 1, 2, ... with
+//                           the value V (the interval [V, V]) or the range
+//                           [L, H] (the value (L + H) / 2); in modes 9 and
+//                           13 the groups of L variables from B1 and from
+//                           B2 (default: all variables, both from 1)
 //   kelvo run MODEL_FILE    runs a data-science model file
 //
 // Every formula runs in a fresh interpreter context and prints one line:
@@ -40,7 +42,7 @@ int usage() {
   std::cerr << "usage: kelvo eval FORMULA...\n"
                "       kelvo eval -   (one formula per line of standard input)\n"
                "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
-               "                  [--curvature] FORMULA... (or -)\n"
+               "                  [--curvature] [--blocks=B1,B2,L] FORMULA... (or -)\n"
                "       kelvo run MODEL_FILE\n";
   return 2;
 }

@@ -1,7 +1,7 @@
 // The entry points of PayloadKernels.h and ElementaryKernels.h. Gradients
 // (kind 7), Hessians (kind 10), interval gradients (kind 11), interval
-// Hessians (kind 14) and intervals (kind 15) go to
-// their kernels, and the samples of a trial vector are read as they are;
+// Hessians (kind 14), intervals (kind 15), mixed Hessians (kinds 9 and 13)
+// and affine forms (kind 17) go to their kernels, and the samples of a trial vector are read as they are;
 // the kernels of the other payload kinds are not built yet: every entry
 // point (and the dependency-set helpers of Value) records error 64
 // (feature not yet supported) for them in the operand's context and fails.
@@ -10,6 +10,8 @@
 // anything, as it will.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
+#include "kelvomod/derivatives/AffineFormKernels.h"
+#include "kelvomod/derivatives/AffineFormValue.h"
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/GradientValue.h"
@@ -18,6 +20,9 @@
 #include "kelvomod/derivatives/IntervalGradientKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/IntervalHessianKernels.h"
+#include "kelvomod/derivatives/IntervalMixedHessianKernels.h"
+#include "kelvomod/derivatives/MixedHessianForm.h"
+#include "kelvomod/derivatives/MixedHessianKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
@@ -46,6 +51,14 @@ bool holdsIntervalGradientPayload(const Value& v) {
   return v.kind == kind::intervalGradient && v.payload;
 }
 
+bool holdsMixedHessianPayload(const Value& v) { return v.kind == kind::mixedHessian && v.payload; }
+
+bool holdsIntervalMixedHessianPayload(const Value& v) {
+  return v.kind == kind::intervalMixedHessian && v.payload;
+}
+
+bool holdsAffinePayload(const Value& v) { return v.kind == kind::affineForm && v.payload; }
+
 // x and y, one of kind k and the other of kind k or a number.
 bool pairsWithNumber(ValueKind k, const Value& x, const Value& y) {
   const bool xFits = (x.kind == k && x.payload) || isScalarNumberKind(x.kind);
@@ -64,6 +77,10 @@ bool payloadValue(const Value& v, double& value) {
     value = static_cast<const HessianValue&>(*v.payload).value;
     return true;
   }
+  if (holdsMixedHessianPayload(v)) {
+    value = mixedHessianOf(v).value;
+    return true;
+  }
   return notBuilt(v);
 }
 
@@ -75,6 +92,13 @@ bool payloadInterval(const Value& v, double& lo, double& hi) {
     value = &static_cast<const IntervalGradientValue&>(*v.payload).value;
   else if (v.kind == kind::intervalHessian && v.payload)
     value = &static_cast<const IntervalHessianValue&>(*v.payload).value;
+  else if (holdsIntervalMixedHessianPayload(v))
+    value = &intervalMixedHessianOf(v).value;
+  Interval narrowed;
+  if (holdsAffinePayload(v)) {
+    narrowed = affineFormOf(v).range(true);
+    value = &narrowed;
+  }
   if (!value) return notBuilt(v);
   lo = value->lo;
   hi = value->hi;
@@ -127,6 +151,18 @@ bool setPayloadConstant(Value& v, double x) {
     intervalHessianOf(v).setConstant(Interval::fromScalar(x));
     return true;
   }
+  if (holdsMixedHessianPayload(v)) {
+    mixedHessianOf(v).setConstant(x);
+    return true;
+  }
+  if (holdsIntervalMixedHessianPayload(v)) {
+    intervalMixedHessianOf(v).setConstant(Interval::fromScalar(x));
+    return true;
+  }
+  if (holdsAffinePayload(v)) {
+    affineFormOf(v).setConstant(x);
+    return true;
+  }
   if (!holdsInterval(v)) return notBuilt(v);
   intervalOf(v).assign(Interval::fromScalar(x));
   return true;
@@ -141,6 +177,11 @@ bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value
   if (holdsHessianPayload(x) && holdsHessianPayload(y)) return hessianArithmetic(op, x, y, result);
   if (holdsIntervalHessianPayload(x) && holdsIntervalHessianPayload(y))
     return intervalHessianArithmetic(op, x, y, result);
+  if (holdsMixedHessianPayload(x) && holdsMixedHessianPayload(y))
+    return mixedHessianArithmetic(op, x, y, result);
+  if (holdsIntervalMixedHessianPayload(x) && holdsIntervalMixedHessianPayload(y))
+    return intervalMixedHessianArithmetic(op, x, y, result);
+  if (holdsAffinePayload(x) && holdsAffinePayload(y)) return affineArithmetic(op, x, y, result);
   return notBuilt(x);
 }
 
@@ -151,6 +192,10 @@ bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientArithmetic(op, c, y, result);
   if (holdsHessianPayload(y)) return constantHessianArithmetic(op, c, y, result);
   if (holdsIntervalHessianPayload(y)) return constantIntervalHessianArithmetic(op, c, y, result);
+  if (holdsMixedHessianPayload(y)) return constantMixedHessianArithmetic(op, c, y, result);
+  if (holdsIntervalMixedHessianPayload(y))
+    return constantIntervalMixedHessianArithmetic(op, c, y, result);
+  if (holdsAffinePayload(y)) return constantAffineArithmetic(op, c, y, result);
   return notBuilt(y);
 }
 
@@ -161,6 +206,10 @@ bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
   if (holdsIntervalGradientPayload(x)) return intervalGradientConstantArithmetic(op, x, c, result);
   if (holdsHessianPayload(x)) return hessianConstantArithmetic(op, x, c, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianConstantArithmetic(op, x, c, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianConstantArithmetic(op, x, c, result);
+  if (holdsIntervalMixedHessianPayload(x))
+    return intervalMixedHessianConstantArithmetic(op, x, c, result);
+  if (holdsAffinePayload(x)) return affineConstantArithmetic(op, x, c, result);
   return notBuilt(x);
 }
 
@@ -170,11 +219,16 @@ bool payloadNegate(const Value& x, Value& result) {
   if (holdsIntervalGradientPayload(x)) return intervalGradientNegate(x, result);
   if (holdsHessianPayload(x)) return hessianNegate(x, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianNegate(x, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianNegate(x, result);
+  if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianNegate(x, result);
+  if (holdsAffinePayload(x)) return affineNegate(x, result);
   return notBuilt(x);
 }
 
-bool mixedPayloadArithmetic(KernelOperation /*op*/, const Value& x, const Value& /*y*/,
-                            Value& /*result*/) {
+bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
+  if ((holdsIntervalMixedHessianPayload(x) && holdsInterval(y)) ||
+      (holdsInterval(x) && holdsIntervalMixedHessianPayload(y)))
+    return intervalMixedHessianWithInterval(op, x, y, result);
   return notBuilt(x);
 }
 
@@ -197,6 +251,9 @@ bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsIntervalGradientPayload(x)) return intervalGradientFunction(f, x, result);
   if (holdsHessianPayload(x)) return hessianFunction(f, x, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianFunction(f, x, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianFunction(f, x, result);
+  if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianFunction(f, x, result);
+  if (holdsAffinePayload(x)) return affineFunction(f, x, result);
   return notBuilt(x);
 }
 
@@ -211,6 +268,7 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
   if (pairsWithNumber(kind::hessian, x, y)) return hessianExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::intervalHessian, x, y))
     return intervalHessianExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::affineForm, x, y)) return affineExtreme(larger, x, y, result);
   return notBuilt(holdsInterval(x) ? y : x);
 }
 
@@ -223,6 +281,11 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
   if (holdsHessianPayload(x) && holdsHessianPayload(y)) return hessianPower(x, y, result);
   if (holdsIntervalHessianPayload(x) && holdsIntervalHessianPayload(y))
     return intervalHessianPower(x, y, result);
+  if (holdsMixedHessianPayload(x) && holdsMixedHessianPayload(y))
+    return mixedHessianPower(x, y, result);
+  if (holdsIntervalMixedHessianPayload(x) && holdsIntervalMixedHessianPayload(y))
+    return intervalMixedHessianPower(x, y, result);
+  if (holdsAffinePayload(x) && holdsAffinePayload(y)) return affinePower(x, y, result);
   return notBuilt(x);
 }
 
@@ -232,6 +295,9 @@ bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientPower(c, y, result);
   if (holdsHessianPayload(y)) return constantHessianPower(c, y, result);
   if (holdsIntervalHessianPayload(y)) return constantIntervalHessianPower(c, y, result);
+  if (holdsMixedHessianPayload(y)) return constantMixedHessianPower(c, y, result);
+  if (holdsIntervalMixedHessianPayload(y)) return constantIntervalMixedHessianPower(c, y, result);
+  if (holdsAffinePayload(y)) return constantAffinePower(c, y, result);
   return notBuilt(y);
 }
 
@@ -241,6 +307,9 @@ bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerConstant(x, p, result);
   if (holdsHessianPayload(x)) return hessianPowerConstant(x, p, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianPowerConstant(x, p, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianPowerConstant(x, p, result);
+  if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianPowerConstant(x, p, result);
+  if (holdsAffinePayload(x)) return affinePowerConstant(x, p, result);
   return notBuilt(x);
 }
 
@@ -250,26 +319,20 @@ bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerInteger(x, n, result);
   if (holdsHessianPayload(x)) return hessianPowerConstant(x, n, result);
   if (holdsIntervalHessianPayload(x)) return intervalHessianPowerInteger(x, n, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianPowerConstant(x, n, result);
+  if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianPowerInteger(x, n, result);
+  if (holdsAffinePayload(x)) return affinePowerInteger(x, n, result);
   return notBuilt(x);
 }
 
-bool mixedPayloadPower(const Value& x, const Value& /*y*/, Value& /*result*/) {
+bool mixedPayloadPower(const Value& x, const Value& y, Value& result) {
+  if ((holdsIntervalMixedHessianPayload(x) && holdsInterval(y)) ||
+      (holdsInterval(x) && holdsIntervalMixedHessianPayload(y)))
+    return intervalMixedHessianIntervalPower(x, y, result);
   return notBuilt(x);
 }
 
 bool graphNodeSignPower(const Value& x, const Value& /*p*/, Value& /*result*/) {
-  return notBuilt(x);
-}
-
-bool affineGeneralisedExp(const Value& x, double /*a*/, double /*b*/, double /*c*/,
-                          Value& /*result*/) {
-  return notBuilt(x);
-}
-
-bool affineLogOdds(const Value& x, Value& /*result*/) { return notBuilt(x); }
-
-bool affineCubic(const Value& x, double /*a*/, double /*b*/, double /*c*/, double /*d*/,
-                 Value& /*result*/) {
   return notBuilt(x);
 }
 

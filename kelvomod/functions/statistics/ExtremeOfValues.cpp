@@ -103,7 +103,7 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   if (xScalar && yScalar) return scalarExtreme(call, e, std::max(x.kind, y.kind), x.number, y.number);
   // The kinds with MAX and MIN kernels, of one kind or with a number.
   for (ValueKind k : {kind::gradient, kind::hessian, kind::intervalGradient, kind::intervalHessian,
-                      kind::interval}) {
+                      kind::interval, kind::affineForm}) {
     const bool xFits = x.kind == k || xScalar;
     const bool yFits = y.kind == k || yScalar;
     if (xFits && yFits && (x.kind == k || y.kind == k))
