@@ -44,11 +44,12 @@ class MixedHessianForm : public ValuePayload {
   void assign(const MixedHessianForm& source) {
     if (&source == this || !resize(source.count, source.context)) return;
     value = source.value;
-    if (count == 0) return;
-    const std::size_t side = static_cast<std::size_t>(count);
-    std::copy_n(source.g.begin() + 1, side, g.begin() + 1);
-    std::copy_n(source.h.begin() + 1, side, h.begin() + 1);
-    std::copy_n(source.mixed.begin(), side * side, mixed.begin());
+    // Row by row in parallel, as the kernels write them.
+    parallelFor(1, count + 1, [this, &source](std::int32_t r) {
+      g[static_cast<std::size_t>(r)] = source.g[static_cast<std::size_t>(r)];
+      h[static_cast<std::size_t>(r)] = source.h[static_cast<std::size_t>(r)];
+      std::copy_n(source.row(r), count, row(r));
+    });
   }
   // The independent variable at position v of its group: g[v] = 1 when the
   // group is -1 (first) or 0 (both groups), h[v] = 1 when it is 1 (second)
