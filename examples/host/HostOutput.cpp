@@ -140,9 +140,8 @@ std::wstring scalarText(const Value& v, bool quoteText) {
       return v.payload ? mixedHessianText(static_cast<const MixedHessianValue&>(*v.payload))
                        : std::wstring();
     case kind::intervalMixedHessian:
-      return v.payload
-                 ? mixedHessianText(static_cast<const IntervalMixedHessianValue&>(*v.payload))
-                 : std::wstring();
+      return v.payload ? mixedHessianText(static_cast<const IntervalMixedHessianValue&>(*v.payload))
+                       : std::wstring();
     case kind::affineForm:
       return v.payload ? affineText(static_cast<const AffineFormValue&>(*v.payload))
                        : std::wstring();

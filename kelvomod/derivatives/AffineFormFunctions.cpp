@@ -75,9 +75,7 @@ void refuseAffineArgument(const AffineFormValue& x, const wchar_t* name) {
 
 // An enclosure primitive that narrows its argument in place, applied to
 // x's enclosure.
-AFI narrowedEnclosure(AffineFormValue& x, AFI (*primitive)(AFI&)) {
-  return primitive(x.enclosure);
-}
+AFI narrowedEnclosure(AffineFormValue& x, AFI (*primitive)(AFI&)) { return primitive(x.enclosure); }
 
 void affineSinInto(AffineFormValue& F, const AffineFormValue& x) {
   const AFI r = x.range(false);
@@ -268,9 +266,11 @@ void affineArcInto(AffineFormValue& F, AffineFormValue& x, bool isAcos) {
   }
   const auto point = [](double s) { return std::sqrt(1 - 1 / (s * s)); };
   if (isAcos)
-    affineSymmetricChordInto(F, x, r, enclosure, [](double t) { return std::acos(t); }, point);
+    affineSymmetricChordInto(
+        F, x, r, enclosure, [](double t) { return std::acos(t); }, point);
   else
-    affineSymmetricChordInto(F, x, r, enclosure, [](double t) { return std::asin(t); }, point);
+    affineSymmetricChordInto(
+        F, x, r, enclosure, [](double t) { return std::asin(t); }, point);
 }
 
 void affineFunctionInto(AffineFormValue& F, ElementaryFunction fn, AffineFormValue& x) {
@@ -393,8 +393,8 @@ bool affineExtreme(bool larger, const Value& x, const Value& y, Value& result) {
   if (holdsAffineForm(x) && holdsAffineForm(y)) {
     const AffineFormValue& a = affineFormOf(x);
     const AffineFormValue& b = affineFormOf(y);
-    return runAffineKernel(
-        a, result, [&](AffineFormValue& F) { affineExtremeOfTwoInto(F, a, b, larger); });
+    return runAffineKernel(a, result,
+                           [&](AffineFormValue& F) { affineExtremeOfTwoInto(F, a, b, larger); });
   }
   const bool constantLeft = !holdsAffineForm(x);
   const AffineFormValue& a = affineFormOf(constantLeft ? y : x);

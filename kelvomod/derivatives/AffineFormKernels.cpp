@@ -37,7 +37,8 @@ void affineSumInto(AffineFormValue& F, const AffineFormValue& x, const AffineFor
     F.coefficients[at] =
         sum ? x.coefficients[at] + y.coefficients[at] : x.coefficients[at] - y.coefficients[at];
   }
-  const AIV enclosure = sum ? AIV::add(x.enclosure, y.enclosure) : AIV::sub(x.enclosure, y.enclosure);
+  const AIV enclosure =
+      sum ? AIV::add(x.enclosure, y.enclosure) : AIV::sub(x.enclosure, y.enclosure);
   F.centre = sum ? x.centre + y.centre : x.centre - y.centre;
   F.error = x.error + y.error;
   if (F.tracksEnclosure()) F.enclosure.assign(enclosure);
@@ -114,11 +115,11 @@ void affineMulInto(AffineFormValue& F, const AffineFormValue& x, const AffineFor
   const std::int32_t n = x.count;
   const double* a = x.coefficients.data();
   const double* b = y.coefficients.data();
-  double diagonal = 0;      // sum of a_i b_i r_i^2
-  double diagonalAbs = 0;   // sum of |a_i b_i| r_i^2
-  double spreadOfX = 0;     // sum of |a_i| r_i
-  double spreadOfY = 0;     // sum of |b_i| r_i
-  double cross = 0;         // sum over i != j of |a_i b_j| r_i r_j
+  double diagonal = 0;     // sum of a_i b_i r_i^2
+  double diagonalAbs = 0;  // sum of |a_i b_i| r_i^2
+  double spreadOfX = 0;    // sum of |a_i| r_i
+  double spreadOfY = 0;    // sum of |b_i| r_i
+  double cross = 0;        // sum over i != j of |a_i b_j| r_i r_j
   for (std::int32_t i = 1; i <= n; ++i) {
     const double ri = x.radius(i);
     diagonal += a[i] * b[i] * ri * ri;

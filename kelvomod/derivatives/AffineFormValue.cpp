@@ -58,8 +58,8 @@ Interval AffineFormValue::range(bool narrow) const {
   Interval r(centre - error, centre + error);
   for (std::int32_t i = 1; i <= count; ++i) {
     const double ri = radius(i);
-    r = Interval::add(r, Interval::scalarMul(coefficients[static_cast<std::size_t>(i)],
-                                             Interval(-ri, ri)));
+    r = Interval::add(
+        r, Interval::scalarMul(coefficients[static_cast<std::size_t>(i)], Interval(-ri, ri)));
   }
   if (!narrow || !tracksEnclosure()) return r;
   return {r.lo > enclosure.lo ? r.lo : enclosure.lo, r.hi < enclosure.hi ? r.hi : enclosure.hi};

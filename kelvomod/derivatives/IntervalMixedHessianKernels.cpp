@@ -91,9 +91,9 @@ bool intervalMixedMul(const IntervalMixedHessianValue& x, const IntervalMixedHes
     const IMV* my = y.row(r);
     IMV* m = s->row(r);
     for (std::int32_t i = 1; i <= n; ++i)
-      m[i - 1] = IMV::add(IMV::add(IMV::add(IMV::mul(mx[i - 1], v), IMV::mul(y.h[i], gxr)),
-                                   IMV::mul(x.h[i], gyr)),
-                          IMV::mul(my[i - 1], u));
+      m[i - 1] = IMV::add(
+          IMV::add(IMV::add(IMV::mul(mx[i - 1], v), IMV::mul(y.h[i], gxr)), IMV::mul(x.h[i], gyr)),
+          IMV::mul(my[i - 1], u));
   });
   return handOffIntervalMixed(s, result);
 }
@@ -109,10 +109,10 @@ bool intervalMixedReciprocal(const IntervalMixedHessianValue& x, const IMV& f, c
   mixedAfterSerialFirst(
       *s, [&](bool second, std::int32_t i) { return IMV::mul((second ? x.h : x.g)[i], q); },
       [&](std::int32_t r, std::int32_t i) {
-        return IMV::div(IMV::negate(IMV::add(IMV::add(IMV::mul(x.row(r)[i - 1], f),
-                                                      IMV::mul(x.g[r], s->h[i])),
-                                             IMV::mul(x.h[i], s->g[r]))),
-                        u);
+        return IMV::div(
+            IMV::negate(IMV::add(IMV::add(IMV::mul(x.row(r)[i - 1], f), IMV::mul(x.g[r], s->h[i])),
+                                 IMV::mul(x.h[i], s->g[r]))),
+            u);
       });
   return handOffIntervalMixed(s, result);
 }
@@ -155,8 +155,8 @@ bool intervalMixedPowerRule(const IntervalMixedHessianValue& x, const IMV& f, co
 
 // COS, SIN (the second factor -F) and COSH, SINH (F): g[r] = p gx[r],
 // M[r][i] = w hx[i] gx[r] + p Mx[r][i].
-bool intervalMixedWave(const IntervalMixedHessianValue& x, const IMV& f, const IMV& p,
-                       bool negated, Value& result) {
+bool intervalMixedWave(const IntervalMixedHessianValue& x, const IMV& f, const IMV& p, bool negated,
+                       Value& result) {
   const IMV w = negated ? IMV::negate(f) : IMV::copy(f);
   return intervalMixedChain(
       x, f, [&](const IMV& e) { return IMV::mul(p, e); },
@@ -289,8 +289,7 @@ bool intervalMixedOfFunction(ElementaryFunction fn, IntervalMixedHessianValue& x
 }
 
 // X^I: the domain test, then the power rule over I.
-bool intervalMixedPowerOfInterval(const IntervalMixedHessianValue& x, const IMV& e,
-                                  Value& result) {
+bool intervalMixedPowerOfInterval(const IntervalMixedHessianValue& x, const IMV& e, Value& result) {
   const IMV& u = x.value;
   if (u.hi < 0) return failIntervalMixedDomain(x, kErrorInfeasibleArgument, L"IPOW", result);
   const IMV less1 = IMV::subScalar(e, 1);
@@ -397,8 +396,8 @@ bool intervalMixedHessianWithInterval(KernelOperation op, const Value& x, const 
         return intervalMixedLinear(a, IMV::sub(a.value, w), kIntervalMixedSame, result);
       return intervalMixedLinear(a, IMV::sub(w, a.value), kIntervalMixedNegated, result);
     case KernelOperation::sum:
-      return intervalMixedLinear(
-          a, payloadLeft ? IMV::add(a.value, w) : IMV::add(w, a.value), kIntervalMixedSame, result);
+      return intervalMixedLinear(a, payloadLeft ? IMV::add(a.value, w) : IMV::add(w, a.value),
+                                 kIntervalMixedSame, result);
     case KernelOperation::quotient:
       if (payloadLeft)
         return intervalMixedLinear(
@@ -449,9 +448,9 @@ bool intervalMixedHessianPower(const Value& x, const Value& y, Value& result) {
             IMV::div(IMV::div(IMV::sub(IMV::mul(bx.row(r)[i - 1], u), IMV::mul(bx.h[i], gxr)), u),
                      u),
             v);
-        return IMV::add(IMV::mul(s->h[i], b),
-                        IMV::mul(f, IMV::add(IMV::add(cross, IMV::mul(lnU, by.row(r)[i - 1])),
-                                             curve)));
+        return IMV::add(
+            IMV::mul(s->h[i], b),
+            IMV::mul(f, IMV::add(IMV::add(cross, IMV::mul(lnU, by.row(r)[i - 1])), curve)));
       });
   return handOffIntervalMixed(s, result);
 }

@@ -57,10 +57,10 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
   const auto n = static_cast<std::int32_t>(settings.variables.size());
   std::int32_t scratchSize = n;
   if (settings.mode == kind::mixedHessian || settings.mode == kind::intervalMixedHessian) {
-    c.model->slice = settings.blocksGiven ? DerivativeSlice{settings.firstGroupStart,
-                                                            settings.secondGroupStart,
-                                                            settings.groupLength}
-                                          : DerivativeSlice{1, 1, n};
+    c.model->slice = settings.blocksGiven
+                         ? DerivativeSlice{settings.firstGroupStart, settings.secondGroupStart,
+                                           settings.groupLength}
+                         : DerivativeSlice{1, 1, n};
     c.model->sliceSize = c.model->slice.length;
     scratchSize = std::max(c.model->sliceSize, 0);
   }

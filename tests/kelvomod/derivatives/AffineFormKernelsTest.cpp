@@ -24,14 +24,14 @@ AnalysisModeSettings affineSettings(std::vector<DecisionVariableSetting> variabl
   return s;
 }
 
-const AffineFormValue& affineResult(const AnalysisModeEvaluation& e) {
-  const Value& v = e.evaluation().value();
+const AffineFormValue &affineResult(const AnalysisModeEvaluation &e) {
+  const Value &v = e.evaluation().value();
   EXPECT_EQ(v.kind, kind::affineForm);
-  return static_cast<const AffineFormValue&>(*v.payload);
+  return static_cast<const AffineFormValue &>(*v.payload);
 }
 
 struct AffineExpectation {
-  const wchar_t* formula;
+  const wchar_t *formula;
   double low, high;  // the range of x
   double centre, error, coefficient;
 };
@@ -55,12 +55,12 @@ TEST(AffineFormKernels, ChordsAndLinearOperationsOfOneVariable) {
       {L"=SIGN(x)", 0, 0, 0, 0, 0},
       {L"=SIGN(x)", -1, 3, 0.5, 1, 0.5},
   };
-  for (const AffineExpectation& c : cases) {
+  for (const AffineExpectation &c : cases) {
     SCOPED_TRACE(std::wstring(c.formula) + L" over [" + std::to_wstring(c.low) + L", " +
                  std::to_wstring(c.high) + L"]");
     const AnalysisModeEvaluation e(c.formula, affineSettings({{L"x", c.low, c.high}}));
     ASSERT_EQ(e.evaluation().error(), kNoError);
-    const AffineFormValue& f = affineResult(e);
+    const AffineFormValue &f = affineResult(e);
     EXPECT_NEAR(f.centre, c.centre, 1e-15 * std::fabs(c.centre));
     EXPECT_NEAR(f.error, c.error, 1e-15 * std::fabs(c.error));
     EXPECT_NEAR(f.coefficients[1], c.coefficient, 1e-15 * std::fabs(c.coefficient));
@@ -77,7 +77,7 @@ TEST(AffineFormKernels, RangesAndEnclosuresHoldTheFunction) {
     EXPECT_GE(affineResult(e).enclosure.hi, std::exp(1.0));
   }
   const AnalysisModeEvaluation e(L"=1/x", affineSettings({{L"x", 1, 4}}));
-  const AffineFormValue& f = affineResult(e);
+  const AffineFormValue &f = affineResult(e);
   EXPECT_LE(f.enclosure.lo, 0.25);
   EXPECT_GE(f.enclosure.hi, 1);
   // x - x cancels in the form, not in the enclosure.
@@ -88,10 +88,10 @@ TEST(AffineFormKernels, RangesAndEnclosuresHoldTheFunction) {
 
 TEST(AffineFormKernels, ArgumentsOutsideTheDomainRecordTheirErrors) {
   const struct {
-    const wchar_t* formula;
+    const wchar_t *formula;
     double low, high;
     ErrorCode code;
-    const wchar_t* detail;
+    const wchar_t *detail;
   } cases[] = {
       {L"=POWER(x,0.5)", -1, 4, kErrorInfeasibleArgument, L"IPOW"},
       {L"=POWER(x,-1)", -1, 1, kErrorInfeasibleArgument, L"IPOW"},
@@ -100,12 +100,18 @@ TEST(AffineFormKernels, ArgumentsOutsideTheDomainRecordTheirErrors) {
       {L"=POWER(x,x)", -2, 0, kErrorInfeasibleArgument, L"IPOW"},
       {L"=POWER(-2,x)", 1, 2, kErrorInfeasibleArgument, L"IPOW"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.formula);
     const AnalysisModeEvaluation e(c.formula, affineSettings({{L"x", c.low, c.high}}));
     EXPECT_EQ(e.evaluation().error(), c.code);
     EXPECT_EQ(e.evaluation().errorDetail(), c.detail);
   }
+}
+
+TEST(AffineFormKernels, NaNBoundsGiveNaNForms) {
+  const double nan = std::nan("");
+  const AnalysisModeEvaluation e(L"=EXP(x)*y", affineSettings({{L"x", nan, 1}, {L"y", 1, 2}}));
+  EXPECT_TRUE(std::isnan(affineResult(e).centre));
 }
 
 // A context with an affine scratch pair over one variable of radius r.
@@ -116,13 +122,13 @@ struct AffineKernelContext {
     context.affineRadius = {0, r};
   }
   ~AffineKernelContext() { context.scratchAffine = context.scratchAffineAux = nullptr; }
-  Value& variable(double lo, double hi) {
-    Value& v = values.emplace_back(&context);
+  Value &variable(double lo, double hi) {
+    Value &v = values.emplace_back(&context);
     EXPECT_TRUE(v.setKindSized(kind::affineForm, 1));
-    static_cast<AffineFormValue&>(*v.payload).seedVariable(1, Interval(lo, hi));
+    static_cast<AffineFormValue &>(*v.payload).seedVariable(1, Interval(lo, hi));
     return v;
   }
-  Value& make() { return values.emplace_back(&context); }
+  Value &make() { return values.emplace_back(&context); }
 
   Context context;
   AffineFormValue scratch;
@@ -134,21 +140,21 @@ TEST(AffineFormKernels, FailuresKeepTheirResults) {
   // TAN over a pole and "lx" reaching 1 give the argument unchanged; ACOS
   // out of [-1, 1] gives the NaN form.
   AffineKernelContext c(1);
-  Value& x = c.variable(1, 3);
-  Value& r = c.make();
+  Value &x = c.variable(1, 3);
+  Value &r = c.make();
   ASSERT_TRUE(payloadFunction(ElementaryFunction::tan, x, r));
   EXPECT_EQ(c.context.errorCode, kErrorInfeasibleArgument);
-  EXPECT_EQ(static_cast<const AffineFormValue&>(*r.payload).centre, 2);
-  EXPECT_EQ(static_cast<const AffineFormValue&>(*r.payload).coefficients[1], 1);
+  EXPECT_EQ(static_cast<const AffineFormValue &>(*r.payload).centre, 2);
+  EXPECT_EQ(static_cast<const AffineFormValue &>(*r.payload).coefficients[1], 1);
 
   AffineKernelContext d(0.5);
-  Value& y = d.variable(0.5, 1.5);
-  Value& s = d.make();
+  Value &y = d.variable(0.5, 1.5);
+  Value &s = d.make();
   ASSERT_TRUE(affineLogOdds(y, s));
-  EXPECT_EQ(static_cast<const AffineFormValue&>(*s.payload).centre, 1);
-  Value& t = d.make();
+  EXPECT_EQ(static_cast<const AffineFormValue &>(*s.payload).centre, 1);
+  Value &t = d.make();
   ASSERT_TRUE(payloadFunction(ElementaryFunction::acos, y, t));
-  EXPECT_TRUE(std::isnan(static_cast<const AffineFormValue&>(*t.payload).centre));
+  EXPECT_TRUE(std::isnan(static_cast<const AffineFormValue &>(*t.payload).centre));
 }
 
 // Every point of the box lies within the error of the form's affine
@@ -156,7 +162,7 @@ TEST(AffineFormKernels, FailuresKeepTheirResults) {
 TEST(AffineFormKernels, FormsEncloseTheirFunctionsOverTheBox) {
   const double xl = 0.5, xh = 1.5, yl = 0.2, yh = 0.9;
   const struct {
-    const wchar_t* formula;
+    const wchar_t *formula;
     std::function<double(double, double)> f;
   } cases[] = {
       {L"=EXP(x)*y", [](double x, double y) { return std::exp(x) * y; }},
@@ -173,13 +179,16 @@ TEST(AffineFormKernels, FormsEncloseTheirFunctionsOverTheBox) {
       {L"=TANH(x)*SINH(y)+COSH(x-y)",
        [](double x, double y) { return std::tanh(x) * std::sinh(y) + std::cosh(x - y); }},
       {L"=ACOS(y-0.5)+ASIN(y)", [](double, double y) { return std::acos(y - 0.5) + std::asin(y); }},
-      {L"=SIGN(x-1)*y", [](double x, double y) { return (x > 1 ? 1.0 : x < 1 ? -1.0 : 0.0) * y; }},
+      {L"=SIGN(x-1)*y", [](double x, double y) { return (x > 1   ? 1.0
+                                                         : x < 1 ? -1.0
+                                                                 : 0.0) *
+                                                        y; }},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.formula);
     const AnalysisModeEvaluation e(c.formula, affineSettings({{L"x", xl, xh}, {L"y", yl, yh}}));
     ASSERT_EQ(e.evaluation().error(), kNoError);
-    const AffineFormValue& a = affineResult(e);
+    const AffineFormValue &a = affineResult(e);
     for (int i = 0; i <= 8; ++i) {
       for (int j = 0; j <= 8; ++j) {
         const double x = xl + (xh - xl) * i / 8;
@@ -196,13 +205,13 @@ TEST(AffineFormKernels, FormsEncloseTheirFunctionsOverTheBox) {
 
 TEST(AffineFormKernels, GeneralisedExpAndCubicAreEnclosed) {
   AffineKernelContext c(0.5);
-  Value& x = c.variable(0, 1);
-  Value& g = c.make();
+  Value &x = c.variable(0, 1);
+  Value &g = c.make();
   ASSERT_TRUE(affineGeneralisedExp(x, 2, 1, 3, g));
-  Value& p = c.make();
+  Value &p = c.make();
   ASSERT_TRUE(affineCubic(x, 1, -2, 0.5, 3, p));
-  const auto& fg = static_cast<const AffineFormValue&>(*g.payload);
-  const auto& fp = static_cast<const AffineFormValue&>(*p.payload);
+  const auto &fg = static_cast<const AffineFormValue &>(*g.payload);
+  const auto &fp = static_cast<const AffineFormValue &>(*p.payload);
   for (int i = 0; i <= 10; ++i) {
     const double t = i / 10.0;
     const double line = t - 0.5;
