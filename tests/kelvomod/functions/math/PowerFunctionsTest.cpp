@@ -179,7 +179,7 @@ TEST_F(PowerFunctionsTest, PowerOfIntervalsTakesTheFormOfItsOperands) {
 // The other payload kernels are not built yet: the power kernels record
 // error 64 and the result is #VALUE!.
 TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
-  for (ValueKind k : {kind::trialVector, kind::affineForm, kind::linearityNode, kind::graphNode}) {
+  for (ValueKind k : {kind::trialVector, kind::linearityNode, kind::graphNode}) {
     for (int side = 0; side < 3; ++side) {
       values.context.clearError(-1);
       Value& payload = values.ofKind(k);

@@ -163,18 +163,26 @@ TEST_F(SignFunctionsTest, CurveFunctionsPassTheFirstErrorTheyMeet) {
   EXPECT_TRUE(holdsError(fnLOGISTIC(&out, &values.text(L"abc")), errorvalue::value));
 }
 
-// The affine and graph-node kernels are not built yet: they record error 64
-// and the result is #VALUE!.
+// The graph-node kernels are not built yet: they record error 64 and the
+// result is #VALUE!. The affine kernels take the form: "lx" refuses the
+// range [0, 0] of an empty one with error 31 and hands it back.
 TEST_F(SignFunctionsTest, CurveFunctionsHandAffineFormsAndGraphNodesToTheirKernels) {
   const auto kernelRefuses = [this](Value* r) {
     return test::reachedUnbuiltService(r, values.context);
   };
-  EXPECT_TRUE(kernelRefuses(fnLX(&out, &values.ofKind(kind::affineForm))));
+  EXPECT_EQ(fnLX(&out, &values.ofKind(kind::affineForm))->kind, kind::affineForm);
+  EXPECT_EQ(values.firstError(), kErrorInfeasibleArgument);
+  values.context.clearError(-1);
   EXPECT_TRUE(kernelRefuses(fnLOGISTIC(&out, &values.ofKind(kind::graphNode))));
-  EXPECT_TRUE(kernelRefuses(fnGEXP(&out, &values.ofKind(kind::affineForm), &values.number(1),
-                                   &values.number(1), &values.number(1))));
-  EXPECT_TRUE(kernelRefuses(poly3(values.ofKind(kind::affineForm), values.number(1),
-                                  values.number(1), values.number(1), values.number(1))));
+  EXPECT_EQ(fnGEXP(&out, &values.ofKind(kind::affineForm), &values.number(1), &values.number(1),
+                   &values.number(1))
+                ->kind,
+            kind::affineForm);
+  EXPECT_EQ(poly3(values.ofKind(kind::affineForm), values.number(1), values.number(1),
+                  values.number(1), values.number(1))
+                ->kind,
+            kind::affineForm);
+  EXPECT_EQ(values.firstError(), kNoError);
   EXPECT_TRUE(kernelRefuses(signPower(values.ofKind(kind::graphNode), values.number(2))));
   EXPECT_TRUE(kernelRefuses(signPower(values.number(2), values.ofKind(kind::graphNode))));
 }
