@@ -1,9 +1,11 @@
 #include "examples/host/HostOutput.h"
 
 #include "kelvomod/derivatives/AdjointSweep.h"
+#include "kelvomod/derivatives/AffineFormValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
@@ -103,6 +105,33 @@ std::wstring linearityText(const LinearityNodeValue& node) {
   return out;
 }
 
+// "value | g1, ..., gn | h1, ..., hn | M row 1; ...; M row n" of a mixed
+// Hessian payload.
+template <class Payload>
+std::wstring mixedHessianText(const Payload& p) {
+  const auto list = [&p](const auto& entries) {
+    std::wstring out;
+    for (std::int32_t i = 1; i <= p.count; ++i)
+      out += (i > 1 ? L", " : L" ") + entryText(entries[static_cast<std::size_t>(i)]);
+    return out;
+  };
+  std::wstring out = entryText(p.value) + L" |" + list(p.g) + L" |" + list(p.h) + L" |";
+  for (std::int32_t r = 1; r <= p.count; ++r) {
+    out += r > 1 ? L"; " : L" ";
+    for (std::int32_t i = 1; i <= p.count; ++i)
+      out += (i > 1 ? L", " : L"") + entryText(p.mixedAt(r, i));
+  }
+  return out;
+}
+
+// "centre, error | c1, ..., cn | [enclosure]" of an affine form.
+std::wstring affineText(const AffineFormValue& a) {
+  std::wstring out = entryText(a.centre) + L", " + entryText(a.error) + L" |";
+  for (std::int32_t i = 1; i <= a.count; ++i)
+    out += (i > 1 ? L", " : L" ") + entryText(a.coefficients[static_cast<std::size_t>(i)]);
+  return out + L" | " + entryText(a.enclosure);
+}
+
 std::wstring quoted(const std::wstring& text) {
   std::wstring out = L"\"";
   for (wchar_t c : text) {
@@ -165,6 +194,15 @@ std::wstring scalarText(const Value& v, bool quoteText) {
       const auto& node = static_cast<const IntervalGraphNodeValue&>(*v.payload);
       return entryText(node.value) + L" | code " + std::to_wstring(node.operation);
     }
+    case kind::mixedHessian:
+      return v.payload ? mixedHessianText(static_cast<const MixedHessianValue&>(*v.payload))
+                       : std::wstring();
+    case kind::intervalMixedHessian:
+      return v.payload ? mixedHessianText(static_cast<const IntervalMixedHessianValue&>(*v.payload))
+                       : std::wstring();
+    case kind::affineForm:
+      return v.payload ? affineText(static_cast<const AffineFormValue&>(*v.payload))
+                       : std::wstring();
     default: {
       std::wstring text;
       v.toText(text, true);

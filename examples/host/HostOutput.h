@@ -21,8 +21,11 @@ namespace kelvo::host {
 // [lo, hi], a gradient or interval gradient as "value | d1, ..., dn" (the
 // interval gradient with " | curvature C" when its context keeps curvature
 // classes) and a
-// Hessian or interval Hessian with " | H row 1; ...; H row n" after that
-// (payload numbers as payloadNumberText writes them).
+// Hessian or interval Hessian with " | H row 1; ...; H row n" after that,
+// a mixed Hessian or interval mixed Hessian as "value | g1, ..., gn | h1,
+// ..., hn | M row 1; ...; M row n" and an affine form as "centre, error |
+// c1, ..., cn | [enclosure]" (payload numbers as payloadNumberText writes
+// them).
 std::wstring valueText(const Value& value);
 
 // A number of a derivative or interval payload in the shortest form that

@@ -52,6 +52,24 @@ bool isVariableName(const std::string& name) {
   return upper != "TRUE" && upper != "FALSE";
 }
 
+// B1,B2,L: the first variable of each group and the group length.
+bool readBlocks(const std::string& text, AnalysisModeSettings& settings) {
+  std::int32_t* fields[] = {&settings.firstGroupStart, &settings.secondGroupStart,
+                            &settings.groupLength};
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::size_t comma = k < 2 ? text.find(',', from) : text.size();
+    double x = 0;
+    if (comma == std::string::npos || !readBound(text.substr(from, comma - from), x) ||
+        x != std::trunc(x) || x < -2147483648.0 || x > 2147483647.0)
+      return false;
+    *fields[k] = static_cast<std::int32_t>(x);
+    from = comma + 1;
+  }
+  settings.blocksGiven = true;
+  return true;
+}
+
 bool readVariable(const std::string& text, ModeOptions& options, std::string& problem) {
   const std::size_t equals = text.find('=');
   const std::string name = text.substr(0, equals);
@@ -86,7 +104,7 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
       double mode = 0;
       if (!readBound(a.substr(7), mode) || mode != std::trunc(mode) || mode < 0 || mode > 99 ||
           !isEntryAnalysisMode(static_cast<ValueKind>(mode))) {
-        problem = "--mode takes 7, 8, 10, 11, 12, 14, 15, 16, 19 or 23: " + a;
+        problem = "--mode takes 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19 or 23: " + a;
         return false;
       }
       options.settings.mode = static_cast<ValueKind>(mode);
@@ -106,6 +124,11 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
         return false;
       }
       options.settings.nodeLimit = static_cast<std::int32_t>(limit);
+    } else if (a.rfind("--blocks=", 0) == 0) {
+      if (!readBlocks(a.substr(9), options.settings)) {
+        problem = "--blocks needs B1,B2,L (three whole numbers): " + a;
+        return false;
+      }
     } else if (a == "--sparse") {
       options.settings.sparse = true;
     } else if (a == "--curvature") {

@@ -174,17 +174,6 @@ bool intervalHessianDiv(const IntervalHessianValue& x, const IntervalHessianValu
 
 // --- Functions of one argument ------------------------------------------------
 
-// The enclosure of 1 / (2 w) with a lower bound of 0 lifted to the near-zero
-// bound.
-IV halfReciprocal(const IV& w) {
-  IV t = IV::copy(w);
-  if (t.lo == 0) {
-    t.lo = kNearZeroBound;
-    if (t.hi < kNearZeroBound) t.hi = kNearZeroBound;
-  }
-  return IV::scalarDiv(1, IV::scalarMul(2, t));
-}
-
 // f(X) whose derivatives are d times X's: ABS (no second-order term).
 bool intervalHessianScaled(const IntervalHessianValue& x, const IV& v, const IV& d, Value& result) {
   const auto scaled = [&](const IV& e) { return IV::mul(d, e); };
@@ -310,8 +299,8 @@ bool intervalHessianOfFunction(ElementaryFunction f, IntervalHessianValue& x, Va
       if (IV::isBelowOrAtScalar(x.value, 0))
         return failIntervalHessianDomain(x, kErrorInfeasibleArgument, L"ISQRT", result);
       const IV v = IV::sqrt(x.value);
-      const IV sv = halfReciprocal(v);
-      const IV q = halfReciprocal(x.value);
+      const IV sv = halfReciprocalAboveZero(v);
+      const IV q = halfReciprocalAboveZero(x.value);
       return intervalHessianChain(
           x, v, [&](const IV& e) { return IV::mul(e, sv); },
           [&](const IV& gr, const IV&, const IV& gxj, const IV& hx) {

@@ -1,27 +1,34 @@
 // The entry points of PayloadKernels.h and ElementaryKernels.h. Gradients
 // (kind 7), Hessians (kind 10), interval gradients (kind 11), interval
-// Hessians (kind 14), intervals (kind 15) and the expression nodes (kinds
-// 8, 12, 16, 19 and 23) go to their kernels, and the samples of a trial vector are read as they
-// are; the kernels of the other payload kinds are not built yet: every entry point (and the
-// dependency-set helpers of Value) records error 64 (feature not yet supported) for them in the
-// operand's context and fails. The opening operation of the argument lists keeps its test of the
+// Hessians (kind 14), intervals (kind 15), mixed Hessians (kinds 9 and 13),
+// affine forms (kind 17) and the expression nodes (kinds 8, 12, 16, 19 and
+// 23) go to their kernels, and the samples of a trial vector are read as
+// they are; the kernels of the other payload kinds are not built yet: every
+// entry point (and the dependency-set helpers of Value) records error 64
+// (feature not yet supported) for them in the operand's context and fails.
+// The opening operation of the argument lists keeps its test of the
 // evaluation mode: outside mode 21 it answers false without recording
 // anything, as it will.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/derivatives/AdjointNodeKernels.h"
+#include "kelvomod/derivatives/AffineFormKernels.h"
+#include "kelvomod/derivatives/AffineFormValue.h"
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/GraphNodeKernels.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/HessianKernels.h"
-#include "kelvomod/derivatives/IntervalGradientKernels.h"
 #include "kelvomod/derivatives/IntervalAdjointNodeKernels.h"
+#include "kelvomod/derivatives/IntervalGradientKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/IntervalGraphNodeKernels.h"
 #include "kelvomod/derivatives/IntervalHessianKernels.h"
+#include "kelvomod/derivatives/IntervalMixedHessianKernels.h"
 #include "kelvomod/derivatives/LinearityNodeKernels.h"
+#include "kelvomod/derivatives/MixedHessianForm.h"
+#include "kelvomod/derivatives/MixedHessianKernels.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
@@ -52,6 +59,13 @@ bool holdsIntervalGradientPayload(const Value& v) {
 }
 
 bool holdsNodeOf(ValueKind k, const Value& v) { return v.kind == k && v.payload; }
+bool holdsMixedHessianPayload(const Value& v) { return v.kind == kind::mixedHessian && v.payload; }
+
+bool holdsIntervalMixedHessianPayload(const Value& v) {
+  return v.kind == kind::intervalMixedHessian && v.payload;
+}
+
+bool holdsAffinePayload(const Value& v) { return v.kind == kind::affineForm && v.payload; }
 
 // x and y, one of kind k and the other of kind k or a number.
 bool pairsWithNumber(ValueKind k, const Value& x, const Value& y) {
@@ -75,6 +89,10 @@ bool payloadValue(const Value& v, double& value) {
     value = static_cast<const AdjointNodeValue&>(*v.payload).value;
     return true;
   }
+  if (holdsMixedHessianPayload(v)) {
+    value = mixedHessianOf(v).value;
+    return true;
+  }
   return notBuilt(v);
 }
 
@@ -90,6 +108,13 @@ bool payloadInterval(const Value& v, double& lo, double& hi) {
     value = &static_cast<const IntervalAdjointNodeValue&>(*v.payload).value;
   else if (holdsNodeOf(kind::intervalGraphNode, v))
     value = &static_cast<const IntervalGraphNodeValue&>(*v.payload).value;
+  else if (holdsIntervalMixedHessianPayload(v))
+    value = &intervalMixedHessianOf(v).value;
+  Interval narrowed;
+  if (holdsAffinePayload(v)) {
+    narrowed = affineFormOf(v).range(true);
+    value = &narrowed;
+  }
   if (!value) return notBuilt(v);
   lo = value->lo;
   hi = value->hi;
@@ -154,6 +179,18 @@ bool setPayloadConstant(Value& v, double x) {
     static_cast<IntervalGraphNodeValue&>(*v.payload).setConstant(x);
     return true;
   }
+  if (holdsMixedHessianPayload(v)) {
+    mixedHessianOf(v).setConstant(x);
+    return true;
+  }
+  if (holdsIntervalMixedHessianPayload(v)) {
+    intervalMixedHessianOf(v).setConstant(Interval::fromScalar(x));
+    return true;
+  }
+  if (holdsAffinePayload(v)) {
+    affineFormOf(v).setConstant(x);
+    return true;
+  }
   if (!holdsInterval(v)) return notBuilt(v);
   intervalOf(v).assign(Interval::fromScalar(x));
   return true;
@@ -178,6 +215,11 @@ bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value
     return linearityArithmetic(op, x, y, result);
   if (holdsNodeOf(kind::graphNode, x) && holdsNodeOf(kind::graphNode, y))
     return graphArithmetic(op, x, y, result);
+  if (holdsMixedHessianPayload(x) && holdsMixedHessianPayload(y))
+    return mixedHessianArithmetic(op, x, y, result);
+  if (holdsIntervalMixedHessianPayload(x) && holdsIntervalMixedHessianPayload(y))
+    return intervalMixedHessianArithmetic(op, x, y, result);
+  if (holdsAffinePayload(x) && holdsAffinePayload(y)) return affineArithmetic(op, x, y, result);
   return notBuilt(x);
 }
 
@@ -195,6 +237,10 @@ bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
     return constantIntervalGraphArithmetic(op, c, y, result);
   if (holdsNodeOf(kind::linearityNode, y)) return constantLinearityArithmetic(op, c, y, result);
   if (holdsNodeOf(kind::graphNode, y)) return constantGraphArithmetic(op, c, y, result);
+  if (holdsMixedHessianPayload(y)) return constantMixedHessianArithmetic(op, c, y, result);
+  if (holdsIntervalMixedHessianPayload(y))
+    return constantIntervalMixedHessianArithmetic(op, c, y, result);
+  if (holdsAffinePayload(y)) return constantAffineArithmetic(op, c, y, result);
   return notBuilt(y);
 }
 
@@ -212,6 +258,10 @@ bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
     return intervalGraphConstantArithmetic(op, x, c, result);
   if (holdsNodeOf(kind::linearityNode, x)) return linearityConstantArithmetic(op, x, c, result);
   if (holdsNodeOf(kind::graphNode, x)) return graphConstantArithmetic(op, x, c, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianConstantArithmetic(op, x, c, result);
+  if (holdsIntervalMixedHessianPayload(x))
+    return intervalMixedHessianConstantArithmetic(op, x, c, result);
+  if (holdsAffinePayload(x)) return affineConstantArithmetic(op, x, c, result);
   return notBuilt(x);
 }
 
@@ -226,11 +276,16 @@ bool payloadNegate(const Value& x, Value& result) {
   if (holdsNodeOf(kind::intervalGraphNode, x)) return intervalGraphNegate(x, result);
   if (holdsNodeOf(kind::linearityNode, x)) return linearityNegate(x, result);
   if (holdsNodeOf(kind::graphNode, x)) return graphNegate(x, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianNegate(x, result);
+  if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianNegate(x, result);
+  if (holdsAffinePayload(x)) return affineNegate(x, result);
   return notBuilt(x);
 }
 
-bool mixedPayloadArithmetic(KernelOperation /*op*/, const Value& x, const Value& /*y*/,
-                            Value& /*result*/) {
+bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
+  if ((holdsIntervalMixedHessianPayload(x) && holdsInterval(y)) ||
+      (holdsInterval(x) && holdsIntervalMixedHessianPayload(y)))
+    return intervalMixedHessianWithInterval(op, x, y, result);
   return notBuilt(x);
 }
 
@@ -258,6 +313,9 @@ bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsNodeOf(kind::intervalGraphNode, x)) return intervalGraphFunction(f, x, result);
   if (holdsNodeOf(kind::linearityNode, x)) return linearityFunction(f, x, result);
   if (holdsNodeOf(kind::graphNode, x)) return graphFunction(f, x, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianFunction(f, x, result);
+  if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianFunction(f, x, result);
+  if (holdsAffinePayload(x)) return affineFunction(f, x, result);
   return notBuilt(x);
 }
 
@@ -277,6 +335,7 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
     return intervalAdjointExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::intervalGraphNode, x, y))
     return intervalGraphExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::affineForm, x, y)) return affineExtreme(larger, x, y, result);
   return notBuilt(holdsInterval(x) ? y : x);
 }
 
@@ -299,6 +358,11 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
     return linearityPower(x, y, result);
   if (holdsNodeOf(kind::graphNode, x) && holdsNodeOf(kind::graphNode, y))
     return graphPower(x, y, result);
+  if (holdsMixedHessianPayload(x) && holdsMixedHessianPayload(y))
+    return mixedHessianPower(x, y, result);
+  if (holdsIntervalMixedHessianPayload(x) && holdsIntervalMixedHessianPayload(y))
+    return intervalMixedHessianPower(x, y, result);
+  if (holdsAffinePayload(x) && holdsAffinePayload(y)) return affinePower(x, y, result);
   return notBuilt(x);
 }
 
@@ -313,6 +377,9 @@ bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsNodeOf(kind::intervalGraphNode, y)) return constantIntervalGraphPower(c, y, result);
   if (holdsNodeOf(kind::linearityNode, y)) return constantLinearityPower(c, y, result);
   if (holdsNodeOf(kind::graphNode, y)) return constantGraphPower(c, y, result);
+  if (holdsMixedHessianPayload(y)) return constantMixedHessianPower(c, y, result);
+  if (holdsIntervalMixedHessianPayload(y)) return constantIntervalMixedHessianPower(c, y, result);
+  if (holdsAffinePayload(y)) return constantAffinePower(c, y, result);
   return notBuilt(y);
 }
 
@@ -327,6 +394,9 @@ bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsNodeOf(kind::intervalGraphNode, x)) return intervalGraphPowerConstant(x, p, result);
   if (holdsNodeOf(kind::linearityNode, x)) return linearityPowerConstant(x, p, result);
   if (holdsNodeOf(kind::graphNode, x)) return graphPowerConstant(x, p, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianPowerConstant(x, p, result);
+  if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianPowerConstant(x, p, result);
+  if (holdsAffinePayload(x)) return affinePowerConstant(x, p, result);
   return notBuilt(x);
 }
 
@@ -341,10 +411,16 @@ bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
   if (holdsNodeOf(kind::intervalGraphNode, x)) return intervalGraphPowerInteger(x, n, result);
   if (holdsNodeOf(kind::linearityNode, x)) return linearityPowerConstant(x, n, result);
   if (holdsNodeOf(kind::graphNode, x)) return graphPowerInteger(x, n, result);
+  if (holdsMixedHessianPayload(x)) return mixedHessianPowerConstant(x, n, result);
+  if (holdsIntervalMixedHessianPayload(x)) return intervalMixedHessianPowerInteger(x, n, result);
+  if (holdsAffinePayload(x)) return affinePowerInteger(x, n, result);
   return notBuilt(x);
 }
 
-bool mixedPayloadPower(const Value& x, const Value& /*y*/, Value& /*result*/) {
+bool mixedPayloadPower(const Value& x, const Value& y, Value& result) {
+  if ((holdsIntervalMixedHessianPayload(x) && holdsInterval(y)) ||
+      (holdsInterval(x) && holdsIntervalMixedHessianPayload(y)))
+    return intervalMixedHessianIntervalPower(x, y, result);
   return notBuilt(x);
 }
 
@@ -353,18 +429,6 @@ bool graphNodeSignPower(const Value& x, const Value& p, Value& result) {
   const bool pFits = holdsNodeOf(kind::graphNode, p) || isScalarNumberKind(p.kind);
   if (xFits && pFits && (x.kind == kind::graphNode || p.kind == kind::graphNode))
     return graphSignPower(x, p, result);
-  return notBuilt(x);
-}
-
-bool affineGeneralisedExp(const Value& x, double /*a*/, double /*b*/, double /*c*/,
-                          Value& /*result*/) {
-  return notBuilt(x);
-}
-
-bool affineLogOdds(const Value& x, Value& /*result*/) { return notBuilt(x); }
-
-bool affineCubic(const Value& x, double /*a*/, double /*b*/, double /*c*/, double /*d*/,
-                 Value& /*result*/) {
   return notBuilt(x);
 }
 

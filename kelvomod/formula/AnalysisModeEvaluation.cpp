@@ -9,10 +9,24 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelvo {
 namespace {
 
 constexpr std::int32_t kDecisionVariableRole = 1;
+
+// Mode 17: each variable's radius is half the width of its range, and the
+// two scratch forms hold every variable.
+void prepareAffineForms(Context& c, const AnalysisModeSettings& settings) {
+  c.affineRadius.assign(1, 0.0);
+  for (const DecisionVariableSetting& v : settings.variables)
+    c.affineRadius.push_back(std::fabs(v.high - v.low) / 2);
+  const auto n = static_cast<std::int32_t>(settings.variables.size());
+  for (ValuePayload* form : {c.scratchAffine, c.scratchAffineAux})
+    if (form) form->resize(n, &c);
+}
 
 // Declares the variables in the model and binds the symbols of their names
 // to them, then switches the thread to the mode.
@@ -42,8 +56,18 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
   c.compareAnalysisKinds = true;
   c.sparseAnalysis = settings.sparse;
   c.curvatureClasses = settings.curvature;
-  if (ValuePayload* scratch = c.derivativeScratch(settings.mode))
-    scratch->resize(static_cast<std::int32_t>(settings.variables.size()), &c);
+  const auto n = static_cast<std::int32_t>(settings.variables.size());
+  std::int32_t scratchSize = n;
+  if (settings.mode == kind::mixedHessian || settings.mode == kind::intervalMixedHessian) {
+    c.model->slice = settings.blocksGiven
+                         ? DerivativeSlice{settings.firstGroupStart, settings.secondGroupStart,
+                                           settings.groupLength}
+                         : DerivativeSlice{1, 1, n};
+    c.model->sliceSize = c.model->slice.length;
+    scratchSize = std::max(c.model->sliceSize, 0);
+  }
+  if (settings.mode == kind::affineForm) prepareAffineForms(c, settings);
+  if (ValuePayload* scratch = c.derivativeScratch(settings.mode)) scratch->resize(scratchSize, &c);
   if (isNodeMode(settings.mode)) {
     if (!c.formulaTable) c.formulaTable = std::make_unique<FormulaTable>(&c);
     c.formulaTable->nodeLimit = settings.nodeLimit;
@@ -57,7 +81,8 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
 
 bool isEntryAnalysisMode(ValueKind mode) {
   return mode == kind::gradient || mode == kind::hessian || mode == kind::intervalGradient ||
-         mode == kind::intervalHessian || mode == kind::interval || isNodeMode(mode);
+         mode == kind::intervalHessian || mode == kind::interval || mode == kind::mixedHessian ||
+         mode == kind::intervalMixedHessian || mode == kind::affineForm || isNodeMode(mode);
 }
 
 bool isNodeMode(ValueKind mode) {

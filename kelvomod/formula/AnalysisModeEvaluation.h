@@ -2,10 +2,12 @@
 // A formula evaluated in a derivative or interval mode: its names stand for
 // decision variables 1, 2, ... with given values or ranges, the calling
 // thread evaluates in the mode with the storage and curvature flags asked
-// for and its scratch payload of the mode sized for the variables, and
-// non-smooth operations are allowed. In the expression-node modes (8, 12,
-// 16, 19 and 23) the formula table's node limits are set and the thread
-// gets the node buffer of the mode. The entry of hosts that show the
+// for and its scratch payload of the mode sized for the variables (for
+// modes 9 and 13 the two variable groups and their length; for mode 17 the
+// radius of each variable, half the width of its range), and non-smooth
+// operations are allowed. In the expression-node modes (8, 12, 16, 19 and
+// 23) the formula table's node limits are set and the thread gets the node
+// buffer of the mode. The entry of hosts that show the
 // analysis modes (and of tests).
 
 #include "kelvomod/formula/FormulaEvaluation.h"
@@ -33,11 +35,18 @@ struct AnalysisModeSettings {
   // The node limits of the expression-node modes (both of the formula
   // table's limits).
   std::int32_t nodeLimit = 100000;
+  // Modes 9 and 13: the first variable of each of the two groups and the
+  // number of variables in each; without them both groups are all the
+  // variables, so that the mixed block is the Hessian.
+  bool blocksGiven = false;
+  std::int32_t firstGroupStart = 0;
+  std::int32_t secondGroupStart = 0;
+  std::int32_t groupLength = 0;
 };
 
 // The evaluation modes that the entry evaluates in: the gradient, Hessian,
-// interval-gradient, interval-Hessian and interval modes, and the
-// expression-node modes.
+// interval-gradient, interval-Hessian, interval, mixed-Hessian, interval
+// mixed-Hessian and affine-form modes, and the expression-node modes.
 bool isEntryAnalysisMode(ValueKind mode);
 // The expression-node modes: adjoint (8), interval adjoint (12), interval
 // graph (16), linearity (19) and graph nodes (23).

@@ -181,6 +181,10 @@ ValuePayload* Context::derivativeScratch(ValueKind k) const {
       return scratchIntervalGradient;
     case kind::intervalHessian:
       return scratchIntervalHessian;
+    case kind::mixedHessian:
+      return scratchMixedHessian;
+    case kind::intervalMixedHessian:
+      return scratchIntervalMixedHessian;
     default:
       return nullptr;
   }

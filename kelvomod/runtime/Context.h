@@ -125,8 +125,8 @@ class Context {
     // compilers ask after every step).
     return threadCount <= 0 ? errorCount : slotErrorCount();
   }
-  // The calling thread's scratch payload of the derivative kind k (7, 10,
-  // 11 or 14), where that kind's kernels build their results; null for
+  // The calling thread's scratch payload of the derivative kind k (7, 9,
+  // 10, 11, 13 or 14), where that kind's kernels build their results; null for
   // another kind, before the evaluator made it, and on a worker slot
   // (worker slots hold none yet).
   ValuePayload* derivativeScratch(ValueKind k) const;
@@ -287,6 +287,9 @@ class Context {
   std::array<ValuePayload*, 4> gradientTemps{};
   std::array<ValuePayload*, 4> intervalGradientTemps{};
   bool affineEnclosure = true;  // affine forms keep their interval enclosure
+  // The radius of decision variable i's noise symbol in affine forms at
+  // entry i (1-based; entry 0 unused); set by the caller of mode 17.
+  std::vector<double> affineRadius;
 
   // --- Model and analysis -------------------------------------------------
   std::int32_t modelKind = 0;

@@ -1,12 +1,14 @@
 #pragma once
 // A context with the scratch Value and the gradient, Hessian,
-// interval-gradient and interval-Hessian scratch payloads that the
-// evaluator would make, and a maker of operand
+// interval-gradient, interval-Hessian, mixed-Hessian and affine scratch
+// payloads that the evaluator would make, and a maker of operand
 // Values bound to it.
 
+#include "kelvomod/derivatives/AffineFormValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -24,6 +26,10 @@ class RuntimeValues {
     context.scratchIntervalGradient = &intervalGradientScratch;
     context.scratchHessian = &hessianScratch;
     context.scratchIntervalHessian = &intervalHessianScratch;
+    context.scratchMixedHessian = &mixedHessianScratch;
+    context.scratchIntervalMixedHessian = &intervalMixedHessianScratch;
+    context.scratchAffine = &affineScratch;
+    context.scratchAffineAux = &affineSpare;
   }
   ~RuntimeValues() {
     context.scratchValue = nullptr;
@@ -31,6 +37,10 @@ class RuntimeValues {
     context.scratchIntervalGradient = nullptr;
     context.scratchHessian = nullptr;
     context.scratchIntervalHessian = nullptr;
+    context.scratchMixedHessian = nullptr;
+    context.scratchIntervalMixedHessian = nullptr;
+    context.scratchAffine = nullptr;
+    context.scratchAffineAux = nullptr;
   }
   RuntimeValues(const RuntimeValues&) = delete;
   RuntimeValues& operator=(const RuntimeValues&) = delete;
@@ -69,6 +79,10 @@ class RuntimeValues {
   IntervalGradientValue intervalGradientScratch;
   HessianValue hessianScratch;
   IntervalHessianValue intervalHessianScratch;
+  MixedHessianValue mixedHessianScratch;
+  IntervalMixedHessianValue intervalMixedHessianScratch;
+  AffineFormValue affineScratch;
+  AffineFormValue affineSpare;
 
  private:
   std::deque<Value> values;

@@ -241,4 +241,13 @@ Interval Interval::scalarPow(double c, const Interval& x) {
   return libraryHull(p, q);
 }
 
+Interval halfReciprocalAboveZero(const Interval& w) {
+  Interval t = Interval::copy(w);
+  if (t.lo == 0) {
+    t.lo = kNearZeroBound;
+    if (t.hi < kNearZeroBound) t.hi = kNearZeroBound;
+  }
+  return Interval::scalarDiv(1, Interval::scalarMul(2, t));
+}
+
 }  // namespace kelvo

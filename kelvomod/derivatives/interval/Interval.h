@@ -119,6 +119,11 @@ class Interval : public ValuePayload {
   double hi = 0;
 };
 
+// The enclosure of 1 / (2 w), with a lower bound 0 of w lifted to the
+// near-zero bound (and an upper bound below it raised to it): the factor of
+// the derivatives of a square root.
+Interval halfReciprocalAboveZero(const Interval& w);
+
 // A bound taken from a library function moved outward by four units in the
 // last place: downward for a lower bound, upward for an upper one.
 double libraryLowerBound(double x);

@@ -106,9 +106,9 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   const bool yScalar = isScalarNumberKind(y.kind);
   if (xScalar && yScalar) return scalarExtreme(call, e, std::max(x.kind, y.kind), x.number, y.number);
   // The kinds with MAX and MIN kernels, of one kind or with a number.
-  for (ValueKind k :
-       {kind::gradient, kind::hessian, kind::intervalGradient, kind::intervalHessian,
-        kind::interval, kind::adjointNode, kind::intervalAdjointNode, kind::intervalGraphNode}) {
+  for (ValueKind k : {kind::gradient, kind::hessian, kind::intervalGradient, kind::intervalHessian,
+                      kind::interval, kind::affineForm, kind::adjointNode,
+                      kind::intervalAdjointNode, kind::intervalGraphNode}) {
     const bool xFits = x.kind == k || xScalar;
     const bool yFits = y.kind == k || yScalar;
     if (xFits && yFits && (x.kind == k || y.kind == k))

@@ -242,7 +242,7 @@ TEST_F(RuntimeOperatorsTest, PayloadKindsReachTheirKernelsThroughTheEntryPoints)
       {"-p", [](const Value& p) -> const Value& { return p.negate(); }},
       {"p / 3", [&](const Value& p) -> const Value& { return divide(p, values.number(3)); }},
   };
-  for (ValueKind k : {kind::trialVector, kind::affineForm}) {
+  for (ValueKind k : {kind::trialVector}) {
     for (const auto& form : forms) {
       values.context.clearError(-1);
       values.scratch.setNumber(123);

@@ -109,18 +109,11 @@ TEST_F(ValueComparisonTest, DerivativeKindsCompareTheirValueParts) {
 // The payload classes of the other kinds are not built: reading their value
 // parts records error 64 and never yields a result. (The samples of a
 // trial vector are read as they are.)
-TEST_F(ValueComparisonTest, PayloadKindsWithoutTheirClassesRecordAnError) {
-  const struct {
-    ValueKind kind;
-    bool (*compare)(const Value&);
-  } cases[] = {
-      {kind::affineForm, [](const Value& v) { return v.compareWithNumber(2, relation::less); }},
-  };
-  for (const auto& c : cases) {
-    values.context.clearError(-1);
-    EXPECT_FALSE(c.compare(values.ofKind(c.kind))) << c.kind;
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << c.kind;
-  }
+TEST_F(ValueComparisonTest, AffineFormsCompareByTheirRange) {
+  // An empty form is the point 0.
+  EXPECT_TRUE(values.ofKind(kind::affineForm).compareWithNumber(2, relation::less));
+  EXPECT_FALSE(values.ofKind(kind::affineForm).compareWithNumber(-1, relation::less));
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 TEST_F(ValueComparisonTest, ElementwiseComparisonsRefuseBooleansAndUnknownCodes) {

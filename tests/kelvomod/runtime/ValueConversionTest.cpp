@@ -197,13 +197,15 @@ TEST_F(ValueConversionTest, ConstantLikeScalarKindsGivesANumber) {
 }
 
 TEST_F(ValueConversionTest, ConstantLikePayloadKindsWaitForTheirClasses) {
-  for (ValueKind k : {kind::trialVector, kind::affineForm}) {
-    values.context.clearError(-1);
-    EXPECT_FALSE(values.ofKind(k).constantLike(1, false)) << k;
-  }
   values.context.clearError(-1);
-  EXPECT_FALSE(values.ofKind(kind::affineForm).constantLike(1, false));
+  EXPECT_FALSE(values.ofKind(kind::trialVector).constantLike(1, false));
   EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  // Mixed Hessians and affine forms have their constants.
+  for (ValueKind k : {kind::mixedHessian, kind::intervalMixedHessian, kind::affineForm}) {
+    values.context.clearError(-1);
+    EXPECT_TRUE(values.ofKind(k).constantLike(1, false)) << k;
+    EXPECT_EQ(values.scratch.kind, k);
+  }
 }
 
 TEST_F(ValueConversionTest, AGradientBecomesTheConstantOverItsVariables) {

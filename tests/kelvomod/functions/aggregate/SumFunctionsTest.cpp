@@ -133,7 +133,8 @@ TEST(SumFunctionsKinds, PayloadKindsReachTheOperators) {
   test::RuntimeValues v;
   std::vector<Value> args =
       test::copiedArguments(v.context, {&v.ofKind(kind::affineForm), &v.number(1)});
-  EXPECT_TRUE(test::reachedUnbuiltService(fnSUM(nullptr, 2, args.data(), &v.context, 0), v.context));
+  EXPECT_EQ(fnSUM(nullptr, 2, args.data(), &v.context, 0)->kind, kind::affineForm);
+  EXPECT_EQ(v.firstError(), kNoError);
   std::vector<Value> dims = test::copiedArguments(v.context, {&v.ofKind(kind::dimArray), &v.number(1)});
   EXPECT_TRUE(test::holdsError(fnSUMPRODUCT(nullptr, 2, dims.data(), &v.context), errorvalue::value));
 }

@@ -25,7 +25,8 @@ namespace {
 // The payload kinds whose kernels are built.
 bool hasBuiltKernels(ValueKind k) {
   return k == kind::gradient || k == kind::hessian || k == kind::intervalGradient ||
-         k == kind::intervalHessian || k == kind::interval;
+         k == kind::intervalHessian || k == kind::interval || k == kind::mixedHessian ||
+         k == kind::intervalMixedHessian || k == kind::affineForm;
 }
 
 // The error of a kernel call on a Value of kind k in a context without node

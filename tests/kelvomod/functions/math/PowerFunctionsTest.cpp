@@ -180,7 +180,7 @@ TEST_F(PowerFunctionsTest, PowerOfIntervalsTakesTheFormOfItsOperands) {
 // error 64 and the result is #VALUE!. The node kinds' kernels need node
 // buffers, which this context does not have: error 2.
 TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
-  for (ValueKind k : {kind::trialVector, kind::affineForm, kind::linearityNode, kind::graphNode}) {
+  for (ValueKind k : {kind::trialVector, kind::linearityNode, kind::graphNode}) {
     const bool node = k == kind::linearityNode || k == kind::graphNode;
     for (int side = 0; side < 3; ++side) {
       values.context.clearError(-1);

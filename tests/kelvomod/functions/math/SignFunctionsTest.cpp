@@ -163,9 +163,9 @@ TEST_F(SignFunctionsTest, CurveFunctionsPassTheFirstErrorTheyMeet) {
   EXPECT_TRUE(holdsError(fnLOGISTIC(&out, &values.text(L"abc")), errorvalue::value));
 }
 
-// The affine kernels are not built yet: they record error 64 and the
-// result is #VALUE!. The graph-node kernels need a node buffer, which this
-// context does not have: error 2 and #VALUE!.
+// The affine kernels take the form: "lx" refuses the range [0, 0] of an
+// empty one with error 31 and hands it back. The graph-node kernels need a
+// node buffer, which this context does not have: error 2 and #VALUE!.
 TEST_F(SignFunctionsTest, CurveFunctionsHandAffineFormsAndGraphNodesToTheirKernels) {
   const auto kernelRefuses = [this](Value* r) {
     return test::reachedUnbuiltService(r, values.context);
@@ -176,12 +176,19 @@ TEST_F(SignFunctionsTest, CurveFunctionsHandAffineFormsAndGraphNodesToTheirKerne
     values.context.clearError(-1);
     return refused;
   };
-  EXPECT_TRUE(kernelRefuses(fnLX(&out, &values.ofKind(kind::affineForm))));
+  EXPECT_EQ(fnLX(&out, &values.ofKind(kind::affineForm))->kind, kind::affineForm);
+  EXPECT_EQ(values.firstError(), kErrorInfeasibleArgument);
+  values.context.clearError(-1);
   EXPECT_TRUE(nodeMissing(fnLOGISTIC(&out, &values.ofKind(kind::graphNode))));
-  EXPECT_TRUE(kernelRefuses(fnGEXP(&out, &values.ofKind(kind::affineForm), &values.number(1),
-                                   &values.number(1), &values.number(1))));
-  EXPECT_TRUE(kernelRefuses(poly3(values.ofKind(kind::affineForm), values.number(1),
-                                  values.number(1), values.number(1), values.number(1))));
+  EXPECT_EQ(fnGEXP(&out, &values.ofKind(kind::affineForm), &values.number(1), &values.number(1),
+                   &values.number(1))
+                ->kind,
+            kind::affineForm);
+  EXPECT_EQ(poly3(values.ofKind(kind::affineForm), values.number(1), values.number(1),
+                  values.number(1), values.number(1))
+                ->kind,
+            kind::affineForm);
+  EXPECT_EQ(values.firstError(), kNoError);
   EXPECT_TRUE(nodeMissing(signPower(values.ofKind(kind::graphNode), values.number(2))));
   EXPECT_TRUE(nodeMissing(signPower(values.number(2), values.ofKind(kind::graphNode))));
 }
