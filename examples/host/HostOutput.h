@@ -25,6 +25,9 @@ namespace kelvo::host {
 // (payload numbers as payloadNumberText writes them).
 std::wstring valueText(const Value& value);
 
+// A text in double quotes, a double quote inside doubled.
+std::wstring quotedText(const std::wstring &text);
+
 // A number of a derivative or interval payload in the shortest form that
 // reads back; -0 as 0, and inf, -inf and nan.
 std::wstring payloadNumberText(double x);
