@@ -7,16 +7,15 @@
 #include <fstream>
 #include <iostream>
 
-int main(int argc, char **argv) {
-  const char *path = argc > 1 ? argv[1] : KELVO_FEEL_CASE_TABLE;
+int main(int argc, char** argv) {
+  const char* path = argc > 1 ? argv[1] : KELVO_FEEL_CASE_TABLE;
   std::ifstream table(path);
   if (!table) {
     std::cout << "cannot read the FEEL case table " << path << "\n";
     return 2;
   }
-  const kelvo::test::FeelCaseCounts counts =
-      kelvo::test::runFeelCases(table, std::cout);
-  if (table.bad()) { // a directory, or a read that failed part way
+  const kelvo::test::FeelCaseCounts counts = kelvo::test::runFeelCases(table, std::cout);
+  if (table.bad()) {  // a directory, or a read that failed part way
     std::cout << "cannot read the FEEL case table " << path << "\n";
     return 2;
   }

@@ -80,7 +80,7 @@ class FeelAssembler {
   std::int32_t position() const { return static_cast<std::int32_t>(bytes_.size()); }
 
   // The code so far, ended, with the source text for messages.
-  FeelExpression finish(const std::wstring &source) {
+  FeelExpression finish(const std::wstring& source) {
     symbols_.rebuildIdArray();
     return feelExpression(context_, source, bytes_);
   }

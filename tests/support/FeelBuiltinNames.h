@@ -20,6 +20,6 @@ std::wstring standardFeelName(std::wstring_view tableName);
 BuiltinCode feelFunctionByName(std::wstring_view standardName);
 
 // The standard names of more than one word, longest first.
-const std::vector<std::wstring> &multiwordFeelFunctionNames();
+const std::vector<std::wstring>& multiwordFeelFunctionNames();
 
-} // namespace kelvo::test
+}  // namespace kelvo::test

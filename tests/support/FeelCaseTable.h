@@ -16,11 +16,11 @@ struct FeelCaseCounts {
 };
 
 // Whether a case's line matches its expected text.
-bool feelCaseMatches(const std::wstring &expected, const std::wstring &got);
+bool feelCaseMatches(const std::wstring& expected, const std::wstring& got);
 
 // Runs every case of the table and writes each mismatch (its line number,
 // expression, expected and got) to out, then "N passed, N failed". A line
 // without a tab is a failed case.
-FeelCaseCounts runFeelCases(std::istream &table, std::ostream &out);
+FeelCaseCounts runFeelCases(std::istream& table, std::ostream& out);
 
-} // namespace kelvo::test
+}  // namespace kelvo::test

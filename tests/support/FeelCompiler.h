@@ -24,19 +24,19 @@
 namespace kelvo {
 class FeelRuntime;
 class FunctionFrame;
-} // namespace kelvo
+}  // namespace kelvo
 
 namespace kelvo::test {
 
 class FeelCompiler {
-public:
+ public:
   // Compiles for the runtime's context and symbol table, in the scope when
   // one is given.
-  explicit FeelCompiler(FeelRuntime &runtime, FunctionFrame *scope = nullptr)
+  explicit FeelCompiler(FeelRuntime& runtime, FunctionFrame* scope = nullptr)
       : runtime_(runtime), scope_(scope) {}
 
   // Lets compiled code read the symbol-table symbol of that name.
-  void declare(const std::wstring &name) { declared_.insert(name); }
+  void declare(const std::wstring& name) { declared_.insert(name); }
 
   // The code of the text, ended by instruction 13. On a fault nothing is
   // returned and the context records the error: 13 "Invalid expression"
@@ -44,12 +44,12 @@ public:
   // with an unknown name, 18 for a call of more than 256 arguments, 11 for
   // a number out of range, 21 for nesting too deep (or code too long for
   // a loop), 27 for more values than the runtime's stack holds.
-  std::optional<FeelExpression> compile(const std::wstring &text);
+  std::optional<FeelExpression> compile(const std::wstring& text);
 
-private:
-  FeelRuntime &runtime_;
-  FunctionFrame *scope_;
+ private:
+  FeelRuntime& runtime_;
+  FunctionFrame* scope_;
   std::set<std::wstring> declared_;
 };
 
-} // namespace kelvo::test
+}  // namespace kelvo::test

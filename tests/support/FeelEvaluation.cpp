@@ -17,90 +17,67 @@
 namespace kelvo::test {
 namespace {
 
-bool isFeelTemporalKind(ValueKind k) {
-  return k >= kind::feelDate && k <= kind::feelDaysTime;
-}
+bool isFeelTemporalKind(ValueKind k) { return k >= kind::feelDate && k <= kind::feelDaysTime; }
 
-bool holdsFeelTemporal(const Value &v) {
-  if (isFeelTemporalKind(v.kind))
-    return true;
-  if (v.kind != kind::array || !v.array)
-    return false;
+bool holdsFeelTemporal(const Value& v) {
+  if (isFeelTemporalKind(v.kind)) return true;
+  if (v.kind != kind::array || !v.array) return false;
   for (std::int32_t r = 0; r < v.array->rows; ++r)
     for (std::int32_t c = 0; c < v.array->columns; ++c)
-      if (holdsFeelTemporal(v.array->at(r, c)))
-        return true;
+      if (holdsFeelTemporal(v.array->at(r, c))) return true;
   return false;
 }
 
 // One end of a range: nothing when unbounded, a text endpoint as it
 // stands, a temporal one as its ISO text.
-std::wstring feelRangeEndText(double bound, const std::wstring &text,
-                              ValueKind endpointKind) {
-  if (std::isnan(bound))
-    return text;
-  if (std::isinf(bound))
-    return {};
+std::wstring feelRangeEndText(double bound, const std::wstring& text, ValueKind endpointKind) {
+  if (std::isnan(bound)) return text;
+  if (std::isinf(bound)) return {};
   std::wstring out;
-  if (isFeelTemporalKind(endpointKind) &&
-      formatByPrefix(endpointKind, bound, out))
-    return out;
+  if (isFeelTemporalKind(endpointKind) && formatByPrefix(endpointKind, bound, out)) return out;
   Value number;
   number.setNumber(bound);
   return host::valueText(number);
 }
 
-std::wstring feelRangeText(const FeelRange &r) {
-  return (r.startIncluded ? L"[" : L"(") +
-         feelRangeEndText(r.start, r.startText, r.endpointKind) + L".." +
-         feelRangeEndText(r.end, r.endText, r.endpointKind) +
-         (r.endIncluded ? L"]" : L")");
+std::wstring feelRangeText(const FeelRange& r) {
+  return (r.startIncluded ? L"[" : L"(") + feelRangeEndText(r.start, r.startText, r.endpointKind) +
+         L".." + feelRangeEndText(r.end, r.endText, r.endpointKind) + (r.endIncluded ? L"]" : L")");
 }
 
-std::wstring feelElementText(const Value &v, bool inList) {
-  if (v.kind == kind::feelNull)
-    return L"null";
+std::wstring feelElementText(const Value& v, bool inList) {
+  if (v.kind == kind::feelNull) return L"null";
   if (v.kind == kind::feelRange)
-    return v.payload ? feelRangeText(static_cast<const FeelRange &>(*v.payload))
-                     : L"null";
-  if (v.kind == kind::text && inList)
-    return host::quotedText(v.text);
-  if (v.kind != kind::array || !v.array)
-    return host::valueText(v);
+    return v.payload ? feelRangeText(static_cast<const FeelRange&>(*v.payload)) : L"null";
+  if (v.kind == kind::text && inList) return host::quotedText(v.text);
+  if (v.kind != kind::array || !v.array) return host::valueText(v);
   std::wstring out = L"{";
   for (std::int32_t r = 0; r < v.array->rows; ++r) {
-    if (r > 0)
-      out += L';';
+    if (r > 0) out += L';';
     for (std::int32_t c = 0; c < v.array->columns; ++c) {
-      if (c > 0)
-        out += L',';
+      if (c > 0) out += L',';
       out += feelElementText(v.array->at(r, c), true);
     }
   }
   return out + L"}";
 }
 
-} // namespace
+}  // namespace
 
-std::wstring feelValueText(const Value &value) {
-  return feelElementText(value, false);
-}
+std::wstring feelValueText(const Value& value) { return feelElementText(value, false); }
 
-FeelEvaluation::FeelEvaluation(const std::wstring &text)
-    : context_(std::make_unique<Context>()) {
-  Context *c = context_.get();
+FeelEvaluation::FeelEvaluation(const std::wstring& text) : context_(std::make_unique<Context>()) {
+  Context* c = context_.get();
   c->symbolTable = std::make_unique<SymbolTable>(c);
   c->functionTable = std::make_unique<CFunctionTable>(c);
   c->evaluator = std::make_unique<CEvaluator>(c);
   runtime_ = std::make_unique<FeelRuntime>(c, c->symbolTable.get());
   result_.setContext(c);
 
-  const std::optional<FeelExpression> expression =
-      FeelCompiler(*runtime_).compile(text);
+  const std::optional<FeelExpression> expression = FeelCompiler(*runtime_).compile(text);
   compiled_ = expression.has_value();
-  if (!compiled_)
-    return;
-  const Value &outcome = *runtime_->run(*expression, nullptr);
+  if (!compiled_) return;
+  const Value& outcome = *runtime_->run(*expression, nullptr);
   // The formula evaluator's conversion of FEEL results, where there is
   // something to convert.
   if (holdsFeelTemporal(outcome))
@@ -120,13 +97,11 @@ ErrorCode FeelEvaluation::error() const {
 
 std::wstring FeelEvaluation::line() const {
   const ErrorCode code = error();
-  if (code == kNoError)
-    return feelValueText(result_);
-  std::wstring line =
-      L"error " + std::to_wstring(code) + L": " + host::plainMessage(code);
+  if (code == kNoError) return feelValueText(result_);
+  std::wstring line = L"error " + std::to_wstring(code) + L": " + host::plainMessage(code);
   if (context_->errorDetail && !context_->errorDetail->detail.empty())
     line += L" [" + context_->errorDetail->detail + L"]";
   return line;
 }
 
-} // namespace kelvo::test
+}  // namespace kelvo::test

@@ -20,29 +20,29 @@
 namespace kelvo {
 class Context;
 class FeelRuntime;
-} // namespace kelvo
+}  // namespace kelvo
 
 namespace kelvo::test {
 
 class FeelEvaluation {
-public:
-  explicit FeelEvaluation(const std::wstring &text);
+ public:
+  explicit FeelEvaluation(const std::wstring& text);
   ~FeelEvaluation();
-  FeelEvaluation(const FeelEvaluation &) = delete;
-  FeelEvaluation &operator=(const FeelEvaluation &) = delete;
+  FeelEvaluation(const FeelEvaluation&) = delete;
+  FeelEvaluation& operator=(const FeelEvaluation&) = delete;
 
   // The text compiled (and was run).
   bool compiled() const { return compiled_; }
   // The first error recorded, kNoError when none was.
   ErrorCode error() const;
   // The converted result; empty when the text did not compile.
-  const Value &value() const { return result_; }
+  const Value& value() const { return result_; }
   std::wstring line() const;
 
-  Context &context() { return *context_; }
-  FeelRuntime &runtime() { return *runtime_; }
+  Context& context() { return *context_; }
+  FeelRuntime& runtime() { return *runtime_; }
 
-private:
+ private:
   std::unique_ptr<Context> context_;
   std::unique_ptr<FeelRuntime> runtime_;
   bool compiled_ = false;
@@ -50,6 +50,6 @@ private:
 };
 
 // A FEEL result as the line shows it.
-std::wstring feelValueText(const Value &value);
+std::wstring feelValueText(const Value& value);
 
-} // namespace kelvo::test
+}  // namespace kelvo::test

@@ -16,23 +16,18 @@ enum class FeelTokenKind { end, number, string, name, symbol, invalid };
 
 struct FeelToken {
   FeelTokenKind kind = FeelTokenKind::end;
-  std::size_t start = 0; // offset of the token's first character in the text
-  std::wstring text;     // a name, an operator, or a string's content
+  std::size_t start = 0;  // offset of the token's first character in the text
+  std::wstring text;      // a name, an operator, or a string's content
   double number = 0;
-  ErrorCode error =
-      kNoError; // of an invalid token: 13, or 11 for a number out of range
+  ErrorCode error = kNoError;  // of an invalid token: 13, or 11 for a number out of range
 
-  bool is(FeelTokenKind k, std::wstring_view t) const {
-    return kind == k && text == t;
-  }
-  bool isSymbol(std::wstring_view t) const {
-    return is(FeelTokenKind::symbol, t);
-  }
+  bool is(FeelTokenKind k, std::wstring_view t) const { return kind == k && text == t; }
+  bool isSymbol(std::wstring_view t) const { return is(FeelTokenKind::symbol, t); }
   bool isName(std::wstring_view t) const { return is(FeelTokenKind::name, t); }
 };
 
 class FeelLexer {
-public:
+ public:
   explicit FeelLexer(std::wstring_view text) : text_(text) {}
 
   // The token at the position; the position moves past it.
@@ -55,16 +50,15 @@ public:
   static bool startsName(wchar_t c);
   static bool continuesName(wchar_t c);
 
-private:
+ private:
   FeelToken number(std::size_t start);
   FeelToken string(std::size_t start);
-  FeelToken invalid(std::size_t start,
-                    ErrorCode error = kErrorInvalidExpression);
+  FeelToken invalid(std::size_t start, ErrorCode error = kErrorInvalidExpression);
   // Skips blanks and comments; false at a comment that is not closed.
-  bool skipSpace(std::size_t &at) const;
+  bool skipSpace(std::size_t& at) const;
 
   std::wstring_view text_;
   std::size_t position_ = 0;
 };
 
-} // namespace kelvo::test
+}  // namespace kelvo::test
