@@ -108,11 +108,10 @@ std::wstring scalarText(const Value& v, bool quoteText) {
 
 }  // namespace
 
-std::wstring quotedText(const std::wstring &text) {
+std::wstring quotedText(const std::wstring& text) {
   std::wstring out = L"\"";
   for (wchar_t c : text) {
-    if (c == L'"')
-      out += L'"';
+    if (c == L'"') out += L'"';
     out += c;
   }
   return out + L"\"";
