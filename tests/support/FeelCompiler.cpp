@@ -159,6 +159,7 @@ class FeelTextParser {
   }
   // A jump whose target land() sets.
   std::size_t jump(FeelOpcode op) {
+    if (trial_) return 0;
     emit(op);
     emitInt(0);
     return here() - 4;
@@ -470,6 +471,7 @@ class FeelTextParser {
     if (failed()) return {};
     if (trial_) {
       if (!expectSymbol(L"]")) return {};
+      stack(1);
       result.arithmetic = index;
       return result;
     }

@@ -14,8 +14,12 @@
 #include "support/RuntimeValues.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kelvo;
