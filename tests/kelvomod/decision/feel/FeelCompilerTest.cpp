@@ -1,10 +1,12 @@
 #include "support/FeelCompiler.h"
 
+#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelOpcode.h"
 #include "kelvomod/decision/feel/FeelOperator.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/formula/EvalStack.h"
+#include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -315,6 +317,34 @@ TEST_F(FeelCompilerTest, NamesResolveInTheScopeAndAmongDeclaredNames) {
   const auto loop = compiler.compile(L"for age in 1..2 return age + limit");
   ASSERT_TRUE(loop);
   EXPECT_EQ(test::feelValueText(run(*loop)), L"{5;6}");
+}
+
+TEST_F(FeelCompilerTest, FiltersOfATableNameItsComponents) {
+  TypeDef row(L"Row");
+  row.components.push_back(std::make_unique<TypeDef>(L"Price"));
+  row.components.push_back(std::make_unique<TypeDef>(L"Count"));
+  Value& rows = symbols().findOrInsert(L"table")->value;
+  rows.setContext(&values.context);
+  rows.makeArray(3, 2);
+  for (std::int32_t r = 0; r < 3; ++r) {
+    rows.array->at(r, 0).setNumber(10 * (r + 1));
+    rows.array->at(r, 1).setNumber(r);
+  }
+  rows.declaredType = &row;
+  test::FeelCompiler compiler(runtime);
+  compiler.declare(L"table");
+  const auto e = compiler.compile(L"table[count >= 1 and price < 30]");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(test::feelValueText(run(*e)), L"{20,1}");
+
+  // Component names that differ only in case cannot be filter members.
+  TypeDef clash(L"Clash");
+  clash.components.push_back(std::make_unique<TypeDef>(L"Name"));
+  clash.components.push_back(std::make_unique<TypeDef>(L"NAME"));
+  rows.declaredType = &clash;
+  EXPECT_FALSE(compiler.compile(L"table[name = 1]"));
+  EXPECT_EQ(values.context.errorCode, kErrorFilterMisused);
+  rows.declaredType = nullptr;
 }
 
 TEST_F(FeelCompilerTest, ConditionsInBracketsBecomeFilterExpressions) {
