@@ -8,7 +8,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
-#include "support/FeelCode.h"
+#include "tests/support/FeelCode.h"  // also built into the benchmarks
 
 #include <cstdint>
 #include <string>
