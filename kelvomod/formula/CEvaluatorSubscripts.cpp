@@ -2,9 +2,12 @@
 // selections. Indexes are 1-based; an index that is NaN, infinite or beyond
 // 32 bits is out of range, never converted.
 #include "kelvomod/formula/CEvaluator.h"
+
+#include "kelvomod/decision/tables/FilterExpression.h"
+#include "kelvomod/formula/CollectionCondition.h"
 #include "kelvomod/formula/SlotValue.h"
-#include "kelvomod/model/StatementValues.h"
 #include "kelvomod/formula/TypeDef.h"
+#include "kelvomod/model/StatementValues.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/Context.h"
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kelvo {
 namespace {
@@ -159,13 +163,23 @@ void CEvaluator::subscriptCollection(EvalStack& stack, Symbol& symbol, Value& ou
     out.release();
     return;
   }
-  if (popped.kind == kind::array) {
-    // Condition tables come from filters, which are not compiled yet.
-    context->setErrorForSymbol(kErrorNotYetSupported, L"collection condition", &symbol);
+  const ValueArray& items = *held.array;
+  if (popped.kind == kind::array && popped.array) {
     out.release();
+    std::vector<std::int32_t> kept;
+    const ErrorCode error = rowsMatchingConditions(items, *popped.array, *symbols, nullptr, kept);
+    if (error != kNoError) {
+      context->setErrorForSymbol(error, symbol.name.c_str(), &symbol);
+      return;
+    }
+    if (kept.empty() || !out.makeArray(static_cast<std::int32_t>(kept.size()), items.columns))
+      return;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+      for (std::int32_t c = 0; c < items.columns; ++c)
+        out.array->at(static_cast<std::int32_t>(i), c).assign(items.at(kept[i], c));
+    out.declaredType = held.declaredType;
     return;
   }
-  const ValueArray& items = *held.array;
   const SubscriptIndex index = readSubscriptIndex(popped);
   const std::int32_t r = index.position.value_or(0);
   if (popped.kind > kind::number || r == 0 || r < -items.rows || r > items.rows) {
@@ -231,10 +245,24 @@ void CEvaluator::subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out) {
     out.assign(held);
 }
 
-void CEvaluator::select(EvalStack& /*stack*/, Symbol* symbol, Value& out) {
-  // Selections evaluate filter predicates, which are not compiled yet.
-  context->setErrorForSymbol(kErrorNotYetSupported, L"selection", symbol);
-  out.setError(errorvalue::na);
+void CEvaluator::select(EvalStack& stack, Symbol* symbol, Value& out) {
+  out.release();
+  const Value* held = symbol ? &slotValue(*symbol, context->threadIndex(), *context) : nullptr;
+  if (!held || !holdsArray(*held)) {
+    context->setErrorForSymbol(kErrorCollectionIndexMisused,
+                               symbol ? symbol->name.c_str() : nullptr, symbol);
+    return;
+  }
+  const Value& handle = *stack.pop();
+  const SubscriptIndex index =
+      handle.kind <= kind::number ? readSubscriptIndex(handle) : SubscriptIndex{};
+  const auto& filters = context->filterExpressions;
+  const std::int32_t h = index.position.value_or(0);
+  if (h < 1 || h > static_cast<std::int32_t>(filters.size())) {
+    context->setErrorForSymbol(kErrorCollectionIndexMisused, symbol->name.c_str(), symbol);
+    return;
+  }
+  filters[static_cast<std::size_t>(h - 1)]->selectFrom(*held, out);
 }
 
 }  // namespace kelvo

@@ -135,6 +135,9 @@ class CFormulaCompiler {
   // around it) the names of the expression being compiled may denote; a
   // formula of a symbol governed by a statement uses that statement.
   const CJCodeObj* statementNode = nullptr;
+  // Bracket contents made filter expressions so far; each filter is named
+  // after its table and this count.
+  std::int32_t filterCount = 0;
   std::int32_t bookOverride = -1;      // negative: the statement's own book
   std::int32_t sheetOverride = -1;
 
@@ -215,6 +218,15 @@ class CFormulaCompiler {
   bool makeCompoundNode(Call& call, std::size_t textStart);
   TypeCode compileIfJumps();
   TypeCode compileIndexedName();
+  // Model runs: the bracket content after a table name read as a filter,
+  // the push of the new filter expression's handle compiled, when the
+  // table has components or the content names item (and is not just item);
+  // type is then the handle's. False, with the lexer back at the start of
+  // the content, when the content is to be read as indexes.
+  bool compileBracketFilter(Symbol& table, TypeCode& type);
+  // A filter expression for the content, unless it is a number or a known
+  // name; false then.
+  bool compileFilterExpression(Symbol& table, const std::wstring& content);
   // A conditional aggregate (SUMIF, SUMIFS, COUNTIF, COUNTIFS, AVERAGEIF,
   // AVERAGEIFS, MAXIFS, MINIFS) gets its entry in the statement's evaluation
   // record; its do-not-reuse bit is set unless every range argument is an

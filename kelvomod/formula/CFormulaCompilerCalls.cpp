@@ -5,6 +5,7 @@
 // LAMBDA, and indexed names.
 #include "kelvomod/formula/CFormulaCompiler.h"
 
+#include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/formula/CFormulaCompilerShared.h"
 #include "kelvomod/formula/CFormulaLexer.h"
 #include "kelvomod/formula/CFormulaRewriter.h"
@@ -18,9 +19,11 @@
 #include "kelvomod/formula/FormulaLiteral.h"
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/Opcode.h"
+#include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/UserFunctionEntry.h"
 #include "kelvomod/model/CallCounter.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/FunctionFrame.h"
@@ -37,6 +40,14 @@ namespace {
 
 using enum FormulaTokenKind;
 using TypeCode = CFormulaCompiler::TypeCode;
+
+// Bracket content that is a number as a whole, such as 2 or 1.5E3.
+bool isNumberBracketContent(const std::wstring& content) {
+  if (content.empty()) return false;
+  wchar_t* end = nullptr;
+  std::wcstod(content.c_str(), &end);
+  return end == content.c_str() + content.size();
+}
 
 // Codes the compiler treats specially.
 constexpr BuiltinCode kIf = 703;
@@ -599,10 +610,12 @@ TypeCode CFormulaCompiler::compileIndexedName() {
     fail(kErrorMissingLeftParen);
     return kTypeFailed;
   }
-  std::int32_t count = 0;
   TypeCode type = kTypeFailed;
-  for (;;) {
-    next();
+  std::int32_t count = 0;
+  const bool filtered = modelNames && compileBracketFilter(*s, type);
+  if (pending()) return kTypeFailed;
+  next();  // the first index, or the ']' after a filter
+  while (!filtered) {
     if (count == 2) {  // no array holds a third dimension
       fail(kErrorWrongArgumentCount, indexed);
       return kTypeFailed;
@@ -618,6 +631,7 @@ TypeCode CFormulaCompiler::compileIndexedName() {
     ++count;
     if (pending()) return kTypeFailed;
     if (tokenCode != tokenOf(Comma)) break;
+    next();
   }
   if (tokenCode != tokenOf(RightBracket)) {
     fail(kErrorMissingRightParen);
@@ -625,7 +639,7 @@ TypeCode CFormulaCompiler::compileIndexedName() {
   }
   // A table with a declared type takes its own subscripts (a row of a
   // collection, a condition), which the evaluator checks.
-  if (!s->value.declaredType && count != (twoIndexes ? 2 : 1)) {
+  if (!filtered && !s->value.declaredType && count != (twoIndexes ? 2 : 1)) {
     fail(kErrorIndexMisused, indexed);
     return kTypeFailed;
   }
@@ -634,9 +648,40 @@ TypeCode CFormulaCompiler::compileIndexedName() {
     statement->markVolatile(1);
     if (s != statement) addDependency(s);
   }
-  emit(OpSubscript, s);
+  emit(filtered ? OpSelect : OpSubscript, s);
   next();
   return type;
+}
+
+bool CFormulaCompiler::compileBracketFilter(Symbol& table, TypeCode& type) {
+  std::wstring content;
+  std::size_t start = 0;
+  lexer->readBracketed(content, start);
+  if (pending()) return false;
+  const TypeDef* declared = table.value.declaredType;
+  const bool hasMembers = declared && !declared->components.empty();
+  const bool namesItem =
+      content.find(L"item") != std::wstring::npos && !equalsIgnoringAsciiCase(content, L"item");
+  if ((hasMembers || namesItem) && compileFilterExpression(table, content)) {
+    type = kTypeInteger;
+    return true;
+  }
+  lexer->setPosition(start);  // read as indexes
+  return false;
+}
+
+bool CFormulaCompiler::compileFilterExpression(Symbol& table, const std::wstring& content) {
+  const std::wstring lowered = lowerAscii(content);
+  if (isNumberBracketContent(content) || (scope && scope->findMember(lowered)) ||
+      symbols->find(lowered))
+    return false;
+  ++filterCount;
+  FilterExpression& filter =
+      addFilterExpression(*context, table.name + L"[" + std::to_wstring(filterCount),
+                          table.value.declaredType, scope, statement);
+  if (!filter.setLanguage(L"Excel", content)) return false;
+  Symbol* handle = integerConstant(filter.index);
+  return handle && emit(OpNumber, handle);
 }
 
 }  // namespace kelvo

@@ -1,5 +1,6 @@
 #include "kelvomod/formula/CFunObjCompiler.h"
 
+#include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CodeBlock.h"
@@ -19,6 +20,9 @@ CFunObjCompiler::CFunObjCompiler(Context* c) : context(c) {
   if (!c->typeDefs) c->typeDefs = std::make_unique<TypeDefSet>();
   if (!c->functionTable) c->functionTable = std::make_unique<CFunctionTable>(c);
   if (!c->symbolTable) c->symbolTable = std::make_unique<SymbolTable>(c);
+  // Model formulas may hold FEEL code (filters, contexts): the runtime that
+  // runs it is bound to the run's symbol table.
+  if (!c->feelRuntime) c->feelRuntime = std::make_unique<FeelRuntime>(c, c->symbolTable.get());
   c->workbook.reset();
 }
 

@@ -22,8 +22,9 @@ class Symbol;
 class CFunObjCompiler {
  public:
   // Clears the context's error state and makes what the compiler needs and
-  // the context lacks: the declared-type set, the function table and the
-  // symbol table. The context gets no workbook link.
+  // the context lacks: the declared-type set, the function table, the
+  // symbol table and the FEEL runtime bound to it. The context gets no
+  // workbook link.
   explicit CFunObjCompiler(Context* context);
   ~CFunObjCompiler();
   CFunObjCompiler(const CFunObjCompiler&) = delete;

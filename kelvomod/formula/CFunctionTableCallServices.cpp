@@ -16,7 +16,7 @@ namespace kelvo {
 namespace {
 
 // The longest detail text of error 255.
-constexpr std::size_t kFeelDetailLimit = 255;
+constexpr std::size_t kUnsupportedFeelDetailLimit = 255;
 
 // The detail of error 39: the name of a function that is recognised but has
 // no implementation, for the codes that name it.
@@ -66,7 +66,7 @@ Value* CFunctionTable::unsupportedFeelFunction(Value* buffer) {
   Symbol* current = nullptr;
   context->threadScratch(&scratch, &current);
   std::wstring detail = L"in formula '" + (current ? current->name : std::wstring()) + L"'";
-  if (detail.size() > kFeelDetailLimit) detail.resize(kFeelDetailLimit);
+  if (detail.size() > kUnsupportedFeelDetailLimit) detail.resize(kUnsupportedFeelDetailLimit);
   context->setErrorForSymbol(kErrorUnsupportedFeelFunction, detail.c_str(), current);
   return notAvailable(scratch, buffer);
 }

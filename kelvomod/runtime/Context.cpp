@@ -1,5 +1,8 @@
 #include "kelvomod/runtime/Context.h"
 
+#include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/decision/tables/FeelContext.h"
+#include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/formula/CEvaluator.h"
@@ -9,6 +12,7 @@
 #include "kelvomod/formula/CLetObj.h"
 #include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/formula/FeelExpressionFunction.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
 #include "kelvomod/model/CJCodeObj.h"
@@ -67,6 +71,11 @@ void Context::releaseOwnedObjects() {
   functionTable.reset();
   engineSettings.reset();
   formulaCompiler.reset();
+  // The FEEL objects hold scopes numbered from the symbol table.
+  feelFunctions.clear();
+  feelContexts.clear();
+  filterExpressions.clear();
+  feelRuntime.reset();
   symbolTable.reset();  // clears the table first
   model.reset();
   workbook.reset();     // with its linked model
@@ -92,6 +101,9 @@ void Context::freeThreadArrays() {
   if (model) model->releaseRunArrays();
   for (const auto& let : letObjects) let->scope->releaseThreadValues();
   for (const auto& lambda : lambdaObjects) lambda->scope->releaseThreadValues();
+  if (feelRuntime) feelRuntime->releaseThreadState();
+  for (const auto& filter : filterExpressions) filter->scope.releaseThreadValues();
+  for (const auto& feelContext : feelContexts) feelContext->scope.releaseThreadValues();
 }
 
 TrialInfo Context::trialInfo() const { return TrialInfo(dimensions ? &dimensions->vecTrial() : nullptr); }

@@ -37,6 +37,10 @@ class CModelReader;
 class CVariateGenerator;
 class CWorkbookLink;
 class DimensionSet;
+class FeelContext;
+class FeelExpressionFunction;
+class FeelRuntime;
+class FilterExpression;
 class IndexSetRegistry;
 class TableIndexRegistry;
 class FormulaTable;
@@ -368,6 +372,15 @@ class Context {
   // its 1-based position in its table.
   std::vector<std::unique_ptr<CLetObj>> letObjects;
   std::vector<std::unique_ptr<CLmdObj>> lambdaObjects;
+  // The FEEL runtime, bound to the symbol table and made with it by the
+  // model compiler, before any FEEL code runs; null without one. The filter
+  // expressions of the model's formulas (code names one by its 1-based
+  // position), the FEEL contexts and the FEEL expression functions of the
+  // run.
+  std::unique_ptr<FeelRuntime> feelRuntime;
+  std::vector<std::unique_ptr<FilterExpression>> filterExpressions;
+  std::vector<std::unique_ptr<FeelContext>> feelContexts;
+  std::vector<std::unique_ptr<FeelExpressionFunction>> feelFunctions;
 
   // --- Worker threads (none are created: threadCount stays 0) -------------
   std::int32_t threadCount = 0;

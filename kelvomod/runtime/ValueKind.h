@@ -52,6 +52,12 @@ inline constexpr ValueKind unknownType = 33;
 // argument, boolean, integer and number.
 constexpr bool isScalarNumberKind(ValueKind k) { return k >= kind::empty && k <= kind::number; }
 
+// The FEEL date, time, date-time and the two duration kinds (34 to 38),
+// whose datum is a day serial, a day fraction or a count.
+constexpr bool isFeelTemporalKind(ValueKind k) {
+  return k >= kind::feelDate && k <= kind::feelDaysTime;
+}
+
 // Kinds whose datum is an owned payload object.
 constexpr bool isPayloadKind(ValueKind k) {
   return (k >= kind::trialVector && k <= kind::graphNode) || k == kind::valueVector ||

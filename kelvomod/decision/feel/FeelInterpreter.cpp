@@ -1,9 +1,10 @@
 // The FEEL instruction loop: checking code, running it, and the dispatch of
 // each instruction.
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelOpcode.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -99,10 +100,11 @@ Value* FeelRuntime::run(const FeelExpression& expression, const FunctionFrame* s
                         std::int32_t* peakDepth) {
   noResult.release();
   if (!checkCode(expression, scope)) return &noResult;
+  EvalStack& s = threadStack();
   std::int32_t position = 0;
-  execute(stack, position, expression, scope);
-  if (peakDepth) *peakDepth = stack.highWater + 1;
-  Value* top = stack.pop();
+  execute(s, position, expression, scope);
+  if (peakDepth) *peakDepth = s.highWater + 1;
+  Value* top = s.pop();
   if (top->kind == kind::error) top->release();
   return top;
 }
@@ -146,16 +148,17 @@ bool FeelRuntime::executeOne(EvalStack& s, std::int32_t opcode, Symbol* operand,
                              const FeelExpression& expression, const FunctionFrame* scope,
                              Value& scratch) {
   switch (opcode) {
-    case feelcode::pushSymbol:
-      if (!operand->definition) {
-        s.pushRef(&operand->value);
-        return true;
-      }
-      s.push(operand->value);
+    case feelcode::pushSymbol: {
+      Value& value = slotValue(*operand, context_->threadIndex(), *context_);
+      if (operand->definition)
+        s.push(value);
+      else
+        s.pushRef(&value);
       return true;
+    }
     case feelcode::pushGlobal:
     case feelcode::pushGlobalCopy:
-      s.push(operand->value);
+      s.push(slotValue(*operand, context_->threadIndex(), *context_));
       return true;
     case feelcode::pushString:
       s.pushString(operand->name);

@@ -1,9 +1,10 @@
 // FEEL iteration: for, some and every over number intervals, ranges and
 // lists, with one or two index variables.
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelOpcode.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FeelRange.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -261,7 +262,7 @@ void FeelRuntime::evalFor(EvalStack& s, std::int32_t& position, const FeelExpres
     if (failed) setFeelNull(result);
     restoreLoopIndex(first);
     if (twoIndexes) restoreLoopIndex(second);
-    iterationCounter = 0;
+    threadIterationCounter() = 0;
     position = after;
   };
 
@@ -281,8 +282,10 @@ void FeelRuntime::evalFor(EvalStack& s, std::int32_t& position, const FeelExpres
   }
   Symbol* partialSymbol = symbols_ ? symbols_->findOrInsert(L"partial") : nullptr;
   Value scratchPartial(context_);
-  Value& partial = partialSymbol ? partialSymbol->value : scratchPartial;
-  iterationCounter = 0;
+  Value& partial = partialSymbol ? slotValue(*partialSymbol, context_->threadIndex(), *context_)
+                                 : scratchPartial;
+  std::int32_t& counter = threadIterationCounter();
+  counter = 0;
 
   std::deque<Value> results;
   try {
@@ -291,7 +294,7 @@ void FeelRuntime::evalFor(EvalStack& s, std::int32_t& position, const FeelExpres
       for (std::int32_t k = 0; k < secondCount; ++k) {
         if (twoIndexes) setLoopIndex(second, k);
         const std::int32_t r = i * secondCount + k;
-        iterationCounter = r;
+        counter = r;
         Value& x = results.emplace_back(context_);
         position = bodyOffset;
         runBody(s, position, expression, scope, x);

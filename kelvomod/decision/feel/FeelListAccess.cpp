@@ -1,16 +1,14 @@
 // List literals, indexing and built-in calls of FEEL code.
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
-
-#include <utility>
-#include <vector>
 
 namespace kelvo {
 
@@ -57,11 +55,11 @@ void FeelRuntime::makeList(EvalStack& s, const Symbol& instruction, Value& resul
     for (std::int32_t c = columns - 1; c >= 0; --c) result.array->at(r, c).assign(*s.pop());
 }
 
-void FeelRuntime::indexList(EvalStack& s, const Symbol& list, Value& result) {
+void FeelRuntime::indexList(EvalStack& s, Symbol& list, Value& result) {
   result.release();
   result.setNumber(0);
   const Value& index = *s.pop();
-  const Value& v = list.value;
+  const Value& v = slotValue(list, context_->threadIndex(), *context_);
   std::int32_t b = 0;
   const bool usable = v.kind == kind::array && v.array && index.kind <= kind::number &&
                       feelNumberToInt(index.number, b);
@@ -71,8 +69,9 @@ void FeelRuntime::indexList(EvalStack& s, const Symbol& list, Value& result) {
     return;
   }
   std::int32_t position = b > 0 ? b - 1 : rows + b;
-  if (equalsIgnoringAsciiCase(list.name, L"partial") && b < 0 && -b <= iterationCounter)
-    position = iterationCounter + b;
+  const std::int32_t counter = threadIterationCounter();
+  if (equalsIgnoringAsciiCase(list.name, L"partial") && b < 0 && -b <= counter)
+    position = counter + b;
   const std::int32_t columns = v.array->columns;
   if (columns == 1) {
     result.assign(v.array->at(position, 0));
@@ -84,53 +83,19 @@ void FeelRuntime::indexList(EvalStack& s, const Symbol& list, Value& result) {
   result.declaredType = v.declaredType;
 }
 
-void FeelRuntime::filterList(EvalStack& s, const Symbol& list, Value& result) {
+void FeelRuntime::filterList(EvalStack& s, Symbol& list, Value& result) {
   setFeelNull(result);
   const Value& number = *s.pop();
-  const Value& v = list.value;
+  const Value& v = slotValue(list, context_->threadIndex(), *context_);
+  const auto& filters = context_->filterExpressions;
   std::int32_t f = 0;
   if (v.kind != kind::array || !v.array || number.kind > kind::number ||
       !feelNumberToInt(number.number, f) || f < 1 ||
-      f > static_cast<std::int32_t>(filterExpressions.size())) {
+      f > static_cast<std::int32_t>(filters.size())) {
     context_->setErrorForSymbol(kErrorCollectionIndexMisused, list.name.c_str(), &list);
     return;
   }
-  FilterExpression& filter = *filterExpressions[static_cast<std::size_t>(f - 1)];
-  const ValueArray& items = *v.array;
-  const bool byRows = v.declaredType && !v.declaredType->components.empty();
-  Value outcome(context_);
-  const auto accepted = [&] {
-    filter.evaluate(outcome);
-    return outcome.kind == kind::boolean && outcome.number != 0;
-  };
-  std::vector<std::pair<std::int32_t, std::int32_t>> kept;  // (row, column) of each kept item
-  for (std::int32_t r = 0; r < items.rows; ++r) {
-    if (byRows) {
-      for (std::size_t c = 0; c < filter.members.size(); ++c)
-        if (static_cast<std::int32_t>(c) < items.columns)
-          filter.members[c]->value.assign(items.at(r, static_cast<std::int32_t>(c)));
-      if (accepted()) kept.emplace_back(r, -1);
-    } else if (filter.currentMember) {
-      for (std::int32_t c = 0; c < items.columns; ++c) {
-        filter.currentMember->value.assign(items.at(r, c));
-        if (accepted()) kept.emplace_back(r, c);
-      }
-    }
-  }
-  if (kept.empty()) return;
-  const auto count = static_cast<std::int32_t>(kept.size());
-  result.release();
-  if (!result.makeArray(count, byRows ? items.columns : 1)) return;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const auto [r, c] = kept[static_cast<std::size_t>(i)];
-    if (c >= 0) {
-      result.array->at(i, 0).assign(items.at(r, c));
-      continue;
-    }
-    for (std::int32_t col = 0; col < items.columns; ++col)
-      result.array->at(i, col).assign(items.at(r, col));
-  }
-  result.declaredType = v.declaredType;
+  filters[static_cast<std::size_t>(f - 1)]->selectFrom(v, result);
 }
 
 }  // namespace kelvo

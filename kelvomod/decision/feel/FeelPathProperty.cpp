@@ -1,11 +1,11 @@
 // Path properties of FEEL code: value.name.
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/date/FeelTemporal.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
 
-#include "kelvomod/decision/tables/FeelContext.h"
-#include "kelvomod/decision/tables/FilterExpression.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
 
@@ -10,21 +9,31 @@
 namespace kelvo {
 
 FeelRuntime::FeelRuntime(Context* context, SymbolTable* symbols)
-    : stack(context), noResult(context), context_(context), symbols_(symbols) {}
-
-FeelRuntime::~FeelRuntime() = default;
-
-FeelContext& FeelRuntime::addFeelContext(std::wstring name, std::int32_t language,
-                                         Symbol* target) {
-  return *feelContexts.emplace_back(
-      std::make_unique<FeelContext>(*this, std::move(name), language, target));
+    : stack(context), noResult(context), context_(context), symbols_(symbols) {
+  for (std::int32_t i = 0; i < context->threadCount; ++i)
+    threadStacks.push_back(std::make_unique<EvalStack>(context));
+  threadIterationCounters.assign(threadStacks.size(), 0);
 }
 
-FilterExpression& FeelRuntime::addFilterExpression(std::wstring name, const TypeDef* type,
-                                                   FunctionFrame* parent, Symbol* owner) {
-  const auto index = static_cast<std::int32_t>(filterExpressions.size()) + 1;
-  return *filterExpressions.emplace_back(
-      std::make_unique<FilterExpression>(*this, index, std::move(name), type, parent, owner));
+FeelRuntime::~FeelRuntime() { releaseThreadState(); }
+
+EvalStack& FeelRuntime::threadStack() {
+  const std::int32_t slot = context_->threadIndex();
+  if (slot >= 0 && slot < static_cast<std::int32_t>(threadStacks.size()))
+    return *threadStacks[static_cast<std::size_t>(slot)];
+  return stack;
+}
+
+std::int32_t& FeelRuntime::threadIterationCounter() {
+  const std::int32_t slot = context_->threadIndex();
+  if (slot >= 0 && slot < static_cast<std::int32_t>(threadIterationCounters.size()))
+    return threadIterationCounters[static_cast<std::size_t>(slot)];
+  return iterationCounter;
+}
+
+void FeelRuntime::releaseThreadState() {
+  threadStacks.clear();
+  threadIterationCounters.clear();
 }
 
 bool feelNumberToInt(double x, std::int32_t& out) {

@@ -20,8 +20,6 @@
 namespace kelvo {
 
 class Context;
-class FeelContext;
-class FilterExpression;
 class FunctionFrame;
 class Symbol;
 class SymbolTable;
@@ -109,8 +107,8 @@ class FeelRuntime {
   void callBuiltin(EvalStack& stack, const Symbol& instruction, const FeelExpression& expression,
                    const FunctionFrame* scope, Value& result);
   void makeList(EvalStack& stack, const Symbol& instruction, Value& result);
-  void indexList(EvalStack& stack, const Symbol& list, Value& result);
-  void filterList(EvalStack& stack, const Symbol& list, Value& result);
+  void indexList(EvalStack& stack, Symbol& list, Value& result);
+  void filterList(EvalStack& stack, Symbol& list, Value& result);
   void pathProperty(EvalStack& stack, const FeelExpression& expression, const FunctionFrame* scope,
                     Value& result);
   // Pops the condition: true goes on, false moves position to the target,
@@ -135,16 +133,6 @@ class FeelRuntime {
   static bool assembleMatrix(const std::deque<Value>& results, Value& result,
                              std::int32_t secondCount);
 
-  // --- Filter expressions -------------------------------------------------
-  // A new filter expression at the end of the list (its index is the new
-  // length), over a table of the type or, without components, over items.
-  FilterExpression& addFilterExpression(std::wstring name, const TypeDef* type,
-                                        FunctionFrame* parent, Symbol* owner);
-
-  // A new FEEL context at the end of the list (language 1 FEEL, 2
-  // spreadsheet), writing into the target's rows.
-  FeelContext& addFeelContext(std::wstring name, std::int32_t language, Symbol* target);
-
   // --- Types --------------------------------------------------------------
   // value instance of typeName: result is the boolean. False (and result
   // false) only when typeName is not a text.
@@ -153,13 +141,21 @@ class FeelRuntime {
   Context* context() const { return context_; }
   SymbolTable* symbols() const { return symbols_; }
 
+  // --- Thread slots -------------------------------------------------------
+  // The stack and the iteration counter of the calling thread: the
+  // embedded ones without worker slots, else its slot's.
+  EvalStack& threadStack();
+  std::int32_t& threadIterationCounter();
+  // Frees the per-thread stacks and counters; the object stays.
+  void releaseThreadState();
+
   EvalStack stack;
   Value noResult;                     // what a run of rejected code gives; stays empty
-  // The filter expressions and FEEL contexts of the run; code names a
-  // filter expression by its 1-based index.
-  std::vector<std::unique_ptr<FilterExpression>> filterExpressions;
-  std::vector<std::unique_ptr<FeelContext>> feelContexts;
   std::int32_t iterationCounter = 0;  // iteration of the innermost running 'for'
+  // One stack and one counter per worker slot of the Context, made with the
+  // runtime when the Context has worker slots.
+  std::vector<std::unique_ptr<EvalStack>> threadStacks;
+  std::vector<std::int32_t> threadIterationCounters;
 
  private:
   // The instruction loop: runs until an end instruction or a pending error.

@@ -1,10 +1,10 @@
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/functions/date/FeelTemporal.h"
 #include "kelvomod/functions/date/IsoTemporalText.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FeelRange.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
@@ -17,7 +17,6 @@ namespace kelvo {
 
 namespace {
 
-bool isFeelTemporalKind(ValueKind k) { return k >= kind::feelDate && k <= kind::feelDaysTime; }
 bool isFeelDurationKind(ValueKind k) {
   return k == kind::feelYearsMonths || k == kind::feelDaysTime;
 }

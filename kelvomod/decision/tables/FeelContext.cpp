@@ -1,63 +1,89 @@
 #include "kelvomod/decision/tables/FeelContext.h"
 
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <memory>
+
 namespace kelvo {
 
-FeelContext::FeelContext(FeelRuntime& feelRuntime, std::wstring contextName,
-                         BoxLanguage boxLanguage, Symbol* targetSymbol)
-    : runtime(feelRuntime),
+FeelContext::FeelContext(Context& owningContext, std::wstring contextName, BoxLanguage boxLanguage,
+                         Symbol* targetSymbol)
+    : context(owningContext),
       name(std::move(contextName)),
       language(boxLanguage),
       scope(name, 0),
-      target(targetSymbol) {}
+      target(targetSymbol) {
+  scope.enclosing = globalScopeOf(context);
+  scope.owner = target;
+}
 
-bool FeelContext::addComponent(const std::wstring& componentName, FeelExpression code) {
-  Symbol* member = scope.addMember(componentName, runtime.context());
-  if (!member) return false;
+LanguageFormula* FeelContext::appendComponent(const std::wstring& componentName) {
+  Symbol* member = scope.addMember(componentName, &context);
+  if (!member || !scope.buildMemberArray()) return nullptr;
   members.push_back(member);
   componentNames.push_back(componentName);
-  componentCodes.push_back(std::move(code));
-  return scope.buildMemberArray();
+  return &componentCodes.emplace_back();
+}
+
+bool FeelContext::addComponent(const std::wstring& componentName, FeelExpression code) {
+  LanguageFormula* formula = appendComponent(componentName);
+  if (!formula) return false;
+  formula->setText(language, code.sourceText);
+  formula->feel.code = std::move(code.code);
+  return true;
+}
+
+bool FeelContext::addFormulaComponent(const std::wstring& componentName, const std::wstring& text) {
+  LanguageFormula* formula = appendComponent(componentName);
+  if (!formula) return false;
+  formula->setText(language, text);
+  return true;
 }
 
 bool FeelContext::evaluate() {
-  Context* context = runtime.context();
   if (language != boxlanguage::feel && language != boxlanguage::spreadsheet) {
-    context->setErrorForSymbol(kErrorBoxLanguage, name.c_str(), target);
+    context.setErrorForSymbol(kErrorBoxLanguage, name.c_str(), target);
     return false;
   }
-  if (context->threadErrorCount() != 0) return false;
-  // Spreadsheet components are compiled and run by the formula evaluator,
-  // which does not call in here yet.
-  if (language == boxlanguage::spreadsheet) {
-    context->setErrorForSymbol(kErrorNotYetSupported, L"spreadsheet context components", target);
-    return false;
-  }
-  Value& rows = target->value;
+  if (context.threadErrorCount() != 0) return false;
+  const std::int32_t slot = context.threadIndex();
+  Value& rows = slotValue(*target, slot, context);
   for (std::size_t i = 0; i < componentCodes.size(); ++i) {
-    Value& member = members[i]->value;
-    member.assign(*runtime.run(componentCodes[i], &scope));
+    const Value* value = evaluateLanguageFormula(context, componentCodes[i], scope, members[i]);
+    if (!value) {
+      context.setErrorForSymbol(kErrorBoxLanguage, name.c_str(), target);
+      return false;
+    }
+    Value& member = slotValue(*members[i], slot, context);
+    member.assign(*value);
     if (member.kind == kind::array) {
       const std::wstring detail =
-          feelDetail({L"component '", componentNames[i], L"' in context '", name, L"'"})
-              .substr(0, kContextDetailLimit);
-      context->setError(kErrorContextComponentArray, detail.c_str());
+          language == boxlanguage::feel
+              ? feelDetail({L"component '", componentNames[i], L"' in context '", name, L"'"})
+              : feelDetail({L"component ", componentNames[i], L" in context ", name});
+      context.setError(kErrorContextComponentArray, detail.substr(0, kContextDetailLimit).c_str());
       return false;
     }
     const auto row = static_cast<std::int32_t>(i);
     if (rows.kind != kind::array || !rows.array || row >= rows.array->rows) {
-      context->setErrorForSymbol(kErrorCollectionIndexMisused, name.c_str(), target);
+      context.setErrorForSymbol(kErrorCollectionIndexMisused, name.c_str(), target);
       return false;
     }
     rows.array->at(row, 0).assign(member);
   }
   return true;
+}
+
+FeelContext& addFeelContext(Context& context, std::wstring name, BoxLanguage language,
+                            Symbol* target) {
+  return *context.feelContexts.emplace_back(
+      std::make_unique<FeelContext>(context, std::move(name), language, target));
 }
 
 }  // namespace kelvo

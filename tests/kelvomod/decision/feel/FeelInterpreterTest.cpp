@@ -1,10 +1,11 @@
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelOperator.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/functions/date/DateSerial.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "platform/os/ThreadLocalSlot.h"
 #include "support/FeelAssembler.h"
 #include "support/RuntimeValues.h"
 
@@ -176,6 +177,32 @@ TEST_F(FeelInterpreterTest, UnknownInstructionInsideTheRange) {
   run(assembler, L"odd");
   EXPECT_EQ(values.firstError(), kErrorInvalidInstruction);
   EXPECT_EQ(errorDetail(), L"expression 'odd' in 'global' scope");
+}
+
+// With worker slots, each thread runs on its slot's stack; once the slots
+// are released the embedded stack serves again.
+TEST(FeelRuntimeThreadSlots, AWorkerSlotRunsOnItsOwnStack) {
+  test::RuntimeValues values;
+  SymbolTable symbols{&values.context};
+  values.context.threadCount = 1;
+  values.context.tlsIndex = platform::os::tlsAlloc();
+  platform::os::tlsSetValue(values.context.tlsIndex, 0);
+  FeelRuntime runtime{&values.context, &symbols};
+  ASSERT_EQ(runtime.threadStacks.size(), 1u);
+  test::FeelAssembler code{values.context, symbols};
+  code.number(1).number(2).op(feelop::add);
+  const FeelExpression sum = code.finish(L"1 + 2");
+  std::int32_t peak = 0;
+  EXPECT_EQ(runtime.run(sum, nullptr, &peak)->number, 3);
+  EXPECT_EQ(peak, 2);
+  EXPECT_EQ(runtime.threadStacks[0]->highWater, 1);
+  EXPECT_EQ(runtime.stack.highWater, -1);
+  runtime.releaseThreadState();
+  EXPECT_TRUE(runtime.threadStacks.empty());
+  EXPECT_EQ(runtime.run(sum, nullptr)->number, 3);
+  EXPECT_EQ(runtime.stack.highWater, 1);
+  values.context.threadCount = 0;
+  platform::os::tlsFree(values.context.tlsIndex);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelOperator.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"

@@ -1,6 +1,10 @@
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FeelContext.h"
+#include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -17,6 +21,11 @@ namespace {
 SymbolTable& feelContextSymbols(Context& context) {
   context.symbolTable = std::make_unique<SymbolTable>(&context);
   return *context.symbolTable;
+}
+
+FeelRuntime& feelContextRuntime(Context& context) {
+  context.feelRuntime = std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
+  return *context.feelRuntime;
 }
 
 class FeelContextTest : public ::testing::Test {
@@ -40,12 +49,12 @@ class FeelContextTest : public ::testing::Test {
 
   test::RuntimeValues values;
   SymbolTable& symbols = feelContextSymbols(values.context);
-  FeelRuntime runtime{&values.context, &symbols};
+  FeelRuntime& runtime = feelContextRuntime(values.context);
   Symbol& target = *symbols.findOrInsert(L"person");
 };
 
 TEST_F(FeelContextTest, ComponentsFillTheTargetRows) {
-  FeelContext& person = runtime.addFeelContext(L"Person", boxlanguage::feel, &target);
+  FeelContext& person = addFeelContext(values.context, L"Person", boxlanguage::feel, &target);
   EXPECT_TRUE(person.addComponent(L"age", numberCode(41)));
   EXPECT_TRUE(person.addComponent(L"height", numberCode(1.8)));
   EXPECT_FALSE(person.addComponent(L"age", numberCode(0)));
@@ -56,7 +65,7 @@ TEST_F(FeelContextTest, ComponentsFillTheTargetRows) {
 }
 
 TEST_F(FeelContextTest, ArrayComponentStopsAfterTheRowsBeforeIt) {
-  FeelContext& person = runtime.addFeelContext(L"Person", boxlanguage::feel, &target);
+  FeelContext& person = addFeelContext(values.context, L"Person", boxlanguage::feel, &target);
   person.addComponent(L"age", numberCode(41));
   person.addComponent(L"scores", listCode());
   person.addComponent(L"height", numberCode(1.8));
@@ -69,9 +78,49 @@ TEST_F(FeelContextTest, ArrayComponentStopsAfterTheRowsBeforeIt) {
 }
 
 TEST_F(FeelContextTest, UnknownLanguageIsRefused) {
-  FeelContext& odd = runtime.addFeelContext(L"Odd", 7, &target);
+  FeelContext& odd = addFeelContext(values.context, L"Odd", 7, &target);
   EXPECT_FALSE(odd.evaluate());
   EXPECT_EQ(values.firstError(), kErrorBoxLanguage);
+}
+
+// Spreadsheet components, compiled and run by the formula evaluator.
+class SpreadsheetContextTest : public ::testing::Test {
+ protected:
+  SpreadsheetContextTest() {
+    context.symbolTable = std::make_unique<SymbolTable>(&context);
+    context.functionTable = std::make_unique<CFunctionTable>(&context);
+    context.evaluator = std::make_unique<CEvaluator>(&context);
+    context.formulaCompiler = std::make_unique<CFormulaCompiler>(&context);
+    target = context.symbolTable->findOrInsert(L"order");
+    target->value.makeArray(2, 1);
+  }
+
+  Context context;
+  Symbol* target = nullptr;
+};
+
+TEST_F(SpreadsheetContextTest, ComponentsSeeTheMembersBeforeThem) {
+  FeelContext& order = addFeelContext(context, L"Order", boxlanguage::spreadsheet, target);
+  ASSERT_TRUE(order.addFormulaComponent(L"count", L"3"));
+  ASSERT_TRUE(order.addFormulaComponent(L"total", L"count*2.5"));
+  EXPECT_TRUE(order.evaluate());
+  EXPECT_EQ(target->value.array->at(0, 0).number, 3);
+  EXPECT_EQ(target->value.array->at(1, 0).number, 7.5);
+}
+
+TEST_F(SpreadsheetContextTest, AnArrayComponentIsNamedWithoutQuotes) {
+  FeelContext& order = addFeelContext(context, L"Order", boxlanguage::spreadsheet, target);
+  order.addFormulaComponent(L"items", L"{1,2}");
+  EXPECT_FALSE(order.evaluate());
+  EXPECT_EQ(context.errorCode, kErrorContextComponentArray);
+  EXPECT_EQ(context.errorDetail->detail, L"component items in context Order");
+}
+
+TEST_F(SpreadsheetContextTest, FeelComponentsNeedTheFeelRuntime) {
+  FeelContext& order = addFeelContext(context, L"Order", boxlanguage::feel, target);
+  order.addComponent(L"count", FeelExpression{L"3", nullptr});
+  EXPECT_FALSE(order.evaluate());
+  EXPECT_EQ(context.errorCode, kErrorBoxLanguage);
 }
 
 }  // namespace

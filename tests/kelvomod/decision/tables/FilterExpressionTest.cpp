@@ -1,8 +1,8 @@
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelOperator.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/formula/TypeDef.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -28,10 +28,15 @@ class FilterExpressionTest : public ::testing::Test {
     list.makeArray(4, 1);
     for (std::int32_t r = 0; r < 4; ++r) list.array->at(r, 0).setNumber(r + 1);
   }
-  // The context's symbol table, which the scopes number their members from.
+  // The context's symbol table, which the scopes number their members from,
+  // and its FEEL runtime, which runs FEEL conditions.
   static SymbolTable& contextSymbols(Context& context) {
     context.symbolTable = std::make_unique<SymbolTable>(&context);
     return *context.symbolTable;
+  }
+  static FeelRuntime& contextRuntime(Context& context) {
+    context.feelRuntime = std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
+    return *context.feelRuntime;
   }
 
   // The filter's condition: `member op constant`.
@@ -39,7 +44,7 @@ class FilterExpressionTest : public ::testing::Test {
     test::FeelAssembler code(values.context, symbols);
     code.withSymbol(feelcode::pushSymbol, member).number(x).op(op);
     filter.setLanguage(L"Feel", L"item > 2");
-    filter.code = code.finish(L"item > 2");
+    filter.code.feel = code.finish(L"item > 2");
   }
   // values[filter f]
   Value& filtered(const std::wstring& listName, std::int32_t f) {
@@ -63,14 +68,15 @@ class FilterExpressionTest : public ::testing::Test {
 
   test::RuntimeValues values;
   SymbolTable& symbols = contextSymbols(values.context);
-  FeelRuntime runtime{&values.context, &symbols};
+  FeelRuntime& runtime = contextRuntime(values.context);
   test::FeelAssembler assembler{values.context, symbols};
   Symbol* owner = nullptr;
   FeelExpression expression;
 };
 
 TEST_F(FilterExpressionTest, ItemsThatPassAreKept) {
-  FilterExpression& filter = runtime.addFilterExpression(L"picked[1", nullptr, nullptr, owner);
+  FilterExpression& filter =
+      addFilterExpression(values.context, L"picked[1", nullptr, nullptr, owner);
   ASSERT_NE(filter.currentMember, nullptr);
   EXPECT_EQ(filter.index, 1);
   condition(filter, *filter.currentMember, feelop::greater, 2);
@@ -85,7 +91,8 @@ TEST_F(FilterExpressionTest, ItemsThatPassAreKept) {
 }
 
 TEST_F(FilterExpressionTest, ConditionThatIsNoBooleanIsMisuse) {
-  FilterExpression& filter = runtime.addFilterExpression(L"picked[1", nullptr, nullptr, owner);
+  FilterExpression& filter =
+      addFilterExpression(values.context, L"picked[1", nullptr, nullptr, owner);
   condition(filter, *filter.currentMember, feelop::multiply, 2);
   test::FeelAssembler code(values.context, symbols);
   code.number(1).withSymbol(feelcode::filter, code.symbol(L"values"));
@@ -107,7 +114,7 @@ TEST_F(FilterExpressionTest, TablesKeepWholeRowsAndComponentNamesMustDiffer) {
     table.array->at(r, 1).setNumber(r);
   }
   table.declaredType = &row;
-  FilterExpression& filter = runtime.addFilterExpression(L"t[1", &row, nullptr, owner);
+  FilterExpression& filter = addFilterExpression(values.context, L"t[1", &row, nullptr, owner);
   ASSERT_EQ(filter.members.size(), 2u);
   EXPECT_EQ(filter.members[0]->name, L"price");
   condition(filter, *filter.members[1], feelop::greaterEqual, 1);
@@ -121,7 +128,7 @@ TEST_F(FilterExpressionTest, TablesKeepWholeRowsAndComponentNamesMustDiffer) {
   TypeDef clash(L"Clash");
   clash.components.push_back(std::make_unique<TypeDef>(L"Name"));
   clash.components.push_back(std::make_unique<TypeDef>(L"NAME"));
-  runtime.addFilterExpression(L"c[2", &clash, nullptr, owner);
+  addFilterExpression(values.context, L"c[2", &clash, nullptr, owner);
   EXPECT_EQ(values.firstError(), kErrorFilterMisused);
 }
 
