@@ -1,6 +1,5 @@
 #include "support/FeelCompiler.h"
 
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelOpcode.h"
 #include "kelvomod/decision/feel/FeelOperator.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
@@ -8,6 +7,7 @@
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/EvalStack.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -493,8 +493,8 @@ class FeelTextParser {
   // The condition from start as a filter expression of the runtime, and
   // the code that filters the list through it.
   void filter(Symbol& list, std::size_t start) {
-    FilterExpression& f = c_.runtime.addFilterExpression(
-        list.name + L"[" + std::to_wstring(c_.runtime.filterExpressions.size() + 1),
+    FilterExpression& f = addFilterExpression(
+        c_.context, list.name + L"[" + std::to_wstring(c_.context.filterExpressions.size() + 1),
         list.value.declaredType, scope_, &list);
     if (!f.built) {
       fail(kErrorFilterMisused, {}, true);
@@ -513,7 +513,7 @@ class FeelTextParser {
       text.remove_suffix(1);
     f.setLanguage(L"Feel", std::wstring(text));
     c_.symbols.rebuildIdArray();
-    f.code = feelExpression(c_.context, std::wstring(text), condition.bytes());
+    f.code.feel = feelExpression(c_.context, std::wstring(text), condition.bytes());
     emit(feelcode::pushGlobal, numberSymbol(f.index));
     stack(1);
     emit(feelcode::filter, &list);

@@ -17,17 +17,6 @@
 namespace kelvo::test {
 namespace {
 
-bool isFeelTemporalKind(ValueKind k) { return k >= kind::feelDate && k <= kind::feelDaysTime; }
-
-bool holdsFeelTemporal(const Value& v) {
-  if (isFeelTemporalKind(v.kind)) return true;
-  if (v.kind != kind::array || !v.array) return false;
-  for (std::int32_t r = 0; r < v.array->rows; ++r)
-    for (std::int32_t c = 0; c < v.array->columns; ++c)
-      if (holdsFeelTemporal(v.array->at(r, c))) return true;
-  return false;
-}
-
 // One end of a range: nothing when unbounded, a text endpoint as it
 // stands, a temporal one as its ISO text.
 std::wstring feelRangeEndText(double bound, const std::wstring& text, ValueKind endpointKind) {
@@ -71,25 +60,18 @@ FeelEvaluation::FeelEvaluation(const std::wstring& text) : context_(std::make_un
   c->symbolTable = std::make_unique<SymbolTable>(c);
   c->functionTable = std::make_unique<CFunctionTable>(c);
   c->evaluator = std::make_unique<CEvaluator>(c);
-  runtime_ = std::make_unique<FeelRuntime>(c, c->symbolTable.get());
+  c->feelRuntime = std::make_unique<FeelRuntime>(c, c->symbolTable.get());
   result_.setContext(c);
 
-  const std::optional<FeelExpression> expression = FeelCompiler(*runtime_).compile(text);
+  const std::optional<FeelExpression> expression = FeelCompiler(*c->feelRuntime).compile(text);
   compiled_ = expression.has_value();
   if (!compiled_) return;
-  const Value& outcome = *runtime_->run(*expression, nullptr);
-  // The formula evaluator's conversion of FEEL results, where there is
-  // something to convert.
-  if (holdsFeelTemporal(outcome))
-    c->evaluator->convertFeelResult(text.c_str(), outcome, result_);
-  else
-    result_.assign(outcome);
+  // The formula evaluator's conversion of FEEL results.
+  c->evaluator->convertFeelResult(text.c_str(), *c->feelRuntime->run(*expression, nullptr),
+                                  result_);
 }
 
-FeelEvaluation::~FeelEvaluation() {
-  result_.release();
-  runtime_.reset();
-}
+FeelEvaluation::~FeelEvaluation() { result_.release(); }
 
 ErrorCode FeelEvaluation::error() const {
   return context_->errorCount > 0 ? context_->errorCode : kNoError;

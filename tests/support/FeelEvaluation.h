@@ -1,6 +1,6 @@
 #pragma once
-// One FEEL text compiled and run on its own, in a fresh context with a FEEL
-// runtime of its own, and its outcome as one line:
+// One FEEL text compiled and run on its own, in a fresh context with its
+// FEEL runtime, and its outcome as one line:
 // - the value, converted as the formula evaluator converts FEEL results
 //   (dates, times and durations become their ISO texts);
 // - numbers with up to 15 significant digits, TRUE and FALSE, texts as they
@@ -19,7 +19,6 @@
 
 namespace kelvo {
 class Context;
-class FeelRuntime;
 }  // namespace kelvo
 
 namespace kelvo::test {
@@ -40,11 +39,9 @@ class FeelEvaluation {
   std::wstring line() const;
 
   Context& context() { return *context_; }
-  FeelRuntime& runtime() { return *runtime_; }
 
  private:
   std::unique_ptr<Context> context_;
-  std::unique_ptr<FeelRuntime> runtime_;
   bool compiled_ = false;
   Value result_;
 };

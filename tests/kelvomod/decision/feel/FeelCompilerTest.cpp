@@ -1,12 +1,12 @@
 #include "support/FeelCompiler.h"
 
-#include "kelvomod/decision/feel/FeelErrorCodes.h"
 #include "kelvomod/decision/feel/FeelOpcode.h"
 #include "kelvomod/decision/feel/FeelOperator.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/formula/EvalStack.h"
 #include "kelvomod/formula/TypeDef.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -46,6 +46,11 @@ class FeelCompilerTest : public ::testing::Test {
     context.symbolTable = std::make_unique<SymbolTable>(&context);
     return *context.symbolTable;
   }
+  // The context's FEEL runtime, which filter expressions run on.
+  static FeelRuntime& contextRuntime(Context& context) {
+    context.feelRuntime = std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
+    return *context.feelRuntime;
+  }
   std::optional<FeelExpression> compile(const std::wstring& text) {
     return test::FeelCompiler(runtime, scope).compile(text);
   }
@@ -81,7 +86,7 @@ class FeelCompilerTest : public ::testing::Test {
 
   test::RuntimeValues values;
   SymbolTable& table = contextTable(values.context);
-  FeelRuntime runtime{&values.context, &table};
+  FeelRuntime& runtime = contextRuntime(values.context);
   FunctionFrame* scope = nullptr;
 };
 
@@ -350,21 +355,21 @@ TEST_F(FeelCompilerTest, FiltersOfATableNameItsComponents) {
 TEST_F(FeelCompilerTest, ConditionsInBracketsBecomeFilterExpressions) {
   const auto e = compile(L"for t in [5, 6] return [4, 5, 6, 7][item = t]");
   ASSERT_TRUE(e);
-  ASSERT_EQ(runtime.filterExpressions.size(), 1u);
-  const FilterExpression& filter = *runtime.filterExpressions[0];
-  EXPECT_EQ(filter.code.sourceText, L"item = t");
+  ASSERT_EQ(values.context.filterExpressions.size(), 1u);
+  const FilterExpression& filter = *values.context.filterExpressions[0];
+  EXPECT_EQ(filter.code.text(), L"item = t");
   EXPECT_EQ(filter.name, L"[4, 5, 6, 7][1");
-  ASSERT_TRUE(filter.code.code);
+  ASSERT_TRUE(filter.code.feel.code);
   EXPECT_EQ(test::feelValueText(run(*e)), L"{5;6}");
 
   // Arithmetic content indexes, any other content filters.
-  runtime.filterExpressions.clear();
+  values.context.filterExpressions.clear();
   ASSERT_TRUE(compile(L"[1, 2, 3][1 + 1]"));
   ASSERT_TRUE(compile(L"for i in 1..2 return [1, 2, 3][-i]"));
-  EXPECT_TRUE(runtime.filterExpressions.empty());
+  EXPECT_TRUE(values.context.filterExpressions.empty());
   ASSERT_TRUE(compile(L"[1, 2, 3][item > 1 and item < 3]"));
   ASSERT_TRUE(compile(L"[1, 2, 3][true]"));
-  EXPECT_EQ(runtime.filterExpressions.size(), 2u);
+  EXPECT_EQ(values.context.filterExpressions.size(), 2u);
 }
 
 }  // namespace
