@@ -490,7 +490,7 @@ class FeelTextParser {
     return result;
   }
 
-  // The condition from start as a filter expression of the runtime, and
+  // The condition from start as a filter expression of the context, and
   // the code that filters the list through it.
   void filter(Symbol& list, std::size_t start) {
     FilterExpression& f = addFilterExpression(

@@ -9,7 +9,7 @@
 // the members of the scope (and of the frame enclosing it) and the names
 // declared to the compiler; they are pushed by reference. A bracket after a
 // name or a list of constants indexes it when its content is arithmetic and
-// filters it through a new filter expression of the runtime otherwise.
+// filters it through a new filter expression of the context otherwise.
 //
 // Precedence, loosest first: or, and, comparisons (= != < > <= >=, in,
 // instance of), + -, * /, **, unary minus; all left-associative. if, for,
