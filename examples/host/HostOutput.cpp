@@ -132,15 +132,6 @@ std::wstring affineText(const AffineFormValue& a) {
   return out + L" | " + entryText(a.enclosure);
 }
 
-std::wstring quoted(const std::wstring& text) {
-  std::wstring out = L"\"";
-  for (wchar_t c : text) {
-    if (c == L'"') out += L'"';
-    out += c;
-  }
-  return out + L"\"";
-}
-
 // A scalar; texts quoted inside arrays.
 std::wstring scalarText(const Value& v, bool quoteText) {
   switch (v.kind) {
@@ -155,7 +146,7 @@ std::wstring scalarText(const Value& v, bool quoteText) {
     case kind::error:
       return errorValueText(errorValueFromNumber(v.number), false);
     case kind::text:
-      return quoteText ? quoted(v.text) : v.text;
+      return quoteText ? quotedText(v.text) : v.text;
     case kind::interval:
       return v.payload ? entryText(static_cast<const Interval&>(*v.payload)) : std::wstring();
     case kind::gradient:
@@ -212,6 +203,15 @@ std::wstring scalarText(const Value& v, bool quoteText) {
 }
 
 }  // namespace
+
+std::wstring quotedText(const std::wstring& text) {
+  std::wstring out = L"\"";
+  for (wchar_t c : text) {
+    if (c == L'"') out += L'"';
+    out += c;
+  }
+  return out + L"\"";
+}
 
 std::wstring valueText(const Value& value) {
   if (value.kind != kind::array || !value.array) return scalarText(value, false);

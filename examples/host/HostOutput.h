@@ -28,6 +28,9 @@ namespace kelvo::host {
 // them).
 std::wstring valueText(const Value& value);
 
+// A text in double quotes, a double quote inside doubled.
+std::wstring quotedText(const std::wstring& text);
+
 // A number of a derivative or interval payload in the shortest form that
 // reads back; -0 as 0, and inf, -inf and nan.
 std::wstring payloadNumberText(double x);

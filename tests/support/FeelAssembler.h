@@ -8,6 +8,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
+#include "tests/support/FeelCode.h"  // also built into the benchmarks
 
 #include <cstdint>
 #include <string>
@@ -80,13 +81,8 @@ class FeelAssembler {
 
   // The code so far, ended, with the source text for messages.
   FeelExpression finish(const std::wstring& source) {
-    op(feelcode::end);
     symbols_.rebuildIdArray();
-    FeelExpression e{
-        source, CodeSegment::forInstructions(context_, static_cast<std::int32_t>(bytes_.size()))};
-    for (std::uint8_t b : bytes_) e.code->emitByte(b);
-    e.code->setCursor(0);
-    return e;
+    return feelExpression(context_, source, bytes_);
   }
 
  private:

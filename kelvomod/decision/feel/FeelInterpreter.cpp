@@ -69,7 +69,8 @@ bool FeelRuntime::checkCode(const FeelExpression& expression, const FunctionFram
       std::int32_t id = 0;
       const std::uint8_t* address = nullptr;
       const std::int32_t opcode = code->readInstruction(id, &address, &position);
-      if (opcode < 1 || opcode > feelcode::last) return reject();
+      // 'instance of' (44) is the one operator whose code lies beyond the others.
+      if ((opcode < 1 || opcode > feelcode::last) && !isFeelBinaryOperator(opcode)) return reject();
       if (opcode == feelcode::end) break;
       if (feelOpcodeHasJump(opcode)) {
         const std::int32_t target = jumpPosition(*code, address);
