@@ -156,8 +156,14 @@ std::int32_t Context::slotErrorCount() const {
   return s ? s->errorCount : errorCount;
 }
 
+void Context::askScratchPayloads() const {
+  if (scratchMaker)
+    scratchMaker->makeScratchPayloads();
+}
+
 ValuePayload* Context::derivativeScratch(ValueKind k) const {
   if (threadIndex() >= 0) return nullptr;
+  askScratchPayloads();
   switch (k) {
     case kind::gradient:
       return scratchGradient;
@@ -174,13 +180,17 @@ ValuePayload* Context::derivativeScratch(ValueKind k) const {
 
 std::int32_t Context::hessianScratchSize(std::int32_t slot) const {
   // Worker slots hold no Hessian scratch payload of their own yet.
-  if (slot >= 0 || !scratchHessian) return 0;
-  return scratchHessian->size();
+  if (slot >= 0)
+    return 0;
+  askScratchPayloads();
+  return scratchHessian ? scratchHessian->size() : 0;
 }
 
 bool Context::resizeHessianScratch(std::int32_t n, std::int32_t slot) {
-  if (slot >= 0 || !scratchHessian) return false;
-  return scratchHessian->resize(n, this);
+  if (slot >= 0)
+    return false;
+  askScratchPayloads();
+  return scratchHessian && scratchHessian->resize(n, this);
 }
 
 Value* Context::argumentArray(std::int32_t count) {

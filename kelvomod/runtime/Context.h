@@ -122,8 +122,9 @@ class Context {
   }
   // The calling thread's scratch payload of the derivative kind k (7, 10,
   // 11 or 14), where that kind's kernels build their results; null for
-  // another kind, before the evaluator made it, and on a worker slot
-  // (worker slots hold none yet).
+  // another kind, when no evaluator makes it, and on a worker slot (worker
+  // slots hold none yet). The first ask has scratchMaker make the scratch
+  // payloads; so do the two below.
   ValuePayload* derivativeScratch(ValueKind k) const;
   // Variables of the slot's Hessian scratch payload; 0 when there is none.
   std::int32_t hessianScratchSize(std::int32_t slot) const;
@@ -266,6 +267,9 @@ class Context {
   std::unique_ptr<RecordingNodeArrays> recordingNodes;
 
   // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
+  // The evaluator that makes them on their first ask (borrowed; null:
+  // none), so that a context whose formulas use none pays nothing for them.
+  CEvaluator *scratchMaker = nullptr;
   ValuePayload* scratchVector = nullptr;
   ValuePayload* scratchDimArray = nullptr;
   ValuePayload* scratchGradient = nullptr;
@@ -377,6 +381,8 @@ class Context {
  private:
   // The calling thread's error count when worker slots exist.
   std::int32_t slotErrorCount() const;
+  // Has scratchMaker, when there is one, make the scratch payloads.
+  void askScratchPayloads() const;
 
   // The calling thread's current object and symbol in single-thread state
   // (borrowed); read and set through currentObject and currentSymbol.
