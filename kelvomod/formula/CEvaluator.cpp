@@ -63,14 +63,12 @@ CEvaluator::CEvaluator(Context* c) : context(c), symbols(c->symbolTable.get()), 
 }
 
 void CEvaluator::makeScratchPayloads() {
-  if (scratchPayloadsMade_)
-    return;
+  if (scratchPayloadsMade_) return;
   scratchPayloadsMade_ = true;
   // The kernels' scratch results, of every payload class that exists; a
   // payload set in the context already is kept.
-  auto make = [this](ValuePayload *&scratch, ValueKind k) {
-    if (scratch)
-      return;
+  auto make = [this](ValuePayload*& scratch, ValueKind k) {
+    if (scratch) return;
     if (std::unique_ptr<ValuePayload> payload = createPayload(k, nullptr))
       scratch = scratchPayloads_.emplace_back(std::move(payload)).get();
   };
@@ -84,15 +82,12 @@ void CEvaluator::makeScratchPayloads() {
   make(context->scratchIntervalMixedHessian, kind::intervalMixedHessian);
   make(context->scratchAffine, kind::affineForm);
   make(context->scratchAffineAux, kind::affineForm);
-  for (ValuePayload *&temp : context->gradientTemps)
-    make(temp, kind::gradient);
-  for (ValuePayload *&temp : context->intervalGradientTemps)
-    make(temp, kind::intervalGradient);
+  for (ValuePayload*& temp : context->gradientTemps) make(temp, kind::gradient);
+  for (ValuePayload*& temp : context->intervalGradientTemps) make(temp, kind::intervalGradient);
 }
 
 CEvaluator::~CEvaluator() {
-  if (context->scratchMaker == this)
-    context->scratchMaker = nullptr;
+  if (context->scratchMaker == this) context->scratchMaker = nullptr;
   context->scratchVector = context->scratchDimArray = context->scratchGradient = nullptr;
   context->scratchHessian = context->scratchMixedHessian = nullptr;
   context->scratchIntervalGradient = context->scratchIntervalHessian = nullptr;

@@ -47,8 +47,9 @@ bool hasVolatileCode(const Symbol& s) {
 
 }  // namespace
 
-CFormulaCompiler::CFormulaCompiler(Context *c)
-    : context(c), symbols(c->symbolTable.get()),
+CFormulaCompiler::CFormulaCompiler(Context* c)
+    : context(c),
+      symbols(c->symbolTable.get()),
       formulaTable(c->formulaTable.get()),
       lexer(std::make_unique<CFormulaLexer>(c, c->languageVersion, false)),
       rewriter(std::make_unique<CFormulaRewriter>(*c)) {}

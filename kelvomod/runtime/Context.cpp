@@ -157,8 +157,7 @@ std::int32_t Context::slotErrorCount() const {
 }
 
 void Context::askScratchPayloads() const {
-  if (scratchMaker)
-    scratchMaker->makeScratchPayloads();
+  if (scratchMaker) scratchMaker->makeScratchPayloads();
 }
 
 ValuePayload* Context::derivativeScratch(ValueKind k) const {
@@ -180,15 +179,13 @@ ValuePayload* Context::derivativeScratch(ValueKind k) const {
 
 std::int32_t Context::hessianScratchSize(std::int32_t slot) const {
   // Worker slots hold no Hessian scratch payload of their own yet.
-  if (slot >= 0)
-    return 0;
+  if (slot >= 0) return 0;
   askScratchPayloads();
   return scratchHessian ? scratchHessian->size() : 0;
 }
 
 bool Context::resizeHessianScratch(std::int32_t n, std::int32_t slot) {
-  if (slot >= 0)
-    return false;
+  if (slot >= 0) return false;
   askScratchPayloads();
   return scratchHessian && scratchHessian->resize(n, this);
 }

@@ -269,7 +269,7 @@ class Context {
   // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
   // The evaluator that makes them on their first ask (borrowed; null:
   // none), so that a context whose formulas use none pays nothing for them.
-  CEvaluator *scratchMaker = nullptr;
+  CEvaluator* scratchMaker = nullptr;
   ValuePayload* scratchVector = nullptr;
   ValuePayload* scratchDimArray = nullptr;
   ValuePayload* scratchGradient = nullptr;

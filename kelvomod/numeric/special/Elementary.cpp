@@ -123,9 +123,8 @@ double toFifteenDigits(double y) {
   if (!std::isfinite(y) || std::fabs(y) >= kFifteenDigits) return y;
   // The 15 digits written exactly and read back exactly, with no locale.
   char text[32];
-  const char *end = std::to_chars(text, text + sizeof text, y,
-                                  std::chars_format::scientific, 14)
-                        .ptr;
+  const char* end =
+      std::to_chars(text, text + sizeof text, y, std::chars_format::scientific, 14).ptr;
   double rounded = y;
   std::from_chars(text, end, rounded);
   return rounded;

@@ -366,11 +366,10 @@ TEST(CEvaluatorSetUpTest, PreparesTheContextAndTakesItsPartsDownAgain) {
     HessianValue installed;
     context.scratchHessian = &installed;
     ASSERT_NE(context.derivativeScratch(kind::gradient), nullptr);
-    EXPECT_EQ(context.derivativeScratch(kind::gradient),
-              context.scratchGradient);
+    EXPECT_EQ(context.derivativeScratch(kind::gradient), context.scratchGradient);
     EXPECT_EQ(context.derivativeScratch(kind::hessian), &installed);
     EXPECT_EQ(context.derivativeScratch(kind::intervalGradient), context.scratchIntervalGradient);
-    ASSERT_NE(context.scratchVector, nullptr); // the trial-vector class exists
+    ASSERT_NE(context.scratchVector, nullptr);    // the trial-vector class exists
     EXPECT_EQ(context.scratchDimArray, nullptr);  // the dimensioned class does not
     EXPECT_EQ(context.hessianScratchSize(-1), 0);
     EXPECT_FALSE(context.curvatureClasses);
