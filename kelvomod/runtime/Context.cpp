@@ -34,7 +34,6 @@ Context::Context()
       engineSettings(std::make_unique<EngineSettings>()),
       columnTable(std::make_unique<NamedColumnTable>()),
       memoryGuard(std::make_unique<MemoryGuard>()),
-      dimensions(std::make_unique<DimensionSet>()),
       model(std::make_unique<CModel>(*this)) {
   memoryGuard->reset();
 }
@@ -87,14 +86,14 @@ void Context::freeThreadArrays() {
   threadSlots.reset();
   recordingNodes.reset();
   for (const auto& statement : statements) statement->releaseThreadState();
-  if (dimensions) dimensions->releaseThreadState();
+  if (dimensions.made()) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();
   if (model) model->releaseRunArrays();
   for (const auto& let : letObjects) let->scope->releaseThreadValues();
   for (const auto& lambda : lambdaObjects) lambda->scope->releaseThreadValues();
 }
 
-TrialInfo Context::trialInfo() const { return TrialInfo(dimensions ? &dimensions->vecTrial() : nullptr); }
+TrialInfo Context::trialInfo() const { return TrialInfo(&dimensions->vecTrial()); }
 
 std::int32_t Context::threadIndex() const {
   if (threadCount <= 0) return -1;

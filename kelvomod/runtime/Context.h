@@ -354,8 +354,8 @@ class Context {
   std::unique_ptr<TypeDefSet> typeDefs;  // declared types; made by the model compiler
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
   // The built-in and model dimensions; the first built-in one is the trial
-  // position.
-  std::unique_ptr<DimensionSet> dimensions;
+  // position. Made on first use: a formula without dimensions never asks.
+  MadeOnFirstUse<DimensionSet> dimensions;
   // The model variable table with its simulation registry.
   std::unique_ptr<CModel> model;
   // The trial count and completed trials of the last simulation; null
