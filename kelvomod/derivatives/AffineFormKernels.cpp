@@ -90,6 +90,7 @@ void affineDivScalarInto(AffineFormValue& F, const AffineFormValue& x, double c)
 AffineFormValue* affineScratchFor(const AffineFormValue& x, bool spare) {
   Context* c = x.context;
   if (!c) return nullptr;
+  c->askScratchPayloads();
   auto* s = static_cast<AffineFormValue*>(spare ? c->scratchAffineAux : c->scratchAffine);
   if (!s) {
     c->setError(kErrorNotEnoughMemory);

@@ -24,6 +24,7 @@ void prepareAffineForms(Context& c, const AnalysisModeSettings& settings) {
   for (const DecisionVariableSetting& v : settings.variables)
     c.affineRadius.push_back(std::fabs(v.high - v.low) / 2);
   const auto n = static_cast<std::int32_t>(settings.variables.size());
+  c.askScratchPayloads();
   for (ValuePayload* form : {c.scratchAffine, c.scratchAffineAux})
     if (form) form->resize(n, &c);
 }

@@ -54,25 +54,7 @@ CEvaluator::CEvaluator(Context* c) : context(c), symbols(c->symbolTable.get()), 
   context->formulaIndex = 0;
   context->operationCount = 0;
 
-  // The kernels' scratch results, of every payload class that exists.
-  auto make = [this](ValueKind k) -> ValuePayload* {
-    std::unique_ptr<ValuePayload> payload = createPayload(k, nullptr);
-    if (!payload) return nullptr;
-    return scratchPayloads_.emplace_back(std::move(payload)).get();
-  };
-  context->scratchVector = make(kind::trialVector);
-  context->scratchDimArray = make(kind::dimArray);
-  context->scratchGradient = make(kind::gradient);
-  context->scratchHessian = make(kind::hessian);
-  context->scratchMixedHessian = make(kind::mixedHessian);
-  context->scratchIntervalGradient = make(kind::intervalGradient);
-  context->scratchIntervalHessian = make(kind::intervalHessian);
-  context->scratchIntervalMixedHessian = make(kind::intervalMixedHessian);
-  context->scratchAffine = make(kind::affineForm);
-  context->scratchAffineAux = make(kind::affineForm);
-  for (ValuePayload*& temp : context->gradientTemps) temp = make(kind::gradient);
-  for (ValuePayload*& temp : context->intervalGradientTemps) temp = make(kind::intervalGradient);
-
+  context->scratchMaker = this;
   if (!context->scratchValue) {
     scratchValue_ = std::make_unique<Value>(context);
     context->scratchValue = scratchValue_.get();
@@ -80,7 +62,32 @@ CEvaluator::CEvaluator(Context* c) : context(c), symbols(c->symbolTable.get()), 
   refused_.setContext(context);
 }
 
+void CEvaluator::makeScratchPayloads() {
+  if (scratchPayloadsMade_) return;
+  scratchPayloadsMade_ = true;
+  // The kernels' scratch results, of every payload class that exists; a
+  // payload set in the context already is kept.
+  auto make = [this](ValuePayload*& scratch, ValueKind k) {
+    if (scratch) return;
+    if (std::unique_ptr<ValuePayload> payload = createPayload(k, nullptr))
+      scratch = scratchPayloads_.emplace_back(std::move(payload)).get();
+  };
+  make(context->scratchVector, kind::trialVector);
+  make(context->scratchDimArray, kind::dimArray);
+  make(context->scratchGradient, kind::gradient);
+  make(context->scratchHessian, kind::hessian);
+  make(context->scratchMixedHessian, kind::mixedHessian);
+  make(context->scratchIntervalGradient, kind::intervalGradient);
+  make(context->scratchIntervalHessian, kind::intervalHessian);
+  make(context->scratchIntervalMixedHessian, kind::intervalMixedHessian);
+  make(context->scratchAffine, kind::affineForm);
+  make(context->scratchAffineAux, kind::affineForm);
+  for (ValuePayload*& temp : context->gradientTemps) make(temp, kind::gradient);
+  for (ValuePayload*& temp : context->intervalGradientTemps) make(temp, kind::intervalGradient);
+}
+
 CEvaluator::~CEvaluator() {
+  if (context->scratchMaker == this) context->scratchMaker = nullptr;
   context->scratchVector = context->scratchDimArray = context->scratchGradient = nullptr;
   context->scratchHessian = context->scratchMixedHessian = nullptr;
   context->scratchIntervalGradient = context->scratchIntervalHessian = nullptr;

@@ -51,9 +51,9 @@ class CEvaluator {
   // Builds the stacks and sets the context up for evaluation: reuseValues
   // and compareAnalysisKinds on, recordOperations, symbolicText,
   // curvatureClasses and countingMode off, no recording nodes, evalMode,
-  // formulaIndex and operationCount 0, the scratch payloads of
-  // the classes that exist, and the scratch Value when there is none. Seeds
-  // the C library's random generator with the current time in seconds.
+  // formulaIndex and operationCount 0, the evaluator as the maker of the
+  // scratch payloads, and the scratch Value when there is none. Seeds the C
+  // library's random generator with the current time in seconds.
   explicit CEvaluator(Context* context);
   // Frees what the evaluator set up in the context (scratch payloads, the
   // scratch Value it made, the argument buffers), then the context's symbol
@@ -61,6 +61,11 @@ class CEvaluator {
   ~CEvaluator();
   CEvaluator(const CEvaluator&) = delete;
   CEvaluator& operator=(const CEvaluator&) = delete;
+
+  // Makes the kernels' scratch payloads in the context, of every payload
+  // class that exists, unless they are made already; a payload the context
+  // holds already is kept. The context asks for them on their first use.
+  void makeScratchPayloads();
 
   // Runs the formula's code and returns the result: a Value of the stack or
   // of a Symbol, which the caller copies before the next run. depth, when
@@ -358,6 +363,7 @@ class CEvaluator {
 
   // The payloads and the scratch Value this evaluator made in the context.
   std::vector<std::unique_ptr<ValuePayload>> scratchPayloads_;
+  bool scratchPayloadsMade_ = false;
   std::unique_ptr<Value> scratchValue_;
   // Stores a result into the Symbol it was computed for: a block of cells
   // takes a scalar in every cell and an array cell by cell; a single cell

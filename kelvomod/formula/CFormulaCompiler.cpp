@@ -52,7 +52,6 @@ CFormulaCompiler::CFormulaCompiler(Context* c)
       symbols(c->symbolTable.get()),
       formulaTable(c->formulaTable.get()),
       lexer(std::make_unique<CFormulaLexer>(c, c->languageVersion, false)),
-      auxLexer(std::make_unique<CFormulaLexer>(c, c->languageVersion, false)),
       rewriter(std::make_unique<CFormulaRewriter>(*c)) {}
 
 CFormulaCompiler::~CFormulaCompiler() = default;

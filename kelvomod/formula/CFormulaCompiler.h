@@ -106,9 +106,8 @@ class CFormulaCompiler {
   Symbol* statement = nullptr;      // whose formula is being compiled
   Symbol* rootStatement = nullptr;  // where the owner started compiling
   std::unique_ptr<CFormulaLexer> lexer;
-  std::unique_ptr<CFormulaLexer> auxLexer;  // not used by the compiling operations
-  CodeSegment* code = nullptr;              // the segment being written
-  const FormulaToken* token = nullptr;      // the lexer's current token
+  CodeSegment* code = nullptr;          // the segment being written
+  const FormulaToken* token = nullptr;  // the lexer's current token
   std::uint32_t tokenCode = 0;
   std::wstring nameBuffer;  // the qualified name of the reference being compiled
   std::int32_t referenceCount = 0;

@@ -39,7 +39,6 @@ Context::Context()
       engineSettings(std::make_unique<EngineSettings>()),
       columnTable(std::make_unique<NamedColumnTable>()),
       memoryGuard(std::make_unique<MemoryGuard>()),
-      dimensions(std::make_unique<DimensionSet>()),
       model(std::make_unique<CModel>(*this)) {
   memoryGuard->reset();
 }
@@ -98,7 +97,7 @@ void Context::freeThreadArrays() {
   recordingNodes.reset();
   analysisNodes.reset();
   for (const auto& statement : statements) statement->releaseThreadState();
-  if (dimensions) dimensions->releaseThreadState();
+  if (dimensions.made()) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();
   if (model) model->releaseRunArrays();
   for (const auto& let : letObjects) let->scope->releaseThreadValues();
@@ -108,7 +107,7 @@ void Context::freeThreadArrays() {
   for (const auto& feelContext : feelContexts) feelContext->scope.releaseThreadValues();
 }
 
-TrialInfo Context::trialInfo() const { return TrialInfo(dimensions ? &dimensions->vecTrial() : nullptr); }
+TrialInfo Context::trialInfo() const { return TrialInfo(&dimensions->vecTrial()); }
 
 std::int32_t Context::threadIndex() const {
   if (threadCount <= 0) return -1;
@@ -170,8 +169,13 @@ std::int32_t Context::slotErrorCount() const {
   return s ? s->errorCount : errorCount;
 }
 
+void Context::askScratchPayloads() const {
+  if (scratchMaker) scratchMaker->makeScratchPayloads();
+}
+
 ValuePayload* Context::derivativeScratch(ValueKind k) const {
   if (threadIndex() >= 0) return nullptr;
+  askScratchPayloads();
   switch (k) {
     case kind::gradient:
       return scratchGradient;
@@ -192,13 +196,15 @@ ValuePayload* Context::derivativeScratch(ValueKind k) const {
 
 std::int32_t Context::hessianScratchSize(std::int32_t slot) const {
   // Worker slots hold no Hessian scratch payload of their own yet.
-  if (slot >= 0 || !scratchHessian) return 0;
-  return scratchHessian->size();
+  if (slot >= 0) return 0;
+  askScratchPayloads();
+  return scratchHessian ? scratchHessian->size() : 0;
 }
 
 bool Context::resizeHessianScratch(std::int32_t n, std::int32_t slot) {
-  if (slot >= 0 || !scratchHessian) return false;
-  return scratchHessian->resize(n, this);
+  if (slot >= 0) return false;
+  askScratchPayloads();
+  return scratchHessian && scratchHessian->resize(n, this);
 }
 
 Value* Context::argumentArray(std::int32_t count) {

@@ -125,10 +125,14 @@ class Context {
     // compilers ask after every step).
     return threadCount <= 0 ? errorCount : slotErrorCount();
   }
+  // Has scratchMaker, when there is one, make the scratch payloads (the
+  // scratch forms of the affine kernels are read directly, after this).
+  void askScratchPayloads() const;
   // The calling thread's scratch payload of the derivative kind k (7, 9,
-  // 10, 11, 13 or 14), where that kind's kernels build their results; null for
-  // another kind, before the evaluator made it, and on a worker slot
-  // (worker slots hold none yet).
+  // 10, 11, 13 or 14), where that kind's kernels build their results; null
+  // for another kind, when no evaluator makes it, and on a worker slot
+  // (worker slots hold none yet). The first ask has scratchMaker make the
+  // scratch payloads; so do the two below.
   ValuePayload* derivativeScratch(ValueKind k) const;
   // Variables of the slot's Hessian scratch payload; 0 when there is none.
   std::int32_t hessianScratchSize(std::int32_t slot) const;
@@ -274,6 +278,9 @@ class Context {
   std::unique_ptr<AnalysisNodeBuffers> analysisNodes;
 
   // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
+  // The evaluator that makes them on their first ask (borrowed; null:
+  // none), so that a context whose formulas use none pays nothing for them.
+  CEvaluator* scratchMaker = nullptr;
   ValuePayload* scratchVector = nullptr;
   ValuePayload* scratchDimArray = nullptr;
   ValuePayload* scratchGradient = nullptr;
@@ -364,8 +371,8 @@ class Context {
   std::unique_ptr<TypeDefSet> typeDefs;  // declared types; made by the model compiler
   std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
   // The built-in and model dimensions; the first built-in one is the trial
-  // position.
-  std::unique_ptr<DimensionSet> dimensions;
+  // position. Made on first use: a formula without dimensions never asks.
+  MadeOnFirstUse<DimensionSet> dimensions;
   // The model variable table with its simulation registry.
   std::unique_ptr<CModel> model;
   // The trial count and completed trials of the last simulation; null

@@ -53,7 +53,7 @@ bool cancellationGateOpen(Context& context) {
   constexpr std::int32_t kNoCancellation = 0x800;
   const FormulaEntry* entry = context.formulaTable ? context.formulaTable->find(context.formulaIndex) : nullptr;
   if (entry && (entry->flags & kNoCancellation) != 0) return false;
-  return context.dimensions && context.dimensions->usedElementCount() == 1;
+  return context.dimensions->usedElementCount() == 1;
 }
 
 }  // namespace kelvo

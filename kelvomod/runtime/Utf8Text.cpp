@@ -1,5 +1,7 @@
 #include "kelvomod/runtime/Utf8Text.h"
 
+#include <type_traits>
+
 namespace kelvo {
 namespace {
 
@@ -26,19 +28,32 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// The number of characters before the first one outside ASCII.
+template <class Char>
+std::size_t asciiPrefixLength(std::basic_string_view<Char> text) {
+  std::size_t n = 0;
+  while (n < text.size() && std::make_unsigned_t<Char>(text[n]) < 0x80) ++n;
+  return n;
+}
+
 }  // namespace
 
 std::string toUtf8(std::wstring_view text) {
-  std::string out;
+  // A leading run of ASCII characters is copied as it is, one byte each.
+  const std::size_t ascii = asciiPrefixLength(text);
+  std::string out(ascii, '\0');
   out.reserve(text.size());
-  for (wchar_t w : text) appendUtf8(out, char32_t(std::make_unsigned_t<wchar_t>(w)));
+  for (std::size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+  for (wchar_t w : text.substr(ascii)) appendUtf8(out, char32_t(std::make_unsigned_t<wchar_t>(w)));
   return out;
 }
 
 std::wstring fromUtf8(std::string_view bytes) {
-  std::wstring out;
+  // A leading run of ASCII bytes is copied as it is, one character each.
+  std::size_t i = asciiPrefixLength(bytes);
+  std::wstring out(i, L'\0');
   out.reserve(bytes.size());
-  std::size_t i = 0;
+  for (std::size_t k = 0; k < i; ++k) out[k] = static_cast<wchar_t>(bytes[k]);
   const std::size_t n = bytes.size();
   while (i < n) {
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);

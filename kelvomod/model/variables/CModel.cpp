@@ -167,7 +167,7 @@ double* CModel::decisionTrialRow(std::int32_t i) const {
 }
 
 bool CModel::parameterValueAt(std::int32_t column, double& value, std::int32_t slot) const {
-  if (!context_->dimensions || column < 1) return false;
+  if (column < 1) return false;
   const std::int32_t p = context_->dimensions->vecTrial().currentIndex(slot);
   if (p < 1) return false;
   const auto c = static_cast<std::size_t>(column - 1);

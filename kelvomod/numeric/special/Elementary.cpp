@@ -1,8 +1,7 @@
 #include "kelvomod/numeric/special/Elementary.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kelvo {
 
@@ -122,9 +121,13 @@ double toFifteenDigits(double y) {
   // Below this magnitude a double holds more digits than the 15 significant ones.
   constexpr double kFifteenDigits = 1e15;
   if (!std::isfinite(y) || std::fabs(y) >= kFifteenDigits) return y;
+  // The 15 digits written exactly and read back exactly, with no locale.
   char text[32];
-  std::snprintf(text, sizeof text, "%.14e", y);
-  return std::strtod(text, nullptr);
+  const char* end =
+      std::to_chars(text, text + sizeof text, y, std::chars_format::scientific, 14).ptr;
+  double rounded = y;
+  std::from_chars(text, end, rounded);
+  return rounded;
 }
 
 }  // namespace kelvo

@@ -30,7 +30,7 @@ Value* QorCurrentSim(Value* /*result*/, Context* ctx) {
     return call.result();
   }
   std::int32_t simulation = 1;
-  if (ctx->simulation && ctx->dimensions)
+  if (ctx->simulation)
     simulation += ctx->dimensions->builtIn[kSimulationDimension]->currentIndex(ctx->threadIndex());
   call.scratch.setInteger(simulation);
   return call.result();

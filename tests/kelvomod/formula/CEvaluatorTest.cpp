@@ -1,5 +1,6 @@
 #include "kelvomod/formula/CEvaluator.h"
 
+#include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/TypeDef.h"
@@ -359,10 +360,18 @@ TEST(CEvaluatorSetUpTest, PreparesTheContextAndTakesItsPartsDownAgain) {
     EXPECT_EQ(context.evalMode, kind::empty);
     ASSERT_NE(context.scratchValue, nullptr);
     EXPECT_EQ(context.scratchValue->context, &context);
-    ASSERT_NE(context.scratchVector, nullptr);  // the trial-vector class exists
-    ASSERT_NE(context.scratchGradient, nullptr);
+    // The scratch payloads are made on their first ask; a payload the
+    // context holds already is kept.
+    EXPECT_EQ(context.scratchGradient, nullptr);
+    HessianValue installed;
+    context.scratchHessian = &installed;
+    ASSERT_NE(context.derivativeScratch(kind::gradient), nullptr);
+    EXPECT_EQ(context.derivativeScratch(kind::gradient), context.scratchGradient);
+    EXPECT_EQ(context.derivativeScratch(kind::hessian), &installed);
     EXPECT_EQ(context.derivativeScratch(kind::intervalGradient), context.scratchIntervalGradient);
+    ASSERT_NE(context.scratchVector, nullptr);    // the trial-vector class exists
     EXPECT_EQ(context.scratchDimArray, nullptr);  // the dimensioned class does not
+    EXPECT_EQ(context.hessianScratchSize(-1), 0);
     EXPECT_FALSE(context.curvatureClasses);
     EXPECT_EQ(context.recordingNodes, nullptr);
     EXPECT_EQ(evaluator.compatVersion, 16.0);

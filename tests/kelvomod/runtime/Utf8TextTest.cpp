@@ -29,3 +29,14 @@ TEST(Utf8Text, NonScalarWideCharactersAreReplaced) {
   const std::wstring text{wchar_t(0xD800), L'x', wchar_t(0x110000)};
   EXPECT_EQ(toUtf8(text), "\xEF\xBF\xBDx\xEF\xBF\xBD");
 }
+
+TEST(Utf8Text, AsciiRunsAndWhatFollowsThem) {
+  EXPECT_EQ(fromUtf8(""), L"");
+  EXPECT_EQ(toUtf8(L""), "");
+  EXPECT_EQ(fromUtf8("=1+2*SQRT(4)"), L"=1+2*SQRT(4)");
+  EXPECT_EQ(toUtf8(L"=1+2*SQRT(4)"), "=1+2*SQRT(4)");
+  EXPECT_EQ(fromUtf8("ab\xC3\xA9-z"), L"ab\u00e9-z");
+  EXPECT_EQ(fromUtf8("abc\xC3"), L"abc\uFFFD");    // truncated after an ASCII run
+  const std::wstring negative{L'a', wchar_t(-1)};  // outside ASCII however it is read
+  EXPECT_EQ(toUtf8(negative), "a\xEF\xBF\xBD");
+}
