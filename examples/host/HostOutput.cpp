@@ -1,8 +1,10 @@
 #include "examples/host/HostOutput.h"
 
+#include "kelvomod/derivatives/DependencySetValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/Context.h"
@@ -67,6 +69,24 @@ std::wstring hessianText(const Payload& p) {
   return out;
 }
 
+// "e1, e2, ..." of a trial vector.
+std::wstring trialVectorText(const VectorValue &v) {
+  std::wstring out;
+  for (std::int32_t i = 1; i <= v.count; ++i)
+    out += (i > 1 ? L", " : L"") + entryText(v.element(i));
+  return out;
+}
+
+// "p1, p2, ... | count" of a dependency set: the positions of the variables
+// it depends on and its operation count.
+std::wstring dependencySetText(const DependencySetValue &d) {
+  std::wstring out;
+  for (std::int32_t i = 1; i <= d.variableCount; ++i)
+    if (d.dependsOn(i))
+      out += (out.empty() ? L"" : L", ") + std::to_wstring(i);
+  return out + L" | " + std::to_wstring(d.operationCount);
+}
+
 std::wstring quoted(const std::wstring& text) {
   std::wstring out = L"\"";
   for (wchar_t c : text) {
@@ -107,6 +127,15 @@ std::wstring scalarText(const Value& v, bool quoteText) {
     case kind::intervalHessian:
       return v.payload ? hessianText(static_cast<const IntervalHessianValue&>(*v.payload))
                        : std::wstring();
+    case kind::trialVector:
+      return v.payload
+                 ? trialVectorText(static_cast<const VectorValue &>(*v.payload))
+                 : std::wstring();
+    case kind::dependencySet:
+      return v.payload
+                 ? dependencySetText(
+                       static_cast<const DependencySetValue &>(*v.payload))
+                 : std::wstring();
     default: {
       std::wstring text;
       v.toText(text, true);

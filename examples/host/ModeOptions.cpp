@@ -12,6 +12,9 @@
 namespace kelvo::host {
 namespace {
 
+// The largest grid of trial points the host asks for.
+constexpr double kMaximumTrials = 1e8;
+
 // The whole text as a number; false for anything else, NaN included.
 bool readBound(std::string text, double& out) {
   const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -86,7 +89,7 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
       double mode = 0;
       if (!readBound(a.substr(7), mode) || mode != std::trunc(mode) || mode < 0 || mode > 99 ||
           !isEntryAnalysisMode(static_cast<ValueKind>(mode))) {
-        problem = "--mode takes 7, 10, 11, 14 or 15: " + a;
+        problem = "--mode takes 5, 7, 10, 11, 14, 15 or 21: " + a;
         return false;
       }
       options.settings.mode = static_cast<ValueKind>(mode);
@@ -98,6 +101,14 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
       if (!readVariable(arguments[i], options, problem)) return false;
     } else if (a.rfind("--var=", 0) == 0) {
       if (!readVariable(a.substr(6), options, problem)) return false;
+    } else if (a.rfind("--trials=", 0) == 0) {
+      double trials = 0;
+      if (!readBound(a.substr(9), trials) || trials != std::trunc(trials) ||
+          trials < 1 || trials > kMaximumTrials) {
+        problem = "--trials takes a whole number from 1 to 100000000: " + a;
+        return false;
+      }
+      options.settings.trials = static_cast<std::int32_t>(trials);
     } else if (a == "--sparse") {
       options.settings.sparse = true;
     } else if (a == "--curvature") {

@@ -1,7 +1,8 @@
 #pragma once
 // The options of `kelvo eval --mode=N`: the evaluation mode, the decision
-// variables (--var NAME=V or --var NAME=[L,H]) and the flags --sparse and
-// --curvature, read from the command line before the formulas.
+// variables (--var NAME=V or --var NAME=[L,H]), the number of trial points
+// (--trials=T) and the flags --sparse and --curvature, read from the
+// command line before the formulas.
 
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 

@@ -3,12 +3,15 @@
 //   kelvo eval FORMULA...   compiles and evaluates each formula
 //   kelvo eval -            the same for each line of standard input
 //   kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]
-//              [--curvature] FORMULA...   (or - for standard input)
-//                           the same in the derivative or interval mode N
-//                           (7, 10, 11, 14, 15), the NAMEs standing for
-//                           decision variables 1, 2, ... with the value V
-//                           (the interval [V, V]) or the range [L, H]
-//                           (the value (L + H) / 2)
+//              [--curvature] [--trials=T] FORMULA...   (or - for standard
+//              input)
+//                           the same in the trial-vector, derivative,
+//                           interval or dependency-set mode N (5, 7, 10, 11,
+//                           14, 15, 21), the NAMEs standing for decision
+//                           variables 1, 2, ... with the value V (the
+//                           interval [V, V]) or the range [L, H] (the value
+//                           (L + H) / 2; in mode 5 a grid of T points from L
+//                           to H)
 //   kelvo run MODEL_FILE    runs a data-science model file
 //
 // Every formula runs in a fresh interpreter context and prints one line:
@@ -37,11 +40,13 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: kelvo eval FORMULA...\n"
-               "       kelvo eval -   (one formula per line of standard input)\n"
-               "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
-               "                  [--curvature] FORMULA... (or -)\n"
-               "       kelvo run MODEL_FILE\n";
+  std::cerr
+      << "usage: kelvo eval FORMULA...\n"
+         "       kelvo eval -   (one formula per line of standard input)\n"
+         "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... "
+         "[--sparse]\n"
+         "                  [--curvature] [--trials=T] FORMULA... (or -)\n"
+         "       kelvo run MODEL_FILE\n";
   return 2;
 }
 

@@ -1,15 +1,13 @@
-// The entry points of PayloadKernels.h and ElementaryKernels.h. Gradients
-// (kind 7), Hessians (kind 10), interval gradients (kind 11), interval
-// Hessians (kind 14) and intervals (kind 15) go to
-// their kernels, and the samples of a trial vector are read as they are;
-// the kernels of the other payload kinds are not built yet: every entry
-// point (and the dependency-set helpers of Value) records error 64
-// (feature not yet supported) for them in the operand's context and fails.
-// The opening operation of the argument lists keeps its test of the
-// evaluation mode: outside mode 21 it answers false without recording
-// anything, as it will.
+// The entry points of PayloadKernels.h and ElementaryKernels.h. Trial
+// vectors (kind 5), dimensioned arrays (kind 6), gradients (kind 7), Hessians
+// (kind 10), interval gradients (kind 11), interval Hessians (kind 14) and
+// intervals (kind 15) go to their kernels, and the samples of a trial vector
+// are read as they are; the kernels of the other payload kinds are not built
+// yet: every entry point records error 64 (feature not yet supported) for them
+// in the operand's context and fails.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
+#include "kelvomod/derivatives/DimArrayKernels.h"
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/GradientValue.h"
@@ -18,6 +16,7 @@
 #include "kelvomod/derivatives/IntervalGradientKernels.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/IntervalHessianKernels.h"
+#include "kelvomod/derivatives/VectorKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
@@ -33,6 +32,30 @@ bool notBuilt(const Value& operand) {
 }
 
 bool holdsInterval(const Value& v) { return v.kind == kind::interval && v.payload; }
+
+bool holdsTrialVector(const Value &v) {
+  return v.kind == kind::trialVector && v.payload;
+}
+
+bool holdsDimArray(const Value &v) {
+  return v.kind == kind::dimArray && v.payload;
+}
+
+// x and y, each a dimensioned array, a trial vector or a number, at least
+// one an array: the operands of the dimensioned-array kernels.
+bool pairsWithDimArray(const Value &x, const Value &y) {
+  const auto fits = [](const Value &v) {
+    return holdsDimArray(v) || holdsTrialVector(v) ||
+           isScalarNumberKind(v.kind);
+  };
+  return fits(x) && fits(y) && (holdsDimArray(x) || holdsDimArray(y));
+}
+
+// A number as an operand of the element kernels.
+struct NumberOperand {
+  explicit NumberOperand(double c) { value.setNumber(c); }
+  Value value;
+};
 
 bool holdsGradientPayload(const Value& v) { return v.kind == kind::gradient && v.payload; }
 
@@ -90,27 +113,29 @@ bool trialSamples(const Value& v, const double*& samples, std::int32_t& count) {
   return true;
 }
 
-bool compareTrialVectors(const Value& x, const Value& /*y*/, OperatorCode /*code*/,
-                         Value& /*result*/) {
-  return notBuilt(x);
+bool compareTrialVectors(const Value &x, const Value &y, OperatorCode code,
+                         Value &result) {
+  return vectorComparison(code, x, y, result);
 }
 
-bool compareTrialVectorWithNumber(const Value& x, double /*c*/, OperatorCode /*code*/,
-                                  Value& /*result*/) {
-  return notBuilt(x);
+bool compareTrialVectorWithNumber(const Value &x, double c, OperatorCode code,
+                                  Value &result) {
+  return vectorComparison(code, x, NumberOperand(c).value, result);
 }
 
-bool compareDimArrayPayloads(const Value& x, const Value& /*y*/, OperatorCode /*code*/,
-                             Value& /*result*/) {
-  return notBuilt(x);
+bool compareDimArrayPayloads(const Value &x, const Value &y, OperatorCode code,
+                             Value &result) {
+  return dimArrayComparison(code, x, y, result);
 }
 
-bool compareDimArrayWithNumber(const Value& x, double /*c*/, OperatorCode /*code*/,
-                               Value& /*result*/) {
-  return notBuilt(x);
+bool compareDimArrayWithNumber(const Value &x, double c, OperatorCode code,
+                               Value &result) {
+  return dimArrayComparison(code, x, NumberOperand(c).value, result);
 }
 
 bool setPayloadConstant(Value& v, double x) {
+  if (holdsTrialVector(v))
+    return setVectorConstant(v, x);
   if (holdsGradientPayload(v)) {
     gradientOf(v).setConstant(x);
     return true;
@@ -134,6 +159,10 @@ bool setPayloadConstant(Value& v, double x) {
 
 bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
   if (holdsInterval(x) && holdsInterval(y)) return intervalArithmetic(op, x, y, result);
+  if (holdsTrialVector(x) && holdsTrialVector(y))
+    return vectorArithmetic(op, x, y, result);
+  if (holdsDimArray(x) && holdsDimArray(y))
+    return dimArrayArithmetic(op, x, y, result);
   if (holdsGradientPayload(x) && holdsGradientPayload(y))
     return gradientArithmetic(op, x, y, result);
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
@@ -147,6 +176,10 @@ bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value
 bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
                                bool /*constantForm*/, Value& result) {
   if (holdsInterval(y)) return constantIntervalArithmetic(op, c, y, result);
+  if (holdsTrialVector(y))
+    return vectorArithmetic(op, NumberOperand(c).value, y, result);
+  if (holdsDimArray(y))
+    return dimArrayArithmetic(op, NumberOperand(c).value, y, result);
   if (holdsGradientPayload(y)) return constantGradientArithmetic(op, c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientArithmetic(op, c, y, result);
   if (holdsHessianPayload(y)) return constantHessianArithmetic(op, c, y, result);
@@ -157,6 +190,10 @@ bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
 bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
                                bool /*constantForm*/, Value& result) {
   if (holdsInterval(x)) return intervalConstantArithmetic(op, x, c, result);
+  if (holdsTrialVector(x))
+    return vectorArithmetic(op, x, NumberOperand(c).value, result);
+  if (holdsDimArray(x))
+    return dimArrayArithmetic(op, x, NumberOperand(c).value, result);
   if (holdsGradientPayload(x)) return gradientConstantArithmetic(op, x, c, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientConstantArithmetic(op, x, c, result);
   if (holdsHessianPayload(x)) return hessianConstantArithmetic(op, x, c, result);
@@ -166,6 +203,10 @@ bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
 
 bool payloadNegate(const Value& x, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::negate(intervalOf(x)), result);
+  if (holdsTrialVector(x))
+    return vectorNegate(x, result);
+  if (holdsDimArray(x))
+    return dimArrayNegate(x, result);
   if (holdsGradientPayload(x)) return gradientNegate(x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientNegate(x, result);
   if (holdsHessianPayload(x)) return hessianNegate(x, result);
@@ -173,26 +214,21 @@ bool payloadNegate(const Value& x, Value& result) {
   return notBuilt(x);
 }
 
-bool mixedPayloadArithmetic(KernelOperation /*op*/, const Value& x, const Value& /*y*/,
-                            Value& /*result*/) {
+bool mixedPayloadArithmetic(KernelOperation op, const Value &x, const Value &y,
+                            Value &result) {
+  if (pairsWithDimArray(x, y))
+    return dimArrayArithmetic(op, x, y, result);
   return notBuilt(x);
-}
-
-bool Value::unionDependencies(const Value& /*y*/, bool /*count*/) const { return notBuilt(*this); }
-
-bool Value::passDependencies(bool /*count*/) const { return notBuilt(*this); }
-
-bool unionDependenciesOfArgs(std::int32_t count, const Value* args, bool /*countFlag*/) {
-  if (count <= 0 || !args || !args[0].context) return false;
-  std::int32_t* mode = nullptr;
-  args[0].context->threadState(&mode, nullptr);
-  return *mode == kind::dependencySet && notBuilt(args[0]);
 }
 
 // --- Elementary functions -----------------------------------------------------
 
 bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsInterval(x)) return intervalFunction(f, x, result);
+  if (holdsTrialVector(x))
+    return vectorFunction(f, x, result);
+  if (holdsDimArray(x))
+    return dimArrayFunction(f, x, result);
   if (holdsGradientPayload(x)) return gradientFunction(f, x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientFunction(f, x, result);
   if (holdsHessianPayload(x)) return hessianFunction(f, x, result);
@@ -205,6 +241,10 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
   const bool yFits = holdsInterval(y) || isScalarNumberKind(y.kind);
   if (xFits && yFits && (holdsInterval(x) || holdsInterval(y)))
     return intervalExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::trialVector, x, y))
+    return vectorExtreme(larger, x, y, result);
+  if (pairsWithDimArray(x, y))
+    return dimArrayExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::gradient, x, y)) return gradientExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::intervalGradient, x, y))
     return intervalGradientExtreme(larger, x, y, result);
@@ -217,6 +257,10 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
 bool payloadPower(const Value& x, const Value& y, Value& result) {
   if (holdsInterval(x) && holdsInterval(y))
     return storeInterval(Interval::pow(intervalOf(x), intervalOf(y)), result);
+  if (holdsTrialVector(x) && holdsTrialVector(y))
+    return vectorPower(x, y, result);
+  if (holdsDimArray(x) && holdsDimArray(y))
+    return dimArrayPower(x, y, result);
   if (holdsGradientPayload(x) && holdsGradientPayload(y)) return gradientPower(x, y, result);
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
     return intervalGradientPower(x, y, result);
@@ -228,6 +272,10 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
 
 bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsInterval(y)) return storeInterval(Interval::scalarPow(c, intervalOf(y)), result);
+  if (holdsTrialVector(y))
+    return vectorPower(NumberOperand(c).value, y, result);
+  if (holdsDimArray(y))
+    return dimArrayPower(NumberOperand(c).value, y, result);
   if (holdsGradientPayload(y)) return constantGradientPower(c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientPower(c, y, result);
   if (holdsHessianPayload(y)) return constantHessianPower(c, y, result);
@@ -237,6 +285,10 @@ bool constantPayloadPower(double c, const Value& y, Value& result) {
 
 bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::powScalar(intervalOf(x), p), result);
+  if (holdsTrialVector(x))
+    return vectorPower(x, NumberOperand(p).value, result);
+  if (holdsDimArray(x))
+    return dimArrayPower(x, NumberOperand(p).value, result);
   if (holdsGradientPayload(x)) return gradientPowerConstant(x, p, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerConstant(x, p, result);
   if (holdsHessianPayload(x)) return hessianPowerConstant(x, p, result);
@@ -253,7 +305,9 @@ bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
   return notBuilt(x);
 }
 
-bool mixedPayloadPower(const Value& x, const Value& /*y*/, Value& /*result*/) {
+bool mixedPayloadPower(const Value &x, const Value &y, Value &result) {
+  if (pairsWithDimArray(x, y))
+    return dimArrayPower(x, y, result);
   return notBuilt(x);
 }
 
@@ -281,8 +335,12 @@ bool intervalRounding(RoundingFunction f, const Value& x, double argument, doubl
   return notBuilt(x);
 }
 
-bool mapPayloadElements(const Value& x, double (*/*rule*/)(double, double), double /*argument*/,
-                        Value& /*result*/) {
+bool mapPayloadElements(const Value &x, double (*rule)(double, double),
+                        double argument, Value &result) {
+  if (holdsTrialVector(x))
+    return mapVectorElements(x, rule, argument, result);
+  if (holdsDimArray(x))
+    return mapDimArrayElements(x, rule, argument, result);
   return notBuilt(x);
 }
 

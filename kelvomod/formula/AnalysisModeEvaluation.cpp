@@ -1,6 +1,7 @@
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 
 #include "kelvomod/formula/ReferenceText.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/Context.h"
@@ -11,6 +12,17 @@ namespace kelvo {
 namespace {
 
 constexpr std::int32_t kDecisionVariableRole = 1;
+
+// Each variable's range becomes a grid of settings.trials points, the
+// trials of the trial dimension.
+void prepareSamplePoints(Context &c, const AnalysisModeSettings &settings) {
+  for (const DecisionVariableSetting &v : settings.variables) {
+    c.model->sweepLower.push_back(v.low);
+    c.model->sweepUpper.push_back(v.high);
+  }
+  c.model->sweepPoints = settings.trials;
+  c.dimensions->vecTrial().activeCount = settings.trials;
+}
 
 // Declares the variables in the model and binds the symbols of their names
 // to them, then switches the thread to the mode.
@@ -36,6 +48,8 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
     symbol->value.binding = entry;
   }
   c.model->rebuildIndexes(false);
+  if (settings.mode == kind::trialVector)
+    prepareSamplePoints(c, settings);
   c.evalMode = settings.mode;
   c.compareAnalysisKinds = true;
   c.sparseAnalysis = settings.sparse;
@@ -47,8 +61,10 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
 }  // namespace
 
 bool isEntryAnalysisMode(ValueKind mode) {
-  return mode == kind::gradient || mode == kind::hessian || mode == kind::intervalGradient ||
-         mode == kind::intervalHessian || mode == kind::interval;
+  return mode == kind::trialVector || mode == kind::gradient ||
+         mode == kind::hessian || mode == kind::intervalGradient ||
+         mode == kind::intervalHessian || mode == kind::interval ||
+         mode == kind::dependencySet;
 }
 
 AnalysisModeEvaluation::AnalysisModeEvaluation(std::wstring_view formulaText,

@@ -28,10 +28,14 @@ struct AnalysisModeSettings {
   std::vector<DecisionVariableSetting> variables;  // positions 1, 2, ...
   bool sparse = false;     // derivatives kept in sparse storage
   bool curvature = false;  // interval gradients keep their curvature class
+  // Trial-vector mode: the number of points of each variable's range (the
+  // size of the trial dimension).
+  std::int32_t trials = 0;
 };
 
-// The evaluation modes that the entry evaluates in: the gradient, Hessian,
-// interval-gradient, interval-Hessian and interval modes.
+// The evaluation modes that the entry evaluates in: the trial-vector,
+// gradient, Hessian, interval-gradient, interval-Hessian, interval and
+// dependency-set modes.
 bool isEntryAnalysisMode(ValueKind mode);
 
 // Compiles and evaluates the formula in the mode.
