@@ -212,6 +212,11 @@ bool dimArrayComparison(OperatorCode code, const Value &x, const Value &y,
   });
 }
 
+bool dimArrayLogical(OperatorCode code, const Value& x, const Value& y, Value& result) {
+  return combineArrays(code, x, y, result,
+                       [code](double a, double b) { return elementrule::logical(code, a, b); });
+}
+
 bool mapDimArrayElements(const Value &x, double (*rule)(double, double),
                          double argument, Value &result) {
   return mapArray(x, result,

@@ -165,6 +165,11 @@ bool vectorComparison(OperatorCode code, const Value &x, const Value &y,
   });
 }
 
+bool vectorLogical(OperatorCode code, const Value& x, const Value& y, Value& result) {
+  return combineElements(x, y, result,
+                         [code](double a, double b) { return elementrule::logical(code, a, b); });
+}
+
 bool mapVectorElements(const Value &x, double (*rule)(double, double),
                        double argument, Value &result) {
   return mapElements(x, result,

@@ -26,6 +26,8 @@ bool vectorPower(const Value &x, const Value &y, Value &result);
 // 1 where x (code) y holds, else 0; code 28 to 33.
 bool vectorComparison(OperatorCode code, const Value &x, const Value &y,
                       Value &result);
+// 1 where x (code) y holds, else 0; code 25 to 27 (and, or, exclusive or).
+bool vectorLogical(OperatorCode code, const Value& x, const Value& y, Value& result);
 // rule(e, argument) of every element e of the vector x.
 bool mapVectorElements(const Value &x, double (*rule)(double, double),
                        double argument, Value &result);

@@ -1,5 +1,6 @@
 #include "kelvomod/derivatives/VectorKernels.h"
 
+#include "kelvomod/derivatives/LogicalKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/NonFinite.h"

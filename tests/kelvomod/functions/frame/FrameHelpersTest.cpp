@@ -68,13 +68,18 @@ TEST_F(FrameHelpersTest, TheOpeningOfArgumentListsActsOnlyInTheAnalysisModes) {
     EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;
     EXPECT_EQ(values.firstError(), kNoError) << mode;
   }
-  // Modes 19 and 21 reach forms that are not built yet: error 64.
-  for (ValueKind mode : {kind::linearityNode, kind::dependencySet}) {
-    values.context.clearError(-1);
-    values.context.evalMode = mode;
-    EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << mode;
-  }
+  // Mode 21 finds no dependency set among plain numbers: the function goes
+  // on with its ordinary result.
+  values.context.clearError(-1);
+  values.context.evalMode = kind::dependencySet;
+  EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F"));
+  EXPECT_EQ(values.firstError(), kNoError);
+  // Mode 19 reaches the linearity-node forms, which are not built yet:
+  // error 64.
+  values.context.clearError(-1);
+  values.context.evalMode = kind::linearityNode;
+  EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F"));
+  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
 }
 
 TEST_F(FrameHelpersTest, TheOpeningOfPairsUnitesTheDependenceOfBothOperands) {
@@ -106,10 +111,10 @@ TEST_F(FrameHelpersTest, TheOpeningOfPairsUnitesTheDependenceOfBothOperands) {
   ASSERT_TRUE(openArgumentPair(p, q, true, L"PAIR"));
   EXPECT_EQ(test::degreeClassesOf(&values.scratch), (Classes{4, 4, 0}));
   EXPECT_EQ(values.context.diagnostics->entries[1].name, L"PAIR");
-  // Mode 21: the union of dependency sets is not built yet: error 64.
+  // Mode 21: plain numbers have no dependency set, so nothing is produced.
   values.context.evalMode = kind::dependencySet;
   EXPECT_FALSE(openArgumentPair(values.number(1), values.number(2), true, L"F"));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 TEST_F(FrameHelpersTest, TheFirstErrorArgumentIsFoundInArgumentOrder) {

@@ -28,6 +28,14 @@ bool hasBuiltKernels(ValueKind k) {
          k == kind::intervalHessian || k == kind::interval;
 }
 
+// The error of a kernel call on an empty payload: the trial-vector and
+// dimensioned-array kernels refuse an operand without elements (error 33);
+// the kernels not built yet record error 64.
+ErrorCode emptyPayloadError(ValueKind k) {
+  return k == kind::trialVector || k == kind::dimArray ? kErrorInvalidOperation
+                                                       : kErrorNotYetSupported;
+}
+
 void twice(const Value& x, Value& r) { r.setNumber(2 * x.number); }
 
 const UnaryFunction kTwice{L"TWICE",
@@ -132,12 +140,12 @@ TEST_F(UnaryFunctionTest, ATextIsConvertedAndTheFunctionAppliedToItsValue) {
   EXPECT_TRUE(holdsError(apply(kTwice, values.text(L"abc")), errorvalue::value));
 }
 
-// The payload kernels other than those of the gradients and the interval
-// are not built yet: every such kernel records error 64 and the result is
+// A kernel that cannot build its result records why and the result is
 // #VALUE!, never a value left over in the scratch Value. A gradient, an
 // interval gradient and an interval get their kernel's result.
 TEST_F(UnaryFunctionTest, PayloadKindsGoToTheFunctionsKernel) {
   for (ValueKind k : kKernelKinds) {
+    values.context.clearError(-1);
     values.scratch.setNumber(99);
     if (hasBuiltKernels(k)) {
       EXPECT_EQ(apply(kTwice, insideTheDomain(values.ofKind(k)))->kind, k);
@@ -145,7 +153,7 @@ TEST_F(UnaryFunctionTest, PayloadKindsGoToTheFunctionsKernel) {
       continue;
     }
     EXPECT_TRUE(holdsError(apply(kTwice, values.ofKind(k)), errorvalue::value)) << k;
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), emptyPayloadError(k)) << k;
   }
 }
 
@@ -156,10 +164,10 @@ TEST_F(UnaryFunctionTest, AnalysisKindsGoToTheAnalysisLayer) {
       EXPECT_EQ(values.firstError(), kNoError) << k;
     }
   }
-  // The dependency sets are not built yet.
+  // A dependency set passes through with one more operation.
   for (const UnaryFunction* f : {&kTwice, &kTwiceNonSmooth}) {
-    EXPECT_TRUE(holdsError(apply(*f, values.ofKind(kind::dependencySet)), errorvalue::value));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+    EXPECT_EQ(apply(*f, values.ofKind(kind::dependencySet))->kind, kind::dependencySet);
+    EXPECT_EQ(values.firstError(), kNoError);
   }
 }
 
@@ -169,16 +177,18 @@ TEST_F(UnaryFunctionTest, NonSmoothFunctionsNeedThePermissionForKindsSixToSevent
     EXPECT_TRUE(holdsError(apply(kTwiceNonSmooth, values.ofKind(k)), errorvalue::value)) << k;
     EXPECT_EQ(values.firstError(), kErrorNonSmooth) << k;
   }
-  // Trial vectors are never refused; they go to the kernel.
+  // Trial vectors are never refused; they go to the kernel (which refuses
+  // an empty one).
+  values.context.clearError(-1);
   apply(kTwiceNonSmooth, values.ofKind(kind::trialVector));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  EXPECT_EQ(values.firstError(), kErrorInvalidOperation);
   // With the permission every payload kind reaches the kernel; those of
   // the gradients and the interval are built.
   values.context.compareAnalysisKinds = true;
   for (ValueKind k = kind::trialVector; k <= kind::affineForm; ++k) {
     values.context.clearError(-1);
     apply(kTwiceNonSmooth, values.ofKind(k));
-    EXPECT_EQ(values.firstError(), hasBuiltKernels(k) ? kNoError : kErrorNotYetSupported) << k;
+    EXPECT_EQ(values.firstError(), hasBuiltKernels(k) ? kNoError : emptyPayloadError(k)) << k;
   }
 }
 

@@ -177,7 +177,8 @@ TEST_F(PowerFunctionsTest, PowerOfIntervalsTakesTheFormOfItsOperands) {
 }
 
 // The other payload kernels are not built yet: the power kernels record
-// error 64 and the result is #VALUE!.
+// error 64 and the result is #VALUE!. The trial-vector kernels refuse an
+// empty vector with error 33.
 TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
   for (ValueKind k : {kind::trialVector, kind::affineForm, kind::linearityNode, kind::graphNode}) {
     for (int side = 0; side < 3; ++side) {
@@ -188,7 +189,9 @@ TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
                  : side == 1 ? power(two, payload)
                              : power(payload, values.ofKind(k));
       EXPECT_TRUE(holdsError(r, errorvalue::value)) << k << " " << side;
-      EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k << " " << side;
+      EXPECT_EQ(values.firstError(),
+                k == kind::trialVector ? kErrorInvalidOperation : kErrorNotYetSupported)
+          << k << " " << side;
     }
   }
 }
