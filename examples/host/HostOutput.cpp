@@ -70,7 +70,7 @@ std::wstring hessianText(const Payload& p) {
 }
 
 // "e1, e2, ..." of a trial vector.
-std::wstring trialVectorText(const VectorValue &v) {
+std::wstring trialVectorText(const VectorValue& v) {
   std::wstring out;
   for (std::int32_t i = 1; i <= v.count; ++i)
     out += (i > 1 ? L", " : L"") + entryText(v.element(i));
@@ -79,11 +79,10 @@ std::wstring trialVectorText(const VectorValue &v) {
 
 // "p1, p2, ... | count" of a dependency set: the positions of the variables
 // it depends on and its operation count.
-std::wstring dependencySetText(const DependencySetValue &d) {
+std::wstring dependencySetText(const DependencySetValue& d) {
   std::wstring out;
   for (std::int32_t i = 1; i <= d.variableCount; ++i)
-    if (d.dependsOn(i))
-      out += (out.empty() ? L"" : L", ") + std::to_wstring(i);
+    if (d.dependsOn(i)) out += (out.empty() ? L"" : L", ") + std::to_wstring(i);
   return out + L" | " + std::to_wstring(d.operationCount);
 }
 
@@ -128,14 +127,11 @@ std::wstring scalarText(const Value& v, bool quoteText) {
       return v.payload ? hessianText(static_cast<const IntervalHessianValue&>(*v.payload))
                        : std::wstring();
     case kind::trialVector:
-      return v.payload
-                 ? trialVectorText(static_cast<const VectorValue &>(*v.payload))
-                 : std::wstring();
+      return v.payload ? trialVectorText(static_cast<const VectorValue&>(*v.payload))
+                       : std::wstring();
     case kind::dependencySet:
-      return v.payload
-                 ? dependencySetText(
-                       static_cast<const DependencySetValue &>(*v.payload))
-                 : std::wstring();
+      return v.payload ? dependencySetText(static_cast<const DependencySetValue&>(*v.payload))
+                       : std::wstring();
     default: {
       std::wstring text;
       v.toText(text, true);

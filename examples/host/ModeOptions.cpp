@@ -103,8 +103,8 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
       if (!readVariable(a.substr(6), options, problem)) return false;
     } else if (a.rfind("--trials=", 0) == 0) {
       double trials = 0;
-      if (!readBound(a.substr(9), trials) || trials != std::trunc(trials) ||
-          trials < 1 || trials > kMaximumTrials) {
+      if (!readBound(a.substr(9), trials) || trials != std::trunc(trials) || trials < 1 ||
+          trials > kMaximumTrials) {
         problem = "--trials takes a whole number from 1 to 100000000: " + a;
         return false;
       }

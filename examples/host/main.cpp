@@ -3,8 +3,7 @@
 //   kelvo eval FORMULA...   compiles and evaluates each formula
 //   kelvo eval -            the same for each line of standard input
 //   kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]
-//              [--curvature] [--trials=T] FORMULA...   (or - for standard
-//              input)
+//              [--curvature] [--trials=T] FORMULA...   (or - for standard input)
 //                           the same in the trial-vector, derivative,
 //                           interval or dependency-set mode N (5, 7, 10, 11,
 //                           14, 15, 21), the NAMEs standing for decision
@@ -40,13 +39,11 @@
 namespace {
 
 int usage() {
-  std::cerr
-      << "usage: kelvo eval FORMULA...\n"
-         "       kelvo eval -   (one formula per line of standard input)\n"
-         "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... "
-         "[--sparse]\n"
-         "                  [--curvature] [--trials=T] FORMULA... (or -)\n"
-         "       kelvo run MODEL_FILE\n";
+  std::cerr << "usage: kelvo eval FORMULA...\n"
+               "       kelvo eval -   (one formula per line of standard input)\n"
+               "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
+               "                  [--curvature] [--trials=T] FORMULA... (or -)\n"
+               "       kelvo run MODEL_FILE\n";
   return 2;
 }
 

@@ -8,19 +8,16 @@
 
 namespace kelvo {
 
-bool DependencySetValue::resize(std::int32_t n, Context *at) {
+bool DependencySetValue::resize(std::int32_t n, Context* at) {
   context = at;
-  if (flags && (capacity < n || n < 0))
-    release();
+  if (flags && (capacity < n || n < 0)) release();
   if (!flags && n > 0) {
     flags = tryAllocateArray<std::uint8_t>(static_cast<std::size_t>(n) + 1);
-    if (flags)
-      capacity = n;
+    if (flags) capacity = n;
   }
   if (n < 0 || (n > 0 && !flags)) {
     variableCount = capacity = 0;
-    if (context)
-      context->setError(kErrorNotEnoughMemory);
+    if (context) context->setError(kErrorNotEnoughMemory);
     return false;
   }
   variableCount = n;
@@ -28,18 +25,14 @@ bool DependencySetValue::resize(std::int32_t n, Context *at) {
 }
 
 void DependencySetValue::seedVariable(std::int32_t index) {
-  if (flags)
-    std::fill_n(flags.get() + 1, variableCount, std::uint8_t{0});
-  if (index >= 1 && index <= variableCount)
-    flags[static_cast<std::size_t>(index)] = 1;
+  if (flags) std::fill_n(flags.get() + 1, variableCount, std::uint8_t{0});
+  if (index >= 1 && index <= variableCount) flags[static_cast<std::size_t>(index)] = 1;
   operationCount = 0;
 }
 
-void DependencySetValue::assign(const DependencySetValue &source) {
-  if (&source == this || !resize(source.variableCount, source.context))
-    return;
-  if (variableCount > 0)
-    std::copy_n(source.flags.get() + 1, variableCount, flags.get() + 1);
+void DependencySetValue::assign(const DependencySetValue& source) {
+  if (&source == this || !resize(source.variableCount, source.context)) return;
+  if (variableCount > 0) std::copy_n(source.flags.get() + 1, variableCount, flags.get() + 1);
   operationCount = source.operationCount;
 }
 
@@ -48,8 +41,8 @@ void DependencySetValue::release() {
   variableCount = capacity = 0;
 }
 
-void DependencySetValue::copyInto(Value &target) const {
+void DependencySetValue::copyInto(Value& target) const {
   copyPayloadInto(*this, kind::dependencySet, target);
 }
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -20,8 +20,8 @@ class DimArrayValue;
 // An operand of the broadcast: count elements laid out over the dimensions
 // (a dimensioned array, or a trial vector over the trial dimension).
 struct DimLayout {
-  const double *data = nullptr;
-  const std::vector<Dimension *> *dimensions = nullptr;
+  const double* data = nullptr;
+  const std::vector<Dimension*>* dimensions = nullptr;
   std::int32_t count = 0;
 };
 
@@ -34,7 +34,7 @@ bool isBroadcastCode(OperatorCode code);
 // gives NaN. False, with result unchanged, for a code outside the table; an
 // operand whose count does not match its dimensions records error 33, a
 // union too large or no room for it error 2.
-bool broadcastBinary(OperatorCode code, const DimLayout &x, const DimLayout &y,
-                     std::int32_t slot, Context *owner, DimArrayValue &result);
+bool broadcastBinary(OperatorCode code, const DimLayout& x, const DimLayout& y, std::int32_t slot,
+                     Context* owner, DimArrayValue& result);
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -17,20 +17,17 @@ namespace kelvo {
 
 class Value;
 
-bool dimArrayArithmetic(KernelOperation op, const Value &x, const Value &y,
-                        Value &result);
-bool dimArrayNegate(const Value &x, Value &result);
-bool dimArrayFunction(ElementaryFunction f, const Value &x, Value &result);
-bool dimArrayExtreme(bool larger, const Value &x, const Value &y,
-                     Value &result);
-bool dimArrayPower(const Value &x, const Value &y, Value &result);
+bool dimArrayArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);
+bool dimArrayNegate(const Value& x, Value& result);
+bool dimArrayFunction(ElementaryFunction f, const Value& x, Value& result);
+bool dimArrayExtreme(bool larger, const Value& x, const Value& y, Value& result);
+bool dimArrayPower(const Value& x, const Value& y, Value& result);
 // 1 where x (code) y holds, else 0; code 28 to 33.
-bool dimArrayComparison(OperatorCode code, const Value &x, const Value &y,
-                        Value &result);
+bool dimArrayComparison(OperatorCode code, const Value& x, const Value& y, Value& result);
 // 1 where x (code) y holds, else 0; code 25 to 27 (and, or, exclusive or).
 bool dimArrayLogical(OperatorCode code, const Value& x, const Value& y, Value& result);
 // rule(e, argument) of every element e of the array x.
-bool mapDimArrayElements(const Value &x, double (*rule)(double, double),
-                         double argument, Value &result);
+bool mapDimArrayElements(const Value& x, double (*rule)(double, double), double argument,
+                         Value& result);
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -33,20 +33,15 @@ bool notBuilt(const Value& operand) {
 
 bool holdsInterval(const Value& v) { return v.kind == kind::interval && v.payload; }
 
-bool holdsTrialVector(const Value &v) {
-  return v.kind == kind::trialVector && v.payload;
-}
+bool holdsTrialVector(const Value& v) { return v.kind == kind::trialVector && v.payload; }
 
-bool holdsDimArray(const Value &v) {
-  return v.kind == kind::dimArray && v.payload;
-}
+bool holdsDimArray(const Value& v) { return v.kind == kind::dimArray && v.payload; }
 
 // x and y, each a dimensioned array, a trial vector or a number, at least
 // one an array: the operands of the dimensioned-array kernels.
-bool pairsWithDimArray(const Value &x, const Value &y) {
-  const auto fits = [](const Value &v) {
-    return holdsDimArray(v) || holdsTrialVector(v) ||
-           isScalarNumberKind(v.kind);
+bool pairsWithDimArray(const Value& x, const Value& y) {
+  const auto fits = [](const Value& v) {
+    return holdsDimArray(v) || holdsTrialVector(v) || isScalarNumberKind(v.kind);
   };
   return fits(x) && fits(y) && (holdsDimArray(x) || holdsDimArray(y));
 }
@@ -113,29 +108,24 @@ bool trialSamples(const Value& v, const double*& samples, std::int32_t& count) {
   return true;
 }
 
-bool compareTrialVectors(const Value &x, const Value &y, OperatorCode code,
-                         Value &result) {
+bool compareTrialVectors(const Value& x, const Value& y, OperatorCode code, Value& result) {
   return vectorComparison(code, x, y, result);
 }
 
-bool compareTrialVectorWithNumber(const Value &x, double c, OperatorCode code,
-                                  Value &result) {
+bool compareTrialVectorWithNumber(const Value& x, double c, OperatorCode code, Value& result) {
   return vectorComparison(code, x, NumberOperand(c).value, result);
 }
 
-bool compareDimArrayPayloads(const Value &x, const Value &y, OperatorCode code,
-                             Value &result) {
+bool compareDimArrayPayloads(const Value& x, const Value& y, OperatorCode code, Value& result) {
   return dimArrayComparison(code, x, y, result);
 }
 
-bool compareDimArrayWithNumber(const Value &x, double c, OperatorCode code,
-                               Value &result) {
+bool compareDimArrayWithNumber(const Value& x, double c, OperatorCode code, Value& result) {
   return dimArrayComparison(code, x, NumberOperand(c).value, result);
 }
 
 bool setPayloadConstant(Value& v, double x) {
-  if (holdsTrialVector(v))
-    return setVectorConstant(v, x);
+  if (holdsTrialVector(v)) return setVectorConstant(v, x);
   if (holdsGradientPayload(v)) {
     gradientOf(v).setConstant(x);
     return true;
@@ -159,10 +149,8 @@ bool setPayloadConstant(Value& v, double x) {
 
 bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
   if (holdsInterval(x) && holdsInterval(y)) return intervalArithmetic(op, x, y, result);
-  if (holdsTrialVector(x) && holdsTrialVector(y))
-    return vectorArithmetic(op, x, y, result);
-  if (holdsDimArray(x) && holdsDimArray(y))
-    return dimArrayArithmetic(op, x, y, result);
+  if (holdsTrialVector(x) && holdsTrialVector(y)) return vectorArithmetic(op, x, y, result);
+  if (holdsDimArray(x) && holdsDimArray(y)) return dimArrayArithmetic(op, x, y, result);
   if (holdsGradientPayload(x) && holdsGradientPayload(y))
     return gradientArithmetic(op, x, y, result);
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
@@ -176,10 +164,8 @@ bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value
 bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
                                bool /*constantForm*/, Value& result) {
   if (holdsInterval(y)) return constantIntervalArithmetic(op, c, y, result);
-  if (holdsTrialVector(y))
-    return vectorArithmetic(op, NumberOperand(c).value, y, result);
-  if (holdsDimArray(y))
-    return dimArrayArithmetic(op, NumberOperand(c).value, y, result);
+  if (holdsTrialVector(y)) return vectorArithmetic(op, NumberOperand(c).value, y, result);
+  if (holdsDimArray(y)) return dimArrayArithmetic(op, NumberOperand(c).value, y, result);
   if (holdsGradientPayload(y)) return constantGradientArithmetic(op, c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientArithmetic(op, c, y, result);
   if (holdsHessianPayload(y)) return constantHessianArithmetic(op, c, y, result);
@@ -190,10 +176,8 @@ bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
 bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
                                bool /*constantForm*/, Value& result) {
   if (holdsInterval(x)) return intervalConstantArithmetic(op, x, c, result);
-  if (holdsTrialVector(x))
-    return vectorArithmetic(op, x, NumberOperand(c).value, result);
-  if (holdsDimArray(x))
-    return dimArrayArithmetic(op, x, NumberOperand(c).value, result);
+  if (holdsTrialVector(x)) return vectorArithmetic(op, x, NumberOperand(c).value, result);
+  if (holdsDimArray(x)) return dimArrayArithmetic(op, x, NumberOperand(c).value, result);
   if (holdsGradientPayload(x)) return gradientConstantArithmetic(op, x, c, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientConstantArithmetic(op, x, c, result);
   if (holdsHessianPayload(x)) return hessianConstantArithmetic(op, x, c, result);
@@ -203,10 +187,8 @@ bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
 
 bool payloadNegate(const Value& x, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::negate(intervalOf(x)), result);
-  if (holdsTrialVector(x))
-    return vectorNegate(x, result);
-  if (holdsDimArray(x))
-    return dimArrayNegate(x, result);
+  if (holdsTrialVector(x)) return vectorNegate(x, result);
+  if (holdsDimArray(x)) return dimArrayNegate(x, result);
   if (holdsGradientPayload(x)) return gradientNegate(x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientNegate(x, result);
   if (holdsHessianPayload(x)) return hessianNegate(x, result);
@@ -214,10 +196,8 @@ bool payloadNegate(const Value& x, Value& result) {
   return notBuilt(x);
 }
 
-bool mixedPayloadArithmetic(KernelOperation op, const Value &x, const Value &y,
-                            Value &result) {
-  if (pairsWithDimArray(x, y))
-    return dimArrayArithmetic(op, x, y, result);
+bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
+  if (pairsWithDimArray(x, y)) return dimArrayArithmetic(op, x, y, result);
   return notBuilt(x);
 }
 
@@ -225,10 +205,8 @@ bool mixedPayloadArithmetic(KernelOperation op, const Value &x, const Value &y,
 
 bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsInterval(x)) return intervalFunction(f, x, result);
-  if (holdsTrialVector(x))
-    return vectorFunction(f, x, result);
-  if (holdsDimArray(x))
-    return dimArrayFunction(f, x, result);
+  if (holdsTrialVector(x)) return vectorFunction(f, x, result);
+  if (holdsDimArray(x)) return dimArrayFunction(f, x, result);
   if (holdsGradientPayload(x)) return gradientFunction(f, x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientFunction(f, x, result);
   if (holdsHessianPayload(x)) return hessianFunction(f, x, result);
@@ -241,10 +219,8 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
   const bool yFits = holdsInterval(y) || isScalarNumberKind(y.kind);
   if (xFits && yFits && (holdsInterval(x) || holdsInterval(y)))
     return intervalExtreme(larger, x, y, result);
-  if (pairsWithNumber(kind::trialVector, x, y))
-    return vectorExtreme(larger, x, y, result);
-  if (pairsWithDimArray(x, y))
-    return dimArrayExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::trialVector, x, y)) return vectorExtreme(larger, x, y, result);
+  if (pairsWithDimArray(x, y)) return dimArrayExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::gradient, x, y)) return gradientExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::intervalGradient, x, y))
     return intervalGradientExtreme(larger, x, y, result);
@@ -257,10 +233,8 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
 bool payloadPower(const Value& x, const Value& y, Value& result) {
   if (holdsInterval(x) && holdsInterval(y))
     return storeInterval(Interval::pow(intervalOf(x), intervalOf(y)), result);
-  if (holdsTrialVector(x) && holdsTrialVector(y))
-    return vectorPower(x, y, result);
-  if (holdsDimArray(x) && holdsDimArray(y))
-    return dimArrayPower(x, y, result);
+  if (holdsTrialVector(x) && holdsTrialVector(y)) return vectorPower(x, y, result);
+  if (holdsDimArray(x) && holdsDimArray(y)) return dimArrayPower(x, y, result);
   if (holdsGradientPayload(x) && holdsGradientPayload(y)) return gradientPower(x, y, result);
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
     return intervalGradientPower(x, y, result);
@@ -272,10 +246,8 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
 
 bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsInterval(y)) return storeInterval(Interval::scalarPow(c, intervalOf(y)), result);
-  if (holdsTrialVector(y))
-    return vectorPower(NumberOperand(c).value, y, result);
-  if (holdsDimArray(y))
-    return dimArrayPower(NumberOperand(c).value, y, result);
+  if (holdsTrialVector(y)) return vectorPower(NumberOperand(c).value, y, result);
+  if (holdsDimArray(y)) return dimArrayPower(NumberOperand(c).value, y, result);
   if (holdsGradientPayload(y)) return constantGradientPower(c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientPower(c, y, result);
   if (holdsHessianPayload(y)) return constantHessianPower(c, y, result);
@@ -285,10 +257,8 @@ bool constantPayloadPower(double c, const Value& y, Value& result) {
 
 bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::powScalar(intervalOf(x), p), result);
-  if (holdsTrialVector(x))
-    return vectorPower(x, NumberOperand(p).value, result);
-  if (holdsDimArray(x))
-    return dimArrayPower(x, NumberOperand(p).value, result);
+  if (holdsTrialVector(x)) return vectorPower(x, NumberOperand(p).value, result);
+  if (holdsDimArray(x)) return dimArrayPower(x, NumberOperand(p).value, result);
   if (holdsGradientPayload(x)) return gradientPowerConstant(x, p, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerConstant(x, p, result);
   if (holdsHessianPayload(x)) return hessianPowerConstant(x, p, result);
@@ -305,9 +275,8 @@ bool payloadPowerInteger(const Value& x, std::int32_t n, Value& result) {
   return notBuilt(x);
 }
 
-bool mixedPayloadPower(const Value &x, const Value &y, Value &result) {
-  if (pairsWithDimArray(x, y))
-    return dimArrayPower(x, y, result);
+bool mixedPayloadPower(const Value& x, const Value& y, Value& result) {
+  if (pairsWithDimArray(x, y)) return dimArrayPower(x, y, result);
   return notBuilt(x);
 }
 
@@ -335,12 +304,10 @@ bool intervalRounding(RoundingFunction f, const Value& x, double argument, doubl
   return notBuilt(x);
 }
 
-bool mapPayloadElements(const Value &x, double (*rule)(double, double),
-                        double argument, Value &result) {
-  if (holdsTrialVector(x))
-    return mapVectorElements(x, rule, argument, result);
-  if (holdsDimArray(x))
-    return mapDimArrayElements(x, rule, argument, result);
+bool mapPayloadElements(const Value& x, double (*rule)(double, double), double argument,
+                        Value& result) {
+  if (holdsTrialVector(x)) return mapVectorElements(x, rule, argument, result);
+  if (holdsDimArray(x)) return mapDimArrayElements(x, rule, argument, result);
   return notBuilt(x);
 }
 

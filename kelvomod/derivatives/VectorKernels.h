@@ -15,23 +15,21 @@ namespace kelvo {
 
 class Value;
 
-bool vectorArithmetic(KernelOperation op, const Value &x, const Value &y,
-                      Value &result);
-bool vectorNegate(const Value &x, Value &result);
-bool vectorFunction(ElementaryFunction f, const Value &x, Value &result);
+bool vectorArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result);
+bool vectorNegate(const Value& x, Value& result);
+bool vectorFunction(ElementaryFunction f, const Value& x, Value& result);
 // MAX (larger) or MIN: NaN where an argument is not finite.
-bool vectorExtreme(bool larger, const Value &x, const Value &y, Value &result);
+bool vectorExtreme(bool larger, const Value& x, const Value& y, Value& result);
 // The standard library's pow, untested.
-bool vectorPower(const Value &x, const Value &y, Value &result);
+bool vectorPower(const Value& x, const Value& y, Value& result);
 // 1 where x (code) y holds, else 0; code 28 to 33.
-bool vectorComparison(OperatorCode code, const Value &x, const Value &y,
-                      Value &result);
+bool vectorComparison(OperatorCode code, const Value& x, const Value& y, Value& result);
 // 1 where x (code) y holds, else 0; code 25 to 27 (and, or, exclusive or).
 bool vectorLogical(OperatorCode code, const Value& x, const Value& y, Value& result);
 // rule(e, argument) of every element e of the vector x.
-bool mapVectorElements(const Value &x, double (*rule)(double, double),
-                       double argument, Value &result);
+bool mapVectorElements(const Value& x, double (*rule)(double, double), double argument,
+                       Value& result);
 // Elements 1..count of the vector v become c.
-bool setVectorConstant(Value &v, double c);
+bool setVectorConstant(Value& v, double c);
 
-} // namespace kelvo
+}  // namespace kelvo

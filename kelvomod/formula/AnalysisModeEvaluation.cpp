@@ -15,8 +15,8 @@ constexpr std::int32_t kDecisionVariableRole = 1;
 
 // Each variable's range becomes a grid of settings.trials points, the
 // trials of the trial dimension.
-void prepareSamplePoints(Context &c, const AnalysisModeSettings &settings) {
-  for (const DecisionVariableSetting &v : settings.variables) {
+void prepareSamplePoints(Context& c, const AnalysisModeSettings& settings) {
+  for (const DecisionVariableSetting& v : settings.variables) {
     c.model->sweepLower.push_back(v.low);
     c.model->sweepUpper.push_back(v.high);
   }
@@ -48,8 +48,7 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
     symbol->value.binding = entry;
   }
   c.model->rebuildIndexes(false);
-  if (settings.mode == kind::trialVector)
-    prepareSamplePoints(c, settings);
+  if (settings.mode == kind::trialVector) prepareSamplePoints(c, settings);
   c.evalMode = settings.mode;
   c.compareAnalysisKinds = true;
   c.sparseAnalysis = settings.sparse;
@@ -61,10 +60,9 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
 }  // namespace
 
 bool isEntryAnalysisMode(ValueKind mode) {
-  return mode == kind::trialVector || mode == kind::gradient ||
-         mode == kind::hessian || mode == kind::intervalGradient ||
-         mode == kind::intervalHessian || mode == kind::interval ||
-         mode == kind::dependencySet;
+  return mode == kind::trialVector || mode == kind::gradient || mode == kind::hessian ||
+         mode == kind::intervalGradient || mode == kind::intervalHessian ||
+         mode == kind::interval || mode == kind::dependencySet;
 }
 
 AnalysisModeEvaluation::AnalysisModeEvaluation(std::wstring_view formulaText,

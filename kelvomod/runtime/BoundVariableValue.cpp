@@ -19,6 +19,7 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueKind.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo {
@@ -151,9 +152,9 @@ void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d,
       if (auto* h = seededPayload<HessianValue>(target, m, where.n)) h->seedVariable(p, v);
       return;
     case kind::dependencySet:
-      if (p == 0)
-        return target.setNumber(v);
-      if (auto *set = seededPayload<DependencySetValue>(target, m, where.n))
+      if (p == 0) return target.setNumber(v);
+      // A set holds at least the variable's own position.
+      if (auto* set = seededPayload<DependencySetValue>(target, m, std::max(where.n, p)))
         set->seedVariable(p);
       return;
     case kind::intervalHessian:

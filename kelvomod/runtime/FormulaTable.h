@@ -70,10 +70,9 @@ class FormulaTable {
   RangeList<ReductionCell> reductionCells;        // owned
   std::uint8_t tracking = 0;
   std::int32_t countedOperations = 0;  // counted by the counting structure analysis
-  std::int32_t discontinuousOperations =
-      0; // counted by the dependency-set unions
+  std::int32_t discontinuousOperations = 0;  // counted by the dependency-set unions
 
-private:
+ private:
   std::int32_t findCell(const CellRef& cell, bool useSecond) const;
   template <class Visit>
   void forEachEntry(Visit visit);

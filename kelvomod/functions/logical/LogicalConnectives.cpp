@@ -102,7 +102,8 @@ Value* combine(const ConnectiveCall& how, std::int32_t count, Value* args, Conte
     const bool isArray = args[i].kind == kind::array;
     forEachOperand(args[i], [&](const Value& v) {
       if (v.kind == kind::error) error = &v;
-      else if (isTrialKind(v.kind)) trials.push_back(&v);
+      else if (isTrialKind(v.kind))
+        trials.push_back(&v);
       else if (v.kind >= kind::missing && v.kind <= kind::number) {
         const bool t = isTrue(v);
         switch (how.op) {

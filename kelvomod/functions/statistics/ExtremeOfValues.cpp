@@ -111,8 +111,7 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   }
   // Trial vectors and dimensioned arrays with each other and with numbers.
   const auto elementKind = [](ValueKind k) {
-    return k == kind::trialVector || k == kind::dimArray ||
-           isScalarNumberKind(k);
+    return k == kind::trialVector || k == kind::dimArray || isScalarNumberKind(k);
   };
   if (elementKind(x.kind) && elementKind(y.kind))
     return call.produced(payloadExtreme(e.maximum, x, y, call.scratch));

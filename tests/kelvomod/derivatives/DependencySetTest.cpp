@@ -20,7 +20,7 @@ constexpr std::int32_t kVariables = 5;
 
 // A context evaluating in mode 21 over five decision variables.
 class DependencySetTest : public ::testing::Test {
-protected:
+ protected:
   DependencySetTest() {
     context.scratchValue = &scratch;
     context.evalMode = kind::dependencySet;
@@ -28,33 +28,27 @@ protected:
   }
 
   // v becomes the set of the variables with the operation count.
-  void makeSet(Value &v, const std::vector<std::int32_t> &variables,
-               std::int32_t operations) {
+  void makeSet(Value& v, const std::vector<std::int32_t>& variables, std::int32_t operations) {
     ASSERT_TRUE(v.setKindSized(kind::dependencySet, kVariables));
-    auto &set = static_cast<DependencySetValue &>(*v.payload);
+    auto& set = static_cast<DependencySetValue&>(*v.payload);
     set.seedVariable(0);
-    for (std::int32_t i : variables)
-      set.flags[static_cast<std::size_t>(i)] = 1;
+    for (std::int32_t i : variables) set.flags[static_cast<std::size_t>(i)] = 1;
     set.operationCount = operations;
   }
 
   // The variables a set depends on, and its operation count as the last
   // entry; empty for any other Value.
-  static std::vector<std::int32_t> contentOf(const Value &v) {
-    if (v.kind != kind::dependencySet || !v.payload)
-      return {};
-    const auto &set = static_cast<const DependencySetValue &>(*v.payload);
+  static std::vector<std::int32_t> contentOf(const Value& v) {
+    if (v.kind != kind::dependencySet || !v.payload) return {};
+    const auto& set = static_cast<const DependencySetValue&>(*v.payload);
     std::vector<std::int32_t> out;
     for (std::int32_t i = 1; i <= set.variableCount; ++i)
-      if (set.dependsOn(i))
-        out.push_back(i);
+      if (set.dependsOn(i)) out.push_back(i);
     out.push_back(set.operationCount);
     return out;
   }
 
-  std::int32_t discontinuous() const {
-    return context.formulaTable->discontinuousOperations;
-  }
+  std::int32_t discontinuous() const { return context.formulaTable->discontinuousOperations; }
 
   Context context;
   Value scratch{&context};
@@ -65,7 +59,7 @@ protected:
 TEST_F(DependencySetTest, ASeededVariableDependsOnItselfOnly) {
   Value v(&context);
   ASSERT_TRUE(v.setKindSized(kind::dependencySet, kVariables));
-  auto &set = static_cast<DependencySetValue &>(*v.payload);
+  auto& set = static_cast<DependencySetValue&>(*v.payload);
   set.operationCount = 9;
   set.seedVariable(3);
   std::vector<int> flags;
@@ -95,8 +89,7 @@ TEST_F(DependencySetTest, OnlyEqualityComparisonsCountAsDiscontinuous) {
   makeSet(y, {3}, 0);
   EXPECT_EQ(contentOf(compareLess(x, y)), (std::vector<std::int32_t>{1, 3, 1}));
   EXPECT_EQ(discontinuous(), 0);
-  EXPECT_EQ(contentOf(compareEqual(x, y)),
-            (std::vector<std::int32_t>{1, 3, 1}));
+  EXPECT_EQ(contentOf(compareEqual(x, y)), (std::vector<std::int32_t>{1, 3, 1}));
   EXPECT_EQ(discontinuous(), 1);
   compareNotEqual(x, y);
   EXPECT_EQ(discontinuous(), 2);
@@ -141,8 +134,7 @@ TEST_F(DependencySetTest, ConstantArgumentsLeaveTheOrdinaryResult) {
   EXPECT_FALSE(unionDependenciesOfArgs(0, args, true));
 }
 
-TEST_F(DependencySetTest,
-       OutsideMode21TheListUnionAnswersFalseAndTouchesNothing) {
+TEST_F(DependencySetTest, OutsideMode21TheListUnionAnswersFalseAndTouchesNothing) {
   makeSet(x, {1}, 2);
   context.evalMode = kind::number;
   scratch.setString(L"untouched");
@@ -177,5 +169,5 @@ TEST_F(DependencySetTest, CopiesKeepFlagsAndCount) {
   EXPECT_EQ(contentOf(copy), (std::vector<std::int32_t>{2, 4, 6}));
 }
 
-} // namespace
-} // namespace kelvo
+}  // namespace
+}  // namespace kelvo

@@ -18,27 +18,24 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class VectorKernelsTest : public ::testing::Test {
-protected:
+ protected:
   // A trial vector of the elements, bound to the test's context.
-  Value &vector(Value &v, const std::vector<double> &elements) {
-    v.setKindSized(kind::trialVector,
-                   static_cast<std::int32_t>(elements.size()));
-    auto &payload = static_cast<VectorValue &>(*v.payload);
+  Value& vector(Value& v, const std::vector<double>& elements) {
+    v.setKindSized(kind::trialVector, static_cast<std::int32_t>(elements.size()));
+    auto& payload = static_cast<VectorValue&>(*v.payload);
     for (std::size_t i = 0; i < elements.size(); ++i)
       payload.setElement(elements[i], static_cast<std::int32_t>(i + 1));
     return v;
   }
-  Value &number(Value &v, double c) {
+  Value& number(Value& v, double c) {
     v.setNumber(c);
     return v;
   }
-  static std::vector<double> elementsOf(const Value &v) {
+  static std::vector<double> elementsOf(const Value& v) {
     std::vector<double> out;
-    if (v.kind != kind::trialVector)
-      return out;
-    const auto &payload = static_cast<const VectorValue &>(*v.payload);
-    for (std::int32_t i = 1; i <= payload.count; ++i)
-      out.push_back(payload.element(i));
+    if (v.kind != kind::trialVector) return out;
+    const auto& payload = static_cast<const VectorValue&>(*v.payload);
+    for (std::int32_t i = 1; i <= payload.count; ++i) out.push_back(payload.element(i));
     return out;
   }
 
@@ -49,8 +46,7 @@ protected:
 };
 
 // Equal element lists, NaN matching NaN.
-void expectElements(const std::vector<double> &actual,
-                    const std::vector<double> &expected) {
+void expectElements(const std::vector<double>& actual, const std::vector<double>& expected) {
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i) {
     if (std::isnan(expected[i]))
@@ -61,28 +57,23 @@ void expectElements(const std::vector<double> &actual,
 }
 
 TEST_F(VectorKernelsTest, DivisionTestsOnlyTheDivisor) {
-  ASSERT_TRUE(vectorArithmetic(KernelOperation::quotient, vector(x, {0, 1, 2}),
-                               number(y, 0), result));
-  expectElements(elementsOf(result), {kNaN, kNaN, kNaN});
   ASSERT_TRUE(
-      vectorArithmetic(KernelOperation::quotient, x, number(y, kInf), result));
+      vectorArithmetic(KernelOperation::quotient, vector(x, {0, 1, 2}), number(y, 0), result));
   expectElements(elementsOf(result), {kNaN, kNaN, kNaN});
-  ASSERT_TRUE(vectorArithmetic(KernelOperation::quotient,
-                               vector(x, {kInf, 1, 6}), vector(y, {2, 0, 3}),
-                               result));
+  ASSERT_TRUE(vectorArithmetic(KernelOperation::quotient, x, number(y, kInf), result));
+  expectElements(elementsOf(result), {kNaN, kNaN, kNaN});
+  ASSERT_TRUE(vectorArithmetic(KernelOperation::quotient, vector(x, {kInf, 1, 6}),
+                               vector(y, {2, 0, 3}), result));
   expectElements(elementsOf(result), {kInf, kNaN, 2});
-  ASSERT_TRUE(vectorArithmetic(KernelOperation::quotient, number(x, 1),
-                               vector(y, {0, 4}), result));
+  ASSERT_TRUE(vectorArithmetic(KernelOperation::quotient, number(x, 1), vector(y, {0, 4}), result));
   expectElements(elementsOf(result), {kNaN, 0.25});
 }
 
 TEST_F(VectorKernelsTest, ArithmeticAndNegation) {
   vector(x, {1, 2, 0});
-  ASSERT_TRUE(
-      vectorArithmetic(KernelOperation::difference, number(y, 10), x, result));
+  ASSERT_TRUE(vectorArithmetic(KernelOperation::difference, number(y, 10), x, result));
   expectElements(elementsOf(result), {9, 8, 10});
-  ASSERT_TRUE(vectorArithmetic(KernelOperation::product, x,
-                               vector(y, {3, 4, 5}), result));
+  ASSERT_TRUE(vectorArithmetic(KernelOperation::product, x, vector(y, {3, 4, 5}), result));
   expectElements(elementsOf(result), {3, 8, 0});
   ASSERT_TRUE(vectorNegate(x, result));
   EXPECT_TRUE(std::signbit(elementsOf(result)[2]));
@@ -108,25 +99,22 @@ TEST_F(VectorKernelsTest, ElementaryFunctionsFollowTheirRules) {
       {ElementaryFunction::square, {-3, kNaN}, {9, kNaN}},
       {ElementaryFunction::acos, {2, 1}, {kNaN, 0}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     ASSERT_TRUE(vectorFunction(c.f, vector(x, c.in), result));
     expectElements(elementsOf(result), c.out);
   }
-  ASSERT_TRUE(
-      vectorFunction(ElementaryFunction::abs, vector(x, {-0.0}), result));
+  ASSERT_TRUE(vectorFunction(ElementaryFunction::abs, vector(x, {-0.0}), result));
   EXPECT_FALSE(std::signbit(elementsOf(result)[0]));
 }
 
 TEST_F(VectorKernelsTest, ExtremesNeedFiniteArgumentsAndPowerIsUntested) {
-  ASSERT_TRUE(
-      vectorExtreme(true, number(x, 5), vector(y, {kInf, 3, 7}), result));
+  ASSERT_TRUE(vectorExtreme(true, number(x, 5), vector(y, {kInf, 3, 7}), result));
   expectElements(elementsOf(result), {kNaN, 5, 7});
   ASSERT_TRUE(vectorExtreme(true, vector(x, {3}), vector(y, {3}), result));
   expectElements(elementsOf(result), {3});
   ASSERT_TRUE(vectorExtreme(false, vector(x, {kNaN, 2}), number(y, 1), result));
   expectElements(elementsOf(result), {kNaN, 1});
-  ASSERT_TRUE(vectorPower(vector(x, {-8, 0, kNaN}), vector(y, {1.0 / 3, -1, 0}),
-                          result));
+  ASSERT_TRUE(vectorPower(vector(x, {-8, 0, kNaN}), vector(y, {1.0 / 3, -1, 0}), result));
   expectElements(elementsOf(result), {kNaN, kInf, 1});
 }
 
@@ -134,19 +122,15 @@ TEST_F(VectorKernelsTest, ComparisonsAreIeeeComparisons) {
   vector(x, {kNaN, 1, 2});
   vector(y, {kNaN, 1, 3});
   const std::vector<std::pair<OperatorCode, std::vector<double>>> cases = {
-      {operatorcode::equal, {0, 1, 0}},
-      {operatorcode::notEqual, {1, 0, 1}},
-      {operatorcode::less, {0, 0, 1}},
-      {operatorcode::lessEqual, {0, 1, 1}},
-      {operatorcode::greater, {0, 0, 0}},
-      {operatorcode::greaterEqual, {0, 1, 0}},
+      {operatorcode::equal, {0, 1, 0}},   {operatorcode::notEqual, {1, 0, 1}},
+      {operatorcode::less, {0, 0, 1}},    {operatorcode::lessEqual, {0, 1, 1}},
+      {operatorcode::greater, {0, 0, 0}}, {operatorcode::greaterEqual, {0, 1, 0}},
   };
-  for (const auto &[code, expected] : cases) {
+  for (const auto& [code, expected] : cases) {
     ASSERT_TRUE(vectorComparison(code, x, y, result)) << code;
     expectElements(elementsOf(result), expected);
   }
-  ASSERT_TRUE(
-      vectorComparison(operatorcode::greater, x, number(y, 1.5), result));
+  ASSERT_TRUE(vectorComparison(operatorcode::greater, x, number(y, 1.5), result));
   expectElements(elementsOf(result), {0, 0, 1});
   EXPECT_FALSE(vectorComparison(operatorcode::add, x, y, result));
 }
@@ -163,12 +147,25 @@ TEST_F(VectorKernelsTest, VectorsOfDifferentCountsAreRefused) {
 
 TEST_F(VectorKernelsTest, ElementRulesAndConstants) {
   ASSERT_TRUE(mapVectorElements(
-      vector(x, {1.5, -2.5}),
-      [](double e, double a) { return std::floor(e * a); }, 2, result));
+      vector(x, {1.5, -2.5}), [](double e, double a) { return std::floor(e * a); }, 2, result));
   expectElements(elementsOf(result), {3, -5});
   ASSERT_TRUE(setVectorConstant(x, 4));
   expectElements(elementsOf(x), {4, 4});
 }
 
-} // namespace
-} // namespace kelvo
+TEST_F(VectorKernelsTest, LogicalOperationsReadNaNAsTrue) {
+  vector(x, {kNaN, 0, 2, 0});
+  vector(y, {1, 1, 0, 0});
+  ASSERT_TRUE(elementLogical(operatorcode::logicalAnd, x, y, result));
+  expectElements(elementsOf(result), {1, 0, 0, 0});
+  ASSERT_TRUE(elementLogical(operatorcode::logicalOr, x, y, result));
+  expectElements(elementsOf(result), {1, 1, 1, 0});
+  ASSERT_TRUE(elementLogical(operatorcode::logicalXor, x, number(y, 1), result));
+  expectElements(elementsOf(result), {0, 1, 0, 1});
+  ASSERT_TRUE(elementLogicalNot(x, result));
+  expectElements(elementsOf(result), {0, 1, 0, 1});
+  EXPECT_FALSE(elementLogical(operatorcode::equal, x, y, result));
+}
+
+}  // namespace
+}  // namespace kelvo

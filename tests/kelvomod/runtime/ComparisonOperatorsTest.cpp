@@ -154,7 +154,7 @@ TEST_F(ComparisonOperatorsTest, DerivativeKindsNeedTheContextsPermission) {
   EXPECT_EQ(values.firstError(), kNoError);
   EXPECT_TRUE(compareEqual(values.ofKind(kind::trialVector), values.integer(1))
                   .containsError(errorvalue::value));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);  // the vector kernel is not built
+  EXPECT_EQ(values.firstError(), kErrorInvalidOperation);  // a vector without elements
 }
 
 TEST_F(ComparisonOperatorsTest, ElementwiseComparisonsAnswerBooleansWithError42) {
@@ -174,14 +174,12 @@ TEST_F(ComparisonOperatorsTest, PermittedDerivativeValuesReachTheirPayloads) {
 }
 
 TEST_F(ComparisonOperatorsTest, AnalysisKindsGoToTheAnalysisLayer) {
-  // The linearity nodes and dependency sets are not built yet.
-  for (ValueKind k : {kind::linearityNode, kind::dependencySet}) {
-    values.context.clearError(-1);
-    EXPECT_TRUE(
-        compareNotEqual(values.integer(1), values.ofKind(k)).containsError(errorvalue::value));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
-  }
-  for (ValueKind k : {kind::degreeMap, kind::dimensionList}) {
+  // The linearity nodes are not built yet.
+  values.context.clearError(-1);
+  EXPECT_TRUE(compareNotEqual(values.integer(1), values.ofKind(kind::linearityNode))
+                  .containsError(errorvalue::value));
+  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  for (ValueKind k : {kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
     values.context.clearError(-1);
     EXPECT_EQ(compareNotEqual(values.integer(1), values.ofKind(k)).kind, k);
     EXPECT_EQ(values.firstError(), kNoError) << k;

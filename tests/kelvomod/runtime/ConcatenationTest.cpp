@@ -87,13 +87,12 @@ TEST_F(ConcatenationTest, TrialVectorsAndDimensionedArraysAreATypeMismatch) {
 }
 
 TEST_F(ConcatenationTest, AnalysisKindsGoToTheAnalysisLayer) {
-  // The linearity nodes and dependency sets are not built yet.
-  for (ValueKind k : {kind::linearityNode, kind::dependencySet}) {
-    values.context.clearError(-1);
-    EXPECT_TRUE(concatValues(values.text(L"x"), values.ofKind(k)).containsError(errorvalue::value));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << k;
-  }
-  for (ValueKind k : {kind::degreeMap, kind::dimensionList}) {
+  // The linearity nodes are not built yet.
+  values.context.clearError(-1);
+  EXPECT_TRUE(concatValues(values.text(L"x"), values.ofKind(kind::linearityNode))
+                  .containsError(errorvalue::value));
+  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  for (ValueKind k : {kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
     values.context.clearError(-1);
     EXPECT_EQ(concatValues(values.text(L"x"), values.ofKind(k)).kind, k);
     EXPECT_EQ(values.firstError(), kNoError) << k;
