@@ -149,24 +149,29 @@ bool DimArrayValue::reduceDimension(const Dimension* dimension, std::int32_t cod
     if (owner) owner->setError(kErrorNotEnoughMemory);
     return false;
   }
-  const double* x = data.get();
-  const auto at = [&](std::int32_t inner, std::int32_t j, std::int32_t outer) {
-    return x[inner +
-             static_cast<std::ptrdiff_t>(below) * (j + static_cast<std::ptrdiff_t>(m) * outer)];
+  // Position j along the dimension of the block outer starts at row(j, outer);
+  // the elements of the dimensions before it follow one another from there.
+  const auto row = [&](std::int32_t j, std::int32_t outer) {
+    return data.get() +
+           static_cast<std::ptrdiff_t>(below) * (j + static_cast<std::ptrdiff_t>(m) * outer);
   };
   for (std::int32_t outer = 0; outer < above; ++outer) {
     double* r = reduced.get() + static_cast<std::ptrdiff_t>(below) * outer;
-    if (index >= 0 || code == dimstat::sum) {
-      // A pick, and the sum taken in place, run along the elements in order.
-      for (std::int32_t inner = 0; inner < below; ++inner)
-        r[inner] = index >= 0 ? at(inner, index, outer) : 0;
-      for (std::int32_t j = 0; index < 0 && j < m; ++j)
-        for (std::int32_t inner = 0; inner < below; ++inner) r[inner] += at(inner, j, outer);
-      continue;
-    }
-    for (std::int32_t inner = 0; inner < below; ++inner) {
-      for (std::int32_t j = 0; j < m; ++j) along[static_cast<std::size_t>(j)] = at(inner, j, outer);
-      r[inner] = reduceValues(owner, code, m, along.data());
+    if (index >= 0) {
+      std::copy_n(row(index, outer), below, r);
+    } else if (code == dimstat::sum) {
+      // The sum runs along the elements in order.
+      std::fill_n(r, below, 0.0);
+      for (std::int32_t j = 0; j < m; ++j) {
+        const double* e = row(j, outer);
+        for (std::int32_t inner = 0; inner < below; ++inner) r[inner] += e[inner];
+      }
+    } else {
+      for (std::int32_t inner = 0; inner < below; ++inner) {
+        for (std::int32_t j = 0; j < m; ++j)
+          along[static_cast<std::size_t>(j)] = row(j, outer)[inner];
+        r[inner] = reduceValues(owner, code, m, along.data());
+      }
     }
   }
   data = std::move(reduced);
