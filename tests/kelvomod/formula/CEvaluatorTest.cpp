@@ -362,7 +362,7 @@ TEST(CEvaluatorSetUpTest, PreparesTheContextAndTakesItsPartsDownAgain) {
     ASSERT_NE(context.scratchVector, nullptr);  // the trial-vector class exists
     ASSERT_NE(context.scratchGradient, nullptr);
     EXPECT_EQ(context.derivativeScratch(kind::intervalGradient), context.scratchIntervalGradient);
-    EXPECT_EQ(context.scratchDimArray, nullptr);  // the dimensioned class does not
+    ASSERT_NE(context.scratchDimArray, nullptr);  // and the dimensioned one
     EXPECT_FALSE(context.curvatureClasses);
     EXPECT_EQ(context.recordingNodes, nullptr);
     EXPECT_EQ(evaluator.compatVersion, 16.0);
