@@ -5,6 +5,9 @@
 //
 // Peer on the same machine and numbers: NumPy (the same expression over a
 // float64 array of 10^6 elements; numpy.sum(a, axis=1) of a 100^3 array).
+// Measured side by side on this project's shared machine (under load, so
+// as a ratio): the mix 61 to 85 ms against NumPy's 236 to 240 ms; the sum
+// 0.26 to 0.35 ms against NumPy's 0.26 ms.
 #include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/PayloadKernels.h"
