@@ -2,11 +2,13 @@
 
 #include "kelvomod/derivatives/AdjointSweep.h"
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/DependencySetValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/model/variables/CModel.h"
@@ -105,6 +107,23 @@ std::wstring linearityText(const LinearityNodeValue& node) {
   return out;
 }
 
+// "e1, e2, ..." of a trial vector.
+std::wstring trialVectorText(const VectorValue& v) {
+  std::wstring out;
+  for (std::int32_t i = 1; i <= v.count; ++i)
+    out += (i > 1 ? L", " : L"") + entryText(v.element(i));
+  return out;
+}
+
+// "p1, p2, ... | count" of a dependency set: the positions of the variables
+// it depends on and its operation count.
+std::wstring dependencySetText(const DependencySetValue& d) {
+  std::wstring out;
+  for (std::int32_t i = 1; i <= d.variableCount; ++i)
+    if (d.dependsOn(i)) out += (out.empty() ? L"" : L", ") + std::to_wstring(i);
+  return out + L" | " + std::to_wstring(d.operationCount);
+}
+
 // "value | g1, ..., gn | h1, ..., hn | M row 1; ...; M row n" of a mixed
 // Hessian payload.
 template <class Payload>
@@ -193,6 +212,12 @@ std::wstring scalarText(const Value& v, bool quoteText) {
                        : std::wstring();
     case kind::affineForm:
       return v.payload ? affineText(static_cast<const AffineFormValue&>(*v.payload))
+                       : std::wstring();
+    case kind::trialVector:
+      return v.payload ? trialVectorText(static_cast<const VectorValue&>(*v.payload))
+                       : std::wstring();
+    case kind::dependencySet:
+      return v.payload ? dependencySetText(static_cast<const DependencySetValue&>(*v.payload))
                        : std::wstring();
     default: {
       std::wstring text;

@@ -12,6 +12,9 @@
 namespace kelvo::host {
 namespace {
 
+// The largest grid of trial points the host asks for.
+constexpr double kMaximumTrials = 1e8;
+
 // The whole text as a number; false for anything else, NaN included.
 bool readBound(std::string text, double& out) {
   const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -104,7 +107,8 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
       double mode = 0;
       if (!readBound(a.substr(7), mode) || mode != std::trunc(mode) || mode < 0 || mode > 99 ||
           !isEntryAnalysisMode(static_cast<ValueKind>(mode))) {
-        problem = "--mode takes 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19 or 23: " + a;
+        problem =
+            "--mode takes 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 21 or 23: " + a;
         return false;
       }
       options.settings.mode = static_cast<ValueKind>(mode);
@@ -129,6 +133,14 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
         problem = "--blocks needs B1,B2,L (three whole numbers): " + a;
         return false;
       }
+    } else if (a.rfind("--trials=", 0) == 0) {
+      double trials = 0;
+      if (!readBound(a.substr(9), trials) || trials != std::trunc(trials) || trials < 1 ||
+          trials > kMaximumTrials) {
+        problem = "--trials takes a whole number from 1 to 100000000: " + a;
+        return false;
+      }
+      options.settings.trials = static_cast<std::int32_t>(trials);
     } else if (a == "--sparse") {
       options.settings.sparse = true;
     } else if (a == "--curvature") {

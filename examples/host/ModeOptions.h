@@ -1,9 +1,10 @@
 #pragma once
 // The options of `kelvo eval --mode=N`: the evaluation mode, the decision
-// variables (--var NAME=V or --var NAME=[L,H]), the two variable groups of
-// modes 9 and 13 (--blocks=B1,B2,L), the flags --sparse and --curvature and
-// the node limit of the expression-node modes (--node-limit=L), read from
-// the command line before the formulas.
+// variables (--var NAME=V or --var NAME=[L,H]), the number of trial points
+// (--trials=T), the two variable groups of modes 9 and 13
+// (--blocks=B1,B2,L), the flags --sparse and --curvature and the node limit
+// of the expression-node modes (--node-limit=L), read from the command line
+// before the formulas.
 
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 

@@ -3,22 +3,23 @@
 //   kelvo eval FORMULA...   compiles and evaluates each formula
 //   kelvo eval -            the same for each line of standard input
 //   kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]
-//              [--curvature] [--blocks=B1,B2,L] [--node-limit=L] FORMULA...
-//                           (or - for standard input)
-//                           the same in the derivative, interval or
-//                           expression-node mode N (7, 8, 9, 10, 11, 12, 13,
-//                           14, 15, 16, 17, 19, 23), the NAMEs standing for
-//                           decision variables 1, 2, ... with the value V
-//                           (the interval [V, V]) or the range [L, H]
-//                           (the value (L + H) / 2); in modes 9 and 13 the
-//                           groups of L variables from B1 and from B2
-//                           (default: all variables, both from 1); the node
-//                           modes record at most L nodes (default 100000).
-//                           Mode 8 and 12 print "value | d1, ..., dn" (the
-//                           derivatives by a reverse sweep), 16
-//                           "[lo, hi] | code C", 19 "F, S" (the result's
-//                           dependence classes) and " | T NAME" per
-//                           structure diagnostic type, 23
+//              [--curvature] [--trials=T] [--blocks=B1,B2,L] [--node-limit=L]
+//              FORMULA...   (or - for standard input)
+//                           the same in the trial-vector, derivative,
+//                           interval, dependency-set or expression-node mode
+//                           N (5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+//                           19, 21, 23), the NAMEs standing for decision
+//                           variables 1, 2, ... with the value V (the
+//                           interval [V, V]) or the range [L, H] (the value
+//                           (L + H) / 2; in mode 5 a grid of T points from L
+//                           to H); in modes 9 and 13 the groups of L
+//                           variables from B1 and from B2 (default: all
+//                           variables, both from 1); the node modes record
+//                           at most L nodes (default 100000). Mode 8 and 12
+//                           print "value | d1, ..., dn" (the derivatives by
+//                           a reverse sweep), 16 "[lo, hi] | code C", 19
+//                           "F, S" (the result's dependence classes) and
+//                           " | T NAME" per structure diagnostic type, 23
 //                           "value | code C | constant K".
 //   kelvo run MODEL_FILE    runs a data-science model file
 //
@@ -51,7 +52,7 @@ int usage() {
   std::cerr << "usage: kelvo eval FORMULA...\n"
                "       kelvo eval -   (one formula per line of standard input)\n"
                "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
-               "                  [--curvature] [--blocks=B1,B2,L] [--node-limit=L]\n"
+               "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] [--node-limit=L]\n"
                "                  FORMULA... (or -)\n"
                "       kelvo run MODEL_FILE\n";
   return 2;

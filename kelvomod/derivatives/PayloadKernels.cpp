@@ -1,19 +1,18 @@
-// The entry points of PayloadKernels.h and ElementaryKernels.h. Gradients
-// (kind 7), Hessians (kind 10), interval gradients (kind 11), interval
-// Hessians (kind 14), intervals (kind 15), mixed Hessians (kinds 9 and 13),
-// affine forms (kind 17) and the expression nodes (kinds 8, 12, 16, 19 and
-// 23) go to their kernels, and the samples of a trial vector are read as
-// they are; the kernels of the other payload kinds are not built yet: every
-// entry point (and the dependency-set helpers of Value) records error 64
-// (feature not yet supported) for them in the operand's context and fails.
-// The opening operation of the argument lists keeps its test of the
-// evaluation mode: outside mode 21 it answers false without recording
-// anything, as it will.
+// The entry points of PayloadKernels.h and ElementaryKernels.h. Trial
+// vectors (kind 5), dimensioned arrays (kind 6), gradients (kind 7),
+// Hessians (kind 10), interval gradients (kind 11), interval Hessians (kind
+// 14), intervals (kind 15), mixed Hessians (kinds 9 and 13), affine forms
+// (kind 17) and the expression nodes (kinds 8, 12, 16, 19 and 23) go to
+// their kernels, and the samples of a trial vector are read as they are;
+// the kernels of the other payload kinds are not built yet: every entry
+// point records error 64 (feature not yet supported) for them in the
+// operand's context and fails.
 #include "kelvomod/derivatives/PayloadKernels.h"
 
 #include "kelvomod/derivatives/AdjointNodeKernels.h"
 #include "kelvomod/derivatives/AffineFormKernels.h"
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/DimArrayKernels.h"
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/GradientKernels.h"
 #include "kelvomod/derivatives/GradientValue.h"
@@ -30,6 +29,7 @@
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/MixedHessianKernels.h"
 #include "kelvomod/derivatives/NodePayloads.h"
+#include "kelvomod/derivatives/VectorKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/interval/IntervalKernels.h"
@@ -45,6 +45,25 @@ bool notBuilt(const Value& operand) {
 }
 
 bool holdsInterval(const Value& v) { return v.kind == kind::interval && v.payload; }
+
+bool holdsTrialVector(const Value& v) { return v.kind == kind::trialVector && v.payload; }
+
+bool holdsDimArray(const Value& v) { return v.kind == kind::dimArray && v.payload; }
+
+// x and y, each a dimensioned array, a trial vector or a number, at least
+// one an array: the operands of the dimensioned-array kernels.
+bool pairsWithDimArray(const Value& x, const Value& y) {
+  const auto fits = [](const Value& v) {
+    return holdsDimArray(v) || holdsTrialVector(v) || isScalarNumberKind(v.kind);
+  };
+  return fits(x) && fits(y) && (holdsDimArray(x) || holdsDimArray(y));
+}
+
+// A number as an operand of the element kernels.
+struct NumberOperand {
+  explicit NumberOperand(double c) { value.setNumber(c); }
+  Value value;
+};
 
 bool holdsGradientPayload(const Value& v) { return v.kind == kind::gradient && v.payload; }
 
@@ -130,27 +149,24 @@ bool trialSamples(const Value& v, const double*& samples, std::int32_t& count) {
   return true;
 }
 
-bool compareTrialVectors(const Value& x, const Value& /*y*/, OperatorCode /*code*/,
-                         Value& /*result*/) {
-  return notBuilt(x);
+bool compareTrialVectors(const Value& x, const Value& y, OperatorCode code, Value& result) {
+  return vectorComparison(code, x, y, result);
 }
 
-bool compareTrialVectorWithNumber(const Value& x, double /*c*/, OperatorCode /*code*/,
-                                  Value& /*result*/) {
-  return notBuilt(x);
+bool compareTrialVectorWithNumber(const Value& x, double c, OperatorCode code, Value& result) {
+  return vectorComparison(code, x, NumberOperand(c).value, result);
 }
 
-bool compareDimArrayPayloads(const Value& x, const Value& /*y*/, OperatorCode /*code*/,
-                             Value& /*result*/) {
-  return notBuilt(x);
+bool compareDimArrayPayloads(const Value& x, const Value& y, OperatorCode code, Value& result) {
+  return dimArrayComparison(code, x, y, result);
 }
 
-bool compareDimArrayWithNumber(const Value& x, double /*c*/, OperatorCode /*code*/,
-                               Value& /*result*/) {
-  return notBuilt(x);
+bool compareDimArrayWithNumber(const Value& x, double c, OperatorCode code, Value& result) {
+  return dimArrayComparison(code, x, NumberOperand(c).value, result);
 }
 
 bool setPayloadConstant(Value& v, double x) {
+  if (holdsTrialVector(v)) return setVectorConstant(v, x);
   if (holdsGradientPayload(v)) {
     gradientOf(v).setConstant(x);
     return true;
@@ -198,6 +214,8 @@ bool setPayloadConstant(Value& v, double x) {
 
 bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value& result) {
   if (holdsInterval(x) && holdsInterval(y)) return intervalArithmetic(op, x, y, result);
+  if (holdsTrialVector(x) && holdsTrialVector(y)) return vectorArithmetic(op, x, y, result);
+  if (holdsDimArray(x) && holdsDimArray(y)) return dimArrayArithmetic(op, x, y, result);
   if (holdsGradientPayload(x) && holdsGradientPayload(y))
     return gradientArithmetic(op, x, y, result);
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
@@ -226,6 +244,8 @@ bool payloadArithmetic(KernelOperation op, const Value& x, const Value& y, Value
 bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
                                bool /*constantForm*/, Value& result) {
   if (holdsInterval(y)) return constantIntervalArithmetic(op, c, y, result);
+  if (holdsTrialVector(y)) return vectorArithmetic(op, NumberOperand(c).value, y, result);
+  if (holdsDimArray(y)) return dimArrayArithmetic(op, NumberOperand(c).value, y, result);
   if (holdsGradientPayload(y)) return constantGradientArithmetic(op, c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientArithmetic(op, c, y, result);
   if (holdsHessianPayload(y)) return constantHessianArithmetic(op, c, y, result);
@@ -247,6 +267,8 @@ bool constantPayloadArithmetic(KernelOperation op, double c, const Value& y,
 bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
                                bool /*constantForm*/, Value& result) {
   if (holdsInterval(x)) return intervalConstantArithmetic(op, x, c, result);
+  if (holdsTrialVector(x)) return vectorArithmetic(op, x, NumberOperand(c).value, result);
+  if (holdsDimArray(x)) return dimArrayArithmetic(op, x, NumberOperand(c).value, result);
   if (holdsGradientPayload(x)) return gradientConstantArithmetic(op, x, c, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientConstantArithmetic(op, x, c, result);
   if (holdsHessianPayload(x)) return hessianConstantArithmetic(op, x, c, result);
@@ -267,6 +289,8 @@ bool payloadConstantArithmetic(KernelOperation op, const Value& x, double c,
 
 bool payloadNegate(const Value& x, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::negate(intervalOf(x)), result);
+  if (holdsTrialVector(x)) return vectorNegate(x, result);
+  if (holdsDimArray(x)) return dimArrayNegate(x, result);
   if (holdsGradientPayload(x)) return gradientNegate(x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientNegate(x, result);
   if (holdsHessianPayload(x)) return hessianNegate(x, result);
@@ -286,24 +310,16 @@ bool mixedPayloadArithmetic(KernelOperation op, const Value& x, const Value& y, 
   if ((holdsIntervalMixedHessianPayload(x) && holdsInterval(y)) ||
       (holdsInterval(x) && holdsIntervalMixedHessianPayload(y)))
     return intervalMixedHessianWithInterval(op, x, y, result);
+  if (pairsWithDimArray(x, y)) return dimArrayArithmetic(op, x, y, result);
   return notBuilt(x);
-}
-
-bool Value::unionDependencies(const Value& /*y*/, bool /*count*/) const { return notBuilt(*this); }
-
-bool Value::passDependencies(bool /*count*/) const { return notBuilt(*this); }
-
-bool unionDependenciesOfArgs(std::int32_t count, const Value* args, bool /*countFlag*/) {
-  if (count <= 0 || !args || !args[0].context) return false;
-  std::int32_t* mode = nullptr;
-  args[0].context->threadState(&mode, nullptr);
-  return *mode == kind::dependencySet && notBuilt(args[0]);
 }
 
 // --- Elementary functions -----------------------------------------------------
 
 bool payloadFunction(ElementaryFunction f, const Value& x, Value& result) {
   if (holdsInterval(x)) return intervalFunction(f, x, result);
+  if (holdsTrialVector(x)) return vectorFunction(f, x, result);
+  if (holdsDimArray(x)) return dimArrayFunction(f, x, result);
   if (holdsGradientPayload(x)) return gradientFunction(f, x, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientFunction(f, x, result);
   if (holdsHessianPayload(x)) return hessianFunction(f, x, result);
@@ -324,6 +340,8 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
   const bool yFits = holdsInterval(y) || isScalarNumberKind(y.kind);
   if (xFits && yFits && (holdsInterval(x) || holdsInterval(y)))
     return intervalExtreme(larger, x, y, result);
+  if (pairsWithNumber(kind::trialVector, x, y)) return vectorExtreme(larger, x, y, result);
+  if (pairsWithDimArray(x, y)) return dimArrayExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::gradient, x, y)) return gradientExtreme(larger, x, y, result);
   if (pairsWithNumber(kind::intervalGradient, x, y))
     return intervalGradientExtreme(larger, x, y, result);
@@ -342,6 +360,8 @@ bool payloadExtreme(bool larger, const Value& x, const Value& y, Value& result) 
 bool payloadPower(const Value& x, const Value& y, Value& result) {
   if (holdsInterval(x) && holdsInterval(y))
     return storeInterval(Interval::pow(intervalOf(x), intervalOf(y)), result);
+  if (holdsTrialVector(x) && holdsTrialVector(y)) return vectorPower(x, y, result);
+  if (holdsDimArray(x) && holdsDimArray(y)) return dimArrayPower(x, y, result);
   if (holdsGradientPayload(x) && holdsGradientPayload(y)) return gradientPower(x, y, result);
   if (holdsIntervalGradientPayload(x) && holdsIntervalGradientPayload(y))
     return intervalGradientPower(x, y, result);
@@ -368,6 +388,8 @@ bool payloadPower(const Value& x, const Value& y, Value& result) {
 
 bool constantPayloadPower(double c, const Value& y, Value& result) {
   if (holdsInterval(y)) return storeInterval(Interval::scalarPow(c, intervalOf(y)), result);
+  if (holdsTrialVector(y)) return vectorPower(NumberOperand(c).value, y, result);
+  if (holdsDimArray(y)) return dimArrayPower(NumberOperand(c).value, y, result);
   if (holdsGradientPayload(y)) return constantGradientPower(c, y, result);
   if (holdsIntervalGradientPayload(y)) return constantIntervalGradientPower(c, y, result);
   if (holdsHessianPayload(y)) return constantHessianPower(c, y, result);
@@ -385,6 +407,8 @@ bool constantPayloadPower(double c, const Value& y, Value& result) {
 
 bool payloadPowerConstant(const Value& x, double p, Value& result) {
   if (holdsInterval(x)) return storeInterval(Interval::powScalar(intervalOf(x), p), result);
+  if (holdsTrialVector(x)) return vectorPower(x, NumberOperand(p).value, result);
+  if (holdsDimArray(x)) return dimArrayPower(x, NumberOperand(p).value, result);
   if (holdsGradientPayload(x)) return gradientPowerConstant(x, p, result);
   if (holdsIntervalGradientPayload(x)) return intervalGradientPowerConstant(x, p, result);
   if (holdsHessianPayload(x)) return hessianPowerConstant(x, p, result);
@@ -421,6 +445,7 @@ bool mixedPayloadPower(const Value& x, const Value& y, Value& result) {
   if ((holdsIntervalMixedHessianPayload(x) && holdsInterval(y)) ||
       (holdsInterval(x) && holdsIntervalMixedHessianPayload(y)))
     return intervalMixedHessianIntervalPower(x, y, result);
+  if (pairsWithDimArray(x, y)) return dimArrayPower(x, y, result);
   return notBuilt(x);
 }
 
@@ -440,8 +465,10 @@ bool intervalRounding(RoundingFunction f, const Value& x, double argument, doubl
   return notBuilt(x);
 }
 
-bool mapPayloadElements(const Value& x, double (*/*rule*/)(double, double), double /*argument*/,
-                        Value& /*result*/) {
+bool mapPayloadElements(const Value& x, double (*rule)(double, double), double argument,
+                        Value& result) {
+  if (holdsTrialVector(x)) return mapVectorElements(x, rule, argument, result);
+  if (holdsDimArray(x)) return mapDimArrayElements(x, rule, argument, result);
   return notBuilt(x);
 }
 

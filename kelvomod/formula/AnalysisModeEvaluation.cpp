@@ -2,6 +2,7 @@
 
 #include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/formula/ReferenceText.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/Context.h"
@@ -29,6 +30,17 @@ void prepareAffineForms(Context& c, const AnalysisModeSettings& settings) {
     if (form) form->resize(n, &c);
 }
 
+// Each variable's range becomes a grid of settings.trials points, the
+// trials of the trial dimension.
+void prepareSamplePoints(Context& c, const AnalysisModeSettings& settings) {
+  for (const DecisionVariableSetting& v : settings.variables) {
+    c.model->sweepLower.push_back(v.low);
+    c.model->sweepUpper.push_back(v.high);
+  }
+  c.model->sweepPoints = settings.trials;
+  c.dimensions->vecTrial().activeCount = settings.trials;
+}
+
 // Declares the variables in the model and binds the symbols of their names
 // to them, then switches the thread to the mode.
 void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
@@ -53,6 +65,7 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
     symbol->value.binding = entry;
   }
   c.model->rebuildIndexes(false);
+  if (settings.mode == kind::trialVector) prepareSamplePoints(c, settings);
   c.evalMode = settings.mode;
   c.compareAnalysisKinds = true;
   c.sparseAnalysis = settings.sparse;
@@ -81,9 +94,11 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
 }  // namespace
 
 bool isEntryAnalysisMode(ValueKind mode) {
-  return mode == kind::gradient || mode == kind::hessian || mode == kind::intervalGradient ||
-         mode == kind::intervalHessian || mode == kind::interval || mode == kind::mixedHessian ||
-         mode == kind::intervalMixedHessian || mode == kind::affineForm || isNodeMode(mode);
+  return mode == kind::trialVector || mode == kind::gradient || mode == kind::hessian ||
+         mode == kind::intervalGradient || mode == kind::intervalHessian ||
+         mode == kind::interval || mode == kind::mixedHessian ||
+         mode == kind::intervalMixedHessian || mode == kind::affineForm ||
+         mode == kind::dependencySet || isNodeMode(mode);
 }
 
 bool isNodeMode(ValueKind mode) {

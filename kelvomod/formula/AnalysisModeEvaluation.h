@@ -42,11 +42,15 @@ struct AnalysisModeSettings {
   std::int32_t firstGroupStart = 0;
   std::int32_t secondGroupStart = 0;
   std::int32_t groupLength = 0;
+  // Trial-vector mode: the number of points of each variable's range (the
+  // size of the trial dimension).
+  std::int32_t trials = 0;
 };
 
-// The evaluation modes that the entry evaluates in: the gradient, Hessian,
-// interval-gradient, interval-Hessian, interval, mixed-Hessian, interval
-// mixed-Hessian and affine-form modes, and the expression-node modes.
+// The evaluation modes that the entry evaluates in: the trial-vector,
+// gradient, Hessian, interval-gradient, interval-Hessian, interval,
+// mixed-Hessian, interval mixed-Hessian, affine-form and dependency-set
+// modes, and the expression-node modes.
 bool isEntryAnalysisMode(ValueKind mode);
 // The expression-node modes: adjoint (8), interval adjoint (12), interval
 // graph (16), linearity (19) and graph nodes (23).

@@ -1,18 +1,16 @@
 // The Values that bound model variables stand for in the calling thread's
 // evaluation mode: the plain forms (trial rows, parameter values, the
 // stored number), the trial and sample vectors, and the seeded payloads of
-// the derivative, interval and analysis modes. The dependency-set
-// payloads are not built yet: a variable inside their
-// derivatives records error 64 at the current symbol and leaves the
-// #VALUE! error value in the target.
+// the derivative, interval and analysis modes.
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/DependencySetValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
-#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/derivatives/MixedHessianForm.h"
 #include "kelvomod/derivatives/NodePayloads.h"
 #include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/Context.h"
@@ -21,17 +19,11 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueKind.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo {
 namespace {
-
-void refuseBoundVariable(Value& target) {
-  if (target.context)
-    target.context->setErrorForSymbol(kErrorNotYetSupported, nullptr,
-                                      target.context->currentSymbol());
-  target.setError(errorvalue::value);
-}
 
 // The source's own datum: its kind when 0 to 4 or an error, else a number.
 void takeSourceDatum(Value& target, const Value& source) {
@@ -130,9 +122,7 @@ void setInterval(Value& target, const Interval& x) {
 
 // A decision variable in a derivative, interval or analysis mode: the
 // independent variable of the mode's payload, or the plain number (the
-// interval) when the variable lies outside the derivatives. The
-// dependency-set payloads (mode 21) are not built: a variable inside their
-// derivatives records error 64. A mode
+// interval) when the variable lies outside the derivatives. A mode
 // without a seeding rule is error 33 and leaves the target as it was.
 void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d, double v,
                 const Interval& range) {
@@ -162,8 +152,11 @@ void seedByMode(Value& target, const CModel& model, ValueKind m, std::int32_t d,
       if (auto* h = seededPayload<HessianValue>(target, m, where.n)) h->seedVariable(p, v);
       return;
     case kind::dependencySet:
-      if (p != 0) return refuseBoundVariable(target);
-      return target.setNumber(v);
+      if (p == 0) return target.setNumber(v);
+      // A set holds at least the variable's own position.
+      if (auto* set = seededPayload<DependencySetValue>(target, m, std::max(where.n, p)))
+        set->seedVariable(p);
+      return;
     case kind::intervalHessian:
       if (p == 0) return setInterval(target, range);
       if (auto* h = seededPayload<IntervalHessianValue>(target, m, where.n))

@@ -74,6 +74,7 @@ class FormulaTable {
   // (-1: no buffer).
   std::int32_t nodeLimit = -1;
   std::int32_t graphNodeLimit = -1;
+  std::int32_t discontinuousOperations = 0;  // counted by the dependency-set unions
 
  private:
   std::int32_t findCell(const CellRef& cell, bool useSecond) const;

@@ -1,6 +1,8 @@
 #include "kelvomod/runtime/PayloadFactory.h"
 
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/DependencySetValue.h"
+#include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
@@ -21,6 +23,8 @@ std::unique_ptr<ValuePayload> createPayload(ValueKind k, Context* context) {
   switch (k) {
     case kind::trialVector:
       return std::make_unique<VectorValue>();
+    case kind::dimArray:
+      return std::make_unique<DimArrayValue>(context);
     case kind::gradient:
       return std::make_unique<GradientValue>();
     case kind::hessian:
@@ -57,13 +61,14 @@ std::unique_ptr<ValuePayload> createPayload(ValueKind k, Context* context) {
       return std::make_unique<CVarVec>();
     case kind::feelRange:
       return std::make_unique<FeelRange>();
+    case kind::dependencySet:
+      return std::make_unique<DependencySetValue>();
     default:
       break;
   }
   if (!isPayloadKind(k)) return nullptr;
-  // The dimensioned and dependency-set payloads (kinds 6 and 21) have no
-  // classes yet: the Value is left with a null payload and error 64 tells
-  // the run why.
+  // A payload kind without a class: the Value is left with a null payload
+  // and error 64 tells the run why.
   if (context) context->setError(kErrorNotYetSupported);
   return nullptr;
 }

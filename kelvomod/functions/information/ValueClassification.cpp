@@ -1,7 +1,7 @@
 // The IS functions, EXIST and ISOMITTED: what kind of value an argument is.
+#include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
-#include "kelvomod/functions/frame/UnbuiltKernel.h"
 #include "kelvomod/functions/information/InformationAnalysis.h"
 #include "kelvomod/functions/information/InformationFunctions.h"
 #include "kelvomod/runtime/Value.h"
@@ -31,14 +31,17 @@ bool isErrorCode(const Value& x, ErrorValueCode code) {
 }
 
 // ISERR and ISERROR after their error test: NaN numbers count as errors, a
-// trial vector gives 1 for each NaN trial and 0 for the others. The answer
-// for dimensioned arrays waits for their payload.
+// trial vector or dimensioned array gives 1 for each NaN element and 0 for
+// the others.
 Value* nanClassification(Value* x, bool errorFound, const wchar_t* name) {
   FunctionCall call(*x);
   if (errorFound) return booleanResult(call, true);
   if (Value* analysed = informationAnalysisTail(call, *x, name)) return analysed;
   if (x->kind <= kind::number) return booleanResult(call, std::isnan(x->number));
-  if (x->kind == kind::dimArray) return unbuiltKernelResult(call, name);
+  if (x->kind == kind::dimArray) {
+    const auto flag = [](double e, double) { return std::isnan(e) ? 1.0 : 0.0; };
+    return call.produced(mapPayloadElements(*x, flag, 0, call.scratch));
+  }
   const auto* trials =
       x->kind == kind::trialVector ? dynamic_cast<const VectorValue*>(x->payload.get()) : nullptr;
   if (!trials) return booleanResult(call, false);

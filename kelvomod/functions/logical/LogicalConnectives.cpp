@@ -1,11 +1,13 @@
 // AND, OR, XOR and NOT, and the binary and/or of the matrix operators.
+#include "kelvomod/derivatives/LogicalKernels.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
-#include "kelvomod/functions/frame/UnbuiltKernel.h"
 #include "kelvomod/functions/logical/LogicalFunctions.h"
 #include "kelvomod/functions/logical/TextsAsZero.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <vector>
 
 namespace kelvo {
 namespace {
@@ -31,6 +33,32 @@ bool forEachOperand(const Value& arg, F f) {
     for (std::int32_t c = 0; c < arg.array->columns; ++c)
       if (!f(arg.array->at(r, c))) return false;
   return true;
+}
+
+// The operator code of the element kernels.
+OperatorCode codeOf(Connective op) {
+  switch (op) {
+    case Connective::conjunction:
+      return operatorcode::logicalAnd;
+    case Connective::disjunction:
+      return operatorcode::logicalOr;
+    case Connective::exclusive:
+      return operatorcode::logicalXor;
+  }
+  return operatorcode::none;
+}
+
+// The truth of the plain operands combined with each trial vector and
+// dimensioned array in turn, element by element.
+Value* combineWithTrials(FunctionCall& call, Connective op, bool truth,
+                         const std::vector<const Value*>& trials) {
+  Value running(call.context);
+  running.setNumber(truth ? 1 : 0);
+  for (const Value* v : trials) {
+    if (!elementLogical(codeOf(op), *v, running, call.scratch)) return call.produced(false);
+    running.assign(call.scratch);
+  }
+  return call.result();
 }
 
 struct ConnectiveCall {
@@ -68,13 +96,14 @@ Value* combine(const ConnectiveCall& how, std::int32_t count, Value* args, Conte
     if (Value* refused = refuseWithoutOperands(call, how, count, args)) return refused;
   bool truth = how.op == Connective::conjunction;
   const Value* error = nullptr;
-  bool trial = false;
+  std::vector<const Value*> trials;
   bool textMakesFalse = false;
-  for (std::int32_t i = 0; i < count && !error && !trial; ++i) {
+  for (std::int32_t i = 0; i < count && !error; ++i) {
     const bool isArray = args[i].kind == kind::array;
     forEachOperand(args[i], [&](const Value& v) {
       if (v.kind == kind::error) error = &v;
-      else if (isTrialKind(v.kind)) trial = true;
+      else if (isTrialKind(v.kind))
+        trials.push_back(&v);
       else if (v.kind >= kind::missing && v.kind <= kind::number) {
         const bool t = isTrue(v);
         switch (how.op) {
@@ -88,12 +117,12 @@ Value* combine(const ConnectiveCall& how, std::int32_t count, Value* args, Conte
         truth = false;
         if (!isArray) textMakesFalse = true;
       }
-      return !error && !trial && !textMakesFalse;
+      return !error && !textMakesFalse;
     });
     if (textMakesFalse) break;
   }
   if (error) return call.copyOf(*error);
-  if (trial) return unbuiltKernelResult(call, how.name);
+  if (!trials.empty() && !textMakesFalse) return combineWithTrials(call, how.op, truth, trials);
   call.scratch.setBoolean(truth ? 1 : 0);
   return call.result();
 }
@@ -147,7 +176,7 @@ Value* fnNOT(Value* /*result*/, Value* a0, Context* ctx) {
       return call.produced(x.passDependencies(false));
     case kind::trialVector:
     case kind::dimArray:
-      return unbuiltKernelResult(call, L"NOT");
+      return call.produced(elementLogicalNot(x, call.scratch));
     case kind::text:
       if (!textsAsZero(call)) return call.error(errorvalue::value);
       call.scratch.setInteger(1);

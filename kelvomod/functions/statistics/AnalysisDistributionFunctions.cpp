@@ -2,12 +2,12 @@
 // POISSON, STANDARDIZE and WEIBULL over the runtime operators.
 #include "kelvomod/functions/statistics/AnalysisDistributionFunctions.h"
 
+#include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/distributions/families/DiscreteCountMath.h"
 #include "kelvomod/distributions/special/Factorials.h"
 #include "kelvomod/distributions/special/StatusWrappers.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
-#include "kelvomod/functions/frame/UnbuiltKernel.h"
 #include "kelvomod/functions/statistics/DistributionArguments.h"
 #include "kelvomod/functions/statistics/OperatorArithmetic.h"
 #include "kelvomod/numeric/special/DiscreteHelpers.h"
@@ -109,7 +109,13 @@ Value* gammaEntry(Value* x, bool exponential, const wchar_t* name) {
     // factorials.
     return exponential ? std::tgamma(v) : logGamma(v);
   };
-  if (x->kind == kind::dimArray) return unbuiltKernelResult(call, name);
+  if (x->kind == kind::dimArray) {
+    const auto element = [](double v, double exponentialFlag) {
+      if (v <= 0) return std::numeric_limits<double>::quiet_NaN();
+      return exponentialFlag != 0 ? std::tgamma(v) : logGamma(v);
+    };
+    return call.produced(mapPayloadElements(*x, element, exponential ? 1 : 0, call.scratch));
+  }
   if (hasSamples(*x)) return mapSamples(call, *x, of);
   if (x->kind == kind::error) return call.copyOf(*x);
   if (!isPlainNumber(*x)) return call.error(errorvalue::value);

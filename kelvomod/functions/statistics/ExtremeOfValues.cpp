@@ -114,6 +114,12 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
     if (xFits && yFits && (x.kind == k || y.kind == k))
       return call.produced(payloadExtreme(e.maximum, x, y, call.scratch));
   }
+  // Trial vectors and dimensioned arrays with each other and with numbers.
+  const auto elementKind = [](ValueKind k) {
+    return k == kind::trialVector || k == kind::dimArray || isScalarNumberKind(k);
+  };
+  if (elementKind(x.kind) && elementKind(y.kind))
+    return call.produced(payloadExtreme(e.maximum, x, y, call.scratch));
   if ((isPayloadExtremeKind(x.kind) || xScalar) && (isPayloadExtremeKind(y.kind) || yScalar))
     return unbuiltKernelResult(call, e.name);
   if ((x.kind == kind::text && (y.kind == kind::text || yScalar)) ||

@@ -12,7 +12,14 @@ RunningExtreme::RunningExtreme(Context* context, const Extreme& extreme)
 }
 
 void RunningExtreme::take(const Value& v) {
+  const bool first = !took_;
   took_ = true;
+  // The element kernels of trial vectors and dimensioned arrays give NaN
+  // beside the infinite start: the first such value starts the extreme.
+  if (first && (v.kind == kind::trialVector || v.kind == kind::dimArray)) {
+    extreme_.assign(v);
+    return;
+  }
   if (v.kind == kind::number && extreme_.kind == kind::number && std::isfinite(v.number)) {
     if (which_.beyond(v.number, extreme_.number)) extreme_.number = v.number;
     return;

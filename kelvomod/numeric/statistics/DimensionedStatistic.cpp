@@ -1,5 +1,6 @@
 #include "kelvomod/numeric/statistics/DimensionedStatistic.h"
 
+#include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/model/dimensions/DimIndexCursor.h"
 #include "kelvomod/model/dimensions/Dimension.h"
@@ -76,13 +77,11 @@ bool evaluateDimensionedStatistic(Context* context, IndexRange* record, std::int
       if (isActiveKind(d, *context)) active.dimensions.push_back(d);
     if (!active.dimensions.empty()) {
       // The element statistics over the active dimensions (all of the
-      // output's, or a sub-list of them) become a dimensioned array. Its
-      // payload class is not available yet: error 64, and the caller
-      // computes the statistic itself.
+      // output's, or a sub-list of them) become a dimensioned array.
       std::int32_t elementCount = 0;
-      if (!dimensionedStatisticData(*record, code, active, slot, elementCount)) return false;
-      context->setError(kErrorNotYetSupported);
-      return false;
+      auto data = dimensionedStatisticData(*record, code, active, slot, elementCount);
+      if (!data || !scratch->setKind(kind::dimArray) || !scratch->payload) return false;
+      return static_cast<DimArrayValue&>(*scratch->payload).setData(active, elementCount, data);
     }
   }
 

@@ -15,9 +15,9 @@ struct IndexRange;
 // thread's scratch Value: outside dimensioned evaluation the statistic of
 // the element the output's current positions designate (NaN for a position
 // without element). In dimensioned evaluation (mode 6) over some dimensions
-// of the active kind the result is a dimensioned array, which needs the
-// dimensioned payload that is not available yet: false then, as for any
-// other code, a missing record or a data array that cannot be had.
+// of the active kind the result is a dimensioned array over those
+// dimensions. False for any other code, a missing record or a data array
+// that cannot be had.
 bool evaluateDimensionedStatistic(Context* context, IndexRange* record, std::int32_t code, double x,
                                   double y, double z);
 

@@ -369,8 +369,8 @@ TEST(CEvaluatorSetUpTest, PreparesTheContextAndTakesItsPartsDownAgain) {
     EXPECT_EQ(context.derivativeScratch(kind::gradient), context.scratchGradient);
     EXPECT_EQ(context.derivativeScratch(kind::hessian), &installed);
     EXPECT_EQ(context.derivativeScratch(kind::intervalGradient), context.scratchIntervalGradient);
-    ASSERT_NE(context.scratchVector, nullptr);    // the trial-vector class exists
-    EXPECT_EQ(context.scratchDimArray, nullptr);  // the dimensioned class does not
+    ASSERT_NE(context.scratchVector, nullptr);    // the trial-vector class
+    ASSERT_NE(context.scratchDimArray, nullptr);  // and the dimensioned one
     EXPECT_EQ(context.hessianScratchSize(-1), 0);
     EXPECT_FALSE(context.curvatureClasses);
     EXPECT_EQ(context.recordingNodes, nullptr);

@@ -1,4 +1,5 @@
 #include "kelvomod/derivatives/AffineFormValue.h"
+#include "kelvomod/derivatives/DependencySetValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
@@ -143,15 +144,17 @@ TEST_F(SeedVariableTest, VariablesOutsideTheThreadsSliceTakeThePlainNumber) {
   EXPECT_EQ(context.errorCount, 0);
 }
 
-TEST_F(SeedVariableTest, PayloadFormsNotBuiltYetAreRefusedAndUnknownModesAreInvalid) {
-  for (ValueKind mode : {kind::dependencySet}) {
+TEST_F(SeedVariableTest, TheDependencySetModeSeedsTheVariablesSetAndUnknownModesAreInvalid) {
+  {
     Context local;
     Value seeded(&local);
-    local.evalMode = mode;
+    local.evalMode = kind::dependencySet;
     seeded.seedVariable(variable);
-    EXPECT_EQ(seeded.kind, kind::error) << mode;
-    EXPECT_EQ(errorValueFromNumber(seeded.number), errorvalue::value) << mode;
-    EXPECT_EQ(local.errorCode, kErrorNotYetSupported) << mode;
+    ASSERT_EQ(seeded.kind, kind::dependencySet);
+    const auto& set = static_cast<const DependencySetValue&>(*seeded.payload);
+    EXPECT_FALSE(set.dependsOn(1));
+    EXPECT_TRUE(set.dependsOn(2));
+    EXPECT_EQ(local.errorCount, 0);
   }
   Context local;
   Value untouched(&local);

@@ -155,7 +155,7 @@ TEST_F(ComparisonOperatorsTest, DerivativeKindsNeedTheContextsPermission) {
   EXPECT_EQ(values.firstError(), kNoError);
   EXPECT_TRUE(compareEqual(values.ofKind(kind::trialVector), values.integer(1))
                   .containsError(errorvalue::value));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);  // the vector kernel is not built
+  EXPECT_EQ(values.firstError(), kErrorInvalidOperation);  // a vector without elements
 }
 
 TEST_F(ComparisonOperatorsTest, ElementwiseComparisonsAnswerBooleansWithError42) {
@@ -175,16 +175,12 @@ TEST_F(ComparisonOperatorsTest, PermittedDerivativeValuesReachTheirPayloads) {
 }
 
 TEST_F(ComparisonOperatorsTest, AnalysisKindsGoToTheAnalysisLayer) {
-  // The dependency sets are not built yet; a linearity node needs a node
-  // buffer, which this context does not have.
-  for (const auto& [k, error] : {std::pair{kind::linearityNode, kErrorNotEnoughMemory},
-                                 std::pair{kind::dependencySet, kErrorNotYetSupported}}) {
-    values.context.clearError(-1);
-    EXPECT_TRUE(
-        compareNotEqual(values.integer(1), values.ofKind(k)).containsError(errorvalue::value));
-    EXPECT_EQ(values.firstError(), error) << k;
-  }
-  for (ValueKind k : {kind::degreeMap, kind::dimensionList}) {
+  // A linearity node needs a node buffer, which this context does not have.
+  values.context.clearError(-1);
+  EXPECT_TRUE(compareNotEqual(values.integer(1), values.ofKind(kind::linearityNode))
+                  .containsError(errorvalue::value));
+  EXPECT_EQ(values.firstError(), kErrorNotEnoughMemory);
+  for (ValueKind k : {kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
     values.context.clearError(-1);
     EXPECT_EQ(compareNotEqual(values.integer(1), values.ofKind(k)).kind, k);
     EXPECT_EQ(values.firstError(), kNoError) << k;

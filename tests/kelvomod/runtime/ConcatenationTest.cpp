@@ -88,15 +88,12 @@ TEST_F(ConcatenationTest, TrialVectorsAndDimensionedArraysAreATypeMismatch) {
 }
 
 TEST_F(ConcatenationTest, AnalysisKindsGoToTheAnalysisLayer) {
-  // The dependency sets are not built yet; a linearity node needs a node
-  // buffer, which this context does not have.
-  for (const auto& [k, error] : {std::pair{kind::linearityNode, kErrorNotEnoughMemory},
-                                 std::pair{kind::dependencySet, kErrorNotYetSupported}}) {
-    values.context.clearError(-1);
-    EXPECT_TRUE(concatValues(values.text(L"x"), values.ofKind(k)).containsError(errorvalue::value));
-    EXPECT_EQ(values.firstError(), error) << k;
-  }
-  for (ValueKind k : {kind::degreeMap, kind::dimensionList}) {
+  // A linearity node needs a node buffer, which this context does not have.
+  values.context.clearError(-1);
+  EXPECT_TRUE(concatValues(values.text(L"x"), values.ofKind(kind::linearityNode))
+                  .containsError(errorvalue::value));
+  EXPECT_EQ(values.firstError(), kErrorNotEnoughMemory);
+  for (ValueKind k : {kind::degreeMap, kind::dimensionList, kind::dependencySet}) {
     values.context.clearError(-1);
     EXPECT_EQ(concatValues(values.text(L"x"), values.ofKind(k)).kind, k);
     EXPECT_EQ(values.firstError(), kNoError) << k;

@@ -227,8 +227,9 @@ TEST_F(RuntimeOperatorsTest, OperandsWithoutAContextUseTheThreadsOwnScratchValue
   EXPECT_TRUE(add(bad, a).containsError(errorvalue::value));
 }
 
-// The payload kinds wait for their kernels: every call reaches the kernel
-// entry, which records error 64, and the result is #VALUE!, never a number.
+// Every call reaches the kernel entry, which records why it cannot build a
+// result (error 64 for the kernels not built yet, error 33 for a trial
+// vector without elements), and the result is #VALUE!, never a number.
 TEST_F(RuntimeOperatorsTest, PayloadKindsReachTheirKernelsThroughTheEntryPoints) {
   const struct {
     const char* what;
@@ -248,7 +249,9 @@ TEST_F(RuntimeOperatorsTest, PayloadKindsReachTheirKernelsThroughTheEntryPoints)
       values.scratch.setNumber(123);
       const Value& result = form.apply(values.ofKind(k));
       expectError(result, errorvalue::value, form.what);
-      EXPECT_EQ(values.firstError(), kErrorNotYetSupported) << form.what << " kind " << k;
+      EXPECT_EQ(values.firstError(),
+                k == kind::trialVector ? kErrorInvalidOperation : kErrorNotYetSupported)
+          << form.what << " kind " << k;
     }
   }
   // The node kinds take their results from node buffers, which this
@@ -320,15 +323,16 @@ TEST_F(RuntimeOperatorsTest, PayloadQuotientsTestTheirDivisorsFirst) {
   expectError(add(values.ofKind(kind::interval), values.ofKind(kind::intervalHessian)),
               errorvalue::value, "interval + interval Hessian");
   EXPECT_EQ(values.firstError(), kNoError);
-  // The mixed pairs with kernels of their own reach them.
+  // The mixed pairs with kernels of their own reach them (which refuse
+  // payloads without elements).
   expectError(subtract(values.ofKind(kind::trialVector), values.ofKind(kind::dimArray)),
               errorvalue::value, "vector - array");
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  EXPECT_EQ(values.firstError(), kErrorInvalidOperation);
 }
 
 TEST_F(RuntimeOperatorsTest, AnalysisKindsGoToTheAnalysisLayer) {
-  // Degree maps and dimension lists combine into their own kinds; the
-  // dependency sets are not built yet.
+  // Degree maps, dimension lists and dependency sets combine into their
+  // own kinds.
   for (ValueKind k : {kind::dimensionList, kind::degreeMap}) {
     for (Binary op : kArithmetic) {
       values.context.clearError(-1);
@@ -338,9 +342,8 @@ TEST_F(RuntimeOperatorsTest, AnalysisKindsGoToTheAnalysisLayer) {
   }
   for (Binary op : kArithmetic) {
     values.context.clearError(-1);
-    expectError(op(values.integer(2), values.ofKind(kind::dependencySet)), errorvalue::value,
-                "2 op dependency set");
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+    EXPECT_EQ(op(values.integer(2), values.ofKind(kind::dependencySet)).kind, kind::dependencySet);
+    EXPECT_EQ(values.firstError(), kNoError);
   }
   // A dimension list (or error) as the only operand of a constant form is
   // the result itself.

@@ -152,9 +152,10 @@ TEST_F(ValueComparisonTest, ElementwiseComparisonsRefuseBooleansAndUnknownCodes)
     EXPECT_FALSE((payload.*form.compare)(values.text(L"x"), operatorcode::equal));
     EXPECT_EQ(values.scratch.number, 7);
     EXPECT_EQ(values.firstError(), kNoError);
-    // A supported pair reaches the payload class, which is not built yet.
+    // A supported pair reaches the payload class, which refuses a payload
+    // without elements.
     EXPECT_FALSE((payload.*form.compare)(values.number(2), operatorcode::greater));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+    EXPECT_EQ(values.firstError(), kErrorInvalidOperation);
     EXPECT_EQ(values.scratch.number, 7);
   }
 }
@@ -164,6 +165,7 @@ TEST_F(ValueComparisonTest, DimensionedArraysAlsoPairWithTrialVectors) {
   const Value& dims = values.ofKind(kind::dimArray);
   EXPECT_FALSE(vector.compareVectors(dims, operatorcode::equal));  // not a vector pair
   EXPECT_EQ(values.firstError(), kNoError);
-  EXPECT_FALSE(vector.compareDimArrays(dims, operatorcode::equal));  // reaches the class
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  // Reaches the class, which refuses payloads without elements.
+  EXPECT_FALSE(vector.compareDimArrays(dims, operatorcode::equal));
+  EXPECT_EQ(values.firstError(), kErrorInvalidOperation);
 }

@@ -2,11 +2,13 @@
 
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/NodePayloads.h"
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/derivatives/interval/Interval.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/CellRange.h"
+#include "support/FunctionArguments.h"
 #include "support/RuntimeValues.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,14 @@ TEST_F(ValueConversionTest, ConstantLikeScalarKindsGivesANumber) {
   for (ValueKind k : {kind::text, kind::error, kind::array, kind::feelDate, kind::degreeMap})
     EXPECT_FALSE(values.ofKind(k).constantLike(1, false)) << k;
   EXPECT_EQ(values.firstError(), kNoError);
+}
+
+TEST_F(ValueConversionTest, ATrialVectorConstantHasTheVectorsCount) {
+  ASSERT_TRUE(test::makeTrialVector(values.make(), {1, 2, 3}).constantLike(4.5, false));
+  ASSERT_EQ(values.scratch.kind, kind::trialVector);
+  const auto& constant = static_cast<const VectorValue&>(*values.scratch.payload);
+  ASSERT_EQ(constant.count, 3);
+  for (std::int32_t i = 1; i <= 3; ++i) EXPECT_EQ(constant.element(i), 4.5);
 }
 
 TEST_F(ValueConversionTest, ConstantLikePayloadKindsWaitForTheirClasses) {

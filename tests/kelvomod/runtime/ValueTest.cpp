@@ -1,4 +1,6 @@
 #include "kelvomod/runtime/Value.h"
+
+#include "kelvomod/derivatives/DependencySetValue.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
 
 #include "kelvomod/model/variables/UncertainVar.h"
@@ -267,7 +269,7 @@ TEST_F(ValueTest, BoundVariablesGiveTheirPlainValueOutsideTheAnalysisModes) {
   }
 }
 
-TEST_F(ValueTest, DecisionVariableInADerivativeModeRecordsAnError) {
+TEST_F(ValueTest, DecisionVariableInTheDependencySetModeIsItsOwnSet) {
   Context local;
   local.evalMode = kind::dependencySet;
   UncertainVar var;
@@ -277,9 +279,11 @@ TEST_F(ValueTest, DecisionVariableInADerivativeModeRecordsAnError) {
   source.setNumber(1);
   source.binding = &var;
   target.assign(source);
-  EXPECT_EQ(target.kind, kind::error);
-  EXPECT_EQ(errorValueFromNumber(target.number), errorvalue::value);
-  EXPECT_EQ(local.errorCode, kErrorNotYetSupported);
+  ASSERT_EQ(target.kind, kind::dependencySet);
+  const auto& set = static_cast<const DependencySetValue&>(*target.payload);
+  EXPECT_TRUE(set.dependsOn(1));
+  EXPECT_EQ(set.operationCount, 0);
+  EXPECT_EQ(local.errorCount, 0);
 }
 
 TEST_F(ValueTest, MakeErrorFreesEverythingWhileSetErrorKeepsTheArray) {
@@ -330,21 +334,16 @@ TEST_F(ValueTest, ReleaseEmptiesTheValueAndCanBeRepeated) {
   EXPECT_EQ(v.context, nullptr);
 }
 
-TEST_F(ValueTest, PayloadKindsWithoutTheirClassFailAndRecordError64) {
+TEST_F(ValueTest, DimensionedAndDependencyKindsMakeTheirPayloads) {
   for (ValueKind k : {kind::dimArray, kind::dependencySet}) {
     Context local;
     Value v(&local);
     v.setString(L"before");
-    EXPECT_FALSE(v.setKind(k)) << k;
+    EXPECT_TRUE(v.setKind(k)) << k;
     EXPECT_EQ(v.kind, k);
-    EXPECT_EQ(v.payload, nullptr);
+    EXPECT_NE(v.payload, nullptr);
     EXPECT_TRUE(v.text.empty());
-    EXPECT_EQ(local.errorCode, kErrorNotYetSupported);
-
-    Value copy(&local);
-    copy.setNumber(1);
-    copy.assign(v);  // nothing to copy
-    EXPECT_EQ(copy.kind, kind::empty) << k;
+    EXPECT_EQ(local.errorCount, 0);
   }
 }
 

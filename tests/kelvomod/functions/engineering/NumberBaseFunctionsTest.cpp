@@ -157,12 +157,14 @@ TEST_F(NumberBaseFunctionsTest, ConversionsToTextRefuseWhatTheirTargetCannotHold
 }
 
 // Dependency sets given to the functions of one or two values reach the
-// analysis layer, which cannot serve them yet and records error 64; the
+// analysis layer, which passes them on as dependency sets; the
 // argument-list functions hand their arguments to it by the evaluation mode,
-// and the dimension-list layer, which is built, answers them.
+// and the dimension-list layer answers them.
 TEST_F(NumberBaseFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   Context* ctx = &values.context;
-  const auto reaches = [&](Value* r) { return test::reachedUnbuiltService(r, values.context); };
+  const auto reaches = [&](Value* r) {
+    return r && r->kind == kind::dependencySet && values.firstError() == kNoError;
+  };
   const ValueKind k = kind::dependencySet;
   EXPECT_TRUE(reaches(fnBITAND(&out, &num(1), &values.ofKind(k))));
   EXPECT_TRUE(reaches(fnBIN2DEC(&out, &values.ofKind(k), ctx)));

@@ -68,15 +68,14 @@ TEST_F(FrameHelpersTest, TheOpeningOfArgumentListsActsOnlyInTheAnalysisModes) {
     EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;
     EXPECT_EQ(values.firstError(), kNoError) << mode;
   }
-  // Mode 19 merges no linearity node out of plain values; mode 21 reaches
-  // a form that is not built yet: error 64.
-  values.context.clearError(-1);
-  values.context.evalMode = kind::linearityNode;
-  EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F"));
-  EXPECT_EQ(values.firstError(), kNoError);
-  values.context.evalMode = kind::dependencySet;
-  EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F"));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  // Nor do modes 19 and 21 find a linearity node or a dependency set among
+  // plain numbers.
+  for (ValueKind mode : {kind::linearityNode, kind::dependencySet}) {
+    values.context.clearError(-1);
+    values.context.evalMode = mode;
+    EXPECT_FALSE(openArgumentList(2, args.data(), true, L"F")) << mode;
+    EXPECT_EQ(values.firstError(), kNoError) << mode;
+  }
 }
 
 TEST_F(FrameHelpersTest, TheOpeningOfPairsUnitesTheDependenceOfBothOperands) {
@@ -108,10 +107,10 @@ TEST_F(FrameHelpersTest, TheOpeningOfPairsUnitesTheDependenceOfBothOperands) {
   ASSERT_TRUE(openArgumentPair(p, q, true, L"PAIR"));
   EXPECT_EQ(test::degreeClassesOf(&values.scratch), (Classes{4, 4, 0}));
   EXPECT_EQ(values.context.diagnostics->entries[1].name, L"PAIR");
-  // Mode 21: the union of dependency sets is not built yet: error 64.
+  // Mode 21: plain numbers have no dependency set, so nothing is produced.
   values.context.evalMode = kind::dependencySet;
   EXPECT_FALSE(openArgumentPair(values.number(1), values.number(2), true, L"F"));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 TEST_F(FrameHelpersTest, TheFirstErrorArgumentIsFoundInArgumentOrder) {

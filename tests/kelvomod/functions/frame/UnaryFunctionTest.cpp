@@ -31,9 +31,11 @@ bool hasBuiltKernels(ValueKind k) {
 
 // The error of a kernel call on a Value of kind k in a context without node
 // buffers: none for the built kernels, 2 for the node kinds (no node to
-// take), 64 for the kernels not built yet.
+// take), 33 for an empty trial vector or dimensioned array (their kernels
+// refuse an operand without elements), 64 for the kernels not built yet.
 ErrorCode kernelCallError(ValueKind k) {
   if (hasBuiltKernels(k)) return kNoError;
+  if (k == kind::trialVector || k == kind::dimArray) return kErrorInvalidOperation;
   const bool node = k == kind::adjointNode || k == kind::intervalAdjointNode ||
                     k == kind::intervalGraphNode || k == kind::linearityNode ||
                     k == kind::graphNode;
@@ -144,13 +146,13 @@ TEST_F(UnaryFunctionTest, ATextIsConvertedAndTheFunctionAppliedToItsValue) {
   EXPECT_TRUE(holdsError(apply(kTwice, values.text(L"abc")), errorvalue::value));
 }
 
-// The payload kernels other than those of the gradients, the interval and
-// the node kinds are not built yet: every such kernel records error 64 and
-// the result is #VALUE!, never a value left over in the scratch Value; the
-// node kinds find no node buffer here (error 2). A gradient, an
+// A kernel that cannot build its result records why and the result is
+// #VALUE!, never a value left over in the scratch Value; the node kinds
+// find no node buffer here (error 2). A gradient, an
 // interval gradient and an interval get their kernel's result.
 TEST_F(UnaryFunctionTest, PayloadKindsGoToTheFunctionsKernel) {
   for (ValueKind k : kKernelKinds) {
+    values.context.clearError(-1);
     values.scratch.setNumber(99);
     if (hasBuiltKernels(k)) {
       EXPECT_EQ(apply(kTwice, insideTheDomain(values.ofKind(k)))->kind, k);
@@ -169,10 +171,10 @@ TEST_F(UnaryFunctionTest, AnalysisKindsGoToTheAnalysisLayer) {
       EXPECT_EQ(values.firstError(), kNoError) << k;
     }
   }
-  // The dependency sets are not built yet.
+  // A dependency set passes through with one more operation.
   for (const UnaryFunction* f : {&kTwice, &kTwiceNonSmooth}) {
-    EXPECT_TRUE(holdsError(apply(*f, values.ofKind(kind::dependencySet)), errorvalue::value));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+    EXPECT_EQ(apply(*f, values.ofKind(kind::dependencySet))->kind, kind::dependencySet);
+    EXPECT_EQ(values.firstError(), kNoError);
   }
 }
 
@@ -182,9 +184,11 @@ TEST_F(UnaryFunctionTest, NonSmoothFunctionsNeedThePermissionForKindsSixToSevent
     EXPECT_TRUE(holdsError(apply(kTwiceNonSmooth, values.ofKind(k)), errorvalue::value)) << k;
     EXPECT_EQ(values.firstError(), kErrorNonSmooth) << k;
   }
-  // Trial vectors are never refused; they go to the kernel.
+  // Trial vectors are never refused; they go to the kernel (which refuses
+  // an empty one).
+  values.context.clearError(-1);
   apply(kTwiceNonSmooth, values.ofKind(kind::trialVector));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  EXPECT_EQ(values.firstError(), kErrorInvalidOperation);
   // With the permission every payload kind reaches the kernel; those of
   // the gradients and the interval are built.
   values.context.compareAnalysisKinds = true;

@@ -1,9 +1,11 @@
 #include "kelvomod/functions/information/InformationFunctions.h"
 
+#include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/CompilerFixture.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/workbook/WorkbookRecords.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/CellRange.h"
@@ -130,9 +132,23 @@ TEST(InformationFunctions, OmittedAndNanValues) {
   ASSERT_EQ(out->count, 2);
   EXPECT_EQ(out->element(1), 1);
   EXPECT_EQ(out->element(2), 0);
-  // The answer for a dimensioned array is not built yet: error 64.
-  EXPECT_TRUE(holdsError(fnISERR(&result, &values.ofKind(kind::dimArray)), errorvalue::value));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  // A dimensioned array: 1 for each NaN element.
+  const Dimension d(20, 0, 2);
+  Value& grid = values.make();
+  ASSERT_TRUE(grid.setKind(kind::dimArray));
+  DimensionList list;
+  list.dimensions = {const_cast<Dimension*>(&d)};
+  auto data = std::make_unique<double[]>(2);
+  data[0] = 3;
+  data[1] = nan;
+  ASSERT_TRUE(static_cast<DimArrayValue&>(*grid.payload).setData(list, 2, data));
+  const Value* arrayFlags = fnISERR(&result, &grid);
+  ASSERT_EQ(arrayFlags->kind, kind::dimArray);
+  const auto& elements = static_cast<const DimArrayValue&>(*arrayFlags->payload);
+  ASSERT_EQ(elements.count, 2);
+  EXPECT_EQ(elements.data[0], 0);
+  EXPECT_EQ(elements.data[1], 1);
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 namespace {

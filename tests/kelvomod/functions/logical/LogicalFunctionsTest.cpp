@@ -1,5 +1,6 @@
 #include "kelvomod/functions/logical/LogicalFunctions.h"
 
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
@@ -150,7 +151,7 @@ TEST(LogicalBinary, AndOrValuesTakeTheLogicalSide) {
                          errorvalue::num));
 }
 
-TEST(LogicalTrials, TrialConditionsAreRefusedOrReachTheUnbuiltKernels) {
+TEST(LogicalTrials, TrialConditionsAreRefusedOrCombinedElementByElement) {
   test::RuntimeValues v;
   Value& trials = test::makeTrialVector(v.make(), {1, 0, 1});
   std::vector<Value> args = test::copiedArguments(v.context, {&trials, &v.number(1)});
@@ -159,9 +160,21 @@ TEST(LogicalTrials, TrialConditionsAreRefusedOrReachTheUnbuiltKernels) {
   EXPECT_TRUE(holdsError(fnIF(nullptr, 2, args.data(), &v.context, &location), errorvalue::na));
   EXPECT_EQ(v.firstError(), kErrorVectorEvaluation);
   v.context.clearError(-1);
-  EXPECT_TRUE(test::reachedUnbuiltService(fnAND(nullptr, 2, args.data(), &v.context, false),
-                                          v.context));
-  EXPECT_TRUE(test::reachedUnbuiltService(fnNOT(nullptr, &args[0], &v.context), v.context));
+  const auto elements = [](const Value* r) {
+    std::vector<double> out;
+    if (!r || r->kind != kind::trialVector) return out;
+    const auto& vector = static_cast<const VectorValue&>(*r->payload);
+    for (std::int32_t i = 1; i <= vector.count; ++i) out.push_back(vector.element(i));
+    return out;
+  };
+  EXPECT_EQ(elements(fnAND(nullptr, 2, args.data(), &v.context, false)),
+            (std::vector<double>{1, 0, 1}));
+  args[1].setNumber(0);
+  EXPECT_EQ(elements(fnOR(nullptr, 2, args.data(), &v.context, false)),
+            (std::vector<double>{1, 0, 1}));
+  EXPECT_EQ(elements(fnXOR(nullptr, 2, args.data(), &v.context)), (std::vector<double>{1, 0, 1}));
+  EXPECT_EQ(elements(fnNOT(nullptr, &args[0], &v.context)), (std::vector<double>{0, 1, 0}));
+  EXPECT_EQ(v.firstError(), kNoError);
 }
 
 TEST(LogicalLocations, TheChosenBranchHandsItsLocationBack) {

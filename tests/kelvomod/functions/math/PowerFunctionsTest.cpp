@@ -176,9 +176,9 @@ TEST_F(PowerFunctionsTest, PowerOfIntervalsTakesTheFormOfItsOperands) {
   EXPECT_EQ(values.firstError(), kNoError);
 }
 
-// The other payload kernels are not built yet: the power kernels record
-// error 64 and the result is #VALUE!. The node kinds' kernels need node
-// buffers, which this context does not have: error 2.
+// The power kernels refuse what they cannot take and the result is
+// #VALUE!: the trial-vector kernels an empty vector (error 33), the node
+// kinds' kernels a context without node buffers (error 2).
 TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
   for (ValueKind k : {kind::trialVector, kind::linearityNode, kind::graphNode}) {
     const bool node = k == kind::linearityNode || k == kind::graphNode;
@@ -190,7 +190,7 @@ TEST_F(PowerFunctionsTest, PowerOfPayloadKindsGoesToTheirKernels) {
                  : side == 1 ? power(two, payload)
                              : power(payload, values.ofKind(k));
       EXPECT_TRUE(holdsError(r, errorvalue::value)) << k << " " << side;
-      EXPECT_EQ(values.firstError(), node ? kErrorNotEnoughMemory : kErrorNotYetSupported)
+      EXPECT_EQ(values.firstError(), node ? kErrorNotEnoughMemory : kErrorInvalidOperation)
           << k << " " << side;
     }
   }

@@ -1,5 +1,7 @@
 #include "kelvomod/functions/rounding/RoundingFunctions.h"
 
+#include "kelvomod/derivatives/DimArrayValue.h"
+#include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "support/FunctionArguments.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace kelvo;
@@ -139,18 +142,28 @@ TEST_F(RoundingFunctionsTest, ArraysAndTextsThatDoNotConvertAreRefused) {
 
 // Trial vectors round element by element in ROUND, ROUNDUP, ROUNDDOWN,
 // TRUNC and INT, and intervals by their kernels in the rounding-to-digits
-// and significance forms. The payload kernels are not built yet: those
-// paths record error 64; every other function refuses the kind outright.
+// and significance forms; dimensioned arrays element by element as trial
+// vectors do. Every other function refuses the kind outright.
 TEST_F(RoundingFunctionsTest, PayloadKindsReachTheirPathsOrAreRefused) {
-  const auto reachesKernel = [this](Value* r) {
-    return test::reachedUnbuiltService(r, values.context);
-  };
   const auto refused = [this](Value* r) {
     return holdsError(r, errorvalue::value) && values.firstError() == kNoError;
   };
   Value& one = values.number(1);
   Value& trials = test::makeTrialVector(values.make(), {1.25, -2.5, 3});
-  for (Value* x : {&trials, &values.ofKind(kind::dimArray)}) {
+  Dimension d(20, 0, 3);
+  Value& grid = values.make();
+  ASSERT_TRUE(grid.setKind(kind::dimArray));
+  DimensionList list;
+  list.dimensions = {&d};
+  auto data = std::make_unique<double[]>(3);
+  data[0] = 1.25;
+  data[1] = -2.5;
+  data[2] = 3;
+  ASSERT_TRUE(static_cast<DimArrayValue&>(*grid.payload).setData(list, 3, data));
+  for (Value* x : {&trials, &grid}) {
+    const auto reachesKernel = [this, x](Value* r) {
+      return r && r->kind == x->kind && values.firstError() == kNoError;
+    };
     for (Fixed f : {fnROUND, fnROUNDUP, fnROUNDDOWN})
       EXPECT_TRUE(reachesKernel(f(&out, x, &one))) << x->kind;
     EXPECT_TRUE(reachesKernel(fnINT(&out, x))) << x->kind;
@@ -178,7 +191,7 @@ TEST_F(RoundingFunctionsTest, PayloadKindsReachTheirPathsOrAreRefused) {
 }
 
 // Degree maps and dimension lists reach the analysis layer and give their
-// own kind; the dependency sets are not built yet and record error 64.
+// own kind; the dependency sets become unions.
 TEST_F(RoundingFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   for (ValueKind k : {kind::dimensionList, kind::degreeMap}) {
     values.context.clearError(-1);
@@ -187,9 +200,9 @@ TEST_F(RoundingFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
     EXPECT_EQ(values.firstError(), kNoError) << k;
   }
   values.context.clearError(-1);
-  EXPECT_TRUE(holdsError(fnROUND(&out, &values.number(1), &values.ofKind(kind::dependencySet)),
-                         errorvalue::value));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+  EXPECT_EQ(fnROUND(&out, &values.number(1), &values.ofKind(kind::dependencySet))->kind,
+            kind::dependencySet);
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 // Every argument may be a text holding a number, read as the function

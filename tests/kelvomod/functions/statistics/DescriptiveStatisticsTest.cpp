@@ -1,5 +1,6 @@
 #include "kelvomod/functions/statistics/DescriptiveStatistics.h"
 
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/functions/arguments/ValueCollectors.h"
 #include "kelvomod/functions/statistics/ValueListMoments.h"
@@ -121,8 +122,8 @@ TEST(DescriptiveStatistics, CountsByKind) {
   }
 }
 
-// The means of trial vectors go to the payload kernels, which are not
-// built yet; one trial vector is one value.
+// The means of trial vectors go to the payload kernels, trial by trial;
+// one trial vector is one value.
 TEST(DescriptiveStatistics, TrialVectorsGoToThePayloadKernels) {
   test::RuntimeValues values;
   Context* ctx = &values.context;
@@ -131,7 +132,12 @@ TEST(DescriptiveStatistics, TrialVectorsGoToThePayloadKernels) {
   test::makeTrialVector(args[0], {1, 2});
   test::makeTrialVector(args[1], {3, 6});
   Value result(ctx);
-  EXPECT_TRUE(test::reachedUnbuiltService(fnAVERAGE(&result, 2, args.data(), ctx, 0), *ctx));
+  const Value* mean = fnAVERAGE(&result, 2, args.data(), ctx, 0);
+  ASSERT_EQ(mean->kind, kind::trialVector);
+  const auto& means = static_cast<const VectorValue&>(*mean->payload);
+  ASSERT_EQ(means.count, 2);
+  EXPECT_EQ(means.element(1), 2);
+  EXPECT_EQ(means.element(2), 4);
   EXPECT_TRUE(test::holdsError(fnVAR(&result, 1, args.data(), ctx, 0), errorvalue::div0));
 }
 

@@ -332,15 +332,14 @@ TEST(TextFunctionsTest, ArraysAreLiftedElementByElement) {
 }
 
 // Degree maps, dimension lists and dependency sets reach the analysis layer
-// before any text work of the one- and two-argument functions: the first
-// two give their own kind, the dependency sets (not built yet) record
-// error 64.
+// before any text work of the one- and two-argument functions, none of
+// them with an error.
 TEST(TextFunctionsTest, AnalysisKindsGoToTheAnalysisLayer) {
   test::RuntimeValues values;
   Value out;
   for (ValueKind k : {kind::dimensionList, kind::degreeMap, kind::dependencySet}) {
     Value& analysed = values.ofKind(k);
-    const ErrorCode expected = k == kind::dependencySet ? kErrorNotYetSupported : kNoError;
+    const ErrorCode expected = kNoError;
     values.context.clearError(-1);
     fnLEN(&out, &analysed, &values.context);
     EXPECT_EQ(values.firstError(), expected) << k;

@@ -197,14 +197,13 @@ TEST_F(TrigFunctionsTest, ErrorsPassThroughTheCompositesToo) {
   EXPECT_TRUE(holdsError(atan2(values.number(0), values.error(errorvalue::num)), errorvalue::num));
 }
 
-// The trial-vector kernels are not built yet: the kernels and the constant
-// of a trial vector's kind record error 64, and the result is #VALUE!.
-// Intervals have theirs.
+// The trial-vector kernels refuse a vector without elements (error 33),
+// and the result is #VALUE!. Intervals have theirs.
 TEST_F(TrigFunctionsTest, PayloadArgumentsReachTheirKernels) {
   for (Unary f : {fnSIN, fnCOSH, fnSEC, fnACOSH, fnASINH}) {
     values.context.clearError(-1);
     EXPECT_TRUE(holdsError(f(&out, &values.ofKind(kind::trialVector)), errorvalue::value));
-    EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
+    EXPECT_EQ(values.firstError(), kErrorInvalidOperation);
   }
   values.context.clearError(-1);
   Value& x = values.ofKind(kind::interval);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/model/dimensions/Dimension.h"
@@ -228,12 +229,21 @@ TEST(DimensionedStatistic, SubListDataSitsAtTheCursorPosition) {
   EXPECT_EQ(data[2], 25.0);
 }
 
-TEST(DimensionedStatistic, DimensionedModeWaitsForTheArrayPayload) {
+TEST(DimensionedStatistic, DimensionedModeGivesAnArrayOverTheActiveDimensions) {
   DimensionedOutput out;
   out.context.evalMode = 6;
   out.context.structuralDimensionsActive = true;
-  EXPECT_FALSE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::mean, 0, 0, 0));
-  EXPECT_EQ(out.context.errorCode, kErrorNotYetSupported);
+  ASSERT_TRUE(out.rows.setCurrentIndex(1, -1));
+  ASSERT_TRUE(evaluateDimensionedStatistic(&out.context, &out.record, trialstat::mean, 0, 0, 0));
+  ASSERT_EQ(out.scratch.kind, kind::dimArray);
+  const auto& array = static_cast<const DimArrayValue&>(*out.scratch.payload);
+  ASSERT_EQ(array.count, 3);
+  ASSERT_EQ(array.dimensionCount(), 1);
+  EXPECT_EQ(array.dimensions.dimensions[0], &out.columns);
+  // Row 1 of each column: flat positions 1, 3, 5.
+  EXPECT_EQ(std::vector<double>(array.data.get(), array.data.get() + 3),
+            (std::vector<double>{11, 13, 15}));
+  EXPECT_EQ(out.context.errorCode, kNoError);
 }
 
 TEST(IndexRangeRelease, ValuesAndBlocksAreReleasedAsAsked) {
