@@ -55,7 +55,7 @@ bool readOperand(const Value& v, Context* owner, std::int32_t slot, ElementOpera
     operand.layout = {a->data.get(), &a->dimensions.dimensions, a->count};
     return true;
   }
-  if (v.kind != kind::trialVector || !v.payload || !owner || !owner->dimensions) return false;
+  if (v.kind != kind::trialVector || !v.payload || !owner) return false;
   const auto& vector = static_cast<const VectorValue&>(*v.payload);
   Dimension& trials = owner->dimensions->vecTrial();
   if (!vector.isUsable() || vector.count != trials.countFor(slot)) return false;

@@ -67,7 +67,7 @@ TEST(AnalysisModeEvaluation, TheHessianModeCarriesTheSecondDerivatives) {
   EXPECT_EQ(h.value, 18);
   EXPECT_EQ(h.partial(1), 12);
   EXPECT_EQ(h.second(1, 1), 4);
-  EXPECT_FALSE(isEntryAnalysisMode(kind::affineForm));
+  EXPECT_FALSE(isEntryAnalysisMode(kind::degreeMap));
 }
 
 TEST(AnalysisModeEvaluation, TheModesScratchIsSizedInTheAskedStorage) {

@@ -206,12 +206,10 @@ TEST_F(ValueConversionTest, ATrialVectorConstantHasTheVectorsCount) {
   for (std::int32_t i = 1; i <= 3; ++i) EXPECT_EQ(constant.element(i), 4.5);
 }
 
-TEST_F(ValueConversionTest, ConstantLikePayloadKindsWaitForTheirClasses) {
-  values.context.clearError(-1);
-  EXPECT_FALSE(values.ofKind(kind::trialVector).constantLike(1, false));
-  EXPECT_EQ(values.firstError(), kErrorNotYetSupported);
-  // Mixed Hessians and affine forms have their constants.
-  for (ValueKind k : {kind::mixedHessian, kind::intervalMixedHessian, kind::affineForm}) {
+TEST_F(ValueConversionTest, PayloadKindsHaveTheirConstants) {
+  // Trial vectors, mixed Hessians and affine forms have their constants.
+  for (ValueKind k :
+       {kind::trialVector, kind::mixedHessian, kind::intervalMixedHessian, kind::affineForm}) {
     values.context.clearError(-1);
     EXPECT_TRUE(values.ofKind(k).constantLike(1, false)) << k;
     EXPECT_EQ(values.scratch.kind, k);

@@ -167,9 +167,6 @@ TEST_F(SignFunctionsTest, CurveFunctionsPassTheFirstErrorTheyMeet) {
 // empty one with error 31 and hands it back. The graph-node kernels need a
 // node buffer, which this context does not have: error 2 and #VALUE!.
 TEST_F(SignFunctionsTest, CurveFunctionsHandAffineFormsAndGraphNodesToTheirKernels) {
-  const auto kernelRefuses = [this](Value* r) {
-    return test::reachedUnbuiltService(r, values.context);
-  };
   const auto nodeMissing = [this](Value* r) {
     const bool refused =
         holdsError(r, errorvalue::value) && values.firstError() == kErrorNotEnoughMemory;
