@@ -55,15 +55,6 @@ bool refuseIntervalAdjointOperation(const Value& x) {
   return false;
 }
 
-// The square root's value W with a lower bound of 0 raised to the near-zero
-// bound (and an upper bound below it raised to it), so that 1 / (2 W') has
-// finite bounds.
-Interval rootBoundAwayFromZero(const Interval& w) {
-  Interval r = w;
-  if (r.lo == 0) {
-    r.lo = kNearZeroBound;
-    if (r.hi < kNearZeroBound) r.hi = kNearZeroBound;
-  }
   return r;
 }
 
@@ -227,7 +218,7 @@ bool intervalAdjointFunction(ElementaryFunction f, const Value& x, Value& result
     case ElementaryFunction::sqrt: {
       if (!(X.hi >= 0)) return infeasible(L"ISQRT");
       const Interval w = Interval::sqrt(X);
-      return unary(w, Interval::scalarDiv(1, Interval::scalarMul(2, rootBoundAwayFromZero(w))));
+      return unary(w, halfReciprocalAboveZero(w));
     }
     case ElementaryFunction::square:
       return unary(Interval::square(X), Interval::scalarMul(2, X));

@@ -265,14 +265,6 @@ bool intervalDividedByNumber(const IntervalGradientValue& x, double c, Value& re
 
 // --- Functions -------------------------------------------------------------
 
-// t with a lower bound of 0 replaced by the near-zero bound (and the upper
-// bound raised to it when below).
-Interval awayFromZero(Interval t) {
-  if (t.lo == 0) t.lo = kNearZeroBound;
-  if (t.hi < t.lo) t.hi = t.lo;
-  return t;
-}
-
 bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& result) {
   const std::int32_t code = recording::functionCode(f);
   Interval& v = x.value;
@@ -371,11 +363,11 @@ bool intervalElementary(ElementaryFunction f, IntervalGradientValue& x, Value& r
     }
     case ElementaryFunction::sqrt: {
       const Interval q = Interval::sqrt(v);
-      const Interval factor = Interval::scalarDiv(1, Interval::scalarMul(2, awayFromZero(q)));
+      const Interval factor = halfReciprocalAboveZero(q);
       r->value = q;
       mapStoredPartials(x, *r, [&factor](const Interval& g) { return Interval::mul(factor, g); });
       keepCurvature(*r, [&] {
-        const Interval inner = Interval::scalarDiv(1, Interval::scalarMul(2, awayFromZero(v)));
+        const Interval inner = halfReciprocalAboveZero(v);
         const std::int32_t bend =
             Curvature::times(Curvature::ofInterval(inner), Curvature::gradientOuter(x));
         return Curvature::timesInterval(Curvature::minus(x.curvature, bend), factor);
