@@ -55,9 +55,6 @@ bool refuseIntervalAdjointOperation(const Value& x) {
   return false;
 }
 
-  return r;
-}
-
 // The weight of an operand that gives the extreme: [1] when it surely
 // does, [0] when it surely does not, [0, 1] when the ranges overlap.
 Interval extremeWeight(bool surelyNot, bool surely) {
