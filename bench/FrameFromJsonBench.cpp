@@ -2,13 +2,13 @@
 // parsing the text and converting it, to set against Python's json.loads
 // plus list(map(float, c)) per column of the same document.
 
-#include "kelvomod/engine/input/FrameFromJson.h"
-#include "platform/pellum/TypeTrait.h"
-#include "platform/pellum/Utf8.h"
-
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+#include "kelvomod/engine/input/FrameFromJson.h"
+#include "platform/pellum/TypeTrait.h"
+#include "platform/pellum/Utf8.h"
 
 namespace {
 
@@ -24,24 +24,21 @@ std::string matrixFrameDocument(int columns, int rows) {
     }
     data += "]";
   }
-  return R"({"objectType":"dataFrame","colTypes":[)" + types + R"(],"data":[)" +
-         data + "]}";
+  return R"({"objectType":"dataFrame","colTypes":[)" + types + R"(],"data":[)" + data + "]}";
 }
 
-void BM_FrameFromJsonMatrix(benchmark::State &state) {
+void BM_FrameFromJsonMatrix(benchmark::State& state) {
   const std::string document = matrixFrameDocument(100, 10000);
   for (auto _ : state) {
-    const Vexaro::DataFrame frame =
-        Vexaro::Kelvo::frameFromJson(web::json::value::parse(document));
+    const Vexaro::DataFrame frame = Vexaro::Kelvo::frameFromJson(web::json::value::parse(document));
     benchmark::DoNotOptimize(frame.getNumRows());
   }
 }
 BENCHMARK(BM_FrameFromJsonMatrix)->Unit(benchmark::kMillisecond);
 
 // The conversion alone, of a parsed document.
-void BM_FrameFromParsedJsonMatrix(benchmark::State &state) {
-  const web::json::value document =
-      web::json::value::parse(matrixFrameDocument(100, 10000));
+void BM_FrameFromParsedJsonMatrix(benchmark::State& state) {
+  const web::json::value document = web::json::value::parse(matrixFrameDocument(100, 10000));
   for (auto _ : state) {
     const Vexaro::DataFrame frame = Vexaro::Kelvo::frameFromJson(document);
     benchmark::DoNotOptimize(frame.getNumRows());
@@ -49,4 +46,4 @@ void BM_FrameFromParsedJsonMatrix(benchmark::State &state) {
 }
 BENCHMARK(BM_FrameFromParsedJsonMatrix)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

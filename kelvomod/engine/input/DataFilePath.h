@@ -12,8 +12,7 @@
 
 namespace Vexaro::Kelvo {
 
-std::wstring confinedDataFilePath(const std::wstring &dataPath,
-                                  const std::wstring &connection,
-                                  const std::wstring &sourceName);
+std::wstring confinedDataFilePath(const std::wstring& dataPath, const std::wstring& connection,
+                                  const std::wstring& sourceName);
 
-} // namespace Vexaro::Kelvo
+}  // namespace Vexaro::Kelvo

@@ -7,9 +7,9 @@
 
 namespace Vexaro::Kelvo {
 
-InlineRows inlineRowsOf(const kelvo::CellTable &cells);
+InlineRows inlineRowsOf(const kelvo::CellTable& cells);
 
 // True when the rows hold a first cell that is not empty.
-bool hasInlineValue(const kelvo::CellTable &cells);
+bool hasInlineValue(const kelvo::CellTable& cells);
 
-} // namespace Vexaro::Kelvo
+}  // namespace Vexaro::Kelvo

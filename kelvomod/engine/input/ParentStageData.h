@@ -4,9 +4,9 @@
 // kept in the engine's parent table by stage and result name. Only names
 // reach the database; a stage or result name holding a quote is refused.
 
-#include "kelvomod/engine/ModelDescription.h"
-
 #include <string>
+
+#include "kelvomod/engine/ModelDescription.h"
 
 namespace Vexaro::Kelvo {
 
@@ -14,7 +14,7 @@ namespace Vexaro::Kelvo {
 // and out is given, *out points at the kept frame. Throws
 // UnableToLocateParentData when it cannot be found, UnsupportedDataFormat
 // for a value of another object type; database failures pass through.
-void getParentStageData(ModelDescription &engine, const std::wstring &stage,
-                        const std::wstring &result, DataFrame **out);
+void getParentStageData(ModelDescription& engine, const std::wstring& stage,
+                        const std::wstring& result, DataFrame** out);
 
-} // namespace Vexaro::Kelvo
+}  // namespace Vexaro::Kelvo

@@ -5,10 +5,10 @@
 // the source's parameters, refusing a name or value that holds ";" or "="
 // (which would add parameters of its own).
 
+#include <memory>
+
 #include "kelvomod/engine/ModelDescription.h"
 #include "kelvomod/engine/ModelObjects.h"
-
-#include <memory>
 
 namespace Vexaro::Kelvo {
 
@@ -17,10 +17,9 @@ namespace Vexaro::Kelvo {
 // an unknown kind. Throws NoSuchDatasource for an empty handle and
 // NoConnectionInDatasource for a source without "connection"; the readers'
 // failures pass through.
-DataFrame readDataSource(const ModelDescription &engine,
-                         const std::shared_ptr<DataSource> &source);
+DataFrame readDataSource(const ModelDescription& engine, const std::shared_ptr<DataSource>& source);
 
 // True for the contents that hold a fitted model ("pmml-model", "json-model").
-bool isFittedModelContent(const std::wstring &content);
+bool isFittedModelContent(const std::wstring& content);
 
-} // namespace Vexaro::Kelvo
+}  // namespace Vexaro::Kelvo

@@ -1,23 +1,22 @@
-#include "kelvomod/engine/EngineExceptions.h"
-#include "kelvomod/engine/IEngine.h"
-#include "platform/vexarosdk/KelvoWords.h"
-#include "support/TempDirectory.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
+#include "kelvomod/engine/EngineExceptions.h"
+#include "kelvomod/engine/IEngine.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "support/TempDirectory.h"
+
 namespace Vexaro::Kelvo {
 namespace {
 
 class DatasetSetUpTest : public ::testing::Test {
-protected:
+ protected:
   DatasetSetUpTest() {
     engine.settings.dataPath = data.path().wstring();
-    std::ofstream(data.path() / "sales.csv")
-        << "Date,Region,Sales,Units\n"
-           "d1,n,1.5,1\nd2,s,2.5,2\nd3,n,3.5,3\n";
+    std::ofstream(data.path() / "sales.csv") << "Date,Region,Sales,Units\n"
+                                                "d1,n,1.5,1\nd2,s,2.5,2\nd3,n,3.5,3\n";
     source = DataSource::create();
     source->name = L"src";
     source->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_CSV;
@@ -38,8 +37,7 @@ protected:
   std::shared_ptr<DataSource> source;
 };
 
-TEST_F(DatasetSetUpTest,
-       TimeSeriesContentTakesTheSecondSelectedColumnWithFirstColumnLabels) {
+TEST_F(DatasetSetUpTest, TimeSeriesContentTakesTheSecondSelectedColumnWithFirstColumnLabels) {
   source->stringProperties[L"content"] = L"time-series";
   auto dataset = boundDataset();
   dataset->selectedColumns = {L"Region", L"Sales"};
@@ -73,7 +71,7 @@ TEST_F(DatasetSetUpTest, TargetSplitSelectionNamesAndIndexColumns) {
   dataset->stringProperties[L"strataCol"] = L"Region";
   dataset->excludedColumns = {L"Units"};
   dataset->indexColumns = {L"Date"};
-  dataset->columnNames = {L"a", L"b", L"c"}; // one short: ignored
+  dataset->columnNames = {L"a", L"b", L"c"};  // one short: ignored
   dataset->rowNames = {L"r1", L"r2", L"r3"};
   engine.prepareDatasets();
   EXPECT_EQ(dataset->targetFrame.getColNames(), (StringVector{L"Sales"}));
@@ -100,7 +98,7 @@ TEST_F(DatasetSetUpTest, UnboundDatasetAndParentFittedModel) {
   auto scored = Dataset::create();
   scored->name = L"scored";
   scored->stringProperties[L"binding"] = L"st";
-  scored->stringProperties[L"targetCol"] = L"nothing"; // skipped, so no failure
+  scored->stringProperties[L"targetCol"] = L"nothing";  // skipped, so no failure
   staged.ModelDescription::addDataset(L"scored", scored);
   staged.prepareDatasets();
   ASSERT_NE(staged.getScoringModel(), nullptr);
@@ -114,8 +112,7 @@ TEST(EngineInputParameters, StageReferenceMakesASourceAndALoadedDataset) {
   std::ofstream(directory.path() / "s1.json")
       << R"({"s1":{"out":{"objectType":"dataFrame","data":[[4,5]]}}})";
   IEngine engine;
-  engine.settings.parentOutputFiles[L"s1"] =
-      (directory.path() / "s1.json").wstring();
+  engine.settings.parentOutputFiles[L"s1"] = (directory.path() / "s1.json").wstring();
   auto parameter = std::make_shared<DAG::Kelvo::IInputParameter>();
   parameter->stringProperties[L"name"] = L"p";
   parameter->stringProperties[L"value"] = L"s1.out";
@@ -123,14 +120,13 @@ TEST(EngineInputParameters, StageReferenceMakesASourceAndALoadedDataset) {
   engine.addInlineData(L"p", L"dataset", {}, {});
   const auto source = engine.getDataSource(L"src__p");
   ASSERT_NE(source, nullptr);
-  EXPECT_EQ(source->stringProperty(Keyword::DATA_TYPE),
-            Keyword::DATA_TYPE_STAGE);
+  EXPECT_EQ(source->stringProperty(Keyword::DATA_TYPE), Keyword::DATA_TYPE_STAGE);
   EXPECT_EQ(source->stringProperty(L"connection"), L"s1");
   EXPECT_EQ(source->stringProperty(L"selection"), L"out");
   EXPECT_EQ(engine.getDataset(L"p")->stringProperty(L"binding"), L"src__p");
   ASSERT_NE(engine.getParent(L"s1"), nullptr);
   EXPECT_EQ(engine.getParent(L"s1")->frames.at(L"out").getNumRows(), 2u);
-  DataFrame *frame = nullptr;
+  DataFrame* frame = nullptr;
   engine.getParentData(L"p", frame);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->getNumRows(), 2u);
@@ -141,14 +137,14 @@ TEST(EngineInputParameters, NoValueAnywhereIsRefusedNamingTheParameter) {
   try {
     engine.addInlineData(L"p", L"dataset", {}, {});
     FAIL() << "no failure";
-  } catch (const UnableToRetrieveParamValue &e) {
+  } catch (const UnableToRetrieveParamValue& e) {
     EXPECT_STREQ(e.what(), "Unable to retrieve input parameter value 'p'.");
   }
   const std::wstring text = L"t";
   kelvo::CellTable rows{{{kelvo::VariantCell::Type::number, 2.5, nullptr},
                          {kelvo::VariantCell::Type::text, 0, &text}}};
   engine.addInlineData(L"q", L"dataset", rows, {{L"k", L"v"}});
-  DataFrame *frame = nullptr;
+  DataFrame* frame = nullptr;
   engine.getParentData(L"q", frame);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->getNumCols(), 2u);
@@ -156,5 +152,5 @@ TEST(EngineInputParameters, NoValueAnywhereIsRefusedNamingTheParameter) {
   EXPECT_EQ(engine.getDataset(L"q")->stringProperty(L"k"), L"v");
 }
 
-} // namespace
-} // namespace Vexaro::Kelvo
+}  // namespace
+}  // namespace Vexaro::Kelvo

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "kelvomod/engine/EngineExceptions.h"
 #include "kelvomod/engine/IEngine.h"
 #include "platform/vexarosdk/KelvoWords.h"
-
-#include <gtest/gtest.h>
 
 namespace Vexaro::Kelvo {
 namespace {
@@ -23,18 +23,16 @@ TEST(EngineDataSlots, SourcesKeepTheirParametersAndDatasetUpdatesOnlyTheLists) {
   IEngine engine;
   kelvo::DataSourceRecord sourceRecord;
   sourceRecord.name = L"s";
-  engine.addDataSource(sourceRecord, {{L"connection", L"a.csv"}}, {},
-                       {L"a", L"b", L"a"}, {L"x", L"true", L"y"});
+  engine.addDataSource(sourceRecord, {{L"connection", L"a.csv"}}, {}, {L"a", L"b", L"a"},
+                       {L"x", L"true", L"y"});
   EXPECT_EQ(engine.getDataSource(L"s")->parameters,
-            (std::unordered_map<std::wstring, std::wstring>{{L"a", L"y"},
-                                                            {L"b", L"true"}}));
+            (std::unordered_map<std::wstring, std::wstring>{{L"a", L"y"}, {L"b", L"true"}}));
 
   kelvo::DatasetRecord record;
   record.name = L"d";
   engine.addDataset(record, 1, {}, {}, {}, {}, {L"x"}, {}, {}, {});
   EXPECT_EQ(engine.getDataset(L"d"), nullptr);
-  engine.addDataset(record, 0, {{L"binding", L"s"}}, {}, {}, {L"i"}, {}, {}, {},
-                    {});
+  engine.addDataset(record, 0, {{L"binding", L"s"}}, {}, {}, {L"i"}, {}, {}, {}, {});
   engine.addDataset(record, 1, {}, {}, {}, {}, {L"x"}, {}, {}, {});
   const auto dataset = engine.getDataset(L"d");
   EXPECT_EQ(dataset->selectedColumns, (TextColumns{L"x"}));
@@ -46,8 +44,7 @@ TEST(EngineDataSlots, FittedModelFormatFromSettingOrBoundSource) {
   IEngine engine;
   kelvo::FittedModelRecord record;
   record.name = L"m";
-  EXPECT_THROW(engine.addModel(record, {{L"binding", L"none"}}, {}, L""),
-               NoSuchDatasource);
+  EXPECT_THROW(engine.addModel(record, {{L"binding", L"none"}}, {}, L""), NoSuchDatasource);
   auto source = DataSource::create();
   source->stringProperties[L"content"] = L"json-model";
   engine.setDataSource(L"src", source);
@@ -68,7 +65,7 @@ TEST(EngineDataSlots, StageSourcesNeedConnectionAndSelection) {
   auto stage = DataSource::create();
   stage->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_STAGE;
   engine.setDataSource(L"st", stage);
-  DataFrame *frame = nullptr;
+  DataFrame* frame = nullptr;
   EXPECT_THROW(engine.getDataFrame(L"st", frame), NoConnectionInDatasource);
   stage->stringProperties[L"connection"] = L"s1";
   EXPECT_THROW(engine.getDataFrame(L"st", frame), NoSelectionInDatasource);
@@ -76,5 +73,5 @@ TEST(EngineDataSlots, StageSourcesNeedConnectionAndSelection) {
   EXPECT_THROW(engine.getDataFrame(L"st", frame), UnableToLocateParentData);
 }
 
-} // namespace
-} // namespace Vexaro::Kelvo
+}  // namespace
+}  // namespace Vexaro::Kelvo

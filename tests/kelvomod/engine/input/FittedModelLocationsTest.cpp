@@ -1,9 +1,8 @@
-#include "kelvomod/engine/input/FittedModelLocations.h"
+#include <gtest/gtest.h>
 
 #include "kelvomod/engine/EngineExceptions.h"
+#include "kelvomod/engine/input/FittedModelLocations.h"
 #include "platform/vexarosdk/KelvoWords.h"
-
-#include <gtest/gtest.h>
 
 namespace Vexaro::Kelvo {
 namespace {
@@ -16,10 +15,9 @@ struct ExportCase {
 };
 
 TEST(FittedModelLocations, ExportTargetsBesideTheResultFileAppendTheExtension) {
-  for (const ExportCase &row :
-       {ExportCase{L"churn", L"PMML", L"/out/run-churn-fitted.xml", 1},
-        ExportCase{L"", L"json", L"/out/run-fitted.json", 2},
-        ExportCase{L"a.b", L"pmml", L"/out/run-a.b-fitted.xml", 1}}) {
+  for (const ExportCase& row : {ExportCase{L"churn", L"PMML", L"/out/run-churn-fitted.xml", 1},
+                                ExportCase{L"", L"json", L"/out/run-fitted.json", 2},
+                                ExportCase{L"a.b", L"pmml", L"/out/run-a.b-fitted.xml", 1}}) {
     SCOPED_TRACE(::testing::PrintToString(row.location));
     ModelDescription engine;
     engine.settings.resultFile = L"/out/run.json";
@@ -50,8 +48,7 @@ TEST(FittedModelLocations, BoundSourcesAndSettingsOfUnknownFormatAreRefused) {
   EXPECT_THROW(fittedModelFileName(engine, action), Vexaro::Exception);
   source->stringProperties[L"connection"] = L"m.csv";
   source->stringProperties[L"content"] = L"csv";
-  EXPECT_THROW(fittedModelFileName(engine, action),
-               UnrecognizedFittedModelFormat);
+  EXPECT_THROW(fittedModelFileName(engine, action), UnrecognizedFittedModelFormat);
 
   auto model = std::make_shared<Model>();
   engine.settings.fittedModel = L" {\"a\":1}";
@@ -90,5 +87,5 @@ TEST(FittedModelLocations, ScoringSourcesPreferTextsOverFiles) {
   EXPECT_EQ(source.value, ModelLocation::DocumentText);
 }
 
-} // namespace
-} // namespace Vexaro::Kelvo
+}  // namespace
+}  // namespace Vexaro::Kelvo

@@ -1,5 +1,4 @@
 #include "kelvomod/engine/input/FrameFromJson.h"
-
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/TypeTrait.h"
 #include "platform/pellum/Utf8.h"
@@ -16,18 +15,14 @@ namespace {
 
 using web::json::value;
 
-value parsedFrameDocument(const std::string &text) {
-  return value::parse(text);
-}
+value parsedFrameDocument(const std::string& text) { return value::parse(text); }
 
-std::wstring frameCellText(const DataFrame &frame, std::size_t row,
-                           std::size_t col) {
+std::wstring frameCellText(const DataFrame& frame, std::size_t row, std::size_t col) {
   return frame(row, col).toString();
 }
 
 TEST(FrameFromJson, BareArrayReadsAsTextColumnsInColumnOrder) {
-  const DataFrame frame =
-      frameFromJson(parsedFrameDocument(R"([[1,2,3],["a","b","c"]])"));
+  const DataFrame frame = frameFromJson(parsedFrameDocument(R"([[1,2,3],["a","b","c"]])"));
   ASSERT_EQ(frame.getNumCols(), 2u);
   ASSERT_EQ(frame.getNumRows(), 3u);
   EXPECT_EQ(frame.getColNames(), (StringVector{L"Col1", L"Col2"}));
@@ -40,8 +35,8 @@ TEST(FrameFromJson, BareArrayReadsAsTextColumnsInColumnOrder) {
 }
 
 TEST(FrameFromJson, RowOrderSwapsTheShape) {
-  const DataFrame frame = frameFromJson(
-      parsedFrameDocument(R"({"order":"row","data":[[1,2,3],["a","b","c"]]})"));
+  const DataFrame frame =
+      frameFromJson(parsedFrameDocument(R"({"order":"row","data":[[1,2,3],["a","b","c"]]})"));
   EXPECT_EQ(frame.getNumCols(), 3u);
   EXPECT_EQ(frame.getNumRows(), 2u);
   EXPECT_EQ(frameCellText(frame, 1, 2), L"c");
@@ -52,29 +47,27 @@ TEST(FrameFromJson, ShortSecondColumnFailsInBothLayouts) {
   try {
     dataFrameFromJson(document);
     FAIL() << "no failure";
-  } catch (const web::json::json_exception &e) {
+  } catch (const web::json::json_exception& e) {
     EXPECT_STREQ(e.what(), "index out of bounds");
   }
   try {
     frameFromJson(document);
     FAIL() << "no failure";
-  } catch (const web::json::json_exception &e) {
+  } catch (const web::json::json_exception& e) {
     EXPECT_STREQ(e.what(), "Key not found");
   }
   // A longer second column is cut to the first one's length.
-  EXPECT_EQ(
-      dataFrameFromJson(parsedFrameDocument(R"([[1],[4,5]])")).getNumRows(),
-      1u);
+  EXPECT_EQ(dataFrameFromJson(parsedFrameDocument(R"([[1],[4,5]])")).getNumRows(), 1u);
 }
 
 TEST(FrameFromJson, TypedColumnsNamesAndNulls) {
   const std::string types = "[\"" + toUtf8(TypeTrait<int>::name) + "\",\"" +
                             toUtf8(TypeTrait<double>::name) + "\",\"" +
                             toUtf8(TypeTrait<WString>::name) + "\"]";
-  const DataFrame frame = dataFrameFromJson(parsedFrameDocument(
-      R"({"objectType":"dataFrame","name":7,"colTypes":)" + types +
-      R"(,"data":[[1,-2.9],[0.5,null],[null,true]],"colNames":["i","r","t"],)"
-      R"("rowNames":["x","y"],"indexCols":["t"]})"));
+  const DataFrame frame = dataFrameFromJson(
+      parsedFrameDocument(R"({"objectType":"dataFrame","name":7,"colTypes":)" + types +
+                          R"(,"data":[[1,-2.9],[0.5,null],[null,true]],"colNames":["i","r","t"],)"
+                          R"("rowNames":["x","y"],"indexCols":["t"]})"));
   EXPECT_EQ(frame.getName(), L"7");
   EXPECT_EQ(frame(0, 0).toInt(), 1);
   EXPECT_EQ(frame(1, 0).toInt(), -2);
@@ -87,34 +80,27 @@ TEST(FrameFromJson, TypedColumnsNamesAndNulls) {
 
 TEST(FrameFromJson, BadDocumentsThrowTheirKinds) {
   const std::string intType = "[\"" + toUtf8(TypeTrait<int>::name) + "\"]";
-  for (const char *cells : {"[null]", "[3000000000]", "[1e300]", "[\"a\"]"}) {
+  for (const char* cells : {"[null]", "[3000000000]", "[1e300]", "[\"a\"]"}) {
     SCOPED_TRACE(cells);
-    const value document =
-        parsedFrameDocument(R"({"colTypes":)" + intType + R"(,"data":[)" +
-                            std::string(cells) + "]}");
+    const value document = parsedFrameDocument(R"({"colTypes":)" + intType + R"(,"data":[)" +
+                                               std::string(cells) + "]}");
     EXPECT_ANY_THROW(dataFrameFromJson(document));
   }
-  EXPECT_THROW(dataFrameFromJson(parsedFrameDocument(
-                   R"({"colTypes":)" + intType + R"(,"data":[[3000000000]]})")),
+  EXPECT_THROW(dataFrameFromJson(
+                   parsedFrameDocument(R"({"colTypes":)" + intType + R"(,"data":[[3000000000]]})")),
                ConversionFailure);
-  EXPECT_THROW(dataFrameFromJson(parsedFrameDocument(
-                   R"({"objectType":"table","data":[[1]]})")),
+  EXPECT_THROW(dataFrameFromJson(parsedFrameDocument(R"({"objectType":"table","data":[[1]]})")),
                ConversionFailure);
-  EXPECT_THROW(dataFrameFromJson(parsedFrameDocument(
-                   R"({"data":[[1],[2]],"colNames":["a"]})")),
+  EXPECT_THROW(dataFrameFromJson(parsedFrameDocument(R"({"data":[[1],[2]],"colNames":["a"]})")),
                NumColumnsMismatch);
-  EXPECT_THROW(dataFrameFromJson(parsedFrameDocument(
-                   R"({"data":[[1]],"colTypes":["a","b"]})")),
+  EXPECT_THROW(dataFrameFromJson(parsedFrameDocument(R"({"data":[[1]],"colTypes":["a","b"]})")),
                NumColumnsMismatch);
-  EXPECT_THROW(dataFrameFromJson(parsedFrameDocument(R"({"data":[]})")),
-               web::json::json_exception);
-  EXPECT_THROW(
-      dataFrameFromJson(value::array({value::array({value::string("\xff")})})),
-      ConversionFailure);
+  EXPECT_THROW(dataFrameFromJson(parsedFrameDocument(R"({"data":[]})")), web::json::json_exception);
+  EXPECT_THROW(dataFrameFromJson(value::array({value::array({value::string("\xff")})})),
+               ConversionFailure);
   // A text instead of an array of types leaves text columns.
   EXPECT_EQ(
-      dataFrameFromJson(parsedFrameDocument(R"({"colTypes":"x","data":[[1]]})"))
-          .getTypeName(0),
+      dataFrameFromJson(parsedFrameDocument(R"({"colTypes":"x","data":[[1]]})")).getTypeName(0),
       TypeTrait<WString>::name);
 }
 
@@ -130,8 +116,7 @@ TEST(FrameFromJson, ColumnsLayout) {
   EXPECT_EQ(frameCellText(frame, 1, 1), L"nan");
   value withoutRows = parsedFrameDocument(document);
   withoutRows.erase("numRows");
-  EXPECT_THROW(dataFrameFromColumnsJson(withoutRows),
-               web::json::json_exception);
+  EXPECT_THROW(dataFrameFromColumnsJson(withoutRows), web::json::json_exception);
 }
 
 TEST(FrameFromJson, VectorOfFrames) {
@@ -140,12 +125,10 @@ TEST(FrameFromJson, VectorOfFrames) {
   EXPECT_EQ(frames.getName(), L"v");
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[1].getNumCols(), 2u);
-  EXPECT_TRUE(
-      dataFrameVectorFromJson(
-          parsedFrameDocument(
-              R"({"objectType":"dataFrameVector","name":"v","data":{}})"))
-          .empty());
+  EXPECT_TRUE(dataFrameVectorFromJson(
+                  parsedFrameDocument(R"({"objectType":"dataFrameVector","name":"v","data":{}})"))
+                  .empty());
 }
 
-} // namespace
-} // namespace Vexaro::Kelvo
+}  // namespace
+}  // namespace Vexaro::Kelvo

@@ -1,25 +1,24 @@
-#include "kelvomod/engine/input/ReadDataSource.h"
-
-#include "kelvomod/engine/EngineExceptions.h"
-#include "platform/vexarosdk/KelvoWords.h"
-#include "support/TempDirectory.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
+#include "kelvomod/engine/EngineExceptions.h"
+#include "kelvomod/engine/input/ReadDataSource.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "support/TempDirectory.h"
+
 namespace Vexaro::Kelvo {
 namespace {
 
 class ReadDataSourceTest : public ::testing::Test {
-protected:
+ protected:
   ReadDataSourceTest() {
     engine.settings.dataPath = data.path().wstring();
     std::ofstream(data.path() / "sales.csv") << "x,y\n1,2\n3,4\n";
   }
 
-  std::shared_ptr<DataSource> csvSource(const std::wstring &connection) {
+  std::shared_ptr<DataSource> csvSource(const std::wstring& connection) {
     auto source = DataSource::create();
     source->name = L"sales";
     source->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_CSV;
@@ -43,23 +42,31 @@ TEST_F(ReadDataSourceTest, ReadsACsvFileOfTheDataFolderWithOrWithoutHeader) {
 }
 
 TEST_F(ReadDataSourceTest, RefusesFilesOutsideTheDataFolderWithoutNamingThem) {
-  for (const wchar_t *connection :
-       {L"../sales.csv", L"/etc/passwd", L"C:\\x\\sales.csv"}) {
+  for (const wchar_t* connection : {L"../sales.csv", L"/etc/passwd", L"C:\\x\\sales.csv"}) {
     try {
       readDataSource(engine, csvSource(connection));
       ADD_FAILURE() << "not refused";
-    } catch (const Vexaro::Exception &e) {
-      EXPECT_STREQ(e.what(),
-                   "Data source 'sales' lies outside the data folder.");
+    } catch (const Vexaro::Exception& e) {
+      EXPECT_STREQ(e.what(), "Data source 'sales' lies outside the data folder.");
     }
   }
 }
 
-TEST_F(ReadDataSourceTest,
-       SkippedSourcesGiveEmptyFramesAndFaultsTheirExceptions) {
+TEST_F(ReadDataSourceTest, ReaderFailuresNameTheSourceNotTheFile) {
+  try {
+    readDataSource(engine, csvSource(L"missing.csv"));
+    FAIL() << "no failure";
+  } catch (const Vexaro::Exception& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("data source 'sales'"), std::string::npos) << message;
+    EXPECT_EQ(message.find("missing.csv"), std::string::npos) << message;
+    EXPECT_EQ(e.code(), Vexaro::FileAccess);
+  }
+}
+
+TEST_F(ReadDataSourceTest, SkippedSourcesGiveEmptyFramesAndFaultsTheirExceptions) {
   EXPECT_THROW(readDataSource(engine, nullptr), NoSuchDatasource);
-  EXPECT_THROW(readDataSource(engine, csvSource(L"")),
-               NoConnectionInDatasource);
+  EXPECT_THROW(readDataSource(engine, csvSource(L"")), NoConnectionInDatasource);
   auto exported = csvSource(L"");
   exported->stringProperties[L"direction"] = L"export";
   EXPECT_TRUE(readDataSource(engine, exported).empty());
@@ -80,14 +87,13 @@ TEST_F(ReadDataSourceTest, RefusesParametersThatWouldInjectOthers) {
   try {
     readDataSource(engine, source);
     FAIL() << "not refused";
-  } catch (const Vexaro::Exception &e) {
-    EXPECT_STREQ(e.what(),
-                 "Parameter 'p' of data source 'sales' holds ';' or '='.");
+  } catch (const Vexaro::Exception& e) {
+    EXPECT_STREQ(e.what(), "Parameter 'p' of data source 'sales' holds ';' or '='.");
   }
   source->parameters.clear();
   source->parameters[L"a=b"] = L"1";
   EXPECT_THROW(readDataSource(engine, source), Vexaro::Exception);
 }
 
-} // namespace
-} // namespace Vexaro::Kelvo
+}  // namespace
+}  // namespace Vexaro::Kelvo
