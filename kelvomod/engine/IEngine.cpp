@@ -20,29 +20,6 @@ void IEngine::setParseError(std::int32_t errorCount, std::int32_t, std::int32_t 
   parseError = {errorCount, errorCode, diagnosticType, location, message};
 }
 
-void IEngine::setModelHeader(const std::wstring&, const std::wstring&, const std::wstring&,
-                             const std::wstring&, const std::wstring&, double) {
-  throwSlotNotBuilt("model header");
-}
-
-void IEngine::addDataSource(const kelvo::DataSourceRecord&, const kelvo::TextProperties&,
-                            const kelvo::NumberProperties&, const kelvo::TextList&,
-                            const kelvo::TextList&) {
-  throwSlotNotBuilt("data-source intake");
-}
-
-void IEngine::addDataset(const kelvo::DatasetRecord&, std::uint8_t, const kelvo::TextProperties&,
-                         const kelvo::NumberProperties&, const kelvo::CellTable&,
-                         const kelvo::TextList&, const kelvo::TextList&, const kelvo::TextList&,
-                         const kelvo::TextList&, const kelvo::TextList&) {
-  throwSlotNotBuilt("dataset intake");
-}
-
-void IEngine::addModel(const kelvo::FittedModelRecord&, const kelvo::TextProperties&,
-                       const kelvo::NumberProperties&, const std::wstring&) {
-  throwSlotNotBuilt("fitted-model intake");
-}
-
 void IEngine::addEstimator(const kelvo::EstimatorRecord&, const kelvo::TextProperties&,
                            const kelvo::NumberProperties&, const std::wstring&, const std::wstring&,
                            const std::wstring&) {
@@ -53,21 +30,6 @@ void IEngine::addAction(const kelvo::ActionRecord&, const kelvo::TextProperties&
                         const kelvo::NumberProperties&, const std::wstring&, const kelvo::TextRows&,
                         const std::wstring&) {
   throwSlotNotBuilt("action intake");
-}
-
-void IEngine::getDataFrame(const wchar_t*, DataFrame*& frame) {
-  frame = nullptr;
-  throwSlotNotBuilt("data-frame look-up");
-}
-
-void IEngine::addInlineData(const wchar_t*, const wchar_t*, const kelvo::CellTable&,
-                            const kelvo::TextProperties&) {
-  throwSlotNotBuilt("input-parameter intake");
-}
-
-void IEngine::getParentData(const wchar_t*, DataFrame*& frame) {
-  frame = nullptr;
-  throwSlotNotBuilt("input-parameter frame look-up");
 }
 
 void IEngine::startRun() {

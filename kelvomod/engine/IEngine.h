@@ -4,10 +4,13 @@
 // progress tracker and the evaluation records of each action.
 //
 // Built so far: the error report of a failed read, the empty slots, the
-// evaluation names and the run's start. Receiving the model's entries and
-// answering its frames, and running the actions, are not built yet: those
-// slots throw Vexaro::Exception, and runActions reports status -1 through
-// the failure translation, so that no run ever looks solved.
+// evaluation names, the run's start, and the model's data: header, data
+// sources, datasets, fitted model, input parameters and the frames the
+// interpreter asks for (their slots and the dataset set-up live in
+// input/). Receiving estimators and actions, and running the actions, are
+// not built yet: those slots throw Vexaro::Exception, and runActions
+// reports status -1 through the failure translation, so that no run ever
+// looks solved.
 
 #include "kelvomod/engine/IDMinerApi.h"
 #include "kelvomod/engine/ModelDescription.h"
@@ -75,6 +78,11 @@ class IEngine : public QORModelCallback {
                      const kelvo::CellTable& valueRows,
                      const kelvo::TextProperties& textProperties) override;
   void getParentData(const wchar_t* name, DataFrame*& frame) override;
+
+  // Gives every dataset its frame (inline rows, a parent stage's result or
+  // its bound source), names, target frame and column selection or time
+  // series form, in the dataset table's order.
+  void prepareDatasets();
 
   // Empties the state a run fills (ModelDescription::startRun) and the
   // evaluation records; the settings and the tracker stay.

@@ -100,10 +100,10 @@ TEST(ModelerTest, AnExceptionLeavingTheRunSetsItsStatusFirstAndTheNextRunStartsA
   Modeler modeler;
   modeler.solveToString(L"{");
   ASSERT_EQ(modeler.getStatusCode(), StatusParseError);
-  // Taking in the model's entries is not built yet: the read stops there.
+  // Taking in the model's actions is not built yet: the read stops there.
   EXPECT_THROW(modeler.solveToString(kReadableModel), Vexaro::Exception);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
-  EXPECT_EQ(modeler.getStatusMessage(), L"The engine's model header is not built yet.");
+  EXPECT_EQ(modeler.getStatusMessage(), L"The engine's action intake is not built yet.");
   EXPECT_THROW(modeler.diagnose(kReadableModel), Vexaro::Exception);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
 }

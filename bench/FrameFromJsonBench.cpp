@@ -1,0 +1,49 @@
+// Reading a frame document of 10^6 numbers (100 real columns of 10^4 rows):
+// parsing the text and converting it, to set against Python's json.loads
+// plus list(map(float, c)) per column of the same document.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "kelvomod/engine/input/FrameFromJson.h"
+#include "platform/pellum/TypeTrait.h"
+#include "platform/pellum/Utf8.h"
+
+namespace {
+
+std::string matrixFrameDocument(int columns, int rows) {
+  std::string types, data;
+  for (int c = 0; c < columns; ++c) {
+    types += c ? ",\"" : "\"";
+    types += Vexaro::toUtf8(Vexaro::TypeTrait<double>::name) + "\"";
+    data += c ? ",[" : "[";
+    for (int r = 0; r < rows; ++r) {
+      data += r ? "," : "";
+      data += std::to_string(r * 0.25 + c);
+    }
+    data += "]";
+  }
+  return R"({"objectType":"dataFrame","colTypes":[)" + types + R"(],"data":[)" + data + "]}";
+}
+
+void BM_FrameFromJsonMatrix(benchmark::State& state) {
+  const std::string document = matrixFrameDocument(100, 10000);
+  for (auto _ : state) {
+    const Vexaro::DataFrame frame = Vexaro::Kelvo::frameFromJson(web::json::value::parse(document));
+    benchmark::DoNotOptimize(frame.getNumRows());
+  }
+}
+BENCHMARK(BM_FrameFromJsonMatrix)->Unit(benchmark::kMillisecond);
+
+// The conversion alone, of a parsed document.
+void BM_FrameFromParsedJsonMatrix(benchmark::State& state) {
+  const web::json::value document = web::json::value::parse(matrixFrameDocument(100, 10000));
+  for (auto _ : state) {
+    const Vexaro::DataFrame frame = Vexaro::Kelvo::frameFromJson(document);
+    benchmark::DoNotOptimize(frame.getNumRows());
+  }
+}
+BENCHMARK(BM_FrameFromParsedJsonMatrix)->Unit(benchmark::kMillisecond);
+
+}  // namespace

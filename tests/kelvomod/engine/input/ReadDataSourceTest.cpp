@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "kelvomod/engine/EngineExceptions.h"
+#include "kelvomod/engine/input/ReadDataSource.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "support/TempDirectory.h"
+
+namespace Vexaro::Kelvo {
+namespace {
+
+class ReadDataSourceTest : public ::testing::Test {
+ protected:
+  ReadDataSourceTest() {
+    engine.settings.dataPath = data.path().wstring();
+    std::ofstream(data.path() / "sales.csv") << "x,y\n1,2\n3,4\n";
+  }
+
+  std::shared_ptr<DataSource> csvSource(const std::wstring& connection) {
+    auto source = DataSource::create();
+    source->name = L"sales";
+    source->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_CSV;
+    source->stringProperties[L"connection"] = connection;
+    return source;
+  }
+
+  kelvo::test::TempDirectory data;
+  ModelDescription engine;
+};
+
+TEST_F(ReadDataSourceTest, ReadsACsvFileOfTheDataFolderWithOrWithoutHeader) {
+  auto source = csvSource(L"sales.csv");
+  const DataFrame withHeader = readDataSource(engine, source);
+  EXPECT_EQ(withHeader.getColNames(), (StringVector{L"x", L"y"}));
+  EXPECT_EQ(withHeader.getNumRows(), 2u);
+  source->numberProperties[L"headerExists"] = 0;
+  EXPECT_EQ(readDataSource(engine, source).getNumRows(), 3u);
+  source->numberProperties[L"headerExists"] = 2;
+  EXPECT_EQ(readDataSource(engine, source).getNumRows(), 2u);
+}
+
+TEST_F(ReadDataSourceTest, RefusesFilesOutsideTheDataFolderWithoutNamingThem) {
+  for (const wchar_t* connection : {L"../sales.csv", L"/etc/passwd", L"C:\\x\\sales.csv"}) {
+    try {
+      readDataSource(engine, csvSource(connection));
+      ADD_FAILURE() << "not refused";
+    } catch (const Vexaro::Exception& e) {
+      EXPECT_STREQ(e.what(), "Data source 'sales' lies outside the data folder.");
+    }
+  }
+}
+
+TEST_F(ReadDataSourceTest, ReaderFailuresNameTheSourceNotTheFile) {
+  try {
+    readDataSource(engine, csvSource(L"missing.csv"));
+    FAIL() << "no failure";
+  } catch (const Vexaro::Exception& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("data source 'sales'"), std::string::npos) << message;
+    EXPECT_EQ(message.find("missing.csv"), std::string::npos) << message;
+    EXPECT_EQ(e.code(), Vexaro::FileAccess);
+  }
+}
+
+TEST_F(ReadDataSourceTest, SkippedSourcesGiveEmptyFramesAndFaultsTheirExceptions) {
+  EXPECT_THROW(readDataSource(engine, nullptr), NoSuchDatasource);
+  EXPECT_THROW(readDataSource(engine, csvSource(L"")), NoConnectionInDatasource);
+  auto exported = csvSource(L"");
+  exported->stringProperties[L"direction"] = L"export";
+  EXPECT_TRUE(readDataSource(engine, exported).empty());
+  auto model = csvSource(L"sales.csv");
+  model->stringProperties[L"content"] = L"json-model";
+  EXPECT_TRUE(readDataSource(engine, model).empty());
+  auto wrongCase = csvSource(L"sales.csv");
+  wrongCase->stringProperties[Keyword::DATA_TYPE] = L"CSV";
+  EXPECT_TRUE(readDataSource(engine, wrongCase).empty());
+  // Inline data wins over everything else.
+  exported->frame.append(Vector{1.0});
+  EXPECT_EQ(readDataSource(engine, exported).getNumRows(), 1u);
+}
+
+TEST_F(ReadDataSourceTest, RefusesParametersThatWouldInjectOthers) {
+  auto source = csvSource(L"sales.csv");
+  source->parameters[L"p"] = L"1;q=2";
+  try {
+    readDataSource(engine, source);
+    FAIL() << "not refused";
+  } catch (const Vexaro::Exception& e) {
+    EXPECT_STREQ(e.what(), "Parameter 'p' of data source 'sales' holds ';' or '='.");
+  }
+  source->parameters.clear();
+  source->parameters[L"a=b"] = L"1";
+  EXPECT_THROW(readDataSource(engine, source), Vexaro::Exception);
+}
+
+}  // namespace
+}  // namespace Vexaro::Kelvo
