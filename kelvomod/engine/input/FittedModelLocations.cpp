@@ -45,7 +45,10 @@ ModelLocation fittedModelFileName(ModelDescription& engine, const Action& action
     throw UnrecognizedFittedModelFormat();
   const std::filesystem::path resultFile(toUtf8(engine.settings.resultFile));
   std::string name = resultFile.stem().string();
-  if (!engine.modelName.empty()) name += "-" + toUtf8(engine.modelName);
+  if (!engine.modelName.empty()) {
+    name += '-';
+    name += toUtf8(engine.modelName);
+  }
   name += pmml ? "-fitted.xml" : "-fitted.json";
   std::wstring location;
   decodeUtf8((resultFile.parent_path() / name).string(), location);
