@@ -149,9 +149,11 @@ void Value::makeError(ErrorValueCode e) {
 }
 
 bool Value::makeArray(std::int32_t rows, std::int32_t columns) {
-  // Columns are counted in 16 bits; a wider array cannot be held.
-  const bool shapeOk =
-      rows >= 1 && columns >= 1 && columns <= std::numeric_limits<std::int16_t>::max();
+  // Columns are counted in 16 bits; a wider array cannot be held, nor one
+  // beyond the memory cap.
+  const bool shapeOk = rows >= 1 && columns >= 1 &&
+                       columns <= std::numeric_limits<std::int16_t>::max() &&
+                       arrayFitsMemoryCap(rows, columns);
   if (shapeOk && array && (array->rowCapacity < rows || array->columnCapacity < columns))
     release();
   if (shapeOk && !array) {

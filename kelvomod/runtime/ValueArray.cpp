@@ -4,6 +4,16 @@
 
 namespace kelvo {
 
+namespace {
+constexpr double kMostArrayBytes = 1073741824.0;
+}  // namespace
+
+bool arrayFitsMemoryCap(std::int64_t rows, std::int64_t columns) {
+  return static_cast<double>(rows) * static_cast<double>(columns) *
+             static_cast<double>(sizeof(Value)) <=
+         kMostArrayBytes;
+}
+
 ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns) {
   if (rows < 1 || columns < 1) return;
   try {

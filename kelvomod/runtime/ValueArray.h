@@ -15,6 +15,12 @@ namespace kelvo {
 // rows and caches on it; it belongs to the context's registry.
 class TableIndex;
 
+// Whether an array of rows x columns element Values stays within the cap
+// of 1 GiB that one array may take. Memory is handed out lazily, so a
+// larger array would not fail to allocate but end the process when its
+// elements are filled.
+bool arrayFitsMemoryCap(std::int64_t rows, std::int64_t columns);
+
 struct ValueArray {
   // Allocates rows x columns empty Values bound to the context and sets both
   // counts and both capacities. When the storage cannot be had, nothing stays

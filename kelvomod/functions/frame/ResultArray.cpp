@@ -4,26 +4,16 @@
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
 
 #include <limits>
 
 namespace kelvo {
-namespace {
-
-constexpr double kMostResultArrayBytes = 1073741824.0;
-
-}  // namespace
-
-bool resultArrayFits(std::int64_t rows, std::int64_t columns) {
-  return static_cast<double>(rows) * static_cast<double>(columns) *
-             static_cast<double>(sizeof(Value)) <=
-         kMostResultArrayBytes;
-}
 
 bool makeResultArray(FunctionCall& call, Value& target, std::int64_t rows, std::int64_t columns) {
   const bool fits = rows >= 1 && columns >= 1 && rows <= std::numeric_limits<std::int32_t>::max() &&
                     columns <= std::numeric_limits<std::int16_t>::max() &&
-                    resultArrayFits(rows, columns);
+                    arrayFitsMemoryCap(rows, columns);
   if (fits && target.makeArray(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns)))
     return true;
   call.recordError(kErrorNotEnoughMemory);

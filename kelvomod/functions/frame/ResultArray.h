@@ -1,9 +1,7 @@
 #pragma once
 // The array results whose size the arguments choose (shaped, selected,
 // expanded and generated arrays). The sheet bounds a spilled result, and
-// a memory cap bounds what one result may take: the system hands out
-// memory lazily, so a result of terabytes would not fail to allocate but
-// end the process when it is filled.
+// the arrays' memory cap (arrayFitsMemoryCap) what one result may take.
 
 #include <cstdint>
 
@@ -15,10 +13,6 @@ class Value;
 // The sheet's last row and column.
 inline constexpr std::int64_t kSheetLastRow = 1048576;
 inline constexpr std::int64_t kSheetLastColumn = 16384;
-
-// Whether an array of rows x columns element Values stays within the cap
-// of 1 GiB.
-bool resultArrayFits(std::int64_t rows, std::int64_t columns);
 
 // target becomes an array of rows x columns. A shape that is empty, beyond
 // the int row count, the 16-bit column count or the memory cap, or memory

@@ -4,6 +4,7 @@
 #include "kelvomod/functions/frame/ResultArray.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
 
 #include <cmath>
 
@@ -35,7 +36,7 @@ Value* readGeneratedShape(FunctionCall& call, std::int32_t count, const Value* a
   if (!(rows >= 1 && rows <= static_cast<double>(kSheetLastRow) && columns >= 1 &&
         columns <= static_cast<double>(kSheetLastColumn)))
     return call.error(errorvalue::num);
-  if (!resultArrayFits(static_cast<std::int64_t>(rows), static_cast<std::int64_t>(columns))) {
+  if (!arrayFitsMemoryCap(static_cast<std::int64_t>(rows), static_cast<std::int64_t>(columns))) {
     call.recordError(kErrorNotEnoughMemory);
     return call.error(errorvalue::num);
   }
