@@ -1,5 +1,6 @@
 #include "kelvomod/derivatives/NodeBuffers.h"
 
+#include "kelvomod/derivatives/NextNode.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "platform/os/MemoryStatus.h"
@@ -47,21 +48,7 @@ bool makeBufferOfKind(AnalysisNodeBuffers& b, ValueKind k, const FormulaTable& t
 template <class Node>
 Node* takeAnalysisNode(Context& context, std::vector<Node> AnalysisNodeBuffers::*buffer) {
   const bool own = context.threadIndex() < 0 && context.analysisNodes;
-  std::vector<Node>* nodes = own ? &(context.analysisNodes.get()->*buffer) : nullptr;
-  if (!nodes || nodes->size() < 2) {
-    context.setError(kErrorNotEnoughMemory);
-    return nullptr;
-  }
-  std::int32_t* counter = nullptr;
-  context.threadState(nullptr, nullptr, nullptr, &counter);
-  const auto limit = static_cast<std::int32_t>(nodes->size() - 1);
-  if (*counter >= 0 && *counter < limit) {
-    ++*counter;
-    return &(*nodes)[static_cast<std::size_t>(*counter)];
-  }
-  if (*counter < INT32_MAX) ++*counter;
-  context.setError(kErrorNotEnoughMemory);
-  return &(*nodes)[static_cast<std::size_t>(limit)];
+  return nextNodeOf(context, own ? &(context.analysisNodes.get()->*buffer) : nullptr);
 }
 
 }  // namespace
