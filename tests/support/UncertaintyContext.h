@@ -91,6 +91,32 @@ class UncertaintyContext {
     for (std::size_t i = 0; i < elements.size(); ++i)
       v.array->at(0, static_cast<std::int32_t>(i) + 1).setNumber(elements[i]);
   }
+  // A call of a distribution function's entry: numbers, then property
+  // arrays [code, numbers...].
+  using MemberEntry = Value* (*)(Value*, std::int32_t, std::int32_t, Value*, Context*);
+  struct MemberCall {
+    MemberEntry entry;
+    std::vector<double> parameters;
+    std::vector<std::vector<double>> properties = {};
+  };
+  // Runs the call for variable 1.
+  const Value& run(const MemberCall& call) {
+    std::vector<Value>& args = arguments(call.parameters.size() + call.properties.size());
+    for (std::size_t i = 0; i < call.parameters.size(); ++i) args[i].setNumber(call.parameters[i]);
+    for (std::size_t i = 0; i < call.properties.size(); ++i) {
+      const std::vector<double>& p = call.properties[i];
+      property(args[call.parameters.size() + i], static_cast<std::int32_t>(p[0]),
+               std::vector<double>(p.begin() + 1, p.end()));
+    }
+    return *call.entry(nullptr, 1, static_cast<std::int32_t>(args.size()), args.data(), &context);
+  }
+  // The call for variable 1 in the single evaluation of trial 4, whose
+  // prepared uniform number is `at` (prepare the uniforms first).
+  const Value& drawAt(const MemberCall& call, double at) {
+    singleTrial(4);
+    registry().uniformTrials[1][4] = at;
+    return run(call);
+  }
   // A trial vector of n elements, element j = f(j).
   template <class F>
   static void trialVector(Value& v, std::int32_t n, F f) {

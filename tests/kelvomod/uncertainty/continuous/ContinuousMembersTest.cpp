@@ -18,37 +18,15 @@ namespace kelvo {
 namespace {
 
 using test::UncertaintyContext;
-using Entry = Value* (*)(Value*, std::int32_t, std::int32_t, Value*, Context*);
-
-// Arguments of a member call: numbers, then property arrays.
-struct Call {
-  Entry entry;
-  std::vector<double> parameters;
-  std::vector<std::vector<double>> properties = {};
-};
+using Call = UncertaintyContext::MemberCall;
+using Entry = UncertaintyContext::MemberEntry;
 
 class ContinuousMembersTest : public ::testing::Test {
  protected:
   ContinuousMembersTest() { u.prepareUniforms(10); }
 
-  // The call for variable 1 in the single evaluation of trial 4, whose
-  // prepared uniform number is `at`.
-  const Value& draw(const Call& call, double at) {
-    u.singleTrial(4);
-    u.registry().uniformTrials[1][4] = at;
-    return run(call);
-  }
-  const Value& run(const Call& call) {
-    std::vector<Value>& args = u.arguments(call.parameters.size() + call.properties.size());
-    for (std::size_t i = 0; i < call.parameters.size(); ++i) args[i].setNumber(call.parameters[i]);
-    for (std::size_t i = 0; i < call.properties.size(); ++i) {
-      const std::vector<double>& p = call.properties[i];
-      UncertaintyContext::property(args[call.parameters.size() + i],
-                                   static_cast<std::int32_t>(p[0]),
-                                   std::vector<double>(p.begin() + 1, p.end()));
-    }
-    return *call.entry(nullptr, 1, static_cast<std::int32_t>(args.size()), args.data(), &u.context);
-  }
+  const Value& draw(const Call& call, double at) { return u.drawAt(call, at); }
+  const Value& run(const Call& call) { return u.run(call); }
   // Parameter i of the distribution kept on variable 1 (NaN: none kept).
   double keptParameter(std::size_t i) {
     if (!u.variable(1).keptDist) return std::nan("");

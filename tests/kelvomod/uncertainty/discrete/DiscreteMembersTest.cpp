@@ -17,38 +17,19 @@ namespace kelvo {
 namespace {
 
 using test::UncertaintyContext;
-using CountEntry = Value* (*)(Value*, std::int32_t, std::int32_t, Value*, Context*);
-
-struct CountCall {
-  CountEntry entry;
-  std::vector<double> parameters;
-  std::vector<std::vector<double>> properties = {};
-};
+using CountCall = UncertaintyContext::MemberCall;
 
 class DiscreteMembersTest : public ::testing::Test {
  protected:
   DiscreteMembersTest() { u.prepareUniforms(10); }
 
-  // The call for variable 1 in the single evaluation of trial 4, whose
-  // prepared uniform number is `at`.
+  // The number drawn for variable 1 in trial 4 at the prepared uniform `at`.
   double draw(const CountCall& call, double at) {
-    u.singleTrial(4);
-    u.registry().uniformTrials[1][4] = at;
-    const Value& x = run(call);
+    const Value& x = u.drawAt(call, at);
     EXPECT_EQ(x.kind, kind::number);
     return x.number;
   }
-  const Value& run(const CountCall& call) {
-    std::vector<Value>& args = u.arguments(call.parameters.size() + call.properties.size());
-    for (std::size_t i = 0; i < call.parameters.size(); ++i) args[i].setNumber(call.parameters[i]);
-    for (std::size_t i = 0; i < call.properties.size(); ++i) {
-      const std::vector<double>& p = call.properties[i];
-      UncertaintyContext::property(args[call.parameters.size() + i],
-                                   static_cast<std::int32_t>(p[0]),
-                                   std::vector<double>(p.begin() + 1, p.end()));
-    }
-    return *call.entry(nullptr, 1, static_cast<std::int32_t>(args.size()), args.data(), &u.context);
-  }
+  const Value& run(const CountCall& call) { return u.run(call); }
   // Kind and parameters of the distribution kept on variable 1 (kind 0:
   // none kept).
   std::pair<DistKind, std::array<double, 8>> kept() {
