@@ -171,6 +171,44 @@ class CVariateGenerator {
   double sumResample(std::int32_t n, const double* values, double u, std::int32_t count,
                      double deductible, double limit);
 
+  // --- Table-defined continuous kinds ------------------------------------------
+  // Tables hold entry i at element i (element 0 unused). Cumulative tables
+  // give the cumulative probability p_i at v_i, descending ones the
+  // probability q_i of exceeding it; general tables the heights w_i of a
+  // density polygon through (min, 0), (v_i, w_i), (max, 0); histograms n
+  // equal bins on [min, max]; steps the right ends v_k from min. Histogram
+  // and step weights are the bins' masses. NaN for a table out of order (the
+  // weights are not tested), crossed bounds or a window without mass.
+  double drawCumulative(double min, double max, std::int32_t n, const double* values,
+                        const double* probs, double lower, double upper, double shift, double u,
+                        bool boundShift);
+  double drawCumulativeDesc(double min, double max, std::int32_t n, const double* values,
+                            const double* probs, double lower, double upper, double shift, double u,
+                            bool boundShift);
+  double drawGeneral(double min, double max, std::int32_t n, const double* values,
+                     const double* weights, double lower, double upper, double shift, double u,
+                     bool boundShift);
+  double drawHistogram(double min, double max, std::int32_t n, const double* weights, double lower,
+                       double upper, double shift, double u, bool boundShift);
+  double drawStep(double min, std::int32_t n, const double* values, const double* weights,
+                  double lower, double upper, double shift, double u, bool boundShift);
+  // count draws with fresh uniforms; no normal approximation.
+  double sumCumulative(double min, double max, std::int32_t n, const double* values,
+                       const double* probs, double lower, double upper, double shift,
+                       std::int32_t count, double deductible, double limit, bool boundShift);
+  double sumCumulativeDesc(double min, double max, std::int32_t n, const double* values,
+                           const double* probs, double lower, double upper, double shift,
+                           std::int32_t count, double deductible, double limit, bool boundShift);
+  double sumGeneral(double min, double max, std::int32_t n, const double* values,
+                    const double* weights, double lower, double upper, double shift,
+                    std::int32_t count, double deductible, double limit, bool boundShift);
+  double sumHistogram(double min, double max, std::int32_t n, const double* weights, double lower,
+                      double upper, double shift, std::int32_t count, double deductible,
+                      double limit, bool boundShift);
+  double sumStep(double min, std::int32_t n, const double* values, const double* weights,
+                 double lower, double upper, double shift, std::int32_t count, double deductible,
+                 double limit, bool boundShift);
+
   // --- Triangular families -------------------------------------------------------
   double drawTriangular(double min, double likely, double max, double lower, double upper,
                         double shift, double u, bool boundShift);

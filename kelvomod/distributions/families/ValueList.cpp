@@ -11,16 +11,6 @@
 
 namespace kelvo {
 
-namespace {
-
-// n + 1 zeros, or null when they cannot be had.
-ZeroedDoubles zeroedEntries(std::int32_t n) {
-  return ZeroedDoubles(
-      static_cast<double*>(std::calloc(static_cast<std::size_t>(n) + 1, sizeof(double))));
-}
-
-}  // namespace
-
 void ValueList::setup(CDist& dist, DistKind kind, bool continuous, std::int32_t n,
                       const double* givenValues, const double* givenWeights) {
   assign(n, givenValues, givenWeights);

@@ -5,22 +5,17 @@
 // Arrays hold entry i at element i (element 0 unused). An unweighted list
 // gives each value the probability 1/n.
 
-#include "kelvomod/distributions/base/CDist.h"
-#include "kelvomod/distributions/base/CVariateGenerator.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-namespace kelvo {
+#include "kelvomod/distributions/base/CDist.h"
+#include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/distributions/families/ZeroedDoubles.h"
 
-// Arrays from calloc: zeros that a long list does not touch until used.
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-using ZeroedDoubles = std::unique_ptr<double[], FreeDeleter>;
+namespace kelvo {
 
 class ValueList {
  public:
