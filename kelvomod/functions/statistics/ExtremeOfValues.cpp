@@ -1,18 +1,17 @@
 #include "kelvomod/functions/statistics/ExtremeOfValues.h"
 
+#include <cmath>
+#include <limits>
+
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
-#include "kelvomod/functions/frame/UnbuiltKernel.h"
 #include "kelvomod/functions/statistics/Extreme.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
-
-#include <cmath>
-#include <limits>
 
 namespace kelvo {
 
@@ -79,17 +78,14 @@ Value* textExtreme(FunctionCall& call, const Extreme& e, const Value& x, const V
   return scalarExtreme(call, e, kind::number, a, scalar.number);
 }
 
-bool isPayloadExtremeKind(ValueKind k) { return k >= kind::trialVector && k <= kind::affineForm; }
-
 Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   FunctionCall call(x);
   if (x.kind == kind::error) return call.copyOf(x);
   if (y.kind == kind::error) return call.copyOf(y);
-  // Linearity nodes (kind 19) depend on both through a non-smooth operation;
-  // degree maps (kind 20) are not served yet.
-  if (x.kind == kind::linearityNode || y.kind == kind::linearityNode)
+  // Linearity nodes and degree maps depend on both through a non-smooth
+  // operation.
+  if (x.isAnalysisForm() || y.isAnalysisForm())
     return call.produced(x.analysisComparison(y, false, e.name));
-  if (x.isAnalysisForm() || y.isAnalysisForm()) return unbuiltKernelResult(call, e.name);
   if (x.kind == kind::dimensionList || y.kind == kind::dimensionList)
     return call.produced(x.mergeDependencies(y));
   if (x.kind == kind::dependencySet || y.kind == kind::dependencySet)
@@ -120,8 +116,8 @@ Value* extremeOfValues(const Extreme& e, const Value& x, const Value& y) {
   };
   if (elementKind(x.kind) && elementKind(y.kind))
     return call.produced(payloadExtreme(e.maximum, x, y, call.scratch));
-  if ((isPayloadExtremeKind(x.kind) || xScalar) && (isPayloadExtremeKind(y.kind) || yScalar))
-    return unbuiltKernelResult(call, e.name);
+  // Mixed Hessians (kinds 9 and 13) have no extreme, nor have two unlike
+  // payload kinds: #VALUE! below.
   if ((x.kind == kind::text && (y.kind == kind::text || yScalar)) ||
       (xScalar && y.kind == kind::text))
     return textExtreme(call, e, x, y);

@@ -1,14 +1,14 @@
-#include "kelvomod/runtime/AnalysisLayer.h"
+#include <gtest/gtest.h>
 
+#include <vector>
+
+#include "kelvomod/functions/statistics/ExtremeOfValues.h"
+#include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
 
 namespace kelvo {
 namespace {
@@ -111,6 +111,18 @@ TEST_P(DegreeAnalysisTest, EachLevelRaisesOnlyTheClassesBelowIt) {
   ASSERT_TRUE(x.analysisComparison(y, false, L"IF"));
   EXPECT_EQ(classesOf(scratch), (std::vector<std::int32_t>{5}));
   EXPECT_EQ(diagnostic(kNonSmoothEntry).name, L"IF");
+}
+
+TEST_P(DegreeAnalysisTest, ExtremesOfMapsAreNonSmooth) {
+  makeMap(x, {1, 0});
+  makeMap(y, {0, 2});
+  ASSERT_EQ(maxOfValues(nullptr, &x, &y), &scratch);
+  EXPECT_EQ(classesOf(scratch), (std::vector<std::int32_t>{degree::nonSmooth, degree::nonSmooth}));
+  EXPECT_EQ(diagnostic(kNonSmoothEntry).name, L"MAX");
+  Value two(&context);
+  two.setNumber(2);
+  ASSERT_EQ(minOfValues(nullptr, &two, &x), &scratch);
+  EXPECT_EQ(classesOf(scratch), (std::vector<std::int32_t>{degree::nonSmooth, 0}));
 }
 
 TEST_P(DegreeAnalysisTest, MapsOfDifferentLengthsReadNothingPastTheShorter) {

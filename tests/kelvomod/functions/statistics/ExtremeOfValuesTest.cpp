@@ -1,17 +1,17 @@
-#include "kelvomod/functions/statistics/ExtremeOfValues.h"
+#include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include "kelvomod/functions/statistics/ExtremeOfValues.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "support/CellRange.h"
 #include "support/FakeWorkbook.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-#include <memory>
 
 using namespace kelvo;
 
@@ -39,8 +39,16 @@ TEST(ExtremeOfValues, PayloadKindsNeedPermissionAndTheirKernels) {
   EXPECT_EQ(v.firstError(), kErrorNonSmooth);
   v.context.clearError(-1);
   v.context.compareAnalysisKinds = true;
-  EXPECT_TRUE(test::reachedUnbuiltService(
-      minOfValues(nullptr, &v.ofKind(kind::hessian), &v.ofKind(kind::interval)), v.context));
+  // No kernel takes two unlike payload kinds, nor the mixed Hessians.
+  for (const auto& [a, b] :
+       {std::pair{kind::hessian, kind::interval}, std::pair{kind::interval, kind::intervalGradient},
+        std::pair{kind::mixedHessian, kind::mixedHessian},
+        std::pair{kind::intervalMixedHessian, kind::integer}}) {
+    EXPECT_TRUE(
+        test::holdsError(minOfValues(nullptr, &v.ofKind(a), &v.ofKind(b)), errorvalue::value))
+        << int(a) << " " << int(b);
+    EXPECT_EQ(v.firstError(), kNoError);
+  }
 }
 
 TEST(ExtremeOfValues, TypedTextsConvertAndCellTextsDoNot) {
