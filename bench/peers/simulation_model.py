@@ -19,13 +19,13 @@ def simulate():
         if r == 0:
             f.append(a + b * 0.5)
         elif r == 1:
-            f.append(np.maximum(a, b))
+            f.append(a * 0.9 - b * 0.1)
         elif r == 2:
             f.append(np.exp(b / 100))
         elif r == 3:
             f.append(np.sqrt(np.abs(a) + 1))
         else:
-            f.append(np.where(a > b, a - b, b - a))
+            f.append(np.abs(a - b))
     out = f[79] + f[78]
     return (out.mean(), out.std(ddof=1), out.min(), out.max(),
             np.percentile(out, [1, 5, 10, 25, 50, 75, 90, 95, 99]))

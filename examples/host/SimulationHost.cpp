@@ -32,16 +32,13 @@ bool parseWhole(const std::string &text, std::int32_t &out) {
   return error == std::errc() && stop == end && !text.empty();
 }
 
-bool readSimulateOptions(const std::vector<std::string> &arguments,
-                         SimulateOptions &options) {
+bool readSimulateOptions(const std::vector<std::string> &arguments, SimulateOptions &options) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string &a = arguments[i];
-    const bool valued =
-        (a == "--trials" || a == "--seed") && i + 1 < arguments.size();
+    const bool valued = (a == "--trials" || a == "--seed") && i + 1 < arguments.size();
     if (valued) {
       const bool trials = a == "--trials";
-      if (!parseWhole(arguments[++i], trials ? options.trials : options.seed))
-        return false;
+      if (!parseWhole(arguments[++i], trials ? options.trials : options.seed)) return false;
       (trials ? options.hasTrials : options.hasSeed) = true;
     } else if (options.path.empty() && !a.empty() && a[0] != '-') {
       options.path = a;
@@ -60,14 +57,11 @@ void printNumber(std::ostream &out, const std::wstring &name, double x) {
 
 void printOutputs(std::ostream &out, const CDAGProblem &problem) {
   static const std::vector<std::pair<const wchar_t *, double>> kPercentiles = {
-      {L"p1", 0.01},  {L"p5", 0.05},  {L"p10", 0.10},
-      {L"p25", 0.25}, {L"p50", 0.50}, {L"p75", 0.75},
-      {L"p90", 0.90}, {L"p95", 0.95}, {L"p99", 0.99}};
+      {L"p1", 0.01},  {L"p5", 0.05},  {L"p10", 0.10}, {L"p25", 0.25}, {L"p50", 0.50},
+      {L"p75", 0.75}, {L"p90", 0.90}, {L"p95", 0.95}, {L"p99", 0.99}};
   std::vector<double> levels;
-  for (const auto &[key, level] : kPercentiles)
-    levels.push_back(level);
-  const std::int32_t outputs =
-      problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain);
+  for (const auto &[key, level] : kPercentiles) levels.push_back(level);
+  const std::int32_t outputs = problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain);
   for (std::int32_t i = 0; i < outputs; ++i) {
     const Corvane::DAG::CDAGElement output =
         problem.get_Function(Corvane::DAG::Element_Type_Uncertain, i);
@@ -85,8 +79,7 @@ void printOutputs(std::ostream &out, const CDAGProblem &problem) {
 }
 
 void printFormulas(std::ostream &out, CDAGProblem &problem) {
-  for (const Corvane::DAG::SimulationModelEntry &e :
-       problem.get_Model()->entries())
+  for (const Corvane::DAG::SimulationModelEntry &e : problem.get_Model()->entries())
     if (e.section == Corvane::DAG::SimulationSection::formulas)
       out << toUtf8(e.name + L" = " + valueText(e.symbol->value)) << '\n';
 }
@@ -101,27 +94,20 @@ std::wstring errorLineOf(const CSolverException &e) {
   return L"error " + std::to_wstring(e.get_ErrorCode()) + L": " + text;
 }
 
-} // namespace
+}  // namespace
 
-int simulateModel(const std::vector<std::string> &arguments,
-                  std::ostream &out) {
+int simulateModel(const std::vector<std::string> &arguments, std::ostream &out) {
   SimulateOptions options;
-  if (!readSimulateOptions(arguments, options))
-    return 2;
+  if (!readSimulateOptions(arguments, options)) return 2;
   CDAGProblem problem;
   try {
     std::ifstream file(options.path, std::ios::binary);
-    if (!file)
-      throw CSolverException(kErrorMissingModel,
-                             errorMessage(kErrorMissingModel));
+    if (!file) throw CSolverException(kErrorMissingModel, errorMessage(kErrorMissingModel));
     std::ostringstream text;
     text << file.rdbuf();
-    problem.Load(fromUtf8(text.str()), Corvane::DAG::Load_Format_Simulation,
-                 L"");
-    if (options.hasTrials)
-      problem.set_Trials(options.trials);
-    if (options.hasSeed)
-      problem.set_Seed(options.seed);
+    problem.Load(fromUtf8(text.str()), Corvane::DAG::Load_Format_Simulation, L"");
+    if (options.hasTrials) problem.set_Trials(options.trials);
+    if (options.hasSeed) problem.set_Seed(options.seed);
     problem.Simulate(-1);
   } catch (const CSolverException &e) {
     out << toUtf8(errorLineOf(e)) << '\n';
@@ -132,4 +118,4 @@ int simulateModel(const std::vector<std::string> &arguments,
   return 0;
 }
 
-} // namespace kelvo::host
+}  // namespace kelvo::host

@@ -14,4 +14,4 @@ namespace kelvo::host {
 // The exit status: 0 success, 1 a failed run, 2 a wrong command line.
 int simulateModel(const std::vector<std::string> &arguments, std::ostream &out);
 
-} // namespace kelvo::host
+}  // namespace kelvo::host

@@ -53,16 +53,13 @@
 namespace {
 
 int usage() {
-  std::cerr
-      << "usage: kelvo eval FORMULA...\n"
-         "       kelvo eval -   (one formula per line of standard input)\n"
-         "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... "
-         "[--sparse]\n"
-         "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] "
-         "[--node-limit=L]\n"
-         "                  FORMULA... (or -)\n"
-         "       kelvo run MODEL_FILE\n"
-         "       kelvo simulate MODEL_FILE [--trials N] [--seed S]\n";
+  std::cerr << "usage: kelvo eval FORMULA...\n"
+               "       kelvo eval -   (one formula per line of standard input)\n"
+               "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
+               "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] [--node-limit=L]\n"
+               "                  FORMULA... (or -)\n"
+               "       kelvo run MODEL_FILE\n"
+               "       kelvo simulate MODEL_FILE [--trials N] [--seed S]\n";
   return 2;
 }
 
@@ -101,8 +98,7 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode) 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "run") == 0) return runModel(argv[2]) ? 0 : 1;
   if (argc >= 3 && std::strcmp(argv[1], "simulate") == 0) {
-    const int status =
-        kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
+    const int status = kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
     std::cout.flush();
     return status == 2 ? usage() : status;
   }

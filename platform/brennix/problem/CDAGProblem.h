@@ -18,14 +18,11 @@ enum _Load_Format { Load_Format_Simulation = 8242 };
 // Element types of the counts and lookups: the uncertain ones.
 enum _Element_Type { Element_Type_Uncertain = 2 };
 // Statuses of a simulation.
-enum _Simulate_Status {
-  Simulate_Status_NotRun = -1,
-  Simulate_Status_Finished = 0
-};
+enum _Simulate_Status { Simulate_Status_NotRun = -1, Simulate_Status_Finished = 0 };
 
 // An uncertain variable or function of a simulated problem.
 class CDAGElement {
-public:
+ public:
   explicit CDAGElement(const ElementTrials &trials) : trials_(&trials) {}
 
   const std::wstring &get_Name() const { return trials_->entry->name; }
@@ -36,12 +33,12 @@ public:
   // The percentiles 1 to 99 of the trials that gave a number.
   std::vector<double> get_Percentiles() const;
 
-private:
+ private:
   const ElementTrials *trials_;
 };
 
 class CDAGProblem {
-public:
+ public:
   CDAGProblem();
   virtual ~CDAGProblem();
   CDAGProblem(const CDAGProblem &) = delete;
@@ -49,8 +46,7 @@ public:
 
   // Reads and compiles the model text (format 8242: simulation model text;
   // headers are not used by that format). Throws CSolverException.
-  void Load(const std::wstring &source, std::int32_t format,
-            const std::wstring &headers);
+  void Load(const std::wstring &source, std::int32_t format, const std::wstring &headers);
   // Overrides of the model's trial count and seed for the next simulation.
   void set_Trials(std::int32_t trials);
   void set_Seed(std::int32_t seed);
@@ -69,11 +65,11 @@ public:
   // The loaded model (null before Load), for the values of its formulas.
   SimulationModel *get_Model() const { return model_.get(); }
 
-private:
+ private:
   std::unique_ptr<SimulationModel> model_;
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;
   std::int32_t status_ = Simulate_Status_NotRun;
 };
 
-} // namespace Corvane::DAG
+}  // namespace Corvane::DAG

@@ -15,20 +15,20 @@ namespace kelvo {
 class Context;
 class Symbol;
 struct FormulaEntry;
-} // namespace kelvo
+}  // namespace kelvo
 
 namespace Corvane::DAG {
 
 struct SimulationModelEntry {
   SimulationSection section = SimulationSection::data;
   std::wstring name;
-  kelvo::Symbol *symbol = nullptr;      // owned by the context's symbol table
-  kelvo::FormulaEntry *entry = nullptr; // owned by the context's formula table
-  std::int32_t formulaIndex = -1;       // of the entry; -1 for a data value
+  kelvo::Symbol *symbol = nullptr;       // owned by the context's symbol table
+  kelvo::FormulaEntry *entry = nullptr;  // owned by the context's formula table
+  std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
 };
 
 class SimulationModel {
-public:
+ public:
   // Reads and compiles the text; throws CSolverException with the first
   // error (the interpreter's code).
   explicit SimulationModel(const std::wstring &text);
@@ -40,14 +40,12 @@ public:
   const SimulationSettings &settings() const { return settings_; }
   const std::vector<SimulationModelEntry> &entries() const { return entries_; }
   // The entries with a formula, precedents first.
-  const std::vector<const SimulationModelEntry *> &evaluationOrder() const {
-    return order_;
-  }
+  const std::vector<const SimulationModelEntry *> &evaluationOrder() const { return order_; }
 
   // Throws the context's pending error, if any.
   void throwPendingError() const;
 
-private:
+ private:
   void defineEntries(const SimulationModelText &text);
   void compileFormulas();
   void orderFormulas();
@@ -58,4 +56,4 @@ private:
   std::vector<const SimulationModelEntry *> order_;
 };
 
-} // namespace Corvane::DAG
+}  // namespace Corvane::DAG

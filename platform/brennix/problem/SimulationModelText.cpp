@@ -15,37 +15,34 @@ using K = kelvo::JsonTokenKind;
 
 // Reads one model text; every step fails after recording its error.
 class SimulationTextReader {
-public:
+ public:
   SimulationTextReader(kelvo::Context &context, SimulationModelText &model)
       : context_(context), lexer_(&context), model_(model) {}
 
   bool read(const std::wstring &text) {
     lexer_.setText(text.c_str());
-    if (next() != K::BeginObject)
-      return fail(kelvo::kErrorExpectingOpenBracket);
-    return readMembers(
-        [this](const std::wstring &key) { return readTopLevel(key); });
+    if (next() != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket);
+    return readMembers([this](const std::wstring &key) { return readTopLevel(key); });
   }
 
-private:
+ private:
   K next() { return lexer_.advance(false); }
   bool fail(kelvo::ErrorCode code, const std::wstring &detail = {}) {
-    context_.setErrorText(code, detail.empty() ? nullptr : detail.c_str(),
-                          lexer_.lineNumber, nullptr);
+    context_.setErrorText(code, detail.empty() ? nullptr : detail.c_str(), lexer_.lineNumber,
+                          nullptr);
     return false;
   }
   static bool sameKey(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size())
-      return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-      if (std::towlower(a[i]) != std::towlower(b[i]))
-        return false;
+      if (std::towlower(a[i]) != std::towlower(b[i])) return false;
     return true;
   }
 
   // The pairs of an object whose "{" is the current token, up to its "}";
   // the token after the "}" is read.
-  template <class ReadPair> bool readMembers(ReadPair readPair) {
+  template <class ReadPair>
+  bool readMembers(ReadPair readPair) {
     if (next() == K::EndObject) {
       next();
       return true;
@@ -54,29 +51,25 @@ private:
       if (lexer_.token().kind != K::Name && lexer_.token().kind != K::String)
         return fail(kelvo::kErrorMissingJsonName, lexer_.token().raw);
       const std::wstring key = lexer_.token().text;
-      if (next() != K::Colon)
-        return fail(kelvo::kErrorExpectingColon);
+      if (next() != K::Colon) return fail(kelvo::kErrorExpectingColon);
       next();
-      if (!readPair(key))
-        return false;
+      if (!readPair(key)) return false;
       if (lexer_.token().kind == K::EndObject) {
         next();
         return true;
       }
-      if (lexer_.token().kind != K::Comma)
-        return fail(kelvo::kErrorExpectingCloseBracket);
+      if (lexer_.token().kind != K::Comma) return fail(kelvo::kErrorExpectingCloseBracket);
       next();
     }
   }
 
   bool readTopLevel(const std::wstring &key) {
-    static constexpr std::pair<std::wstring_view, SimulationSection>
-        kSections[] = {
-            {L"data", SimulationSection::data},
-            {L"formulas", SimulationSection::formulas},
-            {L"uncertainVariables", SimulationSection::uncertainVariables},
-            {L"uncertainFunctions", SimulationSection::uncertainFunctions},
-        };
+    static constexpr std::pair<std::wstring_view, SimulationSection> kSections[] = {
+        {L"data", SimulationSection::data},
+        {L"formulas", SimulationSection::formulas},
+        {L"uncertainVariables", SimulationSection::uncertainVariables},
+        {L"uncertainFunctions", SimulationSection::uncertainFunctions},
+    };
     for (const auto &[name, section] : kSections)
       if (sameKey(key, name)) {
         if (lexer_.token().kind != K::BeginObject)
@@ -88,21 +81,17 @@ private:
     if (sameKey(key, L"engineSettings")) {
       if (lexer_.token().kind != K::BeginObject)
         return fail(kelvo::kErrorExpectingOpenBracket, key);
-      return readMembers(
-          [this](const std::wstring &name) { return readSetting(name); });
+      return readMembers([this](const std::wstring &name) { return readSetting(name); });
     }
     if (sameKey(key, L"modelType")) {
-      if (lexer_.token().kind != K::String ||
-          !sameKey(lexer_.token().text, L"simulation"))
+      if (lexer_.token().kind != K::String || !sameKey(lexer_.token().text, L"simulation"))
         return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
       next();
       return true;
     }
-    for (std::wstring_view textKey :
-         {L"modelName", L"modelDescription", L"comment"})
+    for (std::wstring_view textKey : {L"modelName", L"modelDescription", L"comment"})
       if (sameKey(key, textKey)) {
-        if (lexer_.token().kind != K::String)
-          return fail(kelvo::kErrorInvalidJsonDataType, key);
+        if (lexer_.token().kind != K::String) return fail(kelvo::kErrorInvalidJsonDataType, key);
         next();
         return true;
       }
@@ -111,8 +100,7 @@ private:
 
   // An entry: an object of "formula", "value" and "comment".
   bool readEntry(SimulationSection section, const std::wstring &name) {
-    if (lexer_.token().kind != K::BeginObject)
-      return fail(kelvo::kErrorExpectingOpenBracket, name);
+    if (lexer_.token().kind != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket, name);
     SimulationEntryText entry;
     entry.section = section;
     entry.name = name;
@@ -122,14 +110,12 @@ private:
       if (sameKey(key, L"formula") && t.kind == K::String) {
         entry.formula = t.text;
       } else if (sameKey(key, L"value") && t.kind == K::Number) {
-        entry.value =
-            EntryScalar{EntryScalar::Kind::number, t.value.number, {}};
+        entry.value = EntryScalar{EntryScalar::Kind::number, t.value.number, {}};
       } else if (sameKey(key, L"value") && t.kind == K::String) {
         entry.value = EntryScalar{EntryScalar::Kind::text, 0, t.text};
       } else if (sameKey(key, L"value") && t.kind == K::Constant &&
                  t.value.kind == kelvo::kind::boolean) {
-        entry.value =
-            EntryScalar{EntryScalar::Kind::boolean, t.value.number, {}};
+        entry.value = EntryScalar{EntryScalar::Kind::boolean, t.value.number, {}};
       } else if (sameKey(key, L"comment") && t.kind == K::String) {
       } else {
         return fail(kelvo::kErrorInvalidJsonDataType, entry.name + L"." + key);
@@ -137,8 +123,7 @@ private:
       next();
       return true;
     });
-    if (!read)
-      return false;
+    if (!read) return false;
     if (entry.formula.has_value() == entry.value.has_value())
       return fail(kelvo::kErrorInvalidJsonDataType, name);
     model_.entries.push_back(std::move(entry));
@@ -153,9 +138,7 @@ private:
                      : sameKey(key, L"randomGenerator") ? &s.randomGenerator
                      : sameKey(key, L"samplingMethod")  ? &s.samplingMethod
                                                         : nullptr;
-    if (!target)
-      return fail(kelvo::kErrorUnsupportedModelSection,
-                  L"engineSettings." + key);
+    if (!target) return fail(kelvo::kErrorUnsupportedModelSection, L"engineSettings." + key);
     if (lexer_.token().kind != K::Number)
       return fail(kelvo::kErrorInvalidJsonDataType, L"engineSettings." + key);
     *target = lexer_.token().value.number;
@@ -168,7 +151,7 @@ private:
   SimulationModelText &model_;
 };
 
-} // namespace
+}  // namespace
 
 bool readSimulationModelText(kelvo::Context &context, const std::wstring &text,
                              SimulationModelText &model) {
@@ -176,4 +159,4 @@ bool readSimulationModelText(kelvo::Context &context, const std::wstring &text,
   return reader.read(text) && context.threadErrorCount() == 0;
 }
 
-} // namespace Corvane::DAG
+}  // namespace Corvane::DAG

@@ -16,12 +16,7 @@ class Context;
 
 namespace Corvane::DAG {
 
-enum class SimulationSection {
-  data,
-  formulas,
-  uncertainVariables,
-  uncertainFunctions
-};
+enum class SimulationSection { data, formulas, uncertainVariables, uncertainFunctions };
 
 // A scalar "value" of an entry.
 struct EntryScalar {
@@ -43,13 +38,13 @@ struct SimulationSettings {
   double trials = 1000;
   double seed = 0;
   double simulations = 1;
-  double randomGenerator = 1; // a GeneratorKind
+  double randomGenerator = 1;  // a GeneratorKind
   double samplingMethod =
-      1; // 0 custom (as Monte Carlo), 1 Monte Carlo, 2 Latin hypercube, 3 Sobol
+      1;  // 0 custom (as Monte Carlo), 1 Monte Carlo, 2 Latin hypercube, 3 Sobol
 };
 
 struct SimulationModelText {
-  std::vector<SimulationEntryText> entries; // in text order
+  std::vector<SimulationEntryText> entries;  // in text order
   SimulationSettings settings;
 };
 
@@ -58,4 +53,4 @@ struct SimulationModelText {
 bool readSimulationModelText(kelvo::Context &context, const std::wstring &text,
                              SimulationModelText &model);
 
-} // namespace Corvane::DAG
+}  // namespace Corvane::DAG

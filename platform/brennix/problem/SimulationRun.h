@@ -20,7 +20,7 @@ struct ElementTrials {
 };
 
 class SimulationRun {
-public:
+ public:
   static constexpr std::int32_t kBlockTrials = 10000;
   static constexpr std::int32_t kMaxTrials = 1000000;
 
@@ -44,11 +44,9 @@ public:
   const std::vector<ElementTrials> &variables() const { return variables_; }
   const std::vector<ElementTrials> &outputs() const { return outputs_; }
   // The numbers prepared for uncertain variable i (1-based), trial j at j - 1.
-  const std::vector<double> &preparedUniforms(std::int32_t i) const {
-    return uniforms_[i - 1];
-  }
+  const std::vector<double> &preparedUniforms(std::int32_t i) const { return uniforms_[i - 1]; }
 
-private:
+ private:
   void checkSettings(const Overrides &overrides);
   void registrationPass();
   void prepareUniforms();
@@ -57,10 +55,8 @@ private:
   void evaluateFormulas();
   // Evaluates the entry (and what it reads); throws the pending error.
   void evaluate(const SimulationModelEntry &entry);
-  void startPass(std::int32_t evalMode, std::int32_t count,
-                 std::int32_t offset);
-  void collect(ElementTrials &element, std::int32_t offset,
-               std::int32_t count) const;
+  void startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset);
+  void collect(ElementTrials &element, std::int32_t offset, std::int32_t count) const;
 
   SimulationModel &model_;
   SamplingPlan plan_;
@@ -68,8 +64,7 @@ private:
   std::vector<ElementTrials> variables_;
   std::vector<ElementTrials> outputs_;
   UniformRows uniforms_;
-  std::vector<std::int32_t>
-      generatorVariables_; // read positions 1..B in every block
+  std::vector<std::int32_t> generatorVariables_;  // read positions 1..B in every block
 };
 
-} // namespace Corvane::DAG
+}  // namespace Corvane::DAG

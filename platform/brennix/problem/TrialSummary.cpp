@@ -8,13 +8,11 @@
 
 namespace Corvane::DAG {
 
-TrialSummary summarizeTrials(const std::vector<double> &trials,
-                             const std::vector<double> &levels) {
+TrialSummary summarizeTrials(const std::vector<double> &trials, const std::vector<double> &levels) {
   std::vector<double> numbers;
   numbers.reserve(trials.size());
   for (double x : trials)
-    if (!std::isnan(x))
-      numbers.push_back(x);
+    if (!std::isnan(x)) numbers.push_back(x);
   TrialSummary s;
   s.count = static_cast<std::int32_t>(numbers.size());
   const double *values = numbers.data();
@@ -27,10 +25,9 @@ TrialSummary summarizeTrials(const std::vector<double> &trials,
   s.max = statistic(kelvo::trialstat::maximum);
   s.percentiles.assign(levels.size(), std::numeric_limits<double>::quiet_NaN());
   if (s.count > 0)
-    kelvo::trialPercentiles(nullptr, s.count, values,
-                            static_cast<std::int32_t>(levels.size()),
+    kelvo::trialPercentiles(nullptr, s.count, values, static_cast<std::int32_t>(levels.size()),
                             levels.data(), s.percentiles.data(), true);
   return s;
 }
 
-} // namespace Corvane::DAG
+}  // namespace Corvane::DAG

@@ -13,10 +13,9 @@ struct TrialSummary {
   double stdDev = 0;
   double min = 0;
   double max = 0;
-  std::vector<double> percentiles; // at the levels asked for, in their order
+  std::vector<double> percentiles;  // at the levels asked for, in their order
 };
 
-TrialSummary summarizeTrials(const std::vector<double> &trials,
-                             const std::vector<double> &levels);
+TrialSummary summarizeTrials(const std::vector<double> &trials, const std::vector<double> &levels);
 
-} // namespace Corvane::DAG
+}  // namespace Corvane::DAG

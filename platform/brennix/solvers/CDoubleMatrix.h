@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/brennix/solvers/SolverEnums.h"
+
 #include <cstddef>
 #include <vector>
-
-#include "platform/brennix/solvers/SolverEnums.h"
 
 namespace Corvane {
 
 // A dense matrix handed to the engine, read from the caller's data in the
 // given array order. Data are copied; the caller keeps its own.
 class CDoubleMatrix {
-public:
+ public:
   CDoubleMatrix(_Array_Order order, int rows, int columns, const double *data);
 
   int rows() const { return rows_; }
@@ -19,10 +19,10 @@ public:
     return values_[static_cast<std::size_t>(row) * columns_ + column];
   }
 
-private:
+ private:
   int rows_;
   int columns_;
-  std::vector<double> values_; // row after row
+  std::vector<double> values_;  // row after row
 };
 
-} // namespace Corvane
+}  // namespace Corvane

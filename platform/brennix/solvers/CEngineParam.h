@@ -7,26 +7,26 @@ namespace Corvane {
 
 // One engine parameter of a problem, a handle onto the setting it changes.
 class CEngineParam {
-public:
+ public:
   explicit CEngineParam(double &setting) : setting_(setting) {}
 
   double get_Value() const { return setting_; }
   void set_Value(double value);
 
-private:
+ private:
   double &setting_;
 };
 
 // The engine parameters of a problem, by name ("Iterations": the iteration
 // limit).
 class CEngineParamCollection {
-public:
+ public:
   explicit CEngineParamCollection(ProgramData &data) : data_(data) {}
 
   CEngineParam operator[](const CConstString &name);
 
-private:
+ private:
   ProgramData &data_;
 };
 
-} // namespace Corvane
+}  // namespace Corvane

@@ -6,15 +6,14 @@ namespace Corvane {
 
 // The constraint functions of a problem.
 class CFunction {
-public:
+ public:
   explicit CFunction(ProgramData &data) : data_(data) {}
 
   // The relation and right-hand side of each of the `count` constraints.
-  void Relation(const _Cons_Rel *relations, const double *rightHandSides,
-                int count);
+  void Relation(const _Cons_Rel *relations, const double *rightHandSides, int count);
 
-private:
+ private:
   ProgramData &data_;
 };
 
-} // namespace Corvane
+}  // namespace Corvane

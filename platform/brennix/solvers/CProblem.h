@@ -13,7 +13,7 @@ namespace Corvane {
 // one objective (minimised) and less-than-or-equal constraint functions.
 // The objects it holds set up, solve and read the one program.
 class CProblem {
-public:
+ public:
   CProblem();
   virtual ~CProblem() = default;
   CProblem(const CProblem &) = delete;
@@ -28,7 +28,7 @@ public:
   CVariable &get_Variables() { return variables_; }
   CFunction &get_Functions() { return functions_; }
 
-private:
+ private:
   ProgramData data_;
   CModel model_;
   CSolver solver_;
@@ -37,4 +37,4 @@ private:
   CFunction functions_;
 };
 
-} // namespace Corvane
+}  // namespace Corvane

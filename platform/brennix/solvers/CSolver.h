@@ -6,7 +6,7 @@ namespace Corvane {
 
 // Runs a problem's program and reports how the run ended.
 class CSolver {
-public:
+ public:
   explicit CSolver(ProgramData &data) : data_(data) {}
 
   // Solves the program as set up; the outcome is read with get_OptimizeStatus
@@ -14,8 +14,8 @@ public:
   void Optimize(_Solve_Type solveType, _Solve_Type subType);
   _Optimize_Status get_OptimizeStatus() const { return data_.status; }
 
-private:
+ private:
   ProgramData &data_;
 };
 
-} // namespace Corvane
+}  // namespace Corvane

@@ -7,14 +7,14 @@ namespace Corvane {
 
 // Every failure of the engine: a code and a description.
 class CSolverException : public std::exception {
-public:
+ public:
   CSolverException(int errorCode, std::wstring description);
 
   int get_ErrorCode() const { return errorCode_; }
   const std::wstring &get_Description() const { return description_; }
   const char *what() const noexcept override { return narrow_.c_str(); }
 
-private:
+ private:
   int errorCode_;
   std::wstring description_;
   std::string narrow_;
@@ -27,4 +27,4 @@ enum SolverErrorCode {
   kSolverErrorUnknownParameter = 3,
 };
 
-} // namespace Corvane
+}  // namespace Corvane

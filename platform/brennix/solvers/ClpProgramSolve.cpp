@@ -28,28 +28,27 @@ CoinPackedMatrix clpHessian(const ProgramData &data) {
         value.push_back(g);
       }
     }
-    hessian.appendCol(static_cast<int>(index.size()), index.data(),
-                      value.data());
+    hessian.appendCol(static_cast<int>(index.size()), index.data(), value.data());
   }
   return hessian;
 }
 
 _Optimize_Status statusOfClp(const ClpSimplex &model) {
   switch (model.status()) {
-  case 0:
-    return Optimize_Status_Optimal;
-  case 1:
-    return Optimize_Status_Infeasible;
-  case 2:
-    return Optimize_Status_Unbounded;
-  case 3:
-    return Optimize_Status_IterationLimit;
-  default:
-    return Optimize_Status_Failed;
+    case 0:
+      return Optimize_Status_Optimal;
+    case 1:
+      return Optimize_Status_Infeasible;
+    case 2:
+      return Optimize_Status_Unbounded;
+    case 3:
+      return Optimize_Status_IterationLimit;
+    default:
+      return Optimize_Status_Failed;
   }
 }
 
-} // namespace
+}  // namespace
 
 void solveProgramWithClp(ProgramData &data) {
   const int k = data.variables;
@@ -70,24 +69,21 @@ void solveProgramWithClp(ProgramData &data) {
     }
     rows.appendRow(static_cast<int>(index.size()), index.data(), value.data());
   }
-  std::vector<double> columnLower(k, -COIN_DBL_MAX),
-      columnUpper(k, COIN_DBL_MAX);
+  std::vector<double> columnLower(k, -COIN_DBL_MAX), columnUpper(k, COIN_DBL_MAX);
   std::vector<double> rowLower(nb, -COIN_DBL_MAX);
   std::vector<double> linear = data.linear;
   linear.resize(k, 0.0);
-  model.loadProblem(rows, columnLower.data(), columnUpper.data(), linear.data(),
-                    rowLower.data(), data.rightHandSides.data());
+  model.loadProblem(rows, columnLower.data(), columnUpper.data(), linear.data(), rowLower.data(),
+                    data.rightHandSides.data());
   if (data.quadratic.size() == static_cast<std::size_t>(k) * k) {
     CoinPackedMatrix hessian = clpHessian(data);
-    if (hessian.getNumElements() > 0)
-      model.loadQuadraticObjective(hessian);
+    if (hessian.getNumElements() > 0) model.loadQuadraticObjective(hessian);
   }
-  model.setMaximumIterations(
-      static_cast<int>(std::min(data.iterationLimit, 1e9)));
+  model.setMaximumIterations(static_cast<int>(std::min(data.iterationLimit, 1e9)));
   model.primal();
   data.status = statusOfClp(model);
   const double *solution = model.primalColumnSolution();
   data.finalValues.assign(solution, solution + k);
 }
 
-} // namespace Corvane
+}  // namespace Corvane

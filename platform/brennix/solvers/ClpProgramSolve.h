@@ -8,4 +8,4 @@ namespace Corvane {
 // objective has a quadratic part) and stores the status and final values.
 void solveProgramWithClp(ProgramData &data);
 
-} // namespace Corvane
+}  // namespace Corvane

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/brennix/solvers/SolverEnums.h"
+
 #include <cstddef>
 #include <vector>
-
-#include "platform/brennix/solvers/SolverEnums.h"
 
 namespace Corvane {
 
@@ -13,13 +13,13 @@ namespace Corvane {
 struct ProgramData {
   int variables = 0;
   int constraints = 0;
-  std::vector<double> linear;    // c, one per variable
-  std::vector<double> quadratic; // Q, row after row
-  std::vector<double> rows;      // A, row after row
+  std::vector<double> linear;     // c, one per variable
+  std::vector<double> quadratic;  // Q, row after row
+  std::vector<double> rows;       // A, row after row
   std::vector<double> rightHandSides;
   double iterationLimit = 1e4;
   _Optimize_Status status = Optimize_Status_NotRun;
   std::vector<double> finalValues;
 };
 
-} // namespace Corvane
+}  // namespace Corvane

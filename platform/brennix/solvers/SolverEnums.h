@@ -9,10 +9,7 @@ enum _Solver_Type { Solver_Type_Minimize = 1 };
 enum _Array_Order { Array_Order_ByRow = 1, Array_Order_ByColumn = -1 };
 
 // Which functions of a model a call sets.
-enum _Function_Type {
-  Function_Type_Objective = 4,
-  Function_Type_Constraint = 8
-};
+enum _Function_Type { Function_Type_Objective = 4, Function_Type_Constraint = 8 };
 
 // Which variables of a model a call sets.
 enum _Variable_Type { Variable_Type_Decision = 4 };
@@ -33,4 +30,4 @@ enum _Optimize_Status {
   Optimize_Status_Failed = 20,
 };
 
-} // namespace Corvane
+}  // namespace Corvane

@@ -18,7 +18,8 @@
 namespace Corvane::DAG {
 namespace {
 
-const wchar_t kProfitModel[] = LR"model({
+const wchar_t kProfitModel[] =
+    LR"model({
   modelType: "simulation",
   data: {price: {value: 12}},
   uncertainVariables: {demand: {formula: "=QorNormal(100,10,QorTruncate(80,120))"}},
@@ -28,8 +29,7 @@ const wchar_t kProfitModel[] = LR"model({
 })model";
 
 // A model with one normal output of the given settings.
-std::wstring normalModel(const std::wstring &settings,
-                         const std::wstring &distribution) {
+std::wstring normalModel(const std::wstring &settings, const std::wstring &distribution) {
   return L"{uncertainVariables: {x: {formula: \"=" + distribution +
          L"\"}}, uncertainFunctions: {out: {formula: \"=x\"}}, engineSettings: "
          L"{" +
@@ -84,12 +84,23 @@ TEST(SimulationRun, TruncatedDemandGivesProfitWithinItsBoundsAndFormulasOnce) {
   EXPECT_EQ(twice.symbol->value.number, 24);
 }
 
+// Entry names that read as cell references name their entries.
+TEST(SimulationRun, NamesThatReadAsCellsNameTheirEntries) {
+  const std::vector<double> trials = outputTrials(
+      L"{data: {B2: {value: 3}}, uncertainVariables: {x1: {formula: \"=QorUniform(0,1)\"}}, "
+      L"uncertainFunctions: {out: {formula: \"=x1*B2\"}}, engineSettings: {trials: 20}}");
+  for (double x : trials) {
+    EXPECT_GT(x, 0);
+    EXPECT_LT(x, 3);
+  }
+}
+
 // Mean, standard deviation and 95th percentile within five standard errors
 // of the normal's (SciPy: norm.ppf(0.95, 10, 2) = 13.2897072539; standard
 // errors 2/sqrt(n), 2/sqrt(2n) and sqrt(p(1-p))/(f(x_p) sqrt(n))).
 TEST(SimulationRun, NormalTrialsMatchTheirDistribution) {
-  const std::vector<double> trials = outputTrials(
-      normalModel(L"trials: 100000, seed: 11", L"QorNormal(10,2)"));
+  const std::vector<double> trials =
+      outputTrials(normalModel(L"trials: 100000, seed: 11", L"QorNormal(10,2)"));
   const TrialSummary s = summarizeTrials(trials, {0.95});
   EXPECT_EQ(s.count, 100000);
   EXPECT_NEAR(s.mean, 10, 5 * 0.0063246);
@@ -98,8 +109,7 @@ TEST(SimulationRun, NormalTrialsMatchTheirDistribution) {
 }
 
 TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
-  const std::wstring model =
-      normalModel(L"trials: 25000, seed: 3", L"QorNormal(10,2)");
+  const std::wstring model = normalModel(L"trials: 25000, seed: 3", L"QorNormal(10,2)");
   const std::vector<double> blocks = outputTrials(model);
   EXPECT_EQ(blocks, outputTrials(model));
   SimulationRun::Overrides oneBlock;
@@ -119,9 +129,8 @@ TEST(SimulationRun, StratifiedSamplingPutsOneNumberInEachStratum) {
     const wchar_t *settings;
     std::int32_t trials;
   };
-  for (const Case &c :
-       {Case{L"trials: 1000, seed: 5, samplingMethod: 2", 1000},
-        Case{L"trials: 1024, seed: 5, samplingMethod: 3", 1024}}) {
+  for (const Case &c : {Case{L"trials: 1000, seed: 5, samplingMethod: 2", 1000},
+                        Case{L"trials: 1024, seed: 5, samplingMethod: 3", 1024}}) {
     SCOPED_TRACE(std::string(c.settings, c.settings + std::wcslen(c.settings)));
     SimulationModel model(
         L"{uncertainVariables: {a: {formula: \"=QorUniform(0,1)\"}, "
@@ -136,10 +145,8 @@ TEST(SimulationRun, StratifiedSamplingPutsOneNumberInEachStratum) {
         ASSERT_TRUE(u > 0 && u < 1);
         ++perStratum[static_cast<std::size_t>(u * c.trials)];
       }
-      EXPECT_EQ(*std::min_element(perStratum.begin(), perStratum.end()), 1)
-          << "variable " << i;
-      EXPECT_EQ(*std::max_element(perStratum.begin(), perStratum.end()), 1)
-          << "variable " << i;
+      EXPECT_EQ(*std::min_element(perStratum.begin(), perStratum.end()), 1) << "variable " << i;
+      EXPECT_EQ(*std::max_element(perStratum.begin(), perStratum.end()), 1) << "variable " << i;
     }
     // QorUniform(0,1) takes its prepared numbers as they are.
     EXPECT_EQ(run.variables()[0].trials, run.preparedUniforms(1));
@@ -160,8 +167,7 @@ TEST(SimulationRun, CorrelationRecordCorrelatesTheVariables) {
   model.context().model->registry().addCorrelation(std::move(matrix));
   SimulationRun run(model, {});
   run.run();
-  EXPECT_NEAR(correlation(run.variables()[0].trials, run.variables()[1].trials),
-              0.8, 0.02);
+  EXPECT_NEAR(correlation(run.variables()[0].trials, run.variables()[1].trials), 0.8, 0.02);
 }
 
 // Failures throw the engine exception with the interpreter's code; no
@@ -172,36 +178,28 @@ TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {
     std::wstring model;
     std::int32_t code;
   };
-  const std::wstring uncertain =
-      L"uncertainVariables: {x: {formula: \"=QorNormal(10,2)\"}}";
+  const std::wstring uncertain = L"uncertainVariables: {x: {formula: \"=QorNormal(10,2)\"}}";
   const Case cases[] = {
       {L"no trials", normalModel(L"trials: 0", L"QorNormal(10,2)"), 198},
-      {L"too many trials", normalModel(L"trials: 1000001", L"QorNormal(10,2)"),
-       198},
-      {L"fractional trials", normalModel(L"trials: 2.5", L"QorNormal(10,2)"),
-       198},
+      {L"too many trials", normalModel(L"trials: 1000001", L"QorNormal(10,2)"), 198},
+      {L"fractional trials", normalModel(L"trials: 2.5", L"QorNormal(10,2)"), 198},
       {L"no uncertain function", L"{" + uncertain + L"}", 199},
-      {L"another model type",
-       L"{modelType: \"optimization\", " + uncertain + L"}", 134},
+      {L"another model type", L"{modelType: \"optimization\", " + uncertain + L"}", 134},
       {L"unknown section", L"{objective: {}, " + uncertain + L"}", 196},
       {L"unknown setting", normalModel(L"speed: 3", L"QorNormal(10,2)"), 196},
-      {L"bad generator", normalModel(L"randomGenerator: 7", L"QorNormal(10,2)"),
-       138},
-      {L"text setting", normalModel(L"trials: \"many\"", L"QorNormal(10,2)"),
-       138},
+      {L"bad generator", normalModel(L"randomGenerator: 7", L"QorNormal(10,2)"), 138},
+      {L"text setting", normalModel(L"trials: \"many\"", L"QorNormal(10,2)"), 138},
       {L"entry without formula or value", L"{data: {p: {}}}", 138},
       {L"a circle",
        L"{uncertainFunctions: {a: {formula: \"=b+QorNormal(0,1)\"}, b: "
        L"{formula: \"=a\"}}}",
        23},
-      {L"two entries of one name",
-       L"{data: {p: {value: 1}}, formulas: {p: {formula: \"=2\"}}}", 144},
+      {L"two entries of one name", L"{data: {p: {value: 1}}, formulas: {p: {formula: \"=2\"}}}",
+       144},
       {L"missing brace", L"{data: {p: {value: 1}}", 142},
       // Trials of text are refused while the trials are evaluated at once.
       {L"text output",
-       L"{" + uncertain +
-           L", uncertainFunctions: {out: {formula: '=IF(x>0,\"a\",\"b\")'}}}",
-       64},
+       L"{" + uncertain + L", uncertainFunctions: {out: {formula: '=IF(x>0,\"a\",\"b\")'}}}", 64},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
@@ -217,5 +215,5 @@ TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {
   }
 }
 
-} // namespace
-} // namespace Corvane::DAG
+}  // namespace
+}  // namespace Corvane::DAG
