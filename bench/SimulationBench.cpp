@@ -49,7 +49,7 @@ std::wstring benchModelText() {
          L"engineSettings: {trials: 100000, seed: 1}}";
 }
 
-void BM_SimulationLoadToStatistics(benchmark::State &state) {
+void BM_SimulationLoadToStatistics(benchmark::State& state) {
   const std::wstring text = benchModelText();
   const std::vector<double> levels = {0.01, 0.05, 0.1, 0.25, 0.5, 0.75, 0.9, 0.95, 0.99};
   for (auto _ : state) {
@@ -63,12 +63,12 @@ void BM_SimulationLoadToStatistics(benchmark::State &state) {
 BENCHMARK(BM_SimulationLoadToStatistics)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The NumPy peer's best-of-five time, read from its output.
-void BM_NumPyPeer(benchmark::State &state) {
+void BM_NumPyPeer(benchmark::State& state) {
   const std::string command =
       "/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/simulation_model.py";
   for (auto _ : state) {
     double seconds = 0;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
+    if (FILE* pipe = popen(command.c_str(), "r")) {
       if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0;
       pclose(pipe);
     }

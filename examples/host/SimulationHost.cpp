@@ -26,15 +26,15 @@ struct SimulateOptions {
   std::int32_t seed = 0;
 };
 
-bool parseWhole(const std::string &text, std::int32_t &out) {
-  const char *end = text.data() + text.size();
+bool parseWhole(const std::string& text, std::int32_t& out) {
+  const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, out);
   return error == std::errc() && stop == end && !text.empty();
 }
 
-bool readSimulateOptions(const std::vector<std::string> &arguments, SimulateOptions &options) {
+bool readSimulateOptions(const std::vector<std::string>& arguments, SimulateOptions& options) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string &a = arguments[i];
+    const std::string& a = arguments[i];
     const bool valued = (a == "--trials" || a == "--seed") && i + 1 < arguments.size();
     if (valued) {
       const bool trials = a == "--trials";
@@ -49,18 +49,18 @@ bool readSimulateOptions(const std::vector<std::string> &arguments, SimulateOpti
   return !options.path.empty();
 }
 
-void printNumber(std::ostream &out, const std::wstring &name, double x) {
+void printNumber(std::ostream& out, const std::wstring& name, double x) {
   Value v;
   v.setNumber(x);
   out << toUtf8(name + L" = " + valueText(v)) << '\n';
 }
 
-void printOutputs(std::ostream &out, const CDAGProblem &problem) {
-  static const std::vector<std::pair<const wchar_t *, double>> kPercentiles = {
+void printOutputs(std::ostream& out, const CDAGProblem& problem) {
+  static const std::vector<std::pair<const wchar_t*, double>> kPercentiles = {
       {L"p1", 0.01},  {L"p5", 0.05},  {L"p10", 0.10}, {L"p25", 0.25}, {L"p50", 0.50},
       {L"p75", 0.75}, {L"p90", 0.90}, {L"p95", 0.95}, {L"p99", 0.99}};
   std::vector<double> levels;
-  for (const auto &[key, level] : kPercentiles) levels.push_back(level);
+  for (const auto& [key, level] : kPercentiles) levels.push_back(level);
   const std::int32_t outputs = problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain);
   for (std::int32_t i = 0; i < outputs; ++i) {
     const Corvane::DAG::CDAGElement output =
@@ -78,16 +78,16 @@ void printOutputs(std::ostream &out, const CDAGProblem &problem) {
   }
 }
 
-void printFormulas(std::ostream &out, CDAGProblem &problem) {
-  for (const Corvane::DAG::SimulationModelEntry &e : problem.get_Model()->entries())
+void printFormulas(std::ostream& out, CDAGProblem& problem) {
+  for (const Corvane::DAG::SimulationModelEntry& e : problem.get_Model()->entries())
     if (e.section == Corvane::DAG::SimulationSection::formulas)
       out << toUtf8(e.name + L" = " + valueText(e.symbol->value)) << '\n';
 }
 
 // "error N: message [detail]", the message without its decoration.
-std::wstring errorLineOf(const CSolverException &e) {
+std::wstring errorLineOf(const CSolverException& e) {
   const std::wstring message = errorMessage(e.get_ErrorCode());
-  const std::wstring &description = e.get_Description();
+  const std::wstring& description = e.get_Description();
   std::wstring text = description;
   if (!message.empty() && description.rfind(message, 0) == 0)
     text = plainMessage(e.get_ErrorCode()) + description.substr(message.size());
@@ -96,7 +96,7 @@ std::wstring errorLineOf(const CSolverException &e) {
 
 }  // namespace
 
-int simulateModel(const std::vector<std::string> &arguments, std::ostream &out) {
+int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) {
   SimulateOptions options;
   if (!readSimulateOptions(arguments, options)) return 2;
   CDAGProblem problem;
@@ -109,7 +109,7 @@ int simulateModel(const std::vector<std::string> &arguments, std::ostream &out) 
     if (options.hasTrials) problem.set_Trials(options.trials);
     if (options.hasSeed) problem.set_Seed(options.seed);
     problem.Simulate(-1);
-  } catch (const CSolverException &e) {
+  } catch (const CSolverException& e) {
     out << toUtf8(errorLineOf(e)) << '\n';
     return 1;
   }

@@ -12,6 +12,6 @@
 namespace kelvo::host {
 
 // The exit status: 0 success, 1 a failed run, 2 a wrong command line.
-int simulateModel(const std::vector<std::string> &arguments, std::ostream &out);
+int simulateModel(const std::vector<std::string>& arguments, std::ostream& out);
 
 }  // namespace kelvo::host

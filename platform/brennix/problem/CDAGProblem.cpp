@@ -7,12 +7,12 @@
 namespace Corvane::DAG {
 namespace {
 
-const std::vector<ElementTrials> &noElements() {
+const std::vector<ElementTrials>& noElements() {
   static const std::vector<ElementTrials> none;
   return none;
 }
 
-CDAGElement elementAt(const std::vector<ElementTrials> &elements, std::int32_t type,
+CDAGElement elementAt(const std::vector<ElementTrials>& elements, std::int32_t type,
                       std::int32_t i) {
   if (type != Element_Type_Uncertain || i < 0 || i >= static_cast<std::int32_t>(elements.size()))
     throw CSolverException(kSolverErrorBadArgument, L"No such element.");
@@ -30,7 +30,7 @@ std::vector<double> CDAGElement::get_Percentiles() const {
 CDAGProblem::CDAGProblem() = default;
 CDAGProblem::~CDAGProblem() = default;
 
-void CDAGProblem::Load(const std::wstring &source, std::int32_t format, const std::wstring &) {
+void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const std::wstring&) {
   run_.reset();
   model_.reset();
   status_ = Simulate_Status_NotRun;
@@ -59,10 +59,14 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
     run->run();
     run_ = std::move(run);
     status_ = Simulate_Status_Finished;
-  } catch (const CSolverException &e) {
+  } catch (const CSolverException& e) {
     status_ = e.get_ErrorCode();
     throw;
   }
+}
+
+void CDAGProblem::Optimize(std::int32_t, std::int32_t) {
+  throw CSolverException(kSolverErrorNotSupported, L"Optimization is not supported.");
 }
 
 std::int32_t CDAGProblem::get_NumVariables(std::int32_t type) const {

@@ -23,30 +23,30 @@ enum _Simulate_Status { Simulate_Status_NotRun = -1, Simulate_Status_Finished = 
 // An uncertain variable or function of a simulated problem.
 class CDAGElement {
  public:
-  explicit CDAGElement(const ElementTrials &trials) : trials_(&trials) {}
+  explicit CDAGElement(const ElementTrials& trials) : trials_(&trials) {}
 
-  const std::wstring &get_Name() const { return trials_->entry->name; }
+  const std::wstring& get_Name() const { return trials_->entry->name; }
   // The number of cells of the element: one per entry.
   std::int32_t get_Size() const { return 1; }
   // Every trial's value, trial j at j - 1 (NaN where the trial gave no number).
-  const std::vector<double> &get_AllTrials() const { return trials_->trials; }
+  const std::vector<double>& get_AllTrials() const { return trials_->trials; }
   // The percentiles 1 to 99 of the trials that gave a number.
   std::vector<double> get_Percentiles() const;
 
  private:
-  const ElementTrials *trials_;
+  const ElementTrials* trials_;
 };
 
 class CDAGProblem {
  public:
   CDAGProblem();
   virtual ~CDAGProblem();
-  CDAGProblem(const CDAGProblem &) = delete;
-  CDAGProblem &operator=(const CDAGProblem &) = delete;
+  CDAGProblem(const CDAGProblem&) = delete;
+  CDAGProblem& operator=(const CDAGProblem&) = delete;
 
   // Reads and compiles the model text (format 8242: simulation model text;
   // headers are not used by that format). Throws CSolverException.
-  void Load(const std::wstring &source, std::int32_t format, const std::wstring &headers);
+  void Load(const std::wstring& source, std::int32_t format, const std::wstring& headers);
   // Overrides of the model's trial count and seed for the next simulation.
   void set_Trials(std::int32_t trials);
   void set_Seed(std::int32_t seed);
@@ -54,6 +54,9 @@ class CDAGProblem {
   // CSolverException; the status then holds its code and no trials stay.
   void Simulate(std::int32_t simulation);
   std::int32_t get_SimulateStatus() const { return status_; }
+  // Optimisation runs on their engines are not built: always throws
+  // CSolverException (not supported).
+  void Optimize(std::int32_t solveType, std::int32_t subType);
 
   std::int32_t get_NumVariables(std::int32_t type) const;
   std::int32_t get_NumFunctions(std::int32_t type) const;
@@ -63,7 +66,7 @@ class CDAGProblem {
   CDAGElement get_Function(std::int32_t type, std::int32_t i) const;
 
   // The loaded model (null before Load), for the values of its formulas.
-  SimulationModel *get_Model() const { return model_.get(); }
+  SimulationModel* get_Model() const { return model_.get(); }
 
  private:
   std::unique_ptr<SimulationModel> model_;

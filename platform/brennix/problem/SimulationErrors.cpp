@@ -2,7 +2,7 @@
 
 namespace Corvane::DAG {
 
-CSolverException simulationError(kelvo::ErrorCode code, const std::wstring &detail) {
+CSolverException simulationError(kelvo::ErrorCode code, const std::wstring& detail) {
   std::wstring description = kelvo::errorMessage(code);
   if (!detail.empty()) description += L" [" + detail + L"]";
   return CSolverException(code, description);

@@ -11,6 +11,6 @@ namespace Corvane::DAG {
 inline constexpr kelvo::ErrorCode kErrorTrialCountRange = 198;
 inline constexpr kelvo::ErrorCode kErrorNoUncertainFunctions = 199;
 
-CSolverException simulationError(kelvo::ErrorCode code, const std::wstring &detail = {});
+CSolverException simulationError(kelvo::ErrorCode code, const std::wstring& detail = {});
 
 }  // namespace Corvane::DAG

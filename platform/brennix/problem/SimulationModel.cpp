@@ -25,9 +25,9 @@ constexpr std::uint8_t kEntrySheet = 1;
 
 }  // namespace
 
-SimulationModel::SimulationModel(const std::wstring &text)
+SimulationModel::SimulationModel(const std::wstring& text)
     : context_(std::make_unique<kelvo::Context>()) {
-  kelvo::Context *c = context_.get();
+  kelvo::Context* c = context_.get();
   c->formulaTable = std::make_unique<kelvo::FormulaTable>(c);
   c->model = std::make_unique<kelvo::CModel>(*c);
   // Model formulas: names are the entries' names, errors are located by line.
@@ -49,24 +49,24 @@ SimulationModel::SimulationModel(const std::wstring &text)
 SimulationModel::~SimulationModel() = default;
 
 void SimulationModel::throwPendingError() const {
-  const kelvo::Context &c = *context_;
+  const kelvo::Context& c = *context_;
   if (c.errorCount == 0) return;
   throw simulationError(c.errorCode, c.errorDetail ? c.errorDetail->detail : std::wstring());
 }
 
-void SimulationModel::defineEntries(const SimulationModelText &text) {
-  kelvo::Context &c = *context_;
+void SimulationModel::defineEntries(const SimulationModelText& text) {
+  kelvo::Context& c = *context_;
   std::unordered_map<std::wstring, bool> seen;
   entries_.reserve(text.entries.size());
   std::int32_t row = 0;
-  for (const SimulationEntryText &e : text.entries) {
+  for (const SimulationEntryText& e : text.entries) {
     ++row;
     bool existed = false;
-    kelvo::Symbol *symbol = c.referenceNamer->resolveName(e.name, &existed);
+    kelvo::Symbol* symbol = c.referenceNamer->resolveName(e.name, &existed);
     if (!symbol) throwPendingError();
     if (existed) throw simulationError(kelvo::kErrorDuplicatedJsonAssignment, e.name);
     symbol->value.location = std::make_unique<kelvo::CellLocation>();
-    kelvo::CellLocation &cell = *symbol->value.location;
+    kelvo::CellLocation& cell = *symbol->value.location;
     cell.sheet = kEntrySheet;
     cell.row = cell.lastRow = row;
     cell.column = cell.lastColumn = 1;
@@ -87,7 +87,7 @@ void SimulationModel::defineEntries(const SimulationModelText &text) {
       symbol->definition = std::make_unique<kelvo::CodeBlock>();
       symbol->definition->formulaText = *e.formula;
       symbol->definition->modelLine = e.line;
-      auto *entry = new kelvo::FormulaEntry();
+      auto* entry = new kelvo::FormulaEntry();
       entry->name = e.name;
       entry->cell.sheet = kEntrySheet;
       entry->cell.row = row;
@@ -103,8 +103,8 @@ void SimulationModel::defineEntries(const SimulationModelText &text) {
 }
 
 void SimulationModel::compileFormulas() {
-  kelvo::Context &c = *context_;
-  for (const SimulationModelEntry &e : entries_)
+  kelvo::Context& c = *context_;
+  for (const SimulationModelEntry& e : entries_)
     if (e.entry) c.preprocessorFormulas.push_back(e.symbol);
   if (!c.funObjCompiler->compileAll()) {
     throwPendingError();
@@ -116,32 +116,32 @@ void SimulationModel::compileFormulas() {
 // Depth first over each formula's precedents among the entries; a formula
 // met again while its precedents are walked closes a circle.
 void SimulationModel::orderFormulas() {
-  std::unordered_map<const kelvo::Symbol *, const SimulationModelEntry *> bySymbol;
-  for (const SimulationModelEntry &e : entries_)
+  std::unordered_map<const kelvo::Symbol*, const SimulationModelEntry*> bySymbol;
+  for (const SimulationModelEntry& e : entries_)
     if (e.entry) bySymbol[e.symbol] = &e;
   enum class Mark { none, open, done };
-  std::unordered_map<const SimulationModelEntry *, Mark> marks;
+  std::unordered_map<const SimulationModelEntry*, Mark> marks;
   struct Frame {
-    const SimulationModelEntry *entry;
-    const kelvo::SymbolList::Node *next;
+    const SimulationModelEntry* entry;
+    const kelvo::SymbolList::Node* next;
   };
-  for (const SimulationModelEntry &root : entries_) {
+  for (const SimulationModelEntry& root : entries_) {
     if (!root.entry || marks[&root] == Mark::done) continue;
     std::vector<Frame> stack{{&root, root.symbol->list.head}};
     marks[&root] = Mark::open;
     while (!stack.empty()) {
-      Frame &top = stack.back();
+      Frame& top = stack.back();
       if (!top.next) {
         marks[top.entry] = Mark::done;
         order_.push_back(top.entry);
         stack.pop_back();
         continue;
       }
-      const kelvo::Symbol *precedent = top.next->symbol;
+      const kelvo::Symbol* precedent = top.next->symbol;
       top.next = top.next->next;
       const auto found = bySymbol.find(precedent);
       if (found == bySymbol.end() || found->second == top.entry) continue;
-      Mark &mark = marks[found->second];
+      Mark& mark = marks[found->second];
       if (mark == Mark::open)
         throw simulationError(kelvo::kErrorCircularReference, found->second->name);
       if (mark == Mark::done) continue;

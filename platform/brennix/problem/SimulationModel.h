@@ -22,8 +22,8 @@ namespace Corvane::DAG {
 struct SimulationModelEntry {
   SimulationSection section = SimulationSection::data;
   std::wstring name;
-  kelvo::Symbol *symbol = nullptr;       // owned by the context's symbol table
-  kelvo::FormulaEntry *entry = nullptr;  // owned by the context's formula table
+  kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
+  kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
   std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
 };
 
@@ -31,29 +31,29 @@ class SimulationModel {
  public:
   // Reads and compiles the text; throws CSolverException with the first
   // error (the interpreter's code).
-  explicit SimulationModel(const std::wstring &text);
+  explicit SimulationModel(const std::wstring& text);
   ~SimulationModel();
-  SimulationModel(const SimulationModel &) = delete;
-  SimulationModel &operator=(const SimulationModel &) = delete;
+  SimulationModel(const SimulationModel&) = delete;
+  SimulationModel& operator=(const SimulationModel&) = delete;
 
-  kelvo::Context &context() { return *context_; }
-  const SimulationSettings &settings() const { return settings_; }
-  const std::vector<SimulationModelEntry> &entries() const { return entries_; }
+  kelvo::Context& context() { return *context_; }
+  const SimulationSettings& settings() const { return settings_; }
+  const std::vector<SimulationModelEntry>& entries() const { return entries_; }
   // The entries with a formula, precedents first.
-  const std::vector<const SimulationModelEntry *> &evaluationOrder() const { return order_; }
+  const std::vector<const SimulationModelEntry*>& evaluationOrder() const { return order_; }
 
   // Throws the context's pending error, if any.
   void throwPendingError() const;
 
  private:
-  void defineEntries(const SimulationModelText &text);
+  void defineEntries(const SimulationModelText& text);
   void compileFormulas();
   void orderFormulas();
 
   std::unique_ptr<kelvo::Context> context_;
   SimulationSettings settings_;
   std::vector<SimulationModelEntry> entries_;
-  std::vector<const SimulationModelEntry *> order_;
+  std::vector<const SimulationModelEntry*> order_;
 };
 
 }  // namespace Corvane::DAG

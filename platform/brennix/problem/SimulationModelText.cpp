@@ -16,18 +16,18 @@ using K = kelvo::JsonTokenKind;
 // Reads one model text; every step fails after recording its error.
 class SimulationTextReader {
  public:
-  SimulationTextReader(kelvo::Context &context, SimulationModelText &model)
+  SimulationTextReader(kelvo::Context& context, SimulationModelText& model)
       : context_(context), lexer_(&context), model_(model) {}
 
-  bool read(const std::wstring &text) {
+  bool read(const std::wstring& text) {
     lexer_.setText(text.c_str());
     if (next() != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket);
-    return readMembers([this](const std::wstring &key) { return readTopLevel(key); });
+    return readMembers([this](const std::wstring& key) { return readTopLevel(key); });
   }
 
  private:
   K next() { return lexer_.advance(false); }
-  bool fail(kelvo::ErrorCode code, const std::wstring &detail = {}) {
+  bool fail(kelvo::ErrorCode code, const std::wstring& detail = {}) {
     context_.setErrorText(code, detail.empty() ? nullptr : detail.c_str(), lexer_.lineNumber,
                           nullptr);
     return false;
@@ -63,25 +63,25 @@ class SimulationTextReader {
     }
   }
 
-  bool readTopLevel(const std::wstring &key) {
+  bool readTopLevel(const std::wstring& key) {
     static constexpr std::pair<std::wstring_view, SimulationSection> kSections[] = {
         {L"data", SimulationSection::data},
         {L"formulas", SimulationSection::formulas},
         {L"uncertainVariables", SimulationSection::uncertainVariables},
         {L"uncertainFunctions", SimulationSection::uncertainFunctions},
     };
-    for (const auto &[name, section] : kSections)
+    for (const auto& [name, section] : kSections)
       if (sameKey(key, name)) {
         if (lexer_.token().kind != K::BeginObject)
           return fail(kelvo::kErrorExpectingOpenBracket, key);
-        return readMembers([this, section](const std::wstring &entryName) {
+        return readMembers([this, section](const std::wstring& entryName) {
           return readEntry(section, entryName);
         });
       }
     if (sameKey(key, L"engineSettings")) {
       if (lexer_.token().kind != K::BeginObject)
         return fail(kelvo::kErrorExpectingOpenBracket, key);
-      return readMembers([this](const std::wstring &name) { return readSetting(name); });
+      return readMembers([this](const std::wstring& name) { return readSetting(name); });
     }
     if (sameKey(key, L"modelType")) {
       if (lexer_.token().kind != K::String || !sameKey(lexer_.token().text, L"simulation"))
@@ -99,14 +99,14 @@ class SimulationTextReader {
   }
 
   // An entry: an object of "formula", "value" and "comment".
-  bool readEntry(SimulationSection section, const std::wstring &name) {
+  bool readEntry(SimulationSection section, const std::wstring& name) {
     if (lexer_.token().kind != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket, name);
     SimulationEntryText entry;
     entry.section = section;
     entry.name = name;
     entry.line = lexer_.lineNumber;
-    const bool read = readMembers([this, &entry](const std::wstring &key) {
-      const kelvo::JsonToken &t = lexer_.token();
+    const bool read = readMembers([this, &entry](const std::wstring& key) {
+      const kelvo::JsonToken& t = lexer_.token();
       if (sameKey(key, L"formula") && t.kind == K::String) {
         entry.formula = t.text;
       } else if (sameKey(key, L"value") && t.kind == K::Number) {
@@ -130,9 +130,9 @@ class SimulationTextReader {
     return true;
   }
 
-  bool readSetting(const std::wstring &key) {
-    SimulationSettings &s = model_.settings;
-    double *target = sameKey(key, L"trials")            ? &s.trials
+  bool readSetting(const std::wstring& key) {
+    SimulationSettings& s = model_.settings;
+    double* target = sameKey(key, L"trials")            ? &s.trials
                      : sameKey(key, L"seed")            ? &s.seed
                      : sameKey(key, L"simulations")     ? &s.simulations
                      : sameKey(key, L"randomGenerator") ? &s.randomGenerator
@@ -146,15 +146,15 @@ class SimulationTextReader {
     return true;
   }
 
-  kelvo::Context &context_;
+  kelvo::Context& context_;
   kelvo::CJsonLexer lexer_;
-  SimulationModelText &model_;
+  SimulationModelText& model_;
 };
 
 }  // namespace
 
-bool readSimulationModelText(kelvo::Context &context, const std::wstring &text,
-                             SimulationModelText &model) {
+bool readSimulationModelText(kelvo::Context& context, const std::wstring& text,
+                             SimulationModelText& model) {
   SimulationTextReader reader(context, model);
   return reader.read(text) && context.threadErrorCount() == 0;
 }

@@ -50,7 +50,7 @@ struct SimulationModelText {
 
 // Reads the text into model; false after the first error, which is recorded
 // in the context with its model-text line.
-bool readSimulationModelText(kelvo::Context &context, const std::wstring &text,
-                             SimulationModelText &model);
+bool readSimulationModelText(kelvo::Context& context, const std::wstring& text,
+                             SimulationModelText& model);
 
 }  // namespace Corvane::DAG

@@ -15,7 +15,7 @@ namespace Corvane::DAG {
 // The trials of an uncertain variable or function, trial j at j - 1 (NaN
 // where the trial gave no number).
 struct ElementTrials {
-  const SimulationModelEntry *entry = nullptr;
+  const SimulationModelEntry* entry = nullptr;
   std::vector<double> trials;
 };
 
@@ -34,31 +34,31 @@ class SimulationRun {
     std::int32_t blockTrials = kBlockTrials;
   };
 
-  SimulationRun(SimulationModel &model, const Overrides &overrides);
+  SimulationRun(SimulationModel& model, const Overrides& overrides);
 
   // Runs every pass; throws CSolverException at the first error, leaving
   // no statistics behind.
   void run();
 
   std::int32_t trials() const { return plan_.trials; }
-  const std::vector<ElementTrials> &variables() const { return variables_; }
-  const std::vector<ElementTrials> &outputs() const { return outputs_; }
+  const std::vector<ElementTrials>& variables() const { return variables_; }
+  const std::vector<ElementTrials>& outputs() const { return outputs_; }
   // The numbers prepared for uncertain variable i (1-based), trial j at j - 1.
-  const std::vector<double> &preparedUniforms(std::int32_t i) const { return uniforms_[i - 1]; }
+  const std::vector<double>& preparedUniforms(std::int32_t i) const { return uniforms_[i - 1]; }
 
  private:
-  void checkSettings(const Overrides &overrides);
+  void checkSettings(const Overrides& overrides);
   void registrationPass();
   void prepareUniforms();
   void runBlock(std::int32_t offset, std::int32_t count);
   void storeOutputTrials();
   void evaluateFormulas();
   // Evaluates the entry (and what it reads); throws the pending error.
-  void evaluate(const SimulationModelEntry &entry);
+  void evaluate(const SimulationModelEntry& entry);
   void startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset);
-  void collect(ElementTrials &element, std::int32_t offset, std::int32_t count) const;
+  void collect(ElementTrials& element, std::int32_t offset, std::int32_t count) const;
 
-  SimulationModel &model_;
+  SimulationModel& model_;
   SamplingPlan plan_;
   std::int32_t blockTrials_ = kBlockTrials;
   std::vector<ElementTrials> variables_;

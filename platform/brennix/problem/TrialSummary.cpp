@@ -8,14 +8,14 @@
 
 namespace Corvane::DAG {
 
-TrialSummary summarizeTrials(const std::vector<double> &trials, const std::vector<double> &levels) {
+TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vector<double>& levels) {
   std::vector<double> numbers;
   numbers.reserve(trials.size());
   for (double x : trials)
     if (!std::isnan(x)) numbers.push_back(x);
   TrialSummary s;
   s.count = static_cast<std::int32_t>(numbers.size());
-  const double *values = numbers.data();
+  const double* values = numbers.data();
   auto statistic = [&](kelvo::TrialStatistic code) {
     return kelvo::trialStatistic(nullptr, code, s.count, values, 0, 0, 0, true);
   };

@@ -16,6 +16,6 @@ struct TrialSummary {
   std::vector<double> percentiles;  // at the levels asked for, in their order
 };
 
-TrialSummary summarizeTrials(const std::vector<double> &trials, const std::vector<double> &levels);
+TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vector<double>& levels);
 
 }  // namespace Corvane::DAG

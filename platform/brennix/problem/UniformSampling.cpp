@@ -32,7 +32,7 @@ std::vector<std::uint32_t> sobolDirections(std::int32_t d) {
   int degree = 1;
   std::int32_t code = 0;
   for (; degree < kelvo::kPrimitivePolynomialDegrees; ++degree) {
-    const std::int32_t *table = kelvo::primitivePolynomialTable(degree);
+    const std::int32_t* table = kelvo::primitivePolynomialTable(degree);
     if (skip < table[0]) {
       code = table[1 + skip];
       break;
@@ -52,12 +52,12 @@ std::vector<std::uint32_t> sobolDirections(std::int32_t d) {
   return v;
 }
 
-void fillMonteCarlo(kelvo::CRandomGenerator &stream, std::vector<double> &row) {
-  for (double &u : row) u = stream.nextUniform();
+void fillMonteCarlo(kelvo::CRandomGenerator& stream, std::vector<double>& row) {
+  for (double& u : row) u = stream.nextUniform();
 }
 
 // One number in each stratum [k/n, (k+1)/n), the strata in random order.
-void fillLatinHypercube(kelvo::CRandomGenerator &stream, std::vector<double> &row) {
+void fillLatinHypercube(kelvo::CRandomGenerator& stream, std::vector<double>& row) {
   const std::int32_t n = static_cast<std::int32_t>(row.size());
   std::vector<std::int32_t> strata(n);
   for (std::int32_t k = 0; k < n; ++k) strata[k] = k;
@@ -70,7 +70,7 @@ void fillLatinHypercube(kelvo::CRandomGenerator &stream, std::vector<double> &ro
 
 // Sobol points 0..n-1 of dimension d (the Gray-code order), shifted by one
 // uniform number modulo 1; a point landing on 0 moves to half a step.
-void fillSobol(kelvo::CRandomGenerator &stream, std::int32_t d, std::vector<double> &row) {
+void fillSobol(kelvo::CRandomGenerator& stream, std::int32_t d, std::vector<double>& row) {
   const std::vector<std::uint32_t> v = sobolDirections(d);
   const double shift = stream.nextUniform();
   std::uint32_t x = 0;
@@ -91,7 +91,7 @@ void fillSobol(kelvo::CRandomGenerator &stream, std::int32_t d, std::vector<doub
 // The matrix's members made dependent through a normal copula: the
 // numbers of each trial turned normal, multiplied by the Cholesky factor of
 // the (repaired) matrix and turned back.
-void correlate(const kelvo::CorrelationMatrix &matrix, UniformRows &rows) {
+void correlate(const kelvo::CorrelationMatrix& matrix, UniformRows& rows) {
   const int n = matrix.memberCount;
   if (n < 2) return;
   kelvo::DoubleMatrixOwner given(n, n), repaired(n, n);
@@ -101,7 +101,7 @@ void correlate(const kelvo::CorrelationMatrix &matrix, UniformRows &rows) {
   if (!kelvo::repairCorrelationMatrix(n, given.get(), repaired.get(), status) || status > 1 ||
       !kelvo::choleskyFactor(repaired.get(), n))
     throw simulationError(kelvo::kErrorPartiallySupported, L"correlation matrix");
-  std::vector<std::vector<double> *> members(n + 1, nullptr);
+  std::vector<std::vector<double>*> members(n + 1, nullptr);
   for (int i = 1; i <= n; ++i) {
     const std::int32_t variable = matrix.variableAt[i];
     if (variable < 1 || variable > static_cast<std::int32_t>(rows.size()))
@@ -123,23 +123,23 @@ void correlate(const kelvo::CorrelationMatrix &matrix, UniformRows &rows) {
 
 }  // namespace
 
-UniformRows sampleUniforms(const SamplingPlan &plan, kelvo::UncertainVarTable &registry) {
+UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry) {
   const std::int32_t count = registry.uncertainVarCount();
   if (registry.copulaById(1)) throw simulationError(kelvo::kErrorPartiallySupported, L"copulas");
   kelvo::CVariateGenerator generator;
   generator.reset(plan.seed, plan.generatorKind, count, 100);
   UniformRows rows(count, std::vector<double>(plan.trials));
   for (std::int32_t i = 1; i <= count; ++i) {
-    const kelvo::UncertainVar *variable = registry.at(i);
+    const kelvo::UncertainVar* variable = registry.at(i);
     if (variable && variable->group >= 0)
       throw simulationError(kelvo::kErrorPartiallySupported, L"dependency groups");
     kelvo::CRandomGenerator reseeded;
-    kelvo::CRandomGenerator *stream = &generator.streams[i];
+    kelvo::CRandomGenerator* stream = &generator.streams[i];
     if (variable && variable->seed != 0) {
       reseeded.reset(i, variable->seed, plan.generatorKind);
       stream = &reseeded;
     }
-    std::vector<double> &row = rows[i - 1];
+    std::vector<double>& row = rows[i - 1];
     switch (plan.method) {
       case SamplingMethod::latinHypercube:
         fillLatinHypercube(*stream, row);
@@ -152,7 +152,7 @@ UniformRows sampleUniforms(const SamplingPlan &plan, kelvo::UncertainVarTable &r
         break;
     }
   }
-  for (std::int32_t id = 1; const kelvo::CorrelationMatrix *m = registry.correlationById(id); ++id)
+  for (std::int32_t id = 1; const kelvo::CorrelationMatrix* m = registry.correlationById(id); ++id)
     correlate(*m, rows);
   return rows;
 }

@@ -28,6 +28,6 @@ using UniformRows = std::vector<std::vector<double>>;
 // The numbers of every variable of the registry; throws CSolverException
 // for what cannot be sampled (copulas, dependency groups, a correlation
 // matrix that cannot be repaired).
-UniformRows sampleUniforms(const SamplingPlan &plan, kelvo::UncertainVarTable &registry);
+UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry);
 
 }  // namespace Corvane::DAG

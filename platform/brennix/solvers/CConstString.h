@@ -8,10 +8,10 @@ namespace Corvane {
 // A read-only wide text handed to the engine (parameter and element names).
 class CConstString {
  public:
-  CConstString(const wchar_t *text) : text_(text ? text : L"") {}
+  CConstString(const wchar_t* text) : text_(text ? text : L"") {}
   CConstString(std::wstring text) : text_(std::move(text)) {}
 
-  const std::wstring &str() const { return text_; }
+  const std::wstring& str() const { return text_; }
 
  private:
   std::wstring text_;

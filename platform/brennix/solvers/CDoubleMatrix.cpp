@@ -4,7 +4,7 @@
 
 namespace Corvane {
 
-CDoubleMatrix::CDoubleMatrix(_Array_Order order, int rows, int columns, const double *data)
+CDoubleMatrix::CDoubleMatrix(_Array_Order order, int rows, int columns, const double* data)
     : rows_(rows), columns_(columns) {
   if (rows < 0 || columns < 0 || (data == nullptr && rows > 0 && columns > 0))
     throw CSolverException(kSolverErrorBadArgument, L"A matrix needs its size and its data.");

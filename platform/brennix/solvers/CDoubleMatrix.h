@@ -11,7 +11,7 @@ namespace Corvane {
 // given array order. Data are copied; the caller keeps its own.
 class CDoubleMatrix {
  public:
-  CDoubleMatrix(_Array_Order order, int rows, int columns, const double *data);
+  CDoubleMatrix(_Array_Order order, int rows, int columns, const double* data);
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

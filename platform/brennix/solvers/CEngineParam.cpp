@@ -12,7 +12,7 @@ void CEngineParam::set_Value(double value) {
   setting_ = value;
 }
 
-CEngineParam CEngineParamCollection::operator[](const CConstString &name) {
+CEngineParam CEngineParamCollection::operator[](const CConstString& name) {
   if (name.str() == L"Iterations") return CEngineParam(data_.iterationLimit);
   throw CSolverException(kSolverErrorUnknownParameter, L"Unknown engine parameter: " + name.str());
 }

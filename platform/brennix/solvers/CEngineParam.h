@@ -8,25 +8,25 @@ namespace Corvane {
 // One engine parameter of a problem, a handle onto the setting it changes.
 class CEngineParam {
  public:
-  explicit CEngineParam(double &setting) : setting_(setting) {}
+  explicit CEngineParam(double& setting) : setting_(setting) {}
 
   double get_Value() const { return setting_; }
   void set_Value(double value);
 
  private:
-  double &setting_;
+  double& setting_;
 };
 
 // The engine parameters of a problem, by name ("Iterations": the iteration
 // limit).
 class CEngineParamCollection {
  public:
-  explicit CEngineParamCollection(ProgramData &data) : data_(data) {}
+  explicit CEngineParamCollection(ProgramData& data) : data_(data) {}
 
-  CEngineParam operator[](const CConstString &name);
+  CEngineParam operator[](const CConstString& name);
 
  private:
-  ProgramData &data_;
+  ProgramData& data_;
 };
 
 }  // namespace Corvane

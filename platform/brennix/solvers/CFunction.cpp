@@ -4,7 +4,7 @@
 
 namespace Corvane {
 
-void CFunction::Relation(const _Cons_Rel *relations, const double *rightHandSides, int count) {
+void CFunction::Relation(const _Cons_Rel* relations, const double* rightHandSides, int count) {
   if (count != data_.constraints || (count > 0 && (!relations || !rightHandSides)))
     throw CSolverException(kSolverErrorBadArgument,
                            L"One relation and right-hand side per constraint is needed.");

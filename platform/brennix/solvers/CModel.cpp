@@ -7,13 +7,13 @@
 namespace Corvane {
 namespace {
 
-void checkModelShape(const CDoubleMatrix &matrix, int rows, int columns) {
+void checkModelShape(const CDoubleMatrix& matrix, int rows, int columns) {
   if (matrix.rows() != rows || matrix.columns() != columns)
     throw CSolverException(kSolverErrorBadArgument,
                            L"The matrix does not match the problem's size.");
 }
 
-void copyModelRows(const CDoubleMatrix &matrix, std::vector<double> &into) {
+void copyModelRows(const CDoubleMatrix& matrix, std::vector<double>& into) {
   into.assign(static_cast<std::size_t>(matrix.rows()) * matrix.columns(), 0.0);
   for (int i = 0; i < matrix.rows(); ++i)
     for (int j = 0; j < matrix.columns(); ++j)
@@ -23,7 +23,7 @@ void copyModelRows(const CDoubleMatrix &matrix, std::vector<double> &into) {
 }  // namespace
 
 void CModel::set_AllLinear(_Function_Type functionType, _Variable_Type variableType,
-                           const CDoubleMatrix &matrix) {
+                           const CDoubleMatrix& matrix) {
   if (variableType != Variable_Type_Decision)
     throw CSolverException(kSolverErrorNotSupported, L"Only decision variables are supported.");
   if (functionType == Function_Type_Objective) {
@@ -38,7 +38,7 @@ void CModel::set_AllLinear(_Function_Type functionType, _Variable_Type variableT
 }
 
 void CModel::set_FcnQuadratic(_Function_Type functionType, int functionIndex,
-                              _Variable_Type variableType, const CDoubleMatrix &matrix) {
+                              _Variable_Type variableType, const CDoubleMatrix& matrix) {
   if (functionType != Function_Type_Objective || functionIndex != 0)
     throw CSolverException(kSolverErrorNotSupported,
                            L"Only the objective may have a quadratic part.");

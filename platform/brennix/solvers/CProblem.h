@@ -16,17 +16,17 @@ class CProblem {
  public:
   CProblem();
   virtual ~CProblem() = default;
-  CProblem(const CProblem &) = delete;
-  CProblem &operator=(const CProblem &) = delete;
+  CProblem(const CProblem&) = delete;
+  CProblem& operator=(const CProblem&) = delete;
 
   void Init(_Solver_Type solverType, int variables, int constraints);
   int get_ObjectiveIndex() const { return 0; }
 
-  CModel &get_Model() { return model_; }
-  CSolver &get_Solver() { return solver_; }
-  CEngineParamCollection &get_EngineParams() { return engineParams_; }
-  CVariable &get_Variables() { return variables_; }
-  CFunction &get_Functions() { return functions_; }
+  CModel& get_Model() { return model_; }
+  CSolver& get_Solver() { return solver_; }
+  CEngineParamCollection& get_EngineParams() { return engineParams_; }
+  CVariable& get_Variables() { return variables_; }
+  CFunction& get_Functions() { return functions_; }
 
  private:
   ProgramData data_;

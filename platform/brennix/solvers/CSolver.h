@@ -7,7 +7,7 @@ namespace Corvane {
 // Runs a problem's program and reports how the run ended.
 class CSolver {
  public:
-  explicit CSolver(ProgramData &data) : data_(data) {}
+  explicit CSolver(ProgramData& data) : data_(data) {}
 
   // Solves the program as set up; the outcome is read with get_OptimizeStatus
   // and the variables' final values.
@@ -15,7 +15,7 @@ class CSolver {
   _Optimize_Status get_OptimizeStatus() const { return data_.status; }
 
  private:
-  ProgramData &data_;
+  ProgramData& data_;
 };
 
 }  // namespace Corvane

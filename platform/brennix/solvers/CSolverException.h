@@ -11,8 +11,8 @@ class CSolverException : public std::exception {
   CSolverException(int errorCode, std::wstring description);
 
   int get_ErrorCode() const { return errorCode_; }
-  const std::wstring &get_Description() const { return description_; }
-  const char *what() const noexcept override { return narrow_.c_str(); }
+  const std::wstring& get_Description() const { return description_; }
+  const char* what() const noexcept override { return narrow_.c_str(); }
 
  private:
   int errorCode_;

@@ -13,7 +13,7 @@ namespace {
 
 // Clp minimises c·x + ½·xᵀGx and mirrors each entry off the diagonal, so it
 // takes one triangle: G = Q + Qᵀ gives xᵀQx for any Q. Kept by column.
-CoinPackedMatrix clpHessian(const ProgramData &data) {
+CoinPackedMatrix clpHessian(const ProgramData& data) {
   const int k = data.variables;
   CoinPackedMatrix hessian(true, 0, 0);
   hessian.setDimensions(k, 0);
@@ -33,7 +33,7 @@ CoinPackedMatrix clpHessian(const ProgramData &data) {
   return hessian;
 }
 
-_Optimize_Status statusOfClp(const ClpSimplex &model) {
+_Optimize_Status statusOfClp(const ClpSimplex& model) {
   switch (model.status()) {
     case 0:
       return Optimize_Status_Optimal;
@@ -50,7 +50,7 @@ _Optimize_Status statusOfClp(const ClpSimplex &model) {
 
 }  // namespace
 
-void solveProgramWithClp(ProgramData &data) {
+void solveProgramWithClp(ProgramData& data) {
   const int k = data.variables;
   const int nb = data.constraints;
   ClpSimplex model;
@@ -82,7 +82,7 @@ void solveProgramWithClp(ProgramData &data) {
   model.setMaximumIterations(static_cast<int>(std::min(data.iterationLimit, 1e9)));
   model.primal();
   data.status = statusOfClp(model);
-  const double *solution = model.primalColumnSolution();
+  const double* solution = model.primalColumnSolution();
   data.finalValues.assign(solution, solution + k);
 }
 

@@ -29,14 +29,14 @@ const wchar_t kProfitModel[] =
 })model";
 
 // A model with one normal output of the given settings.
-std::wstring normalModel(const std::wstring &settings, const std::wstring &distribution) {
+std::wstring normalModel(const std::wstring& settings, const std::wstring& distribution) {
   return L"{uncertainVariables: {x: {formula: \"=" + distribution +
          L"\"}}, uncertainFunctions: {out: {formula: \"=x\"}}, engineSettings: "
          L"{" +
          settings + L"}}";
 }
 
-std::vector<double> outputTrials(const std::wstring &model,
+std::vector<double> outputTrials(const std::wstring& model,
                                  SimulationRun::Overrides overrides = {}) {
   SimulationModel compiled(model);
   SimulationRun run(compiled, overrides);
@@ -44,7 +44,7 @@ std::vector<double> outputTrials(const std::wstring &model,
   return run.outputs().front().trials;
 }
 
-double correlation(const std::vector<double> &a, const std::vector<double> &b) {
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
   const double n = static_cast<double>(a.size());
   double ma = 0, mb = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -75,11 +75,11 @@ TEST(SimulationRun, TruncatedDemandGivesProfitWithinItsBoundsAndFormulasOnce) {
   EXPECT_GE(s.min, 160);
   EXPECT_LE(s.max, 640);
   // Each trial's profit is that trial's demand at the price.
-  const std::vector<double> &demand =
+  const std::vector<double>& demand =
       problem.get_Variable(Element_Type_Uncertain, 0).get_AllTrials();
   for (std::size_t j = 0; j < demand.size(); ++j)
     ASSERT_DOUBLE_EQ(profit.get_AllTrials()[j], demand[j] * 12 - 800);
-  const SimulationModelEntry &twice = problem.get_Model()->entries().back();
+  const SimulationModelEntry& twice = problem.get_Model()->entries().back();
   EXPECT_EQ(twice.name, L"twice");
   EXPECT_EQ(twice.symbol->value.number, 24);
 }
@@ -108,6 +108,38 @@ TEST(SimulationRun, NormalTrialsMatchTheirDistribution) {
   EXPECT_NEAR(s.percentiles[0], 13.2897072539, 5 * 0.0133650);
 }
 
+// Means over 10^5 trials within five standard errors of the closed forms:
+// gamma(2, 3) 6 (sd 3 sqrt 2); chi-square with 3.5 degrees of freedom draws
+// with 3: 3 (sd sqrt 6); negative binomial with 2.7 successes draws with 2
+// at p 0.5: 2 (sd 2). A formula's QorMean of an output is the output's mean.
+TEST(SimulationRun, FamilyMeansMatchClosedFormsAndQorMeanReadsTheOutput) {
+  CDAGProblem problem;
+  problem.Load(
+      LR"model({
+    uncertainVariables: {g: {formula: "=QorGamma(2,3)"}, c: {formula: "=QorChiSquare(3.5)"},
+                         n: {formula: "=QorNegBinomial(2.7,0.5)"}},
+    uncertainFunctions: {gamma: {formula: "=g"}, chiSquare: {formula: "=c"},
+                         negBinomial: {formula: "=n"}},
+    formulas: {gammaMean: {formula: "=QorMean(gamma)"}},
+    engineSettings: {trials: 100000, seed: 5}})model",
+      Load_Format_Simulation, L"");
+  problem.Simulate(-1);
+  struct Case {
+    double mean;
+    double stdDev;
+  };
+  const Case expected[] = {{6, 3 * std::sqrt(2.0)}, {3, std::sqrt(6.0)}, {2, 2}};
+  std::vector<double> means;
+  for (int i = 0; i < 3; ++i) {
+    const TrialSummary s =
+        summarizeTrials(problem.get_Function(Element_Type_Uncertain, i).get_AllTrials(), {});
+    EXPECT_NEAR(s.mean, expected[i].mean, 5 * expected[i].stdDev / std::sqrt(1e5)) << i;
+    means.push_back(s.mean);
+  }
+  const SimulationModelEntry& gammaMean = problem.get_Model()->entries().back();
+  EXPECT_EQ(gammaMean.symbol->value.number, means[0]);
+}
+
 TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   const std::wstring model = normalModel(L"trials: 25000, seed: 3", L"QorNormal(10,2)");
   const std::vector<double> blocks = outputTrials(model);
@@ -126,10 +158,10 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
 // also one per stratum.
 TEST(SimulationRun, StratifiedSamplingPutsOneNumberInEachStratum) {
   struct Case {
-    const wchar_t *settings;
+    const wchar_t* settings;
     std::int32_t trials;
   };
-  for (const Case &c : {Case{L"trials: 1000, seed: 5, samplingMethod: 2", 1000},
+  for (const Case& c : {Case{L"trials: 1000, seed: 5, samplingMethod: 2", 1000},
                         Case{L"trials: 1024, seed: 5, samplingMethod: 3", 1024}}) {
     SCOPED_TRACE(std::string(c.settings, c.settings + std::wcslen(c.settings)));
     SimulationModel model(
@@ -174,7 +206,7 @@ TEST(SimulationRun, CorrelationRecordCorrelatesTheVariables) {
 // trials stay behind.
 TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {
   struct Case {
-    const wchar_t *name;
+    const wchar_t* name;
     std::wstring model;
     std::int32_t code;
   };
@@ -201,17 +233,25 @@ TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {
       {L"text output",
        L"{" + uncertain + L", uncertainFunctions: {out: {formula: '=IF(x>0,\"a\",\"b\")'}}}", 64},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
     CDAGProblem problem;
     try {
       problem.Load(c.model, Load_Format_Simulation, L"");
       problem.Simulate(-1);
       ADD_FAILURE() << "no failure";
-    } catch (const CSolverException &e) {
+    } catch (const CSolverException& e) {
       EXPECT_EQ(e.get_ErrorCode(), c.code);
     }
     EXPECT_EQ(problem.get_NumFunctions(Element_Type_Uncertain), 0);
+  }
+  CDAGProblem problem;
+  problem.Load(kProfitModel, Load_Format_Simulation, L"");
+  try {
+    problem.Optimize(-1, -1);
+    ADD_FAILURE() << "an optimisation ran";
+  } catch (const CSolverException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), kSolverErrorNotSupported);
   }
 }
 

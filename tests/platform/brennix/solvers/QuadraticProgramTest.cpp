@@ -13,7 +13,7 @@ using namespace Corvane;
 namespace {
 
 struct ProgramCase {
-  const char *name;
+  const char* name;
   int k;
   std::vector<double> c;  // linear part
   std::vector<double> q;  // xᵀQx, row after row
@@ -30,7 +30,7 @@ struct ProgramOutcome {
   std::vector<double> values;
 };
 
-ProgramOutcome solveThroughCalls(const ProgramCase &p) {
+ProgramOutcome solveThroughCalls(const ProgramCase& p) {
   CProblem problem;
   problem.Init(Solver_Type_Minimize, p.k, p.nb);
   {
@@ -77,7 +77,7 @@ TEST(QuadraticProgram, SolvesConvexProgramsUnderLessOrEqualConstraints) {
       {"only the symmetric part counts", 2, {-2, -4}, {1, 0.5, -0.5, 1}, 0, {}, {}, {1, 2}},
       {"no constraint", 2, {-2, -4}, {1, 0, 0, 1}, 0, {}, {}, {1, 2}},
   };
-  for (const auto &p : cases) {
+  for (const auto& p : cases) {
     SCOPED_TRACE(p.name);
     ProgramOutcome outcome = solveThroughCalls(p);
     EXPECT_EQ(outcome.status, Optimize_Status_Optimal);
@@ -106,7 +106,7 @@ TEST(QuadraticProgram, BadCallsThrowTheEngineException) {
   try {
     problem.get_EngineParams()[CConstString(L"Tolerance")];
     FAIL() << "an unknown parameter was accepted";
-  } catch (const CSolverException &e) {
+  } catch (const CSolverException& e) {
     EXPECT_EQ(e.get_ErrorCode(), kSolverErrorUnknownParameter);
     EXPECT_NE(e.get_Description().find(L"Tolerance"), std::wstring::npos);
   }
