@@ -151,6 +151,49 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   otherSeed.hasSeed = true;
   otherSeed.seed = 4;
   EXPECT_NE(blocks, outputTrials(model, otherSeed));
+  // A problem simulated again runs the same trials.
+  CDAGProblem problem;
+  problem.Load(model, Load_Format_Simulation, L"");
+  problem.Simulate(-1);
+  const std::vector<double> first = problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials();
+  problem.Simulate(-1);
+  EXPECT_EQ(first, problem.get_Function(Element_Type_Uncertain, 0).get_AllTrials());
+  EXPECT_EQ(first, blocks);
+}
+
+// Every generator kind gives uniform numbers inside (0, 1) whose mean is
+// within five standard errors (1/sqrt(12 n)) of 1/2.
+TEST(SimulationRun, EveryGeneratorKindDrawsUniformNumbers) {
+  for (int kind = 0; kind <= 4; ++kind) {
+    const std::vector<double> trials = outputTrials(normalModel(
+        L"trials: 10000, seed: 17, randomGenerator: " + std::to_wstring(kind), L"QorUniform(0,1)"));
+    const TrialSummary s = summarizeTrials(trials, {});
+    EXPECT_EQ(s.count, 10000) << kind;
+    EXPECT_GT(s.min, 0) << kind;
+    EXPECT_LT(s.max, 1) << kind;
+    EXPECT_NEAR(s.mean, 0.5, 5 / std::sqrt(12 * 1e4)) << kind;
+  }
+}
+
+// A variable with its own seed draws the same numbers whatever the run's
+// seed; one without follows the run's seed.
+TEST(SimulationRun, OwnSeedKeepsTheVariablesNumbers) {
+  auto run = [](std::int32_t seed) {
+    SimulationModel model(
+        L"{uncertainVariables: {a: {formula: \"=QorNormal(0,1,QorSeed(42))\"}, "
+        L"b: {formula: \"=QorNormal(0,1)\"}}, uncertainFunctions: {out: {formula: \"=a+b\"}}, "
+        L"engineSettings: {trials: 100}}");
+    SimulationRun::Overrides overrides;
+    overrides.hasSeed = true;
+    overrides.seed = seed;
+    SimulationRun r(model, overrides);
+    r.run();
+    return std::make_pair(r.variables()[0].trials, r.variables()[1].trials);
+  };
+  const auto one = run(1);
+  const auto two = run(2);
+  EXPECT_EQ(one.first, two.first);
+  EXPECT_NE(one.second, two.second);
 }
 
 // Latin hypercube: one number per stratum [k/n, (k+1)/n); shifted Sobol:
