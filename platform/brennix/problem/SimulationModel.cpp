@@ -56,14 +56,16 @@ void SimulationModel::throwPendingError() const {
 
 void SimulationModel::defineEntries(const SimulationModelText& text) {
   kelvo::Context& c = *context_;
-  std::unordered_map<std::wstring, bool> seen;
   entries_.reserve(text.entries.size());
   std::int32_t row = 0;
   for (const SimulationEntryText& e : text.entries) {
     ++row;
     bool existed = false;
     kelvo::Symbol* symbol = c.referenceNamer->resolveName(e.name, &existed);
-    if (!symbol) throwPendingError();
+    if (!symbol) {
+      throwPendingError();
+      throw simulationError(kelvo::kErrorNotEnoughMemory, e.name);
+    }
     if (existed) throw simulationError(kelvo::kErrorDuplicatedJsonAssignment, e.name);
     symbol->value.location = std::make_unique<kelvo::CellLocation>();
     kelvo::CellLocation& cell = *symbol->value.location;

@@ -70,10 +70,11 @@ class SimulationTextReader {
         {L"uncertainVariables", SimulationSection::uncertainVariables},
         {L"uncertainFunctions", SimulationSection::uncertainFunctions},
     };
-    for (const auto& [name, section] : kSections)
-      if (sameKey(key, name)) {
+    for (const auto& named : kSections)
+      if (sameKey(key, named.first)) {
         if (lexer_.token().kind != K::BeginObject)
           return fail(kelvo::kErrorExpectingOpenBracket, key);
+        const SimulationSection section = named.second;
         return readMembers([this, section](const std::wstring& entryName) {
           return readEntry(section, entryName);
         });
