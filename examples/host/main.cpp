@@ -22,6 +22,10 @@
 //                           " | T NAME" per structure diagnostic type, 23
 //                           "value | code C | constant K".
 //   kelvo run MODEL_FILE    runs a data-science model file
+//   kelvo solve MODEL_FILE [--data DIR]
+//                           solves a data-science model file (data files
+//                           from DIR, default the model's folder) and
+//                           prints its result document (see ModelSolve)
 //
 // Every formula runs in a fresh interpreter context and prints one line:
 // its result, or "error N: message" when the interpreter recorded an error
@@ -35,6 +39,7 @@
 #include "examples/host/HostOutput.h"
 #include "examples/host/ModeOptions.h"
 #include "examples/host/ModelRunHost.h"
+#include "examples/host/ModelSolve.h"
 #include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
@@ -49,12 +54,16 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: kelvo eval FORMULA...\n"
-               "       kelvo eval -   (one formula per line of standard input)\n"
-               "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
-               "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] [--node-limit=L]\n"
-               "                  FORMULA... (or -)\n"
-               "       kelvo run MODEL_FILE\n";
+  std::cerr
+      << "usage: kelvo eval FORMULA...\n"
+         "       kelvo eval -   (one formula per line of standard input)\n"
+         "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... "
+         "[--sparse]\n"
+         "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] "
+         "[--node-limit=L]\n"
+         "                  FORMULA... (or -)\n"
+         "       kelvo run MODEL_FILE\n"
+         "       kelvo solve MODEL_FILE [--data DIR]\n";
   return 2;
 }
 
@@ -92,6 +101,15 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode) 
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "run") == 0) return runModel(argv[2]) ? 0 : 1;
+  if (argc >= 3 && std::strcmp(argv[1], "solve") == 0) {
+    if (argc == 3)
+      return kelvo::host::solveModelFile(argv[2], nullptr, std::cout,
+                                         std::cerr);
+    if (argc == 5 && std::strcmp(argv[3], "--data") == 0)
+      return kelvo::host::solveModelFile(argv[2], argv[4], std::cout,
+                                         std::cerr);
+    return usage();
+  }
   if (argc < 3 || std::strcmp(argv[1], "eval") != 0) return usage();
   // The streams need not keep in step with C's: lines are read and written
   // through their own buffers.

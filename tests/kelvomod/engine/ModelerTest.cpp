@@ -1,5 +1,6 @@
 #include "kelvomod/engine/Modeler.h"
 
+#include "kelvomod/engine/EngineExceptions.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,11 @@ using namespace Vexaro::Kelvo;
 
 namespace {
 
-const std::wstring kReadableModel =
-    L"{datasets: {d: {value: [[1, 2]]}}, actions: {a: {action: \"predict\"}}}";
+// A readable model whose fitted model names no data source: the engine's
+// slot throws while the model is read.
+const std::wstring kUnboundFittedModel =
+    L"{fittedModel: {m: {binding: \"nowhere\"}}, actions: {a: {action: "
+    L"\"predict\"}}}";
 const std::wstring kMismatchText =
     L"Model type (simulation, optimization, data science, decision/calculation) mismatch";
 
@@ -100,11 +104,10 @@ TEST(ModelerTest, AnExceptionLeavingTheRunSetsItsStatusFirstAndTheNextRunStartsA
   Modeler modeler;
   modeler.solveToString(L"{");
   ASSERT_EQ(modeler.getStatusCode(), StatusParseError);
-  // Taking in the model's actions is not built yet: the read stops there.
-  EXPECT_THROW(modeler.solveToString(kReadableModel), Vexaro::Exception);
+  EXPECT_THROW(modeler.solveToString(kUnboundFittedModel), NoSuchDatasource);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
-  EXPECT_EQ(modeler.getStatusMessage(), L"The engine's action intake is not built yet.");
-  EXPECT_THROW(modeler.diagnose(kReadableModel), Vexaro::Exception);
+  EXPECT_EQ(modeler.getStatusMessage(), L"Datasource does not exist.");
+  EXPECT_THROW(modeler.diagnose(kUnboundFittedModel), Vexaro::Exception);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
 }
 
