@@ -46,15 +46,17 @@ TEST(ModelSolve, ReadFailuresPrintTheirDocumentAndEscapingFailuresAnErrorLine) {
             1);
   EXPECT_NE(out.str().find("\"code\":-3"), std::string::npos) << out.str();
 
-  const std::string unbound = (folder.path() / "unbound.kelvo").string();
-  std::ofstream(unbound) << "{fittedModel: {m: {binding: \"nowhere\"}}, "
-                            "actions: {a: {action: \"predict\"}}}";
+  const std::string outside = (folder.path() / "outside.kelvo").string();
+  std::ofstream(outside)
+      << "{dataSources: {src: {type: \"csv\", connection: \"../x.csv\"}},\n"
+         " actions: {a: {action: \"predict\"}}}";
   std::ostringstream thrownOut, thrownErr;
-  EXPECT_EQ(kelvo::host::solveModelFile(unbound.c_str(), nullptr, thrownOut,
+  EXPECT_EQ(kelvo::host::solveModelFile(outside.c_str(), nullptr, thrownOut,
                                         thrownErr),
             1);
   EXPECT_EQ(thrownOut.str(), "");
-  EXPECT_EQ(thrownErr.str(), "error: Datasource does not exist.\n");
+  EXPECT_EQ(thrownErr.str(),
+            "error: Data source 'src' lies outside the data folder.\n");
 }
 
 } // namespace

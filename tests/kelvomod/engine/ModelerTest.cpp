@@ -1,6 +1,5 @@
 #include "kelvomod/engine/Modeler.h"
 
-#include "kelvomod/engine/EngineExceptions.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +15,11 @@ using namespace Vexaro::Kelvo;
 
 namespace {
 
-// A readable model whose fitted model names no data source: the engine's
-// slot throws while the model is read.
-const std::wstring kUnboundFittedModel =
-    L"{fittedModel: {m: {binding: \"nowhere\"}}, actions: {a: {action: "
-    L"\"predict\"}}}";
+// A readable model whose data source lies outside the data folder: the
+// engine's slot throws while the model is read.
+const std::wstring kSourceOutsideTheFolder =
+    L"{dataSources: {src: {type: \"csv\", connection: \"../x.csv\"}}, "
+    L"actions: {a: {action: \"predict\"}}}";
 const std::wstring kMismatchText =
     L"Model type (simulation, optimization, data science, decision/calculation) mismatch";
 
@@ -104,10 +103,12 @@ TEST(ModelerTest, AnExceptionLeavingTheRunSetsItsStatusFirstAndTheNextRunStartsA
   Modeler modeler;
   modeler.solveToString(L"{");
   ASSERT_EQ(modeler.getStatusCode(), StatusParseError);
-  EXPECT_THROW(modeler.solveToString(kUnboundFittedModel), NoSuchDatasource);
+  EXPECT_THROW(modeler.solveToString(kSourceOutsideTheFolder),
+               Vexaro::Exception);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
-  EXPECT_EQ(modeler.getStatusMessage(), L"Datasource does not exist.");
-  EXPECT_THROW(modeler.diagnose(kUnboundFittedModel), Vexaro::Exception);
+  EXPECT_EQ(modeler.getStatusMessage(),
+            L"Data source 'src' lies outside the data folder.");
+  EXPECT_THROW(modeler.diagnose(kSourceOutsideTheFolder), Vexaro::Exception);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
 }
 

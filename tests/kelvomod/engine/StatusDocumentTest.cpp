@@ -1,11 +1,11 @@
-#include "kelvomod/engine/StatusDocument.h"
+// gtest before cpprest, whose U macro would rename gtest's template parameters.
+#include <gtest/gtest.h>
 
 #include "kelvomod/engine/EngineExceptions.h"
 #include "kelvomod/engine/IEngine.h"
 #include "kelvomod/engine/ResultFile.h"
 #include "kelvomod/engine/RunFailures.h"
-
-#include <gtest/gtest.h>
+#include "kelvomod/engine/StatusDocument.h"
 
 #include <chrono>
 #include <functional>
