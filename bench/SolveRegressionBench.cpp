@@ -18,7 +18,7 @@ constexpr int kSolveRows = 1000000;
 
 // x1, x2, x3 and y = 1 + x1 + 2 x2 + 3 x3 + a small deterministic noise, the
 // same file that compare-solve-with-numpy writes.
-const std::filesystem::path &regressionFolder() {
+const std::filesystem::path& regressionFolder() {
   static const std::filesystem::path folder = [] {
     const std::filesystem::path made =
         std::filesystem::temp_directory_path() / "kelvo-solve-regression-bench";
@@ -30,8 +30,7 @@ const std::filesystem::path &regressionFolder() {
       const double x1 = static_cast<double>(i * 3 % 1000) / 10;
       const double x2 = static_cast<double>(i * 7 % 1000) / 10;
       const double x3 = static_cast<double>(i * 11 % 997) / 10;
-      const double y =
-          1 + x1 + 2 * x2 + 3 * x3 + static_cast<double>(i * 7 % 13 - 6) / 100;
+      const double y = 1 + x1 + 2 * x2 + 3 * x3 + static_cast<double>(i * 7 % 13 - 6) / 100;
       std::snprintf(line, sizeof line, "%.1f,%.1f,%.1f,%.2f\n", x1, x2, x3, y);
       file << line;
     }
@@ -40,7 +39,7 @@ const std::filesystem::path &regressionFolder() {
   return folder;
 }
 
-const wchar_t *const kRegressionModel =
+const wchar_t* const kRegressionModel =
     L"{dataSources: {src: {type: \"csv\", connection: \"data.csv\"}},\n"
     L" datasets: {d1: {binding: \"src\", targetCol: \"y\"}},\n"
     L" estimator: {line: {type: \"regression\", algorithm: "
@@ -48,7 +47,7 @@ const wchar_t *const kRegressionModel =
     L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"line\","
     L" evaluations: [\"rmse\"]}}}";
 
-void BM_SolveLinearRegression(benchmark::State &state) {
+void BM_SolveLinearRegression(benchmark::State& state) {
   Vexaro::Kelvo::Modeler modeler;
   modeler.setDataPath(regressionFolder().wstring()).setResourceID(L"bench");
   for (auto _ : state) {
@@ -60,8 +59,6 @@ void BM_SolveLinearRegression(benchmark::State &state) {
     benchmark::DoNotOptimize(document);
   }
 }
-BENCHMARK(BM_SolveLinearRegression)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_SolveLinearRegression)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}  // namespace

@@ -9,16 +9,15 @@
 
 namespace kelvo::host {
 
-int solveModelFile(const char *modelPath, const char *dataDirectory,
-                   std::ostream &out, std::ostream &err) {
+int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostream& out,
+                   std::ostream& err) {
   const std::filesystem::path model(modelPath);
   std::string dataPath;
   if (dataDirectory) {
     dataPath = dataDirectory;
   } else {
     dataPath = model.parent_path().string();
-    if (dataPath.empty())
-      dataPath = ".";
+    if (dataPath.empty()) dataPath = ".";
   }
   try {
     Vexaro::Kelvo::Modeler modeler;
@@ -29,7 +28,7 @@ int solveModelFile(const char *modelPath, const char *dataDirectory,
     out << toUtf8(document) << '\n';
     out.flush();
     return modeler.getStatusCode() == Vexaro::Kelvo::StatusSuccess ? 0 : 1;
-  } catch (const std::exception &e) {
+  } catch (const std::exception& e) {
     err << "error: " << e.what() << '\n';
   } catch (...) {
     err << "error: unknown failure\n";
@@ -37,4 +36,4 @@ int solveModelFile(const char *modelPath, const char *dataDirectory,
   return 1;
 }
 
-} // namespace kelvo::host
+}  // namespace kelvo::host

@@ -10,7 +10,7 @@ namespace kelvo::host {
 // model's own folder) and the file's stem as the resource id; prints the
 // document to out. Exit status 0 when the document reports success, else
 // 1; an exception leaving the run prints "error: MESSAGE" to err, status 1.
-int solveModelFile(const char *modelPath, const char *dataDirectory,
-                   std::ostream &out, std::ostream &err);
+int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostream& out,
+                   std::ostream& err);
 
-} // namespace kelvo::host
+}  // namespace kelvo::host

@@ -54,16 +54,13 @@
 namespace {
 
 int usage() {
-  std::cerr
-      << "usage: kelvo eval FORMULA...\n"
-         "       kelvo eval -   (one formula per line of standard input)\n"
-         "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... "
-         "[--sparse]\n"
-         "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] "
-         "[--node-limit=L]\n"
-         "                  FORMULA... (or -)\n"
-         "       kelvo run MODEL_FILE\n"
-         "       kelvo solve MODEL_FILE [--data DIR]\n";
+  std::cerr << "usage: kelvo eval FORMULA...\n"
+               "       kelvo eval -   (one formula per line of standard input)\n"
+               "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
+               "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] [--node-limit=L]\n"
+               "                  FORMULA... (or -)\n"
+               "       kelvo run MODEL_FILE\n"
+               "       kelvo solve MODEL_FILE [--data DIR]\n";
   return 2;
 }
 
@@ -102,12 +99,9 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode) 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "run") == 0) return runModel(argv[2]) ? 0 : 1;
   if (argc >= 3 && std::strcmp(argv[1], "solve") == 0) {
-    if (argc == 3)
-      return kelvo::host::solveModelFile(argv[2], nullptr, std::cout,
-                                         std::cerr);
+    if (argc == 3) return kelvo::host::solveModelFile(argv[2], nullptr, std::cout, std::cerr);
     if (argc == 5 && std::strcmp(argv[3], "--data") == 0)
-      return kelvo::host::solveModelFile(argv[2], argv[4], std::cout,
-                                         std::cerr);
+      return kelvo::host::solveModelFile(argv[2], argv[4], std::cout, std::cerr);
     return usage();
   }
   if (argc < 3 || std::strcmp(argv[1], "eval") != 0) return usage();

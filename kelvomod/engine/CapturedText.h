@@ -10,14 +10,14 @@ namespace Vexaro::Kelvo {
 
 // "{}" for an empty text; else the text from its first "{", or, without
 // one, from its first "["; std::out_of_range when it holds neither.
-std::wstring cutJsonText(const std::wstring &captured);
+std::wstring cutJsonText(const std::wstring& captured);
 // The same, cut at the first "[" only.
-std::wstring cutJsonArrayText(const std::wstring &captured);
+std::wstring cutJsonArrayText(const std::wstring& captured);
 // The text from its first "{" on ("{}" when empty); std::out_of_range
 // without one.
-std::wstring cutJsonObjectText(const std::wstring &captured);
+std::wstring cutJsonObjectText(const std::wstring& captured);
 
 // A wide JSON text parsed (web::json::json_exception when malformed).
-web::json::value parseJsonText(const std::wstring &text);
+web::json::value parseJsonText(const std::wstring& text);
 
-} // namespace Vexaro::Kelvo
+}  // namespace Vexaro::Kelvo

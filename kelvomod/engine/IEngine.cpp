@@ -15,11 +15,10 @@ namespace {
 const std::wstring kWeakLearnerSection = L"weakLearner";
 
 template <class Description>
-std::shared_ptr<Description>
-describedEstimator(const std::wstring &name,
-                   const kelvo::TextProperties &textProperties,
-                   const kelvo::NumberProperties &numberProperties,
-                   const std::wstring &parametersText) {
+std::shared_ptr<Description> describedEstimator(const std::wstring& name,
+                                                const kelvo::TextProperties& textProperties,
+                                                const kelvo::NumberProperties& numberProperties,
+                                                const std::wstring& parametersText) {
   auto description = std::make_shared<Description>();
   description->name = name;
   description->stringProperties = textProperties;
@@ -29,12 +28,10 @@ describedEstimator(const std::wstring &name,
 }
 
 // A predict action's "useForScoring" parameter when it is a JSON boolean.
-bool useForScoringOf(const std::wstring &parametersText) {
-  const web::json::value parameters =
-      parseJsonText(cutJsonText(parametersText));
-  if (!parameters.is_object() || !parameters.has_field(U("useForScoring")))
-    return false;
-  const web::json::value &flag = parameters.at(U("useForScoring"));
+bool useForScoringOf(const std::wstring& parametersText) {
+  const web::json::value parameters = parseJsonText(cutJsonText(parametersText));
+  if (!parameters.is_object() || !parameters.has_field(U("useForScoring"))) return false;
+  const web::json::value& flag = parameters.at(U("useForScoring"));
   return flag.is_boolean() && flag.as_bool();
 }
 
@@ -46,25 +43,22 @@ void IEngine::setParseError(std::int32_t errorCount, std::int32_t, std::int32_t 
   parseError = {errorCount, errorCode, diagnosticType, location, message};
 }
 
-void IEngine::addEstimator(const kelvo::EstimatorRecord &record,
-                           const kelvo::TextProperties &textProperties,
-                           const kelvo::NumberProperties &numberProperties,
-                           const std::wstring &parametersText,
-                           const std::wstring &learnersText,
-                           const std::wstring &simulationText) {
-  const std::wstring &name = record.name;
-  const bool weak =
-      stringProperty(textProperties, Word::SECTION) == kWeakLearnerSection;
+void IEngine::addEstimator(const kelvo::EstimatorRecord& record,
+                           const kelvo::TextProperties& textProperties,
+                           const kelvo::NumberProperties& numberProperties,
+                           const std::wstring& parametersText, const std::wstring& learnersText,
+                           const std::wstring& simulationText) {
+  const std::wstring& name = record.name;
+  const bool weak = stringProperty(textProperties, Word::SECTION) == kWeakLearnerSection;
   modelType = stringProperty(textProperties, Keyword::MODEL_TYPE);
   (weak ? weakLearnerAlgorithm : algorithm) =
       stringProperty(textProperties, Keyword::MODEL_ALGORITHM);
   if (isSupervised(modelType)) {
-    auto description = describedEstimator<SupervisedEstimator>(
-        name, textProperties, numberProperties, parametersText);
+    auto description = describedEstimator<SupervisedEstimator>(name, textProperties,
+                                                               numberProperties, parametersText);
     description->learnersText = learnersText;
     description->simulationText = simulationText;
-    weak ? setWeakLearner(std::move(description))
-         : setSupervisedEstimator(std::move(description));
+    weak ? setWeakLearner(std::move(description)) : setSupervisedEstimator(std::move(description));
   } else if (isTransformation(modelType)) {
     setUnsupervisedEstimator(describedEstimator<UnsupervisedEstimator>(
         name, textProperties, numberProperties, parametersText));
@@ -79,23 +73,20 @@ void IEngine::addEstimator(const kelvo::EstimatorRecord &record,
   }
 }
 
-void IEngine::addAction(const kelvo::ActionRecord &record,
-                        const kelvo::TextProperties &textProperties,
-                        const kelvo::NumberProperties &numberProperties,
-                        const std::wstring &parametersText,
-                        const kelvo::TextRows &,
-                        const std::wstring &evaluationsText) {
+void IEngine::addAction(const kelvo::ActionRecord& record,
+                        const kelvo::TextProperties& textProperties,
+                        const kelvo::NumberProperties& numberProperties,
+                        const std::wstring& parametersText, const kelvo::TextRows&,
+                        const std::wstring& evaluationsText) {
   auto action = std::make_shared<Action>();
   action->name = record.name;
   action->stringProperties = textProperties;
   action->numberProperties = numberProperties;
   action->parametersText = parametersText;
   action->evaluationsText = evaluationsText;
-  const std::wstring &kind = action->stringProperty(Word::ACTION);
-  if (kind == Word::PREDICT)
-    action->useForScoring = useForScoringOf(parametersText);
-  if (kind == Word::FIT)
-    hasFit = true;
+  const std::wstring& kind = action->stringProperty(Word::ACTION);
+  if (kind == Word::PREDICT) action->useForScoring = useForScoringOf(parametersText);
+  if (kind == Word::FIT) hasFit = true;
   const bool afterFit = action->useForScoring;
   ModelDescription::addAction(record.name, std::move(action), afterFit);
 }

@@ -87,10 +87,10 @@ class IEngine : public QORModelCallback {
 
   // The frames of the datasets the action names (UnableToRetrieveDataset
   // for a name that resolves to nothing).
-  ActionData getActionData(const Action &action) const;
+  ActionData getActionData(const Action& action) const;
   // Replaces the action's evaluation records with those its evaluations
   // text lists.
-  void prepareAction(const Action &action);
+  void prepareAction(const Action& action);
 
   // Empties the state a run fills (ModelDescription::startRun) and the
   // evaluation records; the settings and the tracker stay.

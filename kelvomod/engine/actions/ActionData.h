@@ -13,9 +13,9 @@ namespace Vexaro::Kelvo {
 struct ActionData {
   std::wstring dataSetName;
   DataFrameVector features;
-  DataFrameVector spare; // always empty
+  DataFrameVector spare;  // always empty
   DataFrameVector targets;
   DataFrame simulationFrame;
 };
 
-} // namespace Vexaro::Kelvo
+}  // namespace Vexaro::Kelvo

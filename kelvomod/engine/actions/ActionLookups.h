@@ -11,25 +11,24 @@
 
 namespace Vexaro::Kelvo {
 
-std::shared_ptr<Supervised::Estimatable>
-findSupervisedEstimator(const ModelDescription &engine, const Action &action);
-std::shared_ptr<Unsupervised::Estimatable>
-findTransformerEstimator(const ModelDescription &engine, const Action &action);
-std::shared_ptr<Unsupervised::Clustering::Estimatable>
-findClusteringEstimator(const ModelDescription &engine, const Action &action);
-std::shared_ptr<TimeSeries::Estimatable>
-findTimeSeriesEstimator(const ModelDescription &engine, const Action &action);
+std::shared_ptr<Supervised::Estimatable> findSupervisedEstimator(const ModelDescription& engine,
+                                                                 const Action& action);
+std::shared_ptr<Unsupervised::Estimatable> findTransformerEstimator(const ModelDescription& engine,
+                                                                    const Action& action);
+std::shared_ptr<Unsupervised::Clustering::Estimatable> findClusteringEstimator(
+    const ModelDescription& engine, const Action& action);
+std::shared_ptr<TimeSeries::Estimatable> findTimeSeriesEstimator(const ModelDescription& engine,
+                                                                 const Action& action);
 
-std::shared_ptr<Supervised::Modelable>
-findFittedSupervisedModel(const ModelDescription &engine, const Action &action);
-std::shared_ptr<Unsupervised::Clustering::Clusterable>
-findFittedClusterModel(const ModelDescription &engine, const Action &action);
-std::shared_ptr<TimeSeries::Forecastable>
-findFittedForecaster(const ModelDescription &engine, const Action &action);
-std::shared_ptr<Transformable>
-findFittedTransformer(const ModelDescription &engine, const Action &action);
+std::shared_ptr<Supervised::Modelable> findFittedSupervisedModel(const ModelDescription& engine,
+                                                                 const Action& action);
+std::shared_ptr<Unsupervised::Clustering::Clusterable> findFittedClusterModel(
+    const ModelDescription& engine, const Action& action);
+std::shared_ptr<TimeSeries::Forecastable> findFittedForecaster(const ModelDescription& engine,
+                                                               const Action& action);
+std::shared_ptr<Transformable> findFittedTransformer(const ModelDescription& engine,
+                                                     const Action& action);
 // Only while a scoring model is loaded.
-std::shared_ptr<Model> findScoringModel(const ModelDescription &engine,
-                                        const Action &action);
+std::shared_ptr<Model> findScoringModel(const ModelDescription& engine, const Action& action);
 
-} // namespace Vexaro::Kelvo
+}  // namespace Vexaro::Kelvo

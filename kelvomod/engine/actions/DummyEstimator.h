@@ -15,39 +15,36 @@
 
 namespace Vexaro::Kelvo {
 
-template <class T> class DummyEstimatorBase : public Unsupervised::Estimatable {
-public:
+template <class T>
+class DummyEstimatorBase : public Unsupervised::Estimatable {
+ public:
   DummyEstimatorBase() { NamedObject::setName(L"Dummy Estimator"); }
   DataFrame toDataFrame() const override { return {}; }
   WString toKelvo() const override { return {}; }
-  void fromKelvoString(const WString &) override {}
+  void fromKelvoString(const WString&) override {}
 
-private:
-  std::shared_ptr<Transformable>
-  internal_fit(const DataFrame &) const override {
+ private:
+  std::shared_ptr<Transformable> internal_fit(const DataFrame&) const override {
     return std::make_shared<T>();
   }
 };
 
-template <class T> class DummyEstimator : public DummyEstimatorBase<T> {
-public:
+template <class T>
+class DummyEstimator : public DummyEstimatorBase<T> {
+ public:
   VEXARO_NAMED_AS(DummyEstimator)
 };
 
 template <>
 class DummyEstimator<Sampling::StratifiedSampler>
     : public DummyEstimatorBase<Sampling::StratifiedSampler> {
-public:
+ public:
   VEXARO_NAMED_AS(DummyEstimator)
 
-private:
-  std::shared_ptr<Transformable>
-  internal_fit(const DataFrame &) const override {
-    throw NoStrata();
-  }
-  std::shared_ptr<Transformable>
-  internal_fit(const DataFrame &,
-               const DataFrameColumn &column) const override {
+ private:
+  std::shared_ptr<Transformable> internal_fit(const DataFrame&) const override { throw NoStrata(); }
+  std::shared_ptr<Transformable> internal_fit(const DataFrame&,
+                                              const DataFrameColumn& column) const override {
     Sampling::StratifiedSampler sampler;
     sampler.setStrata(column);
     return std::make_shared<Sampling::StratifiedSampler>(sampler);
@@ -57,21 +54,19 @@ private:
 template <>
 class DummyEstimator<Oversampling::Partitioner>
     : public DummyEstimatorBase<Oversampling::Partitioner> {
-public:
+ public:
   VEXARO_NAMED_AS(DummyEstimator)
 
-private:
-  std::shared_ptr<Transformable>
-  internal_fit(const DataFrame &) const override {
+ private:
+  std::shared_ptr<Transformable> internal_fit(const DataFrame&) const override {
     throw NoPartitioVariable();
   }
-  std::shared_ptr<Transformable>
-  internal_fit(const DataFrame &,
-               const DataFrameColumn &column) const override {
+  std::shared_ptr<Transformable> internal_fit(const DataFrame&,
+                                              const DataFrameColumn& column) const override {
     Oversampling::Partitioner partitioner;
     partitioner.setTarget(column);
     return std::make_shared<Oversampling::Partitioner>(partitioner);
   }
 };
 
-} // namespace Vexaro::Kelvo
+}  // namespace Vexaro::Kelvo

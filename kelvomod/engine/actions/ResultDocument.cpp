@@ -7,32 +7,27 @@
 
 namespace Vexaro::Kelvo {
 
-void recordReport(web::json::value &document, const std::wstring &actionName,
-                  const std::wstring &report) {
-  if (report.empty() || report == L"null")
-    return;
+void recordReport(web::json::value& document, const std::wstring& actionName,
+                  const std::wstring& report) {
+  if (report.empty() || report == L"null") return;
   document[kelvo::toUtf8(actionName)] = parseJsonText(report);
 }
 
-void fillResults(web::json::value &document, const IEngine &engine) {
-  if (!document.has_field(U("results")))
-    return;
+void fillResults(web::json::value& document, const IEngine& engine) {
+  if (!document.has_field(U("results"))) return;
   const StringVector names = engine.collectEvaluations(false);
-  web::json::value &results = document[U("results")];
-  for (std::size_t i = 0; i < names.size(); ++i)
-    results[i] = jsonString(names[i]);
+  web::json::value& results = document[U("results")];
+  for (std::size_t i = 0; i < names.size(); ++i) results[i] = jsonString(names[i]);
 }
 
-void addDiagnosisMembers(web::json::value &document, const Metrics &metrics) {
+void addDiagnosisMembers(web::json::value& document, const Metrics& metrics) {
   document[U("Type")] = web::json::value::string(U("datamining"));
   document[U("SubType")] = jsonString(metrics.SubType);
   document[U("Algorithm")] = jsonString(metrics.Algorithm);
   if (metrics.TrainingRows > 0)
-    document[U("TrainingRows")] =
-        web::json::value::number(metrics.TrainingRows);
+    document[U("TrainingRows")] = web::json::value::number(metrics.TrainingRows);
   if (metrics.TrainingCols > 0)
-    document[U("TrainingCols")] =
-        web::json::value::number(metrics.TrainingCols);
+    document[U("TrainingCols")] = web::json::value::number(metrics.TrainingCols);
 }
 
-} // namespace Vexaro::Kelvo
+}  // namespace Vexaro::Kelvo

@@ -11,23 +11,19 @@
 namespace Vexaro::Kelvo {
 namespace {
 
-void deliverEstimator(IEngine &engine, const std::wstring &name,
-                      const std::wstring &section, const std::wstring &type,
-                      const std::wstring &algorithm) {
+void deliverEstimator(IEngine& engine, const std::wstring& name, const std::wstring& section,
+                      const std::wstring& type, const std::wstring& algorithm) {
   kelvo::EstimatorRecord record;
   record.name = name;
-  engine.addEstimator(
-      record,
-      {{L"section", section}, {L"type", type}, {L"algorithm", algorithm}},
-      {{L"seed", 3}}, L"parameters : {}", L"learners : []", L"simulation : {}");
+  engine.addEstimator(record, {{L"section", section}, {L"type", type}, {L"algorithm", algorithm}},
+                      {{L"seed", 3}}, L"parameters : {}", L"learners : []", L"simulation : {}");
 }
 
-void deliverAction(IEngine &engine, const std::wstring &name,
-                   const std::wstring &kind, const std::wstring &parameters) {
+void deliverAction(IEngine& engine, const std::wstring& name, const std::wstring& kind,
+                   const std::wstring& parameters) {
   kelvo::ActionRecord record;
   record.name = name;
-  engine.addAction(record, {{L"action", kind}}, {}, parameters, {},
-                   L"evaluations : [\"a\"]");
+  engine.addAction(record, {{L"action", kind}}, {}, parameters, {}, L"evaluations : [\"a\"]");
 }
 
 TEST(EngineModelSlots, EstimatorsGoToTheSlotOfTheirFamily) {
@@ -37,37 +33,32 @@ TEST(EngineModelSlots, EstimatorsGoToTheSlotOfTheirFamily) {
   ASSERT_NE(engine.getSupervisedEstimator(), nullptr);
   EXPECT_EQ(engine.getSupervisedEstimator()->name, L"e2");
   EXPECT_EQ(engine.getSupervisedEstimator()->learnersText, L"learners : []");
-  EXPECT_EQ(engine.getSupervisedEstimator()->simulationText,
-            L"simulation : {}");
+  EXPECT_EQ(engine.getSupervisedEstimator()->simulationText, L"simulation : {}");
   EXPECT_EQ(engine.getSupervisedEstimator()->numberProperty(L"seed"), 3);
   EXPECT_EQ(engine.algorithm, L"bagging");
 
-  deliverEstimator(engine, L"w", L"weakLearner", L"regression",
-                   L"decisionTree");
+  deliverEstimator(engine, L"w", L"weakLearner", L"regression", L"decisionTree");
   EXPECT_EQ(engine.getWeakLearner()->name, L"w");
   EXPECT_EQ(engine.getSupervisedEstimator()->name, L"e2");
   EXPECT_EQ(engine.modelType, L"regression");
   EXPECT_EQ(engine.weakLearnerAlgorithm, L"decisionTree");
   EXPECT_EQ(engine.algorithm, L"bagging");
 
-  deliverEstimator(engine, L"t", L"transformer", L"transformation",
-                   L"sampling");
+  deliverEstimator(engine, L"t", L"transformer", L"transformation", L"sampling");
   deliverEstimator(engine, L"k", L"estimator", L"clustering", L"kMeans");
   deliverEstimator(engine, L"s", L"estimator", L"timeSeries", L"exponential");
-  EXPECT_EQ(engine.getUnsupervisedEstimator()->parametersText,
-            L"parameters : {}");
+  EXPECT_EQ(engine.getUnsupervisedEstimator()->parametersText, L"parameters : {}");
   EXPECT_EQ(engine.getClusteringEstimator()->name, L"k");
   EXPECT_EQ(engine.getTimeSeriesEstimator()->name, L"s");
 
-  EXPECT_THROW(
-      deliverEstimator(engine, L"x", L"estimator", L"Regression", L"boosting"),
-      UnsupportedEstimator);
+  EXPECT_THROW(deliverEstimator(engine, L"x", L"estimator", L"Regression", L"boosting"),
+               UnsupportedEstimator);
 }
 
 TEST(EngineModelSlots, ActionsTakeTheirScoringFlagAndFitFlagFromExactKinds) {
   struct Case {
-    const wchar_t *kind;
-    const wchar_t *parameters;
+    const wchar_t* kind;
+    const wchar_t* parameters;
     bool useForScoring;
   };
   const Case cases[] = {
@@ -77,13 +68,11 @@ TEST(EngineModelSlots, ActionsTakeTheirScoringFlagAndFitFlagFromExactKinds) {
       {L"Predict", L"parameters : {\"useForScoring\": true}", false},
       {L"fit", L"parameters : {\"useForScoring\": true}", false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     IEngine engine;
     deliverAction(engine, L"a", c.kind, c.parameters);
-    EXPECT_EQ(engine.getAction(L"a")->useForScoring, c.useForScoring)
-        << c.kind << c.parameters;
-    EXPECT_EQ(engine.getAction(L"a")->evaluationsText,
-              L"evaluations : [\"a\"]");
+    EXPECT_EQ(engine.getAction(L"a")->useForScoring, c.useForScoring) << c.kind << c.parameters;
+    EXPECT_EQ(engine.getAction(L"a")->evaluationsText, L"evaluations : [\"a\"]");
   }
 
   IEngine engine;
@@ -94,12 +83,10 @@ TEST(EngineModelSlots, ActionsTakeTheirScoringFlagAndFitFlagFromExactKinds) {
   deliverAction(engine, L"g", L"fit", L"");
   EXPECT_TRUE(engine.hasFit);
 
-  EXPECT_THROW(
-      deliverAction(engine, L"q", L"predict", L"parameters : {\"a\": }"),
-      web::json::json_exception);
-  EXPECT_THROW(deliverAction(engine, L"q", L"predict", L"parameters : 3"),
-               std::out_of_range);
+  EXPECT_THROW(deliverAction(engine, L"q", L"predict", L"parameters : {\"a\": }"),
+               web::json::json_exception);
+  EXPECT_THROW(deliverAction(engine, L"q", L"predict", L"parameters : 3"), std::out_of_range);
 }
 
-} // namespace
-} // namespace Vexaro::Kelvo
+}  // namespace
+}  // namespace Vexaro::Kelvo

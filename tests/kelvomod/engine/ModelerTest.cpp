@@ -103,11 +103,9 @@ TEST(ModelerTest, AnExceptionLeavingTheRunSetsItsStatusFirstAndTheNextRunStartsA
   Modeler modeler;
   modeler.solveToString(L"{");
   ASSERT_EQ(modeler.getStatusCode(), StatusParseError);
-  EXPECT_THROW(modeler.solveToString(kSourceOutsideTheFolder),
-               Vexaro::Exception);
+  EXPECT_THROW(modeler.solveToString(kSourceOutsideTheFolder), Vexaro::Exception);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
-  EXPECT_EQ(modeler.getStatusMessage(),
-            L"Data source 'src' lies outside the data folder.");
+  EXPECT_EQ(modeler.getStatusMessage(), L"Data source 'src' lies outside the data folder.");
   EXPECT_THROW(modeler.diagnose(kSourceOutsideTheFolder), Vexaro::Exception);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
 }

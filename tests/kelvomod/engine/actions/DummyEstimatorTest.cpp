@@ -37,11 +37,9 @@ TEST(DummyEstimator, EveryFitMakesANewTransformer) {
   const auto second = sampler.fit(strataFrame(), DataFrame());
   ASSERT_NE(first, nullptr);
   EXPECT_NE(first, second);
-  EXPECT_NE(std::dynamic_pointer_cast<Sampling::SimpleRandomSampler>(first),
-            nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<Sampling::SimpleRandomSampler>(first), nullptr);
   EXPECT_NE(std::dynamic_pointer_cast<Sampling::SimpleRandomSampler>(
-                DummyEstimator<Sampling::SimpleRandomSampler>().fit(
-                    strataFrame(), strataColumn())),
+                DummyEstimator<Sampling::SimpleRandomSampler>().fit(strataFrame(), strataColumn())),
             nullptr);
 }
 
@@ -50,35 +48,32 @@ TEST(DummyEstimator, StratifiedAndOversamplingFitsNeedTheirColumn) {
   try {
     stratified.fit(strataFrame(), DataFrame());
     FAIL() << "no failure";
-  } catch (const NoStrata &e) {
+  } catch (const NoStrata& e) {
     EXPECT_STREQ(e.what(), "No strata column in the dataset.");
     EXPECT_EQ(e.code(), 317);
   }
   try {
     DummyEstimator<Oversampling::Partitioner>().fit(strataFrame(), DataFrame());
     FAIL() << "no failure";
-  } catch (const NoPartitioVariable &e) {
+  } catch (const NoPartitioVariable& e) {
     EXPECT_STREQ(e.what(), "No partition variable column in the dataset.");
     EXPECT_EQ(e.code(), 317);
   }
 
   // Half the rows of each stratum: two of the four a rows, one of the two b.
   const auto sampler = stratified.fit(strataFrame(), strataColumn());
-  ASSERT_NE(std::dynamic_pointer_cast<Sampling::StratifiedSampler>(sampler),
-            nullptr);
+  ASSERT_NE(std::dynamic_pointer_cast<Sampling::StratifiedSampler>(sampler), nullptr);
   const DataFrame sample = sampler->transform(strataFrame());
   ASSERT_EQ(sample.getNumRows(), 3u);
   int low = 0;
-  for (std::size_t row = 0; row < 3; ++row)
-    low += sample(row, 0).toDouble() <= 4 ? 1 : 0;
+  for (std::size_t row = 0; row < 3; ++row) low += sample(row, 0).toDouble() <= 4 ? 1 : 0;
   EXPECT_EQ(low, 2);
   EXPECT_EQ(stratified.getName(), L"Dummy Estimator");
 
-  const auto partitioner = DummyEstimator<Oversampling::Partitioner>().fit(
-      strataFrame(), strataColumn());
-  EXPECT_NE(std::dynamic_pointer_cast<Oversampling::Partitioner>(partitioner),
-            nullptr);
+  const auto partitioner =
+      DummyEstimator<Oversampling::Partitioner>().fit(strataFrame(), strataColumn());
+  EXPECT_NE(std::dynamic_pointer_cast<Oversampling::Partitioner>(partitioner), nullptr);
 }
 
-} // namespace
-} // namespace Vexaro::Kelvo
+}  // namespace
+}  // namespace Vexaro::Kelvo

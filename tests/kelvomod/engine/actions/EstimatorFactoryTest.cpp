@@ -14,8 +14,7 @@
 namespace Vexaro::Kelvo {
 namespace {
 
-ModelDescription engineOf(const std::wstring &modelType,
-                          const std::wstring &algorithm) {
+ModelDescription engineOf(const std::wstring& modelType, const std::wstring& algorithm) {
   ModelDescription engine;
   engine.modelType = modelType;
   engine.algorithm = algorithm;
@@ -24,8 +23,8 @@ ModelDescription engineOf(const std::wstring &modelType,
 
 TEST(EstimatorFactory, AlgorithmsOutsideTheirFamilyCreateNothing) {
   struct Case {
-    const WString &type;
-    const WString &algorithm;
+    const WString& type;
+    const WString& algorithm;
     bool created;
   };
   const Case cases[] = {
@@ -37,58 +36,47 @@ TEST(EstimatorFactory, AlgorithmsOutsideTheirFamilyCreateNothing) {
       {ModelType::CLASSIFICATION, ModelAlgorithm::FIND_BEST_MODEL, true},
       {ModelType::CLASSIFICATION, ModelAlgorithm::KMEANS, false},
   };
-  for (const Case &c : cases) {
-    const auto estimator = makeSupervisedEstimator(
-        engineOf(c.type, c.algorithm), L"e1", L"", L"", L"");
-    EXPECT_EQ(estimator != nullptr, c.created)
-        << static_cast<const std::wstring &>(c.type) << L" "
-        << static_cast<const std::wstring &>(c.algorithm);
+  for (const Case& c : cases) {
+    const auto estimator =
+        makeSupervisedEstimator(engineOf(c.type, c.algorithm), L"e1", L"", L"", L"");
+    EXPECT_EQ(estimator != nullptr, c.created) << static_cast<const std::wstring&>(c.type) << L" "
+                                               << static_cast<const std::wstring&>(c.algorithm);
     if (estimator) {
       EXPECT_EQ(estimator->getName(), L"e1");
     }
   }
-  EXPECT_EQ(makeTimeSeriesEstimator(
-                engineOf(ModelType::TIME_SERIES, ModelAlgorithm::LAG_ANALYSIS),
-                L"t", L""),
+  EXPECT_EQ(makeTimeSeriesEstimator(engineOf(ModelType::TIME_SERIES, ModelAlgorithm::LAG_ANALYSIS),
+                                    L"t", L""),
             nullptr);
-  EXPECT_NE(makeTimeSeriesEstimator(
-                engineOf(ModelType::TIME_SERIES, ModelAlgorithm::EXPONENTIAL),
-                L"t", L""),
+  EXPECT_NE(makeTimeSeriesEstimator(engineOf(ModelType::TIME_SERIES, ModelAlgorithm::EXPONENTIAL),
+                                    L"t", L""),
             nullptr);
-  EXPECT_EQ(
-      makeTransformationEstimator(
-          engineOf(ModelType::TRANSFORMATION, ModelAlgorithm::SQL_TRANSFORMER),
-          L"s", L""),
-      nullptr);
   EXPECT_EQ(makeTransformationEstimator(
-                engineOf(ModelType::AFFINITY, ModelAlgorithm::ONE_HOT_ENCODING),
-                L"s", L""),
+                engineOf(ModelType::TRANSFORMATION, ModelAlgorithm::SQL_TRANSFORMER), L"s", L""),
+            nullptr);
+  EXPECT_EQ(makeTransformationEstimator(
+                engineOf(ModelType::AFFINITY, ModelAlgorithm::ONE_HOT_ENCODING), L"s", L""),
             nullptr);
   const auto sampler = makeTransformationEstimator(
-      engineOf(ModelType::TRANSFORMATION, ModelAlgorithm::SAMPLING), L"s1",
-      L"{\"x\": 1}");
+      engineOf(ModelType::TRANSFORMATION, ModelAlgorithm::SAMPLING), L"s1", L"{\"x\": 1}");
   ASSERT_NE(sampler, nullptr);
   EXPECT_EQ(sampler->getName(), L"s1");
 }
 
 TEST(EstimatorFactory, BuildersRefuseModelTypesOfAnotherFamily) {
-  EXPECT_THROW(makeSupervisedEstimator(
-                   engineOf(ModelType::CLUSTERING, ModelAlgorithm::KMEANS),
-                   L"e", L"", L"", L""),
+  EXPECT_THROW(makeSupervisedEstimator(engineOf(ModelType::CLUSTERING, ModelAlgorithm::KMEANS),
+                                       L"e", L"", L"", L""),
                InvalidEstimator);
   EXPECT_THROW(
-      makeTimeSeriesEstimator(
-          engineOf(ModelType::REGRESSION, ModelAlgorithm::ARIMA), L"e", L""),
+      makeTimeSeriesEstimator(engineOf(ModelType::REGRESSION, ModelAlgorithm::ARIMA), L"e", L""),
       InvalidEstimator);
-  EXPECT_THROW(
-      makeTransformationEstimator(
-          engineOf(ModelType::CLUSTERING, ModelAlgorithm::SAMPLING), L"e", L""),
-      UnsupportedEstimator);
+  EXPECT_THROW(makeTransformationEstimator(
+                   engineOf(ModelType::CLUSTERING, ModelAlgorithm::SAMPLING), L"e", L""),
+               UnsupportedEstimator);
 }
 
 TEST(EstimatorFactory, WeakLearnerConfigurationKeepsItsMemberOrder) {
-  ModelDescription engine =
-      engineOf(ModelType::CLASSIFICATION, ModelAlgorithm::BOOSTING);
+  ModelDescription engine = engineOf(ModelType::CLASSIFICATION, ModelAlgorithm::BOOSTING);
   engine.weakLearnerAlgorithm = ModelAlgorithm::DECISION_TREE;
   auto learner = std::make_shared<SupervisedEstimator>();
   learner->name = L"W";
@@ -103,35 +91,30 @@ TEST(EstimatorFactory, WeakLearnerConfigurationKeepsItsMemberOrder) {
             L"\"name\":\"W\",\"parameters\":{\"maxDepth\":2}}}");
   engine.weakLearnerAlgorithm.clear();
   learner->name.clear();
-  EXPECT_EQ(
-      makeWeakLearner(engine, L""),
-      L"{\"weakLearner\":{\"type\":\"classification\",\"parameters\":{}}}");
+  EXPECT_EQ(makeWeakLearner(engine, L""),
+            L"{\"weakLearner\":{\"type\":\"classification\",\"parameters\":{}}}");
   EXPECT_THROW(makeWeakLearner(engine, L"parameters : [1]"), std::out_of_range);
-  EXPECT_THROW(makeWeakLearner(engine, L"parameters : {\"a\": }"),
-               web::json::json_exception);
+  EXPECT_THROW(makeWeakLearner(engine, L"parameters : {\"a\": }"), web::json::json_exception);
   // The boosting estimator takes both configurations.
   EXPECT_NE(makeSupervisedEstimator(engine, L"b", L"", L"", L""), nullptr);
 }
 
 TEST(EstimatorFactory, BestModelSearchIsConfiguredOnceWithWhatIsGiven) {
   struct Case {
-    const wchar_t *text;
-    const wchar_t *learners;
-    const wchar_t *configuration;
+    const wchar_t* text;
+    const wchar_t* learners;
+    const wchar_t* configuration;
   };
   const Case cases[] = {
       {L"", L"", L"{}"},
       {L"parameters : {\"folds\": 3}", L"", L"{\"parameters\":{\"folds\":3}}"},
-      {L"", L"learners : [\"decisionTree\"]",
-       L"{\"learners\":[\"decisionTree\"]}"},
+      {L"", L"learners : [\"decisionTree\"]", L"{\"learners\":[\"decisionTree\"]}"},
       {L"parameters : {\"a\": 1}", L"learners : {\"b\": 2}",
        L"{\"parameters\":{\"a\":1},\"learners\":{\"b\":2}}"},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(makeBestModelConfiguration(c.text, c.learners), c.configuration)
-        << c.configuration;
-  EXPECT_THROW(makeBestModelConfiguration(L"parameters : 3", L""),
-               std::out_of_range);
+  for (const Case& c : cases)
+    EXPECT_EQ(makeBestModelConfiguration(c.text, c.learners), c.configuration) << c.configuration;
+  EXPECT_THROW(makeBestModelConfiguration(L"parameters : 3", L""), std::out_of_range);
 }
 
 TEST(EstimatorFactory, CreateEstimatorsFillsTheSlotOfTheModelsFamily) {
@@ -159,5 +142,5 @@ TEST(EstimatorFactory, CreateEstimatorsFillsTheSlotOfTheModelsFamily) {
   EXPECT_NO_THROW(none.createEstimators());
 }
 
-} // namespace
-} // namespace Vexaro::Kelvo
+}  // namespace
+}  // namespace Vexaro::Kelvo
