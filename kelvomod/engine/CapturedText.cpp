@@ -13,7 +13,7 @@ std::wstring cutFromFirstOf(const std::wstring& captured, const wchar_t* openers
     const std::size_t position = captured.find(*opener);
     if (position != std::wstring::npos) return captured.substr(position);
   }
-  throw std::out_of_range("invalid string position");
+  throw std::out_of_range("invalid string position: no JSON in '" + kelvo::toUtf8(captured) + "'");
 }
 
 }  // namespace

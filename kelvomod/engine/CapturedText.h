@@ -9,7 +9,8 @@
 namespace Vexaro::Kelvo {
 
 // "{}" for an empty text; else the text from its first "{", or, without
-// one, from its first "["; std::out_of_range when it holds neither.
+// one, from its first "["; std::out_of_range naming the text when it holds
+// neither.
 std::wstring cutJsonText(const std::wstring& captured);
 // The same, cut at the first "[" only.
 std::wstring cutJsonArrayText(const std::wstring& captured);

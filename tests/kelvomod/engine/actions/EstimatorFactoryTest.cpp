@@ -114,7 +114,12 @@ TEST(EstimatorFactory, BestModelSearchIsConfiguredOnceWithWhatIsGiven) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(makeBestModelConfiguration(c.text, c.learners), c.configuration) << c.configuration;
-  EXPECT_THROW(makeBestModelConfiguration(L"parameters : 3", L""), std::out_of_range);
+  try {
+    makeBestModelConfiguration(L"parameters : 3", L"");
+    FAIL() << "no failure";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "invalid string position: no JSON in 'parameters : 3'");
+  }
 }
 
 TEST(EstimatorFactory, CreateEstimatorsFillsTheSlotOfTheModelsFamily) {
