@@ -22,6 +22,10 @@
 //                           " | T NAME" per structure diagnostic type, 23
 //                           "value | code C | constant K".
 //   kelvo run MODEL_FILE    runs a data-science model file
+//   kelvo solve MODEL_FILE [--data DIR]
+//                           solves a data-science model file (data files
+//                           from DIR, default the model's folder) and
+//                           prints its result document (see ModelSolve)
 //   kelvo simulate MODEL_FILE [--trials N] [--seed S]
 //                           simulates a simulation model file (see
 //                           SimulationHost)
@@ -38,6 +42,7 @@
 #include "examples/host/HostOutput.h"
 #include "examples/host/ModeOptions.h"
 #include "examples/host/ModelRunHost.h"
+#include "examples/host/ModelSolve.h"
 #include "examples/host/SimulationHost.h"
 #include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
@@ -59,7 +64,8 @@ int usage() {
                "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] [--node-limit=L]\n"
                "                  FORMULA... (or -)\n"
                "       kelvo run MODEL_FILE\n"
-               "       kelvo simulate MODEL_FILE [--trials N] [--seed S]\n";
+               "       kelvo simulate MODEL_FILE [--trials N] [--seed S]\n"
+               "       kelvo solve MODEL_FILE [--data DIR]\n";
   return 2;
 }
 
@@ -101,6 +107,12 @@ int main(int argc, char** argv) {
     const int status = kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
     std::cout.flush();
     return status == 2 ? usage() : status;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "solve") == 0) {
+    if (argc == 3) return kelvo::host::solveModelFile(argv[2], nullptr, std::cout, std::cerr);
+    if (argc == 5 && std::strcmp(argv[3], "--data") == 0)
+      return kelvo::host::solveModelFile(argv[2], argv[4], std::cout, std::cerr);
+    return usage();
   }
   if (argc < 3 || std::strcmp(argv[1], "eval") != 0) return usage();
   // The streams need not keep in step with C's: lines are read and written

@@ -1,15 +1,38 @@
 #include "kelvomod/engine/IEngine.h"
 
-#include "kelvomod/engine/RunFailures.h"
+#include "kelvomod/engine/CapturedText.h"
+#include "kelvomod/engine/EngineExceptions.h"
+#include "kelvomod/engine/EngineWords.h"
+#include "platform/vexarosdk/KelvoWords.h"
 
+#include <memory>
 #include <string>
 
 namespace Vexaro::Kelvo {
 namespace {
 
-[[noreturn]] void throwSlotNotBuilt(const char* slot) {
-  throw Vexaro::Exception(std::string("The engine's ") + slot + " is not built yet.",
-                          Vexaro::Unsupported);
+// The section a weak learner's entry comes from.
+const std::wstring kWeakLearnerSection = L"weakLearner";
+
+template <class Description>
+std::shared_ptr<Description> describedEstimator(const std::wstring& name,
+                                                const kelvo::TextProperties& textProperties,
+                                                const kelvo::NumberProperties& numberProperties,
+                                                const std::wstring& parametersText) {
+  auto description = std::make_shared<Description>();
+  description->name = name;
+  description->stringProperties = textProperties;
+  description->numberProperties = numberProperties;
+  description->parametersText = parametersText;
+  return description;
+}
+
+// A predict action's "useForScoring" parameter when it is a JSON boolean.
+bool useForScoringOf(const std::wstring& parametersText) {
+  const web::json::value parameters = parseJsonText(cutJsonText(parametersText));
+  if (!parameters.is_object() || !parameters.has_field(U("useForScoring"))) return false;
+  const web::json::value& flag = parameters.at(U("useForScoring"));
+  return flag.is_boolean() && flag.as_bool();
 }
 
 }  // namespace
@@ -20,27 +43,57 @@ void IEngine::setParseError(std::int32_t errorCount, std::int32_t, std::int32_t 
   parseError = {errorCount, errorCode, diagnosticType, location, message};
 }
 
-void IEngine::addEstimator(const kelvo::EstimatorRecord&, const kelvo::TextProperties&,
-                           const kelvo::NumberProperties&, const std::wstring&, const std::wstring&,
-                           const std::wstring&) {
-  throwSlotNotBuilt("estimator intake");
+void IEngine::addEstimator(const kelvo::EstimatorRecord& record,
+                           const kelvo::TextProperties& textProperties,
+                           const kelvo::NumberProperties& numberProperties,
+                           const std::wstring& parametersText, const std::wstring& learnersText,
+                           const std::wstring& simulationText) {
+  const std::wstring& name = record.name;
+  const bool weak = stringProperty(textProperties, Word::SECTION) == kWeakLearnerSection;
+  modelType = stringProperty(textProperties, Keyword::MODEL_TYPE);
+  (weak ? weakLearnerAlgorithm : algorithm) =
+      stringProperty(textProperties, Keyword::MODEL_ALGORITHM);
+  if (isSupervised(modelType)) {
+    auto description = describedEstimator<SupervisedEstimator>(name, textProperties,
+                                                               numberProperties, parametersText);
+    description->learnersText = learnersText;
+    description->simulationText = simulationText;
+    weak ? setWeakLearner(std::move(description)) : setSupervisedEstimator(std::move(description));
+  } else if (isTransformation(modelType)) {
+    setUnsupervisedEstimator(describedEstimator<UnsupervisedEstimator>(
+        name, textProperties, numberProperties, parametersText));
+  } else if (isClustering(modelType)) {
+    setClusteringEstimator(describedEstimator<ClusteringEstimator>(
+        name, textProperties, numberProperties, parametersText));
+  } else if (isTimeSeries(modelType)) {
+    setTimeSeriesEstimator(describedEstimator<TimeSeriesEstimator>(
+        name, textProperties, numberProperties, parametersText));
+  } else {
+    throw UnsupportedEstimator();
+  }
 }
 
-void IEngine::addAction(const kelvo::ActionRecord&, const kelvo::TextProperties&,
-                        const kelvo::NumberProperties&, const std::wstring&, const kelvo::TextRows&,
-                        const std::wstring&) {
-  throwSlotNotBuilt("action intake");
+void IEngine::addAction(const kelvo::ActionRecord& record,
+                        const kelvo::TextProperties& textProperties,
+                        const kelvo::NumberProperties& numberProperties,
+                        const std::wstring& parametersText, const kelvo::TextRows&,
+                        const std::wstring& evaluationsText) {
+  auto action = std::make_shared<Action>();
+  action->name = record.name;
+  action->stringProperties = textProperties;
+  action->numberProperties = numberProperties;
+  action->parametersText = parametersText;
+  action->evaluationsText = evaluationsText;
+  const std::wstring& kind = action->stringProperty(Word::ACTION);
+  if (kind == Word::PREDICT) action->useForScoring = useForScoringOf(parametersText);
+  if (kind == Word::FIT) hasFit = true;
+  const bool afterFit = action->useForScoring;
+  ModelDescription::addAction(record.name, std::move(action), afterFit);
 }
 
 void IEngine::startRun() {
   ModelDescription::startRun();
   evaluationRecords.clear();
-}
-
-std::wstring IEngine::runActions(RunMode mode) {
-  return runWithFailureHandlers(*this, mode, []() -> std::wstring {
-    throw Vexaro::Exception("Running the model's actions is not built yet.", Vexaro::Unsupported);
-  });
 }
 
 StringVector IEngine::collectEvaluations(bool withPrefix) const {

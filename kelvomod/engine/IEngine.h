@@ -3,19 +3,15 @@
 // data-science run (IDMinerApi), holding the engine state, the caller's
 // progress tracker and the evaluation records of each action.
 //
-// Built so far: the error report of a failed read, the empty slots, the
-// evaluation names, the run's start, and the model's data: header, data
-// sources, datasets, fitted model, input parameters and the frames the
-// interpreter asks for (their slots and the dataset set-up live in
-// input/). Receiving estimators and actions, and running the actions, are
-// not built yet: those slots throw Vexaro::Exception, and runActions
-// reports status -1 through the failure translation, so that no run ever
-// looks solved.
+// It takes in the model's entries, sets up the datasets, builds the
+// estimators, prepares and runs the actions and collects their evaluation
+// names; the action steps live in actions/.
 
 #include "kelvomod/engine/IDMinerApi.h"
 #include "kelvomod/engine/ModelDescription.h"
 #include "kelvomod/engine/ModelerEnums.h"
 #include "kelvomod/engine/NamedTable.h"
+#include "kelvomod/engine/actions/ActionData.h"
 #include "platform/vexarosdk/Reporter.h"
 
 #include <string>
@@ -83,6 +79,18 @@ class IEngine : public QORModelCallback {
   // its bound source), names, target frame and column selection or time
   // series form, in the dataset table's order.
   void prepareDatasets();
+
+  // Turns the estimator description of the model's family into a live,
+  // named and configured estimator in its slot; a model of no family
+  // passes only with a loaded scoring model (else NoEstimatorModel).
+  void createEstimators();
+
+  // The frames of the datasets the action names (UnableToRetrieveDataset
+  // for a name that resolves to nothing).
+  ActionData getActionData(const Action& action) const;
+  // Replaces the action's evaluation records with those its evaluations
+  // text lists.
+  void prepareAction(const Action& action);
 
   // Empties the state a run fills (ModelDescription::startRun) and the
   // evaluation records; the settings and the tracker stay.

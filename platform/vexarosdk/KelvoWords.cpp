@@ -28,6 +28,8 @@ const WString Keyword::DATA_TYPE_MSSQL = VEXARO_LISTED(kDataSourceTypes, L"mssql
 const WString Keyword::DATA_TYPE_ORACLE = VEXARO_LISTED(kDataSourceTypes, L"oracle");
 const WString Keyword::DATA_TYPE_ODATA = VEXARO_LISTED(kDataSourceTypes, L"odata");
 const WString Keyword::DATA_TYPE_STAGE = VEXARO_LISTED(kDataSourceTypes, L"stage");
+const WString Keyword::MODEL_TYPE = VEXARO_LISTED(kTextParameterNames, L"type");
+const WString Keyword::MODEL_ALGORITHM = VEXARO_LISTED(kTextParameterNames, L"algorithm");
 
 const WString ModelType::CLASSIFICATION = VEXARO_LISTED(kEstimatorFamilies, L"classification");
 const WString ModelType::REGRESSION = VEXARO_LISTED(kEstimatorFamilies, L"regression");

@@ -29,6 +29,9 @@ struct Keyword {
   static const WString DATA_TYPE_ORACLE;
   static const WString DATA_TYPE_ODATA;
   static const WString DATA_TYPE_STAGE;
+  // The estimator entry's family and algorithm.
+  static const WString MODEL_TYPE;
+  static const WString MODEL_ALGORITHM;
 };
 
 struct ModelType {

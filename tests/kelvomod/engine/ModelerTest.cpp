@@ -15,8 +15,11 @@ using namespace Vexaro::Kelvo;
 
 namespace {
 
-const std::wstring kReadableModel =
-    L"{datasets: {d: {value: [[1, 2]]}}, actions: {a: {action: \"predict\"}}}";
+// A readable model whose data source lies outside the data folder: the
+// engine's slot throws while the model is read.
+const std::wstring kSourceOutsideTheFolder =
+    L"{dataSources: {src: {type: \"csv\", connection: \"../x.csv\"}}, "
+    L"actions: {a: {action: \"predict\"}}}";
 const std::wstring kMismatchText =
     L"Model type (simulation, optimization, data science, decision/calculation) mismatch";
 
@@ -100,11 +103,10 @@ TEST(ModelerTest, AnExceptionLeavingTheRunSetsItsStatusFirstAndTheNextRunStartsA
   Modeler modeler;
   modeler.solveToString(L"{");
   ASSERT_EQ(modeler.getStatusCode(), StatusParseError);
-  // Taking in the model's actions is not built yet: the read stops there.
-  EXPECT_THROW(modeler.solveToString(kReadableModel), Vexaro::Exception);
+  EXPECT_THROW(modeler.solveToString(kSourceOutsideTheFolder), Vexaro::Exception);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
-  EXPECT_EQ(modeler.getStatusMessage(), L"The engine's action intake is not built yet.");
-  EXPECT_THROW(modeler.diagnose(kReadableModel), Vexaro::Exception);
+  EXPECT_EQ(modeler.getStatusMessage(), L"Data source 'src' lies outside the data folder.");
+  EXPECT_THROW(modeler.diagnose(kSourceOutsideTheFolder), Vexaro::Exception);
   EXPECT_EQ(modeler.getStatusCode(), StatusException);
 }
 

@@ -1,11 +1,11 @@
-#include "kelvomod/engine/StatusDocument.h"
+// gtest before cpprest, whose U macro would rename gtest's template parameters.
+#include <gtest/gtest.h>
 
 #include "kelvomod/engine/EngineExceptions.h"
 #include "kelvomod/engine/IEngine.h"
 #include "kelvomod/engine/ResultFile.h"
 #include "kelvomod/engine/RunFailures.h"
-
-#include <gtest/gtest.h>
+#include "kelvomod/engine/StatusDocument.h"
 
 #include <chrono>
 #include <functional>
@@ -98,13 +98,15 @@ TEST(StatusDocumentTest, FailuresOfTheActionPhaseBecomeStatusAndDocument) {
   EXPECT_EQ(engine.statusCode, StatusSuccess);
 }
 
-TEST(StatusDocumentTest, TheActionRunnerIsNotBuiltAndSaysSo) {
+TEST(StatusDocumentTest, AModelOfNoFamilyCannotRunItsActions) {
   IEngine engine;
   engine.settings.resourceId = L"r";
-  const std::wstring document = engine.runActions(RunMode::Solve);
+  EXPECT_EQ(engine.runActions(RunMode::Solve),
+            L"{\"status\":{\"id\":\"r\",\"code\":-1,\"codeText\":\"" +
+                messageText(NoEstimatorModel().what()) +
+                L"\",\"modelType\":\"datamining\",\"success\":false},"
+                L"\"results\":null}");
   EXPECT_EQ(engine.statusCode, StatusException);
-  EXPECT_NE(document.find(L"\"code\":-1"), std::wstring::npos);
-  EXPECT_NE(document.find(L"not built yet"), std::wstring::npos);
 }
 
 TEST(StatusDocumentTest, EvaluationNamesCarryTheModelNameWhenAsked) {
