@@ -73,7 +73,9 @@ void BM_SqliteNestedLoopJoin(benchmark::State& state) {
   sqlite3_prepare_v2(db, "INSERT INTO l VALUES(?, ?)", -1, &insertLeft, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO r VALUES(?, ?)", -1, &insertRight, nullptr);
   for (int i = 0; i < kJoinRows; ++i) {
-    const std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
+    std::string a = std::to_string(i), b = a;
+    a.insert(a.begin(), 'a');
+    b.insert(b.begin(), 'b');
     sqlite3_bind_double(insertLeft, 1, i + 1);
     sqlite3_bind_text(insertLeft, 2, a.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_step(insertLeft);
