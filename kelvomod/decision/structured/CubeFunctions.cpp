@@ -166,8 +166,11 @@ Value* QorPivotCube(Value* /*result*/, std::int32_t count, Value* args, Context*
   }
   DimensionList dims;
   std::vector<const std::wstring*> fields;
-  for (std::int32_t i = pivot->rowCount(); i >= 1; --i) fields.push_back(pivot->rowName(i));
+  // The data are held row by row, the innermost (last) field varying
+  // fastest: the column fields come first, from the last to the first, then
+  // the row fields.
   for (std::int32_t i = pivot->colCount(); i >= 1; --i) fields.push_back(pivot->colName(i));
+  for (std::int32_t i = pivot->rowCount(); i >= 1; --i) fields.push_back(pivot->rowName(i));
   for (const std::wstring* field : fields) {
     Dimension* d = context->dimensions->find(field->c_str());
     if (!d) return call.failAt(kErrorPivotDimensionUndefined, errorvalue::na);

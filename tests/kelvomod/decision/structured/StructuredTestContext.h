@@ -4,6 +4,7 @@
 
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "support/ResultText.h"
 #include "support/RuntimeValues.h"
@@ -68,7 +69,12 @@ class StructuredTestContext : public RuntimeValues {
     std::size_t i = 0;
     for (const Value* v : values) {
       block[i].setContext(&context);
-      block[i++].assign(*v);
+      block[i].assign(*v);
+      if (v->location) {  // assign keeps the target's own location
+        block[i].location = std::make_unique<CellLocation>();
+        block[i].location->assign(*v->location);
+      }
+      ++i;
     }
     return block;
   }
