@@ -12,6 +12,7 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 #include <limits>
 #include <optional>
