@@ -67,3 +67,6 @@
 #include "kelvomod/uncertainty/properties/PropertyFunctions.h"
 #include "kelvomod/uncertainty/discrete/DiscreteDistributionFunctions.h"
 #include "kelvomod/uncertainty/statistics/StatisticsFunctions.h"
+#include "kelvomod/decision/structured/TableQueryFunctions.h"
+#include "kelvomod/decision/structured/CubeFunctions.h"
+#include "kelvomod/decision/structured/DimensionFunctions.h"

@@ -383,6 +383,13 @@ class Context {
   // kind.
   std::int32_t runType = 0;
   bool structuralDimensionsActive = false;
+  // The dimension-setup evaluation, in which the dimension functions
+  // rebuild their dimensions and the cube functions register theirs, and
+  // the evaluator's cube flag of that evaluation, under which a reduction
+  // hands its cube on unreduced. Both start off; no pass of the system
+  // turns them on yet.
+  bool dimensionSetup = false;
+  bool cubeCollection = false;
   std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
   std::unique_ptr<TableIndexRegistry> tableIndexes;  // made by the model reader
   // The LET and LAMBDA objects of the run's formulas; an object's handle is

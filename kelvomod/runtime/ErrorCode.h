@@ -135,6 +135,21 @@ inline constexpr ErrorCode kErrorMakeInput = 307;
 inline constexpr ErrorCode kErrorFilterMisused = 318;
 inline constexpr ErrorCode kErrorPartiallySupported = 320;
 inline constexpr ErrorCode kErrorInvalidQorDefinition = 322;
+// The dimension, cube and table-query functions.
+inline constexpr ErrorCode kErrorJoinArguments = 89;
+inline constexpr ErrorCode kErrorJoinClause = 90;
+inline constexpr ErrorCode kErrorPivotTableUse = 103;
+inline constexpr ErrorCode kErrorDimensionUse = 104;
+inline constexpr ErrorCode kErrorCubeShape = 109;
+inline constexpr ErrorCode kErrorCubeOverCube = 111;
+inline constexpr ErrorCode kErrorReductionUse = 112;
+inline constexpr ErrorCode kErrorReductionAggregation = 113;
+inline constexpr ErrorCode kErrorPivotDimensionUndefined = 115;
+inline constexpr ErrorCode kErrorDuplicateDimension = 118;
+inline constexpr ErrorCode kErrorDimensionElements = 119;
+inline constexpr ErrorCode kErrorTableCubeRecords = 121;
+inline constexpr ErrorCode kErrorPivotArguments = 165;
+inline constexpr ErrorCode kErrorSelectArguments = 166;
 
 // Number of codes in the message table.
 inline constexpr int kErrorMessageCount = 347;

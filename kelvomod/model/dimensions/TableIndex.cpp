@@ -134,6 +134,14 @@ bool TableIndex::allFixed(std::int32_t slot) const {
                      [slot](IndexSet* set) { return indexSetMark(*set, slot, false) != 0; });
 }
 
+bool TableIndex::isFixed(IndexSet& set, std::int32_t slot) const {
+  return indexSetMark(set, slot, false) != 0;
+}
+
+bool TableIndex::isAggregated(IndexSet& set, std::int32_t slot) const {
+  return indexSetMark(set, slot, true) != 0;
+}
+
 void TableIndex::clearMarks(std::int32_t slot) {
   for (IndexSet* set : indexSets) indexSetMark(*set, slot, false) = indexSetMark(*set, slot, true) = 0;
 }

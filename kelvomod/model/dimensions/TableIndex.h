@@ -48,6 +48,8 @@ class TableIndex {
   bool markFixed(IndexSet* set, std::int32_t slot);
   bool markAggregated(IndexSet* set, std::int32_t slot);
   bool allFixed(std::int32_t slot) const;
+  bool isFixed(IndexSet& set, std::int32_t slot) const;
+  bool isAggregated(IndexSet& set, std::int32_t slot) const;
   void clearMarks(std::int32_t slot);
   bool acceptsRow(std::int32_t /*row*/) const { return true; }
 

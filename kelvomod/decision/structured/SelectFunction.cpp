@@ -1,0 +1,190 @@
+#include "kelvomod/decision/structured/AggregationCode.h"
+#include "kelvomod/decision/structured/IndexedTable.h"
+#include "kelvomod/decision/structured/SelectClauseReader.h"
+#include "kelvomod/decision/structured/StructuredCall.h"
+#include "kelvomod/decision/structured/TableQueryFunctions.h"
+#include "kelvomod/functions/database/DatabaseFunctions.h"
+#include "kelvomod/functions/frame/ResultArray.h"
+#include "kelvomod/model/NumberOrDateText.h"
+#include "kelvomod/model/dimensions/IndexSet.h"
+#include "kelvomod/model/dimensions/MultiIndex.h"
+#include "kelvomod/model/dimensions/ReductionAccumulator.h"
+#include "kelvomod/model/dimensions/TableIndex.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/RuntimeOperators.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+constexpr double kSelectNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Selects the element of the "=" item's value: a number (or date serial)
+// by equality, else a text without regard to case.
+// The field's position is left as it was when there is no such element.
+bool selectFieldElement(IndexSet& field, const std::wstring& token, std::int32_t slot) {
+  double number = 0;
+  const std::int32_t position = parseNumberOrDate(token, number)
+                                    ? field.selectNumber(number, false, slot)
+                                    : field.selectName(token, false, slot);
+  if (position < 0) return false;
+  field.setCurrentPosition(position, slot);
+  return true;
+}
+
+// Applies the clause's items to the index's marks and positions; false for
+// an empty or malformed clause, an unknown field or an unknown element.
+bool applySelectClause(Context& context, TableIndex& index, const std::wstring& clause,
+                       std::int32_t slot) {
+  SelectClauseReader reader(clause);
+  if (!reader.fits()) return false;
+  std::wstring name, token;
+  do {
+    if (!reader.readToken(name)) return false;
+    IndexSet* field = fieldNamed(context, name);
+    if (!field) return false;
+    switch (reader.readOperator()) {
+      case SelectClauseReader::Operator::aggregate:
+        if (!index.markAggregated(field, slot)) return false;
+        break;
+      case SelectClauseReader::Operator::equals:
+        if (!reader.readToken(token) || !selectFieldElement(*field, token, slot) ||
+            !index.markFixed(field, slot))
+          return false;
+        break;
+      case SelectClauseReader::Operator::none:
+        return false;
+    }
+  } while (reader.skipComma());
+  return true;
+}
+
+// One group's aggregate. The reduction codes go through the reduction
+// accumulator (whose variance sums squared deviations from the group's
+// mean); count, product, first and last are kept here.
+class SelectGroupAggregate {
+ public:
+  SelectGroupAggregate(Context* context, AggregationCode code)
+      : code_(code), reduction_(context), acc_(context) {
+    if (isReductionCode()) reduction_.start(code);
+    acc_.setInteger(code == aggregationcode::product ? 1 : 0);
+  }
+
+  void take(Value& x) {
+    ++n_;
+    if (isReductionCode()) {
+      reduction_.take(x);
+    } else if (code_ == aggregationcode::product) {
+      acc_.assign(multiply(acc_, x));
+    } else if (code_ == aggregationcode::count) {
+      acc_.setInteger(n_);
+    } else if (code_ == aggregationcode::last || n_ == 1) {
+      acc_.assign(x);
+    }
+  }
+
+  // The aggregate's number; NaN when it is no scalar number, and for a
+  // dispersion of fewer than two values.
+  double number() {
+    const bool dispersion =
+        code_ == reductionkind::variance || code_ == reductionkind::standardDeviation;
+    if (dispersion && n_ < 2) return kSelectNaN;
+    if (isReductionCode()) reduction_.finish(acc_);
+    return isScalarNumberKind(acc_.kind) ? acc_.number : kSelectNaN;
+  }
+
+ private:
+  bool isReductionCode() const {
+    return code_ != aggregationcode::count && code_ != aggregationcode::product &&
+           code_ != aggregationcode::first && code_ != aggregationcode::last;
+  }
+
+  AggregationCode code_;
+  std::int32_t n_ = 0;
+  ReductionAccumulator reduction_;
+  Value acc_;
+};
+
+// The records of one combination of the free fields, aggregated over every
+// combination of the grouped fields.
+double aggregateGroup(Value& table, TableIndex& index, MultiIndex& grouped, AggregationCode code,
+                      std::int32_t slot) {
+  SelectGroupAggregate aggregate(table.context, code);
+  grouped.reset();
+  do {
+    if (Value* v = recordValueAt(table, index, slot)) aggregate.take(*v);
+  } while (grouped.advance());
+  return aggregate.number();
+}
+
+Value* columnOfNumbers(StructuredCall& call, const std::vector<double>& numbers) {
+  if (!makeResultArray(call, static_cast<std::int64_t>(numbers.size()), 1)) return call.result();
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    call.scratch.array->at(static_cast<std::int32_t>(i), 0).setNumber(numbers[i]);
+  return call.result();
+}
+
+Value* columnOfCopies(StructuredCall& call, const std::vector<const Value*>& values) {
+  if (!makeResultArray(call, static_cast<std::int64_t>(values.size()), 1)) return call.result();
+  for (std::size_t i = 0; i < values.size(); ++i)
+    call.scratch.array->at(static_cast<std::int32_t>(i), 0).assign(*values[i]);
+  return call.result();
+}
+
+// The clause applied: the values of the records, or their aggregates.
+Value* selectRecords(StructuredCall& call, Value& table, TableIndex& index, AggregationCode code,
+                     const Value* keyword, std::int32_t slot) {
+  std::vector<IndexSet*> freeFields, groupedFields;
+  for (IndexSet* set : index.indexSets) {
+    if (index.isAggregated(*set, slot))
+      groupedFields.push_back(set);
+    else if (!index.isFixed(*set, slot))
+      freeFields.push_back(set);
+  }
+  MultiIndex free, grouped;
+  if (!free.init(freeFields, slot) || !grouped.init(groupedFields, slot))
+    return call.failAtLine(kErrorSelectArguments, errorvalue::value);
+
+  std::vector<double> aggregates;
+  std::vector<const Value*> values;
+  do {
+    if (!groupedFields.empty())
+      aggregates.push_back(aggregateGroup(table, index, grouped, code, slot));
+    else if (const Value* v = recordValueAt(table, index, slot))
+      values.push_back(v);
+  } while (free.advance());
+
+  if (!groupedFields.empty()) return columnOfNumbers(call, aggregates);
+  if (values.empty()) return call.error(errorvalue::na);
+  if (!keyword) return columnOfCopies(call, values);
+  return call.copyOf(*aggregateByKeyword(values, keyword->text.c_str(), call.context));
+}
+
+}  // namespace
+
+Value* SELECT(Value* /*result*/, std::int32_t count, Value* args, Context* context) {
+  StructuredCall call(context);
+  const Value* keyword = argumentAt(count, args, 2);
+  if (count < 2 || args[1].kind != kind::text || (keyword && keyword->kind != kind::text))
+    return call.failAtLine(kErrorSelectArguments, errorvalue::value);
+  const AggregationCode code = keyword ? aggregationCodeByName(keyword->text) : reductionkind::sum;
+  if (code == 0) return call.failAtLine(kErrorSelectArguments, errorvalue::value);
+  TableIndex* index = fieldIndexOf(args[0]);
+  if (!index || !context) return call.failAtLine(kErrorInconsistentTable, errorvalue::na);
+
+  const std::int32_t slot = context->threadIndex();
+  index->clearMarks(slot);
+  Value* out = applySelectClause(*context, *index, args[1].text, slot)
+                   ? selectRecords(call, args[0], *index, code, keyword, slot)
+                   : call.failAtLine(kErrorSelectArguments, errorvalue::value);
+  index->clearMarks(slot);
+  return out;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,172 @@
+#include "StructuredTestContext.h"
+#include "kelvomod/decision/structured/CubeFunctions.h"
+#include "kelvomod/decision/structured/ReductionChoice.h"
+#include "kelvomod/derivatives/DimArrayValue.h"
+#include "kelvomod/runtime/DimensionListValue.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/ReductionEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace kelvo;
+
+namespace {
+
+// A cube over Region (North, South) x Year (2020, 2021, 2022) holding 1..6
+// in linear order (Region fastest), reduced into Region by the call site's
+// record 1.
+class QorReduceCalls : public ::testing::Test, public test::StructuredTestContext {
+ protected:
+  QorReduceCalls() {
+    context.formulaTable = std::make_unique<FormulaTable>(&context);
+    record = context.formulaTable->addEntry(1, nullptr);
+    context.formulaTable->reductionArray.push_back(record);
+    DimensionList elements, outputs;
+    elements.dimensions = {&region, &year};
+    outputs.dimensions = {&region};
+    EXPECT_TRUE(record->cube.setDimensions(elements, &outputs));
+    CubePart& cube = record->cube;
+    cube.inputCount = 6;
+    cube.inputValues = std::make_unique<Value[]>(6);
+    for (std::int32_t i = 0; i < 6; ++i) {
+      cube.inputValues[i].setContext(&context);
+      cube.inputValues[i].setNumber(i + 1);
+    }
+    cube.outputCount = 2;
+    cube.outputValues = std::make_unique<Value[]>(2);
+    for (std::int32_t i = 0; i < 2; ++i) cube.outputValues[i].setContext(&context);
+  }
+
+  const Value& reduce(const Value& choice, const wchar_t* dimensionName) {
+    record->cube.setReduced(false, -1);
+    auto& args = arguments({&make(), &choice, &text(dimensionName)});
+    return *QorReduce(nullptr, 1, 3, args.data(), &context);
+  }
+
+  Dimension& region = namedDimension(L"Region", dimensionkind::structural, {L"North", L"South"});
+  Dimension& year = namedDimension(L"Year", dimensionkind::structural, {L"2020", L"2021", L"2022"});
+  ReductionEntry* record = nullptr;
+};
+
+}  // namespace
+
+TEST(ReductionChoice, AggregationNamesElementsAndPositions) {
+  test::StructuredTestContext t;
+  Dimension& years = t.dimension(L"years", dimensionkind::structural, 6);
+  years.setRange(2020, 2025);
+  struct ChoiceCase {
+    const Value* argument;
+    bool valid;
+    ReductionKind kind;
+    std::int32_t element;
+  };
+  const ChoiceCase cases[] = {
+      {&t.text(L"SUM"), true, 29, 0},    {&t.text(L"Average"), true, 3, 0},
+      {&t.text(L"max"), true, 2, 0},     {&t.text(L"MIN"), true, 4, 0},
+      {&t.text(L"stdev.s"), true, 9, 0}, {&t.text(L"StDev"), true, 9, 0},
+      {&t.text(L"var.s"), true, 11, 0},  {&t.text(L"VAR"), true, 11, 0},
+      {&t.text(L"2021"), true, 0, 2},    {&t.text(L"2025"), true, 0, 6},
+      {&t.text(L"2030"), false, 0, 0},   {&t.text(L"median"), false, 0, 0},
+      {&t.number(3.9), true, 0, 3},      {&t.number(0), false, 0, 0},
+      {&t.number(7), false, 0, 0},       {&t.number(std::nan("")), false, 0, 0},
+      {&t.boolean(true), true, 0, 1},    {&t.error(errorvalue::na), false, 0, 0},
+  };
+  for (const ChoiceCase& c : cases) {
+    ReductionChoice choice;
+    EXPECT_EQ(readReductionChoice(*c.argument, &years, choice), c.valid)
+        << test::narrowText(test::resultText(*c.argument));
+    if (!c.valid) continue;
+    EXPECT_EQ(choice.kind, c.kind) << test::narrowText(test::resultText(*c.argument));
+    EXPECT_EQ(choice.element, c.element) << test::narrowText(test::resultText(*c.argument));
+  }
+  ReductionChoice none;
+  EXPECT_FALSE(readReductionChoice(t.number(1), nullptr, none));
+}
+
+TEST_F(QorReduceCalls, ReducesTheCubeAtTheCurrentPositionOfTheRemainingDimensions) {
+  region.putIndex(1, -1);
+  struct ReduceCase {
+    const Value* choice;
+    double south;
+  };
+  const ReduceCase cases[] = {
+      {&text(L"sum"), 12}, {&text(L"average"), 4}, {&text(L"max"), 6},  {&text(L"min"), 2},
+      {&text(L"var"), 4},  {&text(L"stdev"), 2},   {&text(L"2021"), 4}, {&number(3), 6},
+  };
+  for (const ReduceCase& c : cases) {
+    const Value& r = reduce(*c.choice, L"Year");
+    EXPECT_EQ(r.number, c.south) << test::narrowText(test::resultText(*c.choice));
+  }
+  EXPECT_EQ(region.currentIndex(-1), 1);    // the reduction leaves the position as it was
+  EXPECT_TRUE(std::isnan(record->number));  // two results: no single scalar
+  EXPECT_EQ(firstError(), kNoError);
+}
+
+TEST_F(QorReduceCalls, BadChoicesDimensionsAndRecordsAreRefused) {
+  EXPECT_EQ(test::resultText(reduce(text(L"sum"), L"nosuch")), L"#VALUE!");
+  EXPECT_EQ(firstError(), kNoError);
+
+  EXPECT_EQ(test::resultText(reduce(text(L"2030"), L"Year")), L"#VALUE!");
+  EXPECT_EQ(firstError(), kErrorReductionAggregation);
+
+  clearErrors();
+  EXPECT_EQ(test::resultText(reduce(number(0), L"Year")), L"#VALUE!");
+  EXPECT_EQ(firstError(), kErrorReductionAggregation);
+
+  clearErrors();
+  dimension(L"p", dimensionkind::parametric, 2);
+  EXPECT_EQ(test::resultText(reduce(text(L"sum"), L"p")), L"#VALUE!");
+  EXPECT_EQ(firstError(), kErrorReductionUse);
+
+  clearErrors();
+  auto& args = arguments({&make(), &text(L"sum"), &text(L"Year")});
+  EXPECT_EQ(test::resultText(*QorReduce(nullptr, 2, 3, args.data(), &context)), L"#N/A");
+  EXPECT_EQ(firstError(), kErrorReductionUse);
+
+  // In the setup evaluation without the cube flag the cube passes through.
+  clearErrors();
+  context.dimensionSetup = true;
+  auto& passing = arguments({&number(5), &text(L"nosuch")});
+  EXPECT_EQ(test::resultText(*QorReduce(nullptr, 1, 2, passing.data(), &context)), L"5");
+  EXPECT_EQ(firstError(), kNoError);
+}
+
+TEST_F(QorReduceCalls, DimensionedArraysAndDimensionListsReduceInTheirModes) {
+  context.evalMode = kind::dimArray;
+  Value& cube = make();
+  ASSERT_TRUE(cube.setKind(kind::dimArray));
+  auto& array = static_cast<DimArrayValue&>(*cube.payload);
+  array.owner = &context;
+  DimensionList both;
+  both.dimensions = {&region, &year};
+  std::unique_ptr<double[]> data(new double[6]{1, 2, 3, 4, 5, 6});
+  ASSERT_TRUE(array.setData(both, 6, data));
+
+  auto& alongYear = arguments({&cube, &text(L"sum"), &text(L"Year")});
+  const Value& r = *QorReduce(nullptr, 1, 3, alongYear.data(), &context);
+  ASSERT_EQ(r.kind, kind::dimArray);
+  const auto& reduced = static_cast<const DimArrayValue&>(*r.payload);
+  EXPECT_EQ(std::vector<double>(reduced.data.get(), reduced.data.get() + reduced.count),
+            (std::vector<double>{9, 12}));
+
+  auto& whole = arguments({&cube, &text(L"max")});
+  EXPECT_EQ(QorReduce(nullptr, 1, 2, whole.data(), &context)->number, 6);
+  EXPECT_EQ(record->number, 6);
+
+  context.evalMode = kind::dimensionList;
+  Value& list = make();
+  ASSERT_TRUE(list.setKind(kind::dimensionList));
+  static_cast<DimensionListValue&>(*list.payload).dimensions = {&region, &year};
+  auto& listArgs = arguments({&list, &text(L"sum"), &text(L"year")});
+  const Value& remaining = *QorReduce(nullptr, 1, 3, listArgs.data(), &context);
+  ASSERT_EQ(remaining.kind, kind::dimensionList);
+  EXPECT_EQ(static_cast<const DimensionListValue&>(*remaining.payload).dimensions,
+            (std::vector<const Dimension*>{&region}));
+  auto& notList = arguments({&number(1), &text(L"sum"), &text(L"year")});
+  EXPECT_EQ(test::resultText(*QorReduce(nullptr, 1, 3, notList.data(), &context)), L"#VALUE!");
+  EXPECT_EQ(firstError(), kErrorReductionUse);
+}

@@ -1,0 +1,177 @@
+#include "StructuredTestContext.h"
+#include "kelvomod/decision/structured/AggregationCode.h"
+#include "kelvomod/decision/structured/TableQueryFunctions.h"
+#include "kelvomod/model/dimensions/IndexSet.h"
+#include "kelvomod/model/dimensions/IndexSetRegistry.h"
+#include "kelvomod/model/dimensions/TableIndex.h"
+#include "kelvomod/runtime/ValueArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kelvo;
+
+namespace {
+
+// A table indexed by the fields A (a1, a2), B (b1, b2, b3) and C (c1, c2):
+// the record of (a, b, c), 1-based, holds 100 a + 10 b + c unless it is
+// left out.
+class TableQueries : public ::testing::Test, public test::StructuredTestContext {
+ protected:
+  TableQueries() {
+    context.indexSets = std::make_unique<IndexSetRegistry>();
+    fieldA = field(L"A", {L"a1", L"a2"});
+    fieldB = field(L"B", {L"b1", L"b2", L"b3"});
+    fieldC = field(L"C", {L"c1", L"c2"});
+    index.indexSets = {fieldA, fieldB, fieldC};
+  }
+
+  IndexSet* field(const std::wstring& name, const std::vector<std::wstring>& elements) {
+    IndexSet* set = context.indexSets->findOrCreate(name, 0, 0, 0);
+    set->setElementNames(elements);
+    return set;
+  }
+
+  // The table of the records, without those listed as {a, b, c}; with
+  // values given, the record of position k holds values[k] instead.
+  Value& records(const std::vector<std::vector<int>>& leftOut = {},
+                 const std::vector<double>& values = {}) {
+    Value& t = make();
+    t.makeArray(13, 1);
+    std::int32_t row = 1;
+    for (int c = 1; c <= 2; ++c)
+      for (int b = 1; b <= 3; ++b)
+        for (int a = 1; a <= 2; ++a) {
+          bool skip = false;
+          for (const auto& l : leftOut) skip = skip || (l[0] == a && l[1] == b && l[2] == c);
+          const std::int32_t position = (a - 1) + 2 * ((b - 1) + 3 * (c - 1));
+          if (skip) continue;
+          t.array->at(row, 0).setNumber(values.empty() ? 100 * a + 10 * b + c : values[position]);
+          index.addRecord(position, row++);
+        }
+    t.array->tableCube = &index;
+    return t;
+  }
+
+  std::wstring select(Value& table, const std::wstring& clause,
+                      const wchar_t* aggregation = nullptr) {
+    std::vector<const Value*> values{&table, &text(clause)};
+    if (aggregation) values.push_back(&text(aggregation));
+    auto& args = arguments(values);
+    return test::resultText(
+        *SELECT(nullptr, static_cast<std::int32_t>(args.size()), args.data(), &context));
+  }
+
+  std::wstring pivot(Value& table, const Value& columns, const Value& rows) {
+    auto& args = arguments({&table, &columns, &rows});
+    return test::resultText(*PIVOT(nullptr, 3, args.data(), &context));
+  }
+
+  TableIndex index;
+  IndexSet* fieldA = nullptr;
+  IndexSet* fieldB = nullptr;
+  IndexSet* fieldC = nullptr;
+};
+
+struct SelectCase {
+  const wchar_t* clause;
+  const wchar_t* aggregation;
+  const wchar_t* expected;
+};
+
+}  // namespace
+
+TEST(AggregationCode, NamesMapWithoutRegardToCase) {
+  const std::pair<const wchar_t*, AggregationCode> cases[] = {
+      {L"SUM", 29},  {L"+", 29},      {L"avg", 3},       {L"Mean", 3},   {L"mul", 59},
+      {L"*", 59},    {L"MAXIMUM", 2}, {L"minimum", 4},   {L"count", 31}, {L"First", 60},
+      {L"last", 61}, {L"stdev", 9},   {L"variance", 11}, {L"median", 0}, {L"", 0},
+  };
+  for (const auto& [name, code] : cases) EXPECT_EQ(aggregationCodeByName(name), code) << name;
+}
+
+TEST_F(TableQueries, SelectReturnsValuesOrAggregatesOfTheChosenRecords) {
+  Value& t = records({{1, 2, 2}});
+  const SelectCase cases[] = {
+      {L"A=a2, B=b3, C=c1", nullptr, L"{231}"},         {L"a = A1 ,b='b1'", nullptr, L"{111;112}"},
+      {L"C=c1", nullptr, L"{111;211;121;221;131;231}"}, {L"A=a1, B=b1", L"sum", L"223"},
+      {L"A=a1, B agg, C=c2", L"avg", L"{122}"},  // (112 + 132) / 2, the missing record not counted
+      {L"A=a1, B agg, C=c2", L"count", L"{2}"},         {L"A=a1, B agg, C=c1", L"count", L"{3}"},
+      {L"A=a1, B agg, C=c1", L"product", L"{1759461}"}, {L"A=a1, B agg, C=c1", L"first", L"{111}"},
+      {L"A=a1, B agg, C=c1", L"last", L"{131}"},        {L"B agg, C agg", L"max", L"{132;232}"},
+      {L"A=a1, B=b2, C agg", L"stdev", L"{nan}"},       {L"A=a1, B=b2, C=c2", nullptr, L"#N/A"},
+  };
+  for (const SelectCase& c : cases)
+    EXPECT_EQ(select(t, c.clause, c.aggregation), c.expected) << test::narrowText(c.clause);
+  EXPECT_EQ(firstError(), kNoError);
+}
+
+TEST_F(TableQueries, SelectVarianceSumsSquaredDeviationsFromTheGroupMean) {
+  std::vector<double> values(12, 0.0);
+  values[0] = 1e9 + 1;  // (a1, b1, c1)
+  values[2] = 1e9 + 2;  // (a1, b2, c1)
+  values[4] = 1e9 + 3;  // (a1, b3, c1)
+  Value& t = records({}, values);
+  EXPECT_EQ(select(t, L"A=a1, C=c1, B agg", L"var"), L"{1}");
+  EXPECT_EQ(select(t, L"A=a1, C=c1, B agg", L"stdev"), L"{1}");
+}
+
+TEST_F(TableQueries, SelectRefusesBadArgumentsAndClauses) {
+  Value& t = records();
+  const SelectCase cases[] = {
+      {L"A=a1", L"median", L"#VALUE!"},     {L"", nullptr, L"#VALUE!"},
+      {L"D=d1", nullptr, L"#VALUE!"},       {L"A=a3", nullptr, L"#VALUE!"},
+      {L"A is a1", nullptr, L"#VALUE!"},    {L"A agg, A agg", nullptr, L"#VALUE!"},
+      {L"A=a1, A=a2", nullptr, L"#VALUE!"},
+  };
+  for (const SelectCase& c : cases) {
+    clearErrors();
+    EXPECT_EQ(select(t, c.clause, c.aggregation), c.expected) << test::narrowText(c.clause);
+    EXPECT_EQ(firstError(), kErrorSelectArguments) << test::narrowText(c.clause);
+  }
+  clearErrors();
+  EXPECT_EQ(select(t, std::wstring(8196, L' ')), L"#VALUE!");
+  EXPECT_EQ(firstError(), kErrorSelectArguments);
+
+  clearErrors();
+  Value& plain = table({{1.0}});
+  EXPECT_EQ(select(plain, L"A=a1"), L"#N/A");
+  EXPECT_EQ(firstError(), kErrorInconsistentTable);
+
+  // Every mark is cleared again after a call.
+  for (IndexSet* set : index.indexSets) {
+    EXPECT_FALSE(index.isFixed(*set, -1));
+    EXPECT_FALSE(index.isAggregated(*set, -1));
+  }
+}
+
+TEST_F(TableQueries, PivotLaysTheRecordsOutOverRowAndColumnFields) {
+  Value& t = records({{2, 3, 2}});
+  EXPECT_EQ(pivot(t, text(L"A"), table({{L"B", L"c"}})),
+            L"{111,211;121,221;131,231;112,212;122,222;132,0}");
+  EXPECT_EQ(pivot(t, table({{L"C", L"B"}}), text(L"a")),
+            L"{111,112,121,122,131,132;211,212,221,222,231,0}");
+  EXPECT_EQ(firstError(), kNoError);
+
+  Value missing(&context);
+  missing.setKind(kind::missing);
+  const std::pair<const Value*, const Value*> bad[] = {
+      {&text(L"A"), &text(L"B")},                        // C left out
+      {&table({{L"A", L"B"}}), &table({{L"C", L"A"}})},  // A twice
+      {&table({{L"A", L"B", L"C", L"D"}}), &missing},    // D no field
+      {&number(1), &table({{L"B", L"C"}})},
+  };
+  for (const auto& [columns, rows] : bad) {
+    clearErrors();
+    EXPECT_EQ(pivot(t, *columns, *rows), L"#VALUE!");
+    EXPECT_EQ(firstError(), kErrorPivotArguments);
+  }
+  clearErrors();
+  EXPECT_EQ(pivot(t, table({{L"A", L"B", L"C"}}), missing),
+            L"{111,211,121,221,131,231,112,212,122,222,132,0}");
+  EXPECT_EQ(firstError(), kNoError);
+}
