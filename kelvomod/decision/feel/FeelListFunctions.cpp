@@ -93,8 +93,7 @@ Value* listResult(FunctionCall& call, const std::vector<Row>& rows, std::int32_t
                   const TypeDef* type) {
   if (rows.empty() || width < 1) return feelNullResult(call);
   Value out(call.context);
-  if (!out.makeArray(static_cast<std::int32_t>(rows.size()), width))
-    return feelNullResult(call);
+  if (!out.makeArray(static_cast<std::int32_t>(rows.size()), width)) return feelNullResult(call);
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::int32_t c = 0; c < width; ++c)
       out.array->at(static_cast<std::int32_t>(r), c).assign(*rows[r][c]);
@@ -113,7 +112,8 @@ std::vector<Row> rowsOf(const Value& list) {
 bool testedElements(std::int32_t count, const Value* args, Row& elements) {
   if (count == 1 && isFeelList(args[0])) {
     if (args[0].array->columns > 1) return false;
-    for (std::int32_t r = 0; r < args[0].array->rows; ++r) elements.push_back(&args[0].array->at(r, 0));
+    for (std::int32_t r = 0; r < args[0].array->rows; ++r)
+      elements.push_back(&args[0].array->at(r, 0));
     return true;
   }
   for (std::int32_t i = 0; i < count; ++i) elements.push_back(&args[i]);
@@ -252,8 +252,7 @@ Value* feelAppend(Value* /*result*/, std::int32_t count, Value* args, Context* c
   FunctionCall call(ctx);
   if (feelOpenList(count, args, L"append")) return call.result();
   if (count >= 1 && args[0].kind == kind::error) return call.copyOf(args[0]);
-  if (count < 2 || !isFeelList(args[0]) || args[0].array->columns < 1)
-    return feelNullResult(call);
+  if (count < 2 || !isFeelList(args[0]) || args[0].array->columns < 1) return feelNullResult(call);
   const Value& list = args[0];
   std::vector<Row> rows = rowsOf(list);
   for (std::int32_t i = 1; i < count; ++i) {
@@ -335,8 +334,7 @@ Value* feelIndexOf(Value* /*result*/, Value* list, Value* match, Context* ctx) {
   if (!isFeelList(*list)) return feelNullResult(call);
   const std::int32_t width = list->array->columns;
   Row wanted = width == 1 ? Row{match} : rowArgument(*match, width);
-  if (wanted.empty() || (width > 1 && !compatibleTypes(*list, *match)))
-    return feelNullResult(call);
+  if (wanted.empty() || (width > 1 && !compatibleTypes(*list, *match))) return feelNullResult(call);
   std::vector<double> positions;
   for (std::int32_t r = 0; r < list->array->rows; ++r)
     if (rowsEqual(rowOf(*list, r), wanted)) positions.push_back(r + 1);
@@ -344,7 +342,8 @@ Value* feelIndexOf(Value* /*result*/, Value* list, Value* match, Context* ctx) {
   Value out(ctx);
   if (!out.makeArray(static_cast<std::int32_t>(positions.size()), 1)) return feelNullResult(call);
   for (std::size_t i = 0; i < positions.size(); ++i)
-    out.array->at(static_cast<std::int32_t>(i), 0).setInteger(static_cast<std::int32_t>(positions[i]));
+    out.array->at(static_cast<std::int32_t>(i), 0)
+        .setInteger(static_cast<std::int32_t>(positions[i]));
   return call.copyOf(out);
 }
 
@@ -353,8 +352,7 @@ Value* feelInsertBefore(Value* /*result*/, Value* list, Value* position, Value* 
   return placeItem(list, position, item, ctx, false, L"insertBefore");
 }
 
-Value* feelListReplace(Value* /*result*/, Value* list, Value* position, Value* item,
-                       Context* ctx) {
+Value* feelListReplace(Value* /*result*/, Value* list, Value* position, Value* item, Context* ctx) {
   return placeItem(list, position, item, ctx, true, L"listReplace");
 }
 
@@ -387,8 +385,8 @@ Value* feelRemove(Value* /*result*/, Value* list, Value* position, Context* ctx)
   if (feelOpenTwo(*list, *position, L"remove")) return call.result();
   if (const Value* e = feelFirstError({list, position})) return call.copyOf(*e);
   std::int32_t p = 0;
-  if (!isFeelList(*list) || !feelTruncatedInt(*position, p) || p < 1 ||
-      p > list->array->rows || list->array->rows == 1)
+  if (!isFeelList(*list) || !feelTruncatedInt(*position, p) || p < 1 || p > list->array->rows ||
+      list->array->rows == 1)
     return feelNullResult(call);
   std::vector<Row> rows = rowsOf(*list);
   rows.erase(rows.begin() + (p - 1));
@@ -439,8 +437,7 @@ Value* feelGetValue(Value* /*result*/, Value* context, Value* key, Context* ctx)
   return call.copyOf(context->array->at(index, 0));
 }
 
-Value* feelContextPut(Value* /*result*/, Value* context, Value* key, Value* value,
-                      Context* ctx) {
+Value* feelContextPut(Value* /*result*/, Value* context, Value* key, Value* value, Context* ctx) {
   FunctionCall call(ctx);
   feelNullResult(call);
   if (feelOpenThree(*context, *key, *value, L"contextPut")) return call.result();

@@ -147,8 +147,8 @@ Value* rounding(Rounding how, std::int32_t count, Value* args, Context* ctx, con
   const double n = args[0].number;
   const double p = powIntegerBase(10, scale);
   const double c = roundedScaled(how, n * p);
-  const bool keepsN = how != Rounding::ceiling && how != Rounding::floor && !std::isfinite(n * p) &&
-                      scale > 0;
+  const bool keepsN =
+      how != Rounding::ceiling && how != Rounding::floor && !std::isfinite(n * p) && scale > 0;
   return feelKindResult(call, kind::number, keepsN ? n : c / p);
 }
 

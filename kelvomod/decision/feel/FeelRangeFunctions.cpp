@@ -80,8 +80,7 @@ std::optional<FeelRange> parseRangeText(const std::wstring& whole) {
     range.endIncluded = after[close] == L']';
     std::wstring high(after.substr(0, close));
     trimWhitespace(high);
-    if (!high.empty() && !readEndpoint(high, range.end, range.endText, range))
-      return std::nullopt;
+    if (!high.empty() && !readEndpoint(high, range.end, range.endText, range)) return std::nullopt;
   } else {
     return range;
   }
@@ -180,30 +179,32 @@ constexpr Relation kAfter{
     [](double a, const Side& b) { return a > b.H || (a == b.H && b.eo); },
     [](const Side& a, double b) { return a.L > b || (a.L == b && a.so); },
     [](const Side& a, const Side& b) { return a.L > b.H || (a.L == b.H && (a.so || b.eo)); }};
-constexpr Relation kMeets{L"meets", nullptr, nullptr, nullptr,
-                          [](const Side& a, const Side& b) { return !a.eo && !b.so && a.H == b.L; }};
-constexpr Relation kMetBy{L"metBy", nullptr, nullptr, nullptr,
-                          [](const Side& a, const Side& b) { return !a.so && !b.eo && a.L == b.H; }};
-constexpr Relation kOverlaps{
-    L"overlaps", nullptr, nullptr, nullptr, [](const Side& a, const Side& b) {
-      return (a.H > b.L || (a.H == b.L && !a.eo && !b.so)) &&
-             (b.H > a.L || (b.H == a.L && !a.so && !b.eo));
-    }};
-constexpr Relation kOverlapsBefore{
-    L"overlapsBefore", nullptr, nullptr, nullptr, [](const Side& a, const Side& b) {
-      return (b.L > a.L || (b.L == a.L && !a.so && b.so)) &&
-             (a.H > b.L || (a.H == b.L && !a.eo && !b.so)) &&
-             (b.H > a.H || (b.H == a.H && (a.eo || !b.eo)));
-    }};
-constexpr Relation kOverlapsAfter{
-    L"overlapsAfter", nullptr, nullptr, nullptr, [](const Side& a, const Side& b) {
-      return (a.L > b.L || (a.L == b.L && !b.so && a.so)) &&
-             (b.H > a.L || (b.H == a.L && !b.eo && !a.so)) &&
-             (a.H > b.H || (a.H == b.H && (b.eo || !a.eo)));
-    }};
+constexpr Relation kMeets{L"meets", nullptr, nullptr, nullptr, [](const Side& a, const Side& b) {
+                            return !a.eo && !b.so && a.H == b.L;
+                          }};
+constexpr Relation kMetBy{L"metBy", nullptr, nullptr, nullptr, [](const Side& a, const Side& b) {
+                            return !a.so && !b.eo && a.L == b.H;
+                          }};
+constexpr Relation kOverlaps{L"overlaps", nullptr, nullptr, nullptr,
+                             [](const Side& a, const Side& b) {
+                               return (a.H > b.L || (a.H == b.L && !a.eo && !b.so)) &&
+                                      (b.H > a.L || (b.H == a.L && !a.so && !b.eo));
+                             }};
+constexpr Relation kOverlapsBefore{L"overlapsBefore", nullptr, nullptr, nullptr,
+                                   [](const Side& a, const Side& b) {
+                                     return (b.L > a.L || (b.L == a.L && !a.so && b.so)) &&
+                                            (a.H > b.L || (a.H == b.L && !a.eo && !b.so)) &&
+                                            (b.H > a.H || (b.H == a.H && (a.eo || !b.eo)));
+                                   }};
+constexpr Relation kOverlapsAfter{L"overlapsAfter", nullptr, nullptr, nullptr,
+                                  [](const Side& a, const Side& b) {
+                                    return (a.L > b.L || (a.L == b.L && !b.so && a.so)) &&
+                                           (b.H > a.L || (b.H == a.L && !b.eo && !a.so)) &&
+                                           (a.H > b.H || (a.H == b.H && (b.eo || !a.eo)));
+                                  }};
 constexpr Relation kFinishes{
-    L"finishes", nullptr, [](double a, const Side& b) { return !b.eo && b.H == a; },
-    nullptr, [](const Side& a, const Side& b) {
+    L"finishes", nullptr, [](double a, const Side& b) { return !b.eo && b.H == a; }, nullptr,
+    [](const Side& a, const Side& b) {
       return a.eo == b.eo && a.H == b.H && (a.L > b.L || (a.L == b.L && (a.so || !b.so)));
     }};
 constexpr Relation kFinishedBy{
@@ -211,25 +212,25 @@ constexpr Relation kFinishedBy{
     [](const Side& a, const Side& b) {
       return a.eo == b.eo && a.H == b.H && (b.L > a.L || (a.L == b.L && (!a.so || b.so)));
     }};
-constexpr Relation kIncludes{
-    L"includes", nullptr, nullptr,
-    [](const Side& a, double b) {
-      return (a.L < b && b < a.H) || (b == a.L && !a.so) || (b == a.H && !a.eo);
-    },
-    [](const Side& a, const Side& b) {
-      return (b.L > a.L || (b.L == a.L && (!a.so || b.so))) &&
-             (a.H > b.H || (a.H == b.H && (!a.eo || b.eo)));
-    }};
-constexpr Relation kDuring{
-    L"during", nullptr,
-    [](double a, const Side& b) {
-      return (b.L < a && a < b.H) || (a == b.L && !b.so) || (a == b.H && !b.eo);
-    },
-    nullptr,
-    [](const Side& a, const Side& b) {
-      return (a.L > b.L || (a.L == b.L && (!b.so || a.so))) &&
-             (b.H > a.H || (b.H == a.H && (!b.eo || a.eo)));
-    }};
+constexpr Relation kIncludes{L"includes", nullptr, nullptr,
+                             [](const Side& a, double b) {
+                               return (a.L < b && b < a.H) || (b == a.L && !a.so) ||
+                                      (b == a.H && !a.eo);
+                             },
+                             [](const Side& a, const Side& b) {
+                               return (b.L > a.L || (b.L == a.L && (!a.so || b.so))) &&
+                                      (a.H > b.H || (a.H == b.H && (!a.eo || b.eo)));
+                             }};
+constexpr Relation kDuring{L"during", nullptr,
+                           [](double a, const Side& b) {
+                             return (b.L < a && a < b.H) || (a == b.L && !b.so) ||
+                                    (a == b.H && !b.eo);
+                           },
+                           nullptr,
+                           [](const Side& a, const Side& b) {
+                             return (a.L > b.L || (a.L == b.L && (!b.so || a.so))) &&
+                                    (b.H > a.H || (b.H == a.H && (!b.eo || a.eo)));
+                           }};
 constexpr Relation kStarts{
     L"starts", nullptr, [](double a, const Side& b) { return !b.so && b.L == a; }, nullptr,
     [](const Side& a, const Side& b) {
@@ -240,11 +241,11 @@ constexpr Relation kStartedBy{
     [](const Side& a, const Side& b) {
       return a.L == b.L && a.so == b.so && (a.H > b.H || (a.H == b.H && (b.eo || !a.eo)));
     }};
-constexpr Relation kCoincides{
-    L"coincides", [](double a, double b) { return a == b; }, nullptr, nullptr,
-    [](const Side& a, const Side& b) {
-      return a.so == b.so && a.L == b.L && a.eo == b.eo && a.H == b.H;
-    }};
+constexpr Relation kCoincides{L"coincides", [](double a, double b) { return a == b; }, nullptr,
+                              nullptr,
+                              [](const Side& a, const Side& b) {
+                                return a.so == b.so && a.L == b.L && a.eo == b.eo && a.H == b.H;
+                              }};
 
 }  // namespace
 

@@ -52,8 +52,8 @@ Value* feelSort(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
   if (count >= 2) {
     const Value& col = args[1];
     if (col.kind == kind::text) {
-      column = table.declaredType ? CEvaluator::lookupTableColumn(*table.declaredType, col.text)
-                                  : -1;
+      column =
+          table.declaredType ? CEvaluator::lookupTableColumn(*table.declaredType, col.text) : -1;
       if (column < 0) return sortRefused(call, L"col argument");
     } else if (isFeelNumeric(col)) {
       std::int32_t position = 0;

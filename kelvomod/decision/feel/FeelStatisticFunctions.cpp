@@ -51,10 +51,9 @@ Value* extreme(std::int32_t count, Value* args, Context* ctx, bool greatest) {
     if ((first > kind::number || e->kind > kind::number) && e->kind != first)
       return feelNullResult(call);
     if (isValueKind(e->kind)) {
-      Value* pair[2] = {const_cast<Value*>(e), &running};
-      Value* larger = greatest ? maxOfValues(nullptr, pair[0], pair[1])
-                               : minOfValues(nullptr, pair[0], pair[1]);
-      running.assign(*larger);
+      Value* element = const_cast<Value*>(e);
+      running.assign(greatest ? *maxOfValues(nullptr, element, &running)
+                              : *minOfValues(nullptr, element, &running));
     } else if (e->kind == kind::text) {
       if (greatest ? e->text > running.text : e->text < running.text) running.assign(*e);
     } else if (isFeelTemporalKind(e->kind)) {

@@ -203,7 +203,8 @@ Value* feelString(Value* /*result*/, Value* from, Context* ctx) {
   if (from->kind == kind::empty || from->kind == kind::error || isText(*from))
     return call.copyOf(*from);
   std::wstring text;
-  if (from->kind == kind::boolean) return feelTextResult(call, from->number != 0 ? L"true" : L"false");
+  if (from->kind == kind::boolean)
+    return feelTextResult(call, from->number != 0 ? L"true" : L"false");
   if (isFeelNumeric(*from)) {
     numberToText(from->number, text, true, -1);
     return feelTextResult(call, text);

@@ -17,7 +17,8 @@ constexpr std::int32_t kSortId = 1680;
 // component names n and word.
 struct NumberWords {
   explicit NumberWords(test::FeelBuiltinRun& run) {
-    for (const wchar_t* name : {L"n", L"word"}) type.components.push_back(std::make_unique<TypeDef>(name));
+    for (const wchar_t* name : {L"n", L"word"})
+      type.components.push_back(std::make_unique<TypeDef>(name));
     type.isCollection = true;
     Value& v = run.variable(L"rows");
     v.makeArray(3, 2);
