@@ -106,7 +106,7 @@ TEST_F(DispatchTest, CodesWithoutImplementationAreUnsupported) {
 TEST_F(DispatchTest, FeelCallsGoToTheFeelTable) {
   Symbol& formula = h.formula();
   formula.name = L"decision1";
-  h.functions().dispatchFeel(1699, 0, nullptr, result);  // "coincides", not built yet
+  h.functions().dispatchFeel(1609, 0, nullptr, result);  // an id without a function
   EXPECT_EQ(errorValueFromNumber(result.number), errorvalue::na);
   EXPECT_EQ(h.firstError(), kErrorUnsupportedFeelFunction);
   EXPECT_EQ(h.context.errorDetail->detail, L"in formula 'decision1'");
