@@ -19,7 +19,7 @@ namespace {
 
 // The parameters of a call: their values in the current trial and, for a
 // trial-vector parameter, its trials.
-class ParameterValues : public TrialParameters {
+class ParameterValues final : public TrialParameters {
  public:
   explicit ParameterValues(std::int32_t n) : n_(n) {}
 
