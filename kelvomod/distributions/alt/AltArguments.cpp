@@ -1,9 +1,9 @@
 #include "kelvomod/distributions/alt/AltArguments.h"
 
-#include <cmath>
-
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/runtime/Value.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

@@ -6,12 +6,12 @@
 // `leading` arguments (2n for n pairs) and refuse a pair whose elements have
 // kinds they do not accept.
 
+#include "kelvomod/distributions/alt/AltSolverChecks.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include "kelvomod/distributions/alt/AltSolverChecks.h"
 
 namespace kelvo {
 

@@ -1,7 +1,5 @@
 #include "kelvomod/distributions/alt/AltEntryFrame.h"
 
-#include <cmath>
-
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/distributions/alt/AltEntryTable.h"
@@ -13,6 +11,8 @@
 #include "kelvomod/uncertainty/frame/TrialDraws.h"
 #include "kelvomod/uncertainty/frame/TrialSlot.h"
 #include "kelvomod/uncertainty/registration/VariableRegistration.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

@@ -3,13 +3,13 @@
 // what the entry frame needs to read a call's pairs, solve its family's
 // natural parameters, register the variable and draw.
 
-#include <array>
-#include <cstdint>
-#include <span>
-
 #include "kelvomod/distributions/alt/AltArguments.h"
 #include "kelvomod/distributions/alt/AltSolverStatus.h"
 #include "kelvomod/distributions/base/DistKind.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
 
 namespace kelvo {
 

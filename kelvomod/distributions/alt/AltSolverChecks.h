@@ -3,11 +3,11 @@
 // entries: the percentile pairs that a call gives must rise together, and
 // every solved natural parameter must be a usable number.
 
+#include "kelvomod/distributions/alt/AltSolverStatus.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-
-#include "kelvomod/distributions/alt/AltSolverStatus.h"
 
 namespace kelvo {
 

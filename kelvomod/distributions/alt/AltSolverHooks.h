@@ -3,10 +3,10 @@
 // arguments are always p1, x1, ..., pn, xn, the G given-only quantities by
 // value and the n natural parameters by reference.
 
+#include "kelvomod/distributions/alt/AltEntryTable.h"
+
 #include <cstddef>
 #include <utility>
-
-#include "kelvomod/distributions/alt/AltEntryTable.h"
 
 namespace kelvo::alt_hooks {
 

@@ -1,7 +1,5 @@
 #include "kelvomod/distributions/alt/CauchyChiSquareErfExponentialSolvers.h"
 
-#include <cmath>
-
 #include "kelvomod/distributions/alt/AltSolverChecks.h"
 #include "kelvomod/distributions/alt/NormalLogNormalSolvers.h"
 #include "kelvomod/numeric/solvers/RootBracketing.h"
@@ -9,6 +7,8 @@
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "kelvomod/runtime/NumericPredicates.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

@@ -1,10 +1,10 @@
 #include "kelvomod/distributions/alt/ExtremeValueSolvers.h"
 
-#include <cmath>
-
 #include "kelvomod/distributions/alt/AltSolverChecks.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/runtime/NumericPredicates.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

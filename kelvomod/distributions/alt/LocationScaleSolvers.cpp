@@ -1,11 +1,11 @@
 #include "kelvomod/distributions/alt/LocationScaleSolvers.h"
 
-#include <cmath>
-
 #include "kelvomod/distributions/alt/AltSolverChecks.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/runtime/NumericPredicates.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

@@ -1,12 +1,12 @@
 #include "kelvomod/distributions/alt/NormalLogNormalSolvers.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "kelvomod/distributions/alt/AltSolverChecks.h"
 #include "kelvomod/numeric/solvers/RootBracketing.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelvo {
 namespace {

@@ -1,10 +1,10 @@
 #include "kelvomod/distributions/alt/ParetoSolvers.h"
 
-#include <cmath>
-
 #include "kelvomod/distributions/alt/AltSolverChecks.h"
 #include "kelvomod/numeric/solvers/RootBracketing.h"
 #include "kelvomod/numeric/special/Elementary.h"
+
+#include <cmath>
 
 namespace kelvo {
 namespace {

@@ -1,8 +1,5 @@
 #include "kelvomod/uncertainty/frame/TrialDraws.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/distributions/base/CDist.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
@@ -15,6 +12,9 @@
 #include "kelvomod/uncertainty/frame/PreparedUniforms.h"
 #include "kelvomod/uncertainty/frame/PropertySet.h"
 #include "kelvomod/uncertainty/frame/TrialSlot.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelvo {
 namespace {

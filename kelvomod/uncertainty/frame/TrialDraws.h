@@ -6,9 +6,9 @@
 // functions and the alternate-parameter entries share it; they differ in
 // where each trial's parameters come from.
 
-#include <cstdint>
-
 #include "kelvomod/uncertainty/frame/DistributionMember.h"
+
+#include <cstdint>
 
 namespace kelvo {
 
