@@ -248,18 +248,17 @@ TEST_F(AltEntryFrameTest, RegistrationRecordsTheEntrysTypeCode) {
 }
 
 TEST_F(AltEntryFrameTest, TrialVectorPairsAreSolvedPerTrial) {
-  u.prepareUniforms(4);
   u.simulate(4, 0);
   // Trial j: (0.1, 10 j) and the median 20 j, so the mean is 20 j and the
   // standard deviation 10 j / z(0.9).
   const Value& x = call(QorNormalAlt, {0.1, Trials{{10, 20, 30, 40}}, std::wstring(L"mean"),
                                        Trials{{20, 40, 60, 80}}});
   ASSERT_EQ(x.kind, kind::trialVector);
-  // SciPy: norm.ppf(0.9) and norm.ppf at the prepared numbers 0.375,
-  // 0.625, 0.875 and 0.125 of trials 1 to 4.
+  // SciPy: norm.ppf(0.9) and norm.ppf at the prepared numbers 0.15, 0.25,
+  // 0.35 and 0.45 of trials 1 to 4.
   const double z90 = 1.2815515655446004;
-  const double z[] = {-0.31863936396437514, 0.31863936396437514, 1.1503493803760079,
-                      -1.1503493803760079};
+  const double z[] = {-1.0364333894937898, -0.6744897501960817, -0.38532046640756773,
+                      -0.12566134685507402};
   for (std::int32_t j = 1; j <= 4; ++j)
     EXPECT_NEAR(UncertaintyContext::trials(x).element(j), 20.0 * j + 10.0 * j / z90 * z[j - 1],
                 1e-9)
