@@ -77,3 +77,4 @@
 #include "kelvomod/decision/feel/FeelSortFunction.h"
 #include "kelvomod/decision/feel/FeelStatisticFunctions.h"
 #include "kelvomod/decision/feel/FeelStringFunctions.h"
+#include "kelvomod/distributions/alt/AltEntries.h"

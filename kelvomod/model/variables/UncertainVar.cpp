@@ -23,6 +23,11 @@ UncertainVar::~UncertainVar() = default;
 
 bool UncertainVar::hasFixedValue() const { return useMode == 0 && std::isfinite(fixedValue); }
 
+void UncertainVar::setBaseValue(double x) {
+  fixedValue = x;
+  if (std::isfinite(x)) useMode = 0;
+}
+
 void UncertainVar::clipToSupport(const CDist* dist, double lower1, double upper1, double lower2,
                                  double upper2) {
   lowerBound = clipMaxKeepingLeft(clipMaxKeepingLeft(lowerBound, lower1), lower2);

@@ -26,6 +26,10 @@ struct UncertainVar : ModelElement {
 
   // The variable shows its fixed value: use mode 0 with a finite value.
   bool hasFixedValue() const;
+  // Stores x as the base value, the fixed value that the variable shows
+  // outside the simulation; a finite x makes the variable show it (use mode
+  // 0).
+  void setBaseValue(double x);
 
   // Narrows the bounds by both pairs and then by the distribution's support
   // (when given): a max keeps its left operand only when strictly greater, a

@@ -6,6 +6,7 @@
 #include "kelvomod/distributions/families/CBetaSubjDist.h"
 #include "kelvomod/distributions/families/CPertDist.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
+#include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
 
@@ -82,6 +83,9 @@ const DistributionMember kBetaSubjMember = member_hooks::rowWithHooks<CBetaSubjD
     sumDerivedBeta<betaSubjShapes, false>);
 
 }  // namespace
+
+const DistributionMember& continuous_member::betaGeneral() { return kBetaGenMember; }
+const DistributionMember& continuous_member::pert() { return kPertMember; }
 
 Value* QorBeta(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
                Context* ctx) {

@@ -10,6 +10,7 @@
 #include "kelvomod/distributions/families/CTriangDist.h"
 #include "kelvomod/distributions/families/CUniformDist.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
+#include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
 
@@ -49,6 +50,9 @@ const DistributionMember kUniformMember = member_hooks::rowWithHooks<CUniformDis
     member_hooks::uniformSum<false>);
 
 }  // namespace
+
+const DistributionMember& continuous_member::triangular() { return kTriangularMember; }
+const DistributionMember& continuous_member::uniform() { return kUniformMember; }
 
 Value* QorTriangular(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
                      Context* ctx) {

@@ -6,6 +6,7 @@
 #include "kelvomod/distributions/families/CGammaDist.h"
 #include "kelvomod/distributions/families/CChiSqDist.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
+#include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
 
@@ -43,6 +44,10 @@ const DistributionMember kChiSquareMember = member_hooks::rowWithHooks<CChiSqDis
     1305, L"QorChiSquare", dist_kind::chiSq, drawChiSquareWhole, sumChiSquareWhole);
 
 }  // namespace
+
+const DistributionMember& continuous_member::chiSquare() { return kChiSquareMember; }
+const DistributionMember& continuous_member::exponential() { return kExponentialMember; }
+const DistributionMember& continuous_member::gamma() { return kGammaMember; }
 
 Value* QorGamma(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
                 Context* ctx) {

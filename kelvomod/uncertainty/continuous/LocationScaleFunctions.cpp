@@ -11,6 +11,7 @@
 #include "kelvomod/distributions/families/CMaxExtremeDist.h"
 #include "kelvomod/distributions/families/CMinExtremeDist.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
+#include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
 
@@ -72,6 +73,15 @@ const DistributionMember kMinExtremeMember = member_hooks::rowWithHooks<CMinExtr
     sumExtremeValueForm<true>);
 
 }  // namespace
+
+const DistributionMember& continuous_member::cauchy() { return kCauchyMember; }
+const DistributionMember& continuous_member::erf() { return kErfMember; }
+const DistributionMember& continuous_member::hypSecant() { return kHypSecantMember; }
+const DistributionMember& continuous_member::laplace() { return kLaplaceMember; }
+const DistributionMember& continuous_member::levy() { return kLevyMember; }
+const DistributionMember& continuous_member::logistic() { return kLogisticMember; }
+const DistributionMember& continuous_member::maxExtreme() { return kMaxExtremeMember; }
+const DistributionMember& continuous_member::minExtreme() { return kMinExtremeMember; }
 
 Value* QorLaplace(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
                   Context* ctx) {

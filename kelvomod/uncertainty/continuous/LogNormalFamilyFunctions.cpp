@@ -7,6 +7,7 @@
 #include "kelvomod/distributions/families/CLogNorm2Dist.h"
 #include "kelvomod/distributions/families/CLogNormalDist.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
+#include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
 
@@ -38,6 +39,10 @@ const DistributionMember kFatigueLifeMember =
                                                           dist_kind::fatigue);
 
 }  // namespace
+
+const DistributionMember& continuous_member::fatigueLife() { return kFatigueLifeMember; }
+const DistributionMember& continuous_member::invNormal() { return kInvNormalMember; }
+const DistributionMember& continuous_member::logNormal() { return kLogNormalMember; }
 
 Value* QorLogNormal(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
                     Context* ctx) {

@@ -1,5 +1,6 @@
 #include "kelvomod/distributions/families/CNormalDist.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
+#include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
 
@@ -19,6 +20,8 @@ const DistributionMember kNormalMember = {
 };
 
 }  // namespace
+
+const DistributionMember& continuous_member::normal() { return kNormalMember; }
 
 Value* QorNormal(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
                  Context* ctx) {

@@ -6,6 +6,7 @@
 #include "kelvomod/distributions/families/CPearson6Dist.h"
 #include "kelvomod/distributions/families/CStudentDist.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
+#include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
 
@@ -42,6 +43,10 @@ const DistributionMember kStudentMember = member_hooks::rowWithHooks<CStudentDis
     1334, L"QorStudent", dist_kind::student, drawStudentWhole, sumStudentWhole);
 
 }  // namespace
+
+const DistributionMember& continuous_member::pearson5() { return kPearson5Member; }
+const DistributionMember& continuous_member::pearson6() { return kPearson6Member; }
+const DistributionMember& continuous_member::student() { return kStudentMember; }
 
 Value* QorPearson5(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
                    Context* ctx) {

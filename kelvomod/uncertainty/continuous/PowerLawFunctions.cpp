@@ -10,6 +10,7 @@
 #include "kelvomod/distributions/families/CRayleighDist.h"
 #include "kelvomod/distributions/families/CWeibullDist.h"
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
+#include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 #include "kelvomod/uncertainty/frame/DistributionFunction.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
 
@@ -50,6 +51,13 @@ const DistributionMember kRayleighMember =
                       &CVariateGenerator::sumRayleigh>(1332, L"QorRayleigh", dist_kind::rayleigh);
 
 }  // namespace
+
+const DistributionMember& continuous_member::frechet() { return kFrechetMember; }
+const DistributionMember& continuous_member::logLogistic() { return kLogLogisticMember; }
+const DistributionMember& continuous_member::pareto() { return kParetoMember; }
+const DistributionMember& continuous_member::pareto2() { return kPareto2Member; }
+const DistributionMember& continuous_member::rayleigh() { return kRayleighMember; }
+const DistributionMember& continuous_member::weibull() { return kWeibullMember; }
 
 Value* QorPareto(Value* /*result*/, std::int32_t variableIndex, std::int32_t count, Value* args,
                  Context* ctx) {

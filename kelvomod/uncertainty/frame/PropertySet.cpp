@@ -6,6 +6,7 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/PropertyCode.h"
 #include "kelvomod/uncertainty/frame/PropertyElements.h"
+#include "kelvomod/uncertainty/frame/TrialSlot.h"
 
 #include <cmath>
 
@@ -112,10 +113,8 @@ bool PropertySet::isConstant() const {
 }
 
 bool PropertySet::perTrialLengthsFit(std::int32_t count) const {
-  for (const VectorValue* trials : perTrial) {
-    if (!trials) continue;
-    if (count > 1 ? trials->count != count : trials->count < count) return false;
-  }
+  for (const VectorValue* trials : perTrial)
+    if (trials && !trialVectorFits(*trials, count)) return false;
   return true;
 }
 

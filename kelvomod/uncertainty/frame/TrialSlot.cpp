@@ -1,5 +1,6 @@
 #include "kelvomod/uncertainty/frame/TrialSlot.h"
 
+#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/TrialInfo.h"
@@ -17,6 +18,10 @@ TrialSlot currentTrialSlot(Context& context, bool withEntry) {
   if (withEntry && context.formulaTable && formulaIndex)
     t.entry = context.formulaTable->find(*formulaIndex);
   return t;
+}
+
+bool trialVectorFits(const VectorValue& trials, std::int32_t count) {
+  return trials.isUsable() && (count > 1 ? trials.count == count : trials.count >= count);
 }
 
 }  // namespace kelvo

@@ -8,6 +8,7 @@
 namespace kelvo {
 
 class Context;
+class VectorValue;
 struct FormulaEntry;
 
 struct TrialSlot {
@@ -22,5 +23,9 @@ struct TrialSlot {
 
 // The calling thread's slot; the formula entry only when withEntry is set.
 TrialSlot currentTrialSlot(Context& context, bool withEntry);
+
+// Whether a trial-vector argument serves a call of `count` trials: it
+// holds exactly `count` elements when count is above 1, else at least one.
+bool trialVectorFits(const VectorValue& trials, std::int32_t count);
 
 }  // namespace kelvo
