@@ -19,8 +19,7 @@ const std::vector<double> &metalogFitData() {
     std::mt19937 generator(42);
     std::normal_distribution<double> normal(10.0, 2.0);
     std::vector<double> x(kMetalogFitData);
-    for (double &v : x)
-      v = normal(generator);
+    for (double &v : x) v = normal(generator);
     return x;
   }();
   return data;
@@ -32,16 +31,15 @@ void BM_MetalogFit(benchmark::State &state) {
   int accepted = 0;
   for (auto _ : state) {
     kelvo::CMetalog m;
-    const bool ok = m.fit(k, kMetalogFitData, nullptr, x.data(), kelvo::kNaN,
-                          kelvo::kNaN, 0);
+    const bool ok = m.fit(k, kMetalogFitData, nullptr, x.data(), kelvo::kNaN, kelvo::kNaN, 0);
     accepted += ok ? 1 : 0;
     benchmark::DoNotOptimize(ok);
   }
-  state.counters["fits"] = benchmark::Counter(
-      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fits"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["accepted"] =
       static_cast<double>(accepted) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MetalogFit)->DenseRange(2, 16);
 
-} // namespace
+}  // namespace

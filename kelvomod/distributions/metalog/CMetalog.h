@@ -64,20 +64,18 @@ class CMetalog {
   // A fit whose density is not positive at the data probabilities and at 300
   // random probes of the object's generator fails: no coefficients, term
   // count 0.
-  bool fit(std::int32_t k, std::int32_t n, const double *p, const double *x,
-           double lower, double upper, std::int32_t ridgeLevel);
+  bool fit(std::int32_t k, std::int32_t n, const double* p, const double* x, double lower,
+           double upper, std::int32_t ridgeLevel);
   // Least squares in the parity order held to a positive density; unbounded.
   // The coefficients come cut toward zero to six decimals.
-  bool fitConstrained(std::int32_t k, std::int32_t n, const double *p,
-                      const double *x);
+  bool fitConstrained(std::int32_t k, std::int32_t n, const double* p, const double* x);
   // The three-term form through the quantiles low, median, high at alpha,
   // 1/2, 1 - alpha (0 < alpha < 1/2), when the median lies inside the
   // feasibility band. With a lower bound the band is tested after the log or
   // logit transform and no coefficients are made; otherwise (an upper bound
   // alone included, which is then not kept) the open triplet's three
   // coefficients are fitted.
-  bool fitSpt(double alpha, double low, double median, double high,
-              double lower, double upper);
+  bool fitSpt(double alpha, double low, double median, double high, double lower, double upper);
   std::int32_t ridgeLevel() const { return ridgeLevel_; }
 
   // --- Quantile, density and distribution function -------------------------
@@ -129,12 +127,11 @@ class CMetalog {
   using DrawMember = double (CMetalog::*)(double, double, double, double, bool);
 
   // The density check that closes fit: true in the SPT form.
-  bool checkDensity(std::int32_t n, const double *p);
+  bool checkDensity(std::int32_t n, const double* p);
   bool densityAcceptableAt(double p);
-  bool setSptLowerBounded(double alpha, double low, double median, double high,
-                          double lower);
-  bool setSptBounded(double alpha, double low, double median, double high,
-                     double lower, double upper);
+  bool setSptLowerBounded(double alpha, double low, double median, double high, double lower);
+  bool setSptBounded(double alpha, double low, double median, double high, double lower,
+                     double upper);
   // Stores the triplet; true when it is ordered and 0 < alpha < 1/2.
   bool storeSptTriplet(double alpha, double low, double median, double high);
   // gamma = (1 - kappa) / 2 with kappa = 1.66711 (1/2 - alpha).

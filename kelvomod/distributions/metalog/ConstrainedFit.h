@@ -15,17 +15,16 @@ namespace kelvo {
 // sum_i c_i a_i + sum_ij Q_ij a_i a_j over k unbounded continuous variables
 // subject to sum_j A_lj a_j <= r_l for each of the nb constraints.
 struct MetalogQuadraticProgram {
-  std::int32_t variableCount = 0;          // k
-  std::vector<double> linear;              // c, k entries
-  std::vector<double> quadratic;           // Q, k x k, row after row
-  std::int32_t constraintCount = 0;        // nb
-  std::vector<double> constraintsByColumn; // A, nb x k, column after column
-  std::vector<double> rightHandSides;      // r, nb entries
+  std::int32_t variableCount = 0;           // k
+  std::vector<double> linear;               // c, k entries
+  std::vector<double> quadratic;            // Q, k x k, row after row
+  std::int32_t constraintCount = 0;         // nb
+  std::vector<double> constraintsByColumn;  // A, nb x k, column after column
+  std::vector<double> rightHandSides;       // r, nb entries
 };
 
 // Solves a program into a[0..k-1]; true when the engine reports a solution.
-using QuadraticProgramSolver = bool (*)(const MetalogQuadraticProgram &program,
-                                        double *a);
+using QuadraticProgramSolver = bool (*)(const MetalogQuadraticProgram &program, double *a);
 
 // Hands the program to the optimisation engine (one problem object, dropped
 // before the call returns).
@@ -43,11 +42,10 @@ void setSlopeConstraints(const std::vector<std::vector<double>> &rows,
 // holds the k coefficients, each cut toward zero to six decimals; on
 // failure (a singular normal matrix, a program without solution, an
 // analysis that fails, more than 100 passes) out is empty.
-bool fitMetalogConstrained(std::int32_t k, std::int32_t n, const double *x,
-                           const double *y, std::vector<double> &out);
+bool fitMetalogConstrained(std::int32_t k, std::int32_t n, const double *x, const double *y,
+                           std::vector<double> &out);
 // The same with the programs handed to the given solver.
-bool fitMetalogConstrainedBy(std::int32_t k, std::int32_t n, const double *x,
-                             const double *y, std::vector<double> &out,
-                             QuadraticProgramSolver solver);
+bool fitMetalogConstrainedBy(std::int32_t k, std::int32_t n, const double *x, const double *y,
+                             std::vector<double> &out, QuadraticProgramSolver solver);
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -23,15 +23,11 @@ namespace {
 constexpr std::int32_t kDensityProbesPerBand = 100;
 
 // Term count, data count and data that every data fit needs.
-bool fitArgumentsUsable(std::int32_t k, std::int32_t n, const double *p,
-                        const double *x) {
-  if (k < 2 || k > kMetalogMaxTerms || n < k || x == nullptr)
-    return false;
+bool fitArgumentsUsable(std::int32_t k, std::int32_t n, const double *p, const double *x) {
+  if (k < 2 || k > kMetalogMaxTerms || n < k || x == nullptr) return false;
   for (std::int32_t i = 0; i < n; ++i) {
-    if (!std::isfinite(x[i]))
-      return false;
-    if (p != nullptr && !CMetalog::isProbability(p[i], false))
-      return false;
+    if (!std::isfinite(x[i])) return false;
+    if (p != nullptr && !CMetalog::isProbability(p[i], false)) return false;
   }
   return true;
 }
@@ -40,12 +36,10 @@ bool fitArgumentsUsable(std::int32_t k, std::int32_t n, const double *p,
 std::vector<double> plottingPositions(std::int32_t n, const double *x) {
   std::vector<double> keys(n + 1, 0.0);
   std::vector<std::int32_t> index(n + 1, 0);
-  for (std::int32_t i = 0; i < n; ++i)
-    keys[i + 1] = x[i];
+  for (std::int32_t i = 0; i < n; ++i) keys[i + 1] = x[i];
   quickSortIndex(n, keys.data(), index.data());
   std::vector<double> positions(n, 0.0);
-  for (std::int32_t r = 1; r <= n; ++r)
-    positions[index[r] - 1] = (r - 0.5) / n;
+  for (std::int32_t r = 1; r <= n; ++r) positions[index[r] - 1] = (r - 0.5) / n;
   return positions;
 }
 
@@ -53,12 +47,9 @@ std::vector<double> plottingPositions(std::int32_t n, const double *x) {
 double transformedDatum(double x, double lower, double upper) {
   const bool hasLower = std::isfinite(lower);
   const bool hasUpper = std::isfinite(upper);
-  if (hasLower && hasUpper)
-    return std::log((x - lower) / (upper - x));
-  if (hasLower)
-    return std::log(x - lower);
-  if (hasUpper)
-    return -std::log(upper - x);
+  if (hasLower && hasUpper) return std::log((x - lower) / (upper - x));
+  if (hasLower) return std::log(x - lower);
+  if (hasUpper) return -std::log(upper - x);
   return x;
 }
 
@@ -68,30 +59,24 @@ void standardDesignRow(std::int32_t k, double y, double *row) {
   const double u = y - 0.5;
   row[0] = 1.0;
   row[1] = L;
-  if (k > 2)
-    row[2] = u * L;
-  if (k > 3)
-    row[3] = u;
+  if (k > 2) row[2] = u * L;
+  if (k > 3) row[3] = u;
   for (std::int32_t j = 5; j <= k; ++j)
     row[j - 1] = j % 2 == 1 ? powInt(u, (j - 1) / 2) : powInt(u, j / 2 - 1) * L;
 }
 
-} // namespace
+}  // namespace
 
-bool CMetalog::fit(std::int32_t k, std::int32_t n, const double *p,
-                   const double *x, double lower, double upper,
-                   std::int32_t ridgeLevel) {
+bool CMetalog::fit(std::int32_t k, std::int32_t n, const double *p, const double *x, double lower,
+                   double upper, std::int32_t ridgeLevel) {
   coefficients_.reset();
   startTruncationCacheAfresh();
-  if (!fitArgumentsUsable(k, n, p, x))
-    return false;
+  if (!fitArgumentsUsable(k, n, p, x)) return false;
   const bool hasLower = std::isfinite(lower);
   const bool hasUpper = std::isfinite(upper);
-  if (hasLower && hasUpper && lower >= upper)
-    return false;
+  if (hasLower && hasUpper && lower >= upper) return false;
   for (std::int32_t i = 0; i < n; ++i)
-    if ((hasLower && !(x[i] > lower)) || (hasUpper && !(x[i] < upper)))
-      return false;
+    if ((hasLower && !(x[i] > lower)) || (hasUpper && !(x[i] < upper))) return false;
 
   lowerBound_ = lower;
   upperBound_ = upper;
@@ -100,8 +85,7 @@ bool CMetalog::fit(std::int32_t k, std::int32_t n, const double *p,
     positions = plottingPositions(n, x);
     p = positions.data();
   }
-  const double ridge =
-      ridgeLevel <= 0 ? 0.0 : 1e-8 * powIntegerBase(5, ridgeLevel - 1);
+  const double ridge = ridgeLevel <= 0 ? 0.0 : 1e-8 * powIntegerBase(5, ridgeLevel - 1);
   ridgeLevel_ = ridgeLevel;
   termCount_ = k;
   coefficients_.reset(new (std::nothrow) double[kMetalogSlots]());
@@ -126,20 +110,17 @@ bool CMetalog::fit(std::int32_t k, std::int32_t n, const double *p,
     dropCoefficients();
     return false;
   }
-  for (std::int32_t j = 0; j < k; ++j)
-    A[j][j] += ridge;
+  for (std::int32_t j = 0; j < k; ++j) A[j][j] += ridge;
   if (!symmetricInverseLapack(k, A.get(), true)) {
     dropCoefficients();
     return false;
   }
   std::vector<double> g(k, 0.0);
   for (std::int32_t j = 0; j < k; ++j)
-    for (std::int32_t i = 0; i < n; ++i)
-      g[j] += Xt[j][i] * z[i];
+    for (std::int32_t i = 0; i < n; ++i) g[j] += Xt[j][i] * z[i];
   for (std::int32_t j = 0; j < k; ++j) {
     double sum = 0.0;
-    for (std::int32_t m = 0; m < k; ++m)
-      sum += A[j][m] * g[m];
+    for (std::int32_t m = 0; m < k; ++m) sum += A[j][m] * g[m];
     coefficients_[j + 1] = sum;
   }
   if (!checkDensity(n, p)) {
@@ -156,38 +137,31 @@ bool CMetalog::densityAcceptableAt(double p) {
 }
 
 bool CMetalog::checkDensity(std::int32_t n, const double *p) {
-  if (isSpt())
-    return true;
+  if (isSpt()) return true;
   for (std::int32_t i = 0; i < n; ++i)
-    if (isProbability(p[i], true) && !densityAcceptableAt(p[i]))
-      return false;
+    if (isProbability(p[i], true) && !densityAcceptableAt(p[i])) return false;
   // Probes over (0, 1), then into each tail.
   const double bandStart[] = {0.0, 0.0, 0.99};
   const double bandWidth[] = {1.0, 0.01, 0.01};
   for (int band = 0; band < 3; ++band)
     for (std::int32_t i = 0; i < kDensityProbesPerBand; ++i) {
       const double uniform = generator_->drawUniform(0.0, 1.0, false, -1.0, 0);
-      if (!densityAcceptableAt(bandStart[band] + bandWidth[band] * uniform))
-        return false;
+      if (!densityAcceptableAt(bandStart[band] + bandWidth[band] * uniform)) return false;
     }
   return true;
 }
 
-bool CMetalog::fitConstrained(std::int32_t k, std::int32_t n, const double *p,
-                              const double *x) {
-  if (coefficients_)
-    dropCoefficients();
+bool CMetalog::fitConstrained(std::int32_t k, std::int32_t n, const double *p, const double *x) {
+  if (coefficients_) dropCoefficients();
   startTruncationCacheAfresh();
-  if (!fitArgumentsUsable(k, n, p, x))
-    return false;
+  if (!fitArgumentsUsable(k, n, p, x)) return false;
   std::vector<double> positions;
   if (p == nullptr) {
     positions = plottingPositions(n, x);
     p = positions.data();
   }
   std::vector<double> result;
-  if (!fitMetalogConstrained(k, n, x, p, result))
-    return false;
+  if (!fitMetalogConstrained(k, n, x, p, result)) return false;
   coefficients_.reset(new (std::nothrow) double[kMetalogSlots]());
   if (!coefficients_) {
     dropCoefficients();
@@ -195,9 +169,8 @@ bool CMetalog::fitConstrained(std::int32_t k, std::int32_t n, const double *p,
   }
   termCount_ = k;
   coefficients_[0] = kNaN;
-  for (std::int32_t j = 0; j < k; ++j)
-    coefficients_[j + 1] = result[j];
+  for (std::int32_t j = 0; j < k; ++j) coefficients_[j + 1] = result[j];
   return true;
 }
 
-} // namespace kelvo
+}  // namespace kelvo

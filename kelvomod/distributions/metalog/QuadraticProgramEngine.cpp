@@ -16,8 +16,6 @@ namespace kelvo {
 // the engine parameter "Iterations" set to 100; Optimize(-1, -1); then reads
 // the status (0 and 1 are a solution, anything else is failure) and the k
 // final values into a, whatever the status.
-bool solveQuadraticProgram(const MetalogQuadraticProgram &, double *) {
-  return false;
-}
+bool solveQuadraticProgram(const MetalogQuadraticProgram &, double *) { return false; }
 
-} // namespace kelvo
+}  // namespace kelvo

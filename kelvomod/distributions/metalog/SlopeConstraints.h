@@ -17,30 +17,26 @@
 namespace kelvo {
 
 // X[j][t] = term t of the parity order at y[j], for n rows and k columns.
-void parityDesignMatrix(std::int32_t n, const double *y, std::int32_t k,
-                        double **X);
+void parityDesignMatrix(std::int32_t n, const double *y, std::int32_t k, double **X);
 
 // One row per point, in order; no rows at all when a point lies outside
 // [0, 1].
-void slopeConstraintRows(const std::vector<double> &points, std::int32_t p,
-                         std::int32_t q, double ***layout,
-                         std::vector<std::vector<double>> &rows);
+void slopeConstraintRows(const std::vector<double> &points, std::int32_t p, std::int32_t q,
+                         double ***layout, std::vector<std::vector<double>> &rows);
 // The row at 0 < x < 1, and at x = 0 or x = 1.
-void slopeRowInterior(std::int32_t p, std::int32_t q, double ***layout,
-                      double x, std::vector<double> &row);
-void slopeRowEndpoint(std::int32_t p, std::int32_t q, double x,
+void slopeRowInterior(std::int32_t p, std::int32_t q, double ***layout, double x,
                       std::vector<double> &row);
+void slopeRowEndpoint(std::int32_t p, std::int32_t q, double x, std::vector<double> &row);
 
 // s(y), s'(y) and s''(y) on [0, 1]; s'' needs a layout built for k >= 5.
-double scaledSlope(std::int32_t p, const double *P, std::int32_t q,
-                   const double *G, double ***layout, double y);
-double scaledSlopeD1(std::int32_t p, const double *P, std::int32_t q,
-                     const double *G, double ***layout, double y);
-double scaledSlopeD2(std::int32_t p, const double *P, std::int32_t q,
-                     const double *G, double ***layout, double y);
+double scaledSlope(std::int32_t p, const double *P, std::int32_t q, const double *G,
+                   double ***layout, double y);
+double scaledSlopeD1(std::int32_t p, const double *P, std::int32_t q, const double *G,
+                     double ***layout, double y);
+double scaledSlopeD2(std::int32_t p, const double *P, std::int32_t q, const double *G,
+                     double ***layout, double y);
 // s(y) for the parity-order coefficients a[0..k-1].
-double scaledSlopeParity(std::int32_t k, const double *a, double ***layout,
-                         double y);
+double scaledSlopeParity(std::int32_t k, const double *a, double ***layout, double y);
 
 // Probabilities where a local minimum of s on a grid dense at both ends is
 // negative (each refined by Newton's method on s'), then 0 and 1 when s
@@ -48,14 +44,12 @@ double scaledSlopeParity(std::int32_t k, const double *a, double ***layout,
 void findNegativeSlopePoints(std::int32_t k, const double *a, double ***layout,
                              std::vector<double> &points);
 
-using ScaledSlopeFunction = double (*)(std::int32_t p, const double *P,
-                                       std::int32_t q, const double *G,
-                                       double ***layout, double y);
+using ScaledSlopeFunction = double (*)(std::int32_t p, const double *P, std::int32_t q,
+                                       const double *G, double ***layout, double y);
 // Newton's method for f = 0 from the middle of [lo, hi]: NaN when a callback
 // is missing, an iterate leaves the bracket or 100 steps do not settle.
-double newtonInBracket(double lo, double hi, ScaledSlopeFunction f,
-                       ScaledSlopeFunction fprime, std::int32_t p,
-                       const double *P, std::int32_t q, const double *G,
+double newtonInBracket(double lo, double hi, ScaledSlopeFunction f, ScaledSlopeFunction fprime,
+                       std::int32_t p, const double *P, std::int32_t q, const double *G,
                        double ***layout);
 
-} // namespace kelvo
+}  // namespace kelvo

@@ -16,39 +16,33 @@ namespace kelvo {
 
 // Solves M z = b in place by elimination with partial pivoting; false when a
 // pivot is negligible (a set of dependent constraints).
-inline bool solveDenseSystemForTest(std::vector<std::vector<double>> M,
-                                    std::vector<double> b,
+inline bool solveDenseSystemForTest(std::vector<std::vector<double>> M, std::vector<double> b,
                                     std::vector<double> &z) {
   const std::size_t m = b.size();
   for (std::size_t col = 0; col < m; ++col) {
     std::size_t pivot = col;
     for (std::size_t r = col + 1; r < m; ++r)
-      if (std::fabs(M[r][col]) > std::fabs(M[pivot][col]))
-        pivot = r;
-    if (std::fabs(M[pivot][col]) < 1e-12)
-      return false;
+      if (std::fabs(M[r][col]) > std::fabs(M[pivot][col])) pivot = r;
+    if (std::fabs(M[pivot][col]) < 1e-12) return false;
     std::swap(M[col], M[pivot]);
     std::swap(b[col], b[pivot]);
     for (std::size_t r = col + 1; r < m; ++r) {
       const double f = M[r][col] / M[col][col];
-      for (std::size_t c = col; c < m; ++c)
-        M[r][c] -= f * M[col][c];
+      for (std::size_t c = col; c < m; ++c) M[r][c] -= f * M[col][c];
       b[r] -= f * b[col];
     }
   }
   z.assign(m, 0.0);
   for (std::size_t r = m; r-- > 0;) {
     double sum = b[r];
-    for (std::size_t c = r + 1; c < m; ++c)
-      sum -= M[r][c] * z[c];
+    for (std::size_t c = r + 1; c < m; ++c) sum -= M[r][c] * z[c];
     z[r] = sum / M[r][r];
   }
   return true;
 }
 
 // minimise c.a + a^T Q a subject to A a <= r, by active-set enumeration.
-inline bool solveByActiveSets(const MetalogQuadraticProgram &program,
-                              double *a) {
+inline bool solveByActiveSets(const MetalogQuadraticProgram &program, double *a) {
   const int k = program.variableCount;
   const int nb = program.constraintCount;
   auto A = [&](int l, int t) {
@@ -57,8 +51,7 @@ inline bool solveByActiveSets(const MetalogQuadraticProgram &program,
   for (unsigned mask = 0; mask < (1u << nb); ++mask) {
     std::vector<int> active;
     for (int l = 0; l < nb; ++l)
-      if (mask & (1u << l))
-        active.push_back(l);
+      if (mask & (1u << l)) active.push_back(l);
     const std::size_t m = k + active.size();
     std::vector<std::vector<double>> M(m, std::vector<double>(m, 0.0));
     std::vector<double> b(m, 0.0), z;
@@ -69,28 +62,22 @@ inline bool solveByActiveSets(const MetalogQuadraticProgram &program,
       b[i] = -program.linear[i];
     }
     for (std::size_t s = 0; s < active.size(); ++s) {
-      for (int t = 0; t < k; ++t)
-        M[k + s][t] = M[t][k + s] = A(active[s], t);
+      for (int t = 0; t < k; ++t) M[k + s][t] = M[t][k + s] = A(active[s], t);
       b[k + s] = program.rightHandSides[active[s]];
     }
-    if (!solveDenseSystemForTest(M, b, z))
-      continue;
+    if (!solveDenseSystemForTest(M, b, z)) continue;
     bool optimal = true;
-    for (std::size_t s = 0; s < active.size(); ++s)
-      optimal = optimal && z[k + s] >= -1e-12;
+    for (std::size_t s = 0; s < active.size(); ++s) optimal = optimal && z[k + s] >= -1e-12;
     for (int l = 0; l < nb && optimal; ++l) {
       double lhs = 0.0;
-      for (int t = 0; t < k; ++t)
-        lhs += A(l, t) * z[t];
+      for (int t = 0; t < k; ++t) lhs += A(l, t) * z[t];
       optimal = lhs <= program.rightHandSides[l] + 1e-12;
     }
-    if (!optimal)
-      continue;
-    for (int t = 0; t < k; ++t)
-      a[t] = z[t];
+    if (!optimal) continue;
+    for (int t = 0; t < k; ++t) a[t] = z[t];
     return true;
   }
   return false;
 }
 
-} // namespace kelvo
+}  // namespace kelvo

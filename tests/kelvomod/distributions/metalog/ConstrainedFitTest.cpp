@@ -1,10 +1,9 @@
-#include "kelvomod/distributions/metalog/ConstrainedFit.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "kelvomod/distributions/metalog/ConstrainedFit.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "tests/kelvomod/distributions/metalog/ActiveSetQuadraticProgram.h"
 
@@ -39,8 +38,7 @@ struct RecordingQuadraticSolver {
 };
 
 // The cut coefficients lie at most 1e-6 below the solver's values.
-void expectCutCoefficients(const std::vector<double> &got,
-                           const std::vector<double> &expected) {
+void expectCutCoefficients(const std::vector<double> &got, const std::vector<double> &expected) {
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t t = 0; t < got.size(); ++t) {
     EXPECT_LE(got[t], expected[t] + 1e-12) << t;
@@ -54,8 +52,7 @@ TEST(QuadraticProgramPieces, HalvedObjectiveDropsTinyEntries) {
   H[0][1] = 5e-7;
   H[1][0] = -2e-6;
   H[1][1] = -4;
-  EXPECT_EQ(halvedObjectiveMatrix(2, H.get()),
-            (std::vector<double>{3, 0, -1e-6, -2}));
+  EXPECT_EQ(halvedObjectiveMatrix(2, H.get()), (std::vector<double>{3, 0, -1e-6, -2}));
 }
 
 TEST(QuadraticProgramPieces, ConstraintsColumnAfterColumnNegated) {
@@ -63,8 +60,7 @@ TEST(QuadraticProgramPieces, ConstraintsColumnAfterColumnNegated) {
   program.variableCount = 3;
   setSlopeConstraints({{1, 2, 3}, {4, 5, 6}}, program);
   EXPECT_EQ(program.constraintCount, 2);
-  EXPECT_EQ(program.constraintsByColumn,
-            (std::vector<double>{-1, -4, -2, -5, -3, -6}));
+  EXPECT_EQ(program.constraintsByColumn, (std::vector<double>{-1, -4, -2, -5, -3, -6}));
   EXPECT_EQ(program.rightHandSides, (std::vector<double>{-1e-5, -1e-5}));
 }
 
@@ -72,11 +68,9 @@ TEST(ConstrainedFit, FeasibleLeastSquaresNeedsNoProgram) {
   RecordingQuadraticSolver::reset();
   const double y[] = {0.1, 0.3, 0.5, 0.7, 0.9};
   std::vector<double> x;
-  for (double p : y)
-    x.push_back(2.7182818 + 0.5 * std::log(p / (1 - p)));
+  for (double p : y) x.push_back(2.7182818 + 0.5 * std::log(p / (1 - p)));
   std::vector<double> out{42};
-  ASSERT_TRUE(fitMetalogConstrainedBy(2, 5, x.data(), y, out,
-                                      RecordingQuadraticSolver::solve));
+  ASSERT_TRUE(fitMetalogConstrainedBy(2, 5, x.data(), y, out, RecordingQuadraticSolver::solve));
   EXPECT_TRUE(RecordingQuadraticSolver::programs.empty());
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0], 2.718281);
@@ -88,16 +82,14 @@ TEST(ConstrainedFit, DecreasingDataTakeOneProgram) {
   const double x[] = {3, 2, 1};
   const double y[] = {0.25, 0.5, 0.75};
   std::vector<double> out;
-  ASSERT_TRUE(fitMetalogConstrainedBy(2, 3, x, y, out,
-                                      RecordingQuadraticSolver::solve));
+  ASSERT_TRUE(fitMetalogConstrainedBy(2, 3, x, y, out, RecordingQuadraticSolver::solve));
   expectCutCoefficients(out, {2, 1e-5});
   ASSERT_EQ(RecordingQuadraticSolver::programs.size(), 1u);
   // What the engine gets: with X = [1, L(y)] and ln 3 = 1.0986122886681098,
   // Q = X^T X = diag(3, 2 ln^2 3), c = -2 X^T x = (-12, 4 ln 3), and the one
   // point 1/2 (where s = a_2) held at s >= 1e-5.
   const double ln3 = 1.0986122886681098;
-  const MetalogQuadraticProgram &program =
-      RecordingQuadraticSolver::programs[0];
+  const MetalogQuadraticProgram &program = RecordingQuadraticSolver::programs[0];
   EXPECT_EQ(program.variableCount, 2);
   ASSERT_EQ(program.quadratic.size(), 4u);
   EXPECT_NEAR(program.quadratic[0], 3, 1e-14);
@@ -116,17 +108,14 @@ TEST(ConstrainedFit, ThreeTermsTakeNinePrograms) {
   RecordingQuadraticSolver::reset();
   const double x[] = {0.1, 0.2, 0.3, 0.5, 1, 3};
   std::vector<double> y;
-  for (int r = 1; r <= 6; ++r)
-    y.push_back((r - 0.5) / 6);
+  for (int r = 1; r <= 6; ++r) y.push_back((r - 0.5) / 6);
   std::vector<double> out;
-  ASSERT_TRUE(fitMetalogConstrainedBy(3, 6, x, y.data(), out,
-                                      RecordingQuadraticSolver::solve));
+  ASSERT_TRUE(fitMetalogConstrainedBy(3, 6, x, y.data(), out, RecordingQuadraticSolver::solve));
   expectCutCoefficients(out, {0.425436, 0.58689, 0.978396});
   EXPECT_EQ(RecordingQuadraticSolver::programs.size(), 9u);
   // Each pass keeps every earlier point and adds at least one.
   for (std::size_t m = 0; m < RecordingQuadraticSolver::programs.size(); ++m)
-    EXPECT_GE(RecordingQuadraticSolver::programs[m].constraintCount,
-              static_cast<int>(m + 1));
+    EXPECT_GE(RecordingQuadraticSolver::programs[m].constraintCount, static_cast<int>(m + 1));
 }
 
 TEST(ConstrainedFit, FailuresLeaveNoCoefficients) {
@@ -147,8 +136,7 @@ TEST(ConstrainedFit, FailuresLeaveNoCoefficients) {
   for (const Case &c : cases) {
     RecordingQuadraticSolver::reset();
     std::vector<double> out{42};
-    EXPECT_FALSE(fitMetalogConstrainedBy(2, 3, x, c.y, out, c.solver))
-        << c.what;
+    EXPECT_FALSE(fitMetalogConstrainedBy(2, 3, x, c.y, out, c.solver)) << c.what;
     EXPECT_TRUE(out.empty()) << c.what;
     EXPECT_EQ(RecordingQuadraticSolver::programs.size(), c.programs) << c.what;
   }
@@ -164,11 +152,10 @@ TEST(ConstrainedFit, ZeroLogitCoefficientFailsForFewTerms) {
   const double y[] = {0.25, 0.5, 0.75};
   RecordingQuadraticSolver::reset();
   std::vector<double> out{42};
-  EXPECT_FALSE(fitMetalogConstrainedBy(2, 3, x, y, out,
-                                       RecordingQuadraticSolver::flatten));
+  EXPECT_FALSE(fitMetalogConstrainedBy(2, 3, x, y, out, RecordingQuadraticSolver::flatten));
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(RecordingQuadraticSolver::programs.size(), 1u);
 }
 
-} // namespace
-} // namespace kelvo
+}  // namespace
+}  // namespace kelvo

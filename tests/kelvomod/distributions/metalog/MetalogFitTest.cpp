@@ -16,13 +16,11 @@ namespace {
 const std::vector<double> kSkewedData = {3.1, 0.4, 2.2, 5.9, 1.7, 4.4,
                                          2.8, 3.6, 1.1, 7.3, 2.5, 3.3};
 
-void expectCoefficients(const CMetalog &m, const std::vector<double> &expected,
-                        double tolerance) {
+void expectCoefficients(const CMetalog &m, const std::vector<double> &expected, double tolerance) {
   ASSERT_NE(m.coefficients(), nullptr);
   ASSERT_EQ(m.termCount(), static_cast<int>(expected.size()));
   for (std::size_t j = 0; j < expected.size(); ++j)
-    EXPECT_NEAR(m.coefficients()[j + 1], expected[j], tolerance)
-        << "a" << j + 1;
+    EXPECT_NEAR(m.coefficients()[j + 1], expected[j], tolerance) << "a" << j + 1;
   for (int j = static_cast<int>(expected.size()) + 1; j < kMetalogSlots; ++j)
     EXPECT_EQ(m.coefficients()[j], 0.0);
   EXPECT_TRUE(std::isnan(m.coefficients()[0]));
@@ -35,14 +33,12 @@ bool sameBound(double got, double expected) {
 
 TEST(MetalogFit, OneToTenAtPlottingPositions) {
   std::vector<double> x;
-  for (int i = 10; i >= 1; --i)
-    x.push_back(i); // any order
+  for (int i = 10; i >= 1; --i) x.push_back(i);  // any order
   CMetalog m;
   ASSERT_TRUE(m.fit(2, 10, nullptr, x.data(), kNaN, kNaN, 0));
   expectCoefficients(m, {5.5, 1.73540635298138}, 1e-12);
   // The plotting positions are (r - 0.5) / n: 0.05 for the smallest datum.
-  EXPECT_NEAR(m.quantile(0.05, nullptr),
-              5.5 + 1.73540635298138 * std::log(0.05 / 0.95), 1e-12);
+  EXPECT_NEAR(m.quantile(0.05, nullptr), 5.5 + 1.73540635298138 * std::log(0.05 / 0.95), 1e-12);
 }
 
 TEST(MetalogFit, MatchesLeastSquaresWithEachTransform) {
@@ -51,26 +47,22 @@ TEST(MetalogFit, MatchesLeastSquaresWithEachTransform) {
     double lower, upper;
     std::vector<double> expected;
   } cases[] = {
-      {3,
-       kNaN,
-       kNaN,
-       {2.859542394795177, 1.1010007701439193, 0.7086926047622104}},
+      {3, kNaN, kNaN, {2.859542394795177, 1.1010007701439193, 0.7086926047622104}},
       {4,
        0,
        kNaN,
-       {1.1122158472934003, 0.6900141081536864, -0.364862406589193,
-        -1.511088491247452}},
+       {1.1122158472934003, 0.6900141081536864, -0.364862406589193, -1.511088491247452}},
       {5,
        -kInf,
        10,
-       {-1.9697757260386677, 0.3072076447834381, 0.3651140006212229,
-        -0.6885281103195622, -0.8459762547055887}},
+       {-1.9697757260386677, 0.3072076447834381, 0.3651140006212229, -0.6885281103195622,
+        -0.8459762547055887}},
       {2, -1, kInf, {1.3293675316062572, 0.28102625090896577}},
   };
   for (const Case &c : cases) {
     CMetalog m;
-    ASSERT_TRUE(m.fit(c.k, static_cast<int>(kSkewedData.size()), nullptr,
-                      kSkewedData.data(), c.lower, c.upper, 0))
+    ASSERT_TRUE(m.fit(c.k, static_cast<int>(kSkewedData.size()), nullptr, kSkewedData.data(),
+                      c.lower, c.upper, 0))
         << c.k;
     expectCoefficients(m, c.expected, 1e-10);
     EXPECT_TRUE(sameBound(m.lowerBound(), c.lower)) << c.k;
@@ -83,17 +75,15 @@ TEST(MetalogFit, GivenProbabilitiesAndRidge) {
   const double x[] = {-1.2, -0.5, -0.1, 0.2, 0.4, 0.7, 1.1, 1.6, 2.8};
   CMetalog plain;
   ASSERT_TRUE(plain.fit(4, 9, p, x, kNaN, kNaN, 0));
-  expectCoefficients(plain,
-                     {0.4148593716206452, 1.663109277554394, 0.4207465883705428,
-                      -4.142068668632088},
-                     1e-10);
+  expectCoefficients(
+      plain, {0.4148593716206452, 1.663109277554394, 0.4207465883705428, -4.142068668632088},
+      1e-10);
   // Level 10 adds 1e-8 5^9 to the diagonal of the normal matrix.
   CMetalog ridged;
   ASSERT_TRUE(ridged.fit(4, 9, p, x, kNaN, kNaN, 10));
-  expectCoefficients(ridged,
-                     {0.41586396281509913, 1.0217971034641484,
-                      0.41504355682586036, -0.8961102754391292},
-                     1e-10);
+  expectCoefficients(
+      ridged, {0.41586396281509913, 1.0217971034641484, 0.41504355682586036, -0.8961102754391292},
+      1e-10);
   EXPECT_EQ(ridged.ridgeLevel(), 10);
 }
 
@@ -102,8 +92,7 @@ TEST(MetalogFit, PassesThroughKPoints) {
   const double x[] = {1.0, 2.0, 2.5, 4.0, 6.0};
   CMetalog m;
   ASSERT_TRUE(m.fit(5, 5, p, x, kNaN, kNaN, 0));
-  for (int i = 0; i < 5; ++i)
-    EXPECT_NEAR(m.quantile(p[i], nullptr), x[i], 1e-9) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(m.quantile(p[i], nullptr), x[i], 1e-9) << i;
 }
 
 TEST(MetalogFit, BadInputFailsBeforeAnythingIsStored) {
@@ -164,8 +153,7 @@ TEST(MetalogFit, NegativeDensityFailsLate) {
   for (const Case &c : cases) {
     CMetalog m;
     const int n = static_cast<int>(c.x.size());
-    EXPECT_FALSE(m.fit(c.k, n, c.p.empty() ? nullptr : c.p.data(), c.x.data(),
-                       c.lower, c.upper, 1))
+    EXPECT_FALSE(m.fit(c.k, n, c.p.empty() ? nullptr : c.p.data(), c.x.data(), c.lower, c.upper, 1))
         << c.what;
     EXPECT_EQ(m.coefficients(), nullptr) << c.what;
     EXPECT_EQ(m.termCount(), 0) << c.what;
@@ -178,13 +166,10 @@ TEST(MetalogFit, DensityCheckDrawsThreeHundredProbes) {
   const double x[] = {1, 2, 3, 4, 5, 6, 7, 8};
   CMetalog fitted, reference;
   CVariateGenerator &used = CMetalogTestAccess::seededGenerator(fitted, 42);
-  CVariateGenerator &expected =
-      CMetalogTestAccess::seededGenerator(reference, 42);
+  CVariateGenerator &expected = CMetalogTestAccess::seededGenerator(reference, 42);
   ASSERT_TRUE(fitted.fit(3, 8, nullptr, x, kNaN, kNaN, 0));
-  for (int i = 0; i < 300; ++i)
-    expected.drawUniform(0.0, 1.0, false, -1.0, 0);
-  EXPECT_EQ(used.drawUniform(0, 1, false, -1, 0),
-            expected.drawUniform(0, 1, false, -1, 0));
+  for (int i = 0; i < 300; ++i) expected.drawUniform(0.0, 1.0, false, -1.0, 0);
+  EXPECT_EQ(used.drawUniform(0, 1, false, -1, 0), expected.drawUniform(0, 1, false, -1, 0));
 }
 
 TEST(MetalogFit, RefitReplacesCoefficientsAndBounds) {
@@ -212,11 +197,9 @@ TEST(MetalogSptFit, BandAndOrder) {
     double alpha, low, median, high;
     bool ok;
   } cases[] = {
-      {0.1, 10, 13.3, 30, false},  {0.1, 10, 26.7, 30, false},
-      {0.1, 10, 13.332, 30, true}, {0.1, 10, 26.668, 30, true},
-      {0.0, 10, 20, 30, false},    {0.5, 10, 20, 30, false},
-      {0.1, 20, 20, 30, false},    {0.1, 10, 30, 30, false},
-      {kNaN, 10, 20, 30, false},
+      {0.1, 10, 13.3, 30, false},  {0.1, 10, 26.7, 30, false}, {0.1, 10, 13.332, 30, true},
+      {0.1, 10, 26.668, 30, true}, {0.0, 10, 20, 30, false},   {0.5, 10, 20, 30, false},
+      {0.1, 20, 20, 30, false},    {0.1, 10, 30, 30, false},   {kNaN, 10, 20, 30, false},
   };
   for (const Case &c : cases) {
     CMetalog m;
@@ -241,9 +224,8 @@ TEST(MetalogSptFit, UpperBoundAloneIsFittedOpen) {
     EXPECT_TRUE(std::isnan(m.lowerBound()));
     if (c.ok) {
       const double lambda = std::log(9.0);
-      expectCoefficients(
-          m, {c.median, 3 / (2 * lambda), (5 - 2 * c.median) / (0.8 * lambda)},
-          1e-12);
+      expectCoefficients(m, {c.median, 3 / (2 * lambda), (5 - 2 * c.median) / (0.8 * lambda)},
+                         1e-12);
     }
   }
 }
@@ -257,12 +239,11 @@ TEST(MetalogSptFit, BoundedBandsAfterTheTransform) {
       {0, 20, 2.7618711960580438, 8.190113441419841},
   };
   for (const Case &c : cases) {
-    for (double median : {c.bandLow - 1e-6, c.bandLow + 1e-6, c.bandHigh - 1e-6,
-                          c.bandHigh + 1e-6}) {
+    for (double median :
+         {c.bandLow - 1e-6, c.bandLow + 1e-6, c.bandHigh - 1e-6, c.bandHigh + 1e-6}) {
       const bool inside = median > c.bandLow && median < c.bandHigh;
       CMetalog m;
-      EXPECT_EQ(m.fitSpt(0.1, 2, median, 10, c.lower, c.upper), inside)
-          << c.upper << " " << median;
+      EXPECT_EQ(m.fitSpt(0.1, 2, median, 10, c.lower, c.upper), inside) << c.upper << " " << median;
       EXPECT_EQ(m.coefficients(), nullptr);
       EXPECT_EQ(m.lowerBound(), c.lower);
       if (std::isfinite(c.upper)) {
@@ -282,15 +263,13 @@ TEST(MetalogConstrainedFitEntry, FeasibleLeastSquaresIsCut) {
   // coefficients come cut toward zero to six decimals.
   const double p[] = {0.1, 0.3, 0.5, 0.7, 0.9};
   std::vector<double> x;
-  for (double y : p)
-    x.push_back(2.7182818 + 0.5 * std::log(y / (1 - y)));
+  for (double y : p) x.push_back(2.7182818 + 0.5 * std::log(y / (1 - y)));
   CMetalog m;
   ASSERT_TRUE(m.fitConstrained(2, 5, p, x.data()));
   expectCoefficients(m, {2.718281, 0.5}, 1e-15);
   // k = 4 with a negative u coefficient: the third coefficient cut too.
   std::vector<double> x4;
-  for (double y : p)
-    x4.push_back(1.0 + 0.75 * std::log(y / (1 - y)) - 0.1234567 * (y - 0.5));
+  for (double y : p) x4.push_back(1.0 + 0.75 * std::log(y / (1 - y)) - 0.1234567 * (y - 0.5));
   CMetalog m4;
   ASSERT_TRUE(m4.fitConstrained(4, 5, p, x4.data()));
   // Cut toward zero: at most 1e-6 below the fitted value, on a multiple of
@@ -315,10 +294,9 @@ TEST(MetalogConstrainedFitEntry, RefusesBadInputAndDropsOldCoefficients) {
     int k, n;
     const double *p;
     const double *x;
-  } cases[] = {
-      {"k 1", 1, 4, nullptr, x},   {"k 17", 17, 20, nullptr, x},
-      {"n < k", 5, 4, nullptr, x}, {"no data", 2, 4, nullptr, nullptr},
-      {"p 1", 2, 4, badP, x},      {"NaN datum", 2, 4, nullptr, withNaN}};
+  } cases[] = {{"k 1", 1, 4, nullptr, x},   {"k 17", 17, 20, nullptr, x},
+               {"n < k", 5, 4, nullptr, x}, {"no data", 2, 4, nullptr, nullptr},
+               {"p 1", 2, 4, badP, x},      {"NaN datum", 2, 4, nullptr, withNaN}};
   for (const Case &c : cases) {
     CMetalog m;
     const double a[] = {1, 1};
@@ -339,5 +317,5 @@ TEST(MetalogConstrainedFitEntry, InfeasibleLeastSquaresNeedsTheEngine) {
   EXPECT_EQ(m.coefficients(), nullptr);
 }
 
-} // namespace
-} // namespace kelvo
+}  // namespace
+}  // namespace kelvo

@@ -1,11 +1,10 @@
-#include "kelvomod/distributions/metalog/SlopeConstraints.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "kelvomod/distributions/metalog/ParityDerivatives.h"
+#include "kelvomod/distributions/metalog/SlopeConstraints.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/runtime/NonFinite.h"
 
@@ -22,8 +21,7 @@ struct SlopeFixture {
         layout(buildTermLayout(static_cast<int>(a.size()), q)) {}
   double dot(const std::vector<double> &row) const {
     double sum = 0.0;
-    for (std::size_t t = 0; t < a.size(); ++t)
-      sum += row[t] * a[t];
+    for (std::size_t t = 0; t < a.size(); ++t) sum += row[t] * a[t];
     return sum;
   }
   std::vector<double> a;
@@ -35,30 +33,26 @@ struct SlopeFixture {
 TEST(ParityDesignMatrix, ColumnsInParityOrder) {
   // y = 0.3: u = -0.2, L = ln(3/7).
   const double L = -0.8472978603872036;
-  const double expected[] = {1,    L,        -0.2 * L,   -0.2,
-                             0.04, 0.04 * L, -0.008 * L, -0.008};
+  const double expected[] = {1, L, -0.2 * L, -0.2, 0.04, 0.04 * L, -0.008 * L, -0.008};
   const double y[] = {0.3, 0.5};
   DoubleMatrixOwner X(2, 8);
   parityDesignMatrix(2, y, 8, X.get());
-  for (int t = 0; t < 8; ++t)
-    EXPECT_NEAR(X[0][t], expected[t], 1e-15) << t;
+  for (int t = 0; t < 8; ++t) EXPECT_NEAR(X[0][t], expected[t], 1e-15) << t;
   // At the median only the powers u^0 survive.
-  for (int t = 0; t < 8; ++t)
-    EXPECT_EQ(X[1][t], t == 0 ? 1.0 : 0.0) << t;
+  for (int t = 0; t < 8; ++t) EXPECT_EQ(X[1][t], t == 0 ? 1.0 : 0.0) << t;
 }
 
 TEST(SlopeRows, InteriorRowAtTheMedian) {
-  SlopeFixture f({0, 0, 0, 0, 0, 0, 0}); // k = 7: P at 0, 3, 4; G at 1, 2, 5, 6
+  SlopeFixture f({0, 0, 0, 0, 0, 0, 0});  // k = 7: P at 0, 3, 4; G at 1, 2, 5, 6
   std::vector<double> row;
   slopeRowInterior(f.p, f.q, f.layout.table(), 0.5, row);
   const std::vector<double> expected = {0, 1, 0, 0.25, 0, 0, 0};
   ASSERT_EQ(row.size(), expected.size());
-  for (std::size_t t = 0; t < row.size(); ++t)
-    EXPECT_NEAR(row[t], expected[t], 1e-15) << t;
+  for (std::size_t t = 0; t < row.size(); ++t) EXPECT_NEAR(row[t], expected[t], 1e-15) << t;
 }
 
 TEST(SlopeRows, EndpointRows) {
-  SlopeFixture f({0, 0, 0, 0, 0, 0}); // k = 6: q = 3 at positions 1, 2, 5
+  SlopeFixture f({0, 0, 0, 0, 0, 0});  // k = 6: q = 3 at positions 1, 2, 5
   std::vector<double> row;
   slopeRowEndpoint(f.p, f.q, 0.0, row);
   EXPECT_EQ(row, (std::vector<double>{0, 1, -0.5, 0, 0, 0.25}));
@@ -72,21 +66,9 @@ TEST(SlopeRows, RowTimesCoefficientsIsTheScaledSlope) {
     std::vector<double> a;
     double y, s, s1, s2;
   } cases[] = {
-      {{0.3, 1, 0.9, -3, 2},
-       0.2,
-       -0.14162638800126426,
-       -0.8285989550047407,
-       19.070329850015803},
-      {{0.3, 1, 0.9, -3, 2},
-       0.7,
-       0.8781392956131814,
-       3.214972770260607,
-       -2.039421862982679},
-      {{0.3, 1, 0.9, -3, 2},
-       0.999,
-       1.454306867221483,
-       -3.39765914218213,
-       -917.5072577006657},
+      {{0.3, 1, 0.9, -3, 2}, 0.2, -0.14162638800126426, -0.8285989550047407, 19.070329850015803},
+      {{0.3, 1, 0.9, -3, 2}, 0.7, 0.8781392956131814, 3.214972770260607, -2.039421862982679},
+      {{0.3, 1, 0.9, -3, 2}, 0.999, 1.454306867221483, -3.39765914218213, -917.5072577006657},
       {{1, 0.5, 0.1, 0.3, -2, 0.6, 0.2, 1.5},
        0.2,
        0.8690922621425116,
@@ -112,8 +94,7 @@ TEST(SlopeRows, RowTimesCoefficientsIsTheScaledSlope) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(f.dot(rows[0]), c.s, 1e-12) << c.a.size() << " " << c.y;
     EXPECT_NEAR(scaledSlope(f.p, P, f.q, G, f.layout.table(), c.y), c.s, 1e-12);
-    EXPECT_NEAR(scaledSlopeParity(static_cast<int>(c.a.size()), c.a.data(),
-                                  f.layout.table(), c.y),
+    EXPECT_NEAR(scaledSlopeParity(static_cast<int>(c.a.size()), c.a.data(), f.layout.table(), c.y),
                 c.s, 1e-12);
     EXPECT_NEAR(scaledSlopeD1(f.p, P, f.q, G, f.layout.table(), c.y), c.s1,
                 1e-9 * (1 + std::fabs(c.s1)));
@@ -131,8 +112,7 @@ TEST(SlopeRows, PointListsAndEnds) {
   EXPECT_NEAR(f.dot(rows[0]), 1 - 0.9 / 2, 1e-15);
   EXPECT_NEAR(f.dot(rows[2]), 1 + 0.9 / 2, 1e-15);
   for (const std::vector<double> &bad :
-       {std::vector<double>{0.2, 1.5}, std::vector<double>{-0.1, 0.5},
-        std::vector<double>{}}) {
+       {std::vector<double>{0.2, 1.5}, std::vector<double>{-0.1, 0.5}, std::vector<double>{}}) {
     rows.assign(2, std::vector<double>(5, 1.0));
     slopeConstraintRows(bad, f.p, f.q, f.layout.table(), rows);
     EXPECT_TRUE(rows.empty());
@@ -144,18 +124,12 @@ TEST(ScaledSlope, OutsideTheUnitIntervalOrWithoutArrays) {
   const double *P = f.split.polynomial.data();
   const double *G = f.split.logit.data();
   for (double y : {1.01, -0.5, kNaN}) {
-    EXPECT_TRUE(std::isnan(scaledSlope(f.p, P, f.q, G, f.layout.table(), y)))
-        << y;
-    EXPECT_TRUE(std::isnan(scaledSlopeD1(f.p, P, f.q, G, f.layout.table(), y)))
-        << y;
-    EXPECT_TRUE(std::isnan(scaledSlopeD2(f.p, P, f.q, G, f.layout.table(), y)))
-        << y;
-    EXPECT_TRUE(
-        std::isnan(scaledSlopeParity(5, f.a.data(), f.layout.table(), y)))
-        << y;
+    EXPECT_TRUE(std::isnan(scaledSlope(f.p, P, f.q, G, f.layout.table(), y))) << y;
+    EXPECT_TRUE(std::isnan(scaledSlopeD1(f.p, P, f.q, G, f.layout.table(), y))) << y;
+    EXPECT_TRUE(std::isnan(scaledSlopeD2(f.p, P, f.q, G, f.layout.table(), y))) << y;
+    EXPECT_TRUE(std::isnan(scaledSlopeParity(5, f.a.data(), f.layout.table(), y))) << y;
   }
-  EXPECT_TRUE(
-      std::isnan(scaledSlope(f.p, nullptr, f.q, G, f.layout.table(), 0.5)));
+  EXPECT_TRUE(std::isnan(scaledSlope(f.p, nullptr, f.q, G, f.layout.table(), 0.5)));
   EXPECT_TRUE(std::isnan(scaledSlope(f.p, P, f.q, G, nullptr, 0.5)));
   EXPECT_TRUE(std::isnan(scaledSlopeParity(5, nullptr, f.layout.table(), 0.5)));
   // The end values and slopes come from G alone: G(u) = 1 + 0.9 u.
@@ -164,20 +138,12 @@ TEST(ScaledSlope, OutsideTheUnitIntervalOrWithoutArrays) {
   EXPECT_EQ(scaledSlopeD2(f.p, P, f.q, G, f.layout.table(), 1.0), 0.0);
 }
 
-double shiftedLine(int, const double *, int, const double *, double ***,
-                   double y) {
+double shiftedLine(int, const double *, int, const double *, double ***, double y) {
   return y - 0.3;
 }
-double unitSlope(int, const double *, int, const double *, double ***, double) {
-  return 1.0;
-}
-double steepLine(int, const double *, int, const double *, double ***,
-                 double y) {
-  return 10 * y;
-}
-double tinySlope(int, const double *, int, const double *, double ***, double) {
-  return 1e-3;
-}
+double unitSlope(int, const double *, int, const double *, double ***, double) { return 1.0; }
+double steepLine(int, const double *, int, const double *, double ***, double y) { return 10 * y; }
+double tinySlope(int, const double *, int, const double *, double ***, double) { return 1e-3; }
 
 TEST(NewtonInBracket, ConvergesLeavesOrFails) {
   const double none[] = {0};
@@ -188,11 +154,10 @@ TEST(NewtonInBracket, ConvergesLeavesOrFails) {
       {shiftedLine, unitSlope, 0, 1, 0.3},
       {nullptr, unitSlope, 0, 1, kNaN},
       {shiftedLine, nullptr, 0, 1, kNaN},
-      {steepLine, tinySlope, 0, 1, kNaN}, // the first step leaves the bracket
+      {steepLine, tinySlope, 0, 1, kNaN},  // the first step leaves the bracket
   };
   for (const Case &c : cases) {
-    const double root =
-        newtonInBracket(c.lo, c.hi, c.f, c.fprime, 1, none, 1, none, nullptr);
+    const double root = newtonInBracket(c.lo, c.hi, c.f, c.fprime, 1, none, 1, none, nullptr);
     if (std::isnan(c.expected))
       EXPECT_TRUE(std::isnan(root));
     else
@@ -215,13 +180,11 @@ TEST(NegativeSlopeSearch, FindsTheNegativeMinimum) {
 }
 
 TEST(NegativeSlopeSearch, PositiveSlopeOrNoCoefficientsGivesNothing) {
-  for (const std::vector<double> &a :
-       {std::vector<double>{0, 1, 0, 0, 0},
-        std::vector<double>{1, 0.5, 0.1, 0.3, -2, 0.6, 0.2, 1.5}}) {
+  for (const std::vector<double> &a : {std::vector<double>{0, 1, 0, 0, 0},
+                                       std::vector<double>{1, 0.5, 0.1, 0.3, -2, 0.6, 0.2, 1.5}}) {
     SlopeFixture f(a);
     std::vector<double> points{42};
-    findNegativeSlopePoints(static_cast<int>(a.size()), a.data(),
-                            f.layout.table(), points);
+    findNegativeSlopePoints(static_cast<int>(a.size()), a.data(), f.layout.table(), points);
     EXPECT_TRUE(points.empty()) << a.size();
   }
   SlopeFixture f({0, 1, 0, 0, 0});
@@ -240,5 +203,5 @@ TEST(NegativeSlopeSearch, TailEndsAreAdded) {
   EXPECT_EQ(points.back(), 1.0);
 }
 
-} // namespace
-} // namespace kelvo
+}  // namespace
+}  // namespace kelvo
