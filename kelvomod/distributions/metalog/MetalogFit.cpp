@@ -13,8 +13,6 @@
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/numeric/linalg/IndexSort.h"
 #include "kelvomod/numeric/linalg/LapackWorkers.h"
-#include "kelvomod/numeric/linalg/MatrixProducts.h"
-#include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
@@ -53,7 +51,8 @@ double transformedDatum(double x, double lower, double upper) {
   return x;
 }
 
-// Row i of the standard-order design matrix at probability y.
+// The standard-order terms at probability y; the powers of u are taken by
+// repeated products.
 void standardDesignRow(std::int32_t k, double y, double *row) {
   const double L = metalogLogit(y);
   const double u = y - 0.5;
@@ -61,8 +60,13 @@ void standardDesignRow(std::int32_t k, double y, double *row) {
   row[1] = L;
   if (k > 2) row[2] = u * L;
   if (k > 3) row[3] = u;
-  for (std::int32_t j = 5; j <= k; ++j)
-    row[j - 1] = j % 2 == 1 ? powInt(u, (j - 1) / 2) : powInt(u, j / 2 - 1) * L;
+  // Terms j and j + 1 (j odd, from 5) are u^m and u^m L with m = (j - 1) / 2.
+  double power = u;
+  for (std::int32_t j = 5; j <= k; j += 2) {
+    power *= u;
+    row[j - 1] = power;
+    if (j < k) row[j] = power * L;
+  }
 }
 
 }  // namespace
@@ -95,29 +99,28 @@ bool CMetalog::fit(std::int32_t k, std::int32_t n, const double *p, const double
   }
   coefficients_[0] = kNaN;
 
-  DoubleMatrixOwner X(n, k), Xt(k, n), A(k, k);
-  if (!X || !Xt || !A) {
+  // The normal equations (X^T X + ridge I) a = X^T z, accumulated row by row
+  // over the upper triangle.
+  DoubleMatrixOwner A(k, k);
+  if (!A) {
     dropCoefficients();
     return false;
   }
-  std::vector<double> z(n);
+  double row[kMetalogMaxTerms];
+  std::vector<double> g(k, 0.0);
   for (std::int32_t i = 0; i < n; ++i) {
-    z[i] = transformedDatum(x[i], lower, upper);
-    standardDesignRow(k, p[i], X[i]);
-  }
-  matTranspose(n, k, X.get(), Xt.get(), true);
-  if (!matMultiply(k, k, n, Xt.get(), X.get(), A.get(), true)) {
-    dropCoefficients();
-    return false;
+    const double z = transformedDatum(x[i], lower, upper);
+    standardDesignRow(k, p[i], row);
+    for (std::int32_t j = 0; j < k; ++j) {
+      g[j] += row[j] * z;
+      for (std::int32_t m = j; m < k; ++m) A[j][m] += row[j] * row[m];
+    }
   }
   for (std::int32_t j = 0; j < k; ++j) A[j][j] += ridge;
   if (!symmetricInverseLapack(k, A.get(), true)) {
     dropCoefficients();
     return false;
   }
-  std::vector<double> g(k, 0.0);
-  for (std::int32_t j = 0; j < k; ++j)
-    for (std::int32_t i = 0; i < n; ++i) g[j] += Xt[j][i] * z[i];
   for (std::int32_t j = 0; j < k; ++j) {
     double sum = 0.0;
     for (std::int32_t m = 0; m < k; ++m) sum += A[j][m] * g[m];
