@@ -72,7 +72,7 @@ void slopeConstraintRows(const std::vector<double> &points, std::int32_t p, std:
   rows.clear();
   std::vector<double> row;
   for (double x : points) {
-    if (x > 1.0 || x < 0.0) {
+    if (!insideClosedUnit(x)) {  // NaN included
       rows.clear();
       return;
     }

@@ -20,7 +20,7 @@ namespace kelvo {
 void parityDesignMatrix(std::int32_t n, const double *y, std::int32_t k, double **X);
 
 // One row per point, in order; no rows at all when a point lies outside
-// [0, 1].
+// [0, 1] or is NaN.
 void slopeConstraintRows(const std::vector<double> &points, std::int32_t p, std::int32_t q,
                          double ***layout, std::vector<std::vector<double>> &rows);
 // The row at 0 < x < 1, and at x = 0 or x = 1.

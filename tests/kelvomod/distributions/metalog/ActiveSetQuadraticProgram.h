@@ -45,6 +45,7 @@ inline bool solveDenseSystemForTest(std::vector<std::vector<double>> M, std::vec
 inline bool solveByActiveSets(const MetalogQuadraticProgram &program, double *a) {
   const int k = program.variableCount;
   const int nb = program.constraintCount;
+  if (nb > 16) return false;  // beyond what enumeration can afford
   auto A = [&](int l, int t) {
     return program.constraintsByColumn[static_cast<std::size_t>(t) * nb + l];
   };

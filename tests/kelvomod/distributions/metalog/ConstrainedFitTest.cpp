@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kelvomod/distributions/metalog/ConstrainedFit.h"
+#include "kelvomod/distributions/metalog/FeasibilityAnalysis.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "tests/kelvomod/distributions/metalog/ActiveSetQuadraticProgram.h"
 
@@ -116,6 +117,24 @@ TEST(ConstrainedFit, ThreeTermsTakeNinePrograms) {
   // Each pass keeps every earlier point and adds at least one.
   for (std::size_t m = 0; m < RecordingQuadraticSolver::programs.size(); ++m)
     EXPECT_GE(RecordingQuadraticSolver::programs[m].constraintCount, static_cast<int>(m + 1));
+}
+
+TEST(ConstrainedFit, ScanOfFiveOrMoreTermsEndsFeasible) {
+  // Heavy right tail: the least-squares fit of six terms has a negative
+  // slope; the passes end with coefficients that the analysis accepts.
+  const double x[] = {0.1, 0.2, 0.3, 0.5, 1, 3, 3.1, 3.2, 8, 20};
+  std::vector<double> y;
+  for (int r = 1; r <= 10; ++r) y.push_back((r - 0.5) / 10);
+  RecordingQuadraticSolver::reset();
+  std::vector<double> out;
+  ASSERT_TRUE(fitMetalogConstrainedBy(6, 10, x, y.data(), out, RecordingQuadraticSolver::solve));
+  EXPECT_FALSE(RecordingQuadraticSolver::programs.empty());
+  std::vector<double> a = out;
+  bool feasible = false;
+  ASSERT_TRUE(
+      analyseFeasibility(6, a.data(), feasible, nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(feasible);
+  EXPECT_EQ(a, out);  // already cut to six decimals
 }
 
 TEST(ConstrainedFit, FailuresLeaveNoCoefficients) {

@@ -112,7 +112,8 @@ TEST(SlopeRows, PointListsAndEnds) {
   EXPECT_NEAR(f.dot(rows[0]), 1 - 0.9 / 2, 1e-15);
   EXPECT_NEAR(f.dot(rows[2]), 1 + 0.9 / 2, 1e-15);
   for (const std::vector<double> &bad :
-       {std::vector<double>{0.2, 1.5}, std::vector<double>{-0.1, 0.5}, std::vector<double>{}}) {
+       {std::vector<double>{0.2, 1.5}, std::vector<double>{-0.1, 0.5},
+        std::vector<double>{0.5, kNaN}, std::vector<double>{}}) {
     rows.assign(2, std::vector<double>(5, 1.0));
     slopeConstraintRows(bad, f.p, f.q, f.layout.table(), rows);
     EXPECT_TRUE(rows.empty());
