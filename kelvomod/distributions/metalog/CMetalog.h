@@ -84,6 +84,10 @@ class CMetalog {
   double quantile(double p, double* density);           // standard order, any bounds
   double quantileUnbounded(double p, double* density);  // parity order, no bounds
   double quantileSpt(double p, double* density);        // SPT form, any bounds
+  // The quantile at 1/2: of the SPT form when the object holds a triplet,
+  // else of the standard order; the parity order's, NaN for a triplet.
+  double median();
+  double medianUnbounded();
   // F(x) by a root search of the quantile on [2^-26 .. 1 - 2^-26]; 0 and 1
   // at or beyond a bound, NaN where the search fails (far tails).
   double cdf(double x);
