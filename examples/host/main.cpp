@@ -22,6 +22,9 @@
 //                           " | T NAME" per structure diagnostic type, 23
 //                           "value | code C | constant K".
 //   kelvo run MODEL_FILE    runs a data-science model file
+//   kelvo simulate MODEL_FILE [--trials N] [--seed S]
+//                           simulates a simulation model file (see
+//                           SimulationHost)
 //
 // Every formula runs in a fresh interpreter context and prints one line:
 // its result, or "error N: message" when the interpreter recorded an error
@@ -35,6 +38,7 @@
 #include "examples/host/HostOutput.h"
 #include "examples/host/ModeOptions.h"
 #include "examples/host/ModelRunHost.h"
+#include "examples/host/SimulationHost.h"
 #include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
@@ -54,7 +58,8 @@ int usage() {
                "       kelvo eval --mode=N [--var NAME=V | --var NAME=[L,H]]... [--sparse]\n"
                "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] [--node-limit=L]\n"
                "                  FORMULA... (or -)\n"
-               "       kelvo run MODEL_FILE\n";
+               "       kelvo run MODEL_FILE\n"
+               "       kelvo simulate MODEL_FILE [--trials N] [--seed S]\n";
   return 2;
 }
 
@@ -92,6 +97,11 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode) 
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "run") == 0) return runModel(argv[2]) ? 0 : 1;
+  if (argc >= 3 && std::strcmp(argv[1], "simulate") == 0) {
+    const int status = kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
+    std::cout.flush();
+    return status == 2 ? usage() : status;
+  }
   if (argc < 3 || std::strcmp(argv[1], "eval") != 0) return usage();
   // The streams need not keep in step with C's: lines are read and written
   // through their own buffers.

@@ -1,0 +1,121 @@
+#include "examples/host/SimulationHost.h"
+
+#include "examples/host/HostOutput.h"
+#include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/Utf8Text.h"
+#include "kelvomod/runtime/Value.h"
+#include "platform/brennix/problem/CDAGProblem.h"
+#include "platform/brennix/problem/TrialSummary.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace kelvo::host {
+namespace {
+
+using Corvane::CSolverException;
+using Corvane::DAG::CDAGProblem;
+
+struct SimulateOptions {
+  std::string path;
+  bool hasTrials = false;
+  std::int32_t trials = 0;
+  bool hasSeed = false;
+  std::int32_t seed = 0;
+};
+
+bool parseWhole(const std::string& text, std::int32_t& out) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, out);
+  return error == std::errc() && stop == end && !text.empty();
+}
+
+bool readSimulateOptions(const std::vector<std::string>& arguments, SimulateOptions& options) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    const bool valued = (a == "--trials" || a == "--seed") && i + 1 < arguments.size();
+    if (valued) {
+      const bool trials = a == "--trials";
+      if (!parseWhole(arguments[++i], trials ? options.trials : options.seed)) return false;
+      (trials ? options.hasTrials : options.hasSeed) = true;
+    } else if (options.path.empty() && !a.empty() && a[0] != '-') {
+      options.path = a;
+    } else {
+      return false;
+    }
+  }
+  return !options.path.empty();
+}
+
+void printNumber(std::ostream& out, const std::wstring& name, double x) {
+  Value v;
+  v.setNumber(x);
+  out << toUtf8(name + L" = " + valueText(v)) << '\n';
+}
+
+void printOutputs(std::ostream& out, const CDAGProblem& problem) {
+  static const std::vector<std::pair<const wchar_t*, double>> kPercentiles = {
+      {L"p1", 0.01},  {L"p5", 0.05},  {L"p10", 0.10}, {L"p25", 0.25}, {L"p50", 0.50},
+      {L"p75", 0.75}, {L"p90", 0.90}, {L"p95", 0.95}, {L"p99", 0.99}};
+  std::vector<double> levels;
+  for (const auto& [key, level] : kPercentiles) levels.push_back(level);
+  const std::int32_t outputs = problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain);
+  for (std::int32_t i = 0; i < outputs; ++i) {
+    const Corvane::DAG::CDAGElement output =
+        problem.get_Function(Corvane::DAG::Element_Type_Uncertain, i);
+    const Corvane::DAG::TrialSummary s =
+        Corvane::DAG::summarizeTrials(output.get_AllTrials(), levels);
+    const std::wstring prefix = output.get_Name() + L".";
+    printNumber(out, prefix + L"count", s.count);
+    printNumber(out, prefix + L"mean", s.mean);
+    printNumber(out, prefix + L"stdDev", s.stdDev);
+    printNumber(out, prefix + L"min", s.min);
+    printNumber(out, prefix + L"max", s.max);
+    for (std::size_t k = 0; k < kPercentiles.size(); ++k)
+      printNumber(out, prefix + kPercentiles[k].first, s.percentiles[k]);
+  }
+}
+
+void printFormulas(std::ostream& out, CDAGProblem& problem) {
+  for (const Corvane::DAG::SimulationModelEntry& e : problem.get_Model()->entries())
+    if (e.section == Corvane::DAG::SimulationSection::formulas)
+      out << toUtf8(e.name + L" = " + valueText(e.symbol->value)) << '\n';
+}
+
+// "error N: message [detail]", the message without its decoration.
+std::wstring errorLineOf(const CSolverException& e) {
+  const std::wstring message = errorMessage(e.get_ErrorCode());
+  const std::wstring& description = e.get_Description();
+  std::wstring text = description;
+  if (!message.empty() && description.rfind(message, 0) == 0)
+    text = plainMessage(e.get_ErrorCode()) + description.substr(message.size());
+  return L"error " + std::to_wstring(e.get_ErrorCode()) + L": " + text;
+}
+
+}  // namespace
+
+int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) {
+  SimulateOptions options;
+  if (!readSimulateOptions(arguments, options)) return 2;
+  CDAGProblem problem;
+  try {
+    std::ifstream file(options.path, std::ios::binary);
+    if (!file) throw CSolverException(kErrorMissingModel, errorMessage(kErrorMissingModel));
+    std::ostringstream text;
+    text << file.rdbuf();
+    problem.Load(fromUtf8(text.str()), Corvane::DAG::Load_Format_Simulation, L"");
+    if (options.hasTrials) problem.set_Trials(options.trials);
+    if (options.hasSeed) problem.set_Seed(options.seed);
+    problem.Simulate(-1);
+  } catch (const CSolverException& e) {
+    out << toUtf8(errorLineOf(e)) << '\n';
+    return 1;
+  }
+  printOutputs(out, problem);
+  printFormulas(out, problem);
+  return 0;
+}
+
+}  // namespace kelvo::host

@@ -1,0 +1,78 @@
+#pragma once
+// A problem of the optimisation and simulation engine as the workflow
+// engine and the example host drive it: a model loaded from its text, then
+// simulated; its uncertain variables and functions with their trials.
+#include "platform/brennix/problem/SimulationModel.h"
+#include "platform/brennix/problem/SimulationRun.h"
+#include "platform/brennix/solvers/CSolverException.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvane::DAG {
+
+// Formats of Load.
+enum _Load_Format { Load_Format_Simulation = 8242 };
+// Element types of the counts and lookups: the uncertain ones.
+enum _Element_Type { Element_Type_Uncertain = 2 };
+// Statuses of a simulation.
+enum _Simulate_Status { Simulate_Status_NotRun = -1, Simulate_Status_Finished = 0 };
+
+// An uncertain variable or function of a simulated problem.
+class CDAGElement {
+ public:
+  explicit CDAGElement(const ElementTrials& trials) : trials_(&trials) {}
+
+  const std::wstring& get_Name() const { return trials_->entry->name; }
+  // The number of cells of the element: one per entry.
+  std::int32_t get_Size() const { return 1; }
+  // Every trial's value, trial j at j - 1 (NaN where the trial gave no number).
+  const std::vector<double>& get_AllTrials() const { return trials_->trials; }
+  // The percentiles 1 to 99 of the trials that gave a number.
+  std::vector<double> get_Percentiles() const;
+
+ private:
+  const ElementTrials* trials_;
+};
+
+class CDAGProblem {
+ public:
+  CDAGProblem();
+  virtual ~CDAGProblem();
+  CDAGProblem(const CDAGProblem&) = delete;
+  CDAGProblem& operator=(const CDAGProblem&) = delete;
+
+  // Reads and compiles the model text (format 8242: simulation model text;
+  // headers are not used by that format). Throws CSolverException.
+  void Load(const std::wstring& source, std::int32_t format, const std::wstring& headers);
+  // Overrides of the model's trial count and seed for the next simulation.
+  void set_Trials(std::int32_t trials);
+  void set_Seed(std::int32_t seed);
+  // Runs the simulation (-1: every simulation of the model). Throws
+  // CSolverException; the status then holds its code and no trials stay.
+  void Simulate(std::int32_t simulation);
+  std::int32_t get_SimulateStatus() const { return status_; }
+  // Optimisation runs on their engines are not built: always throws
+  // CSolverException (not supported).
+  void Optimize(std::int32_t solveType, std::int32_t subType);
+
+  std::int32_t get_NumVariables(std::int32_t type) const;
+  std::int32_t get_NumFunctions(std::int32_t type) const;
+  // The i-th (0-based) uncertain variable or function; CSolverException
+  // when there is none.
+  CDAGElement get_Variable(std::int32_t type, std::int32_t i) const;
+  CDAGElement get_Function(std::int32_t type, std::int32_t i) const;
+
+  // The loaded model (null before Load), for the values of its formulas.
+  SimulationModel* get_Model() const { return model_.get(); }
+
+ private:
+  std::unique_ptr<SimulationModel> model_;
+  std::unique_ptr<SimulationRun> run_;
+  SimulationRun::Overrides overrides_;
+  std::int32_t status_ = Simulate_Status_NotRun;
+};
+
+}  // namespace Corvane::DAG

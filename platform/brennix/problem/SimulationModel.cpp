@@ -1,0 +1,156 @@
+#include "platform/brennix/problem/SimulationModel.h"
+
+#include "kelvomod/formula/BuiltinNameTable.h"
+#include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/formula/CFunObjCompiler.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/ReferenceNamer.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "platform/brennix/problem/SimulationErrors.h"
+
+#include <unordered_map>
+#include <utility>
+
+namespace Corvane::DAG {
+namespace {
+
+constexpr std::uint8_t kEntrySheet = 1;
+
+}  // namespace
+
+SimulationModel::SimulationModel(const std::wstring& text)
+    : context_(std::make_unique<kelvo::Context>()) {
+  kelvo::Context* c = context_.get();
+  c->formulaTable = std::make_unique<kelvo::FormulaTable>(c);
+  c->model = std::make_unique<kelvo::CModel>(*c);
+  // Model formulas: names are the entries' names, errors are located by line.
+  c->funObjCompiler = std::make_unique<kelvo::CFunObjCompiler>(c);
+  c->funObjCompiler->options = kelvo::BuiltinNameTable::kUncertaintyNameGroups;
+  c->evaluator = std::make_unique<kelvo::CEvaluator>(c);
+  c->referenceNamer = std::make_unique<kelvo::ReferenceNamer>(c);  // over the symbol table
+  // The entries' cells are on sheet 1, where names that read as cells (x1)
+  // are then looked up too.
+  c->referenceNamer->currentSheet = kEntrySheet;
+  SimulationModelText model;
+  if (!readSimulationModelText(*c, text, model)) throwPendingError();
+  settings_ = model.settings;
+  defineEntries(model);
+  compileFormulas();
+  orderFormulas();
+}
+
+SimulationModel::~SimulationModel() = default;
+
+void SimulationModel::throwPendingError() const {
+  const kelvo::Context& c = *context_;
+  if (c.errorCount == 0) return;
+  throw simulationError(c.errorCode, c.errorDetail ? c.errorDetail->detail : std::wstring());
+}
+
+void SimulationModel::defineEntries(const SimulationModelText& text) {
+  kelvo::Context& c = *context_;
+  entries_.reserve(text.entries.size());
+  std::int32_t row = 0;
+  for (const SimulationEntryText& e : text.entries) {
+    ++row;
+    bool existed = false;
+    kelvo::Symbol* symbol = c.referenceNamer->resolveName(e.name, &existed);
+    if (!symbol) {
+      throwPendingError();
+      throw simulationError(kelvo::kErrorNotEnoughMemory, e.name);
+    }
+    if (existed) throw simulationError(kelvo::kErrorDuplicatedJsonAssignment, e.name);
+    symbol->value.location = std::make_unique<kelvo::CellLocation>();
+    kelvo::CellLocation& cell = *symbol->value.location;
+    cell.sheet = kEntrySheet;
+    cell.row = cell.lastRow = row;
+    cell.column = cell.lastColumn = 1;
+    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1};
+    if (e.value) {
+      switch (e.value->kind) {
+        case EntryScalar::Kind::number:
+          symbol->value.setNumber(e.value->number);
+          break;
+        case EntryScalar::Kind::text:
+          symbol->value.setString(e.value->text);
+          break;
+        case EntryScalar::Kind::boolean:
+          symbol->value.setBoolean(e.value->number != 0);
+          break;
+      }
+    } else {
+      symbol->definition = std::make_unique<kelvo::CodeBlock>();
+      symbol->definition->formulaText = *e.formula;
+      symbol->definition->modelLine = e.line;
+      auto* entry = new kelvo::FormulaEntry();
+      entry->name = e.name;
+      entry->cell.sheet = kEntrySheet;
+      entry->cell.row = row;
+      entry->cell.column = 1;
+      entry->location.assign(cell);
+      c.formulaTable->entryLists[0].append(entry);
+      c.formulaTable->entries.push_back(entry);
+      made.entry = entry;
+      made.formulaIndex = c.formulaTable->count++;
+    }
+    entries_.push_back(std::move(made));
+  }
+}
+
+void SimulationModel::compileFormulas() {
+  kelvo::Context& c = *context_;
+  for (const SimulationModelEntry& e : entries_)
+    if (e.entry) c.preprocessorFormulas.push_back(e.symbol);
+  if (!c.funObjCompiler->compileAll()) {
+    throwPendingError();
+    throw simulationError(kelvo::kErrorGeneralJson);
+  }
+  if (!c.model->rebuildIndexes(true)) throw simulationError(kelvo::kErrorGeneralJson, L"registry");
+}
+
+// Depth first over each formula's precedents among the entries; a formula
+// met again while its precedents are walked closes a circle.
+void SimulationModel::orderFormulas() {
+  std::unordered_map<const kelvo::Symbol*, const SimulationModelEntry*> bySymbol;
+  for (const SimulationModelEntry& e : entries_)
+    if (e.entry) bySymbol[e.symbol] = &e;
+  enum class Mark { none, open, done };
+  std::unordered_map<const SimulationModelEntry*, Mark> marks;
+  struct Frame {
+    const SimulationModelEntry* entry;
+    const kelvo::SymbolList::Node* next;
+  };
+  for (const SimulationModelEntry& root : entries_) {
+    if (!root.entry || marks[&root] == Mark::done) continue;
+    std::vector<Frame> stack{{&root, root.symbol->list.head}};
+    marks[&root] = Mark::open;
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (!top.next) {
+        marks[top.entry] = Mark::done;
+        order_.push_back(top.entry);
+        stack.pop_back();
+        continue;
+      }
+      const kelvo::Symbol* precedent = top.next->symbol;
+      top.next = top.next->next;
+      const auto found = bySymbol.find(precedent);
+      if (found == bySymbol.end() || found->second == top.entry) continue;
+      Mark& mark = marks[found->second];
+      if (mark == Mark::open)
+        throw simulationError(kelvo::kErrorCircularReference, found->second->name);
+      if (mark == Mark::done) continue;
+      mark = Mark::open;
+      stack.push_back({found->second, found->second->symbol->list.head});
+    }
+  }
+}
+
+}  // namespace Corvane::DAG

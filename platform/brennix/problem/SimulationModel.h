@@ -1,0 +1,59 @@
+#pragma once
+// A simulation model read from its text and compiled in a context of its
+// own: one symbol per entry, each at a cell of its own (sheet 1, row = the
+// entry's position, column 1) with a formula entry there, the formulas
+// compiled with the uncertainty functions' names and ordered so that every
+// formula comes after the formulas it reads.
+#include "platform/brennix/problem/SimulationModelText.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+class Context;
+class Symbol;
+struct FormulaEntry;
+}  // namespace kelvo
+
+namespace Corvane::DAG {
+
+struct SimulationModelEntry {
+  SimulationSection section = SimulationSection::data;
+  std::wstring name;
+  kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
+  kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
+  std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
+};
+
+class SimulationModel {
+ public:
+  // Reads and compiles the text; throws CSolverException with the first
+  // error (the interpreter's code).
+  explicit SimulationModel(const std::wstring& text);
+  ~SimulationModel();
+  SimulationModel(const SimulationModel&) = delete;
+  SimulationModel& operator=(const SimulationModel&) = delete;
+
+  kelvo::Context& context() { return *context_; }
+  const SimulationSettings& settings() const { return settings_; }
+  const std::vector<SimulationModelEntry>& entries() const { return entries_; }
+  // The entries with a formula, precedents first.
+  const std::vector<const SimulationModelEntry*>& evaluationOrder() const { return order_; }
+
+  // Throws the context's pending error, if any.
+  void throwPendingError() const;
+
+ private:
+  void defineEntries(const SimulationModelText& text);
+  void compileFormulas();
+  void orderFormulas();
+
+  std::unique_ptr<kelvo::Context> context_;
+  SimulationSettings settings_;
+  std::vector<SimulationModelEntry> entries_;
+  std::vector<const SimulationModelEntry*> order_;
+};
+
+}  // namespace Corvane::DAG

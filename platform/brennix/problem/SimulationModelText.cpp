@@ -1,0 +1,163 @@
+#include "platform/brennix/problem/SimulationModelText.h"
+
+#include "kelvomod/formula/CJsonLexer.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
+
+#include <cwctype>
+#include <string_view>
+
+namespace Corvane::DAG {
+namespace {
+
+using kelvo::JsonTokenKind;
+using K = kelvo::JsonTokenKind;
+
+// Reads one model text; every step fails after recording its error.
+class SimulationTextReader {
+ public:
+  SimulationTextReader(kelvo::Context& context, SimulationModelText& model)
+      : context_(context), lexer_(&context), model_(model) {}
+
+  bool read(const std::wstring& text) {
+    lexer_.setText(text.c_str());
+    if (next() != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket);
+    return readMembers([this](const std::wstring& key) { return readTopLevel(key); });
+  }
+
+ private:
+  K next() { return lexer_.advance(false); }
+  bool fail(kelvo::ErrorCode code, const std::wstring& detail = {}) {
+    context_.setErrorText(code, detail.empty() ? nullptr : detail.c_str(), lexer_.lineNumber,
+                          nullptr);
+    return false;
+  }
+  static bool sameKey(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+    return true;
+  }
+
+  // The pairs of an object whose "{" is the current token, up to its "}";
+  // the token after the "}" is read.
+  template <class ReadPair>
+  bool readMembers(ReadPair readPair) {
+    if (next() == K::EndObject) {
+      next();
+      return true;
+    }
+    for (;;) {
+      if (lexer_.token().kind != K::Name && lexer_.token().kind != K::String)
+        return fail(kelvo::kErrorMissingJsonName, lexer_.token().raw);
+      const std::wstring key = lexer_.token().text;
+      if (next() != K::Colon) return fail(kelvo::kErrorExpectingColon);
+      next();
+      if (!readPair(key)) return false;
+      if (lexer_.token().kind == K::EndObject) {
+        next();
+        return true;
+      }
+      if (lexer_.token().kind != K::Comma) return fail(kelvo::kErrorExpectingCloseBracket);
+      next();
+    }
+  }
+
+  bool readTopLevel(const std::wstring& key) {
+    static constexpr std::pair<std::wstring_view, SimulationSection> kSections[] = {
+        {L"data", SimulationSection::data},
+        {L"formulas", SimulationSection::formulas},
+        {L"uncertainVariables", SimulationSection::uncertainVariables},
+        {L"uncertainFunctions", SimulationSection::uncertainFunctions},
+    };
+    for (const auto& named : kSections)
+      if (sameKey(key, named.first)) {
+        if (lexer_.token().kind != K::BeginObject)
+          return fail(kelvo::kErrorExpectingOpenBracket, key);
+        const SimulationSection section = named.second;
+        return readMembers([this, section](const std::wstring& entryName) {
+          return readEntry(section, entryName);
+        });
+      }
+    if (sameKey(key, L"engineSettings")) {
+      if (lexer_.token().kind != K::BeginObject)
+        return fail(kelvo::kErrorExpectingOpenBracket, key);
+      return readMembers([this](const std::wstring& name) { return readSetting(name); });
+    }
+    if (sameKey(key, L"modelType")) {
+      if (lexer_.token().kind != K::String || !sameKey(lexer_.token().text, L"simulation"))
+        return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
+      next();
+      return true;
+    }
+    for (std::wstring_view textKey : {L"modelName", L"modelDescription", L"comment"})
+      if (sameKey(key, textKey)) {
+        if (lexer_.token().kind != K::String) return fail(kelvo::kErrorInvalidJsonDataType, key);
+        next();
+        return true;
+      }
+    return fail(kelvo::kErrorUnsupportedModelSection, key);
+  }
+
+  // An entry: an object of "formula", "value" and "comment".
+  bool readEntry(SimulationSection section, const std::wstring& name) {
+    if (lexer_.token().kind != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket, name);
+    SimulationEntryText entry;
+    entry.section = section;
+    entry.name = name;
+    entry.line = lexer_.lineNumber;
+    const bool read = readMembers([this, &entry](const std::wstring& key) {
+      const kelvo::JsonToken& t = lexer_.token();
+      if (sameKey(key, L"formula") && t.kind == K::String) {
+        entry.formula = t.text;
+      } else if (sameKey(key, L"value") && t.kind == K::Number) {
+        entry.value = EntryScalar{EntryScalar::Kind::number, t.value.number, {}};
+      } else if (sameKey(key, L"value") && t.kind == K::String) {
+        entry.value = EntryScalar{EntryScalar::Kind::text, 0, t.text};
+      } else if (sameKey(key, L"value") && t.kind == K::Constant &&
+                 t.value.kind == kelvo::kind::boolean) {
+        entry.value = EntryScalar{EntryScalar::Kind::boolean, t.value.number, {}};
+      } else if (sameKey(key, L"comment") && t.kind == K::String) {
+      } else {
+        return fail(kelvo::kErrorInvalidJsonDataType, entry.name + L"." + key);
+      }
+      next();
+      return true;
+    });
+    if (!read) return false;
+    if (entry.formula.has_value() == entry.value.has_value())
+      return fail(kelvo::kErrorInvalidJsonDataType, name);
+    model_.entries.push_back(std::move(entry));
+    return true;
+  }
+
+  bool readSetting(const std::wstring& key) {
+    SimulationSettings& s = model_.settings;
+    double* target = sameKey(key, L"trials")            ? &s.trials
+                     : sameKey(key, L"seed")            ? &s.seed
+                     : sameKey(key, L"simulations")     ? &s.simulations
+                     : sameKey(key, L"randomGenerator") ? &s.randomGenerator
+                     : sameKey(key, L"samplingMethod")  ? &s.samplingMethod
+                                                        : nullptr;
+    if (!target) return fail(kelvo::kErrorUnsupportedModelSection, L"engineSettings." + key);
+    if (lexer_.token().kind != K::Number)
+      return fail(kelvo::kErrorInvalidJsonDataType, L"engineSettings." + key);
+    *target = lexer_.token().value.number;
+    next();
+    return true;
+  }
+
+  kelvo::Context& context_;
+  kelvo::CJsonLexer lexer_;
+  SimulationModelText& model_;
+};
+
+}  // namespace
+
+bool readSimulationModelText(kelvo::Context& context, const std::wstring& text,
+                             SimulationModelText& model) {
+  SimulationTextReader reader(context, model);
+  return reader.read(text) && context.threadErrorCount() == 0;
+}
+
+}  // namespace Corvane::DAG

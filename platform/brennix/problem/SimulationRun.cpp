@@ -1,0 +1,200 @@
+#include "platform/brennix/problem/SimulationRun.h"
+
+#include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/numeric/linalg/DoubleMatrix.h"
+#include "kelvomod/runtime/CVarVec.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/runtime/SimulationRecord.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "platform/brennix/problem/SimulationErrors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace Corvane::DAG {
+namespace {
+
+constexpr double kNoTrial = std::numeric_limits<double>::quiet_NaN();
+constexpr std::int32_t kSimulationRunKind = 6;
+constexpr std::int32_t kOutputRole = 10;
+constexpr std::int32_t kRegistrationMode = kelvo::kind::degreeMap;
+constexpr std::int32_t kTrialVectorMode = kelvo::kind::trialVector;
+constexpr std::int32_t kSingleValueMode = kelvo::kind::number;
+
+bool isWholeIn(double x, double low, double high) {
+  return std::isfinite(x) && x == std::trunc(x) && x >= low && x <= high;
+}
+
+// The number of trial j (1-based) of a value evaluated over a block.
+double trialNumber(const kelvo::Value& v, std::int32_t j) {
+  if (v.kind == kelvo::kind::trialVector) {
+    const auto* trials = static_cast<const kelvo::VectorValue*>(v.payload.get());
+    return trials && j <= trials->size() ? trials->element(j) : kNoTrial;
+  }
+  if (v.kind >= kelvo::kind::boolean && v.kind <= kelvo::kind::number) return v.number;
+  return kNoTrial;
+}
+
+}  // namespace
+
+SimulationRun::SimulationRun(SimulationModel& model, const Overrides& overrides) : model_(model) {
+  checkSettings(overrides);
+  for (const SimulationModelEntry& e : model.entries()) {
+    if (e.section == SimulationSection::uncertainVariables) variables_.push_back({&e, {}});
+    if (e.section == SimulationSection::uncertainFunctions) outputs_.push_back({&e, {}});
+  }
+  if (outputs_.empty()) throw simulationError(kErrorNoUncertainFunctions);
+}
+
+void SimulationRun::checkSettings(const Overrides& overrides) {
+  const SimulationSettings& s = model_.settings();
+  const double trials = overrides.hasTrials ? overrides.trials : s.trials;
+  if (!isWholeIn(trials, 1, kMaxTrials)) throw simulationError(kErrorTrialCountRange);
+  const double seed = overrides.hasSeed ? overrides.seed : s.seed;
+  if (!isWholeIn(seed, std::numeric_limits<std::int32_t>::min(),
+                 std::numeric_limits<std::int32_t>::max()))
+    throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.seed");
+  if (!isWholeIn(s.randomGenerator, 0, 4))
+    throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.randomGenerator");
+  if (!isWholeIn(s.samplingMethod, 0, 3))
+    throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.samplingMethod");
+  if (!isWholeIn(s.simulations, 1, 1))
+    throw simulationError(kelvo::kErrorPartiallySupported, L"engineSettings.simulations");
+  if (overrides.blockTrials < 1)
+    throw simulationError(kelvo::kErrorPartiallySupported, L"block size");
+  blockTrials_ = overrides.blockTrials;
+  plan_.trials = static_cast<std::int32_t>(trials);
+  plan_.seed = static_cast<std::int32_t>(seed);
+  plan_.generatorKind = static_cast<std::int32_t>(s.randomGenerator);
+  const auto method = static_cast<std::int32_t>(s.samplingMethod);
+  plan_.method = method == 2   ? SamplingMethod::latinHypercube
+                 : method == 3 ? SamplingMethod::sobol
+                               : SamplingMethod::monteCarlo;
+}
+
+void SimulationRun::run() {
+  kelvo::Context& c = model_.context();
+  c.runKind = kSimulationRunKind;
+  c.reuseValues = false;  // every pass computes every formula it reaches once
+  c.simulation = std::make_unique<kelvo::SimulationRecord>();
+  c.simulation->trialCount = plan_.trials;
+  c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
+  c.dimensions->builtIn[1]->count = 1;  // one simulation
+  registrationPass();
+  prepareUniforms();
+  for (ElementTrials& e : variables_) e.trials.assign(plan_.trials, kNoTrial);
+  for (ElementTrials& e : outputs_) e.trials.assign(plan_.trials, kNoTrial);
+  c.formulaTable->tracking = 0;
+  for (std::int32_t offset = 0; offset < plan_.trials; offset += blockTrials_)
+    runBlock(offset, std::min(blockTrials_, plan_.trials - offset));
+  storeOutputTrials();
+  evaluateFormulas();
+}
+
+void SimulationRun::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
+  kelvo::Context& c = model_.context();
+  c.evalMode = evalMode;
+  kelvo::Dimension& trial = c.dimensions->vecTrial();
+  trial.count = count;
+  trial.counter = offset;
+  trial.index = 0;
+  for (const SimulationModelEntry& e : model_.entries()) e.symbol->changed = 0;
+}
+
+void SimulationRun::evaluate(const SimulationModelEntry& entry) {
+  kelvo::Context& c = model_.context();
+  c.formulaIndex = entry.formulaIndex;
+  if (!c.evaluator->evaluateSymbol(entry.symbol, true, false) || c.threadErrorCount() != 0) {
+    model_.throwPendingError();
+    throw simulationError(kelvo::kErrorGeneralJson, entry.name);
+  }
+}
+
+void SimulationRun::registrationPass() {
+  kelvo::Context& c = model_.context();
+  startPass(kRegistrationMode, plan_.trials, 0);
+  c.registrationPass = true;
+  for (const SimulationModelEntry* e : model_.evaluationOrder()) evaluate(*e);
+  c.registrationPass = false;
+  for (const ElementTrials& o : outputs_)
+    if (o.entry->entry) o.entry->entry->role = kOutputRole;
+}
+
+void SimulationRun::prepareUniforms() {
+  kelvo::UncertainVarTable& registry = model_.context().model->registry();
+  uniforms_ = sampleUniforms(plan_, registry);
+  const std::int32_t n = registry.uncertainVarCount();
+  if (n == 0) return;
+  kelvo::freeDoubleMatrix(registry.uniformTrials);
+  if (!kelvo::allocDoubleMatrix(n, plan_.trials, registry.uniformTrials))
+    throw simulationError(kelvo::kErrorNotEnoughMemory);
+  registry.trialCount = plan_.trials;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    std::copy(uniforms_[i - 1].begin(), uniforms_[i - 1].end(), registry.uniformTrials[i] + 1);
+    const kelvo::UncertainVar* variable = registry.at(i);
+    if (variable && (variable->definingFamily == 2 || variable->definingFamily == 3))
+      generatorVariables_.push_back(i);
+  }
+}
+
+void SimulationRun::runBlock(std::int32_t offset, std::int32_t count) {
+  kelvo::UncertainVarTable& registry = model_.context().model->registry();
+  // Generator functions read position j of a block whatever its offset.
+  for (std::int32_t i : generatorVariables_)
+    std::copy_n(uniforms_[i - 1].begin() + offset, count, registry.uniformTrials[i] + 1);
+  startPass(kTrialVectorMode, count, offset);
+  model_.context().registrationPass = offset == 0;
+  for (const SimulationModelEntry* e : model_.evaluationOrder())
+    if (e->section == SimulationSection::uncertainVariables ||
+        e->section == SimulationSection::uncertainFunctions)
+      evaluate(*e);
+  model_.context().registrationPass = false;
+  for (ElementTrials& e : variables_) collect(e, offset, count);
+  for (ElementTrials& e : outputs_) collect(e, offset, count);
+}
+
+void SimulationRun::collect(ElementTrials& element, std::int32_t offset, std::int32_t count) const {
+  const kelvo::Value& v = element.entry->symbol->value;
+  for (std::int32_t j = 1; j <= count; ++j) element.trials[offset + j - 1] = trialNumber(v, j);
+}
+
+void SimulationRun::storeOutputTrials() {
+  kelvo::Context& c = model_.context();
+  for (const ElementTrials& o : outputs_) {
+    // The output's own value holds all trials too, for formulas that read it.
+    kelvo::Value& value = o.entry->symbol->value;
+    value.setContext(&c);
+    if (!value.setKindSized(kelvo::kind::trialVector, plan_.trials)) model_.throwPendingError();
+    auto* all = static_cast<kelvo::VectorValue*>(value.payload.get());
+    for (std::int32_t j = 1; j <= plan_.trials; ++j) all->setElement(o.trials[j - 1], j);
+    kelvo::FormulaEntry* entry = o.entry->entry;
+    if (!entry) continue;
+    entry->value.setContext(&c);
+    if (!entry->value.setKindSized(kelvo::kind::valueVector, plan_.trials))
+      model_.throwPendingError();
+    auto* stored = static_cast<kelvo::CVarVec*>(entry->value.payload.get());
+    for (std::int32_t j = 1; j <= plan_.trials; ++j) {
+      const double x = o.trials[j - 1];
+      stored->items[j].setNumber(x);
+      if (std::isnan(x)) c.simulation->trialCompleted[j] = 0;
+    }
+  }
+}
+
+void SimulationRun::evaluateFormulas() {
+  startPass(kSingleValueMode, 1, 0);
+  // The blocks' values of what they computed stay in place.
+  for (const ElementTrials& e : variables_) e.entry->symbol->changed = 1;
+  for (const ElementTrials& e : outputs_) e.entry->symbol->changed = 1;
+  for (const SimulationModelEntry* e : model_.evaluationOrder())
+    if (e->section == SimulationSection::formulas) evaluate(*e);
+}
+
+}  // namespace Corvane::DAG

@@ -1,0 +1,70 @@
+#pragma once
+// One simulation of a compiled model: the registration pass over all
+// trials, the prepared uniform numbers, the trials in blocks of at most
+// 10^4 evaluated at once, the outputs' trials stored in their formula
+// entries, and a last single evaluation of the other formulas.
+#include "platform/brennix/problem/SimulationModel.h"
+#include "platform/brennix/problem/UniformSampling.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Corvane::DAG {
+
+// The trials of an uncertain variable or function, trial j at j - 1 (NaN
+// where the trial gave no number).
+struct ElementTrials {
+  const SimulationModelEntry* entry = nullptr;
+  std::vector<double> trials;
+};
+
+class SimulationRun {
+ public:
+  static constexpr std::int32_t kBlockTrials = 10000;
+  static constexpr std::int32_t kMaxTrials = 1000000;
+
+  // The trial count and the seed, when given, replace the model's
+  // settings; blockTrials is the most trials evaluated at once.
+  struct Overrides {
+    bool hasTrials = false;
+    std::int32_t trials = 0;
+    bool hasSeed = false;
+    std::int32_t seed = 0;
+    std::int32_t blockTrials = kBlockTrials;
+  };
+
+  SimulationRun(SimulationModel& model, const Overrides& overrides);
+
+  // Runs every pass; throws CSolverException at the first error, leaving
+  // no statistics behind.
+  void run();
+
+  std::int32_t trials() const { return plan_.trials; }
+  const std::vector<ElementTrials>& variables() const { return variables_; }
+  const std::vector<ElementTrials>& outputs() const { return outputs_; }
+  // The numbers prepared for uncertain variable i (1-based), trial j at j - 1.
+  const std::vector<double>& preparedUniforms(std::int32_t i) const { return uniforms_[i - 1]; }
+
+ private:
+  void checkSettings(const Overrides& overrides);
+  void registrationPass();
+  void prepareUniforms();
+  void runBlock(std::int32_t offset, std::int32_t count);
+  void storeOutputTrials();
+  void evaluateFormulas();
+  // Evaluates the entry (and what it reads); throws the pending error.
+  void evaluate(const SimulationModelEntry& entry);
+  void startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset);
+  void collect(ElementTrials& element, std::int32_t offset, std::int32_t count) const;
+
+  SimulationModel& model_;
+  SamplingPlan plan_;
+  std::int32_t blockTrials_ = kBlockTrials;
+  std::vector<ElementTrials> variables_;
+  std::vector<ElementTrials> outputs_;
+  UniformRows uniforms_;
+  std::vector<std::int32_t> generatorVariables_;  // read positions 1..B in every block
+};
+
+}  // namespace Corvane::DAG
