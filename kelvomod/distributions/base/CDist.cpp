@@ -110,11 +110,18 @@ void CDist::fitStatisticsText(std::wstring* out) const {
 
 void CDist::writeFormulaText(const wchar_t* function, std::span<const double> params,
                              std::wstring* out) const {
+  std::wstring arguments;
+  for (std::size_t i = 0; i < params.size(); ++i)
+    arguments += (i ? L", " : L"") + numberG(params[i]);
+  writeFormulaCall(function, arguments, out);
+}
+
+void CDist::writeFormulaCall(const wchar_t* function, const std::wstring& arguments,
+                             std::wstring* out) const {
   if (!out) return;
   out->clear();
   if (!isValid()) return;
-  std::wstring text = std::wstring(function) + L"(";
-  for (std::size_t i = 0; i < params.size(); ++i) text += (i ? L", " : L"") + numberG(params[i]);
+  std::wstring text = std::wstring(function) + L"(" + arguments;
   if (shift != 0.0) text += L", QorShift(" + numberG(shift) + L")";
   *out = text + L")";
 }

@@ -107,6 +107,9 @@ class CDist {
   // is not 0 (NaN counts as not 0) and ")"; empty when not valid.
   void writeFormulaText(const wchar_t* function, std::span<const double> params,
                         std::wstring* out) const;
+  // The same around arguments already written out.
+  void writeFormulaCall(const wchar_t* function, const std::wstring& arguments,
+                        std::wstring* out) const;
 
   // The base fields that every set-up writes: kind, continuity, the natural
   // range (-inf, +inf), the support and both parameter counts.

@@ -55,12 +55,39 @@ class CMetalog {
   double lowerBound() const { return lowerBound_; }
   double upperBound() const { return upperBound_; }
 
+  // --- Fits ------------------------------------------------------------------
+  // Least squares in the standard order: k terms (2..16) fitted to n >= k
+  // finite data x (strictly inside any finite bound) at the probabilities p
+  // (0 < p < 1), or at the plotting positions (r - 0.5) / n of the sorted
+  // data when p is null. Bounds take the data through the log or logit
+  // transform; ridgeLevel > 0 adds 1e-8 5^(level - 1) to the normal matrix.
+  // A fit whose density is not positive at the data probabilities and at 300
+  // random probes of the object's generator fails: no coefficients, term
+  // count 0.
+  bool fit(std::int32_t k, std::int32_t n, const double* p, const double* x, double lower,
+           double upper, std::int32_t ridgeLevel);
+  // Least squares in the parity order held to a positive density; unbounded.
+  // The coefficients come cut toward zero to six decimals.
+  bool fitConstrained(std::int32_t k, std::int32_t n, const double* p, const double* x);
+  // The three-term form through the quantiles low, median, high at alpha,
+  // 1/2, 1 - alpha (0 < alpha < 1/2), when the median lies inside the
+  // feasibility band. With a lower bound the band is tested after the log or
+  // logit transform and no coefficients are made; otherwise (an upper bound
+  // alone included, which is then not kept) the open triplet's three
+  // coefficients are fitted.
+  bool fitSpt(double alpha, double low, double median, double high, double lower, double upper);
+  std::int32_t ridgeLevel() const { return ridgeLevel_; }
+
   // --- Quantile, density and distribution function -------------------------
   // Q(p); with density given, 1 / Q'(p) is written there (NaN on failure).
   // In the standard and parity forms a density <= 0 drops the coefficients.
   double quantile(double p, double* density);           // standard order, any bounds
   double quantileUnbounded(double p, double* density);  // parity order, no bounds
   double quantileSpt(double p, double* density);        // SPT form, any bounds
+  // The quantile at 1/2: of the SPT form when the object holds a triplet,
+  // else of the standard order; the parity order's, NaN for a triplet.
+  double median();
+  double medianUnbounded();
   // F(x) by a root search of the quantile on [2^-26 .. 1 - 2^-26]; 0 and 1
   // at or beyond a bound, NaN where the search fails (far tails).
   double cdf(double x);
@@ -102,6 +129,17 @@ class CMetalog {
   using QuantileMember = double (CMetalog::*)(double, double*);
   using ValueMember = double (CMetalog::*)(double);
   using DrawMember = double (CMetalog::*)(double, double, double, double, bool);
+
+  // The density check that closes fit: true in the SPT form.
+  bool checkDensity(std::int32_t n, const double* p);
+  bool densityAcceptableAt(double p);
+  bool setSptLowerBounded(double alpha, double low, double median, double high, double lower);
+  bool setSptBounded(double alpha, double low, double median, double high, double lower,
+                     double upper);
+  // Stores the triplet; true when it is ordered and 0 < alpha < 1/2.
+  bool storeSptTriplet(double alpha, double low, double median, double high);
+  // gamma = (1 - kappa) / 2 with kappa = 1.66711 (1/2 - alpha).
+  double sptBandShare() const;
 
   bool hasCoefficients() const;
   bool hasFiniteBound() const;
@@ -152,6 +190,7 @@ class CMetalog {
   double upperBound_;
   std::unique_ptr<double[]> coefficients_;
   std::int32_t termCount_ = 0;
+  std::int32_t ridgeLevel_ = 0;
   double truncationLowPoint_;
   double truncationLowProbability_;
   double truncationHighPoint_;

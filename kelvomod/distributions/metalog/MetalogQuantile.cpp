@@ -111,4 +111,8 @@ double CMetalog::quantileUnbounded(double p, double* density) {
   return checkedDensity(q, density, 1.0 / parityQuantileDerivative(1, termCount_, a, p));
 }
 
+double CMetalog::median() { return isSpt() ? quantileSpt(0.5, nullptr) : quantile(0.5, nullptr); }
+
+double CMetalog::medianUnbounded() { return isSpt() ? kNaN : quantileUnbounded(0.5, nullptr); }
+
 }  // namespace kelvo

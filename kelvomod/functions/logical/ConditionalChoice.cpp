@@ -2,9 +2,9 @@
 // location handed back to the caller.
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
-#include "kelvomod/functions/frame/UnbuiltKernel.h"
 #include "kelvomod/functions/logical/FunctionObjectEntries.h"
 #include "kelvomod/functions/logical/LogicalFunctions.h"
+#include "kelvomod/functions/logical/TrialConditionChoice.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
@@ -78,13 +78,33 @@ Verdict judge(FunctionCall& call, const Value& condition) {
   return Verdict::refused;
 }
 
+// In the degree-map mode (20): a tested value with a degree map makes the
+// result depend non-linearly on its variables, and as they are on the
+// variables of the values it chooses between. handled tells whether the
+// test had a map; the union so far is kept in the scratch Value.
+bool markDegreeChoice(FunctionCall& call, const Value& tested, const Value* chosen1,
+                      const Value* chosen2, const wchar_t* name, bool& handled) {
+  if (tested.kind != kind::degreeMap && tested.kind != kind::array) return false;
+  Value before(call.context);
+  if (handled) before.assign(call.scratch);
+  // The marking merges into a degree map already in the scratch Value.
+  call.scratch.setNumber(0);
+  if (!analysisMarkNamed(tested, name)) {
+    if (handled) call.scratch.assign(before);
+    return false;
+  }
+  for (const Value* v : {chosen1, chosen2})
+    if (v) call.scratch.analysisAssign(*v);
+  if (handled) call.scratch.analysisAssign(before);
+  handled = true;
+  return true;
+}
+
 // IF, IFS and SWITCH with a linearity node (kind 19) among the values they
 // test: the result depends on every argument through a non-smooth
 // operation (the analysis layer's branch over the list of arguments).
-// Degree maps (kind 20) are not served yet.
 Value* branchOverArguments(FunctionCall& call, std::int32_t count, const Value* args,
-                           const wchar_t* name, bool linearity) {
-  if (!linearity) return unbuiltKernelResult(call, name);
+                           const wchar_t* name) {
   Value list(call.context);
   if (!list.makeArray(1, count)) return call.error(errorvalue::value);
   for (std::int32_t i = 0; i < count; ++i) list.array->at(0, i).assign(args[i]);
@@ -105,14 +125,15 @@ Value* fnIF(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   if (location) location->clear();
   if (count < 1) return call.error(errorvalue::value);
   const Value& condition = args[0];
-  if (condition.isAnalysisForm())
-    return branchOverArguments(call, count, args, L"IF", condition.kind == kind::linearityNode);
+  if (condition.kind == kind::linearityNode) return branchOverArguments(call, count, args, L"IF");
+  bool handled = false;
+  if (markDegreeChoice(call, condition, count > 1 ? &args[1] : nullptr,
+                       count > 2 ? &args[2] : nullptr, L"IF", handled))
+    return call.result();
   if (Value* done = argumentDependencies(call, count, args)) return done;
   if (condition.kind == kind::error) return call.copyOf(condition);
-  if (condition.kind == kind::trialVector || condition.kind == kind::dimArray) {
-    if (count == 2) return vectorEvaluationRefused(call);
-    return unbuiltKernelResult(call, L"IF");
-  }
+  if (condition.kind == kind::trialVector || condition.kind == kind::dimArray)
+    return chooseByTrials(call, count, args);
   switch (judge(call, condition)) {
     case Verdict::isTrue:
       return chosen(call, args[1], location);
@@ -134,8 +155,12 @@ Value* fnIFS(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   if (location) location->clear();
   if (count < 2 || count % 2 != 0) return call.error(errorvalue::na);
   for (std::int32_t i = 0; i < count; i += 2)
-    if (const Value& condition = firstElement(args[i]); condition.isAnalysisForm())
-      return branchOverArguments(call, count, args, L"IFS", condition.kind == kind::linearityNode);
+    if (firstElement(args[i]).kind == kind::linearityNode)
+      return branchOverArguments(call, count, args, L"IFS");
+  bool handled = false;
+  for (std::int32_t i = 0; i < count; i += 2)
+    markDegreeChoice(call, firstElement(args[i]), &args[i + 1], nullptr, L"IFS", handled);
+  if (handled) return call.result();
   if (Value* done = argumentDependencies(call, count, args)) return done;
   call.error(errorvalue::na);
   for (std::int32_t i = 0; i < count; i += 2) {
@@ -161,14 +186,16 @@ Value* fnSWITCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
   if (count <= 2) return call.error(errorvalue::na);
   const std::int32_t pairs = (count - 1) / 2;
   const Value& expression = firstElement(args[0]);
-  bool analysis = expression.isAnalysisForm();
   bool linearity = expression.kind == kind::linearityNode;
-  for (std::int32_t p = 0; p < pairs; ++p) {
-    const Value& value = firstElement(args[1 + 2 * p]);
-    analysis |= value.isAnalysisForm();
-    linearity |= value.kind == kind::linearityNode;
-  }
-  if (analysis) return branchOverArguments(call, count, args, L"SWITCH", linearity);
+  for (std::int32_t p = 0; p < pairs; ++p)
+    linearity |= firstElement(args[1 + 2 * p]).kind == kind::linearityNode;
+  if (linearity) return branchOverArguments(call, count, args, L"SWITCH");
+  bool handled = false;
+  markDegreeChoice(call, expression, nullptr, nullptr, L"SWITCH", handled);
+  for (std::int32_t p = 0; p < pairs; ++p)
+    markDegreeChoice(call, firstElement(args[1 + 2 * p]), &args[2 + 2 * p], nullptr, L"SWITCH",
+                     handled);
+  if (handled) return call.result();
   if (Value* done = argumentDependencies(call, count, args)) return done;
   for (std::int32_t p = 0; p < pairs; ++p) {
     const Value& match = compareEqual(expression, firstElement(args[1 + 2 * p]));

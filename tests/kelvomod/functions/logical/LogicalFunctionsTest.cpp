@@ -3,7 +3,10 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/DegreeMapValue.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
+#include "support/AnalysisValues.h"
 #include "support/CellRange.h"
 #include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"
@@ -174,6 +177,71 @@ TEST(LogicalTrials, TrialConditionsAreRefusedOrCombinedElementByElement) {
             (std::vector<double>{1, 0, 1}));
   EXPECT_EQ(elements(fnXOR(nullptr, 2, args.data(), &v.context)), (std::vector<double>{1, 0, 1}));
   EXPECT_EQ(elements(fnNOT(nullptr, &args[0], &v.context)), (std::vector<double>{0, 1, 0}));
+  EXPECT_EQ(v.firstError(), kNoError);
+}
+
+TEST(LogicalTrials, IfTakesEachTrialFromTheBranchItsConditionChooses) {
+  test::RuntimeValues v;
+  const auto elements = [](const Value* r) {
+    std::vector<double> out;
+    if (!r || r->kind != kind::trialVector) return out;
+    const auto& vector = static_cast<const VectorValue&>(*r->payload);
+    for (std::int32_t i = 1; i <= vector.count; ++i) out.push_back(vector.element(i));
+    return out;
+  };
+  Value& condition = test::makeTrialVector(v.make(), {1, 0, 2, std::nan(""), 0});
+  Value& high = test::makeTrialVector(v.make(), {10, 20, 30, 40, 50});
+  CellLocation location;
+  std::vector<Value> args = test::copiedArguments(v.context, {&condition, &high, &v.number(-1)});
+  const std::vector<double> picked = elements(fnIF(nullptr, 3, args.data(), &v.context, &location));
+  ASSERT_EQ(picked.size(), 5u);
+  EXPECT_EQ(picked[0], 10);
+  EXPECT_EQ(picked[1], -1);
+  EXPECT_EQ(picked[2], 30);
+  EXPECT_TRUE(std::isnan(picked[3]));  // an error inside the trial stays one
+  EXPECT_EQ(picked[4], -1);
+  EXPECT_EQ(v.firstError(), kNoError);
+
+  // A branch that some trial takes must be a number or a vector of as many
+  // trials; a missing value_if_false is no branch.
+  Value& shorter = test::makeTrialVector(v.make(), {1, 2});
+  for (Value* branch : {&shorter, &v.text(L"x"), &v.ofKind(kind::missing)}) {
+    args = test::copiedArguments(v.context, {&condition, &high, branch});
+    EXPECT_TRUE(holdsError(fnIF(nullptr, 3, args.data(), &v.context, &location), errorvalue::na));
+    EXPECT_EQ(v.firstError(), kErrorVectorEvaluation);
+    v.context.clearError(-1);
+  }
+  // ... a branch no trial takes may be anything.
+  Value& allTrue = test::makeTrialVector(v.make(), {1, 1});
+  args = test::copiedArguments(v.context, {&allTrue, &v.number(5), &v.text(L"never")});
+  EXPECT_EQ(elements(fnIF(nullptr, 3, args.data(), &v.context, &location)),
+            (std::vector<double>{5, 5}));
+}
+
+TEST(LogicalAnalysis, ConditionsWithDegreeMapsMakeTheResultNonlinear) {
+  test::RuntimeValues v;
+  v.context.evalMode = kind::degreeMap;
+  v.context.formulaTable = std::make_unique<FormulaTable>(&v.context);
+  Value& x = v.make();
+  Value& y = v.make();
+  Value& z = v.make();
+  ASSERT_TRUE(test::makeDegreeMap(x, {1, 0, 0}));
+  ASSERT_TRUE(test::makeDegreeMap(y, {0, 1, 0}));
+  ASSERT_TRUE(test::makeDegreeMap(z, {0, 0, 2}));
+  CellLocation location;
+  // IF(x > 0, y, z): x's variable is used non-linearly, y's and z's keep
+  // their classes.
+  std::vector<Value> args = test::copiedArguments(v.context, {&x, &y, &z});
+  EXPECT_EQ(test::degreeClassesOf(fnIF(nullptr, 3, args.data(), &v.context, &location)),
+            (std::vector<std::int32_t>{degree::smooth, 1, 2}));
+  // IFS over two pairs gathers both.
+  args = test::copiedArguments(v.context, {&y, &x, &z, &v.number(4)});
+  EXPECT_EQ(test::degreeClassesOf(fnIFS(nullptr, 4, args.data(), &v.context, &location)),
+            (std::vector<std::int32_t>{1, degree::smooth, degree::smooth}));
+  // A constant condition chooses as usual.
+  args = test::copiedArguments(v.context, {&v.number(0), &y, &z});
+  EXPECT_EQ(test::degreeClassesOf(fnIF(nullptr, 3, args.data(), &v.context, &location)),
+            (std::vector<std::int32_t>{0, 0, 2}));
   EXPECT_EQ(v.firstError(), kNoError);
 }
 
