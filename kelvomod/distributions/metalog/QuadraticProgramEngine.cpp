@@ -1,21 +1,43 @@
 // The hand-off of one constrained-fit program to the optimisation engine.
 
 #include "kelvomod/distributions/metalog/ConstrainedFit.h"
+#include "platform/brennix/solvers/CConstString.h"
+#include "platform/brennix/solvers/CDoubleMatrix.h"
+#include "platform/brennix/solvers/CProblem.h"
+#include "platform/brennix/solvers/CSolverException.h"
+
+#include <vector>
 
 namespace kelvo {
 
-// PLACEHOLDER: the optimisation engine's problem objects are not part of the
-// build yet, so no program can be solved and every pass reports failure
-// (the fit then returns false). Once they are, this body makes one problem
-// and calls, in order: Init(solver type 1, k variables, nb constraints);
-// the model's set_AllLinear(function type 4, variable type 4) with the 1 x k
-// matrix of program.linear (array order -1); set_FcnQuadratic(4, the
-// objective index, 4) with the k x k matrix of program.quadratic; set_AllLinear
-// (function type 8, variable type 4) with the nb x k matrix of
-// program.constraintsByColumn; Relation(nb codes 0, program.rightHandSides);
-// the engine parameter "Iterations" set to 100; Optimize(-1, -1); then reads
-// the status (0 and 1 are a solution, anything else is failure) and the k
-// final values into a, whatever the status.
-bool solveQuadraticProgram(const MetalogQuadraticProgram &, double *) { return false; }
+bool solveQuadraticProgram(const MetalogQuadraticProgram& program, double* a) {
+  using namespace Corvane;
+  const int k = program.variableCount;
+  const int nb = program.constraintCount;
+  try {
+    CProblem problem;
+    problem.Init(Solver_Type_Minimize, k, nb);
+    CModel& model = problem.get_Model();
+    model.set_AllLinear(Function_Type_Objective, Variable_Type_Decision,
+                        CDoubleMatrix(Array_Order_ByColumn, 1, k, program.linear.data()));
+    model.set_FcnQuadratic(Function_Type_Objective, problem.get_ObjectiveIndex(),
+                           Variable_Type_Decision,
+                           CDoubleMatrix(Array_Order_ByColumn, k, k, program.quadratic.data()));
+    model.set_AllLinear(
+        Function_Type_Constraint, Variable_Type_Decision,
+        CDoubleMatrix(Array_Order_ByColumn, nb, k, program.constraintsByColumn.data()));
+    const std::vector<_Cons_Rel> relations(static_cast<std::size_t>(nb), Cons_Rel_LE);
+    problem.get_Functions().Relation(relations.data(), program.rightHandSides.data(), nb);
+    problem.get_EngineParams()[CConstString(L"Iterations")].set_Value(100);
+    problem.get_Solver().Optimize(Solve_Type_Default, Solve_Type_Default);
+    const _Optimize_Status status = problem.get_Solver().get_OptimizeStatus();
+    const std::vector<double> values = problem.get_Variables().get_FinalValue();
+    for (int j = 0; j < k && j < static_cast<int>(values.size()); ++j) a[j] = values[j];
+    // Statuses 0 and 1 both say that the final values are a solution.
+    return status == Optimize_Status_Optimal || static_cast<int>(status) == 1;
+  } catch (const CSolverException&) {
+    return false;
+  }
+}
 
 }  // namespace kelvo

@@ -150,7 +150,6 @@ TEST(ConstrainedFit, FailuresLeaveNoCoefficients) {
       {"engine reports no solution", y, RecordingQuadraticSolver::fail, 1},
       {"singular normal matrix", sameY, RecordingQuadraticSolver::solve, 0},
       {"never feasible: 100 passes", y, RecordingQuadraticSolver::stall, 99},
-      {"no engine in the build", y, solveQuadraticProgram, 0},
   };
   for (const Case &c : cases) {
     RecordingQuadraticSolver::reset();
@@ -159,9 +158,31 @@ TEST(ConstrainedFit, FailuresLeaveNoCoefficients) {
     EXPECT_TRUE(out.empty()) << c.what;
     EXPECT_EQ(RecordingQuadraticSolver::programs.size(), c.programs) << c.what;
   }
-  std::vector<double> out{42};
-  EXPECT_FALSE(fitMetalogConstrained(2, 3, x, y, out));
-  EXPECT_TRUE(out.empty());
+}
+
+TEST(ConstrainedFit, TheOptimisationEngineSolvesThePrograms) {
+  // The same fits through the engine's quadratic programs: the same
+  // coefficients as the reference solver's.
+  const double decreasing[] = {3, 2, 1};
+  const double y[] = {0.25, 0.5, 0.75};
+  std::vector<double> out;
+  ASSERT_TRUE(fitMetalogConstrained(2, 3, decreasing, y, out));
+  expectCutCoefficients(out, {2, 1e-5});
+  const double x[] = {0.1, 0.2, 0.3, 0.5, 1, 3};
+  std::vector<double> positions;
+  for (int r = 1; r <= 6; ++r) positions.push_back((r - 0.5) / 6);
+  ASSERT_TRUE(fitMetalogConstrained(3, 6, x, positions.data(), out));
+  expectCutCoefficients(out, {0.425436, 0.58689, 0.978396});
+  // A program the engine cannot solve (no constraint can hold) fails.
+  MetalogQuadraticProgram impossible;
+  impossible.variableCount = 1;
+  impossible.linear = {0};
+  impossible.quadratic = {1};
+  impossible.constraintCount = 2;
+  impossible.constraintsByColumn = {1, -1};
+  impossible.rightHandSides = {-1, -1};
+  double a[1] = {};
+  EXPECT_FALSE(solveQuadraticProgram(impossible, a));
 }
 
 TEST(ConstrainedFit, ZeroLogitCoefficientFailsForFewTerms) {

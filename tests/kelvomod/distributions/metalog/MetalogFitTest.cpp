@@ -307,14 +307,16 @@ TEST(MetalogConstrainedFitEntry, RefusesBadInputAndDropsOldCoefficients) {
   }
 }
 
-TEST(MetalogConstrainedFitEntry, InfeasibleLeastSquaresNeedsTheEngine) {
-  // The decreasing data need a quadratic program; without an engine the fit
-  // reports failure and keeps no coefficients.
+TEST(MetalogConstrainedFitEntry, InfeasibleLeastSquaresIsHeldToAPositiveSlope) {
+  // The decreasing data need a quadratic program: the fit keeps the slope
+  // term at its least, 1e-5.
   const double p[] = {0.25, 0.5, 0.75};
   const double x[] = {3, 2, 1};
   CMetalog m;
-  EXPECT_FALSE(m.fitConstrained(2, 3, p, x));
-  EXPECT_EQ(m.coefficients(), nullptr);
+  ASSERT_TRUE(m.fitConstrained(2, 3, p, x));
+  ASSERT_EQ(m.termCount(), 2);
+  EXPECT_NEAR(m.coefficients()[1], 2, 1e-6);
+  EXPECT_NEAR(m.coefficients()[2], 1e-5, 1e-6);
 }
 
 }  // namespace
