@@ -199,10 +199,18 @@ void dayNameOfSerial(double serial, std::wstring& out) {
   out = w == 0 ? L"" : kDayNames[w - 1];
 }
 
+double secondsOfDayFraction(double fraction) {
+  // Above the rounding error of a serial of the year 9999 (4.0e-5 s).
+  constexpr double kSerialTimeError = 1e-4;
+  const double s = 86400 * fraction;
+  const double whole = std::ceil(s);
+  return whole - s < kSerialTimeError ? whole : s;
+}
+
 void splitTimeOfDay(double fraction, int& hour, int& minute, int& second) {
   hour = minute = second = 0;
   if (!(fraction >= 0 && fraction <= kLastDayFraction)) return;
-  const double s = 86400 * fraction;
+  const double s = secondsOfDayFraction(fraction);
   hour = static_cast<int>(s / 3600);
   minute = static_cast<int>((s - 3600.0 * hour) / 60);
   second = static_cast<int>(s - 3600.0 * hour - 60.0 * minute);

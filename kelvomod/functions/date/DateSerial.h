@@ -58,6 +58,13 @@ int weekOfYearOfSerial(double serial);
 void monthNameOfSerial(double serial, std::wstring& out);
 void dayNameOfSerial(double serial, std::wstring& out);
 
+// The seconds of a day fraction, 86400 times it, read to the whole second
+// it stands for: a date-time serial keeps its time of day only to about
+// 4e-5 s (its whole days take the leading bits), so 10:00 on a date reads
+// back as 9:59:59.99998; a value that close below a whole second is that
+// second.
+double secondsOfDayFraction(double fraction);
+
 // Hour, minute and second of a fraction in 0 to kLastDayFraction; all 0
 // outside.
 void splitTimeOfDay(double fraction, int& hour, int& minute, int& second);

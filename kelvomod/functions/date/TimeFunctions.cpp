@@ -21,7 +21,7 @@ Value* wholeResult(FunctionCall& call, int x) {
 // 0 to 2958465 (also NaN). The rounded seconds may reach 60.
 bool minuteAndSecond(double x, int& minute, int& second) {
   if (!(x >= 0 && x <= kLastSerial)) return false;
-  double s = 86400 * (x - std::trunc(x));
+  double s = secondsOfDayFraction(x - std::trunc(x));
   s -= 3600 * std::trunc(s / 3600);
   minute = static_cast<int>(s / 60);
   const double seconds = s - 60.0 * minute;
@@ -118,7 +118,7 @@ Value* fnHOUR(Value* /*result*/, Value* time, Context* context) {
   FunctionCall call(context);
   double x = 0;
   if (Value* opened = openTimePart(call, *time, L"HOUR", x)) return opened;
-  return wholeResult(call, static_cast<int>(86400 * (x - std::trunc(x)) / 3600));
+  return wholeResult(call, static_cast<int>(secondsOfDayFraction(x - std::trunc(x)) / 3600));
 }
 
 Value* fnMINUTE(Value* /*result*/, Value* time, Context* context) {
