@@ -272,9 +272,10 @@ TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {
       {L"two entries of one name", L"{data: {p: {value: 1}}, formulas: {p: {formula: \"=2\"}}}",
        144},
       {L"missing brace", L"{data: {p: {value: 1}}", 142},
-      // Trials of text are refused while the trials are evaluated at once.
+      // Trials of text are refused while the trials are evaluated at once:
+      // IF chooses trial by trial between numbers only.
       {L"text output",
-       L"{" + uncertain + L", uncertainFunctions: {out: {formula: '=IF(x>0,\"a\",\"b\")'}}}", 64},
+       L"{" + uncertain + L", uncertainFunctions: {out: {formula: '=IF(x>0,\"a\",\"b\")'}}}", 42},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
