@@ -22,26 +22,32 @@ void sendReply(int fd, const std::string& reply) {
 }  // namespace
 
 int runRequestLoop(Server& server, int outputFd) {
-  for (;;) {
-    const std::optional<std::string> line = server.input.readLine();
-    // The input has ended: no client can send a request any more.
-    if (!line) return ExitParentGone;
-    std::string reply;
-    bool finished = false;
-    try {
-      const Request request = parseRequest(*line, [&] { return server.input.readLine(); });
-      if (!request.complete) {
-        reply = "-1\n";  // the input ended inside the request; nothing is called
-      } else {
-        finished = handleRequest(server, request, reply);
+  try {
+    for (;;) {
+      const std::optional<std::string> line = server.input.readLine();
+      // The input has ended: no client can send a request any more.
+      if (!line) return ExitParentGone;
+      std::string reply;
+      bool finished = false;
+      try {
+        const Request request = parseRequest(*line, [&] { return server.input.readLine(); });
+        if (!request.complete) {
+          reply = "-1\n";  // the input ended inside the request; nothing is called
+        } else {
+          finished = handleRequest(server, request, reply);
+        }
+      } catch (const ServerExit&) {
+        throw;  // the client is gone or silent while a request was read
+      } catch (...) {
+        appendLog(kCaughtFailureText);
+        server.lastError = kCaughtFailureText;
+        reply += "-1\n";
       }
-    } catch (...) {
-      appendLog(kCaughtFailureText);
-      server.lastError = kCaughtFailureText;
-      reply += "-1\n";
+      sendReply(outputFd, reply);
+      if (finished) return ExitAnswered;
     }
-    sendReply(outputFd, reply);
-    if (finished) return ExitAnswered;
+  } catch (const ServerExit& exit) {
+    return exit.code;
   }
 }
 
