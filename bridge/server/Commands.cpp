@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <string_view>
 
@@ -179,11 +180,14 @@ const std::vector<Command>& commandTable() {
 
 }  // namespace
 
-void writeInt(std::string& reply, long long value) { reply += std::to_string(value); }
+void writeInt(std::string& reply, long long value) {
+  char digits[24];
+  reply.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 void writeText(std::string& reply, const std::string& text) { reply += text.c_str(); }
 
-void writeWideText(std::string& reply, std::wstring_view text) { reply += toUtf8(text); }
+void writeWideText(std::string& reply, std::wstring_view text) { appendUtf8(reply, text); }
 
 void setInvalidArgumentCount(const Server& server) { server.shim.SetError(L"Invalid number of input arguments."); }
 

@@ -7,21 +7,19 @@
 #include <cerrno>
 
 namespace Ambrell {
-namespace {
 
-void sendReply(int fd, const std::string& reply) {
+void sendReplyPiece(const Server& server, std::string& reply) {
   std::size_t sent = 0;
   while (sent < reply.size()) {
-    const ssize_t n = write(fd, reply.data() + sent, reply.size() - sent);
+    const ssize_t n = write(server.outputFd, reply.data() + sent, reply.size() - sent);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the client is gone; the input watch ends the program
+    if (n <= 0) break;  // the client is gone; the input watch ends the program
     sent += static_cast<std::size_t>(n);
   }
+  reply.clear();
 }
 
-}  // namespace
-
-int runRequestLoop(Server& server, int outputFd) {
+int runRequestLoop(Server& server) {
   try {
     for (;;) {
       const std::optional<std::string> line = server.input.readLine();
@@ -43,7 +41,7 @@ int runRequestLoop(Server& server, int outputFd) {
         server.lastError = kCaughtFailureText;
         reply += "-1\n";
       }
-      sendReply(outputFd, reply);
+      sendReplyPiece(server, reply);
       if (finished) return ExitAnswered;
     }
   } catch (const ServerExit& exit) {

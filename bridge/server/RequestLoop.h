@@ -9,6 +9,6 @@ namespace Ambrell {
 
 constexpr const char* kCaughtFailureText = "Call to Net libraries caused SEH exception.";
 
-int runRequestLoop(Server& server, int outputFd);
+int runRequestLoop(Server& server);
 
 }  // namespace Ambrell

@@ -56,9 +56,9 @@ LoopRun runWatchedLoop(std::int64_t secondsPerReading, const std::vector<Feed>& 
   });
 
   Ambrell::RequestInput requests(input[0], true, 0);
-  Ambrell::Server server{Ambrell::Shim(), "no shim here", requests};
+  Ambrell::Server server{Ambrell::Shim(), "no shim here", requests, output[1]};
   LoopRun run;
-  run.exitCode = Ambrell::runRequestLoop(server, output[1]);
+  run.exitCode = Ambrell::runRequestLoop(server);
   run.clockReadings = loopClockReadings;
   loopEnded = true;
   feeder.join();
