@@ -21,11 +21,15 @@ extern char** environ;
 namespace kelvo::test {
 
 struct AmbrellRun {
-  std::string output;
+  std::string output;  // empty when only counted
+  std::size_t outputBytes = 0;
   int exitStatus = -1000;  // the low 8 bits of the exit code
 };
 
 enum class AmbrellInput { Pipe, Terminal };
+// Count: the output is read and counted but not kept (a benchmark's reader
+// that costs no more than writing to /dev/null).
+enum class AmbrellOutput { Keep, Count };
 
 // The two ends of the child's standard input: ours to write, the child's
 // to read. A terminal reads in lines and echoes nothing.
@@ -47,7 +51,8 @@ inline bool openAmbrellInput(AmbrellInput kind, int& ours, int& childs) {
 }
 
 inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& input, AmbrellInput kind = AmbrellInput::Pipe) {
+                             const std::string& input, AmbrellInput kind = AmbrellInput::Pipe,
+                             AmbrellOutput keep = AmbrellOutput::Keep) {
   AmbrellRun run;
   // A program that ends early must not end the test with it.
   std::signal(SIGPIPE, SIG_IGN);
@@ -88,7 +93,10 @@ inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::
     if (kind == AmbrellInput::Pipe) close(toChild[1]);
   });
   char buffer[65536];
-  for (ssize_t n; (n = read(fromChild[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
+  for (ssize_t n; (n = read(fromChild[0], buffer, sizeof buffer)) > 0;) {
+    run.outputBytes += std::size_t(n);
+    if (keep == AmbrellOutput::Keep) run.output.append(buffer, std::size_t(n));
+  }
   close(fromChild[0]);
   writer.join();
   int status = 0;
