@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,28 @@ TEST_F(AmbrellServer, BatchRepliesWithNarrowedTypes) {
             // Narrowing starts from 6 and no value changes it.
             "5\n0\nx" + kSep + "y\n0" + kSep + "6" + kSep + "6\n" +
             "-2\n0\n");
+}
+
+// A table far larger than one piece of output arrives whole and in order.
+TEST_F(AmbrellServer, ALargeTableArrivesWhole) {
+  constexpr int kRows = 40000;
+  root.create("large.db",
+              "CREATE TABLE large(n INTEGER, label TEXT, share REAL);"
+              "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < 40000) "
+              "INSERT INTO large SELECT i, 'row \u00e9 ' || i, i / 8.0 FROM k;");
+  std::string expected = "1\n1\n0\nn" + kSep + "label" + kSep + "share\n" + std::to_string(kRows) + kSep + "6" +
+                         kSep + "14" + kSep + "11\n";
+  for (int i = 0; i < kRows; ++i) {
+    const std::string share = i % 8 == 0 ? std::to_string(i / 8) + "." : std::to_string(i / 8.0);
+    expected += std::to_string(i) + kSep + "row \xc3\xa9 " + std::to_string(i) + kSep +
+                share.substr(0, share.find_last_not_of('0') + 1) + "\n";
+  }
+  expected += "\n0\n";
+  const auto run = serve("CreateDatabase(large.db)\nCreateQuery(1, large)\nQuery_GetData(1)\nexit\n");
+  EXPECT_GT(run.output.size(), std::size_t(1) << 19);
+  const auto differ = std::mismatch(run.output.begin(), run.output.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(run.output == expected) << "the replies differ from byte " << differ.first - run.output.begin();
+  EXPECT_EQ(run.exitStatus, 0);
 }
 
 TEST_F(AmbrellServer, UpdateTableReadsItsFollowUpLines) {
