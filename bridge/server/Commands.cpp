@@ -82,6 +82,9 @@ int fetchStringColumn(Server& server, int queryId, int column, int rows, ColumnT
   if (lengthResult < 0) return lengthResult;
   std::size_t total = 0;
   for (int length : lengths) total += static_cast<std::size_t>(std::max(length, 0)) + 1;
+  // The buffer serves one column after another: room kept for a longer
+  // next column lets it reuse the memory this one has touched.
+  if (texts.buffer.capacity() < total) texts.buffer.reserve(2 * total);
   texts.buffer.assign(total, L'\0');
   std::vector<wchar_t*> slots;
   slots.reserve(lengths.size());
