@@ -75,9 +75,12 @@ void BM_AmbrellQueryGetData(benchmark::State& state) {
   bridgeDatabase();
   const std::string requests = "CreateDatabase(bench.db)\nCreateQuery(1, rows)\nQuery_GetData(1)\nexit\n";
   for (auto _ : state) {
-    const kelvo::test::AmbrellRun run = kelvo::test::runAmbrell(AMBRELL_PROGRAM, {"/service"}, requests);
-    if (run.exitStatus != 0 || run.output.size() < std::size_t(kBridgeRows) * 10) state.SkipWithError("ambrell failed");
-    benchmark::DoNotOptimize(run.output);
+    // The replies are read through the pipe and counted; the shell's output
+    // goes to /dev/null.
+    const kelvo::test::AmbrellRun run =
+        kelvo::test::runAmbrell(AMBRELL_PROGRAM, {"/service"}, requests, kelvo::test::AmbrellInput::Pipe,
+                                kelvo::test::AmbrellOutput::Count);
+    if (run.exitStatus != 0 || run.outputBytes < std::size_t(kBridgeRows) * 10) state.SkipWithError("ambrell failed");
   }
   state.SetItemsProcessed(state.iterations() * kBridgeRows);
 }

@@ -6,6 +6,8 @@
 #include "bridge/server/Server.h"
 #include "bridge/server/TextConversion.h"
 
+#include <algorithm>
+
 namespace Ambrell {
 namespace {
 
@@ -20,43 +22,68 @@ bool readColumnName(Server& server, int queryId, int column, std::wstring& name)
   return true;
 }
 
-void appendField(std::string& row, bool first, const std::string& value) {
-  if (!first) row += kValueSeparator;
-  row += value;
+// One column of Query_GetData as fetched: the values in the form its listed
+// type asks for, and the narrowed type that decides how they are written.
+struct FetchedColumn {
+  int listedType = 0;
+  int narrowedType = 0;
+  std::vector<long long> integers;  // listed 8
+  std::vector<double> reals;        // listed 11
+  std::string texts;                // listed 14: the rows' texts in UTF-8, one after another
+  std::vector<std::size_t> textEnds;
+};
+
+// Fetches one column of a listed type and narrows its type; the negative
+// result of a failed fetch, else 0. Wide texts pass through the scratch
+// buffers, which serve one column after another.
+int fetchColumn(Server& server, int queryId, int column, int type, int rowCount,
+                ColumnTexts& scratch, FetchedColumn& fetched) {
+  const std::size_t rows = static_cast<std::size_t>(rowCount);
+  fetched.listedType = type;
+  int result = 0;
+  if (type == TextColumn) {
+    result = fetchStringColumn(server, queryId, column, rowCount, scratch);
+    if (result < 0) return result;
+    fetched.narrowedType = narrowedTextType(scratch.rows);
+    fetched.texts.reserve(scratch.buffer.size());
+    fetched.textEnds.reserve(rows);
+    for (std::wstring_view text : scratch.rows) {
+      writeWideText(fetched.texts, text);
+      fetched.textEnds.push_back(fetched.texts.size());
+    }
+  } else if (type == DoubleColumn) {
+    fetched.reals.assign(rows, 0.0);
+    result = server.shim.Query_GetColDataAsDouble(queryId, column, fetched.reals);
+    if (result >= 0) fetched.narrowedType = narrowedDoubleType(fetched.reals);
+  } else if (type == Int64Column) {
+    fetched.integers.assign(rows, 0);
+    result = server.shim.Query_GetColDataAsInts(queryId, column, fetched.integers);
+    if (result >= 0) fetched.narrowedType = narrowedIntegerType(fetched.integers);
+  } else {
+    server.shim.SetError(L"Unknown column type.");
+    return -1;
+  }
+  return std::min(result, 0);
 }
 
-// Fetches one column and appends its values to the row texts; returns the
-// narrowed type, or the negative result of a failed fetch.
-int appendColumn(Server& server, int queryId, int column, int type, std::vector<std::string>& rows) {
-  const int rowCount = static_cast<int>(rows.size());
-  const bool first = column == 0;
-  if (type == TextColumn) {
-    ColumnTexts texts;
-    const int result = fetchStringColumn(server, queryId, column, rowCount, texts);
-    if (result < 0) return result;
-    for (std::size_t r = 0; r < rows.size(); ++r) appendField(rows[r], first, toUtf8(texts.rows[r]));
-    return narrowedTextType(texts.rows);
+// A row's cell: texts unchanged whatever the narrowed type, numbers as
+// whole numbers or in the 12-digit form.
+void writeCell(std::string& reply, const FetchedColumn& column, std::size_t row) {
+  if (column.listedType == TextColumn) {
+    const std::size_t start = row == 0 ? 0 : column.textEnds[row - 1];
+    reply.append(column.texts, start, column.textEnds[row] - start);
+  } else if (column.listedType == Int64Column) {
+    writeInt(reply, column.integers[row]);
+  } else if (column.narrowedType == DoubleColumn) {
+    appendGcvtText(reply, column.reals[row]);
+  } else {
+    writeInt(reply, static_cast<long long>(column.reals[row]));
   }
-  if (type == DoubleColumn) {
-    std::vector<double> values(rows.size(), 0.0);
-    const int result = server.shim.Query_GetColDataAsDouble(queryId, column, values);
-    if (result < 0) return result;
-    const int narrowed = narrowedDoubleType(values);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-      appendField(rows[r], first,
-                  narrowed == DoubleColumn ? gcvtText(values[r]) : std::to_string(static_cast<long long>(values[r])));
-    return narrowed;
-  }
-  if (type == Int64Column) {
-    std::vector<long long> values(rows.size(), 0);
-    const int result = server.shim.Query_GetColDataAsInts(queryId, column, values);
-    if (result < 0) return result;
-    for (std::size_t r = 0; r < rows.size(); ++r) appendField(rows[r], first, std::to_string(values[r]));
-    return narrowedIntegerType(values);
-  }
-  server.shim.SetError(L"Unknown column type.");
-  return -1;
 }
+
+// The rows are sent in pieces of about this size, so that a large table
+// is never held whole.
+constexpr std::size_t kRowPieceBytes = 1 << 18;
 
 }  // namespace
 
@@ -101,27 +128,34 @@ void queryGetData(Server& server, int queryId, std::string& reply) {
     std::wstring name;
     if (!readColumnName(server, queryId, j, name)) break;
     types.push_back(type);
-    appendField(header, j == 0, toUtf8(name));
+    if (j > 0) header += kValueSeparator;
+    writeWideText(header, name);
   }
 
-  std::vector<std::string> rows(static_cast<std::size_t>(rowCount));
+  std::vector<FetchedColumn> columns(types.size());
+  ColumnTexts scratch;
   for (std::size_t k = 0; k < types.size(); ++k) {
-    const int narrowed = appendColumn(server, queryId, static_cast<int>(k), types[k], rows);
-    if (narrowed < 0) return writeInt(reply, narrowed);
-    types[k] = narrowed;
+    const int result =
+        fetchColumn(server, queryId, static_cast<int>(k), types[k], rowCount, scratch, columns[k]);
+    if (result < 0) return writeInt(reply, result);
   }
+  scratch = ColumnTexts();
 
-  reply += "0\n" + header + "\n" + std::to_string(rowCount);
-  for (int type : types) reply += kValueSeparator + std::to_string(type);
-  if (rowCount > 0) {
-    std::size_t size = reply.size() + 1;
-    for (const std::string& row : rows) size += row.size() + 1;
-    reply.reserve(size + 1);
-    reply += '\n';
-    for (const std::string& row : rows) {
-      reply += row;
-      reply += '\n';
+  reply += "0\n" + header + "\n";
+  writeInt(reply, rowCount);
+  for (const FetchedColumn& column : columns) {
+    reply += kValueSeparator;
+    writeInt(reply, column.narrowedType);
+  }
+  if (rowCount > 0) reply += '\n';
+  reply.reserve(2 * kRowPieceBytes);
+  for (std::size_t r = 0; r < static_cast<std::size_t>(rowCount); ++r) {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (k > 0) reply += kValueSeparator;
+      writeCell(reply, columns[k], r);
     }
+    reply += '\n';
+    if (reply.size() >= kRowPieceBytes) sendReplyPiece(server, reply);
   }
 }
 

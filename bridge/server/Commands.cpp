@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <string_view>
 
@@ -81,6 +82,9 @@ int fetchStringColumn(Server& server, int queryId, int column, int rows, ColumnT
   if (lengthResult < 0) return lengthResult;
   std::size_t total = 0;
   for (int length : lengths) total += static_cast<std::size_t>(std::max(length, 0)) + 1;
+  // The buffer serves one column after another: room kept for a longer
+  // next column lets it reuse the memory this one has touched.
+  if (texts.buffer.capacity() < total) texts.buffer.reserve(2 * total);
   texts.buffer.assign(total, L'\0');
   std::vector<wchar_t*> slots;
   slots.reserve(lengths.size());
@@ -179,11 +183,14 @@ const std::vector<Command>& commandTable() {
 
 }  // namespace
 
-void writeInt(std::string& reply, long long value) { reply += std::to_string(value); }
+void writeInt(std::string& reply, long long value) {
+  char digits[24];
+  reply.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 void writeText(std::string& reply, const std::string& text) { reply += text.c_str(); }
 
-void writeWideText(std::string& reply, std::wstring_view text) { reply += toUtf8(text); }
+void writeWideText(std::string& reply, std::wstring_view text) { appendUtf8(reply, text); }
 
 void setInvalidArgumentCount(const Server& server) { server.shim.SetError(L"Invalid number of input arguments."); }
 

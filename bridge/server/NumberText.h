@@ -13,7 +13,7 @@ std::string shortNumberText(double value);
 // decimal exponents -1 to 11, else exponent notation with a sign and at
 // least three exponent digits; trailing fractional zeros removed, the
 // decimal point kept (3 is "3.", 0.05 is "5.e-002"). Infinities and NaN are
-// "inf", "-inf" and "nan".
-std::string gcvtText(double value);
+// "inf", "-inf" and "nan". Appended to text.
+void appendGcvtText(std::string& text, double value);
 
 }  // namespace Ambrell

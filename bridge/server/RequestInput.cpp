@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 namespace Ambrell {
 namespace {
@@ -21,7 +20,7 @@ constexpr std::int64_t kIdleSeconds = 60;
 bool isParentAlive(long parentId) { return parentId == 0 || platform::os::isProcessAlive(parentId); }
 
 void RequestInput::waitForBytes() {
-  if (!isParentAlive(parentId_)) std::exit(ExitParentGone);
+  if (!isParentAlive(parentId_)) throw ServerExit{ExitParentGone};
   const std::int64_t start = platform::os::calendarSeconds();
   int polls = 0;
   for (;;) {
@@ -31,8 +30,8 @@ void RequestInput::waitForBytes() {
     if (state == platform::os::InputState::Failed) usleep(kPollMilliseconds * 1000);
     if (++polls == kPollsPerCheck) {
       polls = 0;
-      if (!isParentAlive(parentId_)) std::exit(ExitParentGone);
-      if (platform::os::calendarSeconds() - start > kIdleSeconds) std::exit(ExitIdle);
+      if (!isParentAlive(parentId_)) throw ServerExit{ExitParentGone};
+      if (platform::os::calendarSeconds() - start > kIdleSeconds) throw ServerExit{ExitIdle};
     }
   }
 }

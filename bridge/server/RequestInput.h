@@ -1,8 +1,8 @@
 #pragma once
 // The server's standard input, read in lines. In pipe mode every wait for
 // bytes (a new request, a continuation line, the lines of a table update)
-// watches the client: the server ends with -5 when the parent process is
-// gone and with -4 after more than 60 seconds without input.
+// watches the client: the wait ends the server with -5 when the parent
+// process is gone and with -4 after more than 60 seconds without input.
 
 #include <optional>
 #include <string>
@@ -18,6 +18,12 @@ enum ExitCode : int {
   ExitParentGone = -5
 };
 
+// Thrown by a wait for input that ends the server; the request loop
+// returns its code.
+struct ServerExit {
+  ExitCode code;
+};
+
 // True when the process of that id runs; id 0 (no parent) counts as alive.
 bool isParentAlive(long parentId);
 
@@ -28,7 +34,8 @@ class RequestInput {
 
   // One line without its line feed, carriage returns dropped. A line cut
   // short by the end of input is returned as it is; nothing (no value) when
-  // the input had ended before the line began.
+  // the input had ended before the line began. Throws ServerExit when the
+  // watch ends the server.
   std::optional<std::string> readLine();
 
  private:

@@ -1,7 +1,7 @@
 #pragma once
-// Serves requests one by one until "exit" or "quit" (then returns 0); the
-// input's watch ends the program when the client is gone or idle, and so
-// does the end of input.
+// Serves requests one by one until "exit" or "quit" (then returns 0). The
+// input's watch ends the loop when the client is gone or silent (-5, -4),
+// and so does the end of input (-5); the result is the program's exit code.
 
 #include "bridge/server/Server.h"
 
@@ -9,6 +9,6 @@ namespace Ambrell {
 
 constexpr const char* kCaughtFailureText = "Call to Net libraries caused SEH exception.";
 
-int runRequestLoop(Server& server, int outputFd);
+int runRequestLoop(Server& server);
 
 }  // namespace Ambrell

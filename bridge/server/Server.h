@@ -1,7 +1,7 @@
 #pragma once
 // The state one request needs: the shim's forwarders, the server's own
-// last-error text, the input for follow-up lines, and the reply being
-// written.
+// last-error text, the input for follow-up lines, and the output the
+// replies go to.
 
 #include "bridge/server/RequestInput.h"
 #include "bridge/server/RequestParser.h"
@@ -19,7 +19,12 @@ struct Server {
   // cleared.
   std::string lastError;
   RequestInput& input;
+  int outputFd;
 };
+
+// Sends the reply written so far and empties it (a long reply goes out in
+// pieces); a client that has gone is not written to.
+void sendReplyPiece(const Server& server, std::string& reply);
 
 // Reply pieces: decimal integers, byte texts and wide texts as UTF-8.
 void writeInt(std::string& reply, long long value);

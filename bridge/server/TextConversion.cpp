@@ -46,6 +46,8 @@ std::wstring widen(std::string_view bytes) {
 
 std::string toUtf8(std::wstring_view text) { return Vexaro::toUtf8(text); }
 
+void appendUtf8(std::string& bytes, std::wstring_view text) { Vexaro::appendUtf8(bytes, text); }
+
 int toInt(std::string_view text) {
   text = trimLeft(text);
   std::size_t i = 0;

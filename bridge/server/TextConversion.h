@@ -20,6 +20,7 @@ std::string trim(std::string_view text);
 std::wstring widen(std::string_view bytes);
 // Encodes wide text as UTF-8.
 std::string toUtf8(std::wstring_view text);
+void appendUtf8(std::string& bytes, std::wstring_view text);
 
 // Reads a leading optional sign and decimal digits, as atol does, clamped
 // to the 32-bit range; a text without digits reads as 0.

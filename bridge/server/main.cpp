@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const bool pipeMode = !platform::os::isInteractiveTerminal(STDIN_FILENO);
 
   RequestInput input(STDIN_FILENO, pipeMode, commandLine.parentId);
-  Server server{Shim(), std::string(), input};
+  Server server{Shim(), std::string(), input, STDOUT_FILENO};
   const platform::os::LoadedLibrary library = LoadAmbrellDLL(programPath);
   if (!library.handle) {
     const std::string reason = "Cannot load AmbrellInterface.dll. Library or dependencies missing.";
@@ -49,5 +49,5 @@ int main(int argc, char** argv) {
     server.shim = Shim(functions);
     if (loggingOn() && !server.shim.SetLogFile(widen(logPath()))) server.lastError = kCaughtFailureText;
   }
-  return runRequestLoop(server, STDOUT_FILENO);
+  return runRequestLoop(server);
 }

@@ -63,6 +63,14 @@ int textLength(const std::wstring& text) {
   return static_cast<int>(text.size());
 }
 
+// Calls use(text) with the text form of a value, without a copy when the
+// value is a text.
+template <typename Use>
+auto withTextForm(const Falwick::Value& value, Use use) {
+  if (const auto* text = std::get_if<std::wstring>(&value)) return use(*text);
+  return use(Falwick::textForm(value));
+}
+
 }  // namespace
 
 extern "C" {
@@ -114,14 +122,13 @@ int Query_GetColDataAsDouble(int nQueryID, int nCol, double* pd, int nSize) {
 
 int Query_GetColDataAsStringLength(int nQueryID, int nCol, int* pd, int nSize) {
   return fillColumn(nQueryID, nCol, pd, nSize,
-                    [](int& slot, const Falwick::Value& value) { slot = textLength(Falwick::textForm(value)); });
+                    [](int& slot, const Falwick::Value& value) { slot = withTextForm(value, textLength); });
 }
 
 int Query_GetColDataAsString(int nQueryID, int nCol, wchar_t** ppstr, int nSize) {
   return fillColumn(nQueryID, nCol, ppstr, nSize, [](wchar_t*& slot, const Falwick::Value& value) {
     if (!slot) throw std::invalid_argument("A text buffer is null.");
-    const std::wstring text = Falwick::textForm(value);
-    copyText(text, text.size(), slot);
+    withTextForm(value, [&](const std::wstring& text) { return copyText(text, text.size(), slot); });
   });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The cells of one result column, kept compact: numbers inline, texts as
-// UTF-8 in one pool. A value is built when it is read, in the form the
-// column's type asks for.
+// The cells of one result column, kept compact: eight bytes a cell, texts
+// as UTF-8 in one pool, and a kind a cell only when the kinds differ. A
+// value is built when it is read, in the form the column's type asks for.
 
 #include "platform/falwick/Value.h"
 
@@ -20,7 +20,7 @@ class CellStore {
   // Throws std::runtime_error for bytes that are not UTF-8.
   void appendText(std::string_view utf8);
 
-  std::size_t size() const { return cells_.size(); }
+  std::size_t size() const { return payloads_.size(); }
   // The type the values make: integers only, numbers only, or anything else
   // (also a column of nulls or of no rows).
   int dataType() const;
@@ -31,19 +31,22 @@ class CellStore {
 
  private:
   enum class Kind : std::uint8_t { Null, Integer, Real, Text };
-  struct Cell {
-    Kind kind;
-    union {
-      std::int64_t integer;
-      double real;
-      struct {
-        std::uint32_t offset;
-        std::uint32_t length;
-      } text;
-    };
+  // A text's place in the pool.
+  struct TextPlace {
+    std::uint32_t offset;
+    std::uint32_t length;
   };
 
-  std::vector<Cell> cells_;
+  void append(Kind kind, std::uint64_t payload);
+  Kind kindOf(std::size_t row) const;
+
+  // One payload per cell: the integer, the bits of the double, or the
+  // TextPlace of a text (a null has 0).
+  std::vector<std::uint64_t> payloads_;
+  // The kind of each cell, kept only once the cells differ in kind; before
+  // that every cell has firstKind_.
+  std::vector<Kind> kinds_;
+  Kind firstKind_ = Kind::Null;
   std::string textPool_;
   std::size_t integers_ = 0, reals_ = 0, texts_ = 0;
 };

@@ -7,7 +7,7 @@ namespace {
 
 bool isScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-void appendUtf8(std::string& out, char32_t c) {
+void appendScalarUtf8(std::string& out, char32_t c) {
   if (!isScalarValue(c)) c = 0xFFFD;
   if (c < 0x80) {
     out += char(c);
@@ -28,10 +28,14 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+void appendUtf8(std::string& out, std::wstring_view text) {
+  for (wchar_t w : text) appendScalarUtf8(out, char32_t(std::make_unsigned_t<wchar_t>(w)));
+}
+
 std::string toUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t w : text) appendUtf8(out, char32_t(std::make_unsigned_t<wchar_t>(w)));
+  appendUtf8(out, text);
   return out;
 }
 

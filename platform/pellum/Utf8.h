@@ -10,6 +10,8 @@ namespace Vexaro {
 // Encodes wide text as UTF-8; code points that are no Unicode scalar values
 // become U+FFFD.
 std::string toUtf8(std::wstring_view text);
+// The same, appended to out.
+void appendUtf8(std::string& out, std::wstring_view text);
 
 // Decodes UTF-8 into out (replacing its content). False, with out undefined,
 // when the bytes are not well-formed UTF-8 (overlong, truncated, surrogate or

@@ -1,13 +1,17 @@
 #pragma once
-// Runs the ambrell program as a child process with its standard handles on
-// pipes: the whole input is sent, the whole output collected until the
-// program ends.
+// Runs the ambrell program as a child process with its standard output on
+// a pipe and its standard input on a pipe or on a terminal (console mode):
+// the whole input is sent, the whole output collected until the program
+// ends.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,17 +21,48 @@ extern char** environ;
 namespace kelvo::test {
 
 struct AmbrellRun {
-  std::string output;
+  std::string output;  // empty when only counted
+  std::size_t outputBytes = 0;
   int exitStatus = -1000;  // the low 8 bits of the exit code
 };
 
+enum class AmbrellInput { Pipe, Terminal };
+// Count: the output is read and counted but not kept (a benchmark's reader
+// that costs no more than writing to /dev/null).
+enum class AmbrellOutput { Keep, Count };
+
+// The two ends of the child's standard input: ours to write, the child's
+// to read. A terminal reads in lines and echoes nothing.
+inline bool openAmbrellInput(AmbrellInput kind, int& ours, int& childs) {
+  if (kind == AmbrellInput::Pipe) {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    ours = ends[1];
+    childs = ends[0];
+    return true;
+  }
+  ours = posix_openpt(O_RDWR | O_NOCTTY);
+  if (ours < 0 || grantpt(ours) != 0 || unlockpt(ours) != 0) return false;
+  childs = open(ptsname(ours), O_RDWR | O_NOCTTY);
+  termios settings{};
+  if (childs < 0 || tcgetattr(childs, &settings) != 0) return false;
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  return tcsetattr(childs, TCSANOW, &settings) == 0;
+}
+
 inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& input) {
+                             const std::string& input, AmbrellInput kind = AmbrellInput::Pipe,
+                             AmbrellOutput keep = AmbrellOutput::Keep) {
   AmbrellRun run;
   // A program that ends early must not end the test with it.
   std::signal(SIGPIPE, SIG_IGN);
-  int toChild[2], fromChild[2];
-  if (pipe(toChild) != 0 || pipe(fromChild) != 0) return run;
+  int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
+  const bool opened = openAmbrellInput(kind, toChild[1], toChild[0]);
+  if (!opened || pipe(fromChild) != 0) {
+    for (int fd : {toChild[0], toChild[1]})
+      if (fd >= 0) close(fd);
+    return run;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
@@ -53,14 +88,20 @@ inline AmbrellRun runAmbrell(const std::string& program, const std::vector<std::
       if (n <= 0) break;
       sent += static_cast<std::size_t>(n);
     }
-    close(toChild[1]);
+    // A pipe ends the input by closing; a terminal would drop what is not
+    // yet read, so it stays open until the program has ended.
+    if (kind == AmbrellInput::Pipe) close(toChild[1]);
   });
   char buffer[65536];
-  for (ssize_t n; (n = read(fromChild[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
+  for (ssize_t n; (n = read(fromChild[0], buffer, sizeof buffer)) > 0;) {
+    run.outputBytes += std::size_t(n);
+    if (keep == AmbrellOutput::Keep) run.output.append(buffer, std::size_t(n));
+  }
   close(fromChild[0]);
   writer.join();
   int status = 0;
   if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  if (kind == AmbrellInput::Terminal) close(toChild[1]);
   return run;
 }
 

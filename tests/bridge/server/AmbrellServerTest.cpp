@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+using kelvo::test::AmbrellInput;
 using kelvo::test::runAmbrell;
 
 namespace {
@@ -59,6 +61,14 @@ fs::path programFolder(const fs::path& parent, const std::string& shim) {
   fs::copy_file(AMBRELL_PROGRAM, folder / "ambrell");
   if (!shim.empty()) fs::copy_file(shim, folder / "libambrellinterface.so");
   return folder;
+}
+
+// A child process that has ended but is not yet reaped; the caller reaps it.
+pid_t endedProcess() {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  usleep(100000);
+  return ended;
 }
 
 }  // namespace
@@ -112,6 +122,28 @@ TEST_F(AmbrellServer, BatchRepliesWithNarrowedTypes) {
             "-2\n0\n");
 }
 
+// A table far larger than one piece of output arrives whole and in order.
+TEST_F(AmbrellServer, ALargeTableArrivesWhole) {
+  constexpr int kRows = 40000;
+  root.create("large.db",
+              "CREATE TABLE large(n INTEGER, label TEXT, share REAL);"
+              "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < 40000) "
+              "INSERT INTO large SELECT i, 'row \u00e9 ' || i, i / 8.0 FROM k;");
+  std::string expected = "1\n1\n0\nn" + kSep + "label" + kSep + "share\n" + std::to_string(kRows) + kSep + "6" +
+                         kSep + "14" + kSep + "11\n";
+  for (int i = 0; i < kRows; ++i) {
+    const std::string share = i % 8 == 0 ? std::to_string(i / 8) + "." : std::to_string(i / 8.0);
+    expected += std::to_string(i) + kSep + "row \xc3\xa9 " + std::to_string(i) + kSep +
+                share.substr(0, share.find_last_not_of('0') + 1) + "\n";
+  }
+  expected += "\n0\n";
+  const auto run = serve("CreateDatabase(large.db)\nCreateQuery(1, large)\nQuery_GetData(1)\nexit\n");
+  EXPECT_GT(run.output.size(), std::size_t(1) << 19);
+  const auto differ = std::mismatch(run.output.begin(), run.output.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(run.output == expected) << "the replies differ from byte " << differ.first - run.output.begin();
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
 TEST_F(AmbrellServer, UpdateTableReadsItsFollowUpLines) {
   const auto run = serve("CreateDatabase(fixture.db)\n"
                          "UpdateTable(1, people, Id, 2, 2)\nId" + kSep + "Name\n3" + kSep + "13\n1" + kSep +
@@ -146,9 +178,7 @@ TEST_F(AmbrellServer, CommandLineAndExitCodes) {
   EXPECT_EQ(run.exitStatus, 0);
 
   // A parent that has ended, not yet reaped, is gone.
-  const pid_t ended = fork();
-  if (ended == 0) _exit(0);
-  usleep(100000);
+  const pid_t ended = endedProcess();
   EXPECT_EQ(runAmbrell(AMBRELL_PROGRAM, {"/service", std::to_string(ended)}, "exit\n").exitStatus, 251);
   waitpid(ended, nullptr, 0);
 }
@@ -187,4 +217,37 @@ TEST_F(AmbrellServer, AShimMissingAFunction) {
   const auto served = serve("CreateDatabase(x)\nGetError\nexit\n", (withoutLog / "ambrell").string(), {"/log"});
   EXPECT_EQ(served.output, "-1\nThe partial shim does no work.\n0\n");
   EXPECT_EQ(served.exitStatus, 0);
+}
+
+// Input from a terminal is console mode: lines are read as they are typed,
+// and neither the parent nor the idle time is watched.
+TEST_F(AmbrellServer, ConsoleModeOnATerminal) {
+  const pid_t ended = endedProcess();
+  const std::vector<std::string> arguments{"/service", std::to_string(ended)};
+  auto run = runAmbrell(AMBRELL_PROGRAM, arguments,
+                        "CreateDatabase(fixture.db)\nCreateQuery(1, "
+                        "mixed)\nQuery_GetData(1)\nexit\n",
+                        AmbrellInput::Terminal);
+  EXPECT_EQ(run.output, "1\n1\n0\nlabel" + kSep + "amount\n2" + kSep + "14" + kSep + "11\na" +
+                            kSep + "1.\nb" + kSep + "2.5\n\n0\n");
+  EXPECT_EQ(run.exitStatus, 0);
+  waitpid(ended, nullptr, 0);
+
+  // The end of the typed input (end-of-file at the start of a line) ends
+  // the server, also inside an unfinished request.
+  run = runAmbrell(AMBRELL_PROGRAM, {"/service"},
+                   "CreateDatabase(fixture.db)\nCreateQuery(1, \"select\n\x04",
+                   AmbrellInput::Terminal);
+  EXPECT_EQ(run.output, "1\n-1\n");
+  EXPECT_EQ(run.exitStatus, 251);
+}
+
+TEST_F(AmbrellServer, ConsoleModeWithoutTheShimEndsAtOnce) {
+  const fs::path folder = programFolder(root.root(), "");
+  const auto run = runAmbrell((folder / "ambrell").string(), {"/service"},
+                              "CreateDatabase(fixture.db)\nexit\n", AmbrellInput::Terminal);
+  EXPECT_EQ(run.output,
+            "-1\n\\Error: 2; Cannot load AmbrellInterface.dll. "
+            "Library or dependencies missing.");
+  EXPECT_EQ(run.exitStatus, 254);
 }

@@ -17,9 +17,15 @@ TEST(AmbrellNumberText, GcvtFormWithTwelveDigits) {
       {1234567890123.0, "1.23456789012e+012"},
       {-1e-300, "-1.e-300"}, {1.0 / 3, "0.333333333333"},
       {99999999999.99999, "100000000000."},
+      {0.0999999999999999, "0.1"},  {1e-5, "1.e-005"},
+      {-2.5e-310, "-2.5e-310"},     {-0.0, "0."},
       {std::numeric_limits<double>::infinity(), "inf"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Ambrell::gcvtText(c.value), c.text) << c.text;
+  for (const Case& c : cases) {
+    std::string text = "|";
+    Ambrell::appendGcvtText(text, c.value);
+    EXPECT_EQ(text, std::string("|") + c.text) << c.text;
+  }
 }
 
 TEST(AmbrellNumberText, ShortFormIsPrintfG) {

@@ -80,6 +80,32 @@ TEST_F(FalwickRegistry, ColumnsTakeTheirTypeFromTheirValues) {
   EXPECT_THROW(query.Columns()[0].GetValue(2), std::out_of_range);
 }
 
+// A column whose cells differ in kind, the change coming at any row.
+TEST_F(FalwickRegistry, MixedColumnsReadInTheFormOfTheirType) {
+  ASDatabase* db = registry.Create(L"shop.db");
+  struct Case {
+    const wchar_t* query;
+    int type;
+    std::vector<Value> values;
+  } cases[] = {
+      {L"values (1), (2.5), (null)", RealType, {1.0, 2.5, std::monostate()}},
+      {L"values (null), (null), (7)", IntegerType, {std::monostate(), std::monostate(), std::int64_t(7)}},
+      {L"values (1), ('a'), (2.5), (null)",
+       OtherType,
+       {std::wstring(L"1"), std::wstring(L"a"), std::wstring(L"2.5"), std::monostate()}},
+      {L"values ('caf\u00e9'), (-9223372036854775808)",
+       OtherType,
+       {std::wstring(L"caf\u00e9"), std::wstring(L"-9223372036854775808")}},
+      {L"values (null)", OtherType, {std::monostate()}},
+  };
+  for (const Case& c : cases) {
+    const ASColumn& column = registry.QueryFromID(db->CreateQuery(c.query))->Columns()[0];
+    EXPECT_EQ(column.GetDataType(), c.type) << c.query;
+    for (std::size_t r = 0; r < c.values.size(); ++r)
+      EXPECT_EQ(column.GetValue(static_cast<int>(r)), c.values[r]) << c.query << " row " << r;
+  }
+}
+
 TEST_F(FalwickRegistry, AQueryIsOneStatementThatOnlyReads) {
   ASDatabase* db = registry.Create(L"shop.db");
   const ASQuery& query = *registry.QueryFromID(db->CreateQuery(L"select name, price * 2 as twice from items;  "));
