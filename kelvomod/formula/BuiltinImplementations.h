@@ -67,3 +67,4 @@
 #include "kelvomod/uncertainty/properties/PropertyFunctions.h"
 #include "kelvomod/uncertainty/discrete/DiscreteDistributionFunctions.h"
 #include "kelvomod/uncertainty/statistics/StatisticsFunctions.h"
+#include "kelvomod/decision/structured/DataModelFunctions.h"
