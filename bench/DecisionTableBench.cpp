@@ -99,8 +99,9 @@ void sqliteRangeJoin(benchmark::State& state) {
                nullptr, nullptr, nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (int i = 0; i < kRules; ++i) {
-    const std::string sql = "INSERT INTO rules VALUES(" + std::to_string(i) + "," + std::to_string(i) +
-                            "," + std::to_string(i + kSpan) + ",0,1000," + std::to_string(i % 10) + ")";
+    const std::string sql = "INSERT INTO rules VALUES(" + std::to_string(i) + "," +
+                            std::to_string(i) + "," + std::to_string(i + kSpan) + ",0,1000," +
+                            std::to_string(i % 10) + ")";
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   }
   for (int r = 0; r < kRows; ++r) {

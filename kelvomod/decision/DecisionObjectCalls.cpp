@@ -2,6 +2,7 @@
 
 #include "kelvomod/decision/tables/BoxDefinition.h"
 #include "kelvomod/decision/tables/BoxIterator.h"
+#include "kelvomod/decision/tables/DecisionDetail.h"
 #include "kelvomod/decision/tables/DecisionTable.h"
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/runtime/Context.h"
@@ -16,7 +17,8 @@ namespace {
 Value* refuseNestedDefinition(Context& context, const std::wstring& name) {
   Value* scratch = nullptr;
   context.threadScratch(&scratch);
-  context.setError(kErrorRecursion, (L"definitions nested too deeply in '" + name + L"'").c_str());
+  context.setError(kErrorRecursion,
+                   decisionDetail(L"definitions nested too deeply in '" + name + L"'").c_str());
   if (scratch) scratch->makeError(errorvalue::value);
   return scratch;
 }

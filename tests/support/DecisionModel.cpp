@@ -40,7 +40,8 @@ FeelExpression DecisionModel::formula(BoxLanguage language, const std::wstring& 
                                       FunctionFrame& scope) {
   if (language != boxlanguage::feel) return FeelExpression{text, nullptr};
   std::optional<FeelExpression> compiled = FeelCompiler(*context.feelRuntime, &scope).compile(text);
-  EXPECT_TRUE(compiled.has_value()) << "FEEL text does not compile: " << std::string(text.begin(), text.end());
+  EXPECT_TRUE(compiled.has_value())
+      << "FEEL text does not compile: " << std::string(text.begin(), text.end());
   return compiled ? std::move(*compiled) : FeelExpression{text, nullptr};
 }
 
@@ -99,10 +100,12 @@ DecisionTable& DecisionModel::table(const TableDescription& d, std::int32_t* def
     DecisionRule& rule = t.rules.emplace_back();
     for (const std::wstring& test : text.inputs) {
       std::optional<InputEntry> entry = parseInputEntry(test, *context.symbolTable);
-      EXPECT_TRUE(entry.has_value()) << "unary tests do not read: " << std::string(test.begin(), test.end());
+      EXPECT_TRUE(entry.has_value())
+          << "unary tests do not read: " << std::string(test.begin(), test.end());
       rule.inputEntries.push_back(entry ? *entry : InputEntry{});
     }
-    for (const std::wstring& output : text.outputs) rule.outputEntries.push_back(outputEntry(output, t));
+    for (const std::wstring& output : text.outputs)
+      rule.outputEntries.push_back(outputEntry(output, t));
   }
   for (const std::wstring& output : d.defaults) t.defaults.push_back(outputEntry(output, t));
   bool declared = false;
@@ -131,7 +134,8 @@ BoxDefinition& DecisionModel::box(const BoxDescription& d, std::int32_t* definit
   Symbol* resultSymbol = context.symbolTable->findOrInsert(d.name + L"_result");
   BoxDefinition& b = addBoxFunction(context, d.name, d.language, resultSymbol);
   b.resultTypeName = d.resultType;
-  for (const BoxInputText& input : d.inputs) EXPECT_TRUE(b.addInput(input.name, input.type, input.name));
+  for (const BoxInputText& input : d.inputs)
+    EXPECT_TRUE(b.addInput(input.name, input.type, input.name));
   for (const BoxEntryText& entry : d.entries) {
     // The entry's member exists before its formula is compiled, so that
     // later formulas can name it; its own formula sees the earlier ones.
@@ -218,14 +222,16 @@ Value& DecisionModel::list(const std::vector<double>& numbers, bool asColumn) {
   const auto n = static_cast<std::int32_t>(numbers.size());
   v.makeArray(asColumn ? n : 1, asColumn ? 1 : n);
   for (std::int32_t i = 0; i < n; ++i)
-    (asColumn ? v.array->at(i, 0) : v.array->at(0, i)).setNumber(numbers[static_cast<std::size_t>(i)]);
+    (asColumn ? v.array->at(i, 0) : v.array->at(0, i))
+        .setNumber(numbers[static_cast<std::size_t>(i)]);
   return v;
 }
 
 Value& DecisionModel::textList(const std::vector<std::wstring>& texts) {
   Value& v = *values_.emplace_back(std::make_unique<Value>(&context));
   v.makeArray(1, static_cast<std::int32_t>(texts.size()));
-  for (std::size_t i = 0; i < texts.size(); ++i) v.array->at(0, static_cast<std::int32_t>(i)).setString(texts[i]);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    v.array->at(0, static_cast<std::int32_t>(i)).setString(texts[i]);
   return v;
 }
 

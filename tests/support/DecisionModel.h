@@ -87,7 +87,8 @@ class DecisionModel {
   // Each builder fails the running test (and returns what it has) when a
   // text cannot be read or compiled. definitionIndex receives the object's
   // index in the model's definition list.
-  DecisionTable& table(const TableDescription& description, std::int32_t* definitionIndex = nullptr);
+  DecisionTable& table(const TableDescription& description,
+                       std::int32_t* definitionIndex = nullptr);
   BoxDefinition& box(const BoxDescription& description, std::int32_t* definitionIndex = nullptr);
   BoxIterator& iterator(const IteratorDescription& description,
                         std::int32_t* definitionIndex = nullptr);

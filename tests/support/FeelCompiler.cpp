@@ -640,8 +640,7 @@ class FeelTextParser {
     if (!table) return 0;
     const std::wstring key = lowerAscii(name);
     for (const auto& entry : table->userFunctions)
-      if (entry->name == key &&
-          (entry->decisionTable || entry->boxFunction || entry->boxIterator))
+      if (entry->name == key && (entry->decisionTable || entry->boxFunction || entry->boxIterator))
         return entry->id;
     return 0;
   }
@@ -650,7 +649,8 @@ class FeelTextParser {
   // decision object serves; the current token is "(".
   FeelOperand call(const std::wstring& name) {
     FeelOperand operand = begin();
-    const BuiltinCode id = feelFunctionByName(name) ? feelFunctionByName(name) : userFunctionId(name);
+    const BuiltinCode id =
+        feelFunctionByName(name) ? feelFunctionByName(name) : userFunctionId(name);
     if (!id) {
       fail(kErrorUnknownName, name);
       return operand;

@@ -133,9 +133,10 @@ std::optional<UnaryTest> parseUnaryTest(const std::wstring& raw, SymbolTable& sy
     }
     return std::optional<UnaryTest>(made);
   };
-  for (const auto& [op, code, low] :
-       {std::tuple{L">=", testoperator::greaterEqual, true}, std::tuple{L"<=", testoperator::lessEqual, false},
-        std::tuple{L">", testoperator::greater, true}, std::tuple{L"<", testoperator::less, false}}) {
+  for (const auto& [op, code, low] : {std::tuple{L">=", testoperator::greaterEqual, true},
+                                      std::tuple{L"<=", testoperator::lessEqual, false},
+                                      std::tuple{L">", testoperator::greater, true},
+                                      std::tuple{L"<", testoperator::less, false}}) {
     if (text.rfind(op, 0) == 0) return comparison(op, code, low);
   }
   if (text.size() > 2 && (text.front() == L'[' || text.front() == L'(') &&

@@ -72,8 +72,8 @@ Value* QORCALCPARAM(Value* /*result*/, std::int32_t instance, std::int32_t count
       if (count == 3) record->baseValue = args[2].number;
     }
   } else {
-    const bool listShape = count == 1 || (count == 3 && args[1].kind == kind::missing &&
-                                          isCalcParamScalar(args[2]));
+    const bool listShape =
+        count == 1 || (count == 3 && args[1].kind == kind::missing && isCalcParamScalar(args[2]));
     if (!listShape) return call.error(errorvalue::value);
     const Value& list = args[0];
     if (list.kind != kind::array) {
@@ -107,8 +107,7 @@ Value* QORCALCPARAM(Value* /*result*/, std::int32_t instance, std::int32_t count
       call.scratch.kind != kind::boolean && call.scratch.number == 0)
     call.scratch.setNumber(kCalcParamZeroStandIn);
   const std::int32_t runType = context.runType;
-  const bool singleRun =
-      runType == 8 || ((runType == 2 || runType == 6 || runType == 7) && m == 1);
+  const bool singleRun = runType == 8 || ((runType == 2 || runType == 6 || runType == 7) && m == 1);
   if ((rangeForm || listOverArray) && singleRun)
     call.scratch.setNumber(record && std::isfinite(record->baseValue) ? record->baseValue
                                                                       : midpoint);

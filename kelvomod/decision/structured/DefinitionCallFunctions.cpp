@@ -21,8 +21,8 @@ ModelFunctionEntry* definitionEntryAt(Context* ctx, std::int32_t instance) {
 Value* definitionResult(FunctionCall& call, ModelFunctionEntry& entry, const Value* evaluated) {
   Context& context = *call.context;
   if (!evaluated) return call.error(errorvalue::value);
-  if (context.evalMode == kind::degreeMap && trialsSetFor(context) > 0 &&
-      context.dimensionSetup && evaluated->kind == kind::degreeMap)
+  if (context.evalMode == kind::degreeMap && trialsSetFor(context) > 0 && context.dimensionSetup &&
+      evaluated->kind == kind::degreeMap)
     entry.dependent = 1;
   return call.copyOf(*evaluated);
 }

@@ -13,9 +13,8 @@ namespace {
 Value* firstArgumentOf(const wchar_t* name, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
   const ValueKind mode = ctx->evalMode;
-  if (trialsSetFor(*ctx) == 0 &&
-      (mode == kind::linearityNode || mode == kind::degreeMap) && count > 0 &&
-      analysisOverArguments(count, args, true, name))
+  if (trialsSetFor(*ctx) == 0 && (mode == kind::linearityNode || mode == kind::degreeMap) &&
+      count > 0 && analysisOverArguments(count, args, true, name))
     return call.result();
   if (count < 1) return call.error(errorvalue::value);
   return call.copyOf(args[0]);

@@ -1,5 +1,6 @@
 #include "kelvomod/decision/tables/BoxDefinition.h"
 
+#include "kelvomod/decision/tables/DecisionDetail.h"
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDefSet.h"
@@ -86,13 +87,13 @@ Value* BoxDefinition::evaluate(std::int32_t argumentCount, const Value* argument
     return nullptr;
   }
   if (language != boxlanguage::feel && language != boxlanguage::spreadsheet) {
-    context.setError(kErrorBoxLanguage, name.c_str());
+    context.setError(kErrorBoxLanguage, decisionDetail(name).c_str());
     scratch->makeError(errorvalue::na);
     return scratch;
   }
   if (context.threadErrorCount() > 0) return scratch;
   if (argumentCount != static_cast<std::int32_t>(inputNames.size())) {
-    context.setError(kErrorBoxArgumentCount, name.c_str());
+    context.setError(kErrorBoxArgumentCount, decisionDetail(name).c_str());
     scratch->makeError(errorvalue::na);
     return scratch;
   }
@@ -107,7 +108,7 @@ Value* BoxDefinition::evaluate(std::int32_t argumentCount, const Value* argument
   for (std::size_t j = 0; j < inputNames.size(); ++j) {
     const Value& v = arguments[j];
     if (!fitsBoxInputType(v, inputTypes[j])) {
-      context.setError(kErrorBoxInputType, inputNames[j].c_str());
+      context.setError(kErrorBoxInputType, decisionDetail(inputNames[j]).c_str());
       scratch->makeError(errorvalue::value);
       return scratch;
     }
@@ -117,16 +118,17 @@ Value* BoxDefinition::evaluate(std::int32_t argumentCount, const Value* argument
   for (std::size_t k = 0; evaluated && k < entryCodes.size(); ++k)
     evaluated = evaluateIntoMember(context, entryCodes[k], scope, *entryMembers[k], slot) &&
                 context.threadErrorCount() == 0;
-  if (evaluated) evaluated = resultSymbol && evaluateIntoMember(context, resultCode, scope,
-                                                                  *resultSymbol, slot);
-  if (!evaluated && context.threadErrorCount() == 0) context.setError(kErrorBoxLanguage, name.c_str());
+  if (evaluated)
+    evaluated = resultSymbol && evaluateIntoMember(context, resultCode, scope, *resultSymbol, slot);
+  if (!evaluated && context.threadErrorCount() == 0)
+    context.setError(kErrorBoxLanguage, decisionDetail(name).c_str());
   if (context.threadErrorCount() != 0) {
     scratch->makeError(errorvalue::value);
     return scratch;
   }
   Value composed(&context);
   if (!composeResult(composed, slot)) {
-    context.setError(kErrorBoxResultType, name.c_str());
+    context.setError(kErrorBoxResultType, decisionDetail(name).c_str());
     scratch->makeError(errorvalue::value);
     return scratch;
   }
@@ -148,7 +150,8 @@ bool BoxDefinition::composeResult(Value& target, std::int32_t slot) {
   if (entryNames.size() < n || !target.makeArray(static_cast<std::int32_t>(n), 1)) return false;
   for (std::size_t i = 0; i < n; ++i) {
     std::size_t k = 0;
-    while (k < entryNames.size() && !equalsIgnoringAsciiCase(entryNames[k], type->components[i]->name))
+    while (k < entryNames.size() &&
+           !equalsIgnoringAsciiCase(entryNames[k], type->components[i]->name))
       ++k;
     if (k == entryNames.size()) return false;
     const Value& entry = slotValue(*entryMembers[k], slot, context);

@@ -2,6 +2,7 @@
 
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/BoxDefinition.h"
+#include "kelvomod/decision/tables/DecisionDetail.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/functions/logical/LogicalFunctions.h"
@@ -18,9 +19,6 @@
 namespace kelvo {
 namespace {
 
-// Formatted details hold at most this many characters.
-constexpr std::size_t kIteratorDetailLimit = 256;
-
 // One index's range as evaluated.
 struct IteratorRange {
   std::int32_t count = 1;
@@ -35,8 +33,7 @@ std::wstring iteratorDetail(const wchar_t* format, const std::wstring& name) {
   std::wstring detail(format);
   const std::size_t at = detail.find(L"%ls");
   if (at != std::wstring::npos) detail.replace(at, 3, name);
-  if (detail.size() > kIteratorDetailLimit) detail.resize(kIteratorDetailLimit);
-  return detail;
+  return decisionDetail(detail);
 }
 
 bool isScalarOperand(const Value& v) { return isScalarNumberKind(v.kind); }
@@ -118,7 +115,7 @@ bool BoxIterator::evaluateRange(std::size_t i, std::int32_t& count, std::int32_t
                                 std::int32_t& from, std::int32_t& to, bool& ascending) {
   const std::int32_t slot = context.threadIndex();
   if (!evaluateIntoMember(context, rangeCodes[i], scope, *rangeMembers[i], slot)) {
-    context.setError(kErrorBoxIteratorLanguage, name.c_str());
+    context.setError(kErrorBoxIteratorLanguage, decisionDetail(name).c_str());
     return false;
   }
   const Value& v = slotValue(*rangeMembers[i], slot, context);
@@ -130,7 +127,7 @@ bool BoxIterator::evaluateRange(std::size_t i, std::int32_t& count, std::int32_t
   }
   if (!isScalarOperand(v) || !feelNumberToInt(v.number, from)) return false;
   if (!evaluateIntoMember(context, *toCodes[i], scope, *toMembers[i], slot)) {
-    context.setError(kErrorBoxIteratorLanguage, name.c_str());
+    context.setError(kErrorBoxIteratorLanguage, decisionDetail(name).c_str());
     return false;
   }
   const Value& end = slotValue(*toMembers[i], slot, context);
@@ -175,7 +172,8 @@ bool BoxIterator::typeResult(Value& result, std::int32_t slot) {
   if (!typed.makeArray(static_cast<std::int32_t>(n), 1)) return false;
   for (std::size_t i = 0; i < n; ++i) {
     std::size_t k = 0;
-    while (k < entryNames.size() && !equalsIgnoringAsciiCase(entryNames[k], type->components[i]->name))
+    while (k < entryNames.size() &&
+           !equalsIgnoringAsciiCase(entryNames[k], type->components[i]->name))
       ++k;
     if (k == entryNames.size()) return false;
     const Value& entry = slotValue(*entryMembers[k], slot, context);
@@ -214,9 +212,8 @@ bool BoxIterator::concatenate(const std::deque<Value>& results, Value& target) {
   if (!FeelRuntime::assembleList(results, shaped)) return false;
   if (shaped.kind == kind::array) {
     const TypeDef* element = shaped.declaredType;
-    shaped.declaredType = element && context.typeDefs
-                              ? context.typeDefs->findCollectionType(element->name)
-                              : nullptr;
+    shaped.declaredType =
+        element && context.typeDefs ? context.typeDefs->findCollectionType(element->name) : nullptr;
   }
   combineTruth(shaped, target);
   return true;
@@ -230,7 +227,7 @@ Value* BoxIterator::evaluate() {
     return nullptr;
   }
   if (language != boxlanguage::feel && language != boxlanguage::spreadsheet) {
-    context.setError(kErrorBoxIteratorLanguage, name.c_str());
+    context.setError(kErrorBoxIteratorLanguage, decisionDetail(name).c_str());
     scratch->makeError(errorvalue::na);
     return scratch;
   }
@@ -244,7 +241,8 @@ Value* BoxIterator::evaluate() {
                                                                       : errorvalue::value);
     return scratch;
   };
-  if (indexNames.size() > 2) return failed(L"Maximum two indices are supported in box iterator '%ls'");
+  if (indexNames.size() > 2)
+    return failed(L"Maximum two indices are supported in box iterator '%ls'");
   if (indexNames.empty()) return failed(L"Incompatible 'from..to' in '%ls'");
   const bool twoIndexes = indexNames.size() == 2;
   IteratorRange first;
@@ -308,20 +306,20 @@ Value* BoxIterator::evaluate() {
         if (counter) *counter = row;
         for (std::size_t e = 0; e < entryCodes.size(); ++e) {
           if (!evaluateIntoMember(context, entryCodes[e], scope, *entryMembers[e], slot)) {
-            context.setError(kErrorBoxIteratorLanguage, name.c_str());
+            context.setError(kErrorBoxIteratorLanguage, decisionDetail(name).c_str());
             return failed(nullptr);
           }
         }
         if (!resultSymbol || !evaluateIntoMember(context, resultCode, scope, *resultSymbol, slot)) {
-          context.setError(kErrorBoxIteratorLanguage, name.c_str());
+          context.setError(kErrorBoxIteratorLanguage, decisionDetail(name).c_str());
           return failed(nullptr);
         }
         if (context.threadErrorCount() != 0) return failed(nullptr);
         Value& result = results.emplace_back(&context);
         result.assign(slotValue(*resultSymbol, slot, context));
-        if (partial && (!growPartialRows(*partial, row > 0 ? static_cast<std::int32_t>(total) : 0) ||
-                        !FeelRuntime::storePartial(row, static_cast<std::int32_t>(total), *partial,
-                                                   result)))
+        if (partial &&
+            (!growPartialRows(*partial, row > 0 ? static_cast<std::int32_t>(total) : 0) ||
+             !FeelRuntime::storePartial(row, static_cast<std::int32_t>(total), *partial, result)))
           return failed(L"Incompatible return size in '%ls'");
         if (!typeResult(result, slot)) return failed(L"Incompatible return typeDef in '%ls'");
       }
@@ -337,7 +335,8 @@ Value* BoxIterator::evaluate() {
   const bool shaped = twoIndexes && plain ? shapeGrid(results, *scratch, second.count)
                                           : concatenate(results, *scratch);
   if (!shaped) {
-    context.setError(kErrorBoxResultType, iteratorDetail(L"Incompatible result in '%ls'", name).c_str());
+    context.setError(kErrorBoxResultType,
+                     iteratorDetail(L"Incompatible result in '%ls'", name).c_str());
     return failed(nullptr);
   }
   if (context.threadErrorCount() != 0) return failed(nullptr);

@@ -37,9 +37,8 @@ class BoxIterator {
   // An index over the range formula's value (a list), or from it to the
   // to formula's value; its members are indexName, rangeName and toName.
   // False when a name is already a member.
-  bool addIndex(const std::wstring& indexName, const std::wstring& rangeName,
-                FeelExpression range, const std::wstring& toName,
-                std::optional<FeelExpression> to);
+  bool addIndex(const std::wstring& indexName, const std::wstring& rangeName, FeelExpression range,
+                const std::wstring& toName, std::optional<FeelExpression> to);
   bool addEntry(const std::wstring& entryName, FeelExpression formula);
   void setResult(FeelExpression formula);
 
@@ -50,8 +49,8 @@ class BoxIterator {
   // (0 for a scalar), and for a from..to range its truncated bounds and
   // direction. False when a from..to bound is not a number that fits 32
   // bits, or the range formula cannot be evaluated.
-  bool evaluateRange(std::size_t i, std::int32_t& count, std::int32_t& columns,
-                     std::int32_t& from, std::int32_t& to, bool& ascending);
+  bool evaluateRange(std::size_t i, std::int32_t& count, std::int32_t& columns, std::int32_t& from,
+                     std::int32_t& to, bool& ascending);
   // Makes item the index's item at the position of its list.
   void setIndexItem(std::size_t i, std::int32_t position, Value& item, std::int32_t columns,
                     std::int32_t slot);

@@ -31,8 +31,8 @@ inline constexpr std::int32_t number = 2;
 }  // namespace outputentry
 
 struct OutputEntry {
-  std::wstring text;         // a text output; empty when the output is no text
-  double number = 0;         // a number output, or a boolean one as 0 or 1
+  std::wstring text;                            // a text output; empty when the output is no text
+  double number = 0;                            // a number output, or a boolean one as 0 or 1
   std::int32_t entryType = outputentry::empty;  // any other value: text when text is set
   std::optional<FeelExpression> expression;     // when set, the output is its value
 };

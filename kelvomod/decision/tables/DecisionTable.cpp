@@ -32,7 +32,7 @@ InputScreen screenTableInputs(Context& context, const std::wstring& tableName, s
       return InputScreen::done;
     }
     if (v.kind == kind::array) {
-      context.setError(kErrorDecisionTableArrayInput, tableName.c_str());
+      context.setError(kErrorDecisionTableArrayInput, decisionDetail(tableName).c_str());
       scratch.makeError(errorvalue::na);
       return InputScreen::done;
     }
@@ -73,10 +73,10 @@ bool DecisionTable::addInput(const std::wstring& inputName, const std::wstring& 
   return true;
 }
 
-void DecisionTable::fail(ErrorCode code) { context.setError(code, name.c_str()); }
+void DecisionTable::fail(ErrorCode code) { fail(code, name); }
 
 void DecisionTable::fail(ErrorCode code, const std::wstring& detail) {
-  context.setError(code, detail.substr(0, kDecisionDetailLimit).c_str());
+  context.setError(code, decisionDetail(detail).c_str());
 }
 
 Value* DecisionTable::evaluate(const Value* selector, bool withHeaders, std::int32_t inputCount,
@@ -98,7 +98,8 @@ Value* DecisionTable::evaluate(const Value* selector, bool withHeaders, std::int
       collectArgumentDependencies(inputCount, inputs) ||
       unionDependenciesOfArgs(inputCount, inputs, false))
     return scratch;
-  if (screenTableInputs(context, name, inputCount, inputs, *scratch) == InputScreen::done) return scratch;
+  if (screenTableInputs(context, name, inputCount, inputs, *scratch) == InputScreen::done)
+    return scratch;
 
   for (std::int32_t j = 0; j < inputCount; ++j)
     slotValue(*variableMembers[static_cast<std::size_t>(j)], slot, context).assign(inputs[j]);
@@ -107,8 +108,7 @@ Value* DecisionTable::evaluate(const Value* selector, bool withHeaders, std::int
   std::vector<std::int32_t> selected;
   std::vector<std::int32_t> hits;
   if (selectOutputs(selector, selected) &&
-      (selected.size() == 1 ||
-       result.makeArray(1, static_cast<std::int32_t>(selected.size()))) &&
+      (selected.size() == 1 || result.makeArray(1, static_cast<std::int32_t>(selected.size()))) &&
       scanRules(inputCount, inputs, selected, result, hits)) {
     if (hits.empty())
       writeDefaults(selected, result);

@@ -5,6 +5,7 @@
 // member per input holds the input's value. The Context keeps the decision
 // tables of its run.
 
+#include "kelvomod/decision/tables/DecisionDetail.h"
 #include "kelvomod/decision/tables/DecisionRule.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Value.h"
@@ -35,8 +36,6 @@ inline constexpr HitPolicy count = 9;
 
 // Diagnostic type of warning 345 "Decision table No hit ".
 inline constexpr std::int32_t kDecisionNoHitDiagnostic = 21;
-// Formatted error details hold at most this many characters.
-inline constexpr std::size_t kDecisionDetailLimit = 256;
 
 class DecisionTable {
  public:
@@ -69,8 +68,8 @@ class DecisionTable {
   // The returned Value from the result: shaped as the result type, under a
   // header row, or as it stands; FEEL temporal values become their texts
   // unless keepFeelValues. False with error 252 when it cannot be composed.
-  bool composeResult(const Value& result, bool withHeaders, const std::vector<std::int32_t>& selected,
-                     bool keepFeelValues, Value& target);
+  bool composeResult(const Value& result, bool withHeaders,
+                     const std::vector<std::int32_t>& selected, bool keepFeelValues, Value& target);
 
   Context& context;
   std::wstring name;
@@ -80,7 +79,7 @@ class DecisionTable {
   std::wstring resultTypeName;            // a type definition shaping the result; empty: none
   Value declaredOutputValues;             // an array exactly when output values are declared
   std::vector<DecisionRule> rules;
-  std::vector<OutputEntry> defaults;      // one per output, or a single one
+  std::vector<OutputEntry> defaults;                     // one per output, or a single one
   std::vector<std::vector<UnaryTest>> inputValueTests;   // kept, not consulted
   std::vector<std::vector<UnaryTest>> outputValueTests;  // per output, in priority order
   std::vector<std::wstring> variableNames;

@@ -160,8 +160,9 @@ bool DecisionTable::listHits(const std::vector<std::int32_t>& hits,
   for (std::size_t r = 0; r < hits.size(); ++r) {
     const DecisionRule& rule = rules[static_cast<std::size_t>(hits[r])];
     for (std::size_t k = 0; k < selected.size(); ++k)
-      writeOutputEntry(rule.outputEntries[static_cast<std::size_t>(selected[k])],
-                       result.array->at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(k)));
+      writeOutputEntry(
+          rule.outputEntries[static_cast<std::size_t>(selected[k])],
+          result.array->at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(k)));
   }
   return context.threadErrorCount() == 0;
 }
@@ -174,8 +175,8 @@ bool DecisionTable::aggregateHits(const std::vector<std::int32_t>& hits,
   fillNumber(result, start);
   Value value(&context);
   for (std::size_t k = 0; k < selected.size(); ++k) {
-    Value& cell = result.kind == kind::array ? result.array->at(0, static_cast<std::int32_t>(k))
-                                             : result;
+    Value& cell =
+        result.kind == kind::array ? result.array->at(0, static_cast<std::int32_t>(k)) : result;
     for (std::int32_t h : hits) {
       const OutputEntry& entry =
           rules[static_cast<std::size_t>(h)].outputEntries[static_cast<std::size_t>(selected[k])];
@@ -222,16 +223,15 @@ bool DecisionTable::priorityOrder(const std::vector<std::int32_t>& hits,
 
 bool DecisionTable::checkOutputEntry(const Value& value, std::int32_t ruleIndex,
                                      std::int32_t outputIndex) {
-  if (outputValueTests.empty() ||
-      static_cast<std::size_t>(outputIndex) >= outputValueTests.size())
+  if (outputValueTests.empty() || static_cast<std::size_t>(outputIndex) >= outputValueTests.size())
     return true;
   const std::vector<UnaryTest>& tests = outputValueTests[static_cast<std::size_t>(outputIndex)];
   if (tests.empty()) return true;
   for (const UnaryTest& test : tests)
     if (test.literalType != feeltype::unknown && matchesUnaryTest(value, test)) return true;
-  fail(kErrorOutputNotCovered,
-       L"#" + std::to_wstring(ruleIndex + 1) + L" output entry for '" +
-           outputNames[static_cast<std::size_t>(outputIndex)] + L"' not covered by output values");
+  fail(kErrorOutputNotCovered, L"#" + std::to_wstring(ruleIndex + 1) + L" output entry for '" +
+                                   outputNames[static_cast<std::size_t>(outputIndex)] +
+                                   L"' not covered by output values");
   return false;
 }
 
@@ -241,8 +241,8 @@ bool DecisionTable::checkOutputs(const Value& result, const std::vector<std::int
     return checkOutputEntry(result, hits[0], selected[0]);
   for (std::int32_t r = 0; r < result.array->rows; ++r) {
     for (std::int32_t c = 0; c < result.array->columns; ++c) {
-      const std::int32_t rule = hits[static_cast<std::size_t>(std::min<std::int32_t>(
-          r, static_cast<std::int32_t>(hits.size()) - 1))];
+      const std::int32_t rule = hits[static_cast<std::size_t>(
+          std::min<std::int32_t>(r, static_cast<std::int32_t>(hits.size()) - 1))];
       if (!checkOutputEntry(result.array->at(r, c), rule, selected[static_cast<std::size_t>(c)]))
         return false;
     }

@@ -47,8 +47,9 @@ bool DecisionTable::composeResult(const Value& result, bool withHeaders,
     for (std::int32_t i = 0; composed && i < n; ++i) {
       const std::wstring& component = type->components[static_cast<std::size_t>(i)]->name;
       std::int32_t j = 0;
-      while (j < static_cast<std::int32_t>(selected.size()) &&
-             !equalsIgnoringAsciiCase(outputNames[static_cast<std::size_t>(selected[j])], component))
+      while (
+          j < static_cast<std::int32_t>(selected.size()) &&
+          !equalsIgnoringAsciiCase(outputNames[static_cast<std::size_t>(selected[j])], component))
         ++j;
       if (j == static_cast<std::int32_t>(selected.size()) || (isArray && j >= columns)) {
         composed = false;
@@ -56,7 +57,8 @@ bool DecisionTable::composeResult(const Value& result, bool withHeaders,
       }
       if (type->isCollection) {
         for (std::int32_t r = 0; composed && r < rows; ++r)
-          composed = copyResultCell(resultCell(result, r, j), keepFeelValues, target.array->at(r, i));
+          composed =
+              copyResultCell(resultCell(result, r, j), keepFeelValues, target.array->at(r, i));
       } else {
         composed = copyResultCell(resultCell(result, 0, j), keepFeelValues, target.array->at(i, 0));
       }
@@ -72,7 +74,8 @@ bool DecisionTable::composeResult(const Value& result, bool withHeaders,
     }
     for (std::int32_t r = 0; composed && r < rows; ++r)
       for (std::int32_t c = 0; composed && c < columns; ++c)
-        composed = copyResultCell(resultCell(result, r, c), keepFeelValues, target.array->at(r + 1, c));
+        composed =
+            copyResultCell(resultCell(result, r, c), keepFeelValues, target.array->at(r + 1, c));
   } else if (isArray) {
     composed = target.makeArray(rows, columns);
     for (std::int32_t r = 0; composed && r < rows; ++r)

@@ -136,10 +136,11 @@ bool compareByOperator(const Value& v, const Value& w, TestOperator op) {
     const double x = readTestLiteral(textSide.text, type);
     ValueKind parsedKind = kind::feelNull;
     if (!std::isfinite(x) || !feelTypeToKind(type, parsedKind)) return false;
-    const bool sameKind = parsedKind == other.kind ||
-                          (parsedKind == kind::number && other.kind == kind::integer);
+    const bool sameKind =
+        parsedKind == other.kind || (parsedKind == kind::number && other.kind == kind::integer);
     if (!sameKind) return false;
-    return vText ? compareTestNumbers(x, other.number, op) : compareTestNumbers(other.number, x, op);
+    return vText ? compareTestNumbers(x, other.number, op)
+                 : compareTestNumbers(other.number, x, op);
   }
   const bool comparable =
       (isNumericValue(v) && isNumericValue(w)) || (isScalarOrFeel(v) && v.kind == w.kind);

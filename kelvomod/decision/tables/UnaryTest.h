@@ -27,13 +27,13 @@ inline constexpr TestOperator greaterEqual = 6;
 }  // namespace testoperator
 
 struct UnaryTest {
-  std::wstring text;  // the literal of a text test
-  double low = 0;     // equality literal, lower bound
-  double high = 0;    // upper bound
+  std::wstring text;                               // the literal of a text test
+  double low = 0;                                  // equality literal, lower bound
+  double high = 0;                                 // upper bound
   TestOperator lowOperator = testoperator::none;   // any, equal, greater, greaterEqual
   TestOperator highOperator = testoperator::none;  // less, lessEqual
   FeelTypeCode literalType = feeltype::unknown;    // 0 is the null literal
-  Symbol* lowReference = nullptr;   // when set, its Value stands for low (not owned)
+  Symbol* lowReference = nullptr;                  // when set, its Value stands for low (not owned)
   Symbol* highReference = nullptr;  // when set, its Value stands for high (not owned)
 };
 

@@ -11,8 +11,7 @@ namespace kelvo {
 namespace {
 
 bool isCalcParamArray(const Value& list) {
-  return list.kind == kind::array && list.array && list.array->rows > 0 &&
-         list.array->columns > 0;
+  return list.kind == kind::array && list.array && list.array->rows > 0 && list.array->columns > 0;
 }
 
 // The element at the 1-based row-major position, wrapped.

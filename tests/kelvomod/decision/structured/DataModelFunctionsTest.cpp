@@ -150,8 +150,14 @@ class DefinitionCallTest : public ::testing::Test {
 
 TEST_F(DefinitionCallTest, QorDecTableEvaluatesTheDefinitionOfTheCallSite) {
   std::int32_t index = 0;
-  model.table({L"sign", kelvo::hitpolicy::first, {L"x"}, {L"s"},
-               {{{L"< 0"}, {L"-1"}}, {{L">= 0"}, {L"1"}}}, {}, {}, {}},
+  model.table({L"sign",
+               kelvo::hitpolicy::first,
+               {L"x"},
+               {L"s"},
+               {{{L"< 0"}, {L"-1"}}, {{L">= 0"}, {L"1"}}},
+               {},
+               {},
+               {}},
               &index);
   DataModelArguments args(model.context, 4);
   args[0].setNumber(0);
@@ -174,9 +180,9 @@ TEST_F(DefinitionCallTest, BoxesOfTheCallSite) {
   std::int32_t boxIndex = 0;
   std::int32_t iteratorIndex = 0;
   model.box({L"twice", boxlanguage::feel, {{L"a", L""}}, {}, L"a * 2", L""}, &boxIndex);
-  model.iterator({L"upTo", boxlanguage::feel, iteratortype::forEach, {{L"i", L"1", L"3"}}, {}, L"i",
-                  L""},
-                 &iteratorIndex);
+  model.iterator(
+      {L"upTo", boxlanguage::feel, iteratortype::forEach, {{L"i", L"1", L"3"}}, {}, L"i", L""},
+      &iteratorIndex);
   DataModelArguments args(model.context, 2);
   args[1].setNumber(21);
   EXPECT_EQ(call(QorBoxFunction, boxIndex, args).number, 42);

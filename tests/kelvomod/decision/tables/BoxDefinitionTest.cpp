@@ -88,7 +88,11 @@ TEST(BoxFunctionTest, TheResultTypeIsAssembledFromTheEntries) {
   point->components.push_back(std::make_unique<TypeDef>(L"y"));
   point->components.push_back(std::make_unique<TypeDef>(L"x"));
   TypeDef& type = model.context.typeDefs->add(std::move(point));
-  model.box({L"makePoint", boxlanguage::feel, {{L"a", L""}}, {{L"x", L"a"}, {L"y", L"a * 2"}}, L"x",
+  model.box({L"makePoint",
+             boxlanguage::feel,
+             {{L"a", L""}},
+             {{L"x", L"a"}, {L"y", L"a * 2"}},
+             L"x",
              L"point"});
   const Value& out = model.call(L"makePoint", {&model.number(5)});
   ASSERT_EQ(out.kind, kind::array);
@@ -98,8 +102,8 @@ TEST(BoxFunctionTest, TheResultTypeIsAssembledFromTheEntries) {
   EXPECT_EQ(out.array->at(1, 0).number, 5);   // x
 
   // An entry missing for a component cannot be assembled.
-  model.box({L"half", boxlanguage::feel, {{L"a", L""}}, {{L"x", L"a"}, {L"z", L"a"}}, L"x",
-             L"point"});
+  model.box(
+      {L"half", boxlanguage::feel, {{L"a", L""}}, {{L"x", L"a"}, {L"z", L"a"}}, L"x", L"point"});
   const Value& failed = model.call(L"half", {&model.number(5)});
   EXPECT_EQ(static_cast<ErrorValueCode>(failed.number), errorvalue::value);
   EXPECT_EQ(model.firstError(), kErrorBoxResultType);
@@ -111,6 +115,15 @@ TEST(BoxFunctionTest, ABoxReachingItselfEndsWithTheRecursionError) {
   const Value& out = model.call(L"forever", {&model.number(1)});
   EXPECT_EQ(out.kind, kind::error);
   EXPECT_EQ(model.firstError(), kErrorRecursion);
+}
+
+TEST(BoxFunctionTest, LongNamesAreCutInTheErrorDetail) {
+  DecisionModel model;
+  const std::wstring longName(300, L'b');
+  model.box({longName, boxlanguage::feel, {{L"a", L""}}, {}, L"a", L""});
+  model.call(longName, {});
+  EXPECT_EQ(model.firstError(), kErrorBoxArgumentCount);
+  EXPECT_EQ(model.errorDetail(), std::wstring(256, L'b'));
 }
 
 }  // namespace

@@ -64,12 +64,22 @@ TEST(BoxIteratorListTest, ListShapesGiveTheirItems) {
   DecisionModel model;
   // A column gives one item per row; a row is a single item (the whole
   // row); a table gives one row item each.
-  model.iterator({L"column", boxlanguage::feel, iteratortype::forEach,
-                  {{L"x", L"[[1], [2], [3]]", std::nullopt}}, {}, L"x * 10", L""});
+  model.iterator({L"column",
+                  boxlanguage::feel,
+                  iteratortype::forEach,
+                  {{L"x", L"[[1], [2], [3]]", std::nullopt}},
+                  {},
+                  L"x * 10",
+                  L""});
   EXPECT_EQ(iteratedNumbers(model.call(L"column", {})), (std::vector<double>{10, 20, 30}));
 
-  model.iterator({L"pairs", boxlanguage::feel, iteratortype::forEach,
-                  {{L"p", L"[[1, 2], [3, 4]]", std::nullopt}}, {}, L"p", L""});
+  model.iterator({L"pairs",
+                  boxlanguage::feel,
+                  iteratortype::forEach,
+                  {{L"p", L"[[1, 2], [3, 4]]", std::nullopt}},
+                  {},
+                  L"p",
+                  L""});
   const Value& rows = model.call(L"pairs", {});
   ASSERT_EQ(rows.kind, kind::array);
   EXPECT_EQ(rows.array->rows, 2);
@@ -89,8 +99,8 @@ TEST(BoxIteratorListTest, ANullListGivesTheEmptyRangeResult) {
   for (const Case& c : cases) {
     for (bool inner : {false, true}) {
       DecisionModel model;
-      IteratorDescription d{L"over", boxlanguage::feel, c.type, {{L"x", L"null", std::nullopt}}, {},
-                            L"x > 1", L""};
+      IteratorDescription d{L"over", boxlanguage::feel, c.type, {{L"x", L"null", std::nullopt}},
+                            {},      L"x > 1",          L""};
       if (inner) d.indexes = {{L"i", L"1", L"2"}, {L"x", L"null", std::nullopt}};
       model.iterator(d);
       const Value& out = model.call(L"over", {});
@@ -105,10 +115,20 @@ TEST(BoxIteratorListTest, ANullListGivesTheEmptyRangeResult) {
 
 TEST(BoxIteratorListTest, EveryAndSomeCombineTheResults) {
   DecisionModel model;
-  model.iterator({L"allBig", boxlanguage::feel, iteratortype::every,
-                  {{L"x", L"[[5], [7], [9]]", std::nullopt}}, {}, L"x > 6", L""});
-  model.iterator({L"anyBig", boxlanguage::feel, iteratortype::some,
-                  {{L"x", L"[[5], [7], [9]]", std::nullopt}}, {}, L"x > 6", L""});
+  model.iterator({L"allBig",
+                  boxlanguage::feel,
+                  iteratortype::every,
+                  {{L"x", L"[[5], [7], [9]]", std::nullopt}},
+                  {},
+                  L"x > 6",
+                  L""});
+  model.iterator({L"anyBig",
+                  boxlanguage::feel,
+                  iteratortype::some,
+                  {{L"x", L"[[5], [7], [9]]", std::nullopt}},
+                  {},
+                  L"x > 6",
+                  L""});
   const Value& every = model.call(L"allBig", {});
   EXPECT_EQ(every.kind, kind::boolean);
   EXPECT_EQ(every.number, 0);
@@ -119,8 +139,13 @@ TEST(BoxIteratorListTest, EveryAndSomeCombineTheResults) {
 
 TEST(BoxIteratorGridTest, TwoIndexesFormAGridOfTheLastInnerCount) {
   DecisionModel model;
-  model.iterator({L"grid", boxlanguage::feel, iteratortype::forEach,
-                  {{L"i", L"1", L"2"}, {L"j", L"1", L"3"}}, {{L"cell", L"10 * i + j"}}, L"cell", L""});
+  model.iterator({L"grid",
+                  boxlanguage::feel,
+                  iteratortype::forEach,
+                  {{L"i", L"1", L"2"}, {L"j", L"1", L"3"}},
+                  {{L"cell", L"10 * i + j"}},
+                  L"cell",
+                  L""});
   const Value& grid = model.call(L"grid", {});
   ASSERT_EQ(grid.kind, kind::array);
   EXPECT_EQ(grid.array->rows, 2);
@@ -129,8 +154,13 @@ TEST(BoxIteratorGridTest, TwoIndexesFormAGridOfTheLastInnerCount) {
 
   // The inner range follows the outer index: counts 1, 2 and 3 give six
   // results shaped 2 x 3; counts 1 and 2 give three, not a multiple of 2.
-  model.iterator({L"triangle", boxlanguage::feel, iteratortype::forEach,
-                  {{L"i", L"1", L"3"}, {L"j", L"1", L"i"}}, {}, L"j", L""});
+  model.iterator({L"triangle",
+                  boxlanguage::feel,
+                  iteratortype::forEach,
+                  {{L"i", L"1", L"3"}, {L"j", L"1", L"i"}},
+                  {},
+                  L"j",
+                  L""});
   const Value& six = model.call(L"triangle", {});
   ASSERT_EQ(six.kind, kind::array);
   EXPECT_EQ(six.array->rows, 2);
@@ -138,8 +168,13 @@ TEST(BoxIteratorGridTest, TwoIndexesFormAGridOfTheLastInnerCount) {
   EXPECT_EQ(iteratedNumbers(six), (std::vector<double>{1, 1, 2, 1, 2, 3}));
   EXPECT_EQ(model.firstError(), kNoError);
 
-  model.iterator({L"uneven", boxlanguage::feel, iteratortype::forEach,
-                  {{L"i", L"1", L"2"}, {L"j", L"1", L"i"}}, {}, L"j", L""});
+  model.iterator({L"uneven",
+                  boxlanguage::feel,
+                  iteratortype::forEach,
+                  {{L"i", L"1", L"2"}, {L"j", L"1", L"i"}},
+                  {},
+                  L"j",
+                  L""});
   const Value& three = model.call(L"uneven", {});
   EXPECT_EQ(static_cast<ErrorValueCode>(three.number), errorvalue::value);
   EXPECT_EQ(model.firstError(), kErrorBoxResultType);
@@ -149,10 +184,14 @@ TEST(BoxIteratorGridTest, TwoIndexesFormAGridOfTheLastInnerCount) {
 TEST(BoxIteratorDefinitionTest, LanguageAndIndexCountAreChecked) {
   {
     DecisionModel model;
-    BoxIterator& three = model.iterator({L"three", boxlanguage::feel, iteratortype::forEach,
-                                         {{L"a", L"1", L"2"}, {L"b", L"1", L"2"}, {L"c", L"1", L"2"}},
-                                         {}, L"a",
-                                         L""});
+    BoxIterator& three =
+        model.iterator({L"three",
+                        boxlanguage::feel,
+                        iteratortype::forEach,
+                        {{L"a", L"1", L"2"}, {L"b", L"1", L"2"}, {L"c", L"1", L"2"}},
+                        {},
+                        L"a",
+                        L""});
     const Value& out = model.call(three.name, {});
     EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::value);
     EXPECT_EQ(model.firstError(), kErrorBoxIteratorDefinition);

@@ -36,7 +36,8 @@ TableDescription ageBands(HitPolicy policy) {
 class DecisionTableCallTest : public ::testing::Test {
  protected:
   const Value& callBands(const Value& selector, double age) {
-    return model.call(L"bands", {const_cast<Value*>(&selector), &model.number(0), &model.number(age)});
+    return model.call(L"bands",
+                      {const_cast<Value*>(&selector), &model.number(0), &model.number(age)});
   }
   DecisionModel model;
 };
@@ -100,7 +101,8 @@ TEST_F(DecisionTableCallTest, SelectorsAndHeadersShapeTheResult) {
   EXPECT_EQ(twice.array->columns, 2);
   EXPECT_EQ(twice.array->at(0, 1).number, 2);
 
-  const Value& headed = model.call(L"bands", {&model.text(L"band"), &model.number(1), &model.number(30)});
+  const Value& headed =
+      model.call(L"bands", {&model.text(L"band"), &model.number(1), &model.number(30)});
   ASSERT_EQ(headed.kind, kind::array);
   EXPECT_EQ(headed.array->rows, 2);
   EXPECT_EQ(headed.array->at(0, 0).text, L"band");
@@ -116,14 +118,14 @@ TEST_F(DecisionTableCallTest, InputsAreScreenedBeforeAnyRule) {
   const Value& passed = callBands(model.text(L"rate"), 0);
   EXPECT_EQ(passed.number, 1);
 
-  const Value& error = model.call(L"bands", {&model.text(L"rate"), &model.number(0),
-                                             &model.error(errorvalue::div0)});
+  const Value& error = model.call(
+      L"bands", {&model.text(L"rate"), &model.number(0), &model.error(errorvalue::div0)});
   EXPECT_EQ(error.kind, kind::error);
   EXPECT_EQ(static_cast<ErrorValueCode>(error.number), errorvalue::div0);
   EXPECT_EQ(model.firstError(), kNoError);
 
-  const Value& array = model.call(L"bands", {&model.text(L"rate"), &model.number(0),
-                                             &model.list({1, 2}, false)});
+  const Value& array =
+      model.call(L"bands", {&model.text(L"rate"), &model.number(0), &model.list({1, 2}, false)});
   EXPECT_EQ(static_cast<ErrorValueCode>(array.number), errorvalue::na);
   EXPECT_EQ(model.firstError(), kErrorDecisionTableArrayInput);
 }
@@ -148,7 +150,8 @@ TEST(DecisionTableNoHitTest, NoHitGivesTheWarningOrTheDefaults) {
   {
     DecisionModel model;
     model.table(d);
-    const Value& out = model.call(L"bands", {&model.text(L"rate"), &model.number(0), &model.number(40)});
+    const Value& out =
+        model.call(L"bands", {&model.text(L"rate"), &model.number(0), &model.number(40)});
     EXPECT_EQ(out.kind, kind::empty);
     EXPECT_EQ(model.firstError(), kNoError);
     EXPECT_EQ(model.noHitWarnings(), 1);
@@ -158,7 +161,8 @@ TEST(DecisionTableNoHitTest, NoHitGivesTheWarningOrTheDefaults) {
     d.hitPolicy = hitpolicy::count;
     d.defaults = {L"\"none\"", L"-1"};
     model.table(d);
-    const Value& out = model.call(L"bands", {&model.text(L"rate"), &model.number(0), &model.number(40)});
+    const Value& out =
+        model.call(L"bands", {&model.text(L"rate"), &model.number(0), &model.number(40)});
     EXPECT_EQ(out.number, -1);
     EXPECT_EQ(model.noHitWarnings(), 0);
     const Value& counted =
@@ -205,9 +209,14 @@ TEST(DecisionTableTestsTest, UnaryTestFormsMatchAsWritten) {
   };
   std::int32_t n = 0;
   for (const Case& c : cases) {
-    DecisionTable& table =
-        model.table({L"t" + std::to_wstring(++n), hitpolicy::first, {L"x"}, {L"hit"},
-                     {{{c.test}, {L"1"}}}, {L"0"}, {}, {}});
+    DecisionTable& table = model.table({L"t" + std::to_wstring(++n),
+                                        hitpolicy::first,
+                                        {L"x"},
+                                        {L"hit"},
+                                        {{{c.test}, {L"1"}}},
+                                        {L"0"},
+                                        {},
+                                        {}});
     const Value& out = model.call(table.name, {&model.missing(), &model.number(0), c.input});
     EXPECT_EQ(out.number, c.matches ? 1 : 0) << std::string(c.test.begin(), c.test.end());
   }
@@ -222,9 +231,16 @@ TEST(DecisionTableTestsTest, TextTestsAgainstValuesOfOtherKinds) {
   int code = 0;
   serial.setNumber(parseTemporalText(L"2024-01-05", code, 0));
   // An integer counts as a number; a date text does not match a plain number.
-  DecisionTable& table = model.table({L"kinds", hitpolicy::ruleOrder, {L"x"}, {L"hit"},
-                                      {{{L"five"}, {L"1"}}, {{L"serial"}, {L"2"}}}, {L"0"}, {}, {}});
-  EXPECT_EQ(model.call(table.name, {&model.missing(), &model.number(0), &model.text(L"5")}).number, 1);
+  DecisionTable& table = model.table({L"kinds",
+                                      hitpolicy::ruleOrder,
+                                      {L"x"},
+                                      {L"hit"},
+                                      {{{L"five"}, {L"1"}}, {{L"serial"}, {L"2"}}},
+                                      {L"0"},
+                                      {},
+                                      {}});
+  EXPECT_EQ(model.call(table.name, {&model.missing(), &model.number(0), &model.text(L"5")}).number,
+            1);
   EXPECT_EQ(model.call(table.name, {&model.missing(), &model.number(0), &model.text(L"2024-01-05")})
                 .number,
             0);
@@ -232,23 +248,26 @@ TEST(DecisionTableTestsTest, TextTestsAgainstValuesOfOtherKinds) {
 
 TEST(DecisionTableOutputsTest, PriorityFollowsTheDeclaredOutputValues) {
   DecisionModel model;
-  TableDescription d{L"risk",
-                     hitpolicy::priority,
-                     {L"score"},
-                     {L"level"},
-                     {{{L">= 0"}, {L"\"low\""}}, {{L">= 50"}, {L"\"high\""}}, {{L">= 20"}, {L"\"medium\""}}},
-                     {},
-                     {{L"\"high\"", L"\"medium\"", L"\"low\""}},
-                     {}};
+  TableDescription d{
+      L"risk",
+      hitpolicy::priority,
+      {L"score"},
+      {L"level"},
+      {{{L">= 0"}, {L"\"low\""}}, {{L">= 50"}, {L"\"high\""}}, {{L">= 20"}, {L"\"medium\""}}},
+      {},
+      {{L"\"high\"", L"\"medium\"", L"\"low\""}},
+      {}};
   model.table(d);
-  const Value& one = model.call(L"risk", {&model.text(L"level"), &model.number(0), &model.number(70)});
+  const Value& one =
+      model.call(L"risk", {&model.text(L"level"), &model.number(0), &model.number(70)});
   ASSERT_EQ(one.kind, kind::text);  // one selected output: a scalar
   EXPECT_EQ(one.text, L"high");
 
   d.name = L"ordered";
   d.hitPolicy = hitpolicy::outputOrder;
   model.table(d);
-  const Value& all = model.call(L"ordered", {&model.text(L"level"), &model.number(0), &model.number(70)});
+  const Value& all =
+      model.call(L"ordered", {&model.text(L"level"), &model.number(0), &model.number(70)});
   ASSERT_EQ(all.kind, kind::array);
   ASSERT_EQ(all.array->rows, 3);
   EXPECT_EQ(all.array->at(0, 0).text, L"high");
@@ -259,10 +278,16 @@ TEST(DecisionTableOutputsTest, PriorityFollowsTheDeclaredOutputValues) {
 
 TEST(DecisionTableOutputsTest, AnOutputOutsideTheDeclaredValuesIsReported) {
   DecisionModel model;
-  model.table({L"grades", hitpolicy::first, {L"score"}, {L"grade"},
-               {{{L">= 90"}, {L"\"A\""}}, {{L"< 90"}, {L"\"Z\""}}}, {},
-               {{L"\"A\"", L"\"B\""}}, {}});
-  EXPECT_EQ(model.call(L"grades", {&model.missing(), &model.number(0), &model.number(95)}).text, L"A");
+  model.table({L"grades",
+               hitpolicy::first,
+               {L"score"},
+               {L"grade"},
+               {{{L">= 90"}, {L"\"A\""}}, {{L"< 90"}, {L"\"Z\""}}},
+               {},
+               {{L"\"A\"", L"\"B\""}},
+               {}});
+  EXPECT_EQ(model.call(L"grades", {&model.missing(), &model.number(0), &model.number(95)}).text,
+            L"A");
   const Value& out = model.call(L"grades", {&model.missing(), &model.number(0), &model.number(10)});
   EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::value);
   EXPECT_EQ(model.firstError(), kErrorOutputNotCovered);
@@ -271,16 +296,29 @@ TEST(DecisionTableOutputsTest, AnOutputOutsideTheDeclaredValuesIsReported) {
 
 TEST(DecisionTableOutputsTest, ExpressionsAreEvaluatedOverTheInputs) {
   DecisionModel model;
-  model.table({L"fees", hitpolicy::sum, {L"amount"}, {L"fee"},
-               {{{L"> 0"}, {L"amount * 0.5"}}, {{L"> 100"}, {L"amount - 100"}}}, {}, {}, {}});
+  model.table({L"fees",
+               hitpolicy::sum,
+               {L"amount"},
+               {L"fee"},
+               {{{L"> 0"}, {L"amount * 0.5"}}, {{L"> 100"}, {L"amount - 100"}}},
+               {},
+               {},
+               {}});
   EXPECT_EQ(model.call(L"fees", {&model.missing(), &model.number(0), &model.number(200)}).number,
             200);  // 100 + 100
-  EXPECT_EQ(model.call(L"fees", {&model.missing(), &model.number(0), &model.number(50)}).number, 25);
+  EXPECT_EQ(model.call(L"fees", {&model.missing(), &model.number(0), &model.number(50)}).number,
+            25);
 
   // Two hits whose expression yields a text cannot be summed.
   DecisionModel texts;
-  texts.table({L"labels", hitpolicy::sum, {L"x"}, {L"label"},
-               {{{L"-"}, {L"\"a\" + \"b\""}}, {{L"-"}, {L"\"c\" + \"d\""}}}, {}, {}, {}});
+  texts.table({L"labels",
+               hitpolicy::sum,
+               {L"x"},
+               {L"label"},
+               {{{L"-"}, {L"\"a\" + \"b\""}}, {{L"-"}, {L"\"c\" + \"d\""}}},
+               {},
+               {},
+               {}});
   const Value& out = texts.call(L"labels", {&texts.missing(), &texts.number(0), &texts.number(1)});
   EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::value);
   EXPECT_EQ(texts.firstError(), kErrorAggregationNotNumeric);
@@ -288,9 +326,16 @@ TEST(DecisionTableOutputsTest, ExpressionsAreEvaluatedOverTheInputs) {
 
 TEST(DecisionTableOutputsTest, AnyAcceptsEqualHits) {
   DecisionModel model;
-  model.table({L"same", hitpolicy::any, {L"x"}, {L"out"},
-               {{{L"> 0"}, {L"\"yes\""}}, {{L"> 1"}, {L"\"yes\""}}}, {}, {}, {}});
-  EXPECT_EQ(model.call(L"same", {&model.missing(), &model.number(0), &model.number(5)}).text, L"yes");
+  model.table({L"same",
+               hitpolicy::any,
+               {L"x"},
+               {L"out"},
+               {{{L"> 0"}, {L"\"yes\""}}, {{L"> 1"}, {L"\"yes\""}}},
+               {},
+               {},
+               {}});
+  EXPECT_EQ(model.call(L"same", {&model.missing(), &model.number(0), &model.number(5)}).text,
+            L"yes");
   EXPECT_EQ(model.firstError(), kNoError);
 }
 
@@ -299,7 +344,8 @@ TEST(DecisionTableNestingTest, ATableReachingItselfEndsWithTheRecursionError) {
   // The output expression calls the table again with the same input.
   DecisionTable& table = model.table({L"loop", hitpolicy::first, {L"x"}, {L"y"}, {}, {}, {}, {}});
   table.rules.push_back({});
-  table.rules[0].inputEntries.push_back(*kelvo::test::parseInputEntry(L"-", *model.context.symbolTable));
+  table.rules[0].inputEntries.push_back(
+      *kelvo::test::parseInputEntry(L"-", *model.context.symbolTable));
   OutputEntry entry;
   entry.expression = *kelvo::test::FeelCompiler(*model.context.feelRuntime, &table.scope)
                           .compile(L"loop(\"y\", 0, x)");
