@@ -28,7 +28,7 @@ InputScreen screenTableInputs(Context& context, const std::wstring& tableName, s
   for (std::int32_t j = 0; j < count; ++j) {
     const Value& v = inputs[j];
     if (v.kind == kind::error) {
-      scratch.makeError(static_cast<ErrorValueCode>(v.number));
+      scratch.makeError(errorValueFromNumber(v.number));
       return InputScreen::done;
     }
     if (v.kind == kind::array) {

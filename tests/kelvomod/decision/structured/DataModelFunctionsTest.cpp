@@ -90,7 +90,7 @@ TEST_F(CalcParamTest, TheListFormWrapsAroundTheList) {
   mixed[0].array->at(0, 0).setString(L"low");
   mixed[0].array->at(0, 1).setNumber(100);
   atPoint(2, 2);
-  EXPECT_EQ(static_cast<ErrorValueCode>(calcParam(mixed).number), errorvalue::value);
+  EXPECT_EQ(errorValueFromNumber(calcParam(mixed).number), errorvalue::value);
   EXPECT_EQ(model.firstError(), kErrorCalcParamType);
 }
 
@@ -166,13 +166,13 @@ TEST_F(DefinitionCallTest, QorDecTableEvaluatesTheDefinitionOfTheCallSite) {
   args[3].setNumber(-3);
   EXPECT_EQ(call(QorDecTable, index, args).number, -1);
   EXPECT_EQ(call(QorDecTable, index + 1, args).kind, kind::error);
-  EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::ref);
+  EXPECT_EQ(errorValueFromNumber(out.number), errorvalue::ref);
   EXPECT_EQ(model.firstError(), kErrorDecisionTableGeneral);
 }
 
 TEST_F(DefinitionCallTest, QorDecTableChecksItsArgumentsBeforeTheLookup) {
   DataModelArguments args(model.context, 3);
-  EXPECT_EQ(static_cast<ErrorValueCode>(call(QorDecTable, 1, args).number), errorvalue::value);
+  EXPECT_EQ(errorValueFromNumber(call(QorDecTable, 1, args).number), errorvalue::value);
   EXPECT_EQ(model.firstError(), kErrorDecisionTableArguments);
 }
 
@@ -197,7 +197,7 @@ TEST_F(DefinitionCallTest, BoxesOfTheCallSite) {
 
 TEST_F(DefinitionCallTest, QorBoxIteratorWithoutDefinition) {
   DataModelArguments args(model.context, 1);
-  EXPECT_EQ(static_cast<ErrorValueCode>(call(QorBoxIterator, 1, args).number), errorvalue::ref);
+  EXPECT_EQ(errorValueFromNumber(call(QorBoxIterator, 1, args).number), errorvalue::ref);
   EXPECT_EQ(model.firstError(), kErrorBoxIteratorGeneral);
 }
 
@@ -240,7 +240,7 @@ TEST_F(CalcValueTest, ARunIsReadByTheCellsName) {
     args[1].setNumber(c.run);
     const Value& v = calcValue(args);
     if (std::isnan(c.expected))
-      EXPECT_EQ(static_cast<ErrorValueCode>(v.number), errorvalue::na);
+      EXPECT_EQ(errorValueFromNumber(v.number), errorvalue::na);
     else
       EXPECT_EQ(v.number, c.expected);
   }
@@ -250,7 +250,7 @@ TEST_F(CalcValueTest, ARunIsReadByTheCellsName) {
 TEST_F(CalcValueTest, OnlyASingleCellIsAccepted) {
   DataModelArguments args(model.context, 1);
   args[0].setNumber(1);
-  EXPECT_EQ(static_cast<ErrorValueCode>(calcValue(args).number), errorvalue::ref);
+  EXPECT_EQ(errorValueFromNumber(calcValue(args).number), errorvalue::ref);
   EXPECT_EQ(model.firstError(), kErrorCalcValueArgument);
 }
 

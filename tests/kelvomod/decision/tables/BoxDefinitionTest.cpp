@@ -66,7 +66,7 @@ TEST(BoxFunctionTest, ArgumentsAreCheckedAgainstTheInputs) {
     if (c.error == kNoError) {
       EXPECT_EQ(out.number, 4);
     } else {
-      EXPECT_EQ(static_cast<ErrorValueCode>(out.number), c.result);
+      EXPECT_EQ(errorValueFromNumber(out.number), c.result);
     }
     if (c.error == kErrorBoxInputType) {
       EXPECT_EQ(model.errorDetail(), L"w");
@@ -78,7 +78,7 @@ TEST(BoxFunctionTest, AnErrorArgumentIsTheResult) {
   DecisionModel model;
   model.box(areaBox(boxlanguage::feel));
   const Value& out = model.call(L"area", {&model.number(1), &model.error(errorvalue::num)});
-  EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::num);
+  EXPECT_EQ(errorValueFromNumber(out.number), errorvalue::num);
   EXPECT_EQ(model.firstError(), kNoError);
 }
 
@@ -105,7 +105,7 @@ TEST(BoxFunctionTest, TheResultTypeIsAssembledFromTheEntries) {
   model.box(
       {L"half", boxlanguage::feel, {{L"a", L""}}, {{L"x", L"a"}, {L"z", L"a"}}, L"x", L"point"});
   const Value& failed = model.call(L"half", {&model.number(5)});
-  EXPECT_EQ(static_cast<ErrorValueCode>(failed.number), errorvalue::value);
+  EXPECT_EQ(errorValueFromNumber(failed.number), errorvalue::value);
   EXPECT_EQ(model.firstError(), kErrorBoxResultType);
 }
 

@@ -54,7 +54,7 @@ TEST(BoxIteratorRangeTest, BoundsThatAreNoNumbersOf32BitsAreRefused) {
     DecisionModel model;
     model.iterator(fromTo(L"1", bound, boxlanguage::feel));
     const Value& out = model.call(L"steps", {});
-    EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::value);
+    EXPECT_EQ(errorValueFromNumber(out.number), errorvalue::value);
     EXPECT_EQ(model.firstError(), kErrorBoxIteratorDefinition);
     EXPECT_EQ(model.errorDetail(), L"Incompatible 'from..to' in 'steps'");
   }
@@ -176,7 +176,7 @@ TEST(BoxIteratorGridTest, TwoIndexesFormAGridOfTheLastInnerCount) {
                   L"j",
                   L""});
   const Value& three = model.call(L"uneven", {});
-  EXPECT_EQ(static_cast<ErrorValueCode>(three.number), errorvalue::value);
+  EXPECT_EQ(errorValueFromNumber(three.number), errorvalue::value);
   EXPECT_EQ(model.firstError(), kErrorBoxResultType);
   EXPECT_EQ(model.errorDetail(), L"Incompatible result in 'uneven'");
 }
@@ -193,7 +193,7 @@ TEST(BoxIteratorDefinitionTest, LanguageAndIndexCountAreChecked) {
                         L"a",
                         L""});
     const Value& out = model.call(three.name, {});
-    EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::value);
+    EXPECT_EQ(errorValueFromNumber(out.number), errorvalue::value);
     EXPECT_EQ(model.firstError(), kErrorBoxIteratorDefinition);
     EXPECT_EQ(model.errorDetail(), L"Maximum two indices are supported in box iterator 'three'");
   }
@@ -202,7 +202,7 @@ TEST(BoxIteratorDefinitionTest, LanguageAndIndexCountAreChecked) {
     IteratorDescription d = fromTo(L"1", L"2", boxlanguage::feel);
     model.iterator(d).language = 9;
     const Value& out = model.call(L"steps", {});
-    EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::na);
+    EXPECT_EQ(errorValueFromNumber(out.number), errorvalue::na);
     EXPECT_EQ(model.firstError(), kErrorBoxIteratorLanguage);
   }
 }

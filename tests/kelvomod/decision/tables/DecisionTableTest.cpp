@@ -72,7 +72,7 @@ TEST_F(DecisionTableCallTest, HitPoliciesOverTwoMatchingRules) {
     EXPECT_EQ(fresh.firstError(), c.error);
     if (c.error != kNoError) {
       EXPECT_EQ(out.kind, kind::error);
-      EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::value);
+      EXPECT_EQ(errorValueFromNumber(out.number), errorvalue::value);
       continue;
     }
     if (c.expected.size() == 1) {
@@ -121,26 +121,26 @@ TEST_F(DecisionTableCallTest, InputsAreScreenedBeforeAnyRule) {
   const Value& error = model.call(
       L"bands", {&model.text(L"rate"), &model.number(0), &model.error(errorvalue::div0)});
   EXPECT_EQ(error.kind, kind::error);
-  EXPECT_EQ(static_cast<ErrorValueCode>(error.number), errorvalue::div0);
+  EXPECT_EQ(errorValueFromNumber(error.number), errorvalue::div0);
   EXPECT_EQ(model.firstError(), kNoError);
 
   const Value& array =
       model.call(L"bands", {&model.text(L"rate"), &model.number(0), &model.list({1, 2}, false)});
-  EXPECT_EQ(static_cast<ErrorValueCode>(array.number), errorvalue::na);
+  EXPECT_EQ(errorValueFromNumber(array.number), errorvalue::na);
   EXPECT_EQ(model.firstError(), kErrorDecisionTableArrayInput);
 }
 
 TEST_F(DecisionTableCallTest, WrongArgumentCountsAreRefused) {
   model.table(ageBands(hitpolicy::first));
   const Value& tooFew = model.call(L"bands", {&model.text(L"rate"), &model.number(0)});
-  EXPECT_EQ(static_cast<ErrorValueCode>(tooFew.number), errorvalue::value);
+  EXPECT_EQ(errorValueFromNumber(tooFew.number), errorvalue::value);
   EXPECT_EQ(model.firstError(), kErrorDecisionTableArguments);
 
   DecisionModel other;
   other.table(ageBands(hitpolicy::first));
   const Value& extra = other.call(
       L"bands", {&other.text(L"rate"), &other.number(0), &other.number(1), &other.number(2)});
-  EXPECT_EQ(static_cast<ErrorValueCode>(extra.number), errorvalue::na);
+  EXPECT_EQ(errorValueFromNumber(extra.number), errorvalue::na);
   EXPECT_EQ(other.firstError(), kErrorDecisionTableArguments);
 }
 
@@ -289,7 +289,7 @@ TEST(DecisionTableOutputsTest, AnOutputOutsideTheDeclaredValuesIsReported) {
   EXPECT_EQ(model.call(L"grades", {&model.missing(), &model.number(0), &model.number(95)}).text,
             L"A");
   const Value& out = model.call(L"grades", {&model.missing(), &model.number(0), &model.number(10)});
-  EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::value);
+  EXPECT_EQ(errorValueFromNumber(out.number), errorvalue::value);
   EXPECT_EQ(model.firstError(), kErrorOutputNotCovered);
   EXPECT_EQ(model.errorDetail(), L"#2 output entry for 'grade' not covered by output values");
 }
@@ -320,8 +320,24 @@ TEST(DecisionTableOutputsTest, ExpressionsAreEvaluatedOverTheInputs) {
                {},
                {}});
   const Value& out = texts.call(L"labels", {&texts.missing(), &texts.number(0), &texts.number(1)});
-  EXPECT_EQ(static_cast<ErrorValueCode>(out.number), errorvalue::value);
+  EXPECT_EQ(errorValueFromNumber(out.number), errorvalue::value);
   EXPECT_EQ(texts.firstError(), kErrorAggregationNotNumeric);
+}
+
+TEST(DecisionTableOutputsTest, FirstStopsAndDefaultsAreNotChecked) {
+  DecisionModel model;
+  DecisionTable& table = model.table({L"early", hitpolicy::first, {L"x"}, {L"out"},
+                                      {{{L"> 0"}, {L"\"A\""}}}, {L"\"Z\""}, {{L"\"A\""}}, {}});
+  // A default outside the declared values is returned as it is.
+  EXPECT_EQ(model.call(L"early", {&model.missing(), &model.number(0), &model.number(-1)}).text,
+            L"Z");
+  // A later rule of the wrong size is never reached under first.
+  table.rules.emplace_back();
+  EXPECT_EQ(model.call(L"early", {&model.missing(), &model.number(0), &model.number(1)}).text, L"A");
+  EXPECT_EQ(model.firstError(), kNoError);
+  table.hitPolicy = hitpolicy::ruleOrder;
+  model.call(L"early", {&model.missing(), &model.number(0), &model.number(1)});
+  EXPECT_EQ(model.firstError(), kErrorDecisionTableArguments);
 }
 
 TEST(DecisionTableOutputsTest, AnyAcceptsEqualHits) {
