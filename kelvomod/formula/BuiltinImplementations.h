@@ -78,3 +78,4 @@
 #include "kelvomod/decision/feel/FeelStatisticFunctions.h"
 #include "kelvomod/decision/feel/FeelStringFunctions.h"
 #include "kelvomod/distributions/alt/AltEntries.h"
+#include "kelvomod/decision/structured/DataModelFunctions.h"

@@ -55,8 +55,9 @@ UserFunctionEntry* CFunctionTable::registerUserFunction(std::wstring_view name) 
   auto entry = std::make_unique<UserFunctionEntry>();
   entry->id = static_cast<BuiltinCode>(-(userCount() + 1));
   entry->name = key;
-  // The context holds no decision tables, FEEL expression functions, boxed
-  // functions or box iterators yet, so a new entry starts unbound.
+  // A new entry starts unbound: whatever builds a decision table, FEEL
+  // expression function, boxed function or box iterator binds the entry
+  // of its name.
   UserFunctionEntry* made = userFunctions.emplace_back(std::move(entry)).get();
   userByName_.emplace(std::move(key), made);
   return made;

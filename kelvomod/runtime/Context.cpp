@@ -1,6 +1,9 @@
 #include "kelvomod/runtime/Context.h"
 
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/decision/tables/BoxDefinition.h"
+#include "kelvomod/decision/tables/BoxIterator.h"
+#include "kelvomod/decision/tables/DecisionTable.h"
 #include "kelvomod/decision/tables/FeelContext.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/derivatives/NodeBuffers.h"
@@ -26,6 +29,7 @@
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/NamedColumnTable.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
+#include "kelvomod/runtime/RunResultStore.h"
 #include "kelvomod/runtime/SimulationRecord.h"
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/TryAllocate.h"
@@ -39,7 +43,8 @@ Context::Context()
       engineSettings(std::make_unique<EngineSettings>()),
       columnTable(std::make_unique<NamedColumnTable>()),
       memoryGuard(std::make_unique<MemoryGuard>()),
-      model(std::make_unique<CModel>(*this)) {
+      model(std::make_unique<CModel>(*this)),
+      runResults(std::make_unique<RunResultStore>(this)) {
   memoryGuard->reset();
 }
 
@@ -73,11 +78,15 @@ void Context::releaseOwnedObjects() {
   formulaCompiler.reset();
   // The FEEL objects hold scopes numbered from the symbol table.
   feelFunctions.clear();
+  decisionTables.clear();
+  boxFunctions.clear();
+  boxIterators.clear();
   feelContexts.clear();
   filterExpressions.clear();
   feelRuntime.reset();
   symbolTable.reset();  // clears the table first
   model.reset();
+  runResults.reset();
   workbook.reset();     // with its linked model
   evaluator.reset();
   funObjCompiler.reset();
@@ -105,6 +114,9 @@ void Context::freeThreadArrays() {
   if (feelRuntime) feelRuntime->releaseThreadState();
   for (const auto& filter : filterExpressions) filter->scope.releaseThreadValues();
   for (const auto& feelContext : feelContexts) feelContext->scope.releaseThreadValues();
+  for (const auto& table : decisionTables) table->scope.releaseThreadValues();
+  for (const auto& box : boxFunctions) box->scope.releaseThreadValues();
+  for (const auto& iterator : boxIterators) iterator->scope.releaseThreadValues();
 }
 
 TrialInfo Context::trialInfo() const { return TrialInfo(&dimensions->vecTrial()); }

@@ -36,7 +36,11 @@ class CJCodeObj;
 class CModelReader;
 class CVariateGenerator;
 class CWorkbookLink;
+class BoxDefinition;
+class BoxIterator;
+class DecisionTable;
 class DimensionSet;
+class RunResultStore;
 class FeelContext;
 class FeelExpressionFunction;
 class FeelRuntime;
@@ -405,6 +409,18 @@ class Context {
   std::vector<std::unique_ptr<FilterExpression>> filterExpressions;
   std::vector<std::unique_ptr<FeelContext>> feelContexts;
   std::vector<std::unique_ptr<FeelExpressionFunction>> feelFunctions;
+  // The decision tables, boxed functions and box iterators of the run, and
+  // how deeply their evaluations are nested in one another (bounded, so
+  // that a definition that reaches itself by name ends with an error).
+  std::vector<std::unique_ptr<DecisionTable>> decisionTables;
+  std::vector<std::unique_ptr<BoxDefinition>> boxFunctions;
+  std::vector<std::unique_ptr<BoxIterator>> boxIterators;
+  std::int32_t decisionNesting = 0;
+  // The output names that the decision table evaluated last under the
+  // dimension-setup flag selected with headers.
+  std::vector<std::wstring> selectedOutputNames;
+  // The values of cells stored per calculation run, read by QorCalcValue.
+  std::unique_ptr<RunResultStore> runResults;
 
   // --- Worker threads (none are created: threadCount stays 0) -------------
   std::int32_t threadCount = 0;

@@ -153,6 +153,22 @@ inline constexpr ErrorCode kErrorDimensionElements = 119;
 inline constexpr ErrorCode kErrorTableCubeRecords = 121;
 inline constexpr ErrorCode kErrorPivotArguments = 165;
 inline constexpr ErrorCode kErrorSelectArguments = 166;
+// Decision tables, boxed functions, box iterators and the data-model
+// functions.
+inline constexpr ErrorCode kErrorCalcValueArgument = 91;
+inline constexpr ErrorCode kErrorCalcParamType = 100;
+inline constexpr ErrorCode kErrorDecisionTableGeneral = 222;
+inline constexpr ErrorCode kErrorOutputNotCovered = 237;
+inline constexpr ErrorCode kErrorDecisionTableArrayInput = 247;
+inline constexpr ErrorCode kErrorUniqueMultipleHits = 249;
+inline constexpr ErrorCode kErrorAnyHitsDiffer = 250;
+inline constexpr ErrorCode kErrorAggregationNotNumeric = 251;
+inline constexpr ErrorCode kErrorBoxInputType = 284;
+inline constexpr ErrorCode kErrorBoxFunctionGeneral = 285;
+inline constexpr ErrorCode kErrorBoxArgumentCount = 286;
+inline constexpr ErrorCode kErrorBoxIteratorDefinition = 292;
+inline constexpr ErrorCode kErrorBoxIteratorLanguage = 293;
+inline constexpr ErrorCode kErrorBoxIteratorGeneral = 296;
 
 // Number of codes in the message table.
 inline constexpr int kErrorMessageCount = 347;

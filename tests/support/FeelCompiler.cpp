@@ -5,7 +5,9 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/formula/DepthLimit.h"
+#include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/EvalStack.h"
+#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FunctionFrame.h"
@@ -631,10 +633,24 @@ class FeelTextParser {
     return operand;
   }
 
-  // name(arguments) of a built-in; the current token is "(".
+  // The id of a user-defined name of the context's function table that a
+  // decision object serves; 0 when there is none.
+  BuiltinCode userFunctionId(const std::wstring& name) const {
+    const CFunctionTable* table = c_.context.functionTable.get();
+    if (!table) return 0;
+    const std::wstring key = lowerAscii(name);
+    for (const auto& entry : table->userFunctions)
+      if (entry->name == key && (entry->decisionTable || entry->boxFunction || entry->boxIterator))
+        return entry->id;
+    return 0;
+  }
+
+  // name(arguments) of a built-in, or of a user-defined name that a
+  // decision object serves; the current token is "(".
   FeelOperand call(const std::wstring& name) {
     FeelOperand operand = begin();
-    const BuiltinCode id = feelFunctionByName(name);
+    const BuiltinCode id =
+        feelFunctionByName(name) ? feelFunctionByName(name) : userFunctionId(name);
     if (!id) {
       fail(kErrorUnknownName, name);
       return operand;
@@ -653,7 +669,7 @@ class FeelTextParser {
       fail(kErrorWrongArgumentCount, name);
       return operand;
     }
-    emitConstant(feelcode::callBuiltin, id + count * 65536.0);
+    emitConstant(feelcode::callBuiltin, (static_cast<std::int32_t>(id) & 0xFFFF) + count * 65536.0);
     stack(1 - count);
     return operand;
   }

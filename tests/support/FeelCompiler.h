@@ -11,6 +11,10 @@
 // name or a list of constants indexes it when its content is arithmetic and
 // filters it through a new filter expression of the context otherwise.
 //
+// A call names a FEEL built-in, or a user-defined name of the context's
+// function table that a decision table, boxed function or box iterator
+// serves.
+//
 // Precedence, loosest first: or, and, comparisons (= != < > <= >=, in,
 // instance of), + -, * /, **, unary minus; all left-associative. if, for,
 // some and every take the rest of the expression.

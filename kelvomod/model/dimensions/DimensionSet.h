@@ -43,6 +43,21 @@ class DimensionSet {
   DimIndexCursor& inUseCursor();
   void releaseThreadState();
   void releaseDimensions();
+
+  // The run dimensions of the solve kinds: of 2 and 7 (the simulation
+  // parameter), of 6 (the optimization parameter) and of 10 (the
+  // calculation parameter). current: the current index + 1 (for 6 that of
+  // the thread slot, -1 the single-thread one); count: the element count;
+  // fixed: the current index + 1 when the dimension is fixed, else 0.
+  std::int32_t currentRun2() const { return runCurrent(kRunDimension2, -1); }
+  std::int32_t runCount2() const { return runCount(kRunDimension2); }
+  std::int32_t fixedRun2() const { return runFixed(kRunDimension2); }
+  std::int32_t currentRun6(std::int32_t slot) const { return runCurrent(kRunDimension6, slot); }
+  std::int32_t runCount6() const { return runCount(kRunDimension6); }
+  std::int32_t fixedRun6() const { return runFixed(kRunDimension6); }
+  std::int32_t currentRun10() const { return runCurrent(kRunDimension10, -1); }
+  std::int32_t runCount10() const { return runCount(kRunDimension10); }
+  std::int32_t fixedRun10() const { return runFixed(kRunDimension10); }
   void releaseOptional();
 
   std::array<std::unique_ptr<Dimension>, 4> builtIn;
@@ -52,6 +67,21 @@ class DimensionSet {
   std::unique_ptr<DimIndexCursor> cursor;
   std::uint8_t parametricInUse = 0;
   std::uint8_t structuralSeen = 0;
+
+ private:
+  // Positions of the run dimensions among the built-in ones.
+  static constexpr std::size_t kRunDimension2 = 1;
+  static constexpr std::size_t kRunDimension6 = 2;
+  static constexpr std::size_t kRunDimension10 = 3;
+  std::int32_t runCurrent(std::size_t which, std::int32_t slot) const {
+    return builtIn[which] ? builtIn[which]->currentIndex(slot) + 1 : 1;
+  }
+  std::int32_t runCount(std::size_t which) const {
+    return builtIn[which] ? builtIn[which]->count : 1;
+  }
+  std::int32_t runFixed(std::size_t which) const {
+    return builtIn[which] && builtIn[which]->fixed ? builtIn[which]->index + 1 : 0;
+  }
 };
 
 }  // namespace kelvo

@@ -4,6 +4,7 @@
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/EntryIndex.h"
+#include "kelvomod/model/variables/UncertainFunction.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -189,6 +190,11 @@ bool CModel::hasTrialTable(std::int32_t slot) const {
   if (slot < 0) return !valueTable.empty() && sweepPoints > 0;
   return static_cast<std::size_t>(slot) < threadValueTables.size() &&
          !threadValueTables[static_cast<std::size_t>(slot)].empty();
+}
+
+void CModel::markFunctionDependent(std::int32_t i, std::uint8_t value) {
+  UncertainFunction* record = uncertainFunctionAt(i);
+  if (record && record->calcParameter) record->calcParameter->dependent = value;
 }
 
 void CModel::setVariableValue(std::int32_t i, double v) {

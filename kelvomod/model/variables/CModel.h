@@ -78,6 +78,14 @@ class CModel {
   ModelElement* parameterAt(std::int32_t i) const;
   void setParameterFlag(std::int32_t i, std::uint8_t value);
   double* uncertainTrialRow(std::int32_t i) const;
+  // The Qor function record i of the registry (for a QORCALCPARAM call
+  // site, the one holding its calculation-parameter record).
+  UncertainFunction* uncertainFunctionAt(std::int32_t i) const {
+    return registry_->uncertainFunctionAt(i);
+  }
+  // Sets the dependent mark of record i's calculation parameter, when
+  // there is one.
+  void markFunctionDependent(std::int32_t i, std::uint8_t value);
   // Uncertain variable i of the registry.
   UncertainVar* uncertainVarAt(std::int32_t i) const { return registry_->at(i); }
   double* decisionTrialRow(std::int32_t i) const;

@@ -12,7 +12,18 @@
 
 namespace kelvo {
 
+class BoxDefinition;
+class BoxIterator;
+class DecisionTable;
+
 struct ModelFunctionEntry : ModelElement {
+  // The definition the entry's call sites evaluate (not owned; at most one
+  // set), and whether the call's result was found to depend on the
+  // decision variables.
+  DecisionTable* decisionTable = nullptr;
+  BoxDefinition* boxFunction = nullptr;
+  BoxIterator* boxIterator = nullptr;
+  std::uint8_t dependent = 0;
   Value result;  // the last result
   // The value in each trial: recordedLength + 1 entries, trial i at i, NaN
   // where none was stored.

@@ -4,8 +4,10 @@
 // call from its stored result while its mode is 0.
 
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/uncertainty/parameters/CalcParameterRecord.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kelvo {
@@ -34,6 +36,9 @@ struct UncertainFunction {
   CellLocation range;          // the rows and columns of the result
   std::vector<double> values;  // 1-based, row by row; empty when the entry has one value
   double singleValue = 0;
+
+  // The record of a QORCALCPARAM call site; null for other calls.
+  std::unique_ptr<CalcParameterRecord> calcParameter;
 };
 
 }  // namespace kelvo
