@@ -96,7 +96,7 @@ bool distributionCallSettled(const DistributionMember& member, std::int32_t vari
     call.error(errorvalue::na);
     return true;
   }
-  if (unionDependenciesOfArgs(argc, args, true)) return true;
+  if (!member.skipsDependencyUnion && unionDependenciesOfArgs(argc, args, true)) return true;
   if (trial.trialCount == 0 &&
       (c.evalMode == kind::linearityNode || c.evalMode == kind::degreeMap) &&
       analysisOverArguments(argc, args, true, member.name)) {

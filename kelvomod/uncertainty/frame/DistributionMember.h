@@ -91,6 +91,9 @@ struct DistributionMember {
   MakeWithTableFn makeWithTable = nullptr;
   DrawFn draw = nullptr;
   SumFn sum = nullptr;  // null: the family has no compound sum
+  // In dependency mode the call goes on without the union of its
+  // arguments' dependency sets.
+  bool skipsDependencyUnion = false;
   // Null: always parameterCount.
   CountFn countParameters = nullptr;
   // The values of parameters that a call leaves out, and the starting

@@ -22,5 +22,10 @@ Value* QorGeneral(Value* result, std::int32_t variableIndex, std::int32_t count,
                   Context* ctx);
 Value* QorHistogram(Value* result, std::int32_t variableIndex, std::int32_t count, Value* args,
                     Context* ctx);
+// The two members that draw from the data kept on the variable.
+Value* QorEmpirical(Value* result, std::int32_t variableIndex, std::int32_t count, Value* args,
+                    Context* ctx);
+Value* QorResample(Value* result, std::int32_t variableIndex, std::int32_t count, Value* args,
+                   Context* ctx);
 
 }  // namespace kelvo

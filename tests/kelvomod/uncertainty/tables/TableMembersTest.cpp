@@ -158,5 +158,39 @@ TEST_F(TableMembersTest, ArgumentFaultsGiveTheirErrorValues) {
   EXPECT_EQ(u.context.errorDetail->detail, L"QorHistogram");
 }
 
+// The registration pass keeps the data sorted on the variable; later calls
+// draw from that copy whatever list they are given. Plotting positions
+// (i - 0.3) / 4.4 of 10, 20, 30, 40: u = 0.1 lies below the first, u = 0.5
+// halfway between the second (1.7 / 4.4) and the third (2.7 / 4.4).
+TEST_F(TableMembersTest, SampleMembersDrawFromTheDataKeptAtRegistration) {
+  const std::vector<TableArg> data = {{{40, 10, 30, 20}}};
+  const std::vector<TableArg> other = {{{1, 2}}};
+  // Before any registration the variable holds no data: NaN.
+  EXPECT_TRUE(std::isnan(drawAt(QorEmpirical, other, 0.5)));
+  u.context.registrationPass = true;
+  EXPECT_DOUBLE_EQ(drawAt(QorEmpirical, data, 0.1), 10);
+  u.context.registrationPass = false;
+  EXPECT_DOUBLE_EQ(drawAt(QorEmpirical, other, 0.5), 25);
+  EXPECT_EQ(u.variable(1).sampleCount, 4);
+  EXPECT_EQ(u.variable(1).sampleValues, (std::vector<double>{0, 10, 20, 30, 40}));
+
+  u.context.registrationPass = true;
+  const std::vector<TableArg> resample = {{{4, 1, 3}}};
+  const double at[] = {0.1, 0.5, 0.9};
+  const double expected[] = {1, 3, 4};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(drawAt(QorResample, resample, at[i]), expected[i]) << at[i];
+
+  // No variable: NaN; a number instead of an array: #VALUE!; a text cell
+  // #VALUE! too, an error cell that error.
+  u.singleTrial(1);
+  std::vector<Value>& args = fill(data);
+  EXPECT_TRUE(std::isnan(QorEmpirical(nullptr, 0, 1, args.data(), &u.context)->number));
+  args[0].array->at(0, 2).setString(L"a");
+  EXPECT_EQ(errorOf(QorEmpirical, args), errorvalue::value);
+  args[0].array->at(0, 1).setError(errorvalue::ref);
+  EXPECT_EQ(errorOf(QorResample, args), errorvalue::ref);
+  EXPECT_EQ(errorOf(QorEmpirical, fill({scalarArg(7)})), errorvalue::value);
+}
+
 }  // namespace
 }  // namespace kelvo
