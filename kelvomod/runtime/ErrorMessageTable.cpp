@@ -94,7 +94,7 @@ const std::array<const wchar_t*, kErrorMessageCount> kErrorMessages = {
     /*  85 */ L"/*Distribution definition mismatch:Distribution_definition_mismatch*/",
     /*  86 */ L"/*QorCompound wrong definition or dependence:QorCompound_wrong_definition_or_dependence*/",
     /*  87 */ L"Incompatible ranges. Ranges must have the same shape",
-    /*  88 */ L"/*Metalog fitting failure. Check arguments for compatibility:Metalog_fitting_failure_Check_arguments_for_compatibility*/",
+    /*  88 */ L"Metalog fitting failure. Check arguments for compatibility",
     /*  89 */ L"/*Unexpected argument or header types in QorJoin:Unexpected_argument_or_header_types_in _QorJoin*/",
     /*  90 */ L"/*Error in QorJoin clause:Error_in_QorJoin_clause*/",
     /*  91 */ L"/*Invalid QorCalcValue argument, must be a single cell:Invalid_QorCalcValue_argument_must_be_a_single_cell*/",

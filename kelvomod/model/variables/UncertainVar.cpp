@@ -23,6 +23,13 @@ UncertainVar::~UncertainVar() = default;
 
 bool UncertainVar::hasFixedValue() const { return useMode == 0 && std::isfinite(fixedValue); }
 
+void UncertainVar::setSampleValues(std::int32_t count, const double* values, bool zeroBased) {
+  sampleCount = values && count > 0 ? count : 0;
+  sampleValues.assign(static_cast<std::size_t>(sampleCount) + 1, 0.0);
+  const double* first = zeroBased ? values : values + 1;
+  for (std::int32_t i = 0; i < sampleCount; ++i) sampleValues[i + 1] = first[i];
+}
+
 void UncertainVar::setBaseValue(double x) {
   fixedValue = x;
   if (std::isfinite(x)) useMode = 0;

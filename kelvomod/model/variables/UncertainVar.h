@@ -59,6 +59,9 @@ struct UncertainVar : ModelElement {
   // 0, then the second, first, third and fourth argument of the seed
   // property; empty when none was given.
   std::vector<std::int32_t> seedRecord;
+  // Replaces the sample by count values: values[1..count] (zeroBased:
+  // values[0..count - 1]) into sampleValues[1..count].
+  void setSampleValues(std::int32_t count, const double* values, bool zeroBased);
   std::vector<double> sampleValues;  // 1-based; entry 0 unused
   std::int32_t sampleCount = 0;
   // 0 none, 1 values, 2 mean plus k standard deviations, 3 percentiles.

@@ -88,6 +88,33 @@ const Value* failingParameter(const DistributionMember& member, std::int32_t n, 
 
 }  // namespace
 
+bool distributionCallSettled(const DistributionMember& member, std::int32_t variableIndex,
+                             std::int32_t argc, Value* args, Context& c, const TrialSlot& trial,
+                             FunctionCall& call, std::int32_t& parameterCount) {
+  if (argc < member.minimumArguments) {
+    c.setError(kErrorWrongArgumentCount, member.name);
+    call.error(errorvalue::na);
+    return true;
+  }
+  if (!member.skipsDependencyUnion && unionDependenciesOfArgs(argc, args, true)) return true;
+  if (trial.trialCount == 0 &&
+      (c.evalMode == kind::linearityNode || c.evalMode == kind::degreeMap) &&
+      analysisOverArguments(argc, args, true, member.name)) {
+    markVariableDecisionDependent(c, variableIndex);
+    return true;
+  }
+  const bool registration =
+      c.evalMode == kind::degreeMap && trial.trialCount > 0 && c.registrationPass;
+  parameterCount = member.countParameters ? member.countParameters(argc, args, registration)
+                                          : member.parameterCount;
+  if (registration) {
+    registerUncertainVariable(c, variableIndex, member.distKind, parameterCount, argc, args,
+                              call.scratch);
+    return true;
+  }
+  return false;
+}
+
 Value* runDistributionFunction(const DistributionMember& member, std::int32_t variableIndex,
                                std::int32_t argc, Value* args, Context* context) {
   FunctionCall call(context);
@@ -95,26 +122,9 @@ Value* runDistributionFunction(const DistributionMember& member, std::int32_t va
   Context& c = *context;
   const TrialSlot trial = currentTrialSlot(c, true);
   UncertainVar* variable = uncertainVariableAt(c, variableIndex);
-
-  if (argc < member.minimumArguments) {
-    c.setError(kErrorWrongArgumentCount, member.name);
-    return call.error(errorvalue::na);
-  }
-  if (unionDependenciesOfArgs(argc, args, true)) return call.result();
-  if (trial.trialCount == 0 &&
-      (c.evalMode == kind::linearityNode || c.evalMode == kind::degreeMap) &&
-      analysisOverArguments(argc, args, true, member.name)) {
-    markVariableDecisionDependent(c, variableIndex);
+  std::int32_t k = 0;
+  if (distributionCallSettled(member, variableIndex, argc, args, c, trial, call, k))
     return call.result();
-  }
-  const bool registration =
-      c.evalMode == kind::degreeMap && trial.trialCount > 0 && c.registrationPass;
-  const std::int32_t k = member.countParameters ? member.countParameters(argc, args, registration)
-                                                : member.parameterCount;
-  if (registration) {
-    registerUncertainVariable(c, variableIndex, member.distKind, k, argc, args, call.scratch);
-    return call.result();
-  }
 
   const std::int32_t n = std::min(k, argc);
   const bool errorsBeforeProperties =

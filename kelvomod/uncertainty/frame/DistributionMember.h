@@ -17,6 +17,15 @@ class CDist;
 class CVariateGenerator;
 class Value;
 
+// The table of a member defined by a value table: entry i of each array at
+// element i (element 0 unused); weights and sortIndex may be null.
+struct DistributionTable {
+  std::int32_t count = 0;
+  const double* values = nullptr;
+  const double* weights = nullptr;
+  const std::int32_t* sortIndex = nullptr;
+};
+
 // Where one variate of a trial is drawn: the draw bounds, the shift, the
 // uniform number (u in [0, 1] is used, any other u draws from the
 // generator), whether the bounds are stated for the shifted value, and the
@@ -28,6 +37,7 @@ struct DrawRequest {
   double u = 0;
   bool shiftedBounds = false;
   std::int32_t variableIndex = 0;
+  const DistributionTable* table = nullptr;  // the call's table, if any
 };
 
 // The compound sum over count draws of min(limit, draw - deductible); a
@@ -64,6 +74,9 @@ struct DistributionMember {
                            const DrawRequest& draw, const CompoundRequest& compound);
   // The class built from the parameters (the caller checks its validity).
   using MakeFn = std::unique_ptr<CDist> (*)(const Parameters& p);
+  // The same for a member defined by a value table.
+  using MakeWithTableFn = std::unique_ptr<CDist> (*)(const Parameters& p,
+                                                     const DistributionTable& table);
   // The parameter count of a call whose count depends on its arguments (in
   // the registration pass or not).
   using CountFn = std::int32_t (*)(std::int32_t argc, const Value* args, bool registration);
@@ -74,9 +87,13 @@ struct DistributionMember {
   std::int32_t parameterCount = 0;  // the properties follow them
   std::int32_t minimumArguments = 0;
   ParameterCheck check = ParameterCheck::errorsFirst;
-  MakeFn make = nullptr;
+  MakeFn make = nullptr;  // null for a member defined by a value table
+  MakeWithTableFn makeWithTable = nullptr;
   DrawFn draw = nullptr;
   SumFn sum = nullptr;  // null: the family has no compound sum
+  // In dependency mode the call goes on without the union of its
+  // arguments' dependency sets.
+  bool skipsDependencyUnion = false;
   // Null: always parameterCount.
   CountFn countParameters = nullptr;
   // The values of parameters that a call leaves out, and the starting

@@ -34,13 +34,14 @@ struct TrialBounds {
 // The bounds of a trial, and the variable's range and mean when a
 // temporary distribution is needed. False when it cannot be made (error 2
 // recorded).
-bool prepareTrialBounds(const TrialDrawSetting& s, const DistributionMember::Parameters& parameters,
+bool prepareTrialBounds(const TrialDrawSetting& s, const TrialParameters& parameters,
                         const PropertySet& properties, TrialBounds& b) {
   b = {properties.truncLower, properties.truncUpper, properties.censorLower,
        properties.censorUpper};
   if (properties.truncKind <= 1 && properties.censorKind <= 1 && !s.context.registrationPass)
     return true;
-  std::unique_ptr<CDist> distribution = s.member.make(parameters);
+  std::unique_ptr<CDist> distribution =
+      makeMemberDistribution(s.member, parameters.values(), parameters.table());
   if (!distribution) {
     s.context.setError(kErrorNotEnoughMemory);
     return false;
@@ -68,9 +69,17 @@ double meanOfTrials(const VectorValue& trials, std::int32_t n) {
 
 }  // namespace
 
+std::unique_ptr<CDist> makeMemberDistribution(const DistributionMember& member,
+                                              const DistributionMember::Parameters& parameters,
+                                              const DistributionTable* table) {
+  if (member.makeWithTable) return table ? member.makeWithTable(parameters, *table) : nullptr;
+  return member.make(parameters);
+}
+
 void keepDistribution(const DistributionMember& member,
                       const DistributionMember::Parameters& parameters, UncertainVar* variable,
-                      const TrialSlot& trial, const Context& context) {
+                      const TrialSlot& trial, const Context& context,
+                      const DistributionTable* table) {
   if (!variable || variable->keptDist || variable->analysisFlag ||
       variable->dependsOnDecisionVariables)
     return;
@@ -78,7 +87,7 @@ void keepDistribution(const DistributionMember& member,
       trial.trialCount == 0 &&
       (context.evalMode == kind::linearityNode || context.evalMode == kind::degreeMap);
   if (analysisWithoutTrials) return;
-  std::unique_ptr<CDist> distribution = member.make(parameters);
+  std::unique_ptr<CDist> distribution = makeMemberDistribution(member, parameters, table);
   if (distribution && distribution->isValid()) variable->keptDist = std::move(distribution);
 }
 
@@ -109,15 +118,15 @@ Value* drawTrials(FunctionCall& call, const TrialDrawSetting& s, PropertySet& pr
     if (j == 1 || !constant) {
       if (!parameters.selectTrial(j)) return call.error(errorvalue::value);
       properties.selectAt(j);
-      if (!prepareTrialBounds(s, parameters.values(), properties, bounds))
-        return call.error(errorvalue::na);
+      if (!prepareTrialBounds(s, parameters, properties, bounds)) return call.error(errorvalue::na);
     }
     const DrawRequest draw{.lower = bounds.drawLower,
                            .upper = bounds.drawUpper,
                            .shift = properties.shift,
                            .u = u,
                            .shiftedBounds = shiftedBounds,
-                           .variableIndex = s.variableIndex};
+                           .variableIndex = s.variableIndex,
+                           .table = parameters.table()};
     double x;
     if (compound && std::isfinite(properties.compoundCount))
       x = s.member.sum(

@@ -9,9 +9,11 @@
 #include "kelvomod/uncertainty/frame/DistributionMember.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace kelvo {
 
+class CDist;
 class Context;
 class FunctionCall;
 class Value;
@@ -30,10 +32,14 @@ class TrialParameters {
   virtual bool selectTrial(std::int32_t j) = 0;
 
   const DistributionMember::Parameters& values() const { return values_; }
+  // The value table of the call (null: the member has none); it is the
+  // same in every trial.
+  const DistributionTable* table() const { return table_; }
 
  protected:
   ~TrialParameters() = default;
   DistributionMember::Parameters values_{};
+  const DistributionTable* table_ = nullptr;
 };
 
 // What the draws of a call work with.
@@ -49,11 +55,17 @@ struct TrialDrawSetting {
 Value* drawTrials(FunctionCall& call, const TrialDrawSetting& setting, PropertySet& properties,
                   TrialParameters& parameters);
 
+// The member's class built from the parameters and the table.
+std::unique_ptr<CDist> makeMemberDistribution(const DistributionMember& member,
+                                              const DistributionMember::Parameters& parameters,
+                                              const DistributionTable* table);
+
 // Keeps the distribution of the parameters on the variable, once: when the
 // variable has none yet, its parameters do not depend on decision variables,
 // the call is not an analysis without trials, and the distribution is valid.
 void keepDistribution(const DistributionMember& member,
                       const DistributionMember::Parameters& parameters, UncertainVar* variable,
-                      const TrialSlot& trial, const Context& context);
+                      const TrialSlot& trial, const Context& context,
+                      const DistributionTable* table = nullptr);
 
 }  // namespace kelvo
