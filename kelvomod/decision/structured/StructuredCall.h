@@ -6,13 +6,13 @@
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/Value.h"
 
 #include <cstdint>
 
 namespace kelvo {
 
 class Context;
-class Value;
 
 class StructuredCall : public FunctionCall {
  public:
