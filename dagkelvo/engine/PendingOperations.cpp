@@ -4,6 +4,8 @@
 #include "dagkelvo/engine/IModeler.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 
+#include <string>
+
 namespace DAG::Kelvo {
 
 namespace {

@@ -141,13 +141,15 @@ TEST(WorkflowModeler, CopiesAreIndependentAndMovesFreeOnce) {
 
   Modeler assigned;
   assigned = copy;
-  assigned = assigned;
+  const Modeler& sameAsAssigned = assigned;
+  assigned = sameAsAssigned;
   EXPECT_EQ(assigned.getName(), L"copy");
 
   Modeler moved(std::move(assigned));
   Modeler target;
   target = std::move(moved);
-  target = std::move(target);
+  Modeler& sameAsTarget = target;
+  target = std::move(sameAsTarget);
   EXPECT_EQ(target.getName(), L"copy");
 }
 
