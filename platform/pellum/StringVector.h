@@ -13,6 +13,10 @@ class StringVector : public CheckedVector<WString>, public Identifiable {
 
   // Removes every element equal to value; true when one was removed.
   bool removeValue(const WString& value);
+
+  // The name and ": " when named, then the elements between "[" and "]",
+  // separated by ", ".
+  WString toString() const;
 };
 
 }  // namespace Vexaro

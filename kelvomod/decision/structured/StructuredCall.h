@@ -13,7 +13,6 @@
 namespace kelvo {
 
 class Context;
-class Value;
 
 class StructuredCall : public FunctionCall {
  public:

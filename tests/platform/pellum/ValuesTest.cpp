@@ -48,6 +48,19 @@ TEST(StringVector, IsNamedAndRemovesEveryEqualValue) {
   EXPECT_EQ(names.getName(), L"cols");
 }
 
+TEST(StringVector, TextFormShowsTheNameOnlyWhenNamed) {
+  StringVector named{L"x", L"y z"};
+  named.setName(L"Results");
+  const struct {
+    StringVector list;
+    const wchar_t* text;
+  } cases[] = {{StringVector{}, L"[]"},
+               {StringVector{L"only"}, L"[only]"},
+               {StringVector{L"", L""}, L"[, ]"},
+               {named, L"Results: [x, y z]"}};
+  for (const auto& c : cases) EXPECT_EQ(c.list.toString(), WString(c.text));
+}
+
 TEST(Exception, CarriesMessageAndCode) {
   const Exception e("msg", 400);
   EXPECT_STREQ(e.what(), "msg");

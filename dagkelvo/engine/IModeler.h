@@ -1,0 +1,113 @@
+#pragma once
+// The workflow engine object: every setting of a run, the registered model,
+// the per-stage results of the last run and the run status. The model reader
+// registers the model through the IDAGApi slots.
+
+#include "dagkelvo/engine/DAGModelCallback.h"
+#include "dagkelvo/engine/EngineState.h"
+#include "dagkelvo/engine/StageInfo.h"
+#include "platform/pellum/DataFrame.h"
+#include "platform/pellum/IDatabase.h"
+
+#include <cstdint>
+#include <memory>
+
+class CDAGQor;
+
+namespace DAG::Kelvo {
+
+class IModeler : public DAGModelCallback, public EngineState {
+ public:
+  // Defaults, and a model reader bound to this object.
+  IModeler();
+  // A copy of a loaded engine shares its reader (and so the loaded model);
+  // a copy of one not yet loaded gets a reader of its own, bound to the
+  // copy. The copy's result database starts closed: a database handle has
+  // one owner.
+  IModeler(const IModeler& other);
+  IModeler& operator=(const IModeler& other);
+  // The reader's interpreter state is released by its last owner.
+  ~IModeler() override;
+
+  void reportModelError(std::int32_t errorCount, std::int32_t diagnosticCount,
+                        std::int32_t errorCode, std::int32_t firstDiagnosticType,
+                        const wchar_t* locationText, const wchar_t* message) override;
+  void addStage(const std::wstring& name, const std::wstring& declaredType,
+                const std::wstring& sectionType, const TextList& parents, const TextRows& bindings,
+                const TextRows& dataSources, std::vector<StringProperties> datasetBindings,
+                const TextList& resultsForBindings, const TextList& allResults,
+                std::int32_t solutionIndex, std::int32_t extraValue1,
+                std::int32_t extraValue2) override;
+  void setStageModelInfo(const std::wstring& name, const std::wstring& invokeModel,
+                         const std::wstring& usingText, const std::wstring& modelName,
+                         const std::wstring& modelDescription, const std::wstring& recency,
+                         double displayPrecision) override;
+  void setFlowName(const std::wstring& flowName, const std::wstring& responseFormatText,
+                   const std::wstring& headerText1, const std::wstring& headerText2) override;
+  void addInputParameter(const std::wstring& stageName, const std::wstring& parameterName,
+                         const std::wstring& entryText, const Vexaro::InlineRows& valueLists,
+                         const StringProperties& stringProperties) override;
+  void setInputParameterDetails(const std::wstring& stageName, const std::wstring& parameterName,
+                                bool apply, const StringProperties& stringProperties,
+                                const NumberProperties& numberProperties,
+                                const Vexaro::InlineRows& valueLists, const TextList& indexColumns,
+                                const TextList& selectedColumns, const TextList& excludedColumns,
+                                const TextList& columnNames, const TextList& rowNames) override;
+
+  // Splits "stage.name" or "name" (unscoped); more than one "." throws
+  // IncorrectParameter and stores nothing.
+  void setInputParam(const Vexaro::WString& name, const Vexaro::WString& value);
+  // Throws std::out_of_range for a name never set.
+  const Vexaro::WString& getCustomHeader(const Vexaro::WString& name) const;
+  // Milliseconds from startTime to endTime; 0 while either is not taken.
+  std::int64_t getSolveTime() const;
+
+  // Read side of the per-key settings: plain table reads, exact keys.
+  const Vexaro::WString& getFittedModel(const Vexaro::WString& name) const;
+  Vexaro::WString getFittedResultFile(const Vexaro::WString& stage) const;
+  const Vexaro::WString& getReusableModel(const Vexaro::WString& reference) const;
+  const Vexaro::WString& getSipModel(const Vexaro::WString& name) const;
+  Vexaro::WString getStageResourceID(const Vexaro::WString& stage) const;
+  Vexaro::WString getInputParam(const Vexaro::WString& stage, const Vexaro::WString& name) const;
+
+  // Runs, queries and look-ups of the loaded model.
+  void solve(const Vexaro::WString& stage);
+  void solve();
+  void solveExcelOrLPMPS(const Vexaro::WString& item);
+  void diagnose(const Vexaro::WString& stage);
+  void diagnoseExcelOrLPMPS(const Vexaro::WString& item);
+  bool isStandalone(bool checkSyntax);
+  Vexaro::StringVector getStages(bool checkSyntax);
+  Vexaro::StringVector getOrderedStages(bool checkSyntax);
+  Vexaro::StringVector getTerminalStages(bool checkSyntax);
+  Vexaro::StringVector getSucceededStages() const;
+  Vexaro::StringVector getPipeline(const Vexaro::WString& name, bool allowEmptyName,
+                                   bool checkSyntax);
+  Vexaro::StringVector getEvaluations() const;
+  StageInfo getStageInformation(const Vexaro::WString& stage, bool allowEmptyName,
+                                bool checkSyntax);
+  StageMetrics getStageMetrics(const Vexaro::WString& stage) const;
+  StageMetrics getModelMetrics();
+  std::int32_t getStatusCode(const Vexaro::WString& stage) const;
+  const Vexaro::WString& getStatusMessage(const Vexaro::WString& stage) const;
+  Vexaro::DataFrame getResult(const Vexaro::WString& stage, const Vexaro::WString& name);
+  static Vexaro::WString getResultAsJSON(const Vexaro::WString& path,
+                                         const Vexaro::WString& resultName);
+  static Vexaro::DataFrame getResultAsDataFrame(const Vexaro::WString& path,
+                                                const Vexaro::WString& resultName);
+  Vexaro::WString generateInterface(const Vexaro::WString& model,
+                                    Vexaro::Kelvo::ModelSourceType kind,
+                                    const Vexaro::WString& invocationName);
+
+  Vexaro::Database::IDatabase resultDatabase;
+  std::shared_ptr<CDAGQor> modelReader;
+
+ private:
+  // The reader a copy of other starts with.
+  std::shared_ptr<CDAGQor> readerForCopyOf(const IModeler& other);
+  // Lets go of the reader, releasing its interpreter state when this was
+  // its last owner.
+  void dropModelReader();
+};
+
+}  // namespace DAG::Kelvo
