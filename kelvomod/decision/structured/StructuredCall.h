@@ -6,6 +6,7 @@
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/Value.h"
 
 #include <cstdint>
 
