@@ -29,10 +29,6 @@ double searchPositiveRoot(double lo, double hi, void* context, ResidualFunction 
   return solveIllinois(lo, hi, context, f);
 }
 
-struct PercentileAndMoment {
-  double p, x, moment;
-};
-
 }  // namespace
 
 double rayleighScaleFromPercentile(double p, double x) {
@@ -63,13 +59,13 @@ AltSolverStatus solveRayleighAlt(double p1, double x1, double mean, double stdev
 }
 
 double studentPercentileResidual(void* context, double df) {
-  const auto& r = *static_cast<const PercentileAndMoment*>(context);
+  const auto& r = *static_cast<const PercentileMomentContext*>(context);
   if (df <= 0) return kAltUnsolved;
   return studentCdf(df, r.x) - r.p;
 }
 
 double studentDfFromPercentile(double p, double x) {
-  PercentileAndMoment residual{p, x, 0};
+  PercentileMomentContext residual{p, x, 0};
   return searchPositiveRoot(0.1, 10, &residual, studentPercentileResidual);
 }
 
@@ -150,13 +146,13 @@ double weibullShapeFromMean(double mean, double scale) {
 double weibullScaleFromMean(double mean, double shape) { return mean * shape / gammaOf(1 / shape); }
 
 double weibullPercentileMeanResidual(void* context, double shape) {
-  const auto& r = *static_cast<const PercentileAndMoment*>(context);
+  const auto& r = *static_cast<const PercentileMomentContext*>(context);
   if (shape <= 0) return kAltUnsolved;
   return shape * (std::log(r.x / r.moment) + logGamma(1 + 1 / shape)) - weibullLogLogSurvival(r.p);
 }
 
 void weibullFromPercentileAndMean(double p, double x, double mean, double& shape, double& scale) {
-  PercentileAndMoment residual{p, x, mean};
+  PercentileMomentContext residual{p, x, mean};
   shape = searchPositiveRoot(0.001, 1, &residual, weibullPercentileMeanResidual);
   if (shape == kAltUnsolved) {
     scale = kAltUnsolved;
@@ -179,7 +175,7 @@ void weibullFromMeanAndVariance(double mean, double variance, double& shape, dou
 }
 
 double weibullPercentileVarianceResidual(void* context, double scale) {
-  const auto& r = *static_cast<const PercentileAndMoment*>(context);
+  const auto& r = *static_cast<const PercentileMomentContext*>(context);
   if (scale <= 0) return kAltUnsolved;
   const double k = weibullShapeFromPercentile(r.p, r.x, scale);
   if (k <= 0) return kAltUnsolved;
@@ -200,7 +196,7 @@ void weibullFromPercentileAndVariance(double p, double x, double variance, doubl
     lo = 1.05 * x;
     hi = std::max(10.0, 2 * lo);
   }
-  PercentileAndMoment residual{p, x, variance};
+  PercentileMomentContext residual{p, x, variance};
   scale = searchPositiveRoot(lo, hi, &residual, weibullPercentileVarianceResidual);
   shape = scale == kAltUnsolved ? kAltUnsolved : weibullShapeFromPercentile(p, x, scale);
 }

@@ -44,6 +44,13 @@ void weibullFromMeanAndVariance(double mean, double variance, double& shape, dou
 void weibullFromPercentileAndVariance(double p, double x, double variance, double& shape,
                                       double& scale);
 
+// The context of studentPercentileResidual, weibullPercentileMeanResidual
+// (moment: the mean) and weibullPercentileVarianceResidual (the variance);
+// the other two residuals take a pointer to their target ratio.
+struct PercentileMomentContext {
+  double p, x, moment;
+};
+
 double weibullScaleVarianceResidual(void* context, double shape);
 double weibullPercentileMeanResidual(void* context, double shape);
 double weibullMeanVarianceResidual(void* context, double shape);
