@@ -8,11 +8,17 @@
 
 #include "kelvomod/distributions/alt/AltEntryTable.h"
 #include "kelvomod/distributions/alt/AltSolverHooks.h"
+#include "kelvomod/distributions/alt/BetaGeneralSolvers.h"
 #include "kelvomod/distributions/alt/CauchyChiSquareErfExponentialSolvers.h"
 #include "kelvomod/distributions/alt/ExtremeValueSolvers.h"
+#include "kelvomod/distributions/alt/GammaSolvers.h"
+#include "kelvomod/distributions/alt/InverseGaussianSolvers.h"
 #include "kelvomod/distributions/alt/LocationScaleSolvers.h"
+#include "kelvomod/distributions/alt/LogLogisticSolvers.h"
 #include "kelvomod/distributions/alt/NormalLogNormalSolvers.h"
 #include "kelvomod/distributions/alt/ParetoSolvers.h"
+#include "kelvomod/distributions/alt/PearsonSolvers.h"
+#include "kelvomod/distributions/alt/RayleighStudentUniformWeibullSolvers.h"
 #include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 
 namespace kelvo {
@@ -22,7 +28,7 @@ namespace {
 constexpr AltEntry kAltEntries[] = {
     // slots: shape1, shape2, min, max
     {L"QorBetaGenAlt", 9321, 4, 4, 0, continuous_member::betaGeneral,
-     nullptr,
+     alt_hooks::solveWith<solveBetaGenAlt, 4, 0>,
      {{{L"shape1", 0}, {L"shape2", 1}, {L"min", 2}, {L"max", 3}}},
      {{{L"alpha1", 0}, {L"alpha2", 1}}}},
     // slots: mu, lambda
@@ -67,7 +73,7 @@ constexpr AltEntry kAltEntries[] = {
      {{{L"gamma", 0}, {L"beta", 1}, {L"alpha", 2}}}},
     // slots: mean, stdev, shape, scale
     {L"QorGammaAlt", 9323, 18, 2, 2, continuous_member::gamma,
-     nullptr,
+     alt_hooks::solveWith<solveGammaAlt, 2, 2>,
      {{{L"mean", 0}, {L"stdev", 1}, {L"shape", 2}, {L"scale", 3}}},
      {{{L"loc", 0}, {L"alpha", 2}, {L"beta", 3}}}},
     // slots: loc, scale
@@ -77,7 +83,7 @@ constexpr AltEntry kAltEntries[] = {
      {{}}},
     // slots: stdev, mean, scale
     {L"QorInvNormalAlt", 9330, 25, 2, 1, continuous_member::invNormal,
-     nullptr,
+     alt_hooks::solveWith<solveInvNormalAlt, 2, 1>,
      {{{L"mean", 1}, {L"stdev", 0}, {L"scale", 2}}},
      {{{L"mu", 1}, {L"lambda", 2}}}},
     // slots: stdev, mean, scale
@@ -97,7 +103,7 @@ constexpr AltEntry kAltEntries[] = {
      {{{L"alpha", 1}, {L"beta", 2}}}},
     // slots: loc, scale, shape
     {L"QorLogLogisticAlt", 9333, 29, 3, 0, continuous_member::logLogistic,
-     nullptr,
+     alt_hooks::solveWith<solveLogLogisticAlt, 3, 0>,
      {{{L"loc", 0}, {L"scale", 1}, {L"shape", 2}}},
      {{{L"gamma", 0}, {L"beta", 1}, {L"alpha", 2}}}},
     // slots: mean, stdev
@@ -122,12 +128,12 @@ constexpr AltEntry kAltEntries[] = {
      {{{L"theta", 0}, {L"alpha", 1}}}},
     // slots: shape, scale
     {L"QorPearson5Alt", 9338, 39, 2, 0, continuous_member::pearson5,
-     nullptr,
+     alt_hooks::solveWith<solvePearson5Alt, 2, 0>,
      {{{L"shape", 0}, {L"scale", 1}}},
      {{{L"alpha", 0}, {L"beta", 1}}}},
     // slots: shape1, shape2, scale
     {L"QorPearson6Alt", 9339, 40, 3, 0, continuous_member::pearson6,
-     nullptr,
+     alt_hooks::solveWith<solvePearson6Alt, 3, 0>,
      {{{L"shape1", 0}, {L"shape2", 1}, {L"scale", 2}}},
      {{}}},
     // slots: mean, stdev, min, likely, max
@@ -137,12 +143,12 @@ constexpr AltEntry kAltEntries[] = {
      {{{L"m.likely", 3}}}},
     // slots: mean, stdev, scale
     {L"QorRayleighAlt", 9340, 43, 1, 2, continuous_member::rayleigh,
-     nullptr,
+     alt_hooks::solveWith<solveRayleighAlt, 1, 2>,
      {{{L"mean", 0}, {L"stdev", 1}, {L"scale", 2}}},
      {{{L"loc", 0}, {L"beta", 2}}}},
     // slots: df
     {L"QorStudentAlt", 9346, 47, 1, 0, continuous_member::student,
-     nullptr,
+     alt_hooks::solveWith<solveStudentAlt, 1, 0>,
      {{{L"df", 0}}},
      {{}}},
     // slots: min, likely, max
@@ -152,12 +158,12 @@ constexpr AltEntry kAltEntries[] = {
      {{{L"m.likely", 1}}}},
     // slots: lower, upper
     {L"QorUniformAlt", 9344, 50, 2, 0, continuous_member::uniform,
-     nullptr,
+     alt_hooks::solveWith<solveUniformAlt, 2, 0>,
      {{{L"lower", 0}, {L"upper", 1}}},
      {{{L"min", 0}, {L"max", 1}}}},
     // slots: mean, stdev, shape, scale
     {L"QorWeibullAlt", 9341, 52, 2, 2, continuous_member::weibull,
-     nullptr,
+     alt_hooks::solveWith<solveWeibullAlt, 2, 2>,
      {{{L"mean", 0}, {L"stdev", 1}, {L"shape", 2}, {L"scale", 3}}},
      {{{L"loc", 0}, {L"alpha", 2}, {L"beta", 3}}}},
 };

@@ -142,6 +142,52 @@ TEST_F(AltEntryFrameTest, DrawsAtPreparedUniformsFollowTheSolvedDistribution) {
       130, 1e-9);
 }
 
+// Families solved by root search: a draw at a percentile's probability
+// gives back its value (values from SciPy and mpmath as in the solvers'
+// tests).
+TEST_F(AltEntryFrameTest, RootSearchFamiliesDrawAtTheirPercentiles) {
+  const std::wstring shape1 = L"shape1";
+  struct Case {
+    const char* what;
+    AltEntryFn entry;
+    std::vector<AltArg> arguments;
+    double at, expected;
+  };
+  const Case cases[] = {
+      {"generalised beta",
+       QorBetaGenAlt,
+       {0.5, 3.0, shape1, 2.0, std::wstring(L"min"), 0.0, std::wstring(L"max"), 10.0},
+       0.5,
+       3},
+      {"gamma", QorGammaAlt, {0.1, 2.0, 0.9, 10.0}, 0.9, 10},
+      {"inverse Gaussian",
+       QorInvNormalAlt,
+       {0.1, 0.9714897003097609, 0.9, 3.3066769919419294},
+       0.1,
+       0.9714897003097609},
+      {"log-logistic", QorLogLogisticAlt, {0.2, 0.5, 0.5, 1.0, 0.8, 2.0}, 0.8, 2},
+      {"Pearson V", QorPearson5Alt, {0.5, 10.0, std::wstring(L"shape"), 1.0}, 0.5, 10},
+      {"Pearson VI",
+       QorPearson6Alt,
+       {0.2, 1.347732291129926, 0.5, 3.1397108849540767, 0.8, 6.974716330774539},
+       0.5,
+       3.1397108849540767},
+      {"Rayleigh", QorRayleighAlt, {0.3, 0.8446004309005916}, 0.3, 0.8446004309005916},
+      {"uniform", QorUniformAlt, {0.25, 2.5, 0.75, 7.5}, 0.75, 7.5},
+      {"Weibull", QorWeibullAlt, {0.5, std::log(2.0), 0.9, std::log(10.0)}, 0.9, std::log(10.0)},
+  };
+  for (const Case& c : cases) {
+    const Value& v = drawAt(c.entry, c.arguments, c.at);
+    ASSERT_EQ(v.kind, kind::number) << c.what;
+    EXPECT_NEAR(v.number, c.expected, 1e-6 * c.expected) << c.what;
+  }
+  u.singleTrial(1);
+  EXPECT_EQ(
+      errorOf(call(QorUniformAlt, {std::wstring(L"lower"), 5.0, std::wstring(L"upper"), 5.0})),
+      errorvalue::value);
+  EXPECT_EQ(errorOf(call(QorGammaAlt, {0.5, 0.0, std::wstring(L"scale"), 2.0})), errorvalue::value);
+}
+
 TEST_F(AltEntryFrameTest, RefusedCallsGiveTheirErrorValues) {
   u.singleTrial(1);
   struct Case {
@@ -284,10 +330,10 @@ TEST_F(AltEntryFrameTest, FirstDrawBecomesTheBaseValue) {
 TEST_F(AltEntryFrameTest, FamiliesWithoutTheirSolverRecordNotYetSupported) {
   u.singleTrial(1);
   u.context.errorDetail = std::make_unique<ErrorDetail>();
-  EXPECT_EQ(errorOf(call(QorWeibullAlt, {0.5, 1.0, 0.9, 3.0})), errorvalue::value);
+  EXPECT_EQ(errorOf(call(QorTriangularAlt, {0.1, 1.0, 0.5, 2.0, 0.9, 3.0})), errorvalue::value);
   EXPECT_EQ(u.context.errorCode, kErrorNotYetSupported);
   ASSERT_TRUE(u.context.errorDetail);
-  EXPECT_EQ(u.context.errorDetail->detail, L"QorWeibullAlt");
+  EXPECT_EQ(u.context.errorDetail->detail, L"QorTriangularAlt");
 }
 
 }  // namespace
