@@ -37,6 +37,9 @@ function(kelvo_test_suites root)
     set(name "${name}_tests")
     file(GLOB suite CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${name} ${suite})
+    # Test files share their heavy headers (the test framework, the value
+    # and context types), so fewer, larger batches compile them much faster.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
     kelvo_unoptimised_test_code(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kelvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     # One CTest test per program, which runs all its cases in one process;
