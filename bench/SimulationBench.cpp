@@ -1,9 +1,8 @@
 // A simulation from model text to statistics: 100 formulas (20 QorNormal
-// variables, 79 formulas of arithmetic, ABS, EXP and SQRT, one output) over
-// 10^5 trials, loaded, registered, sampled, evaluated in blocks and
-// summarised. (MAX, MIN and IF have no kernels over the registration
-// pass's dependency maps yet, nor IF over trial vectors.) The peer is the same model in NumPy
-// (bench/peers/ simulation_model.py, best of 5), run and timed beside it.
+// variables, 79 formulas of arithmetic, IF, MAX, ABS, EXP and SQRT, one
+// output) over 10^5 trials, loaded, registered, sampled, evaluated in
+// blocks and summarised. The peer is the same model in NumPy
+// (bench/peers/simulation_model.py, best of 5), run and timed beside it.
 //
 // Goal: at most twice the NumPy time (0.13 s on the shared machine).
 // Measured side by side on the shared 8-core machine under load (load
@@ -30,7 +29,7 @@ std::wstring benchModelText() {
     std::wstring f;
     switch (k % 5) {
       case 0:
-        f = a + L"+" + b + L"*0.5";
+        f = L"IF(" + a + L">" + b + L"," + a + L"+" + b + L"*0.5," + a + L"-" + b + L"*0.5)";
         break;
       case 1:
         f = a + L"*0.9-" + b + L"*0.1";
@@ -42,7 +41,7 @@ std::wstring benchModelText() {
         f = L"SQRT(ABS(" + a + L")+1)";
         break;
       default:
-        f = L"ABS(" + a + L"-" + b + L")";
+        f = L"MAX(" + a + L"-" + b + L"," + b + L"-" + a + L")";
         break;
     }
     formulas += (k > 1 ? L", f" : L"f") + std::to_wstring(k) + L": {formula: \"=" + f + L"\"}";

@@ -17,7 +17,7 @@ def simulate():
         a, b = f[-1], x[k % 20]
         r = k % 5
         if r == 0:
-            f.append(a + b * 0.5)
+            f.append(np.where(a > b, a + b * 0.5, a - b * 0.5))
         elif r == 1:
             f.append(a * 0.9 - b * 0.1)
         elif r == 2:
@@ -25,7 +25,7 @@ def simulate():
         elif r == 3:
             f.append(np.sqrt(np.abs(a) + 1))
         else:
-            f.append(np.abs(a - b))
+            f.append(np.maximum(a - b, b - a))
     out = f[79] + f[78]
     return (out.mean(), out.std(ddof=1), out.min(), out.max(),
             np.percentile(out, [1, 5, 10, 25, 50, 75, 90, 95, 99]))
