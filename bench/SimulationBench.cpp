@@ -5,9 +5,9 @@
 // (bench/peers/simulation_model.py, best of 5), run and timed beside it.
 //
 // Goal: at most twice the NumPy time (0.13 s on the shared machine).
-// Measured side by side on the shared 8-core machine under load (load
-// average about 20): 0.92 s and 1.33 s against the peer's 0.59 s and 1.10 s
-// in two runs, within the goal's ratio.
+// Measured side by side pinned to one core (taskset -c 7) while two other
+// cores built: 378 ms against the peer's 340 ms (1.1 times), within the
+// goal's ratio.
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/TrialSummary.h"
 
