@@ -67,16 +67,14 @@ bool BoxDefinition::addEntry(const std::wstring& entryName, FeelExpression formu
   Symbol* member = scope.addMember(entryName, &context);
   if (!member || !scope.buildMemberArray()) return false;
   LanguageFormula& code = entryCodes.emplace_back();
-  code.setText(language, formula.sourceText);
-  code.feel.code = std::move(formula.code);
+  code.take(language, std::move(formula));
   entryNames.push_back(entryName);
   entryMembers.push_back(member);
   return true;
 }
 
 void BoxDefinition::setResult(FeelExpression formula) {
-  resultCode.setText(language, formula.sourceText);
-  resultCode.feel.code = std::move(formula.code);
+  resultCode.take(language, std::move(formula));
 }
 
 Value* BoxDefinition::evaluate(std::int32_t argumentCount, const Value* arguments) {

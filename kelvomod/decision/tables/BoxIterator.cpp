@@ -80,13 +80,11 @@ bool BoxIterator::addIndex(const std::wstring& indexName, const std::wstring& ra
   rangeMembers.push_back(rangeMember);
   toMembers.push_back(toMember);
   LanguageFormula& rangeCode = rangeCodes.emplace_back();
-  rangeCode.setText(language, range.sourceText);
-  rangeCode.feel.code = std::move(range.code);
+  rangeCode.take(language, std::move(range));
   std::optional<LanguageFormula>& toCode = toCodes.emplace_back();
   if (to) {
     toCode.emplace();
-    toCode->setText(language, to->sourceText);
-    toCode->feel.code = std::move(to->code);
+    toCode->take(language, std::move(*to));
   }
   return true;
 }
@@ -95,16 +93,14 @@ bool BoxIterator::addEntry(const std::wstring& entryName, FeelExpression formula
   Symbol* member = scope.addMember(entryName, &context);
   if (!member || !scope.buildMemberArray()) return false;
   LanguageFormula& code = entryCodes.emplace_back();
-  code.setText(language, formula.sourceText);
-  code.feel.code = std::move(formula.code);
+  code.take(language, std::move(formula));
   entryNames.push_back(entryName);
   entryMembers.push_back(member);
   return true;
 }
 
 void BoxIterator::setResult(FeelExpression formula) {
-  resultCode.setText(language, formula.sourceText);
-  resultCode.feel.code = std::move(formula.code);
+  resultCode.take(language, std::move(formula));
 }
 
 void BoxIterator::fail(const wchar_t* format) {

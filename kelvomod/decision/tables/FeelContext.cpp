@@ -34,8 +34,7 @@ LanguageFormula* FeelContext::appendComponent(const std::wstring& componentName)
 bool FeelContext::addComponent(const std::wstring& componentName, FeelExpression code) {
   LanguageFormula* formula = appendComponent(componentName);
   if (!formula) return false;
-  formula->setText(language, code.sourceText);
-  formula->feel.code = std::move(code.code);
+  formula->take(language, std::move(code));
   return true;
 }
 

@@ -37,6 +37,11 @@ void LanguageFormula::setText(BoxLanguage formulaLanguage, const std::wstring& t
   spreadsheet->formulaText = text;
 }
 
+void LanguageFormula::take(BoxLanguage formulaLanguage, FeelExpression expression) {
+  setText(formulaLanguage, expression.sourceText);
+  feel.code = std::move(expression.code);
+}
+
 FunctionFrame* globalScopeOf(Context& context) {
   return context.symbolTable ? context.symbolTable->globalFrame.get() : nullptr;
 }

@@ -30,6 +30,8 @@ inline constexpr BoxLanguage spreadsheet = 2;
 struct LanguageFormula {
   // Drops the compiled code and keeps the text for the language.
   void setText(BoxLanguage formulaLanguage, const std::wstring& text);
+  // The same with the expression's text, then takes its compiled FEEL code.
+  void take(BoxLanguage formulaLanguage, FeelExpression expression);
   // The formula as written.
   const std::wstring& text() const { return feel.sourceText; }
 
