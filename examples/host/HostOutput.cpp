@@ -261,9 +261,11 @@ std::wstring plainMessage(ErrorCode code) {
     return message;
   }
   message = message.substr(open + 2, close - open - 2);
-  // The tag after the last ":" is an identifier without blanks.
+  // The tag after the last ":" is an identifier: no blanks, or words joined
+  // by "_" (one tag of the table has a stray blank).
   const std::size_t colon = message.rfind(L':');
-  if (colon != std::wstring::npos && message.find(L' ', colon) == std::wstring::npos)
+  if (colon != std::wstring::npos && (message.find(L' ', colon) == std::wstring::npos ||
+                                      message.find(L'_', colon) != std::wstring::npos))
     message.resize(colon);
   return message;
 }
