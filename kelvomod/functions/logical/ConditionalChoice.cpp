@@ -111,11 +111,6 @@ Value* branchOverArguments(FunctionCall& call, std::int32_t count, const Value* 
   return call.produced(analysisBranch(list, false, name));
 }
 
-Value* vectorEvaluationRefused(FunctionCall& call) {
-  call.recordError(kErrorVectorEvaluation);
-  return call.error(errorvalue::na);
-}
-
 }  // namespace
 
 Value* fnIF(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,

@@ -13,11 +13,6 @@ namespace kelvo {
 
 namespace {
 
-Value* trialChoiceRefused(FunctionCall& call) {
-  call.recordError(kErrorVectorEvaluation);
-  return call.error(errorvalue::na);
-}
-
 // One branch read trial by trial: a scalar gives its number to every
 // trial, a payload of the condition's kind and size its own element.
 class TrialBranch {
@@ -51,9 +46,14 @@ class TrialBranch {
 
 }  // namespace
 
+Value* vectorEvaluationRefused(FunctionCall& call) {
+  call.recordError(kErrorVectorEvaluation);
+  return call.error(errorvalue::na);
+}
+
 Value* chooseByTrials(FunctionCall& call, std::int32_t count, const Value* args) {
   const Value& condition = args[0];
-  if (count < 3 || !condition.payload) return trialChoiceRefused(call);
+  if (count < 3 || !condition.payload) return vectorEvaluationRefused(call);
   const TrialBranch whenTrue(args[1], condition);
   const TrialBranch whenFalse(args[2], condition);
   const bool vector = condition.kind == kind::trialVector;
@@ -68,7 +68,7 @@ Value* chooseByTrials(FunctionCall& call, std::int32_t count, const Value* args)
     (tests[i] != 0 ? anyTrue : anyFalse) = true;
   }
   if ((anyTrue && !whenTrue.fits()) || (anyFalse && !whenFalse.fits()))
-    return trialChoiceRefused(call);
+    return vectorEvaluationRefused(call);
   call.scratch.assign(condition);
   if (call.scratch.kind != condition.kind || !call.scratch.payload)
     return call.error(errorvalue::na);

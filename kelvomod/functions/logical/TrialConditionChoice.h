@@ -15,5 +15,7 @@ namespace kelvo {
 // #N/A. A condition trial that is not a number (an error inside the trial)
 // gives NaN there.
 Value* chooseByTrials(FunctionCall& call, std::int32_t count, const Value* args);
+// Records error 42 (no evaluation over trials) and gives #N/A.
+Value* vectorEvaluationRefused(FunctionCall& call);
 
 }  // namespace kelvo
