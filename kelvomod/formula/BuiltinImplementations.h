@@ -69,6 +69,7 @@
 #include "kelvomod/uncertainty/tables/TableDistributionFunctions.h"
 #include "kelvomod/uncertainty/metalog/MetalogFunctions.h"
 #include "kelvomod/uncertainty/statistics/StatisticsFunctions.h"
+#include "kelvomod/uncertainty/correlation/CorrelationFamily.h"
 #include "kelvomod/decision/structured/TableQueryFunctions.h"
 #include "kelvomod/decision/structured/CubeFunctions.h"
 #include "kelvomod/decision/structured/DimensionFunctions.h"

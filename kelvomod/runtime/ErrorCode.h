@@ -55,6 +55,7 @@ inline constexpr ErrorCode kErrorVariableIndices = 44;
 inline constexpr ErrorCode kErrorUncertainFunctionIndex = 48;  // no output entry to refer to
 inline constexpr ErrorCode kErrorDuplicateCorrelationVariable = 49;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
+inline constexpr ErrorCode kErrorCorrelationDependsOnVariable = 66;
 inline constexpr ErrorCode kErrorDatabaseCriterionVariable = 69;
 inline constexpr ErrorCode kErrorSpecialFunction = 71;  // left to a spreadsheet host
 inline constexpr ErrorCode kErrorRangeOperatorUnsupported = 72;
