@@ -26,4 +26,11 @@ Value* QorCorrelation(Value* result, std::int32_t count, Value* args, Context* c
 Value* QorKendallTau(Value* result, std::int32_t count, Value* args, Context* ctx);
 Value* QorSpearmanRho(Value* result, std::int32_t count, Value* args, Context* ctx);
 
+// The generators: correlated vectors from means and a covariance matrix,
+// and a table's rows, columns or elements drawn or shuffled.
+Value* QorMvNormal(Value* result, Value* means, Value* covariance, Context* ctx);
+Value* QorMvLognormal(Value* result, Value* means, Value* covariance, Context* ctx);
+Value* QorMvResample(Value* result, Value* table, Context* ctx);
+Value* QorMvShuffle(Value* result, Value* table, Context* ctx);
+
 }  // namespace kelvo
