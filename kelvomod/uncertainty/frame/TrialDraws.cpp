@@ -144,7 +144,8 @@ Value* drawTrials(FunctionCall& call, const TrialDrawSetting& s, PropertySet& pr
     if (!trials) return call.number(x);
     trials->setElement(x, j);
   }
-  if (count >= 2 && variable && !variable->hasFixedValue() && c.formulaTable &&
+  const bool meanAllowed = variable ? !variable->hasFixedValue() : s.meanWithoutVariable;
+  if (count >= 2 && meanAllowed && c.formulaTable &&
       c.formulaTable->entryIsActive(s.trial.entry, &c))
     return call.number(meanOfTrials(*trials, count));
   return call.result();

@@ -49,6 +49,9 @@ struct TrialDrawSetting {
   std::int32_t variableIndex;        // 0: none
   UncertainVar* variable;            // null: none
   const TrialSlot& trial;
+  // A live formula's trials become their mean also without a variable
+  // record (with one, unless it has a fixed value).
+  bool meanWithoutVariable = false;
 };
 
 // Draws the call's result into call's scratch Value and returns it.
