@@ -70,6 +70,7 @@
 #include "kelvomod/uncertainty/metalog/MetalogFunctions.h"
 #include "kelvomod/uncertainty/statistics/StatisticsFunctions.h"
 #include "kelvomod/uncertainty/correlation/CorrelationFamily.h"
+#include "kelvomod/uncertainty/sixsigma/SixSigmaFunctions.h"
 #include "kelvomod/decision/structured/TableQueryFunctions.h"
 #include "kelvomod/decision/structured/CubeFunctions.h"
 #include "kelvomod/decision/structured/DimensionFunctions.h"
