@@ -13,6 +13,10 @@ namespace {
 
 // How far a search starts beyond the percentile values.
 constexpr double kTriangularSearchOffset = 1.4901161193848e-8;
+// What the end searches return for a trial whose mode falls beyond the
+// trial end: the sign of a trial too close to the percentile values, so
+// that the residual changes sign once, at the triangle sought.
+constexpr double kTriangularRefused = 1.0;
 // Largest summed |F(x) - p| over two pairs that a result may leave.
 constexpr double kTriangularAcceptance = 1e-5;
 
@@ -87,6 +91,7 @@ void triangularFromTwoPercentilesAndMin(double p1, double p2, double x1, double 
                                         double& likely, double& maximum) {
   const auto residual = [&](double t) {
     const double m = triangularModeFromPercentile(p1, x1, minimum, t);
+    if (m > t) return kTriangularRefused;
     return 2 * (1 - p2) * (t - m) / square(t - x2) - 2 / (t - minimum);
   };
   const double s = std::max(x1, x2) + kTriangularSearchOffset;
@@ -105,6 +110,7 @@ void triangularFromTwoPercentilesAndMax(double p1, double p2, double x1, double 
                                         double& minimum, double& likely) {
   const auto residual = [&](double t) {
     const double m = triangularModeFromPercentile(p1, x1, t, maximum);
+    if (m < t) return kTriangularRefused;
     return 2 * (1 - p2) * (maximum - m) / square(maximum - x2) - 2 / (maximum - t);
   };
   const double s = std::min(x1, x2) - kTriangularSearchOffset;

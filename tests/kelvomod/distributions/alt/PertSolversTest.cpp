@@ -34,9 +34,9 @@ TEST(PertSolversTest, EveryRowGivesBackTheReferenceTriple) {
   const double sd = kPertStdev;
   const PertCase cases[] = {
       {"three percentiles", 0.1, kPertP10, 0.5, kPertP50, 0.9, kPertP90, o, o, o, o, o, 0, 3, 12,
-       2e-3},
+       1e-6},
       {"three percentiles, another order", 0.9, kPertP90, 0.1, kPertP10, 0.5, kPertP50, o, o, o, o,
-       o, 0, 3, 12, 2e-3},
+       o, 0, 3, 12, 1e-6},
       {"percentile, min, max", 0.9, kPertP90, o, o, o, o, o, o, 0, o, 12, 0, 3, 12, 1e-7},
       {"percentile, min, likely", 0.9, kPertP90, o, o, o, o, o, o, 0, 3, o, 0, 3, 12, 1e-7},
       {"percentile, max, likely", 0.1, kPertP10, o, o, o, o, o, o, o, 3, 12, 0, 3, 12, 1e-7},
@@ -54,7 +54,7 @@ TEST(PertSolversTest, EveryRowGivesBackTheReferenceTriple) {
       {"stdev, min, max", o, o, o, o, o, o, o, sd, 0, o, 12, 0, 9, 12, 1e-12},
       {"stdev, min, likely", o, o, o, o, o, o, o, sd, 0, 3, o, 0, 3, 12, 1e-12},
       {"stdev, max, likely", o, o, o, o, o, o, o, sd, o, 3, 12, 0, 3, 12, 1e-12},
-      {"two percentiles, mean", 0.2, kPertP20, 0.9, kPertP90, o, o, 4, o, o, o, o, 0, 3, 12, 1e-3},
+      {"two percentiles, mean", 0.2, kPertP20, 0.9, kPertP90, o, o, 4, o, o, o, o, 0, 3, 12, 1e-6},
       {"percentile, mean, min", 0.9, kPertP90, o, o, o, o, 4, o, 0, o, o, 0, 3, 12, 1e-7},
       {"percentile, mean, max", 0.1, kPertP10, o, o, o, o, 4, o, o, o, 12, 0, 3, 12, 1e-7},
       {"percentile, mean, likely", 0.9, kPertP90, o, o, o, o, 4, o, o, 3, o, 0, 3, 12, 1e-7},
