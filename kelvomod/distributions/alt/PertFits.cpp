@@ -1,15 +1,16 @@
 #include "kelvomod/distributions/alt/PertFits.h"
 
-#include "kelvomod/distributions/alt/AltRootSearch.h"
 #include "kelvomod/distributions/alt/AltSolverChecks.h"
 #include "kelvomod/distributions/alt/BetaGeneralSolvers.h"
 #include "kelvomod/distributions/alt/PertSolvers.h"
 #include "kelvomod/numeric/solvers/PowellMinimiser.h"
 #include "kelvomod/numeric/special/IncompleteBeta.h"
+#include "kelvomod/runtime/NumericPredicates.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace kelvo {
 namespace {
@@ -60,7 +61,7 @@ double pertThreePercentilesObjective(std::uint32_t /*n*/, void* context, const d
   if (pertTripleRefused(v, *std::min_element(c.x, c.x + 3), *std::max_element(c.x, c.x + 3), false))
     return kAltUnsolved;
   double sum = 0;
-  for (int i = 0; i < 3; ++i) sum += std::pow(c.residual(v, i), 2);
+  for (int i = 0; i < 3; ++i) sum += square(c.residual(v, i));
   return pertObjectiveValue(sum);
 }
 
