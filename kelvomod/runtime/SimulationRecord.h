@@ -14,8 +14,10 @@ struct SimulationRecord {
   // not used.
   std::vector<std::uint8_t> trialCompleted;
   std::int32_t seed = 0;
-  std::int32_t generatorKind = 1;   // 0 Park-Miller, 1 Lecuyer CMRG, 2 WELL, 3 Mersenne Twister, 4 HDR
-  std::int32_t samplingMethod = 1;  // 0 custom, 1 Monte Carlo, 2 Latin Hypercube, 3 Sobol RQMC
+  // 0 Park-Miller, 1 Lecuyer CMRG, 2 WELL, 3 Mersenne Twister, 4 HDR.
+  std::int32_t generatorKind = 1;
+  // 0 custom, 1 Monte Carlo, 2 Latin Hypercube, 3 Sobol RQMC.
+  std::int32_t samplingMethod = 1;
   std::int32_t singleSimulation = 0;  // above 0: reported as one simulation
 };
 

@@ -75,8 +75,9 @@ Value* QorSIP(Value* /*result*/, std::int32_t variableIndex, std::int32_t count,
   return drawTableTrials(call, trial, variable, [&](std::int64_t trialNumber, double& x) {
     std::int64_t p = (trialNumber - 1) % n;
     if (p < 0) p += n;
-    return tableCellNumber(call, table.at(static_cast<std::int32_t>(p / table.columns),
-                                          static_cast<std::int32_t>(p % table.columns)),
+    return tableCellNumber(call,
+                           table.at(static_cast<std::int32_t>(p / table.columns),
+                                    static_cast<std::int32_t>(p % table.columns)),
                            x);
   });
 }

@@ -32,8 +32,8 @@ Value* markerZero(FunctionCall& call, std::int32_t count, const Value* args, con
 }
 
 // The marker's plain value: a copy of argument i, an empty value without it.
-Value* markerArgument(FunctionCall& call, std::int32_t count, const Value* args,
-                      std::int32_t i, const wchar_t* name) {
+Value* markerArgument(FunctionCall& call, std::int32_t count, const Value* args, std::int32_t i,
+                      const wchar_t* name) {
   if (Value* analysis = markerAnalysis(call, count, args, name)) return analysis;
   if (count <= i) {
     call.scratch.setKind(kind::empty);

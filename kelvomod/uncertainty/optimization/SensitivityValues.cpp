@@ -44,8 +44,7 @@ void sensitivityVector(FunctionCall& call, std::int32_t n, ValueAt value) {
 
 // The parameter follows its own bound dimension D: its value at D's
 // current element, or over all of D as a dimensioned array.
-void sensitivityByDimension(FunctionCall& call, const SensitivitySpread& spread,
-                            Dimension* bound) {
+void sensitivityByDimension(FunctionCall& call, const SensitivitySpread& spread, Dimension* bound) {
   if (!bound) {
     call.scratch.setNumber(spread.baseOrMidpoint());
     return;
@@ -80,9 +79,8 @@ void sensitivityCrossed(FunctionCall& call, const SensitivitySpread& spread,
     return followsSecond ? spread.at(b + 1, n2) : spread.at(a + 1, n1);
   };
   if (allAtOnce) {
-    sensitivityVector(call, points.pointCount, [&](std::int32_t i) {
-      return valueAt((i - 1) % n1, (i - 1) / n1);
-    });
+    sensitivityVector(call, points.pointCount,
+                      [&](std::int32_t i) { return valueAt((i - 1) % n1, (i - 1) / n1); });
     return;
   }
   const std::int64_t k = points.point - 1;

@@ -26,8 +26,8 @@ bool isParameterScalar(const Value& v) { return isScalarNumberKind(v.kind); }
 void standInForZero(FunctionCall& call) {
   Context& c = *call.context;
   const bool analysis = c.evalMode == kind::linearityNode || c.evalMode == kind::degreeMap;
-  if (analysis && currentTrialSlot(c, false).trialCount == 0 &&
-      call.scratch.kind == kind::number && call.scratch.number == 0)
+  if (analysis && currentTrialSlot(c, false).trialCount == 0 && call.scratch.kind == kind::number &&
+      call.scratch.number == 0)
     call.scratch.setNumber(kParameterZeroStandIn);
 }
 
@@ -107,8 +107,7 @@ bool isParameterRangeForm(std::int32_t count, const Value* args) {
 }
 
 bool isParameterTableForm(std::int32_t count, const Value* args) {
-  return count == 1 ||
-         (count == 3 && args[1].kind == kind::missing && isParameterScalar(args[2]));
+  return count == 1 || (count == 3 && args[1].kind == kind::missing && isParameterScalar(args[2]));
 }
 
 ParameterOutcome runParameterSteps(FunctionCall& call, std::int32_t count, const Value* args,

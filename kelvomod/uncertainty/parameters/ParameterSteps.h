@@ -20,9 +20,9 @@ struct ParameterRun {
 };
 
 enum class ParameterOutcome {
-  valued,    // the parameter's value is in the call's scratch Value
-  copied,    // a table argument that is no array, copied as the value
-  refused,   // the error value is in the scratch Value
+  valued,   // the parameter's value is in the call's scratch Value
+  copied,   // a table argument that is no array, copied as the value
+  refused,  // the error value is in the scratch Value
 };
 
 // The value lower + (position - 1) x (upper - lower) / (count - 1), lower

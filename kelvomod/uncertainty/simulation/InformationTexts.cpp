@@ -21,20 +21,29 @@ constexpr std::size_t kInformationTextLimit = 255;
 
 const wchar_t* generatorKindText(std::int32_t generatorKind) {
   switch (generatorKind) {
-    case 0: return L"Park-Miller";
-    case 2: return L"WELL";
-    case 3: return L"Mersenne Twister";
-    case 4: return L"HDR";
-    default: return L"Lecuyer CMRG";
+    case 0:
+      return L"Park-Miller";
+    case 2:
+      return L"WELL";
+    case 3:
+      return L"Mersenne Twister";
+    case 4:
+      return L"HDR";
+    default:
+      return L"Lecuyer CMRG";
   }
 }
 
 const wchar_t* samplingMethodText(std::int32_t samplingMethod) {
   switch (samplingMethod) {
-    case 0: return L"Custom";
-    case 2: return L"Latin Hypercube";
-    case 3: return L"Sobol RQMC";
-    default: return L"Monte Carlo";
+    case 0:
+      return L"Custom";
+    case 2:
+      return L"Latin Hypercube";
+    case 3:
+      return L"Sobol RQMC";
+    default:
+      return L"Monte Carlo";
   }
 }
 

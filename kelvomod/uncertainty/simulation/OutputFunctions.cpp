@@ -53,7 +53,8 @@ Value* QorOutput(Value* /*result*/, std::int32_t count, Value* args, Context* ct
   if (ctx->registrationPass) {
     FormulaEntry* entry = currentTrialSlot(*ctx, true).entry;
     if (entry && args[0].kind == kind::text && !args[0].location && !entry->outputName) {
-      const bool indexed = count >= 2 && (args[1].kind == kind::integer || args[1].kind == kind::number);
+      const bool indexed =
+          count >= 2 && (args[1].kind == kind::integer || args[1].kind == kind::number);
       entry->outputName = indexed ? indexedOutputName(args[0].text, args[1].number)
                                   : indexedOutputName(args[0].text, std::nan(""));
     }

@@ -34,7 +34,8 @@ struct VaryChoice {
 // The function and parameters of the distribution name; no target for an
 // unknown name.
 VaryChoice varyChoice(const std::wstring& name, double low, double base, double high) {
-  if (name.empty() || equalsIgnoringAsciiCase(name, L"triang")) return {QorTriangular, {low, base, high}};
+  if (name.empty() || equalsIgnoringAsciiCase(name, L"triang"))
+    return {QorTriangular, {low, base, high}};
   if (equalsIgnoringAsciiCase(name, L"pert")) return {QorPert, {low, base, high}};
   if (equalsIgnoringAsciiCase(name, L"uniform")) return {QorUniform, {low, high}};
   if (equalsIgnoringAsciiCase(name, L"trigen"))
@@ -84,8 +85,8 @@ Value* QorVary(Value* /*result*/, std::int32_t variableIndex, std::int32_t count
     built[i].setNumber(choice.parameters[i]);
   for (std::int32_t i = 0; i < properties; ++i)
     built[choice.parameters.size() + static_cast<std::size_t>(i)].assign(args[5 + i]);
-  const Value* drawn = choice.target(nullptr, variableIndex, static_cast<std::int32_t>(built.size()),
-                                     built.data(), ctx);
+  const Value* drawn = choice.target(nullptr, variableIndex,
+                                     static_cast<std::int32_t>(built.size()), built.data(), ctx);
   return call.copyOf(*drawn);
 }
 

@@ -70,11 +70,9 @@ TEST_F(FittingFunctionsTest, SipTableCells) {
   EXPECT_EQ(two[0], 1);
   EXPECT_TRUE(std::isnan(two[1]));  // a text that converts to no number
   u.simulate(3, 0);
-  EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)),
-            errorvalue::div0);
+  EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)), errorvalue::div0);
   args[0].array->at(0, 2).makeArray(1, 1);
-  EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)),
-            errorvalue::num);
+  EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)), errorvalue::num);
   args[0].setNumber(3);
   EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)),
             errorvalue::value);
@@ -100,8 +98,7 @@ TEST_F(FittingFunctionsTest, PacketTextsAreRefusedOrPending) {
   EXPECT_EQ(u.context.errorCode, kErrorInvalidSipPacket);
   args[0].setString(L"<dist count=\"1\">");
   u.context.clearError(-1);
-  EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)),
-            errorvalue::na);
+  EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)), errorvalue::na);
   EXPECT_EQ(u.context.errorCode, kErrorPartiallySupported);
 }
 
@@ -175,7 +172,8 @@ TEST_F(FittingFunctionsTest, SampleAndFitInfoProperties) {
   ASSERT_EQ(column.kind, kind::array);
   ASSERT_EQ(column.array->columns, 1);
   std::vector<double> elements;
-  for (std::int32_t r = 0; r < column.array->rows; ++r) elements.push_back(column.array->at(r, 0).number);
+  for (std::int32_t r = 0; r < column.array->rows; ++r)
+    elements.push_back(column.array->at(r, 0).number);
   EXPECT_EQ(elements, (std::vector<double>{9456, 4, 1, 2, 3, 4}));
   args[0].array->at(1, 1).setString(L"x");
   EXPECT_EQ(errorOfFittingValue(*QorSample(nullptr, 1, args.data(), &u.context)), errorvalue::num);

@@ -74,10 +74,10 @@ TEST_F(OptimizationFunctionsTest, MarkersOutsideTheAnalysis) {
   };
   const double empty = std::nan("");
   const Case cases[] = {
-      {QorVar, {5}, 0},        {QorVar, {}, 0},         {QorCon, {1, 2, 3}, 0},
-      {QorEngine, {1}, 0},     {QorModel, {1, 2}, 2},   {QorModel, {1}, empty},
-      {QorObj, {7}, 7},        {QorObj, {}, empty},     {QorOption, {1, 9}, 9},
-      {QorOptValue, {5}, 5},   {QorOptValue, {5, 6}, 0}, {QorSenValue, {4}, 4},
+      {QorVar, {5}, 0},       {QorVar, {}, 0},          {QorCon, {1, 2, 3}, 0},
+      {QorEngine, {1}, 0},    {QorModel, {1, 2}, 2},    {QorModel, {1}, empty},
+      {QorObj, {7}, 7},       {QorObj, {}, empty},      {QorOption, {1, 9}, 9},
+      {QorOptValue, {5}, 5},  {QorOptValue, {5, 6}, 0}, {QorSenValue, {4}, 4},
       {QorOptStatus, {3}, 0},
   };
   for (const Case& c : cases) {
@@ -189,8 +189,7 @@ TEST_F(OptimizationFunctionsTest, SensitivityPointsCrossed) {
   points.point = 0;
   u.context.evalMode = kind::trialVector;
   record.boundDimension = &first;
-  EXPECT_EQ(vectorOf(parameter(QorSenParam, 1, {0, 1})),
-            (std::vector<double>{0, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(vectorOf(parameter(QorSenParam, 1, {0, 1})), (std::vector<double>{0, 1, 0, 1, 0, 1}));
 
   // Bound to neither dimension: the base value, else the midpoint.
   record.boundDimension = nullptr;

@@ -164,8 +164,8 @@ TEST_F(SimulationFunctionsTest, SimulationParameterOverTheSimulations) {
     double expected;
   };
   const Case cases[] = {
-      {1, 3, 6, {10, 20}, 10},   {2, 3, 6, {10, 20}, 15}, {3, 3, 7, {10, 20}, 20},
-      {2, 3, 0, {10, 20}, 15},   {1, 1, 6, {10, 20}, 10}, {2, 3, 0, {10, 20, 12}, 15},
+      {1, 3, 6, {10, 20}, 10}, {2, 3, 6, {10, 20}, 15}, {3, 3, 7, {10, 20}, 20},
+      {2, 3, 0, {10, 20}, 15}, {1, 1, 6, {10, 20}, 10}, {2, 3, 0, {10, 20, 12}, 15},
   };
   for (const Case& c : cases) {
     inSimulation(c.simulation, c.simulations, c.runKind);
@@ -272,8 +272,8 @@ TEST_F(SimulationFunctionsTest, VaryChoosesTheDistribution) {
     for (std::size_t i = 0; i < c.numbers.size(); ++i) args[i].setNumber(c.numbers[i]);
     if (c.name) args[4].setString(c.name);
     u.singleTrial(1);
-    const Value& v = *QorVary(nullptr, 1, static_cast<std::int32_t>(args.size()), args.data(),
-                              &u.context);
+    const Value& v =
+        *QorVary(nullptr, 1, static_cast<std::int32_t>(args.size()), args.data(), &u.context);
     EXPECT_TRUE(std::isfinite(v.number)) << (c.name ? c.name : L"");
     ASSERT_TRUE(u.variable(1).keptDist) << (c.name ? c.name : L"");
     EXPECT_EQ(u.variable(1).keptDist->kind, c.kind);
