@@ -83,3 +83,7 @@
 #include "kelvomod/decision/feel/FeelStringFunctions.h"
 #include "kelvomod/distributions/alt/AltEntries.h"
 #include "kelvomod/decision/structured/DataModelFunctions.h"
+#include "kelvomod/uncertainty/simulation/SimulationFunctions.h"
+#include "kelvomod/uncertainty/theoretical/TheoreticalFunctions.h"
+#include "kelvomod/uncertainty/optimization/OptimizationFunctions.h"
+#include "kelvomod/uncertainty/fitting/FittingFunctions.h"

@@ -139,6 +139,9 @@ inline constexpr ErrorCode kErrorMakeInput = 307;
 inline constexpr ErrorCode kErrorFilterMisused = 318;
 inline constexpr ErrorCode kErrorPartiallySupported = 320;
 inline constexpr ErrorCode kErrorInvalidQorDefinition = 322;
+inline constexpr ErrorCode kErrorInvalidSipPacket = 65;
+inline constexpr ErrorCode kErrorCompoundDependence = 86;
+inline constexpr ErrorCode kErrorMomentFit = 309;
 // The dimension, cube and table-query functions.
 inline constexpr ErrorCode kErrorJoinArguments = 89;
 inline constexpr ErrorCode kErrorJoinClause = 90;
