@@ -1,10 +1,13 @@
 #include "dagkelvo/engine/ModelDescription.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace DAG::Kelvo {
 
 void ModelDescription::appendStage(std::shared_ptr<Stage> stage) {
+  successorsByName_.clear();
+  successorsIndexed_ = false;
   stagesByName_.emplace(stage->name, stage);
   stages.push_back(std::move(stage));
 }
@@ -27,7 +30,28 @@ const std::wstring& ModelDescription::stageType(const std::wstring& name) const 
   return stage.declaredType.empty() ? stage.sectionType : stage.declaredType;
 }
 
+const std::vector<std::wstring>& ModelDescription::successorsOf(const std::wstring& name) {
+  if (!successorsIndexed_) {
+    for (const auto& stage : stages) {
+      if (stage->name.empty()) continue;
+      const auto& parents = findStage(stage->name)->parents;
+      for (std::size_t i = 0; i < parents.size(); ++i) {
+        // A parent listed twice makes the stage its successor once.
+        if (std::find(parents.begin(), parents.begin() + i, parents[i]) != parents.begin() + i)
+          continue;
+        successorsByName_[parents[i]].push_back(stage->name);
+      }
+    }
+    successorsIndexed_ = true;
+  }
+  static const std::vector<std::wstring> kNoSuccessors;
+  const auto found = successorsByName_.find(name);
+  return found == successorsByName_.end() ? kNoSuccessors : found->second;
+}
+
 void ModelDescription::clearStages() {
+  successorsByName_.clear();
+  successorsIndexed_ = false;
   stages.clear();
   stagesByName_.clear();
 }

@@ -24,6 +24,10 @@ class ModelDescription {
   // declaredType when not empty, else sectionType; the stage must exist.
   const std::wstring& stageType(const std::wstring& name) const;
   std::size_t stageCount() const { return stages.size(); }
+  // The named stages, in registration order, whose first record of their
+  // name lists name as a parent. Indexed on first use after the stages
+  // last changed (the parent lists of registered stages do not change).
+  const std::vector<std::wstring>& successorsOf(const std::wstring& name);
   // Forgets every stage (a parse that failed half-way).
   void clearStages();
 
@@ -39,6 +43,8 @@ class ModelDescription {
 
  private:
   std::unordered_map<std::wstring, std::shared_ptr<Stage>> stagesByName_;
+  std::unordered_map<std::wstring, std::vector<std::wstring>> successorsByName_;
+  bool successorsIndexed_ = false;
 };
 
 }  // namespace DAG::Kelvo

@@ -125,19 +125,8 @@ Vexaro::StringVector IModeler::getSuccessors(const Vexaro::WString& name, bool c
   if (name.empty()) throw EmptyStage();
   checkParsed(checkSyntax);
   if (!findStage(name)) throw NoSuchStage(utf8Name(name).c_str());
-  // The named stages, in registration order, whose predecessors (those of
-  // the first stage of that name) hold name.
-  std::vector<Vexaro::WString> successors;
-  for (const auto& candidate : stages) {
-    if (candidate->name.empty()) continue;
-    for (const auto& parent : findStage(candidate->name)->parents) {
-      if (parent == name) {
-        successors.push_back(candidate->name);
-        break;
-      }
-    }
-  }
-  return namedList(L"Successors", std::move(successors));
+  // The named stages whose predecessors hold name, in registration order.
+  return namedList(L"Successors", asTexts(successorsOf(name)));
 }
 
 Vexaro::StringVector IModeler::getSucceededStages() const {

@@ -64,6 +64,23 @@ TEST(StageGraph, IndependentStagesAndLongerChainsFollowTheSearchOrder) {
             graphList(L"Ordered Stages", {L"E", L"D", L"B", L"A", L"C"}));
 }
 
+TEST(StageGraph, SuccessorsFollowTheFirstRecordOfANameOnceEach) {
+  // B twice (the first record names A twice, the second C); D after A.
+  ScriptedEngine scripted;
+  scripted.reader.stage(stageWithParents(L"A"))
+      .stage(stageWithParents(L"C"))
+      .stage(stageWithParents(L"B", {L"A", L"A"}))
+      .stage(stageWithParents(L"B", {L"C"}))
+      .stage(stageWithParents(L"D", {L"A"}));
+  EXPECT_EQ(scripted.engine.getSuccessors(L"A", true),
+            graphList(L"Successors", {L"B", L"B", L"D"}));
+  EXPECT_TRUE(scripted.engine.getSuccessors(L"C", true).empty());
+  EXPECT_TRUE(scripted.engine.getSuccessors(L"D", true).empty());
+  // A stage registered later is seen by the next query.
+  scripted.engine.addStage(L"E", L"", L"calculation", {L"D"}, {}, {}, {}, {}, {}, 0, 0, 0);
+  EXPECT_EQ(scripted.engine.getSuccessors(L"D", true), graphList(L"Successors", {L"E"}));
+}
+
 TEST(StageGraph, UnknownNamesAndEmptyNamesAreRefused) {
   ScriptedEngine scripted;
   scriptFork(scripted);
