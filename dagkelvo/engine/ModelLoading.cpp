@@ -28,7 +28,7 @@ std::int64_t steadyNanoseconds() {
 }
 
 // The last path element's text from its last "." (empty when it has none).
-std::wstring_view pathExtension(std::wstring_view path) {
+std::wstring_view modelPathExtension(std::wstring_view path) {
   const std::size_t separator = path.find_last_of(L"/\\");
   const std::wstring_view element =
       separator == std::wstring_view::npos ? path : path.substr(separator + 1);
@@ -37,7 +37,7 @@ std::wstring_view pathExtension(std::wstring_view path) {
 }
 
 // Without the white space (as the global locale classifies it) at both ends.
-std::wstring_view trimmedText(std::wstring_view text) {
+std::wstring_view withoutOuterSpace(std::wstring_view text) {
   const std::locale locale;
   std::size_t first = 0;
   std::size_t last = text.size();
@@ -47,7 +47,7 @@ std::wstring_view trimmedText(std::wstring_view text) {
 }
 
 // An optional sign and decimal digits only, within 32 bits.
-std::optional<std::int32_t> wholeNumber32(std::wstring_view text) {
+std::optional<std::int32_t> locationNumber32(std::wstring_view text) {
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
@@ -71,10 +71,10 @@ web::json::value locationLine(std::wstring_view location) {
   if (location.substr(0, kLinePrefix.size()) == kLinePrefix) {
     std::wstring_view digits = location.substr(kLinePrefix.size());
     digits = digits.substr(0, digits.find(L'['));
-    if (const auto line = wholeNumber32(digits)) return web::json::value::number(*line);
+    if (const auto line = locationNumber32(digits)) return web::json::value::number(*line);
   }
   if (!location.empty() && location.front() == L'L') location.remove_prefix(1);
-  if (const auto line = wholeNumber32(location)) return web::json::value::number(*line);
+  if (const auto line = locationNumber32(location)) return web::json::value::number(*line);
   return web::json::value::string(Vexaro::toUtf8(location));
 }
 
@@ -95,9 +95,9 @@ bool IModeler::ensureParsed() {
   if (startTime == kInstantNotTaken) startTime = steadyNanoseconds();
   std::string path;
   if (modelSource == Vexaro::Kelvo::ModelFile) {
-    const std::wstring_view extension = pathExtension(model);
+    const std::wstring_view extension = modelPathExtension(model);
     const Vexaro::WString content = Vexaro::Util::readFile(model);
-    const std::wstring_view trimmed = trimmedText(content);
+    const std::wstring_view trimmed = withoutOuterSpace(content);
     if (trimmed.substr(0, 2) == L"PK" || extension == L".xlsx") {
       isWorkbook = true;
     } else if (extension == L".lp" || extension == L".mps") {

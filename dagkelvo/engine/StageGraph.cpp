@@ -22,13 +22,13 @@ namespace {
 using StageGraphType =
     boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, std::wstring>;
 
-Vexaro::StringVector namedList(const wchar_t* listName, std::vector<Vexaro::WString> names) {
+Vexaro::StringVector namedStageList(const wchar_t* listName, std::vector<Vexaro::WString> names) {
   Vexaro::StringVector list(std::move(names));
   list.setName(listName);
   return list;
 }
 
-std::vector<Vexaro::WString> asTexts(const std::vector<std::wstring>& names) {
+std::vector<Vexaro::WString> stageNameTexts(const std::vector<std::wstring>& names) {
   return std::vector<Vexaro::WString>(names.begin(), names.end());
 }
 
@@ -63,20 +63,21 @@ std::vector<Vexaro::WString> dependencyOrder(const ModelDescription& registry) {
   return order;
 }
 
-std::string utf8Name(const Vexaro::WString& name) { return Vexaro::toUtf8(name); }
+std::string stageNameUtf8(const Vexaro::WString& name) { return Vexaro::toUtf8(name); }
 
 }  // namespace
 
 Vexaro::StringVector IModeler::getStages(bool checkSyntax) {
   checkParsed(checkSyntax);
-  return namedList(L"Stages", asTexts(stageNames()));
+  return namedStageList(L"Stages", stageNameTexts(stageNames()));
 }
 
 bool IModeler::isStandalone(bool checkSyntax) { return getStages(checkSyntax).empty(); }
 
 Vexaro::StringVector IModeler::getOrderedStages(bool checkSyntax) {
   checkParsed(checkSyntax);
-  if (orderedStages.empty()) orderedStages = namedList(L"Ordered Stages", dependencyOrder(*this));
+  if (orderedStages.empty())
+    orderedStages = namedStageList(L"Ordered Stages", dependencyOrder(*this));
   return orderedStages;
 }
 
@@ -86,7 +87,7 @@ Vexaro::StringVector IModeler::getTerminalStages(bool checkSyntax) {
     for (const auto& name : getStages(checkSyntax)) {
       if (findStage(name)->resultsForBindings.empty()) terminal.push_back(name);
     }
-    terminalStages = namedList(L"Terminal Stages", std::move(terminal));
+    terminalStages = namedStageList(L"Terminal Stages", std::move(terminal));
   }
   return terminalStages;
 }
@@ -104,29 +105,29 @@ Vexaro::StringVector IModeler::getPipeline(const Vexaro::WString& name, bool all
                                            bool checkSyntax) {
   if (name.empty() && !allowEmptyName) throw EmptyStage();
   checkParsed(checkSyntax);
-  if (!findStage(name)) throw NoSuchStage(utf8Name(name).c_str());
+  if (!findStage(name)) throw NoSuchStage(stageNameUtf8(name).c_str());
   std::vector<std::wstring> names;
   readerPipeline(name, names);
   // The reader ends every pipeline it completes with the stage itself; one
   // that ends elsewhere was cut short by a cycle.
   if (names.empty() || names.back() != name) throw boost::not_a_dag();
-  return namedList(L"Pipeline", asTexts(names));
+  return namedStageList(L"Pipeline", stageNameTexts(names));
 }
 
 Vexaro::StringVector IModeler::getPredecessors(const Vexaro::WString& name, bool checkSyntax) {
   if (name.empty()) throw EmptyStage();
   checkParsed(checkSyntax);
   const auto stage = findStage(name);
-  if (!stage) throw NoSuchStage(utf8Name(name).c_str());
-  return namedList(L"Predecessors", asTexts(stage->parents));
+  if (!stage) throw NoSuchStage(stageNameUtf8(name).c_str());
+  return namedStageList(L"Predecessors", stageNameTexts(stage->parents));
 }
 
 Vexaro::StringVector IModeler::getSuccessors(const Vexaro::WString& name, bool checkSyntax) {
   if (name.empty()) throw EmptyStage();
   checkParsed(checkSyntax);
-  if (!findStage(name)) throw NoSuchStage(utf8Name(name).c_str());
+  if (!findStage(name)) throw NoSuchStage(stageNameUtf8(name).c_str());
   // The named stages whose predecessors hold name, in registration order.
-  return namedList(L"Successors", asTexts(successorsOf(name)));
+  return namedStageList(L"Successors", stageNameTexts(successorsOf(name)));
 }
 
 Vexaro::StringVector IModeler::getSucceededStages() const {
@@ -134,7 +135,7 @@ Vexaro::StringVector IModeler::getSucceededStages() const {
   for (const auto& [name, metrics] : stageMetrics) {
     if (metrics.succeeded) succeeded.push_back(name);
   }
-  return namedList(L"Succeeded Stages", std::move(succeeded));
+  return namedStageList(L"Succeeded Stages", std::move(succeeded));
 }
 
 }  // namespace DAG::Kelvo

@@ -14,7 +14,8 @@ namespace DAG::Kelvo {
 
 namespace {
 
-Vexaro::StringVector resultList(const wchar_t* listName, const std::vector<std::wstring>& names) {
+Vexaro::StringVector namedResultList(const wchar_t* listName,
+                                     const std::vector<std::wstring>& names) {
   Vexaro::StringVector list(std::vector<Vexaro::WString>(names.begin(), names.end()));
   list.setName(listName);
   return list;
@@ -40,8 +41,8 @@ StageInfo IModeler::getStageInformation(const Vexaro::WString& stageName, bool a
     info.iSuccessors = getSuccessors(stageName, checkSyntax);
   }
   info.iPipeline = getPipeline(stageName, allowEmptyName, checkSyntax);
-  info.iAllResults = resultList(L"Results", stage->allResults);
-  info.iResultsForBindings = resultList(L"Results for Bindings", stage->resultsForBindings);
+  info.iAllResults = namedResultList(L"Results", stage->allResults);
+  info.iResultsForBindings = namedResultList(L"Results for Bindings", stage->resultsForBindings);
   info.isTerminal = isTerminal(stageName, false);
   for (const auto& source : stage->dataSources) info.iDataSources.add(*source);
   for (const auto& parameter : stage->inputParameters) {

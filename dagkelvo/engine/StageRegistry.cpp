@@ -20,7 +20,7 @@ void eraseFirstMarker(std::wstring& text, const wchar_t* marker) {
   if (at != std::wstring::npos) text.erase(at, std::char_traits<wchar_t>::length(marker));
 }
 
-bool isDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool isMessageTagDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // The reader's message without its comment markers and its "SR<digits>"
 // resource tags (every tag).
@@ -31,9 +31,9 @@ std::wstring cleanReaderMessage(const wchar_t* message) {
   std::wstring cleaned;
   cleaned.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, 2, L"SR") == 0 && i + 2 < text.size() && isDecimalDigit(text[i + 2])) {
+    if (text.compare(i, 2, L"SR") == 0 && i + 2 < text.size() && isMessageTagDigit(text[i + 2])) {
       i += 2;
-      while (i < text.size() && isDecimalDigit(text[i])) ++i;
+      while (i < text.size() && isMessageTagDigit(text[i])) ++i;
       continue;
     }
     cleaned += text[i++];
@@ -43,7 +43,7 @@ std::wstring cleanReaderMessage(const wchar_t* message) {
 
 // The name of a binding map; std::out_of_range (the message a checked
 // look-up gives) when it has none.
-const std::wstring& bindingName(const IDAGApi::StringProperties& binding) {
+const std::wstring& datasetBindingName(const IDAGApi::StringProperties& binding) {
   const auto found = binding.find(L"name");
   if (found == binding.end()) throw std::out_of_range("invalid unordered_map<K, T> key");
   return found->second;
@@ -52,7 +52,7 @@ const std::wstring& bindingName(const IDAGApi::StringProperties& binding) {
 bool isBoundDataSource(const std::vector<IDAGApi::StringProperties>& bindings,
                        const std::wstring& name) {
   for (const auto& binding : bindings) {
-    if (bindingName(binding) == name) return true;
+    if (datasetBindingName(binding) == name) return true;
   }
   return false;
 }
@@ -77,7 +77,7 @@ std::shared_ptr<DataSource> dataSourceFromTexts(const IDAGApi::TextList& texts) 
 
 // Equal length and equal characters after upper-casing through the global
 // locale.
-bool equalIgnoringCase(const std::wstring& left, const std::wstring& right) {
+bool sameParameterName(const std::wstring& left, const std::wstring& right) {
   if (left.size() != right.size()) return false;
   const std::locale locale;
   for (std::size_t i = 0; i < left.size(); ++i) {
@@ -167,7 +167,7 @@ void IModeler::setInputParameterDetails(
   const auto stage = findStage(stageName);
   if (!stage) return;
   for (const auto& parameter : stage->inputParameters) {
-    if (!equalIgnoringCase(parameter->getStringProperty(L"name"), parameterName)) continue;
+    if (!sameParameterName(parameter->getStringProperty(L"name"), parameterName)) continue;
     parameter->numberProperties = numberProperties;
     parameter->stringProperties = stringProperties;
     parameter->selectedColumns = selectedColumns;

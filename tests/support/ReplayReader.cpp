@@ -8,7 +8,7 @@ namespace kelvo::test {
 
 namespace {
 
-bool sameNameIgnoringCase(const std::wstring& left, const std::wstring& right) {
+bool replayNamesMatch(const std::wstring& left, const std::wstring& right) {
   return left.size() == right.size() &&
          std::equal(left.begin(), left.end(), right.begin(), [](wchar_t a, wchar_t b) {
            return std::towupper(static_cast<wint_t>(a)) == std::towupper(static_cast<wint_t>(b));
@@ -60,7 +60,7 @@ bool ReplayReader::parseModel(const char* path, const wchar_t* text) {
 
 const ReplayReader::StageScript* ReplayReader::scriptedStage(const std::wstring& name) const {
   for (const auto& stage : stages_) {
-    if (sameNameIgnoringCase(stage.name, name)) return &stage;
+    if (replayNamesMatch(stage.name, name)) return &stage;
   }
   return nullptr;
 }
