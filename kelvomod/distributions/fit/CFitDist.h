@@ -46,6 +46,10 @@ inline constexpr std::int32_t kFitCandidateSlots = 22;
 // code outside the fittable families gives a uniform distribution.
 std::unique_ptr<CDist> createFitCandidate(DistKind kind);
 bool isFittableFamily(DistKind kind);
+// Whether a later candidate's score displaces the kept one's: only a
+// strictly smaller number does, and any number displaces NaN (NaN ranks
+// below every number).
+bool fitScoreBeats(double offered, double kept);
 
 class CFitDist {
  public:

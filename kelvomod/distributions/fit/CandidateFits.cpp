@@ -28,8 +28,7 @@ double rankingScore(const CDist& candidate, bool continuous) {
   return continuous ? candidate.fit.kolmogorovSmirnov : candidate.fit.chiSquare;
 }
 
-// The later candidate wins only with a strictly smaller score; a NaN score
-// ranks below every number.
+// Keeps the challenger when its score beats the kept candidate's.
 template <typename Candidate>
 void keepBetter(std::unique_ptr<CDist>& best, std::unique_ptr<Candidate> challenger,
                 bool continuous) {
@@ -38,13 +37,16 @@ void keepBetter(std::unique_ptr<CDist>& best, std::unique_ptr<Candidate> challen
     best = std::move(challenger);
     return;
   }
-  const double kept = rankingScore(*best, continuous);
-  const double offered = rankingScore(*challenger, continuous);
-  if (std::isnan(offered)) return;
-  if (std::isnan(kept) || kept > offered) best = std::move(challenger);
+  if (fitScoreBeats(rankingScore(*challenger, continuous), rankingScore(*best, continuous)))
+    best = std::move(challenger);
 }
 
 }  // namespace
+
+bool fitScoreBeats(double offered, double kept) {
+  if (std::isnan(offered)) return false;
+  return std::isnan(kept) || kept > offered;
+}
 
 void CFitDist::prepareCandidate(CDist& candidate, double confidence) {
   candidate.fit.fitConfidence = std::clamp(confidence, kLeastConfidence, kGreatestConfidence);
