@@ -65,9 +65,8 @@ BENCHMARK_CAPTURE(BM_FitCandidate, weibullShifted, kelvo::dist_kind::weibull, tr
 void BM_DataFitCache(benchmark::State& state, bool skipMetalog) {
   for (auto _ : state) {
     kelvo::DataFitCache cache;
-    const bool fitted =
-        cache.fit(kFitDraws, gammaDraws().data(), true, kelvo::fit_criterion::chiSquare,
-                  skipMetalog);
+    const bool fitted = cache.fit(kFitDraws, gammaDraws().data(), true,
+                                  kelvo::fit_criterion::chiSquare, skipMetalog);
     benchmark::DoNotOptimize(fitted);
   }
   countFits(state);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "kelvomod/numeric/linalg/IndexSort.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
@@ -48,8 +49,13 @@ bool CFitDist::setData(std::int32_t count, const double* values, const double* c
   if (total < 2.0 || total >= std::numeric_limits<std::int32_t>::max()) return false;
   shift = 0.0;
   n = static_cast<std::int32_t>(total);
-  data.assign(n + 1, 0.0);
-  order.assign(n + 1, 0);
+  try {
+    data.assign(n + 1, 0.0);
+    order.assign(n + 1, 0);
+  } catch (const std::bad_alloc&) {
+    n = 0;
+    return false;
+  }
   std::int32_t next = 1;
   for (std::int32_t i = 0; i < count; ++i) {
     const double value = truncate ? std::trunc(values[first + i]) : values[first + i];

@@ -20,14 +20,14 @@ namespace kelvo {
 // Outcome of the last candidate fit.
 enum class FitStatus : std::int32_t {
   none = 0,
-  fitted = 1,        // fitted and accepted by the criterion
-  badData = 2,       // no data, data outside the support, bad term count
+  fitted = 1,   // fitted and accepted by the criterion
+  badData = 2,  // no data, data outside the support, bad term count
   sortFailed = 3,
-  notFittable = 4,   // the family cannot be fitted or was not created
-  notIntegral = 5,   // a discrete family offered for data without integral spacing
+  notFittable = 4,  // the family cannot be fitted or was not created
+  notIntegral = 5,  // a discrete family offered for data without integral spacing
   fitFailed = 6,
-  noTest = 7,        // no goodness-of-fit test could be computed
-  rejected = 9,      // fitted but rejected by the criterion
+  noTest = 7,    // no goodness-of-fit test could be computed
+  rejected = 9,  // fitted but rejected by the criterion
 };
 
 // The test that accepts or rejects a candidate; 3 to 7 all mean the
@@ -136,8 +136,7 @@ class CFitDist {
   void prepareCandidate(CDist& candidate, double confidence);
   // The shift search from the lower-bound estimate; false when the bracket
   // of the objective failed. The lowest-scoring shift stays applied.
-  bool searchShift(const CDist& candidate,
-                   std::int32_t (*objective)(void*, double, double*));
+  bool searchShift(const CDist& candidate, std::int32_t (*objective)(void*, double, double*));
   // F at every sorted value into cdfs[1..n]; false when one is not finite.
   bool sortedCdfs(const CDist& candidate, std::vector<double>& cdfs) const;
   void ksFromCdfs(CDist& candidate, const std::vector<double>& cdfs, double confidence);

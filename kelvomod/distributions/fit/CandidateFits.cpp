@@ -122,7 +122,7 @@ std::unique_ptr<CDist> CFitDist::fitCandidate(DistKind kind, double confidence,
     const bool chiSquareDone = chiSquareTest(*candidate, level);
     likelihoodCriteria(*candidate, level);
     status = chiSquareDone && fit.chiSquare > fit.chiSquareCritical ? FitStatus::rejected
-                                                                     : FitStatus::fitted;
+                                                                    : FitStatus::fitted;
   }
   if (status == FitStatus::noTest) return nullptr;
   return candidate;
@@ -143,7 +143,8 @@ std::int32_t fitShiftObjective(void* context, double s, double* score) {
     fitter.status = FitStatus::noTest;
     return kObjectiveFailed;
   }
-  *score = candidate.isContinuous ? candidate.fit.kolmogorovSmirnovAdjusted : candidate.fit.chiSquare;
+  *score =
+      candidate.isContinuous ? candidate.fit.kolmogorovSmirnovAdjusted : candidate.fit.chiSquare;
   return 0;
 }
 
@@ -203,8 +204,8 @@ std::unique_ptr<CMetalogDist> CFitDist::fitMetalogCandidate(std::int32_t terms, 
   return candidate;
 }
 
-std::unique_ptr<CDist> CFitDist::fitBest(bool continuous, double confidence,
-                                         FitCriterion criterion, bool fullSet, bool skipMetalog) {
+std::unique_ptr<CDist> CFitDist::fitBest(bool continuous, double confidence, FitCriterion criterion,
+                                         bool fullSet, bool skipMetalog) {
   candidateCount = 0;
   if (!continuous && !integralSpacing) return nullptr;
   if (continuous) {

@@ -10,7 +10,8 @@ constexpr double kDataFitConfidence = 0.9;
 }  // namespace
 
 bool DataFitCache::dataChanged(std::int32_t count, const double* data) {
-  if (static_cast<std::size_t>(count) == data_.size() && std::equal(data, data + count, data_.begin()))
+  if (static_cast<std::size_t>(count) == data_.size() &&
+      std::equal(data, data + count, data_.begin()))
     return false;
   data_.assign(data, data + count);
   return true;

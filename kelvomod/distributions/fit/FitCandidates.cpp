@@ -44,35 +44,64 @@ constexpr DistKind kFullDiscreteSet[] = {1, 6, 20, 24, 27, 35, 42};
 
 std::unique_ptr<CDist> createFitCandidate(DistKind kind) {
   switch (kind) {
-    case dist_kind::bernoulli: return std::make_unique<CBernoulliDist>();
-    case dist_kind::beta: return std::make_unique<CBetaDist>();
-    case dist_kind::betaGeneral: return std::make_unique<CBetaGeneralDist>();
-    case dist_kind::binomial: return std::make_unique<CBinomialDist>();
-    case dist_kind::cauchy: return std::make_unique<CCauchyDist>();
-    case dist_kind::chiSq: return std::make_unique<CChiSqDist>();
-    case dist_kind::erf: return std::make_unique<CErfDist>();
-    case dist_kind::erlang: return std::make_unique<CErlangDist>();
-    case dist_kind::expo: return std::make_unique<CExpoDist>();
-    case dist_kind::gamma: return std::make_unique<CGammaDist>();
-    case dist_kind::geom: return std::make_unique<CGeomDist>();
-    case dist_kind::intUniform: return std::make_unique<CIntUniformDist>();
-    case dist_kind::invGauss: return std::make_unique<CInvGaussDist>();
-    case dist_kind::laplace: return std::make_unique<CLaplaceDist>();
-    case dist_kind::logarithmic: return std::make_unique<CLogarithmicDist>();
-    case dist_kind::logistic: return std::make_unique<CLogisticDist>();
-    case dist_kind::logLogistic: return std::make_unique<CLogLogisticDist>();
-    case dist_kind::logNormal: return std::make_unique<CLogNormalDist>();
-    case dist_kind::maxExtreme: return std::make_unique<CMaxExtremeDist>();
-    case dist_kind::minExtreme: return std::make_unique<CMinExtremeDist>();
-    case dist_kind::negBinomial: return std::make_unique<CNegBinomialDist>();
-    case dist_kind::normal: return std::make_unique<CNormalDist>();
-    case dist_kind::pareto: return std::make_unique<CParetoDist>();
-    case dist_kind::pearson5: return std::make_unique<CPearson5Dist>();
-    case dist_kind::poisson: return std::make_unique<CPoissonDist>();
-    case dist_kind::rayleigh: return std::make_unique<CRayleighDist>();
-    case dist_kind::student: return std::make_unique<CStudentDist>();
-    case dist_kind::weibull: return std::make_unique<CWeibullDist>();
-    default: return std::make_unique<CUniformDist>();
+    case dist_kind::bernoulli:
+      return std::make_unique<CBernoulliDist>();
+    case dist_kind::beta:
+      return std::make_unique<CBetaDist>();
+    case dist_kind::betaGeneral:
+      return std::make_unique<CBetaGeneralDist>();
+    case dist_kind::binomial:
+      return std::make_unique<CBinomialDist>();
+    case dist_kind::cauchy:
+      return std::make_unique<CCauchyDist>();
+    case dist_kind::chiSq:
+      return std::make_unique<CChiSqDist>();
+    case dist_kind::erf:
+      return std::make_unique<CErfDist>();
+    case dist_kind::erlang:
+      return std::make_unique<CErlangDist>();
+    case dist_kind::expo:
+      return std::make_unique<CExpoDist>();
+    case dist_kind::gamma:
+      return std::make_unique<CGammaDist>();
+    case dist_kind::geom:
+      return std::make_unique<CGeomDist>();
+    case dist_kind::intUniform:
+      return std::make_unique<CIntUniformDist>();
+    case dist_kind::invGauss:
+      return std::make_unique<CInvGaussDist>();
+    case dist_kind::laplace:
+      return std::make_unique<CLaplaceDist>();
+    case dist_kind::logarithmic:
+      return std::make_unique<CLogarithmicDist>();
+    case dist_kind::logistic:
+      return std::make_unique<CLogisticDist>();
+    case dist_kind::logLogistic:
+      return std::make_unique<CLogLogisticDist>();
+    case dist_kind::logNormal:
+      return std::make_unique<CLogNormalDist>();
+    case dist_kind::maxExtreme:
+      return std::make_unique<CMaxExtremeDist>();
+    case dist_kind::minExtreme:
+      return std::make_unique<CMinExtremeDist>();
+    case dist_kind::negBinomial:
+      return std::make_unique<CNegBinomialDist>();
+    case dist_kind::normal:
+      return std::make_unique<CNormalDist>();
+    case dist_kind::pareto:
+      return std::make_unique<CParetoDist>();
+    case dist_kind::pearson5:
+      return std::make_unique<CPearson5Dist>();
+    case dist_kind::poisson:
+      return std::make_unique<CPoissonDist>();
+    case dist_kind::rayleigh:
+      return std::make_unique<CRayleighDist>();
+    case dist_kind::student:
+      return std::make_unique<CStudentDist>();
+    case dist_kind::weibull:
+      return std::make_unique<CWeibullDist>();
+    default:
+      return std::make_unique<CUniformDist>();
   }
 }
 

@@ -58,9 +58,12 @@ std::int64_t charactersForByte(std::int64_t j) { return 4 * (j / 3) + j % 3 + 2;
 // The characters that count values of the encoding need.
 std::int64_t charactersForValues(SipEncoding encoding, std::int64_t count) {
   switch (encoding) {
-    case SipEncoding::single: return charactersForByte(count - 1);
-    case SipEncoding::doubleByte: return charactersForByte(2 * count - 1);
-    default: return 4 * ((count - 1) / 24 + 1);
+    case SipEncoding::single:
+      return charactersForByte(count - 1);
+    case SipEncoding::doubleByte:
+      return charactersForByte(2 * count - 1);
+    default:
+      return 4 * ((count - 1) / 24 + 1);
   }
 }
 
@@ -302,9 +305,15 @@ bool SipPacket::read(std::string_view text, std::int32_t* count, const double** 
   values.assign(valueCount, 0.0);
   bool decoded = false;
   switch (encoding) {
-    case SipEncoding::single: decoded = decodeSingle(data); break;
-    case SipEncoding::doubleByte: decoded = decodeDouble(data); break;
-    default: decoded = decodeBinary(data); break;
+    case SipEncoding::single:
+      decoded = decodeSingle(data);
+      break;
+    case SipEncoding::doubleByte:
+      decoded = decodeDouble(data);
+      break;
+    default:
+      decoded = decodeBinary(data);
+      break;
   }
   if (!decoded) return false;
   if (encoding != SipEncoding::binary) adjustToStatistics();

@@ -18,7 +18,13 @@
 
 namespace kelvo {
 
-enum class SipEncoding : std::int32_t { none = 0, single = 1, doubleByte = 2, binary = 3, custom = 4 };
+enum class SipEncoding : std::int32_t {
+  none = 0,
+  single = 1,
+  doubleByte = 2,
+  binary = 3,
+  custom = 4
+};
 
 // The encoding named by a type text, without regard to case; none for
 // another text or no text.
@@ -29,8 +35,7 @@ class SipPacket {
   // Reads the header and decodes the values; on success reports the count
   // and the values (which the packet keeps) when asked. On failure the
   // fields already read stay.
-  bool read(std::string_view text, std::int32_t* count = nullptr,
-            const double** values = nullptr);
+  bool read(std::string_view text, std::int32_t* count = nullptr, const double** values = nullptr);
 
   // The position after the header and its trailing blanks, or npos.
   std::size_t readHeader(std::string_view text);

@@ -16,10 +16,10 @@ namespace kelvo {
 namespace {
 
 // 30 draws of gamma(2.5, 1.5), rounded to three decimals (numpy, seed 67).
-const std::vector<double> kGammaSample = {
-    2.141, 3.008, 7.561, 4.524, 1.368, 2.043, 6.79,  0.847, 9.02,  5.244,
-    0.704, 5.661, 4.999, 4.923, 1.722, 2.685, 3.78,  2.73,  4.935, 0.617,
-    1.378, 2.952, 4.244, 2.764, 0.907, 2.25,  5.028, 2.283, 2.648, 5.963};
+const std::vector<double> kGammaSample = {2.141, 3.008, 7.561, 4.524, 1.368, 2.043, 6.79,  0.847,
+                                          9.02,  5.244, 0.704, 5.661, 4.999, 4.923, 1.722, 2.685,
+                                          3.78,  2.73,  4.935, 0.617, 1.378, 2.952, 4.244, 2.764,
+                                          0.907, 2.25,  5.028, 2.283, 2.648, 5.963};
 
 std::unique_ptr<CFitDist> loadedFitter(const std::vector<double>& values) {
   auto fitter = std::make_unique<CFitDist>();
@@ -261,8 +261,8 @@ TEST(CFitDistBestTest, NaNScoresRankBelowEveryNumber) {
   const struct {
     double offered, kept;
     bool beats;
-  } cases[] = {{0.1, 0.2, true},  {0.2, 0.2, false}, {0.3, 0.2, false},
-               {0.5, nan, true},  {nan, 0.2, false}, {nan, nan, false}};
+  } cases[] = {{0.1, 0.2, true}, {0.2, 0.2, false}, {0.3, 0.2, false},
+               {0.5, nan, true}, {nan, 0.2, false}, {nan, nan, false}};
   for (const auto& c : cases) EXPECT_EQ(fitScoreBeats(c.offered, c.kept), c.beats);
 }
 

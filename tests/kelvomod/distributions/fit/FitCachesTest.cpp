@@ -55,7 +55,7 @@ TEST(DataFitCacheTest, BadDataGivesFalseAndKeepsNoOldFit) {
 }
 
 TEST(DataFitCacheTest, FullSetWithMetalogs) {
-  const std::vector<double> values = {2.141, 3.008, 7.561, 4.524, 1.368, 2.043, 6.79, 0.847,
+  const std::vector<double> values = {2.141, 3.008, 7.561, 4.524, 1.368, 2.043, 6.79,  0.847,
                                       9.02,  5.244, 0.704, 5.661, 4.999, 4.923, 1.722, 2.685};
   DataFitCache withMetalogs;
   ASSERT_TRUE(withMetalogs.fit(16, values.data(), true, 0, false));
@@ -76,11 +76,11 @@ TEST(MomentFitCacheTest, ChoosesNormalOrLogNormal) {
       // w^4 + 2w^3 + 3w^2 - 3.
       {1, 0.5, 1.625, 8.03515625, dist_kind::logNormal, -0.5 * std::log(1.25),
        std::sqrt(std::log(1.25))},
-      {10, 2, 0, 4, 0, 0, 0},        // no log-normal has skewness near 0
+      {10, 2, 0, 4, 0, 0, 0},                 // no log-normal has skewness near 0
       {-1, 0.5, 1.625, 8.03515625, 0, 0, 0},  // the log-normal needs a positive mean
-      {10, 0, 0, 3, 0, 0, 0},        // no spread
-      {10, 2, 0, 1, 0, 0, 0},        // kurtosis not above 1
-      {10, 2, 2, 4.5, 0, 0, 0},      // kurtosis below 1 + skewness^2
+      {10, 0, 0, 3, 0, 0, 0},                 // no spread
+      {10, 2, 0, 1, 0, 0, 0},                 // kurtosis not above 1
+      {10, 2, 2, 4.5, 0, 0, 0},               // kurtosis below 1 + skewness^2
       {std::numeric_limits<double>::infinity(), 2, 0, 3, 0, 0, 0},
   };
   for (const auto& c : cases) {

@@ -36,7 +36,7 @@ TEST(CriticalValuesTest, LookupClampsAndInterpolatesInConfidence) {
   const struct {
     double confidence;
     double expected;
-  } cases[] = {{0.85, 1.224}, {0.90, 1.224}, {0.925, 1.291}, {0.95, 1.358},
+  } cases[] = {{0.85, 1.224},   {0.90, 1.224}, {0.925, 1.291}, {0.95, 1.358},
                {0.9625, 1.419}, {0.99, 1.628}, {0.995, 1.628}};
   for (const auto& c : cases)
     EXPECT_NEAR(ksCriticalValue(dist_kind::gamma, 40, c.confidence), c.expected, 1e-12)
@@ -52,9 +52,10 @@ TEST(CriticalValuesTest, WeibullRowsInterpolateInSampleSize) {
     std::int32_t n;
     double confidence;
     double expected;
-  } cases[] = {{5, 0.90, 0.76},    {10, 0.95, 0.819}, {15, 0.90, 0.7695},
-               {20, 0.99, 0.973},  {35, 0.90, 0.7845}, {50, 0.975, 0.922},
-               {500, 0.90, 0.79}, {15, 0.925, (0.7695 + 0.831) / 2}};
+  } cases[] = {{5, 0.90, 0.76},    {10, 0.95, 0.819},
+               {15, 0.90, 0.7695}, {20, 0.99, 0.973},
+               {35, 0.90, 0.7845}, {50, 0.975, 0.922},
+               {500, 0.90, 0.79},  {15, 0.925, (0.7695 + 0.831) / 2}};
   for (const auto& c : cases)
     EXPECT_NEAR(ksCriticalValue(dist_kind::weibull, c.n, c.confidence), c.expected, 1e-12)
         << c.n << " " << c.confidence;

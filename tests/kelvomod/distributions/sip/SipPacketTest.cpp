@@ -49,8 +49,8 @@ TEST(SipPacketTest, SingleEncodingScalesAndAdjusts) {
 
 TEST(SipPacketTest, DoubleAndBinaryEncodings) {
   // Codes 0, 0x8000, 0xFFFF: the middle is moved so that the mean is 0.5.
-  const std::vector<double> words =
-      readSipValues(R"(<dist avg="0.5" min="0" max="1" count="3" type="double" ver="1.1">AACAAP//)");
+  const std::vector<double> words = readSipValues(
+      R"(<dist avg="0.5" min="0" max="1" count="3" type="double" ver="1.1">AACAAP//)");
   ASSERT_EQ(words.size(), 3u);
   EXPECT_EQ(words[0], 0.0);
   EXPECT_NEAR(words[1], 0.5, 1e-15);
@@ -96,7 +96,7 @@ TEST(SipPacketTest, EncodingNames) {
     SipEncoding encoding;
   } cases[] = {{"single", SipEncoding::single}, {"DOUBLE", SipEncoding::doubleByte},
                {"Binary", SipEncoding::binary}, {"custom", SipEncoding::custom},
-               {"singles", SipEncoding::none},   {"", SipEncoding::none}};
+               {"singles", SipEncoding::none},  {"", SipEncoding::none}};
   for (const auto& c : cases) EXPECT_EQ(sipEncodingOf(std::string(c.type)), c.encoding) << c.type;
   EXPECT_EQ(sipEncodingOf(std::nullopt), SipEncoding::none);
 }
