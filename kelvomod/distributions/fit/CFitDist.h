@@ -144,8 +144,8 @@ class CFitDist {
   // The four tests of a continuous candidate; the number that succeeded
   // besides the likelihood criteria.
   std::int32_t runContinuousTests(CDist& candidate, double confidence);
-  // Status rejected when the criterion's test failed or exceeds its
-  // critical value.
+  // Status rejected when the criterion's test failed or its statistic
+  // exceeds its critical value.
   void applyCriterion(const CDist& candidate, FitCriterion criterion);
   // The engine fitted with the given terms to the data as they stand;
   // status fitFailed when that fails or gives another term count.

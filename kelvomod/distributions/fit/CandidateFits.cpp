@@ -68,8 +68,8 @@ bool CFitDist::searchShift(const CDist& candidate,
 
 void CFitDist::applyCriterion(const CDist& candidate, FitCriterion criterion) {
   const FitStatistics& fit = candidate.fit;
-  double statistic = fit.negLogLikelihood;
-  double critical = CDist::kInf;
+  double statistic = 0.0;
+  double critical = 0.0;
   if (criterion == fit_criterion::chiSquare) {
     statistic = fit.chiSquare;
     critical = fit.chiSquareCritical;
@@ -79,8 +79,11 @@ void CFitDist::applyCriterion(const CDist& candidate, FitCriterion criterion) {
   } else if (criterion == fit_criterion::andersonDarling) {
     statistic = fit.andersonDarlingAdjusted;
     critical = fit.andersonDarlingCritical;
+  } else {
+    return;  // the likelihood criteria are always computed and reject nothing
   }
-  if (!std::isfinite(statistic) || statistic > critical) status = FitStatus::rejected;
+  // A test that failed left NaN: the candidate is rejected.
+  if (!(statistic <= critical)) status = FitStatus::rejected;
 }
 
 std::unique_ptr<CDist> CFitDist::fitCandidate(DistKind kind, double confidence,
