@@ -49,7 +49,10 @@ bool fitScoreBeats(double offered, double kept) {
 }
 
 void CFitDist::prepareCandidate(CDist& candidate, double confidence) {
-  candidate.fit.fitConfidence = std::clamp(confidence, kLeastConfidence, kGreatestConfidence);
+  // No level (NaN) is the lowest level.
+  candidate.fit.fitConfidence = std::isnan(confidence)
+                                    ? kLeastConfidence
+                                    : std::clamp(confidence, kLeastConfidence, kGreatestConfidence);
   currentCandidate = &candidate;
 }
 

@@ -29,7 +29,7 @@ CriticalRow weibullKsRowFor(std::int32_t n) {
 }  // namespace
 
 double criticalValueAt(const CriticalRow& row, double c) {
-  if (c <= kCriticalLevels.front()) return row.front();
+  if (!(c > kCriticalLevels.front())) return row.front();  // NaN included
   if (c >= kCriticalLevels.back()) return row.back();
   std::size_t j = 0;
   while (!(c <= kCriticalLevels[j + 1])) ++j;

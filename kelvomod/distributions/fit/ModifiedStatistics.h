@@ -1,7 +1,7 @@
 #pragma once
 // The modified forms of the Kolmogorov-Smirnov statistic D and the
 // Anderson-Darling statistic A^2 for a family and a sample size n, and
-// their critical values at a confidence level: below 0.90 the 0.90 column,
+// their critical values at a confidence level: below 0.90 (or NaN) the 0.90 column,
 // above 0.99 the 0.99 column, linear interpolation between the levels.
 
 #include <cstdint>

@@ -180,6 +180,11 @@ TEST(CFitDistCandidateTest, CriterionRejectsButStillReturns) {
   ASSERT_NE(candidate, nullptr);
   EXPECT_EQ(fitter->status, FitStatus::fitted);
   EXPECT_EQ(candidate->fit.fitConfidence, 0.9);  // clamped
+  candidate = fitter->fitCandidate(dist_kind::expo, 1.5, fit_criterion::likelihood, false);
+  EXPECT_EQ(candidate->fit.fitConfidence, 0.99);
+  candidate = fitter->fitCandidate(dist_kind::expo, std::nan(""), fit_criterion::likelihood, false);
+  EXPECT_EQ(candidate->fit.fitConfidence, 0.9);
+  EXPECT_TRUE(std::isfinite(candidate->fit.kolmogorovSmirnovCritical));
 }
 
 TEST(CFitDistCandidateTest, ShiftSearchImprovesAShiftedSample) {

@@ -37,7 +37,7 @@ TEST(CriticalValuesTest, LookupClampsAndInterpolatesInConfidence) {
     double confidence;
     double expected;
   } cases[] = {{0.85, 1.224},   {0.90, 1.224}, {0.925, 1.291}, {0.95, 1.358},
-               {0.9625, 1.419}, {0.99, 1.628}, {0.995, 1.628}};
+               {0.9625, 1.419}, {0.99, 1.628}, {0.995, 1.628}, {std::nan(""), 1.224}};
   for (const auto& c : cases)
     EXPECT_NEAR(ksCriticalValue(dist_kind::gamma, 40, c.confidence), c.expected, 1e-12)
         << c.confidence;
