@@ -298,6 +298,25 @@ TEST(CFitDistBestTest, BestOfTheQuickAndFullSets) {
   EXPECT_NE(noMetalog->kind, dist_kind::metalog);
 }
 
+TEST(CFitDistBestTest, RejectedCandidatesStillCompete) {
+  // Two far clusters: no family of the quick set passes the chi-square test.
+  std::vector<double> values;
+  for (int i = 0; i < 50; ++i) {
+    values.push_back(i / 50.0);
+    values.push_back(100 + i / 50.0);
+  }
+  auto fitter = loadedFitter(values);
+  auto best = fitter->fitBest(true, 0.9, fit_criterion::chiSquare, false, true);
+  ASSERT_NE(best, nullptr);
+  EXPECT_GT(best->fit.chiSquare, best->fit.chiSquareCritical);
+  for (std::int32_t i = 1; i <= fitter->candidateCount; ++i) {
+    auto other = loadedFitter(values)->fitCandidate(fitter->candidates[i], 0.9, 0, true);
+    if (other) {
+      EXPECT_LE(best->fit.kolmogorovSmirnov, other->fit.kolmogorovSmirnov);
+    }
+  }
+}
+
 TEST(CFitDistBestTest, DiscreteSetsNeedIntegralData) {
   auto fitter = loadedFitter({0.5, 1.7, 2.2, 3.9});
   EXPECT_EQ(fitter->fitBest(false, 0.9, 0, true, true), nullptr);
