@@ -91,6 +91,12 @@ bool CDist::acceptsData(std::int32_t count, const double* values) const {
   return true;
 }
 
+bool CDist::dataWithinSupport(std::int32_t count, const double* values) const {
+  for (std::int32_t i = 1; i <= count; ++i)
+    if (values[i] < supportLower || values[i] > supportUpper) return false;
+  return true;
+}
+
 void CDist::fitStatisticsText(std::wstring* out) const {
   if (!out) return;
   out->clear();

@@ -76,6 +76,11 @@ class CDist {
   // True when every values[1..count] lies in the natural range; true with
   // no array.
   bool acceptsData(std::int32_t count, const double* values) const;
+  // False when any values[1..count] lies below supportLower or above
+  // supportUpper (a NaN value lies within).
+  bool dataWithinSupport(std::int32_t count, const double* values) const;
+  // The number of parameters that a fit estimates: the parameter count.
+  std::int32_t fittedParamCount() const { return paramCount; }
   // "Fit Statistics" and the finite statistics; empty when the distribution
   // is not valid or no statistic is finite.
   void fitStatisticsText(std::wstring* out) const;
