@@ -8,6 +8,7 @@
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/TrialSummary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -62,19 +63,25 @@ void printOutputs(std::ostream& out, const CDAGProblem& problem) {
   std::vector<double> levels;
   for (const auto& [key, level] : kPercentiles) levels.push_back(level);
   const std::int32_t outputs = problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain);
+  const std::int32_t simulations = problem.get_NumSimulations();
   for (std::int32_t i = 0; i < outputs; ++i) {
     const Corvane::DAG::CDAGElement output =
         problem.get_Function(Corvane::DAG::Element_Type_Uncertain, i);
-    const Corvane::DAG::TrialSummary s =
-        Corvane::DAG::summarizeTrials(output.get_AllTrials(), levels);
-    const std::wstring prefix = output.get_Name() + L".";
-    printNumber(out, prefix + L"count", s.count);
-    printNumber(out, prefix + L"mean", s.mean);
-    printNumber(out, prefix + L"stdDev", s.stdDev);
-    printNumber(out, prefix + L"min", s.min);
-    printNumber(out, prefix + L"max", s.max);
-    for (std::size_t k = 0; k < kPercentiles.size(); ++k)
-      printNumber(out, prefix + kPercentiles[k].first, s.percentiles[k]);
+    // With several simulations, each one's statistics under name[s].
+    for (std::int32_t sim = 0; sim < std::max(simulations, 1); ++sim) {
+      const bool several = simulations > 1;
+      const Corvane::DAG::TrialSummary s = Corvane::DAG::summarizeTrials(
+          several ? output.get_SimulationTrials(sim) : output.get_AllTrials(), levels);
+      const std::wstring prefix =
+          output.get_Name() + (several ? L"[" + std::to_wstring(sim + 1) + L"]." : L".");
+      printNumber(out, prefix + L"count", s.count);
+      printNumber(out, prefix + L"mean", s.mean);
+      printNumber(out, prefix + L"stdDev", s.stdDev);
+      printNumber(out, prefix + L"min", s.min);
+      printNumber(out, prefix + L"max", s.max);
+      for (std::size_t k = 0; k < kPercentiles.size(); ++k)
+        printNumber(out, prefix + kPercentiles[k].first, s.percentiles[k]);
+    }
   }
 }
 

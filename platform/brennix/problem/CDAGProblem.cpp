@@ -28,6 +28,13 @@ std::vector<double> CDAGElement::get_Percentiles() const {
   return summarizeTrials(trials_->trials, levels).percentiles;
 }
 
+const std::vector<double>& CDAGElement::get_SimulationTrials(std::int32_t s) const {
+  static const std::vector<double> none;
+  const auto& all = trials_->simulations;
+  return s >= 0 && s < static_cast<std::int32_t>(all.size()) ? all[static_cast<std::size_t>(s)]
+                                                             : none;
+}
+
 CDAGProblem::CDAGProblem() = default;
 CDAGProblem::~CDAGProblem() = default;
 

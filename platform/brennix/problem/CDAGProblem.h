@@ -36,6 +36,9 @@ class CDAGElement {
   std::int32_t get_Size() const { return 1; }
   // Every trial's value, trial j at j - 1 (NaN where the trial gave no number).
   const std::vector<double>& get_AllTrials() const { return trials_->trials; }
+  // The trials of simulation s (0-based) of the run; empty when there is
+  // no such simulation.
+  const std::vector<double>& get_SimulationTrials(std::int32_t s) const;
   // The percentiles 1 to 99 of the trials that gave a number.
   std::vector<double> get_Percentiles() const;
 
@@ -67,6 +70,8 @@ class CDAGProblem : public CDAGIdentity {
   // CSolverException (not supported).
   void Optimize(std::int32_t solveType, std::int32_t subType);
 
+  // The number of simulations of the last run (0 before a run).
+  std::int32_t get_NumSimulations() const { return run_ ? run_->simulations() : 0; }
   std::int32_t get_NumVariables(std::int32_t type) const;
   std::int32_t get_NumFunctions(std::int32_t type) const;
   // The i-th (0-based) uncertain variable or function; CSolverException

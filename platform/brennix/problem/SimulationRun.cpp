@@ -47,8 +47,8 @@ double trialNumber(const kelvo::Value& v, std::int32_t j) {
 SimulationRun::SimulationRun(SimulationModel& model, const Overrides& overrides) : model_(model) {
   checkSettings(overrides);
   for (const SimulationModelEntry& e : model.entries()) {
-    if (e.section == SimulationSection::uncertainVariables) variables_.push_back({&e, {}});
-    if (e.section == SimulationSection::uncertainFunctions) outputs_.push_back({&e, {}});
+    if (e.section == SimulationSection::uncertainVariables) variables_.push_back({&e, {}, {}});
+    if (e.section == SimulationSection::uncertainFunctions) outputs_.push_back({&e, {}, {}});
   }
   if (outputs_.empty()) throw simulationError(kErrorNoUncertainFunctions);
 }
@@ -65,8 +65,9 @@ void SimulationRun::checkSettings(const Overrides& overrides) {
     throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.randomGenerator");
   if (!isWholeIn(s.samplingMethod, 0, 3))
     throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.samplingMethod");
-  if (!isWholeIn(s.simulations, 1, 1))
-    throw simulationError(kelvo::kErrorPartiallySupported, L"engineSettings.simulations");
+  if (!isWholeIn(s.simulations, 1, kMaxSimulations))
+    throw simulationError(kelvo::kErrorInvalidJsonDataType, L"engineSettings.simulations");
+  simulations_ = static_cast<std::int32_t>(s.simulations);
   if (overrides.blockTrials < 1)
     throw simulationError(kelvo::kErrorPartiallySupported, L"block size");
   blockTrials_ = overrides.blockTrials;
@@ -85,11 +86,21 @@ void SimulationRun::run() {
   c.reuseValues = false;  // every pass computes every formula it reaches once
   c.simulation = std::make_unique<kelvo::SimulationRecord>();
   c.simulation->trialCount = plan_.trials;
-  c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
   c.simulation->seed = plan_.seed;
   c.simulation->generatorKind = plan_.generatorKind;
   c.simulation->samplingMethod = static_cast<std::int32_t>(model_.settings().samplingMethod);
-  c.dimensions->builtIn[1]->count = 1;  // one simulation
+  kelvo::Dimension& simulations = *c.dimensions->builtIn[1];
+  simulations.count = simulations_;
+  for (std::int32_t s = 0; s < simulations_; ++s) {
+    simulations.index = s;
+    runSimulation();
+  }
+  evaluateFormulas();
+}
+
+void SimulationRun::runSimulation() {
+  kelvo::Context& c = model_.context();
+  c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
   registrationPass();
   prepareUniforms();
   for (ElementTrials& e : variables_) e.trials.assign(plan_.trials, kNoTrial);
@@ -98,7 +109,8 @@ void SimulationRun::run() {
   for (std::int32_t offset = 0; offset < plan_.trials; offset += blockTrials_)
     runBlock(offset, std::min(blockTrials_, plan_.trials - offset));
   storeOutputTrials();
-  evaluateFormulas();
+  for (ElementTrials& e : variables_) e.simulations.push_back(e.trials);
+  for (ElementTrials& e : outputs_) e.simulations.push_back(e.trials);
 }
 
 void SimulationRun::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
@@ -133,6 +145,7 @@ void SimulationRun::registrationPass() {
 void SimulationRun::prepareUniforms() {
   kelvo::UncertainVarTable& registry = model_.context().model->registry();
   uniforms_ = sampleUniforms(plan_, registry);
+  generatorVariables_.clear();
   const std::int32_t n = registry.uncertainVarCount();
   if (n == 0) return;
   kelvo::freeDoubleMatrix(registry.uniformTrials);

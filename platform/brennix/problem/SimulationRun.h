@@ -1,8 +1,9 @@
 #pragma once
-// One simulation of a compiled model: the registration pass over all
-// trials, the prepared uniform numbers, the trials in blocks of at most
-// 10^4 evaluated at once, the outputs' trials stored in their formula
-// entries, and a last single evaluation of the other formulas.
+// The simulations of a compiled model, each with the registration pass
+// over all trials, the prepared uniform numbers (the same seed in every
+// simulation), the trials in blocks of at most 10^4 evaluated at once and
+// the outputs' trials stored in their formula entries; then a last single
+// evaluation of the other formulas.
 #include "platform/brennix/problem/SimulationModel.h"
 #include "platform/brennix/problem/UniformSampling.h"
 
@@ -13,16 +14,19 @@
 namespace Corvane::DAG {
 
 // The trials of an uncertain variable or function, trial j at j - 1 (NaN
-// where the trial gave no number).
+// where the trial gave no number): of the last simulation, and of each
+// simulation of the run (simulation s at s - 1).
 struct ElementTrials {
   const SimulationModelEntry* entry = nullptr;
   std::vector<double> trials;
+  std::vector<std::vector<double>> simulations;
 };
 
 class SimulationRun {
  public:
   static constexpr std::int32_t kBlockTrials = 10000;
   static constexpr std::int32_t kMaxTrials = 1000000;
+  static constexpr std::int32_t kMaxSimulations = 1000;
 
   // The trial count and the seed, when given, replace the model's
   // settings; blockTrials is the most trials evaluated at once.
@@ -41,6 +45,7 @@ class SimulationRun {
   void run();
 
   std::int32_t trials() const { return plan_.trials; }
+  std::int32_t simulations() const { return simulations_; }
   const std::vector<ElementTrials>& variables() const { return variables_; }
   const std::vector<ElementTrials>& outputs() const { return outputs_; }
   // The numbers prepared for uncertain variable i (1-based), trial j at j - 1.
@@ -48,6 +53,8 @@ class SimulationRun {
 
  private:
   void checkSettings(const Overrides& overrides);
+  // One simulation: every pass and the outputs' trials kept.
+  void runSimulation();
   void registrationPass();
   void prepareUniforms();
   void runBlock(std::int32_t offset, std::int32_t count);
@@ -61,6 +68,7 @@ class SimulationRun {
   SimulationModel& model_;
   SamplingPlan plan_;
   std::int32_t blockTrials_ = kBlockTrials;
+  std::int32_t simulations_ = 1;
   std::vector<ElementTrials> variables_;
   std::vector<ElementTrials> outputs_;
   UniformRows uniforms_;

@@ -4,6 +4,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"
+#include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
 #include "kelvomod/uncertainty/frame/PropertyCode.h"
 
 #include "support/UncertaintyContext.h"
@@ -244,6 +245,37 @@ TEST_F(SimulationFunctionsTest, SimulationInformationTexts) {
   u.context.simulation->singleSimulation = 1;
   EXPECT_EQ(callNumbers(QorSimulationInfo, {6}).text, L"Lecuyer CMRG");
   EXPECT_EQ(callNumbers(QorSimulationInfo, {3}).text, L"1");
+}
+
+TEST_F(SimulationFunctionsTest, DistributionInformationTexts) {
+  std::vector<Value>& args = u.arguments(2);
+  args[0].setNumber(10);
+  args[1].setNumber(2);
+  u.singleTrial(1);
+  QorNormal(nullptr, 1, 2, args.data(), &u.context);
+  ASSERT_TRUE(u.variable(1).keptDist);
+  args[0].setString(L"Demand");
+  u.variable(1).name = L"demand";
+  struct Case {
+    double item;
+    const wchar_t* text;  // null: #N/A
+  };
+  const Case cases[] = {{0, L"Normal distribution"}, {7, nullptr}, {-1, nullptr}};
+  for (const Case& c : cases) {
+    args[1].setNumber(c.item);
+    const Value& v = call(QorDistInfo, args);
+    if (c.text)
+      EXPECT_EQ(v.text, c.text);
+    else
+      EXPECT_EQ(errorOfSimulationValue(v), errorvalue::na) << c.item;
+  }
+  args[1].setNumber(1);
+  EXPECT_NE(call(QorDistInfo, args).text.find(L"10"), std::wstring::npos);  // the recreating call
+  args[0].setString(L"Price");
+  EXPECT_EQ(errorOfSimulationValue(call(QorDistInfo, args)), errorvalue::na);
+  args[0].setString(L"demand");
+  u.context.simulation.reset();
+  EXPECT_EQ(errorOfSimulationValue(call(QorDistInfo, args)), errorvalue::na);
 }
 
 // QorVary hands its variable to the distribution function of the name:

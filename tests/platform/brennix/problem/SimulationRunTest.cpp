@@ -247,6 +247,24 @@ TEST(SimulationRun, CorrelationRecordCorrelatesTheVariables) {
 
 // Failures throw the engine exception with the interpreter's code; no
 // trials stay behind.
+TEST(SimulationRun, SeveralSimulationsStepTheSimulationParameter) {
+  SimulationModel compiled(
+      L"{uncertainVariables: {x: {formula: \"=QorNormal(0,1)\"}}, uncertainFunctions: "
+      L"{out: {formula: \"=QorSimParam(10,20)+x\"}}, engineSettings: {trials: 50, seed: 5, "
+      L"simulations: 3}}");
+  SimulationRun run(compiled, {});
+  run.run();
+  const std::vector<std::vector<double>>& simulations = run.outputs().front().simulations;
+  ASSERT_EQ(simulations.size(), 3u);
+  // The same seed in every simulation: the draws differ by the parameter only.
+  for (std::size_t s = 0; s < 3; ++s) {
+    ASSERT_EQ(simulations[s].size(), 50u);
+    for (std::size_t j = 0; j < 50; ++j)
+      EXPECT_NEAR(simulations[s][j] - simulations[0][j], 5.0 * s, 1e-9) << s << " " << j;
+  }
+  EXPECT_EQ(run.outputs().front().trials, simulations[2]);
+}
+
 TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {
   struct Case {
     const wchar_t* name;
@@ -264,6 +282,8 @@ TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {
       {L"unknown setting", normalModel(L"speed: 3", L"QorNormal(10,2)"), 196},
       {L"bad generator", normalModel(L"randomGenerator: 7", L"QorNormal(10,2)"), 138},
       {L"text setting", normalModel(L"trials: \"many\"", L"QorNormal(10,2)"), 138},
+      {L"no simulation", normalModel(L"simulations: 0", L"QorNormal(10,2)"), 138},
+      {L"too many simulations", normalModel(L"simulations: 1001", L"QorNormal(10,2)"), 138},
       {L"entry without formula or value", L"{data: {p: {}}}", 138},
       {L"a circle",
        L"{uncertainFunctions: {a: {formula: \"=b+QorNormal(0,1)\"}, b: "
