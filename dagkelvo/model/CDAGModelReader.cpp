@@ -177,7 +177,8 @@ bool CDAGModelReader::readScalarSection(StageRecord& stage, WorkflowSection sect
     case WorkflowSection::comment:
       return isText() || fail(kelvo::kErrorInvalidJsonDataType, L"comment");
     case WorkflowSection::modelType:
-      if (!isText() || !isModelKind(lexer_.token().text))
+      // An empty text declares no type: the sections then decide.
+      if (!isText() || !(lexer_.token().text.empty() || isModelKind(lexer_.token().text)))
         return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
       stage.modelType = lexer_.token().text;
       return true;
