@@ -43,7 +43,8 @@ const std::wstring& workflowText() {
   static const std::wstring text = [] {
     std::wstring t = L"{\n  \"flowName\": \"chains\",\n";
     for (int i = 0; i < kStages; ++i) {
-      t += L"  \"s" + std::to_wstring(i) + L"\": {\n    \"formulas\": {\"y\": {\"formula\": \"=1\"}},\n";
+      t += L"  \"s" + std::to_wstring(i) +
+           L"\": {\n    \"formulas\": {\"y\": {\"formula\": \"=1\"}},\n";
       t += L"    \"outputResults\": {\"y\": {\"mean\": [], \"max\": []}}";
       if (i % kChain != 0)
         t += L",\n    \"inputParameters\": {\"x\": {\"value\": \"s" + std::to_wstring(i - 1) +
@@ -57,12 +58,13 @@ const std::wstring& workflowText() {
 
 // Seconds per json.loads of the text in Python, or -1 when it cannot be run.
 double pythonLoadSeconds() {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("workflow-bench-" + std::to_string(::getpid()) + ".json");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("workflow-bench-" + std::to_string(::getpid()) + ".json");
   std::ofstream(file) << kelvo::toUtf8(workflowText());
   const std::string command =
       "/usr/bin/python3 -c \"import json,sys,timeit; t=open(sys.argv[1]).read(); "
-      "n=50; print(timeit.timeit(lambda: json.loads(t), number=n)/n)\" '" + file.string() + "'";
+      "n=50; print(timeit.timeit(lambda: json.loads(t), number=n)/n)\" '" +
+      file.string() + "'";
   double seconds = -1;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;

@@ -47,8 +47,8 @@ struct StageTypeWords {
     auto is = [&](std::initializer_list<const wchar_t*> words) {
       return std::any_of(words.begin(), words.end(), [&](const wchar_t* w) { return key == w; });
     };
-    dataScience |= is({L"estimator", L"Estimator", L"transformer", L"Transformer", L"actions",
-                       L"Actions"});
+    dataScience |=
+        is({L"estimator", L"Estimator", L"transformer", L"Transformer", L"actions", L"Actions"});
     optimization |= is({L"objective", L"Objective", L"constraints", L"Constraints"});
     simulation |= is({L"uncertainFunctions", L"UncertainFunctions", L"uncertainVariables",
                       L"UncertainVariables"});

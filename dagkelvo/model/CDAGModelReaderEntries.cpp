@@ -74,8 +74,7 @@ bool CDAGModelReader::readProperty(WorkflowSection section, Entry& entry, const 
   bool handled = false;
   if (section == WorkflowSection::datasources && !readDataSourceProperty(entry, lower, handled))
     return false;
-  if (section == WorkflowSection::inputParameters &&
-      !readInputProperty(entry, key, lower, handled))
+  if (section == WorkflowSection::inputParameters && !readInputProperty(entry, key, lower, handled))
     return false;
   if (handled) return true;
   if (section == WorkflowSection::modelSettings && lower == L"solutionindex") {
@@ -130,10 +129,10 @@ bool CDAGModelReader::readInputProperty(Entry& entry, const std::wstring& key,
                                         const std::wstring& lower, bool& handled) {
   handled = true;
   const kelvo::JsonToken& token = lexer_.token();
-  if (const wchar_t* name = canonicalTextKey({L"comment", L"content", L"type", L"dataCol",
-                                              L"strataCol", L"targetCol", L"timeVariable",
-                                              L"weightCol"},
-                                             lower)) {
+  if (const wchar_t* name =
+          canonicalTextKey({L"comment", L"content", L"type", L"dataCol", L"strataCol", L"targetCol",
+                            L"timeVariable", L"weightCol"},
+                           lower)) {
     std::wstring text;
     if (isText())
       text = token.text;
@@ -150,8 +149,7 @@ bool CDAGModelReader::readInputProperty(Entry& entry, const std::wstring& key,
       entry.hasArray = true;
       return readArray(entry.rows) || fail(kelvo::kErrorJsonDataArray, key);
     }
-    if (tokenKind_ != K::Number && tokenKind_ != K::Constant && tokenKind_ != K::Name &&
-        !isText())
+    if (tokenKind_ != K::Number && tokenKind_ != K::Constant && tokenKind_ != K::Name && !isText())
       return fail(kelvo::kErrorInvalidJsonDataType, key);
     cellOfToken(entry.single);
     entry.hasSingle = true;
@@ -271,8 +269,7 @@ bool CDAGModelReader::cellOfToken(RowCell& cell) const {
   }
 }
 
-bool CDAGModelReader::readArrayRow(std::vector<RowCell>& row, bool allowNested,
-                                   ValueRows* nested) {
+bool CDAGModelReader::readArrayRow(std::vector<RowCell>& row, bool allowNested, ValueRows* nested) {
   bool elementDue = true;
   for (;;) {
     next();

@@ -12,8 +12,9 @@ namespace {
 // A requested result, without an entry name before it, that yields an array.
 bool requestsArrayResult(const std::wstring& request) {
   const std::size_t dot = request.find(L'.');
-  const std::wstring_view name =
-      dot == std::wstring::npos ? std::wstring_view(request) : std::wstring_view(request).substr(dot + 1);
+  const std::wstring_view name = dot == std::wstring::npos
+                                     ? std::wstring_view(request)
+                                     : std::wstring_view(request).substr(dot + 1);
   return kelvo::equalsIgnoringAsciiCase(name, L"trials") ||
          kelvo::equalsIgnoringAsciiCase(name, L"percentiles");
 }
@@ -99,8 +100,8 @@ bool CDAGModelReader::registerDataSource(WorkflowSection section, Entry& entry) 
     }
     entry.textProperties[L"name"] = entry.name;
     stage.bindingProperties.push_back(entry.textProperties);
-    stage.inputs.add(InputItem{entry.name, entry.type, entry.text(L"comment"),
-                               entry.textProperties, entry.valueRows()});
+    stage.inputs.add(InputItem{entry.name, entry.type, entry.text(L"comment"), entry.textProperties,
+                               entry.valueRows()});
   }
   if (!parent.empty() && !result.empty()) {
     stage.parents.add(parent);
@@ -136,9 +137,10 @@ bool CDAGModelReader::addResultItem(WorkflowSection section, const Entry& entry)
     if (!kind->byRequest)
       item.valueType = kind->valueType;
     else
-      item.valueType = std::any_of(entry.requests.begin(), entry.requests.end(), requestsArrayResult)
-                           ? L"array/number"
-                           : L"number";
+      item.valueType =
+          std::any_of(entry.requests.begin(), entry.requests.end(), requestsArrayResult)
+              ? L"array/number"
+              : L"number";
   }
   return results_.add(std::move(item)) || fail(kErrorInvalidStageResult, entry.name);
 }

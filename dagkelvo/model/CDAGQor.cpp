@@ -86,11 +86,10 @@ void CDAGQor::registerStages(IDAGApi& api) {
       api.addInputParameter(stage->name, item.name, item.type, inlineRowsOf(item.rows),
                             item.textProperties);
     for (const DatasetParameter& parameter : stage->datasetParameters)
-      api.setInputParameterDetails(stage->name, parameter.name, true, parameter.textProperties,
-                                   parameter.numberProperties, inlineRowsOf(parameter.rows),
-                                   parameter.indexColumns, parameter.selectedColumns,
-                                   parameter.excludedColumns, parameter.columnNames,
-                                   parameter.rowNames);
+      api.setInputParameterDetails(
+          stage->name, parameter.name, true, parameter.textProperties, parameter.numberProperties,
+          inlineRowsOf(parameter.rows), parameter.indexColumns, parameter.selectedColumns,
+          parameter.excludedColumns, parameter.columnNames, parameter.rowNames);
   }
   api.setFlowName(record->flowName, record->responseFormat, record->description, record->comment);
 }

@@ -21,14 +21,14 @@ wchar_t charAt(const HeaderCursor& cursor) {
   return p < cursor.text->size() ? (*cursor.text)[p] : L'\0';
 }
 
-// Where a header key's value is stored; null for a key that is no header key.
-std::wstring* headerField(FlowRecord& flow, const std::wstring& key) {
+// The flow record's field of a header key; null for any other key.
+std::wstring FlowRecord::*headerField(const std::wstring& key) {
   const std::wstring k = kelvo::lowerAscii(key);
   if (k == L"flow" || k == L"flowname" || k == L"workflow" || k == L"workflowname")
-    return &flow.flowName;
-  if (k == L"responseformat") return &flow.responseFormat;
-  if (k == L"comment") return &flow.comment;
-  if (k == L"flowdescription" || k == L"workflowdescription") return &flow.description;
+    return &FlowRecord::flowName;
+  if (k == L"responseformat") return &FlowRecord::responseFormat;
+  if (k == L"comment") return &FlowRecord::comment;
+  if (k == L"flowdescription" || k == L"workflowdescription") return &FlowRecord::description;
   return nullptr;
 }
 
@@ -76,8 +76,7 @@ HeaderResult readHeaderPair(HeaderCursor& cursor, std::wstring& key, std::wstrin
   key.assign(text, nameStart, p - nameStart);
   if (!key.empty() && (key.back() == L'"' || key.back() == L'\'')) key.pop_back();
   skipHeaderBlanks(cursor);
-  FlowRecord probe;
-  if (!headerField(probe, key)) {
+  if (!headerField(key)) {
     p = keyStart;
     cursor.lineCounter = linesBefore;
     key.clear();
@@ -124,7 +123,7 @@ std::optional<std::wstring> readFlowHeader(HeaderCursor& cursor, std::int32_t& f
         result = pair;
         return std::nullopt;
       }
-      if (std::wstring* field = headerField(flow, key)) *field = value;
+      if (std::wstring FlowRecord::*field = headerField(key)) flow.*field = value;
     }
   }
   std::size_t& p = *cursor.position;

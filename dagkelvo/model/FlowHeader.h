@@ -12,9 +12,9 @@
 // How the header ended.
 enum class HeaderResult : std::int32_t {
   ok = 0,
-  noObject = 1,         // the text does not start with "{"
-  unquotedValue = 2,    // a header key whose value is not a quoted text
-  missingComma = 3,     // a header pair not followed by ","
+  noObject = 1,       // the text does not start with "{"
+  unquotedValue = 2,  // a header key whose value is not a quoted text
+  missingComma = 3,   // a header pair not followed by ","
 };
 
 // The reading position in a loaded model text, kept between the calls of

@@ -11,9 +11,9 @@ struct CDAGModelReader::Entry {
   std::wstring fittedModelName;
   IDAGApi::StringProperties textProperties;
   IDAGApi::NumberProperties numberProperties;
-  ValueRows rows;        // an array "value"
+  ValueRows rows;  // an array "value"
   bool hasArray = false;
-  RowCell single;        // a scalar "value"
+  RowCell single;  // a scalar "value"
   bool hasSingle = false;
   IDAGApi::TextList indexColumns;
   IDAGApi::TextList selectedColumns;

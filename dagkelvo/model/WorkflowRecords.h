@@ -87,24 +87,24 @@ class UniqueTextList {
 };
 
 struct StageRecord {
-  std::wstring name;                  // empty for a single model
-  std::wstring stageType;             // "datamining", "optimization", ... or empty
-  std::wstring modelType;             // as the model declares it
+  std::wstring name;       // empty for a single model
+  std::wstring stageType;  // "datamining", "optimization", ... or empty
+  std::wstring modelType;  // as the model declares it
   std::wstring modelDescription;
   std::wstring modelName;
   std::wstring invokeModel;
   std::wstring usingText;
   std::wstring modelRecency;
-  std::wstring stageText;             // the text the stage was read from
+  std::wstring stageText;  // the text the stage was read from
   double displayPrecision = -1.0;
   std::int32_t firstLine = 0;
   std::int32_t lastLine = 0;
   std::int32_t solutionIndex = 0;
   bool hasStageInputs = false;
-  bool visiting = false;              // set while its pipeline is walked
+  bool visiting = false;  // set while its pipeline is walked
   UniqueTextList parents;
-  IDAGApi::TextRows bindings;         // [input, parent stage, parent result]
-  IDAGApi::TextRows dataSources;      // [name, type, connection, selection, content, direction, bound]
+  IDAGApi::TextRows bindings;     // [input, parent stage, parent result]
+  IDAGApi::TextRows dataSources;  // [name, type, connection, selection, content, direction, bound]
   UniqueTextList resultsForChildren;
   std::vector<std::wstring> outputResults;  // entry "." result
   std::vector<std::wstring> bindingNames;

@@ -30,7 +30,8 @@ std::wstring maskedConnection(const std::wstring& connection) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = connection.find(L';', start);
-    const std::wstring piece = connection.substr(start, end == std::wstring::npos ? end : end - start);
+    const std::wstring piece =
+        connection.substr(start, end == std::wstring::npos ? end : end - start);
     const std::size_t equals = piece.find(L'=');
     if (equals != std::wstring::npos &&
         kelvo::equalsIgnoringAsciiCase(std::wstring_view(piece).substr(0, equals), L"Pwd"))
@@ -55,7 +56,8 @@ bool toJsonArrayText(const IDAGApi::TextList& texts, std::wstring& out) {
   return true;
 }
 
-bool CWriterKLV::appendEntry(Section section, const std::wstring& name, const std::wstring& members) {
+bool CWriterKLV::appendEntry(Section section, const std::wstring& name,
+                             const std::wstring& members) {
   try {
     std::wstring& text = texts_[section];
     if (sectionEmpty_[section]) {
@@ -97,7 +99,8 @@ bool CWriterKLV::writeInputParameterEntry(const std::wstring& name, const std::w
   std::sort(sorted.begin(), sorted.end());
   for (const auto& [key, value] : sorted) {
     const std::wstring lower = kelvo::lowerAscii(key);
-    if (lower == L"name" || lower == L"type" || lower == L"comment") continue;
+    // "value" is written as null above; the model's value text would repeat the key.
+    if (lower == L"name" || lower == L"type" || lower == L"comment" || lower == L"value") continue;
     appendMember(members, key, value == L"null" ? std::wstring(L"null") : jsonText(value));
   }
   for (const auto& [key, json] : extras) appendMember(members, key, json);

@@ -26,8 +26,8 @@ class CWriterKLV : public CWriter {
   bool writeDataSourceEntry(const std::wstring& name, const std::wstring& type,
                             const std::wstring& connection, const std::wstring& selection,
                             const std::wstring& content, const std::wstring& direction);
-  // "value" null, "type", "comment", every other text property (the text
-  // "null" as JSON null), then the extras as written.
+  // "value" null, "type", "comment", every other text property but "name"
+  // and "value" (the text "null" as JSON null), then the extras as written.
   bool writeInputParameterEntry(const std::wstring& name, const std::wstring& type,
                                 const std::wstring& comment,
                                 const IDAGApi::StringProperties& properties,

@@ -89,9 +89,10 @@ TEST(CDAGQor, SingleModelWhenTheHeaderNamesNoFlow) {
 
 TEST(CDAGQor, InputBoundToAParentResult) {
   for (const wchar_t* request : {L"mean", L"average", L"expectation"}) {
-    const std::wstring s1 = L"{\"formulas\": {}, \"outputResults\": {\"y\": {\"" +
-                            std::wstring(request) + L"\": []}}}";
-    const std::wstring s2 = L"{\"formulas\": {}, \"inputParameters\": {\"x\": {\"value\": \"s1.y.mean\"}}}";
+    const std::wstring s1 =
+        L"{\"formulas\": {}, \"outputResults\": {\"y\": {\"" + std::wstring(request) + L"\": []}}}";
+    const std::wstring s2 =
+        L"{\"formulas\": {}, \"inputParameters\": {\"x\": {\"value\": \"s1.y.mean\"}}}";
     Parsed p(workflowText({{L"s1", s1}, {L"s2", s2}}));
     ASSERT_TRUE(p.ok) << request;
     ASSERT_EQ(p.api.stages.size(), 2u);
@@ -105,8 +106,9 @@ TEST(CDAGQor, InputBoundToAParentResult) {
     ASSERT_EQ(p.api.stages[1].datasetBindings.size(), 1u);
     EXPECT_EQ(p.api.stages[1].datasetBindings[0].at(L"name"), L"x");
   }
-  Parsed unpublished(workflowText({{L"s1", L"{\"outputResults\": {\"y\": {\"max\": []}}}"},
-                                   {L"s2", L"{\"inputParameters\": {\"x\": {\"value\": \"s1.y.mean\"}}}"}}));
+  Parsed unpublished(
+      workflowText({{L"s1", L"{\"outputResults\": {\"y\": {\"max\": []}}}"},
+                    {L"s2", L"{\"inputParameters\": {\"x\": {\"value\": \"s1.y.mean\"}}}"}}));
   EXPECT_FALSE(unpublished.ok);
   EXPECT_EQ(unpublished.errorCode(), 194);
 }
@@ -114,16 +116,21 @@ TEST(CDAGQor, InputBoundToAParentResult) {
 TEST(CDAGQor, ReadingErrors) {
   const std::wstring s1 = stageBody({});
   const std::pair<std::wstring, std::int32_t> cases[] = {
-      {workflowText({{L"s1", s1}, {L"s2", L"{\"inputParameters\": {\"x\": {\"value\": \"s1.y.mean\"}, "
-                                           L"\"x\": {\"value\": \"s1.y.mean\"}}}"}}),
+      {workflowText({{L"s1", s1},
+                     {L"s2",
+                      L"{\"inputParameters\": {\"x\": {\"value\": \"s1.y.mean\"}, "
+                      L"\"x\": {\"value\": \"s1.y.mean\"}}}"}}),
        193},
       {workflowText({{L"s1", L"{\"bogus\": {}}"}}), 196},
       {workflowText({{L"s1", L"{\"outputResults\": {\"y\": {\"binding\": \"get\"}}}"}}), 156},
-      {workflowText({{L"s1", s1}, {L"s2", L"{\"datasources\": {\"d\": {\"type\": \"stage\", "
-                                           L"\"connection\": \"s1\"}}}"}}),
+      {workflowText({{L"s1", s1},
+                     {L"s2",
+                      L"{\"datasources\": {\"d\": {\"type\": \"stage\", "
+                      L"\"connection\": \"s1\"}}}"}}),
        161},
-      {workflowText({{L"s1", L"{\"inputParameters\": {\"d\": {\"type\": \"dataset\", "
-                             L"\"selectedCols\": [\"a\"], \"excludedCols\": [\"b\"]}}}"}}),
+      {workflowText({{L"s1",
+                      L"{\"inputParameters\": {\"d\": {\"type\": \"dataset\", "
+                      L"\"selectedCols\": [\"a\"], \"excludedCols\": [\"b\"]}}}"}}),
        219},
       {workflowText({{L"s2", L"{\"inputParameters\": {\"x\": {\"value\": \"zz.y.mean\"}}}"}}), 180},
       {workflowText({{L"s1", L"{\"outputResults\": {\"y\": {\"mean\": 1}}}"}}), 141},
@@ -154,6 +161,7 @@ TEST(CDAGQor, GetIsABindingOnlyInData) {
 TEST(CDAGQor, RegistersStagesInOrderThenTheFlowName) {
   const std::wstring s1 =
       L"{\"modelName\": \"m\", \"invokeModel\": \"inv\", \"formulas\": {},"
+      L" \"modelSettings\": {\"solutionIndex\": 3, \"seed\": 7}, \"displayPrecision\": 4,"
       L" \"outputResults\": {\"y\": {\"mean\": []}}}";
   const std::wstring s2 =
       L"{\"formulas\": {}, \"inputParameters\": {\n"
@@ -162,13 +170,15 @@ TEST(CDAGQor, RegistersStagesInOrderThenTheFlowName) {
       L"\"colNames\": [\"p\", \"q\"]}}}";
   Parsed p(workflowText({{L"s1", s1}, {L"s2", s2}}));
   ASSERT_TRUE(p.ok);
-  EXPECT_EQ(p.api.calls, (Texts{L"addStage s1", L"setStageModelInfo s1", L"addStage s2",
-                                L"setStageModelInfo s2", L"addInputParameter a",
-                                L"addInputParameter d", L"setInputParameterDetails d",
-                                L"setFlowName f"}));
+  EXPECT_EQ(p.api.calls,
+            (Texts{L"addStage s1", L"setStageModelInfo s1", L"addStage s2", L"setStageModelInfo s2",
+                   L"addInputParameter a", L"addInputParameter d", L"setInputParameterDetails d",
+                   L"setFlowName f"}));
   EXPECT_EQ(p.api.modelInfos[0].modelName, L"m");
   EXPECT_EQ(p.api.modelInfos[0].invokeModel, L"inv");
-  EXPECT_EQ(p.api.modelInfos[0].displayPrecision, -1.0);
+  EXPECT_EQ(p.api.modelInfos[0].displayPrecision, 4.0);
+  EXPECT_EQ(p.api.modelInfos[1].displayPrecision, -1.0);
+  EXPECT_EQ(p.api.stages[0].solutionIndex, 3);
   EXPECT_EQ(p.api.stages[1].firstLine, 4);
   EXPECT_EQ(p.api.stages[1].lastLine, 6);
   EXPECT_EQ(p.api.inputs[0].properties.at(L"comment"), L"first");
@@ -279,7 +289,8 @@ TEST(CDAGQor, LongChainsAndLargeInputs) {
   stages.reserve(kStages);
   stages.push_back({L"s0", stageBody({})});
   for (int i = 1; i < kStages; ++i)
-    stages.push_back({L"s" + std::to_wstring(i), stageBody({L"s" + std::to_wstring(i - 1) + L".y.mean"})});
+    stages.push_back(
+        {L"s" + std::to_wstring(i), stageBody({L"s" + std::to_wstring(i - 1) + L".y.mean"})});
   Parsed chain(workflowText(stages));
   ASSERT_TRUE(chain.ok);
   Texts names;

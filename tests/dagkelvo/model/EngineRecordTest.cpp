@@ -44,9 +44,9 @@ TEST(EngineRecord, WriterTypesAndTheirTables) {
     bool storedFlag, arrays;
   };
   const Case cases[] = {
-      {1, 8, true, 1, 8, false, false},  {2, 1, false, 2, 1, false, true},
-      {2, 1, true, 2, 1, true, false},   {2, 3, false, 2, 3, true, false},
-      {7, 1, false, 2, 2, false, true},  {0, 5, true, 2, 2, true, false},
+      {1, 8, true, 1, 8, false, false}, {2, 1, false, 2, 1, false, true},
+      {2, 1, true, 2, 1, true, false},  {2, 3, false, 2, 3, true, false},
+      {7, 1, false, 2, 2, false, true}, {0, 5, true, 2, 2, true, false},
   };
   for (const Case& c : cases) {
     kelvo::Context context;

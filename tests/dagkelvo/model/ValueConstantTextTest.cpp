@@ -10,7 +10,8 @@
 
 namespace {
 
-void makeConstant(kelvo::Value& v, kelvo::ValueKind kind, double number, const wchar_t* text = L"") {
+void makeConstant(kelvo::Value& v, kelvo::ValueKind kind, double number,
+                  const wchar_t* text = L"") {
   v.kind = kind;
   v.number = number;
   v.text = text;
@@ -40,7 +41,8 @@ TEST(ValueConstantText, ScalarsTextsAndErrors) {
       {kelvo::kind::text, 0, L"a\"b", L"\"a\"b\"", true},
       {kelvo::kind::error, errorNa, L"", L"XE_NA", false},
       {kelvo::kind::error, errorSpill, L"", L"XE_NA", false},
-      {kelvo::kind::error, kelvo::errorValueToNumber(kelvo::errorvalue::div0), L"", L"XE_DIV0", false},
+      {kelvo::kind::error, kelvo::errorValueToNumber(kelvo::errorvalue::div0), L"", L"XE_DIV0",
+       false},
   };
   for (const Case& c : cases) {
     std::wstring out = L"unchanged";
@@ -89,11 +91,17 @@ TEST(ValueConstantText, SymbolicTextTakesTheSuffixOnlyOverSeveralCells) {
 }
 
 TEST(ValueConstantText, ErrorLiteralNames) {
-  const std::pair<kelvo::ErrorValueCode, const wchar_t*> cases[] = {
-      {0, L"XE_OK"},          {0xE0040000, L"XE_NULL"}, {0xE0040007, L"XE_DIV0"},
-      {0xE004000F, L"XE_VAL"}, {0xE0040017, L"XE_REF"},  {0xE004001D, L"XE_NAME"},
-      {0xE0040024, L"XE_NUM"}, {0xE004002A, L"XE_NA"},   {0xE004002B, L"XE_CIRC"},
-      {0xE0040032, L"XE_NA"},  {7, L"XE_NA"}};
+  const std::pair<kelvo::ErrorValueCode, const wchar_t*> cases[] = {{0, L"XE_OK"},
+                                                                    {0xE0040000, L"XE_NULL"},
+                                                                    {0xE0040007, L"XE_DIV0"},
+                                                                    {0xE004000F, L"XE_VAL"},
+                                                                    {0xE0040017, L"XE_REF"},
+                                                                    {0xE004001D, L"XE_NAME"},
+                                                                    {0xE0040024, L"XE_NUM"},
+                                                                    {0xE004002A, L"XE_NA"},
+                                                                    {0xE004002B, L"XE_CIRC"},
+                                                                    {0xE0040032, L"XE_NA"},
+                                                                    {7, L"XE_NA"}};
   for (const auto& [code, name] : cases) EXPECT_EQ(errorValueName(code), name) << code;
 }
 

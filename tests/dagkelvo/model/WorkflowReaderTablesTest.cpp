@@ -10,11 +10,11 @@ TEST(WorkflowReaderTables, ResultKeys) {
     bool property, statistic, correlation;
   };
   const Case cases[] = {
-      {L"STDDEV", true, false, false},       {L"theoStDev", true, false, false},
-      {L"distInfo", true, false, false},     {L"Percentile(0.9)", false, true, false},
+      {L"STDDEV", true, false, false},          {L"theoStDev", true, false, false},
+      {L"distInfo", true, false, false},        {L"Percentile(0.9)", false, true, false},
       {L"x SigmaCpk(1,2)", false, true, false}, {L"Correlation(a,b)", false, false, true},
       {L"spearmanRho(a)", false, false, true},  {L"percentile", false, false, false},
-      {L"formula", false, false, false},     {L"", false, false, false},
+      {L"formula", false, false, false},        {L"", false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isResultProperty(c.key), c.property) << c.key;
@@ -25,9 +25,14 @@ TEST(WorkflowReaderTables, ResultKeys) {
 
 TEST(WorkflowReaderTables, RequestedNames) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-      {L"Average", L"mean"},       {L"expectation", L"mean"},  {L"maximum", L"max"},
-      {L"VAR", L"variance"},       {L"theoKurt", L"TheoKurtosis"}, {L"theoStDev", L"TheoStdDev"},
-      {L"Mean", L"Mean"},          {L"percentile(0.5)", L"percentile(0.5)"}};
+      {L"Average", L"mean"},
+      {L"expectation", L"mean"},
+      {L"maximum", L"max"},
+      {L"VAR", L"variance"},
+      {L"theoKurt", L"TheoKurtosis"},
+      {L"theoStDev", L"TheoStdDev"},
+      {L"Mean", L"Mean"},
+      {L"percentile(0.5)", L"percentile(0.5)"}};
   for (const auto& [key, name] : cases) EXPECT_EQ(requestedResultName(key), name) << key;
 }
 
