@@ -2,6 +2,8 @@
 
 #include "dagkelvo/writers/CWriterKLV.h"
 #include "dagkelvo/writers/CWriterTXT.h"
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "support/TempDirectory.h"
 
@@ -33,6 +35,22 @@ TEST(EngineRecord, WithoutAFolderTheWritersPrivateOne) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->writer()->temporaryFileName(0), privateWriterFolder() + "/~tmpDim.txt");
   EXPECT_EQ(record->writer()->temporaryFileName(7), privateWriterFolder() + "/~tmpSet.txt");
+}
+
+TEST(EngineRecord, WithoutAFolderTheActiveWorkbooksFolder) {
+  kelvo::Context context;
+  context.workbook = std::make_unique<kelvo::CWorkbookLink>();
+  context.workbook->linkedModel = std::make_unique<kelvo::CWorkbookModel>();
+  for (std::uint8_t index : {1, 2}) {
+    auto book = std::make_unique<kelvo::WorkbookRecord>();
+    book->index = index;
+    book->folder = index == 2 ? L"/books/caf\u00e9" : L"/other";
+    context.workbook->linkedModel->books.push_back(std::move(book));
+  }
+  context.workbook->linkedModel->activeBook = 2;
+  EngineRecord* record = EngineRecord::create(context, "", 1, 8, false);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->writer()->temporaryFileName(0), "/books/caf\xc3\xa9/~tmpDim.txt");
 }
 
 TEST(EngineRecord, WriterTypesAndTheirTables) {
