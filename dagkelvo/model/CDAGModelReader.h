@@ -61,7 +61,6 @@ class CDAGModelReader {
   struct Entry;
   using K = kelvo::JsonTokenKind;
 
-  bool beginReading();
   bool readStages(bool firstOnly);
   bool readOneModel(std::wstring text, bool named, std::int32_t firstLine);
   bool readBody(StageRecord& stage);
