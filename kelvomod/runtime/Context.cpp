@@ -58,6 +58,10 @@ Context::~Context() {
 }
 
 void Context::releaseOwnedObjects() {
+  // The engine record lets go of the writer, which may refer to the reading.
+  engineRecord.reset();
+  writer.reset();
+  workflow.reset();
   errorText.clear();
   if (errorLocation) {
     errorLocation->dropMask();

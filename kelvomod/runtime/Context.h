@@ -6,6 +6,7 @@
 // slot in threadSlots; the accessors pick the calling thread's one.
 
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/ContextAttachments.h"
 #include "kelvomod/runtime/DegreeLocation.h"
 #include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/EngineSettings.h"
@@ -421,6 +422,11 @@ class Context {
   std::vector<std::wstring> selectedOutputNames;
   // The values of cells stored per calculation run, read by QorCalcValue.
   std::unique_ptr<RunResultStore> runResults;
+  // The workflow library's pieces: its model reading, the current model
+  // writer and the engine record that writes through it (null: none).
+  std::unique_ptr<AttachedWorkflow> workflow;
+  std::unique_ptr<AttachedWriter> writer;
+  std::unique_ptr<AttachedEngineRecord> engineRecord;
 
   // --- Worker threads (none are created: threadCount stays 0) -------------
   std::int32_t threadCount = 0;

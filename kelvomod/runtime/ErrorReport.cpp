@@ -32,23 +32,33 @@ std::wstring locationText(const Context& context, std::int32_t line, const std::
 
 }  // namespace
 
-void reportError(Context* context, IDMinerApi* host) {
-  if (!context || !host) return;
+std::optional<ErrorReportTexts> errorReportOf(const Context* context) {
+  if (!context) return std::nullopt;
   const ThreadSlotState* slot = context->slotState(context->threadIndex());
-  const std::int32_t count = slot ? slot->errorCount : context->errorCount;
-  const ErrorCode code = slot ? slot->errorCode : context->errorCode;
   const std::int32_t line = slot ? slot->errorLine : context->errorLine;
   const std::wstring& statementText = slot ? slot->errorText : context->errorText;
   const CellLocation* cell = slot ? &slot->errorLocation : context->errorLocation.get();
 
-  std::wstring message = errorMessage(code);
+  ErrorReportTexts report;
+  report.errorCount = slot ? slot->errorCount : context->errorCount;
+  report.code = slot ? slot->errorCode : context->errorCode;
+  report.message = errorMessage(report.code);
   if (context->errorDetail && !context->errorDetail->detail.empty())
-    message += L" [" + context->errorDetail->detail + L"]";
+    report.message += L" [" + context->errorDetail->detail + L"]";
+  if (const DiagnosticsRecord* diagnostics = context->diagnostics.get()) {
+    report.diagnosticCount = diagnostics->count;
+    report.firstDiagnosticType = diagnostics->firstType;
+  }
+  report.location = locationText(*context, line, statementText, cell);
+  return report;
+}
 
-  const DiagnosticsRecord* diagnostics = context->diagnostics.get();
-  host->setParseError(count, diagnostics ? diagnostics->count : 0, code,
-                      diagnostics ? diagnostics->firstType : 0,
-                      locationText(*context, line, statementText, cell), message);
+void reportError(Context* context, IDMinerApi* host) {
+  if (!host) return;
+  const std::optional<ErrorReportTexts> report = errorReportOf(context);
+  if (!report) return;
+  host->setParseError(report->errorCount, report->diagnosticCount, report->code,
+                      report->firstDiagnosticType, report->location, report->message);
 }
 
 }  // namespace kelvo

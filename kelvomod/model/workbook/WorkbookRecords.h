@@ -36,6 +36,7 @@ struct TableRecord {
 struct WorkbookRecord {
   std::uint8_t index = 0;
   std::wstring name;
+  std::wstring folder;  // where the book lives; empty when unknown
   // Sheets 1 to the sheet count; entry 0 is not used.
   std::vector<std::unique_ptr<SheetRecord>> sheets;
   std::vector<std::unique_ptr<TableRecord>> tables;

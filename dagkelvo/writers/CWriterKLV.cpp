@@ -1,0 +1,152 @@
+#include "dagkelvo/writers/CWriterKLV.h"
+
+#include "kelvomod/model/StrictJsonText.h"
+#include "kelvomod/runtime/AsciiCase.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr const wchar_t* kSectionKeys[] = {L"inputParameters", L"datasources", L"outputResults"};
+
+std::wstring jsonText(std::wstring_view text) {
+  std::wstring out;
+  kelvo::appendJsonString(out, text);
+  return out;
+}
+
+// `, "key": ` followed by the value as written; the first member has no
+// comma before it.
+void appendMember(std::wstring& members, std::wstring_view key, const std::wstring& jsonValue) {
+  if (!members.empty()) members += L", ";
+  members += jsonText(key) + L": " + jsonValue;
+}
+
+}  // namespace
+
+std::wstring maskedConnection(const std::wstring& connection) {
+  std::wstring masked;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = connection.find(L';', start);
+    const std::wstring piece =
+        connection.substr(start, end == std::wstring::npos ? end : end - start);
+    const std::size_t equals = piece.find(L'=');
+    if (equals != std::wstring::npos &&
+        kelvo::equalsIgnoringAsciiCase(std::wstring_view(piece).substr(0, equals), L"Pwd"))
+      masked += piece.substr(0, equals + 1) + L"***";
+    else
+      masked += piece;
+    if (end == std::wstring::npos) return masked;
+    masked += L';';
+    start = end + 1;
+  }
+}
+
+bool toJsonArrayText(const IDAGApi::TextList& texts, std::wstring& out) {
+  out.clear();
+  if (texts.empty()) return false;
+  out = L"[";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += L", ";
+    kelvo::appendJsonString(out, texts[i]);
+  }
+  out += L"]";
+  return true;
+}
+
+bool CWriterKLV::appendEntry(Section section, const std::wstring& name,
+                             const std::wstring& members) {
+  try {
+    std::wstring& text = texts_[section];
+    if (sectionEmpty_[section]) {
+      if (section != inputParameters) text += L"\n";
+      text += jsonText(kSectionKeys[section]) + L": {\n";
+      sectionEmpty_[section] = false;
+    } else {
+      text += L",\n\n";
+    }
+    text += L"    " + jsonText(name) + L": { " + members + L" }";
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool CWriterKLV::writeDataSourceEntry(const std::wstring& name, const std::wstring& type,
+                                      const std::wstring& connection, const std::wstring& selection,
+                                      const std::wstring& content, const std::wstring& direction) {
+  std::wstring members;
+  appendMember(members, L"type", jsonText(type));
+  appendMember(members, L"connection", jsonText(maskedConnection(connection)));
+  if (!selection.empty()) appendMember(members, L"selection", jsonText(selection));
+  if (!content.empty()) appendMember(members, L"content", jsonText(content));
+  if (!direction.empty()) appendMember(members, L"direction", jsonText(direction));
+  return appendEntry(datasources, name, members);
+}
+
+bool CWriterKLV::writeInputParameterEntry(const std::wstring& name, const std::wstring& type,
+                                          const std::wstring& comment,
+                                          const IDAGApi::StringProperties& properties,
+                                          const ExtraMembers& extras) {
+  std::wstring members;
+  appendMember(members, L"value", L"null");
+  appendMember(members, L"type", jsonText(type));
+  appendMember(members, L"comment", jsonText(comment));
+  // In key order, so that the same model always gives the same document.
+  std::vector<std::pair<std::wstring, std::wstring>> sorted(properties.begin(), properties.end());
+  std::sort(sorted.begin(), sorted.end());
+  for (const auto& [key, value] : sorted) {
+    const std::wstring lower = kelvo::lowerAscii(key);
+    // "value" is written as null above; the model's value text would repeat the key.
+    if (lower == L"name" || lower == L"type" || lower == L"comment" || lower == L"value") continue;
+    appendMember(members, key, value == L"null" ? std::wstring(L"null") : jsonText(value));
+  }
+  for (const auto& [key, json] : extras) appendMember(members, key, json);
+  return appendEntry(inputParameters, name, members);
+}
+
+bool CWriterKLV::writeOutputResultEntry(const std::wstring& name,
+                                        const IDAGApi::TextList& resultNames,
+                                        const std::wstring& valueType,
+                                        const std::wstring& comment) {
+  std::wstring members;
+  std::wstring names;
+  if (!toJsonArrayText(resultNames, names)) names = L"[]";
+  appendMember(members, L"evaluations", names);
+  if (!valueType.empty()) appendMember(members, L"type", jsonText(valueType));
+  appendMember(members, L"comment", jsonText(comment));
+  return appendEntry(outputResults, name, members);
+}
+
+void CWriterKLV::endSection(Section section) {
+  if (!sectionEmpty_[section]) texts_[section] += L"\n}";
+}
+
+std::wstring CWriterKLV::buildInterfaceDocument(const std::wstring& invocation,
+                                                const std::wstring& description,
+                                                const std::wstring& modelType) {
+  std::wstring document = L"{\n    \"comment\": ";
+  document += jsonText(L"This interface has been generated by Qor for a KELVO model");
+  document += L",\n\n    \"invokeModel\": " + jsonText(invocation);
+  document += L",\n\n    \"modelType\": " + jsonText(modelType);
+  document += L",\n\n    \"modelDescription\": " + jsonText(description);
+  // A section is followed by a comma only when a later one has entries.
+  bool first = true;
+  for (std::size_t s = 0; s < kSectionCount; ++s) {
+    if (sectionEmpty_[s]) continue;
+    document += first ? L",\n\n" : L",\n";
+    document += texts_[s];
+    first = false;
+  }
+  document += first ? L"\n\n}\n" : L"\n}\n";
+  reset();
+  return document;
+}
+
+void CWriterKLV::reset() {
+  CWriter::reset();
+  for (std::wstring& text : texts_) text.clear();
+  sectionEmpty_.fill(true);
+}
