@@ -1,0 +1,96 @@
+#include "bindings/csharp/RecordingCallbacks.h"
+#include "bindings/csharp/generated/TrackerDirectorsExports.h"
+
+#include <gtest/gtest.h>
+
+using Vexaro::Kelvo::ProgressTracker;
+
+namespace {
+
+int actionsHeard = 0;
+ProgressTracker* reconnectedTracker = nullptr;
+
+void hearAction() { ++actionsHeard; }
+
+// Disconnects its own tracker while it runs.
+void hearActionOnce() {
+  ++actionsHeard;
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(reconnectedTracker, nullptr);
+}
+
+}  // namespace
+
+class TrackerDirectors : public RecordingCallbacks {
+ protected:
+  void SetUp() override {
+    RecordingCallbacks::SetUp();
+    actionsHeard = 0;
+  }
+};
+
+TEST_F(TrackerDirectors, AConnectedCallbackReceivesEveryDispatchedCallAndNoExplicitOne) {
+  ProgressTracker* tracker = CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0();
+  ASSERT_NE(tracker, nullptr);
+  CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(tracker);  // unconnected: the empty base
+  EXPECT_EQ(actionsHeard, 0);
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(tracker, hearAction);
+  CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(tracker);
+  tracker->onActionSolve();  // as the engine calls it, through the base class
+  EXPECT_EQ(actionsHeard, 2);
+  CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExplicitProgressTracker(tracker);
+  EXPECT_EQ(actionsHeard, 2);
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(tracker, nullptr);
+  tracker->onActionSolve();
+  EXPECT_EQ(actionsHeard, 2);
+  CSharp_delete_Vexaro_Kelvo_ProgressTracker(tracker);
+  EXPECT_TRUE(reports().exceptions.empty());
+}
+
+TEST_F(TrackerDirectors, ACopyTakesTheTrackerStateButNoConnection) {
+  ProgressTracker* source = CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0();
+  source->setNumActions(3);
+  source->addSolvedAction(L"fit");
+  source->setTerminated(true);
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(source, hearAction);
+  ProgressTracker* copy = CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_1(source);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getNumActions(), 3);
+  EXPECT_EQ(copy->getSolvedActions(), Vexaro::StringVector{L"fit"});
+  EXPECT_TRUE(copy->getTerminated());
+  copy->onActionSolve();
+  EXPECT_EQ(actionsHeard, 0);
+  // A plain tracker copies as well, and becomes a director.
+  const ProgressTracker plain;
+  ProgressTracker* fromPlain = CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_1(&plain);
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(fromPlain, hearAction);
+  fromPlain->onActionSolve();
+  EXPECT_EQ(actionsHeard, 1);
+  CSharp_delete_Vexaro_Kelvo_ProgressTracker(fromPlain);
+  CSharp_delete_Vexaro_Kelvo_ProgressTracker(copy);
+  CSharp_delete_Vexaro_Kelvo_ProgressTracker(source);
+}
+
+TEST_F(TrackerDirectors, ACallbackMayReconnectItsOwnTracker) {
+  reconnectedTracker = CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0();
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(reconnectedTracker, hearActionOnce);
+  reconnectedTracker->onActionSolve();
+  reconnectedTracker->onActionSolve();
+  EXPECT_EQ(actionsHeard, 1);
+  CSharp_delete_Vexaro_Kelvo_ProgressTracker(reconnectedTracker);
+}
+
+TEST_F(TrackerDirectors, NullTrackersAreReportedOrIgnored) {
+  EXPECT_EQ(CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_1(nullptr), nullptr);
+  ASSERT_EQ(reports().argumentNull.size(), 1u);
+  EXPECT_EQ(reports().argumentNull[0], "Vexaro::Kelvo::ProgressTracker const & type is null");
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(nullptr, hearAction);  // checks nothing, reports nothing
+  CSharp_delete_Vexaro_Kelvo_ProgressTracker(nullptr);
+  EXPECT_TRUE(reports().exceptions.empty());
+  CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
+  // A tracker the binding did not build is no director: connecting leaves it alone.
+  ProgressTracker plain;
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(&plain, hearAction);
+  plain.onActionSolve();
+  EXPECT_EQ(actionsHeard, 0);
+}
