@@ -36,26 +36,33 @@ void reportException(const char* message) noexcept {
 using VexaroCs::registered;
 
 void SWIGRegisterExceptionCallbacks_VexaroCSWrapper(
-    VexaroCs::StoredCallback application, VexaroCs::StoredCallback arithmetic, VexaroCs::StoredCallback divideByZero,
-    VexaroCs::StoredCallback indexOutOfRange, VexaroCs::StoredCallback invalidCast,
-    VexaroCs::StoredCallback invalidOperation, VexaroCs::StoredCallback io, VexaroCs::StoredCallback nullReference,
-    VexaroCs::StoredCallback outOfMemory, VexaroCs::StoredCallback overflow, VexaroCs::StoredCallback system) {
-  registered.exceptionTable = {application,      arithmetic, divideByZero,  indexOutOfRange, invalidCast, invalidOperation,
-                               io,               nullReference, outOfMemory, overflow,        system};
+    VexaroCs::StoredCallback application, VexaroCs::StoredCallback arithmetic,
+    VexaroCs::StoredCallback divideByZero, VexaroCs::StoredCallback indexOutOfRange,
+    VexaroCs::StoredCallback invalidCast, VexaroCs::StoredCallback invalidOperation,
+    VexaroCs::StoredCallback io, VexaroCs::StoredCallback nullReference,
+    VexaroCs::StoredCallback outOfMemory, VexaroCs::StoredCallback overflow,
+    VexaroCs::StoredCallback system) {
+  registered.exceptionTable = {application, arithmetic,       divideByZero, indexOutOfRange,
+                               invalidCast, invalidOperation, io,           nullReference,
+                               outOfMemory, overflow,         system};
 }
 
-void SWIGRegisterExceptionArgumentCallbacks_VexaroCSWrapper(VexaroCs::StoredCallback argument,
-                                                            VexaroCs::ArgumentNullCallback argumentNull,
-                                                            VexaroCs::StoredCallback argumentOutOfRange) {
+void SWIGRegisterExceptionArgumentCallbacks_VexaroCSWrapper(
+    VexaroCs::StoredCallback argument, VexaroCs::ArgumentNullCallback argumentNull,
+    VexaroCs::StoredCallback argumentOutOfRange) {
   registered.argument = argument;
   registered.argumentNull = argumentNull;
   registered.argumentOutOfRange = argumentOutOfRange;
 }
 
-void SWIGRegisterStringCallback_VexaroCSWrapper(VexaroCs::StoredCallback callback) { registered.string = callback; }
+void SWIGRegisterStringCallback_VexaroCSWrapper(VexaroCs::StoredCallback callback) {
+  registered.string = callback;
+}
 
 void SWIGRegisterWStringCallback_VexaroCSWrapper(VexaroCs::StoredCallback callback) {
   registered.wideString = callback;
 }
 
-void VexaroExceptionRegisterCallback(VexaroCs::ExceptionCallback callback) { registered.exception = callback; }
+void VexaroExceptionRegisterCallback(VexaroCs::ExceptionCallback callback) {
+  registered.exception = callback;
+}

@@ -21,13 +21,16 @@ void reportException(const char* message) noexcept;
 }  // namespace VexaroCs
 
 VEXARO_CS_EXPORT void SWIGRegisterExceptionCallbacks_VexaroCSWrapper(
-    VexaroCs::StoredCallback application, VexaroCs::StoredCallback arithmetic, VexaroCs::StoredCallback divideByZero,
-    VexaroCs::StoredCallback indexOutOfRange, VexaroCs::StoredCallback invalidCast,
-    VexaroCs::StoredCallback invalidOperation, VexaroCs::StoredCallback io, VexaroCs::StoredCallback nullReference,
-    VexaroCs::StoredCallback outOfMemory, VexaroCs::StoredCallback overflow, VexaroCs::StoredCallback system);
+    VexaroCs::StoredCallback application, VexaroCs::StoredCallback arithmetic,
+    VexaroCs::StoredCallback divideByZero, VexaroCs::StoredCallback indexOutOfRange,
+    VexaroCs::StoredCallback invalidCast, VexaroCs::StoredCallback invalidOperation,
+    VexaroCs::StoredCallback io, VexaroCs::StoredCallback nullReference,
+    VexaroCs::StoredCallback outOfMemory, VexaroCs::StoredCallback overflow,
+    VexaroCs::StoredCallback system);
 VEXARO_CS_EXPORT void SWIGRegisterExceptionArgumentCallbacks_VexaroCSWrapper(
     VexaroCs::StoredCallback argument, VexaroCs::ArgumentNullCallback argumentNull,
     VexaroCs::StoredCallback argumentOutOfRange);
 VEXARO_CS_EXPORT void SWIGRegisterStringCallback_VexaroCSWrapper(VexaroCs::StoredCallback callback);
-VEXARO_CS_EXPORT void SWIGRegisterWStringCallback_VexaroCSWrapper(VexaroCs::StoredCallback callback);
+VEXARO_CS_EXPORT void SWIGRegisterWStringCallback_VexaroCSWrapper(
+    VexaroCs::StoredCallback callback);
 VEXARO_CS_EXPORT void VexaroExceptionRegisterCallback(VexaroCs::ExceptionCallback callback);

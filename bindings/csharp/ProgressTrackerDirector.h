@@ -6,7 +6,8 @@
 #include "bindings/csharp/SwigDirector.h"
 #include "kelvomod/engine/ProgressTracker.h"
 
-class SwigDirector_Vexaro_Kelvo_ProgressTracker : public Vexaro::Kelvo::ProgressTracker, public Swig::Director {
+class SwigDirector_Vexaro_Kelvo_ProgressTracker : public Vexaro::Kelvo::ProgressTracker,
+                                                  public Swig::Director {
  public:
   using OnActionSolve = void (*)();
 

@@ -11,7 +11,8 @@
 using namespace VexaroCs;
 
 VEXARO_CS_EXPORT Vexaro::Binning::RankParam* CSharp_new_Vexaro_Binning_RankParam() {
-  return guarded<Vexaro::Binning::RankParam*>(nullptr, [&]() -> Vexaro::Binning::RankParam* { return new Vexaro::Binning::RankParam(); });
+  return guarded<Vexaro::Binning::RankParam*>(
+      nullptr, [&]() -> Vexaro::Binning::RankParam* { return new Vexaro::Binning::RankParam(); });
 }
 
 VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_RankParam(Vexaro::Binning::RankParam* self) {
@@ -19,24 +20,29 @@ VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_RankParam(Vexaro::Binning::Ra
   delete self;
 }
 
-VEXARO_CS_EXPORT double CSharp_Vexaro_Binning_RankParam_start_get(const Vexaro::Binning::RankParam* self) {
+VEXARO_CS_EXPORT double CSharp_Vexaro_Binning_RankParam_start_get(
+    const Vexaro::Binning::RankParam* self) {
   return self != nullptr ? self->start : 0.0;
 }
 
-VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_RankParam_start_set(Vexaro::Binning::RankParam* self, double value) {
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_RankParam_start_set(Vexaro::Binning::RankParam* self,
+                                                                double value) {
   if (self != nullptr) self->start = value;
 }
 
-VEXARO_CS_EXPORT double CSharp_Vexaro_Binning_RankParam_step_get(const Vexaro::Binning::RankParam* self) {
+VEXARO_CS_EXPORT double CSharp_Vexaro_Binning_RankParam_step_get(
+    const Vexaro::Binning::RankParam* self) {
   return self != nullptr ? self->step : 0.0;
 }
 
-VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_RankParam_step_set(Vexaro::Binning::RankParam* self, double value) {
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_RankParam_step_set(Vexaro::Binning::RankParam* self,
+                                                               double value) {
   if (self != nullptr) self->step = value;
 }
 
 VEXARO_CS_EXPORT Vexaro::SortType* CSharp_new_Vexaro_SortType() {
-  return guarded<Vexaro::SortType*>(nullptr, [&]() -> Vexaro::SortType* { return new Vexaro::SortType(); });
+  return guarded<Vexaro::SortType*>(nullptr,
+                                    [&]() -> Vexaro::SortType* { return new Vexaro::SortType(); });
 }
 
 VEXARO_CS_EXPORT void CSharp_delete_Vexaro_SortType(Vexaro::SortType* self) {

@@ -10,9 +10,13 @@
 
 VEXARO_CS_EXPORT Vexaro::Binning::RankParam* CSharp_new_Vexaro_Binning_RankParam();
 VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_RankParam(Vexaro::Binning::RankParam* self);
-VEXARO_CS_EXPORT double CSharp_Vexaro_Binning_RankParam_start_get(const Vexaro::Binning::RankParam* self);
-VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_RankParam_start_set(Vexaro::Binning::RankParam* self, double value);
-VEXARO_CS_EXPORT double CSharp_Vexaro_Binning_RankParam_step_get(const Vexaro::Binning::RankParam* self);
-VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_RankParam_step_set(Vexaro::Binning::RankParam* self, double value);
+VEXARO_CS_EXPORT double CSharp_Vexaro_Binning_RankParam_start_get(
+    const Vexaro::Binning::RankParam* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_RankParam_start_set(Vexaro::Binning::RankParam* self,
+                                                                double value);
+VEXARO_CS_EXPORT double CSharp_Vexaro_Binning_RankParam_step_get(
+    const Vexaro::Binning::RankParam* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_RankParam_step_set(Vexaro::Binning::RankParam* self,
+                                                               double value);
 VEXARO_CS_EXPORT Vexaro::SortType* CSharp_new_Vexaro_SortType();
 VEXARO_CS_EXPORT void CSharp_delete_Vexaro_SortType(Vexaro::SortType* self);

@@ -11,28 +11,41 @@
 using namespace VexaroCs;
 
 VEXARO_CS_EXPORT Vexaro::Kelvo::ProgressTracker* CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0() {
-  return guarded<Vexaro::Kelvo::ProgressTracker*>(nullptr, [&]() -> Vexaro::Kelvo::ProgressTracker* { return new SwigDirector_Vexaro_Kelvo_ProgressTracker(); });
+  return guarded<Vexaro::Kelvo::ProgressTracker*>(
+      nullptr, [&]() -> Vexaro::Kelvo::ProgressTracker* {
+        return new SwigDirector_Vexaro_Kelvo_ProgressTracker();
+      });
 }
 
-VEXARO_CS_EXPORT Vexaro::Kelvo::ProgressTracker* CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_1(const Vexaro::Kelvo::ProgressTracker* other) {
+VEXARO_CS_EXPORT Vexaro::Kelvo::ProgressTracker* CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_1(
+    const Vexaro::Kelvo::ProgressTracker* other) {
   if (isNullArgument(other, "Vexaro::Kelvo::ProgressTracker const & type is null")) return nullptr;
-  return guarded<Vexaro::Kelvo::ProgressTracker*>(nullptr, [&]() -> Vexaro::Kelvo::ProgressTracker* { return new SwigDirector_Vexaro_Kelvo_ProgressTracker(*other); });
+  return guarded<Vexaro::Kelvo::ProgressTracker*>(
+      nullptr, [&]() -> Vexaro::Kelvo::ProgressTracker* {
+        return new SwigDirector_Vexaro_Kelvo_ProgressTracker(*other);
+      });
 }
 
-VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Kelvo_ProgressTracker(Vexaro::Kelvo::ProgressTracker* self) {
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Kelvo_ProgressTracker(
+    Vexaro::Kelvo::ProgressTracker* self) {
   delete self;
 }
 
-VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(Vexaro::Kelvo::ProgressTracker* self, SwigDirector_Vexaro_Kelvo_ProgressTracker::OnActionSolve onActionSolve) {
-  if (self != nullptr) connectDirector<SwigDirector_Vexaro_Kelvo_ProgressTracker>(self, onActionSolve);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(
+    Vexaro::Kelvo::ProgressTracker* self,
+    SwigDirector_Vexaro_Kelvo_ProgressTracker::OnActionSolve onActionSolve) {
+  if (self != nullptr)
+    connectDirector<SwigDirector_Vexaro_Kelvo_ProgressTracker>(self, onActionSolve);
 }
 
-VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(const Vexaro::Kelvo::ProgressTracker* self) {
+VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(
+    const Vexaro::Kelvo::ProgressTracker* self) {
   if (isNullObject(self, "Vexaro::Kelvo::ProgressTracker object is null")) return;
   guardedRun([&] { self->onActionSolve(); });
 }
 
-VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExplicitProgressTracker(const Vexaro::Kelvo::ProgressTracker* self) {
+VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExplicitProgressTracker(
+    const Vexaro::Kelvo::ProgressTracker* self) {
   if (isNullObject(self, "Vexaro::Kelvo::ProgressTracker object is null")) return;
   guardedRun([&] { self->Vexaro::Kelvo::ProgressTracker::onActionSolve(); });
 }

@@ -8,8 +8,14 @@
 #include <cstdint>
 
 VEXARO_CS_EXPORT Vexaro::Kelvo::ProgressTracker* CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0();
-VEXARO_CS_EXPORT Vexaro::Kelvo::ProgressTracker* CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_1(const Vexaro::Kelvo::ProgressTracker* other);
-VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Kelvo_ProgressTracker(Vexaro::Kelvo::ProgressTracker* self);
-VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(Vexaro::Kelvo::ProgressTracker* self, SwigDirector_Vexaro_Kelvo_ProgressTracker::OnActionSolve onActionSolve);
-VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(const Vexaro::Kelvo::ProgressTracker* self);
-VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExplicitProgressTracker(const Vexaro::Kelvo::ProgressTracker* self);
+VEXARO_CS_EXPORT Vexaro::Kelvo::ProgressTracker* CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_1(
+    const Vexaro::Kelvo::ProgressTracker* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Kelvo_ProgressTracker(
+    Vexaro::Kelvo::ProgressTracker* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(
+    Vexaro::Kelvo::ProgressTracker* self,
+    SwigDirector_Vexaro_Kelvo_ProgressTracker::OnActionSolve onActionSolve);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(
+    const Vexaro::Kelvo::ProgressTracker* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExplicitProgressTracker(
+    const Vexaro::Kelvo::ProgressTracker* self);

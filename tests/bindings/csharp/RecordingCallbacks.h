@@ -25,7 +25,9 @@ inline void recordArgumentNull(const char* message, const char* paramName) {
   if (paramName != nullptr) ++bindingReports().argumentNullWithParamName;
 }
 
-inline void recordException(const char* message) { bindingReports().exceptions.emplace_back(message); }
+inline void recordException(const char* message) {
+  bindingReports().exceptions.emplace_back(message);
+}
 
 class RecordingCallbacks : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/StringsAndVectorsExports.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,18 @@ using namespace Vexaro;
 namespace {
 
 // The units up to the terminating NUL.
-std::u16string unitsOf(const char16_t* text) { return text == nullptr ? std::u16string() : std::u16string(text); }
+std::u16string unitsOf(const char16_t* text) {
+  return text == nullptr ? std::u16string() : std::u16string(text);
+}
 
 struct WStringDeleter {
   void operator()(WString* text) const { CSharp_delete_Vexaro_WString(text); }
 };
 using OwnedText = std::unique_ptr<WString, WStringDeleter>;
 
-OwnedText textOf(const char16_t* units) { return OwnedText(CSharp_new_Vexaro_WString__SWIG_2(units)); }
+OwnedText textOf(const char16_t* units) {
+  return OwnedText(CSharp_new_Vexaro_WString__SWIG_2(units));
+}
 
 }  // namespace
 
@@ -48,19 +53,26 @@ TEST_F(StringsAndVectorsExports, NullArgumentReportsItsDeclaredTypeOnceAndChange
        "Vexaro::StringVector::value_type const & type is null"},
       {"setName", [&] { CSharp_Vexaro_StringVector_setName(&texts, nullptr); },
        "Vexaro::WString const & type is null"},
-      {"Vector swap", [&] { CSharp_Vexaro_Vector_swap(&numbers, nullptr); }, "Vexaro::Vector & type is null"},
-      {"Vector add", [&] { EXPECT_EQ(CSharp_Vexaro_Vector_add__SWIG_0(&numbers, nullptr), nullptr); },
+      {"Vector swap", [&] { CSharp_Vexaro_Vector_swap(&numbers, nullptr); },
+       "Vexaro::Vector & type is null"},
+      {"Vector add",
+       [&] { EXPECT_EQ(CSharp_Vexaro_Vector_add__SWIG_0(&numbers, nullptr), nullptr); },
        "Vexaro::Vector const & type is null"},
       {"IntVector append", [&] { CSharp_Vexaro_IntVector_append(&integers, nullptr); },
        "Vexaro::IntVector const & type is null"},
-      {"StringVector insert", [&] { CSharp_Vexaro_StringVector_insert__SWIG_1(&texts, 0, nullptr); },
+      {"StringVector insert",
+       [&] { CSharp_Vexaro_StringVector_insert__SWIG_1(&texts, 0, nullptr); },
        "Vexaro::StringVector const & type is null"},
-      {"WString swap", [&] { CSharp_Vexaro_WString_swap(&word, nullptr); }, "Vexaro::WString & type is null"},
-      {"WString contains", [&] { EXPECT_EQ(CSharp_Vexaro_WString_contains__SWIG_1(&word, nullptr), 0u); },
+      {"WString swap", [&] { CSharp_Vexaro_WString_swap(&word, nullptr); },
+       "Vexaro::WString & type is null"},
+      {"WString contains",
+       [&] { EXPECT_EQ(CSharp_Vexaro_WString_contains__SWIG_1(&word, nullptr), 0u); },
        "Vexaro::WString const & type is null"},
-      {"StringVector constructor", [&] { EXPECT_EQ(CSharp_new_Vexaro_StringVector__SWIG_2(3, nullptr), nullptr); },
+      {"StringVector constructor",
+       [&] { EXPECT_EQ(CSharp_new_Vexaro_StringVector__SWIG_2(3, nullptr), nullptr); },
        "Vexaro::StringVector::value_type const & type is null"},
-      {"copy constructor", [&] { EXPECT_EQ(CSharp_new_Vexaro_IntVector__SWIG_3(nullptr), nullptr); },
+      {"copy constructor",
+       [&] { EXPECT_EQ(CSharp_new_Vexaro_IntVector__SWIG_3(nullptr), nullptr); },
        "Vexaro::IntVector const & type is null"},
   };
   for (const auto& c : cases) {
@@ -83,12 +95,11 @@ TEST_F(StringsAndVectorsExports, TextCrossesAsUtf16AndReadsBackUnitForUnit) {
     const char16_t* units;
     unsigned size;  // in code points
   } cases[] = {
-      {u"h\u00e9llo", 5},
-      {u"", 0},
-      {u"a\U0001F600b", 3},       // a surrogate pair joins into one character
-      {u"\xD800x", 2},            // a lone high surrogate is kept
-      {u"x\xDC00", 2},            // a lone low surrogate too
-      {u"\xDC00\xD800", 2},       // a low before a high is no pair
+      {u"h\u00e9llo", 5},   {u"", 0},
+      {u"a\U0001F600b", 3},  // a surrogate pair joins into one character
+      {u"\xD800x", 2},       // a lone high surrogate is kept
+      {u"x\xDC00", 2},       // a lone low surrogate too
+      {u"\xDC00\xD800", 2},  // a low before a high is no pair
   };
   for (const auto& c : cases) {
     const OwnedText text = textOf(c.units);
@@ -182,12 +193,17 @@ TEST_F(StringsAndVectorsExports, FailuresOfTheListReachTheExceptionCallbackWithT
   } cases[] = {
       {"Vector element", [&] { return CSharp_Vexaro_Vector_element(&numbers, 1) == 0.0; }},
       {"IntVector element", [&] { return CSharp_Vexaro_IntVector_element(&integers, 2) == 0; }},
-      {"StringVector element", [&] { return CSharp_Vexaro_StringVector_element(&texts, 9) == nullptr; }},
+      {"StringVector element",
+       [&] { return CSharp_Vexaro_StringVector_element(&texts, 9) == nullptr; }},
       {"remove", [&] { return CSharp_Vexaro_Vector_remove(&numbers, 1) == nullptr; }},
-      {"insert past the end", [&] { return CSharp_Vexaro_IntVector_insert__SWIG_0(&integers, 3, 1) == nullptr; }},
-      {"integer division by zero", [&] { return CSharp_Vexaro_IntVector_divide__SWIG_0(&integers, &zeros) == nullptr; }},
-      {"lengths differ", [&] { return CSharp_Vexaro_Vector_multiply__SWIG_0(&numbers, &numbers) != nullptr; }},
-      {"bad JSON", [&] {
+      {"insert past the end",
+       [&] { return CSharp_Vexaro_IntVector_insert__SWIG_0(&integers, 3, 1) == nullptr; }},
+      {"integer division by zero",
+       [&] { return CSharp_Vexaro_IntVector_divide__SWIG_0(&integers, &zeros) == nullptr; }},
+      {"lengths differ",
+       [&] { return CSharp_Vexaro_Vector_multiply__SWIG_0(&numbers, &numbers) != nullptr; }},
+      {"bad JSON",
+       [&] {
          const WString json(L"[1, \"two\"]");
          CSharp_Vexaro_IntVector_fromJsonString(&integers, &json);
          return true;
@@ -274,7 +290,8 @@ TEST_F(StringsAndVectorsExports, JsonAndFileFormsReadBackTheSameList) {
   EXPECT_EQ(read, numbers);
   CSharp_delete_Vexaro_WString(json);
 
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "binding_texts.json";
+  kelvo::test::TempDirectory directory;
+  const std::filesystem::path file = directory.path() / "texts.json";
   const WString path(file.wstring());
   StringVector texts{L"\u00e9t\u00e9", L"a \"quoted\" word", L""};
   CSharp_Vexaro_StringVector_save(&texts, &path);

@@ -1,7 +1,12 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/TrackerDirectorsExports.h"
+#include "kelvomod/engine/Modeler.h"
+#include "kelvomod/engine/ModelerEnums.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using Vexaro::Kelvo::ProgressTracker;
 
@@ -11,6 +16,12 @@ int actionsHeard = 0;
 ProgressTracker* reconnectedTracker = nullptr;
 
 void hearAction() { ++actionsHeard; }
+
+// Asks the run to stop, as a C# override calling setTerminated(true) does.
+void stopAfterAction() {
+  ++actionsHeard;
+  reconnectedTracker->setTerminated(true);
+}
 
 // Disconnects its own tracker while it runs.
 void hearActionOnce() {
@@ -83,7 +94,8 @@ TEST_F(TrackerDirectors, NullTrackersAreReportedOrIgnored) {
   EXPECT_EQ(CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_1(nullptr), nullptr);
   ASSERT_EQ(reports().argumentNull.size(), 1u);
   EXPECT_EQ(reports().argumentNull[0], "Vexaro::Kelvo::ProgressTracker const & type is null");
-  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(nullptr, hearAction);  // checks nothing, reports nothing
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(
+      nullptr, hearAction);  // checks nothing, reports nothing
   CSharp_delete_Vexaro_Kelvo_ProgressTracker(nullptr);
   EXPECT_TRUE(reports().exceptions.empty());
   CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(nullptr);
@@ -93,4 +105,25 @@ TEST_F(TrackerDirectors, NullTrackersAreReportedOrIgnored) {
   CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(&plain, hearAction);
   plain.onActionSolve();
   EXPECT_EQ(actionsHeard, 0);
+}
+
+TEST_F(TrackerDirectors, TheEngineReachesTheConnectedCallbackAfterEachAction) {
+  kelvo::test::TempDirectory data;
+  std::ofstream(data.path() / "train.csv") << "x,y\n1,3\n2,5\n3,7\n4,9\n";
+  const std::wstring model =
+      L"{dataSources: {train: {type: \"csv\", connection: \"train.csv\"}},"
+      L" datasets: {d1: {binding: \"train\", targetCol: \"y\"}},"
+      L" estimator: {e1: {type: \"regression\", algorithm: \"linearRegression\"}},"
+      L" actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"e1\"},"
+      L" p1: {action: \"predict\", fittedModel: \"fit1\", data: \"d1\"}}}";
+  reconnectedTracker = CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0();
+  CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(reconnectedTracker, stopAfterAction);
+  Vexaro::Kelvo::Modeler modeler;
+  modeler.setDataPath(data.path().wstring()).setProgressTracking(*reconnectedTracker);
+  modeler.solveToString(model);
+  EXPECT_EQ(actionsHeard, 1);
+  EXPECT_EQ(reconnectedTracker->getNumActions(), 2);
+  EXPECT_EQ(reconnectedTracker->getSolvedActions(), Vexaro::StringVector{L"fit1"});
+  EXPECT_EQ(modeler.getStatusCode(), Vexaro::Kelvo::StatusTerminated) << modeler.getStatusMessage();
+  CSharp_delete_Vexaro_Kelvo_ProgressTracker(reconnectedTracker);
 }

@@ -156,7 +156,8 @@ TEST(NamedLists, JsonAndTextForms) {
 
 TEST(NamedLists, JsonThatIsNoListOfTheElementTypeThrowsAndKeepsTheList) {
   IntVector integers{9};
-  for (const wchar_t* json : {L"[1, 2.5]", L"[3000000000]", L"{\"a\": 1}", L"[1,", L"[\"1\"]", L"[null]"}) {
+  for (const wchar_t* json :
+       {L"[1, 2.5]", L"[3000000000]", L"{\"a\": 1}", L"[1,", L"[\"1\"]", L"[null]"}) {
     EXPECT_THROW(integers.fromJsonString(json), Exception) << json;
   }
   StringVector texts{L"kept"};

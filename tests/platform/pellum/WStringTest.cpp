@@ -11,7 +11,7 @@ TEST(WStringMembers, ContainsWithAndWithoutLetterCase) {
     const wchar_t* part;
     bool sensitive;
     bool insensitive;
-  } cases[] = {{L"Frame", true, true}, {L"frame", false, true}, {L"A F", false, true},
+  } cases[] = {{L"Frame", true, true}, {L"frame", false, true},   {L"A F", false, true},
                {L"", true, true},      {L"Frames", false, false}, {L"\u00c9", false, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(text.contains(c.part), c.sensitive) << c.part;
@@ -26,7 +26,11 @@ TEST(WStringMembers, TrimRemovesBlanksAtBothEnds) {
   const struct {
     const wchar_t* in;
     const wchar_t* out;
-  } cases[] = {{L"  a b \t\r\n", L"a b"}, {L"\n\n", L""}, {L"", L""}, {L"x", L"x"}, {L"\u00a0x", L"\u00a0x"}};
+  } cases[] = {{L"  a b \t\r\n", L"a b"},
+               {L"\n\n", L""},
+               {L"", L""},
+               {L"x", L"x"},
+               {L"\u00a0x", L"\u00a0x"}};
   for (const auto& c : cases) {
     WString text(c.in);
     text.trim();
