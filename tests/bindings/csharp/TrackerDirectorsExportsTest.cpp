@@ -124,6 +124,6 @@ TEST_F(TrackerDirectors, TheEngineReachesTheConnectedCallbackAfterEachAction) {
   EXPECT_EQ(actionsHeard, 1);
   EXPECT_EQ(reconnectedTracker->getNumActions(), 2);
   EXPECT_EQ(reconnectedTracker->getSolvedActions(), Vexaro::StringVector{L"fit1"});
-  EXPECT_EQ(modeler.getStatusCode(), Vexaro::Kelvo::StatusTerminated) << modeler.getStatusMessage();
+  EXPECT_EQ(modeler.getStatusCode(), Vexaro::Kelvo::StatusTerminated);
   CSharp_delete_Vexaro_Kelvo_ProgressTracker(reconnectedTracker);
 }
