@@ -6,6 +6,7 @@
 #include "dagkelvo/engine/DAGModelCallback.h"
 #include "dagkelvo/engine/EngineState.h"
 #include "dagkelvo/engine/StageInfo.h"
+#include "dagkelvo/engine/StageReader.h"
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/IDatabase.h"
 
@@ -70,6 +71,13 @@ class IModeler : public DAGModelCallback, public EngineState {
   Vexaro::WString getStageResourceID(const Vexaro::WString& stage) const;
   Vexaro::WString getInputParam(const Vexaro::WString& stage, const Vexaro::WString& name) const;
 
+  // Loads the model once: flags a workbook or LP/MPS file, or has the
+  // reader parse the model text (or file). False, with the status set and
+  // the error document written to resultJSONFile, when the reader rejected
+  // it; the outcome is kept. Throws "Unrecognized file format" (and the
+  // reader's or file's exceptions) without keeping anything.
+  bool ensureParsed();
+
   // Runs, queries and look-ups of the loaded model.
   void solve(const Vexaro::WString& stage);
   void solve();
@@ -83,6 +91,9 @@ class IModeler : public DAGModelCallback, public EngineState {
   Vexaro::StringVector getSucceededStages() const;
   Vexaro::StringVector getPipeline(const Vexaro::WString& name, bool allowEmptyName,
                                    bool checkSyntax);
+  Vexaro::StringVector getPredecessors(const Vexaro::WString& name, bool checkSyntax);
+  Vexaro::StringVector getSuccessors(const Vexaro::WString& name, bool checkSyntax);
+  bool isTerminal(const Vexaro::WString& name, bool checkSyntax);
   Vexaro::StringVector getEvaluations() const;
   StageInfo getStageInformation(const Vexaro::WString& stage, bool allowEmptyName,
                                 bool checkSyntax);
@@ -102,12 +113,27 @@ class IModeler : public DAGModelCallback, public EngineState {
   Vexaro::Database::IDatabase resultDatabase;
   std::shared_ptr<CDAGQor> modelReader;
 
+  // Puts a reader in the place of modelReader for this object (not its
+  // copies); the reader must outlive the object's loads and queries.
+  void useReaderStandIn(StageReader& reader) { readerStandIn_ = &reader; }
+
  private:
+  // Loads the model; with checkSyntax, a rejected model throws
+  // "Syntax error. " and the status message.
+  void checkParsed(bool checkSyntax);
+  // The reader's parse and pipeline, through the stand-in when one is set.
+  bool readerParse(const char* path, const wchar_t* text);
+  bool readerPipeline(const std::wstring& name, std::vector<std::wstring>& names);
+  // Writes the status document of a rejected model to resultJSONFile.
+  void reportRejectedModel();
+
   // The reader a copy of other starts with.
   std::shared_ptr<CDAGQor> readerForCopyOf(const IModeler& other);
   // Lets go of the reader, releasing its interpreter state when this was
   // its last owner.
   void dropModelReader();
+
+  StageReader* readerStandIn_ = nullptr;
 };
 
 }  // namespace DAG::Kelvo

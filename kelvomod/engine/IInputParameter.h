@@ -4,6 +4,7 @@
 // cells of the rows belong to whoever filled them and must outlive the runs
 // that use the parameter. Copies are deep.
 
+#include "kelvomod/engine/ExportAttributes.h"
 #include "platform/pellum/InlineVariant.h"
 
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace DAG::Kelvo {
 
-class IInputParameter {
+class KELVOMOD_API IInputParameter {
  public:
   // The look-up of the engine's model objects: the key, then the key
   // lower-cased; NaN or the shared empty text when neither is stored.

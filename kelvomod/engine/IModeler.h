@@ -4,6 +4,7 @@
 // which the workflow engine hands down a stage's context. run is the path
 // from a model to its result text.
 
+#include "kelvomod/engine/ExportAttributes.h"
 #include "kelvomod/engine/IEngine.h"
 #include "kelvomod/engine/IInputParameter.h"
 #include "kelvomod/engine/ModelerEnums.h"
@@ -15,7 +16,7 @@
 
 namespace Vexaro::Kelvo {
 
-class IModeler {
+class KELVOMOD_API IModeler {
  public:
   IModeler() = default;
   IModeler(const IModeler&) = default;

@@ -6,6 +6,7 @@
 // deep (model objects are shared); a moved-from Modeler holds nothing and
 // may only be destroyed or assigned to.
 
+#include "kelvomod/engine/ExportAttributes.h"
 #include "kelvomod/engine/IModeler.h"
 #include "kelvomod/engine/Metrics.h"
 #include "kelvomod/engine/ModelerEnums.h"
@@ -16,7 +17,7 @@
 
 namespace Vexaro::Kelvo {
 
-class Modeler {
+class KELVOMOD_API Modeler {
  public:
   Modeler();
   Modeler(const Modeler& other);

@@ -35,6 +35,11 @@ bool isUncertainVariableCall(BuiltinCode code, std::int32_t instance) {
          (CFunctionTable::isRandomSource(code) || CFunctionTable::isDistributionFunction(code));
 }
 
+// The simulation, optimization and sensitivity parameters take their
+// spread or base value from their arguments when no entry was made for
+// them (a plain evaluation), rather than being refused.
+bool runsWithoutEntry(BuiltinCode code) { return code == 1363 || code == 1408 || code == 1410; }
+
 bool isTimeSeriesCall(BuiltinCode code, std::int32_t instance) {
   return instance > 0 && CFunctionTable::isTimeSeriesFunction(code);
 }
@@ -73,6 +78,7 @@ CFunctionTable::RegistryAnswer CFunctionTable::answerFromRegistry(BuiltinCode co
   if (uncertain || isParameterFunction(code)) {
     ModelElement* entry = uncertain ? context->model->registry().at(instance)
                                     : context->model->parameterAt(instance);
+    if (!entry && !uncertain && runsWithoutEntry(code)) return RegistryAnswer::carryOn;
     if (!entry) {
       context->setErrorForSymbol(kErrorInvalidQorDefinition, nullptr, context->currentSymbol());
       return RegistryAnswer::done;

@@ -55,6 +55,7 @@ inline constexpr ErrorCode kErrorVariableIndices = 44;
 inline constexpr ErrorCode kErrorUncertainFunctionIndex = 48;  // no output entry to refer to
 inline constexpr ErrorCode kErrorDuplicateCorrelationVariable = 49;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;
+inline constexpr ErrorCode kErrorCorrelationDependsOnVariable = 66;
 inline constexpr ErrorCode kErrorDatabaseCriterionVariable = 69;
 inline constexpr ErrorCode kErrorSpecialFunction = 71;  // left to a spreadsheet host
 inline constexpr ErrorCode kErrorRangeOperatorUnsupported = 72;
@@ -138,6 +139,9 @@ inline constexpr ErrorCode kErrorMakeInput = 307;
 inline constexpr ErrorCode kErrorFilterMisused = 318;
 inline constexpr ErrorCode kErrorPartiallySupported = 320;
 inline constexpr ErrorCode kErrorInvalidQorDefinition = 322;
+inline constexpr ErrorCode kErrorInvalidSipPacket = 65;
+inline constexpr ErrorCode kErrorCompoundDependence = 86;
+inline constexpr ErrorCode kErrorMomentFit = 309;
 // The dimension, cube and table-query functions.
 inline constexpr ErrorCode kErrorJoinArguments = 89;
 inline constexpr ErrorCode kErrorJoinClause = 90;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,11 @@ struct FormulaEntry {
   std::int32_t role = 0;
   std::int32_t accumulatedCount = 0;
   std::vector<std::int32_t> statisticRequests;
+  // The display name and the property numbers that a QorOutput call gives
+  // the output; the name is set once.
+  std::optional<std::wstring> outputName;
+  std::vector<double> sixSigmaParameters;
+  std::vector<double> convergenceParameters;
 };
 
 }  // namespace kelvo

@@ -69,6 +69,8 @@ class FormulaTable {
   std::int32_t reductionCount = 0;
   RangeList<ReductionCell> reductionCells;        // owned
   std::uint8_t tracking = 0;
+  // A formula read the current optimization in the registration pass.
+  std::uint8_t optimizationDependent = 0;
   std::int32_t countedOperations = 0;  // counted by the counting structure analysis
   // The node buffers' limits: kinds 8, 12 and 19, and kinds 16 and 23
   // (-1: no buffer).

@@ -12,6 +12,12 @@ std::int64_t systemCalendarSeconds() {
       .count();
 }
 
+std::int64_t systemCalendarMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 bool systemToLocalTime(std::int64_t seconds, LocalTime& out) {
   tzset();
   const std::time_t t = static_cast<std::time_t>(seconds);
@@ -40,12 +46,19 @@ ClockSource& activeSource() {
 }  // namespace
 
 ClockSource systemClockSource() {
-  return {systemCalendarSeconds, systemToLocalTime, systemHighResolutionCounter};
+  return {systemCalendarSeconds, systemToLocalTime, systemHighResolutionCounter,
+          systemCalendarMicroseconds};
 }
 
 void setClockSource(const ClockSource& source) { activeSource() = source; }
 
 std::int64_t calendarSeconds() { return activeSource().calendarSeconds(); }
+
+std::int64_t calendarMicroseconds() {
+  const ClockSource& source = activeSource();
+  if (source.calendarMicroseconds) return source.calendarMicroseconds();
+  return source.calendarSeconds() * 1000000;
+}
 
 std::uint64_t highResolutionCounter() { return activeSource().highResolutionCounter(); }
 

@@ -25,6 +25,9 @@ struct ClockSource {
   bool (*toLocalTime)(std::int64_t seconds, LocalTime& out);
   // A monotonic counter in nanoseconds.
   std::uint64_t (*highResolutionCounter)();
+  // Microseconds since 1970-01-01 00:00 UTC; a source without it (null)
+  // reads whole calendar seconds.
+  std::int64_t (*calendarMicroseconds)() = nullptr;
 };
 
 // The system's own source.
@@ -34,6 +37,7 @@ ClockSource systemClockSource();
 void setClockSource(const ClockSource& source);
 
 std::int64_t calendarSeconds();
+std::int64_t calendarMicroseconds();
 std::uint64_t highResolutionCounter();
 // The local date and time of one reading of the calendar seconds; false
 // (and a zeroed record) when the conversion fails.

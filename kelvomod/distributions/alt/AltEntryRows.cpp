@@ -11,6 +11,8 @@
 #include "kelvomod/distributions/alt/BetaGeneralSolvers.h"
 #include "kelvomod/distributions/alt/CauchyChiSquareErfExponentialSolvers.h"
 #include "kelvomod/distributions/alt/ExtremeValueSolvers.h"
+#include "kelvomod/distributions/alt/FatigueLifeSolvers.h"
+#include "kelvomod/distributions/alt/FrechetSolvers.h"
 #include "kelvomod/distributions/alt/GammaSolvers.h"
 #include "kelvomod/distributions/alt/InverseGaussianSolvers.h"
 #include "kelvomod/distributions/alt/LocationScaleSolvers.h"
@@ -18,7 +20,9 @@
 #include "kelvomod/distributions/alt/NormalLogNormalSolvers.h"
 #include "kelvomod/distributions/alt/ParetoSolvers.h"
 #include "kelvomod/distributions/alt/PearsonSolvers.h"
+#include "kelvomod/distributions/alt/PertSolvers.h"
 #include "kelvomod/distributions/alt/RayleighStudentUniformWeibullSolvers.h"
+#include "kelvomod/distributions/alt/TriangularSolvers.h"
 #include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 
 namespace kelvo {
@@ -63,12 +67,12 @@ constexpr AltEntry kAltEntries[] = {
      {{{L"alpha", 0}, {L"beta", 3}}}},
     // slots: loc, scale, shape
     {L"QorFatigueLifeAlt", 9416, 65, 3, 0, continuous_member::fatigueLife,
-     nullptr,
+     alt_hooks::solveWith<solveFatigueLifeAlt, 3, 0>,
      {{{L"loc", 0}, {L"scale", 1}, {L"shape", 2}}},
      {{{L"gamma", 0}, {L"beta", 1}, {L"alpha", 2}}}},
     // slots: loc, scale, shape
     {L"QorFrechetAlt", 9417, 66, 3, 0, continuous_member::frechet,
-     nullptr,
+     alt_hooks::solveWith<solveFrechetAlt, 3, 0>,
      {{{L"loc", 0}, {L"scale", 1}, {L"shape", 2}}},
      {{{L"gamma", 0}, {L"beta", 1}, {L"alpha", 2}}}},
     // slots: mean, stdev, shape, scale
@@ -138,7 +142,7 @@ constexpr AltEntry kAltEntries[] = {
      {{}}},
     // slots: mean, stdev, min, likely, max
     {L"QorPertAlt", 9326, 41, 3, 2, continuous_member::pert,
-     nullptr,
+     alt_hooks::solveWith<solvePertAlt, 3, 2>,
      {{{L"mean", 0}, {L"stdev", 1}, {L"min", 2}, {L"likely", 3}, {L"max", 4}}},
      {{{L"m.likely", 3}}}},
     // slots: mean, stdev, scale
@@ -153,7 +157,7 @@ constexpr AltEntry kAltEntries[] = {
      {{}}},
     // slots: min, likely, max
     {L"QorTriangularAlt", 9345, 48, 3, 0, continuous_member::triangular,
-     nullptr,
+     alt_hooks::solveWith<solveTriangularAlt, 3, 0>,
      {{{L"min", 0}, {L"likely", 1}, {L"max", 2}}},
      {{{L"m.likely", 1}}}},
     // slots: lower, upper

@@ -8,6 +8,7 @@
 #include "kelvomod/model/dimensions/DimIndexCursor.h"
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/DimensionList.h"
+#include "kelvomod/model/dimensions/SensitivityPoints.h"
 
 #include <array>
 #include <cstdint>
@@ -62,6 +63,7 @@ class DimensionSet {
 
   std::array<std::unique_ptr<Dimension>, 4> builtIn;
   std::array<std::unique_ptr<Dimension>, 2> optional;
+  SensitivityPoints sensitivity;  // set by a driver of sensitivity runs
   std::vector<std::unique_ptr<Dimension>> all;
   DimensionList inUse;
   std::unique_ptr<DimIndexCursor> cursor;

@@ -25,6 +25,9 @@ struct CopulaEntry {
   std::int32_t secondKey = 0;
   double firstParameter = 0;
   double secondParameter = 0;
+  // The correlation matrix of a matrix copula, 1-based ((rows + 1) x
+  // (columns + 1)); empty for the others.
+  std::vector<std::vector<double>> matrix;
 };
 
 }  // namespace kelvo

@@ -71,6 +71,8 @@ struct UncertainVar : ModelElement {
   std::vector<double> trialValues;
   std::int32_t recordedLength = 0;
   double mean = kNoValue;
+  // The 1-based table column that QorSLURP found by its header; 0 until found.
+  std::int32_t slurpColumn = 0;
 };
 
 }  // namespace kelvo

@@ -7,7 +7,10 @@
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 #include "kelvomod/runtime/NonFinite.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace kelvo {
 
@@ -20,6 +23,61 @@ double twoSidedNormalTail(double score) { return erfcRational(std::fabs(score) /
 
 void writeIfAsked(double* out, double value) {
   if (out) *out = value;
+}
+
+// One observation of Kendall's count, neither value NaN.
+struct KendallPair {
+  double x;
+  double y;
+};
+
+std::int64_t pairCount(std::int64_t m) { return m * (m - 1) / 2; }
+
+// The pairs within runs of neighbours that `same` calls equal.
+template <class Same>
+std::int64_t tiedPairCount(const KendallPair* pairs, std::int64_t m, Same same) {
+  std::int64_t tied = 0;
+  std::int64_t run = 1;
+  for (std::int64_t i = 1; i <= m; ++i) {
+    if (i < m && same(pairs[i - 1], pairs[i])) {
+      ++run;
+      continue;
+    }
+    tied += pairCount(run);
+    run = 1;
+  }
+  return tied;
+}
+
+// Sorts the pairs by y with a stable bottom-up merge sort and counts the
+// pairs that it puts the other way round (y strictly decreasing in the
+// given order): the discordant pairs of an x-sorted list.
+std::int64_t sortByYCountingInversions(KendallPair* pairs, KendallPair* buffer, std::int64_t m) {
+  std::int64_t inversions = 0;
+  KendallPair* from = pairs;
+  KendallPair* to = buffer;
+  for (std::int64_t width = 1; width < m; width *= 2) {
+    for (std::int64_t lo = 0; lo < m; lo += 2 * width) {
+      const std::int64_t mid = std::min(lo + width, m);
+      const std::int64_t hi = std::min(lo + 2 * width, m);
+      std::int64_t i = lo;
+      std::int64_t j = mid;
+      std::int64_t k = lo;
+      while (i < mid && j < hi) {
+        if (from[j].y < from[i].y) {
+          inversions += mid - i;
+          to[k++] = from[j++];
+        } else {
+          to[k++] = from[i++];
+        }
+      }
+      while (i < mid) to[k++] = from[i++];
+      while (j < hi) to[k++] = from[j++];
+    }
+    std::swap(from, to);
+  }
+  if (from != pairs) std::copy(from, from + m, pairs);
+  return inversions;
 }
 
 }  // namespace
@@ -47,23 +105,30 @@ double trialKendallTau(Context*, std::int32_t n, const double* x, const double* 
   if (n <= 1 || !x || !y) return kNaN;
   const double* a = trialFirst(x, zeroBased);
   const double* b = trialFirst(y, zeroBased);
-  double s = 0.0;
-  double nx = 0.0;
-  double ny = 0.0;
-  for (std::int32_t j = 0; j + 1 < n; ++j)
-    for (std::int32_t k = j + 1; k < n; ++k) {
-      const double a1 = a[j] - a[k];
-      const double a2 = b[j] - b[k];
-      const double product = a1 * a2;
-      if (product != 0.0) {
-        nx += 1.0;
-        ny += 1.0;
-        s += product > 0.0 ? 1.0 : -1.0;
-      } else {
-        if (a1 != 0.0) nx += 1.0;
-        if (a2 != 0.0) ny += 1.0;
-      }
-    }
+  auto pairs = tryAllocateArray<KendallPair>(static_cast<std::size_t>(n));
+  auto buffer = tryAllocateArray<KendallPair>(static_cast<std::size_t>(n));
+  if (!pairs || !buffer) return kNaN;
+  std::int64_t m = 0;
+  for (std::int32_t i = 0; i < n; ++i)
+    if (!std::isnan(a[i]) && !std::isnan(b[i])) pairs[m++] = {a[i], b[i]};
+  // A pair with a NaN counts as differing in x and in y, and as discordant.
+  const std::int64_t withNaN = pairCount(n) - pairCount(m);
+  std::sort(pairs.get(), pairs.get() + m, [](const KendallPair& u, const KendallPair& v) {
+    return u.x < v.x || (u.x == v.x && u.y < v.y);
+  });
+  const std::int64_t tiedInX = tiedPairCount(
+      pairs.get(), m, [](const KendallPair& u, const KendallPair& v) { return u.x == v.x; });
+  const std::int64_t tiedInBoth = tiedPairCount(
+      pairs.get(), m,
+      [](const KendallPair& u, const KendallPair& v) { return u.x == v.x && u.y == v.y; });
+  const std::int64_t discordant = sortByYCountingInversions(pairs.get(), buffer.get(), m);
+  const std::int64_t tiedInY = tiedPairCount(
+      pairs.get(), m, [](const KendallPair& u, const KendallPair& v) { return u.y == v.y; });
+  const std::int64_t all = pairCount(m);
+  const double s =
+      static_cast<double>(all - tiedInX - tiedInY + tiedInBoth - 2 * discordant - withNaN);
+  const double nx = static_cast<double>(all - tiedInX + withNaN);
+  const double ny = static_cast<double>(all - tiedInY + withNaN);
   const double tau = s / (std::sqrt(nx) * std::sqrt(ny));
   const double variance = (4.0 * n + 10.0) / (9.0 * n * (n - 1.0));
   const double score = tau / std::sqrt(variance);

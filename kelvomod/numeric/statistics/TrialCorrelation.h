@@ -12,9 +12,11 @@ class Context;
 // Pearson's r; no guard against a zero spread; NaN for n <= 1.
 double trialCorrelation(Context* context, std::int32_t n, const double* x, const double* y,
                         bool zeroBased);
-// Kendall's tau-b over all pairs, its normal score z = tau / sqrt((4n + 10)
+// Kendall's tau-b over all pairs (counted by a merge sort: values compare
+// as numbers, equal infinities tie; a pair with a NaN differs in x and in y
+// and is discordant), its normal score z = tau / sqrt((4n + 10)
 // / (9n(n - 1))) and the two-sided p = erfc(|z| / sqrt 2) (either out may
-// be null).
+// be null). NaN when the work arrays cannot be had.
 double trialKendallTau(Context* context, std::int32_t n, const double* x, const double* y,
                        double* z, double* p, bool zeroBased);
 // Spearman's r_s from midranks with the tie corrections, and the

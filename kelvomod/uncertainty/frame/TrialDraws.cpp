@@ -60,14 +60,13 @@ bool prepareTrialBounds(const TrialDrawSetting& s, const TrialParameters& parame
   return true;
 }
 
-// The mean of elements 1..n, summed in index order.
+}  // namespace
+
 double meanOfTrials(const VectorValue& trials, std::int32_t n) {
   double sum = 0;
   for (std::int32_t j = 1; j <= n; ++j) sum += trials.element(j);
   return sum / n;
 }
-
-}  // namespace
 
 std::unique_ptr<CDist> makeMemberDistribution(const DistributionMember& member,
                                               const DistributionMember::Parameters& parameters,
@@ -144,7 +143,8 @@ Value* drawTrials(FunctionCall& call, const TrialDrawSetting& s, PropertySet& pr
     if (!trials) return call.number(x);
     trials->setElement(x, j);
   }
-  if (count >= 2 && variable && !variable->hasFixedValue() && c.formulaTable &&
+  const bool meanAllowed = variable ? !variable->hasFixedValue() : s.meanWithoutVariable;
+  if (count >= 2 && meanAllowed && c.formulaTable &&
       c.formulaTable->entryIsActive(s.trial.entry, &c))
     return call.number(meanOfTrials(*trials, count));
   return call.result();

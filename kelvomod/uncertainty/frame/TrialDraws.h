@@ -17,6 +17,7 @@ class CDist;
 class Context;
 class FunctionCall;
 class Value;
+class VectorValue;
 struct PropertySet;
 struct TrialSlot;
 struct UncertainVar;
@@ -49,11 +50,17 @@ struct TrialDrawSetting {
   std::int32_t variableIndex;        // 0: none
   UncertainVar* variable;            // null: none
   const TrialSlot& trial;
+  // A live formula's trials become their mean also without a variable
+  // record (with one, unless it has a fixed value).
+  bool meanWithoutVariable = false;
 };
 
 // Draws the call's result into call's scratch Value and returns it.
 Value* drawTrials(FunctionCall& call, const TrialDrawSetting& setting, PropertySet& properties,
                   TrialParameters& parameters);
+
+// The mean of elements 1..n, summed in index order.
+double meanOfTrials(const VectorValue& trials, std::int32_t n);
 
 // The member's class built from the parameters and the table.
 std::unique_ptr<CDist> makeMemberDistribution(const DistributionMember& member,

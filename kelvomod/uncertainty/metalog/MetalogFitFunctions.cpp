@@ -12,6 +12,7 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+#include "kelvomod/uncertainty/frame/CallingCells.h"
 #include "kelvomod/uncertainty/frame/MemberHooks.h"
 #include "kelvomod/uncertainty/metalog/MetalogFunctions.h"
 
@@ -22,13 +23,6 @@ namespace {
 
 constexpr ErrorCode kErrorMetalogFit = 88;
 constexpr CollectMode kFitCollectMode = 0;
-
-// Whether the evaluated formula fills one row of several cells.
-bool fillsOneRow(const Symbol* symbol) {
-  if (!symbol || !symbol->value.location) return false;
-  const CellLocation& range = *symbol->value.location;
-  return range.row == range.lastRow && range.lastColumn > range.column;
-}
 
 Value* fitMetalog(bool constrained, const wchar_t* name, std::int32_t argc, Value* args,
                   Context* context) {

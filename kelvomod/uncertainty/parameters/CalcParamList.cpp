@@ -75,6 +75,12 @@ bool calcParamElementAt(const Value& list, std::int64_t position, double& number
   }
 }
 
+double calcParamNumberAt(const Value& list, std::int64_t position) {
+  if (!isCalcParamArray(list)) return std::numeric_limits<double>::quiet_NaN();
+  const Value& v = calcParamElement(list, position);
+  return isCalcParamNumber(v) ? v.number : std::numeric_limits<double>::quiet_NaN();
+}
+
 void calcParamPoints(const Value& list, std::int32_t count, std::vector<double>& numbers,
                      std::vector<std::wstring>& texts, std::vector<std::uint8_t>& booleans) {
   numbers.clear();

@@ -28,6 +28,9 @@ void calcParamBounds(const Value& list, double& lower, double& upper);
 // and for an element that is not of the type.
 bool calcParamElementAt(const Value& list, std::int64_t position, double& number,
                         std::wstring& text, bool& boolean, std::int32_t type);
+// The number of the element at the 1-based position, wrapped; NaN for a
+// non-array and for an element that is no number (text, boolean, error).
+double calcParamNumberAt(const Value& list, std::int64_t position);
 // The elements at points 1..count (wrapped), into the list of the first
 // element's type: texts ("" for a non-text), booleans (false for a
 // non-boolean) or numbers (NaN for a kind above 4); the three lists are

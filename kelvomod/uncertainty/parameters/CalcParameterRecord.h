@@ -10,6 +10,8 @@
 
 namespace kelvo {
 
+class Dimension;
+
 struct CalcParameterRecord {
   double baseValue = std::numeric_limits<double>::quiet_NaN();  // NaN: none
   double lower = 0;
@@ -18,6 +20,7 @@ struct CalcParameterRecord {
   std::vector<std::wstring> pointTexts;
   std::vector<std::uint8_t> pointBooleans;
   std::uint8_t dependent = 0;  // the parameter's value depends on decision variables
+  Dimension* boundDimension = nullptr;  // the dimension a sensitivity parameter follows; not owned
 };
 
 }  // namespace kelvo

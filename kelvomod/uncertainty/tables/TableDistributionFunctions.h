@@ -22,6 +22,9 @@ Value* QorGeneral(Value* result, std::int32_t variableIndex, std::int32_t count,
                   Context* ctx);
 Value* QorHistogram(Value* result, std::int32_t variableIndex, std::int32_t count, Value* args,
                     Context* ctx);
+// Reached through its code only: no name calls it.
+Value* QorStep(Value* result, std::int32_t variableIndex, std::int32_t count, Value* args,
+               Context* ctx);
 // The two members that draw from the data kept on the variable.
 Value* QorEmpirical(Value* result, std::int32_t variableIndex, std::int32_t count, Value* args,
                     Context* ctx);

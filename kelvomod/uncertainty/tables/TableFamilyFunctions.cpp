@@ -1,7 +1,8 @@
 // The members defined by a value table: QorCumul and QorCumulD
 // (cumulative probabilities at values), QorGeneral (density heights at
 // values) and QorHistogram (weights of equal bins) between min and max;
-// QorDiscrete (weighted values) and QorDisUniform (equally likely values).
+// QorDiscrete (weighted values) and QorDisUniform (equally likely values);
+// QorStep (weighted steps from min up to each value).
 
 #include "kelvomod/distributions/families/CCumulDDist.h"
 #include "kelvomod/distributions/families/CCumulDist.h"
@@ -9,6 +10,7 @@
 #include "kelvomod/distributions/families/CDiscreteDist.h"
 #include "kelvomod/distributions/families/CGeneralDist.h"
 #include "kelvomod/distributions/families/CHistogramDist.h"
+#include "kelvomod/distributions/families/CStepDist.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/uncertainty/tables/TableDistributionFunction.h"
 #include "kelvomod/uncertainty/tables/TableDistributionFunctions.h"
@@ -105,6 +107,38 @@ TableMember histogramMember() {
 }
 const TableMember kHistogramMember = histogramMember();
 
+// Steps from min to the first value and from each value to the next.
+std::unique_ptr<CDist> makeStep(const TableParameters& p, const DistributionTable& t) {
+  return std::make_unique<CStepDist>(p[0], t.count, zeroBased(t.values), zeroBased(t.weights));
+}
+double drawStepTable(CVariateGenerator& g, const TableParameters& p, const DrawRequest& d) {
+  const DistributionTable& t = *d.table;
+  return g.drawStep(p[0], t.count, t.values, t.weights, d.lower, d.upper, d.shift, d.u,
+                    d.shiftedBounds);
+}
+double sumStepTable(CVariateGenerator& g, const TableParameters& p, const DrawRequest& d,
+                    const CompoundRequest& c) {
+  const DistributionTable& t = *d.table;
+  return g.sumStep(p[0], t.count, t.values, t.weights, d.lower, d.upper, d.shift, c.count,
+                   c.deductible, c.limit, d.shiftedBounds);
+}
+
+TableMember stepMember() {
+  TableMember m;
+  m.row.code = 1390;
+  m.row.name = L"QorStep";
+  m.row.distKind = dist_kind::step;
+  m.row.parameterCount = 3;
+  m.row.minimumArguments = 3;
+  m.row.makeWithTable = makeStep;
+  m.row.draw = drawStepTable;
+  m.row.sum = sumStepTable;
+  m.boundCount = 1;
+  m.arrayBoundFirstElement = true;
+  return m;
+}
+const TableMember kStepMember = stepMember();
+
 // Weighted values (no weights: equally likely) walked in ascending order.
 std::unique_ptr<CDist> makeDiscrete(const TableParameters&, const DistributionTable& t) {
   return std::make_unique<CDiscreteDist>(t.count, zeroBased(t.values), zeroBased(t.weights));
@@ -168,6 +202,10 @@ Value* QorGeneral(Value*, std::int32_t variableIndex, std::int32_t count, Value*
 Value* QorHistogram(Value*, std::int32_t variableIndex, std::int32_t count, Value* args,
                     Context* ctx) {
   return runTableDistributionFunction(kHistogramMember, variableIndex, count, args, ctx);
+}
+
+Value* QorStep(Value*, std::int32_t variableIndex, std::int32_t count, Value* args, Context* ctx) {
+  return runTableDistributionFunction(kStepMember, variableIndex, count, args, ctx);
 }
 
 }  // namespace kelvo

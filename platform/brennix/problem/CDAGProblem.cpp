@@ -3,6 +3,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 #include "platform/brennix/problem/TrialSummary.h"
+#include "platform/brennix/solvers/NotSupported.h"
 
 namespace Corvane::DAG {
 namespace {
@@ -68,6 +69,12 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
 void CDAGProblem::Optimize(std::int32_t, std::int32_t) {
   throw CSolverException(kSolverErrorNotSupported, L"Optimization is not supported.");
 }
+
+void CDAGProblem::Save(const std::wstring&, std::int32_t) {
+  throwNotSupported(L"Saving a problem");
+}
+
+void CDAGProblem::SaveExternalResults() { throwNotSupported(L"Saving external results"); }
 
 std::int32_t CDAGProblem::get_NumVariables(std::int32_t type) const {
   return type == Element_Type_Uncertain && run_

@@ -1,7 +1,13 @@
 #pragma once
 // A problem of the optimisation and simulation engine as the workflow
 // engine and the example host drive it: a model loaded from its text, then
-// simulated; its uncertain variables and functions with their trials.
+// simulated; its uncertain variables and functions with their trials; the
+// model parameters, parent results and callbacks a workflow stage wires in.
+#include "platform/brennix/problem/CDAGIdentity.h"
+#include "platform/brennix/problem/CModelParam.h"
+#include "platform/brennix/problem/CSolverMsgCallback.h"
+#include "platform/brennix/problem/Evaluators.h"
+#include "platform/brennix/problem/ParentDataLoader.h"
 #include "platform/brennix/problem/SimulationModel.h"
 #include "platform/brennix/problem/SimulationRun.h"
 #include "platform/brennix/solvers/CSolverException.h"
@@ -37,7 +43,10 @@ class CDAGElement {
   const ElementTrials* trials_;
 };
 
-class CDAGProblem {
+// Formats of Save.
+enum _Save_Format { Save_Format_ResultDocument = 7, Save_Format_ModelText = 10 };
+
+class CDAGProblem : public CDAGIdentity {
  public:
   CDAGProblem();
   virtual ~CDAGProblem();
@@ -68,7 +77,23 @@ class CDAGProblem {
   // The loaded model (null before Load), for the values of its formulas.
   SimulationModel* get_Model() const { return model_.get(); }
 
+  CModelParamCollection& get_ModelParams() { return modelParams_; }
+  CDAGProblemPairs& get_Pairs() { return pairs_; }
+  CEvaluatorCollection& get_Evaluators() { return evaluators_; }
+  // The installed message callback (see CSolverMsgCallback), not owned.
+  CSolverMsgCallback* get_MessageCallback() const { return messageCallback_; }
+  void set_MessageCallback(CSolverMsgCallback* callback) { messageCallback_ = callback; }
+
+  // Result documents and model text are not written by this engine yet:
+  // both throw CSolverException (not supported).
+  void Save(const std::wstring& path, std::int32_t format);
+  void SaveExternalResults();
+
  private:
+  CModelParamCollection modelParams_;
+  CDAGProblemPairs pairs_;
+  CEvaluatorCollection evaluators_{*this};
+  CSolverMsgCallback* messageCallback_ = nullptr;
   std::unique_ptr<SimulationModel> model_;
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;

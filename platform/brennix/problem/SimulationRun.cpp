@@ -86,6 +86,9 @@ void SimulationRun::run() {
   c.simulation = std::make_unique<kelvo::SimulationRecord>();
   c.simulation->trialCount = plan_.trials;
   c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
+  c.simulation->seed = plan_.seed;
+  c.simulation->generatorKind = plan_.generatorKind;
+  c.simulation->samplingMethod = static_cast<std::int32_t>(model_.settings().samplingMethod);
   c.dimensions->builtIn[1]->count = 1;  // one simulation
   registrationPass();
   prepareUniforms();

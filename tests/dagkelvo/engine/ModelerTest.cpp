@@ -190,13 +190,9 @@ TEST(WorkflowModeler, OperationsOfUnbuiltPartsRefuseInsteadOfPretending) {
       [&] { modeler.solve(); },
       [&] { modeler.solve(L"A"); },
       [&] { modeler.diagnose(); },
-      [&] { modeler.isStandalone(); },
-      [&] { modeler.getStages(); },
-      [&] { modeler.getStageInformation(L"A"); },
       [&] { modeler.getResult(L"r"); },
       [&] { Modeler::getResultAsJSON(L"p", L"r"); },
       [&] { modeler.generateInterface(L"m", Vexaro::Kelvo::ModelText, L""); },
-      [&] { modeler.getStageResourceID(L"no id"); },
   };
   for (const auto& call : calls) {
     try {

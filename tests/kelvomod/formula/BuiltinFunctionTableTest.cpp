@@ -59,8 +59,9 @@ TEST(BuiltinFunctionTableTest, EveryRowIsNamedAsTheNameTableNamesItsCode) {
       EXPECT_TRUE(it->second.count(name)) << row.code << " " << narrow(name);
     }
   }
-  // The two compiled lookup variants are made by the compiler, never named.
-  EXPECT_EQ(unnamed, (std::set<BuiltinCode>{850, 851}));
+  // The two compiled lookup variants are made by the compiler, never named;
+  // QorStep (1390) is reached through its code only.
+  EXPECT_EQ(unnamed, (std::set<BuiltinCode>{850, 851, 1390}));
 }
 
 TEST(BuiltinFunctionTableTest, FeelRowsCarryTheirFeelNames) {
@@ -115,7 +116,7 @@ TEST(BuiltinFunctionTableTest, SharedImplementationsTellTheirCodesApartByConstan
     EXPECT_STREQ(row->implementation, c.implementation) << c.code;
     EXPECT_STREQ(row->arguments, c.arguments) << c.code;
   }
-  EXPECT_EQ(BuiltinFunctionTable::rows().size(), 784u);
+  EXPECT_EQ(BuiltinFunctionTable::rows().size(), 785u);
 }
 
 TEST(BuiltinFunctionTableTest, OnlyWorksheetCodesCanBeBound) {

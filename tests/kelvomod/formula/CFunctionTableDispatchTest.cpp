@@ -292,6 +292,24 @@ TEST_F(DispatchTest, RegistryCallsWithoutAnEntryAreRefused) {
   EXPECT_EQ(plain.firstError(), kErrorWrongArgumentCount);
 }
 
+TEST_F(DispatchTest, SimulationOptimizationAndSensitivityParametersRunWithoutAnEntry) {
+  // QorSimParam, QorOptParam, QorSenParam of 10 and 20 outside any run: the
+  // midpoint, the first of one optimization, the midpoint.
+  const std::pair<BuiltinCode, double> cases[] = {{1363, 15}, {1408, 10}, {1410, 15}};
+  for (const auto& [code, expected] : cases) {
+    test::FormulaHarness fresh;
+    auto args = std::make_unique<Value[]>(2);
+    for (std::int32_t i = 0; i < 2; ++i) {
+      args[i].setContext(&fresh.context);
+      args[i].setNumber(10 * (i + 1));
+    }
+    Value out(&fresh.context);
+    fresh.functions().dispatch(code, 2, args.get(), 0, nullptr, out);
+    EXPECT_EQ(fresh.firstError(), kNoError) << code;
+    EXPECT_EQ(out.number, expected) << code;
+  }
+}
+
 TEST(LiftingPredicatesTest, FunctionsThatTakeWholeArraysAreNotLifted) {
   for (BuiltinCode code : {0, -3, 20, 51, 703, 808, 1500, 1599, 9921})
     EXPECT_FALSE(CFunctionTable::liftsArrays(code)) << code;

@@ -327,13 +327,72 @@ TEST_F(AltEntryFrameTest, FirstDrawBecomesTheBaseValue) {
   EXPECT_EQ(call(QorLogNormalAlt, {0.05, 5.0, 0.95, 20.0}).kind, kind::trialVector);
 }
 
-TEST_F(AltEntryFrameTest, FamiliesWithoutTheirSolverRecordNotYetSupported) {
+// The fits and searches of the PERT, triangular, Frechet and fatigue-life
+// entries: draws at a uniform number u are the solved distribution's
+// u-quantile. Expected values: the quantiles of the reference
+// distributions, PERT (0, 3, 12) = beta(2, 4) on [0, 12], Frechet
+// (0.5, 2, 3) and fatigue life (2, 3, 0.8) from SciPy (invweibull,
+// fatiguelife), triangular (0, 5, 10) in closed form.
+TEST_F(AltEntryFrameTest, FittedFamiliesDrawAtTheirPercentiles) {
+  const std::wstring min = L"min";
+  const std::wstring likely = L"likely";
+  const std::wstring max = L"max";
+  struct Case {
+    const char* what;
+    AltEntryFn entry;
+    std::vector<AltArg> arguments;
+    double at, expected, tolerance;
+  };
+  const Case cases[] = {
+      {"PERT from the mean",
+       QorPertAlt,
+       {std::wstring(L"mean"), 4.0, min, 0.0, max, 12.0},
+       0.9,
+       7.006684495434348,
+       1e-9},
+      {"PERT from two percentiles",
+       QorPertAlt,
+       {0.1, 1.3468195025503027, 0.9, 7.006684495434348, min, 0.0},
+       0.5,
+       3.765722045468369,
+       1e-6},
+      {"triangular", QorTriangularAlt, {0.08, 2.0, 0.5, 5.0, 0.98, 9.0}, 0.32, 4, 1e-9},
+      {"triangular from min and max",
+       QorTriangularAlt,
+       {min, 0.0, max, 10.0, 0.5, 5.0},
+       0.82,
+       7,
+       1e-9},
+      {"Frechet",
+       QorFrechetAlt,
+       {0.1, 2.0145772626618155, 0.5, 2.7598945526747802, 0.9, 4.734518486249393},
+       0.5,
+       2.7598945526747802,
+       1e-4},
+      {"fatigue life",
+       QorFatigueLifeAlt,
+       {0.2, 3.548714217064169, 0.6, 5.672764553371464, 0.95, 12.322785755752388},
+       0.6,
+       5.672764553371464,
+       1e-4},
+      // A likely value beside min and max draws min.
+      {"PERT of one point", QorPertAlt, {min, 5.0, likely, 5.0, max, 5.0}, 0.3, 5, 0},
+  };
+  for (const Case& c : cases) {
+    const Value& v = drawAt(c.entry, c.arguments, c.at);
+    ASSERT_EQ(v.kind, kind::number) << c.what;
+    EXPECT_NEAR(v.number, c.expected, c.tolerance * c.expected) << c.what;
+  }
+  // An unordered triple is solved, and every draw of it is NaN.
+  const Value& unordered = drawAt(QorPertAlt, {min, 0.0, likely, 10.0, max, 5.0}, 0.5);
+  EXPECT_TRUE(unordered.kind != kind::number || std::isnan(unordered.number));
   u.singleTrial(1);
-  u.context.errorDetail = std::make_unique<ErrorDetail>();
-  EXPECT_EQ(errorOf(call(QorTriangularAlt, {0.1, 1.0, 0.5, 2.0, 0.9, 3.0})), errorvalue::value);
-  EXPECT_EQ(u.context.errorCode, kErrorNotYetSupported);
-  ASSERT_TRUE(u.context.errorDetail);
-  EXPECT_EQ(u.context.errorDetail->detail, L"QorTriangularAlt");
+  EXPECT_EQ(errorOf(call(QorTriangularAlt, {min, 5.0, likely, 3.0, 0.5, 4.0})), errorvalue::value);
+  EXPECT_EQ(errorOf(call(QorFrechetAlt,
+                         {0.5, 0.0, std::wstring(L"loc"), 0.0, std::wstring(L"shape"), 2.0})),
+            errorvalue::value);
+  EXPECT_EQ(errorOf(call(QorFatigueLifeAlt, {0.5, 3.0, 0.9, 5.0, std::wstring(L"scale"), -1.0})),
+            errorvalue::value);
 }
 
 }  // namespace

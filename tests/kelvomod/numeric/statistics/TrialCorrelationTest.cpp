@@ -31,6 +31,40 @@ TEST(TrialCorrelation, KendallCountsConcordantPairs) {
   EXPECT_TRUE(std::isnan(trialKendallTau(nullptr, 1, x, y, nullptr, nullptr, true)));
 }
 
+// Tau-b with ties against SciPy's kendalltau; a pair with a NaN counts as
+// differing in both and discordant: {1, 2, NaN} against {1, 2, 3} has one
+// concordant and two such pairs, tau = (1 - 2) / 3.
+TEST(TrialCorrelation, KendallTauBWithTiesAndNaN) {
+  struct Case {
+    std::vector<double> x;
+    std::vector<double> y;
+    double tau;
+  };
+  const double nan = kNaN;
+  const Case cases[] = {
+      {{1, 2, 2, 3, 4, 4, 4, 5, 6, 7}, {2, 1, 3, 3, 5, 4, 4, 7, 6, 6}, 0.7952384429746019},
+      {{0.0,  0.3, -0.3, -0.9, -0.5, -1.0, 0.1,  1.3,  -0.5, -0.6, 0.5,  0.4,  0.1,  -0.9,
+        -0.0, 0.7, -1.3, -0.5, -1.9, -1.3, -1.8, -0.2, -1.3, 0.3,  0.2,  -0.2, -2.5, -0.5,
+        -0.0, 0.1, -1.5, -0.5, -1.0, -0.8, 1.1,  -0.8, -0.0, 0.9,  -0.6, -0.1},
+       {0.1,  0.4,  -1.5, -0.8, 0.9,  -2.5, 1.0,  1.4,  -1.1, 1.4,  1.3,  -0.8, 0.2,  -0.3,
+        -0.2, 1.4,  -1.4, 0.2,  -0.5, -2.0, -1.6, -0.7, -1.2, -0.9, -0.4, -0.4, -1.6, 0.6,
+        -1.3, -0.7, -0.9, -2.5, -1.5, -0.9, 2.4,  -0.1, -0.3, 0.5,  -0.9, 1.4},
+       0.45238728465679595},
+      {{5, 4, 3, 2, 1}, {1, 2, 3, 4, 5}, -1.0},
+      {{1, 2, nan}, {1, 2, 3}, -1.0 / 3.0},
+      {{1, 2, 3}, {nan, nan, 3}, -1.0},
+      {{1, 1, 1}, {1, 2, 3}, nan},
+  };
+  for (const Case& c : cases) {
+    const auto n = static_cast<std::int32_t>(c.x.size());
+    const double tau = trialKendallTau(nullptr, n, c.x.data(), c.y.data(), nullptr, nullptr, true);
+    if (std::isnan(c.tau))
+      EXPECT_TRUE(std::isnan(tau)) << n;
+    else
+      EXPECT_NEAR(tau, c.tau, 1e-14) << n;
+  }
+}
+
 TEST(TrialCorrelation, RankWithTiesGivesMidranksAndTheTieSum) {
   std::vector<double> v = {0.0, 1.0, 2.0, 2.0, 3.0};
   double tieSum = -1.0;

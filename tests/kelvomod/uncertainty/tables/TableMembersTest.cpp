@@ -69,7 +69,7 @@ class TableMembersTest : public ::testing::Test {
 // triangle on [0, 10] with its peak at 5 (SciPy triang(0.5, scale=10));
 // the bins [0, 5) and [5, 10] of masses 1/4 and 3/4; the values 1, 2, 3 of
 // masses 1/4, 1/2, 1/4 kept with their weights when sorted; 1, 3, 4 each
-// with mass 1/3.
+// with mass 1/3; the steps (0, 1] and (1, 3] of masses 1/4 and 3/4.
 TEST_F(TableMembersTest, DrawsAtPreparedUniformsFollowTheTables) {
   struct Case {
     const char* name;
@@ -101,6 +101,7 @@ TEST_F(TableMembersTest, DrawsAtPreparedUniformsFollowTheTables) {
        {2.5, 5, 7.5}},
       {"discrete", QorDiscrete, {{{3, 1, 2}}, {{1, 1, 2}}}, {0.2, 0.5, 0.8}, {1, 2, 3}},
       {"disuniform", QorDisUniform, {{{4, 1, 3}}}, {0.1, 0.5, 0.9}, {1, 3, 4}},
+      {"step", QorStep, {scalarArg(0), {{1, 3}}, {{1, 3}}}, {0.125, 0.25, 0.625}, {0.5, 1, 2}},
   };
   for (const Case& c : cases)
     for (int i = 0; i < 3; ++i)
