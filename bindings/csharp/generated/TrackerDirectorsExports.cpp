@@ -49,3 +49,68 @@ VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExpli
   if (isNullObject(self, "Vexaro::Kelvo::ProgressTracker object is null")) return;
   guardedRun([&] { self->Vexaro::Kelvo::ProgressTracker::onActionSolve(); });
 }
+
+VEXARO_CS_EXPORT DAG::Kelvo::WorkflowTracker* CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_0() {
+  return guarded<DAG::Kelvo::WorkflowTracker*>(nullptr, [&]() -> DAG::Kelvo::WorkflowTracker* {
+    return new SwigDirector_DAG_Kelvo_WorkflowTracker();
+  });
+}
+
+VEXARO_CS_EXPORT DAG::Kelvo::WorkflowTracker* CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_1(
+    const DAG::Kelvo::WorkflowTracker* other) {
+  if (isNullArgument(other, "DAG::Kelvo::WorkflowTracker const & type is null")) return nullptr;
+  return guarded<DAG::Kelvo::WorkflowTracker*>(nullptr, [&]() -> DAG::Kelvo::WorkflowTracker* {
+    return new SwigDirector_DAG_Kelvo_WorkflowTracker(*other);
+  });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_DAG_Kelvo_WorkflowTracker(DAG::Kelvo::WorkflowTracker* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_director_connect(
+    DAG::Kelvo::WorkflowTracker* self,
+    SwigDirector_DAG_Kelvo_WorkflowTracker::OnStageSolve onStageSolve,
+    SwigDirector_DAG_Kelvo_WorkflowTracker::StopCallback stopCallback,
+    SwigDirector_DAG_Kelvo_WorkflowTracker::ProgressCallback progressCallback) {
+  if (self != nullptr)
+    connectDirector<SwigDirector_DAG_Kelvo_WorkflowTracker>(self, onStageSolve, stopCallback,
+                                                            progressCallback);
+}
+
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_onStageSolve(
+    const DAG::Kelvo::WorkflowTracker* self) {
+  if (isNullObject(self, "DAG::Kelvo::WorkflowTracker object is null")) return;
+  guardedRun([&] { self->onStageSolve(); });
+}
+
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_onStageSolveSwigExplicitWorkflowTracker(
+    const DAG::Kelvo::WorkflowTracker* self) {
+  if (isNullObject(self, "DAG::Kelvo::WorkflowTracker object is null")) return;
+  guardedRun([&] { self->DAG::Kelvo::WorkflowTracker::onStageSolve(); });
+}
+
+VEXARO_CS_EXPORT uint32_t
+CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(const DAG::Kelvo::WorkflowTracker* self) {
+  if (isNullObject(self, "DAG::Kelvo::WorkflowTracker object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->stopCallback()); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_DAG_Kelvo_WorkflowTracker_stopCallbackSwigExplicitWorkflowTracker(
+    const DAG::Kelvo::WorkflowTracker* self) {
+  if (isNullObject(self, "DAG::Kelvo::WorkflowTracker object is null")) return 0;
+  return guarded<uint32_t>(
+      0, [&] { return fromBool(self->DAG::Kelvo::WorkflowTracker::stopCallback()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_progressCallback(
+    const DAG::Kelvo::WorkflowTracker* self) {
+  if (isNullObject(self, "DAG::Kelvo::WorkflowTracker object is null")) return;
+  guardedRun([&] { self->progressCallback(); });
+}
+
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_progressCallbackSwigExplicitWorkflowTracker(
+    const DAG::Kelvo::WorkflowTracker* self) {
+  if (isNullObject(self, "DAG::Kelvo::WorkflowTracker object is null")) return;
+  guardedRun([&] { self->DAG::Kelvo::WorkflowTracker::progressCallback(); });
+}

@@ -4,6 +4,7 @@
 
 #include "bindings/csharp/Export.h"
 #include "bindings/csharp/ProgressTrackerDirector.h"
+#include "bindings/csharp/WorkflowTrackerDirector.h"
 
 #include <cstdint>
 
@@ -19,3 +20,24 @@ VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(
     const Vexaro::Kelvo::ProgressTracker* self);
 VEXARO_CS_EXPORT void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExplicitProgressTracker(
     const Vexaro::Kelvo::ProgressTracker* self);
+VEXARO_CS_EXPORT DAG::Kelvo::WorkflowTracker* CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_0();
+VEXARO_CS_EXPORT DAG::Kelvo::WorkflowTracker* CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_1(
+    const DAG::Kelvo::WorkflowTracker* other);
+VEXARO_CS_EXPORT void CSharp_delete_DAG_Kelvo_WorkflowTracker(DAG::Kelvo::WorkflowTracker* self);
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_director_connect(
+    DAG::Kelvo::WorkflowTracker* self,
+    SwigDirector_DAG_Kelvo_WorkflowTracker::OnStageSolve onStageSolve,
+    SwigDirector_DAG_Kelvo_WorkflowTracker::StopCallback stopCallback,
+    SwigDirector_DAG_Kelvo_WorkflowTracker::ProgressCallback progressCallback);
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_onStageSolve(
+    const DAG::Kelvo::WorkflowTracker* self);
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_onStageSolveSwigExplicitWorkflowTracker(
+    const DAG::Kelvo::WorkflowTracker* self);
+VEXARO_CS_EXPORT uint32_t
+CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(const DAG::Kelvo::WorkflowTracker* self);
+VEXARO_CS_EXPORT uint32_t CSharp_DAG_Kelvo_WorkflowTracker_stopCallbackSwigExplicitWorkflowTracker(
+    const DAG::Kelvo::WorkflowTracker* self);
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_progressCallback(
+    const DAG::Kelvo::WorkflowTracker* self);
+VEXARO_CS_EXPORT void CSharp_DAG_Kelvo_WorkflowTracker_progressCallbackSwigExplicitWorkflowTracker(
+    const DAG::Kelvo::WorkflowTracker* self);

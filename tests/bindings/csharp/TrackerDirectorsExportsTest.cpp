@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using Vexaro::Kelvo::ProgressTracker;
 
@@ -126,4 +129,95 @@ TEST_F(TrackerDirectors, TheEngineReachesTheConnectedCallbackAfterEachAction) {
   EXPECT_EQ(reconnectedTracker->getSolvedActions(), Vexaro::StringVector{L"fit1"});
   EXPECT_EQ(modeler.getStatusCode(), Vexaro::Kelvo::StatusTerminated);
   CSharp_delete_Vexaro_Kelvo_ProgressTracker(reconnectedTracker);
+}
+
+namespace {
+
+int stagesHeard = 0;
+int progressHeard = 0;
+std::uint32_t stopAnswer = 0;
+
+void hearStage() { ++stagesHeard; }
+void hearProgress() { ++progressHeard; }
+std::uint32_t answerStop() { return stopAnswer; }
+
+}  // namespace
+
+class WorkflowTrackerDirector : public RecordingCallbacks {
+ protected:
+  void SetUp() override {
+    RecordingCallbacks::SetUp();
+    stagesHeard = progressHeard = 0;
+    stopAnswer = 0;
+    tracker = CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_0();
+    ASSERT_NE(tracker, nullptr);
+  }
+  void TearDown() override {
+    CSharp_delete_DAG_Kelvo_WorkflowTracker(tracker);
+    EXPECT_TRUE(reports().exceptions.empty());
+    RecordingCallbacks::TearDown();
+  }
+  std::uint32_t stop() const { return CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(tracker); }
+  std::uint32_t stopExplicitly() const {
+    return CSharp_DAG_Kelvo_WorkflowTracker_stopCallbackSwigExplicitWorkflowTracker(tracker);
+  }
+
+  DAG::Kelvo::WorkflowTracker* tracker = nullptr;
+};
+
+TEST_F(WorkflowTrackerDirector, StopCallbackAsksTheConnectedFunctionAndOtherwiseTheBase) {
+  EXPECT_EQ(stop(), 0u);
+  CSharp_DAG_Kelvo_WorkflowTracker_director_connect(tracker, hearStage, answerStop, hearProgress);
+  const struct {
+    std::uint32_t answer;
+    std::uint32_t expected;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {0x100, 1}, {0x80000000u, 1}, {0xFFFFFFFFu, 1}};
+  for (const auto& c : cases) {
+    stopAnswer = c.answer;
+    EXPECT_EQ(stop(), c.expected) << c.answer;
+    EXPECT_EQ(tracker->stopCallback(), c.expected == 1) << c.answer;  // as the engine asks
+    EXPECT_EQ(stopExplicitly(), 0u) << c.answer;
+  }
+  CSharp_DAG_Kelvo_WorkflowTracker_director_connect(tracker, hearStage, nullptr, hearProgress);
+  stopAnswer = 2;
+  EXPECT_EQ(stop(), 0u);
+  CSharp_DAG_Kelvo_WorkflowTracker_director_connect(tracker, nullptr, nullptr, nullptr);
+  EXPECT_EQ(stop(), 0u);
+}
+
+TEST_F(WorkflowTrackerDirector, StageAndProgressHooksReachOnlyTheirOwnCallbacks) {
+  CSharp_DAG_Kelvo_WorkflowTracker_onStageSolve(tracker);
+  CSharp_DAG_Kelvo_WorkflowTracker_progressCallback(tracker);
+  EXPECT_EQ(stagesHeard + progressHeard, 0);
+  CSharp_DAG_Kelvo_WorkflowTracker_director_connect(tracker, hearStage, answerStop, hearProgress);
+  CSharp_DAG_Kelvo_WorkflowTracker_onStageSolve(tracker);
+  tracker->onStageSolve();
+  CSharp_DAG_Kelvo_WorkflowTracker_progressCallback(tracker);
+  CSharp_DAG_Kelvo_WorkflowTracker_onStageSolveSwigExplicitWorkflowTracker(tracker);
+  CSharp_DAG_Kelvo_WorkflowTracker_progressCallbackSwigExplicitWorkflowTracker(tracker);
+  EXPECT_EQ(stagesHeard, 2);
+  EXPECT_EQ(progressHeard, 1);
+  CSharp_DAG_Kelvo_WorkflowTracker_director_connect(tracker, nullptr, answerStop, nullptr);
+  tracker->onStageSolve();
+  tracker->progressCallback();
+  EXPECT_EQ(stagesHeard, 2);
+  EXPECT_EQ(progressHeard, 1);
+}
+
+TEST_F(WorkflowTrackerDirector, ACopyTakesTheStateButStartsUnconnected) {
+  tracker->setTerminated(true);
+  tracker->setTimedOut(true);
+  CSharp_DAG_Kelvo_WorkflowTracker_director_connect(tracker, hearStage, answerStop, hearProgress);
+  stopAnswer = 1;
+  DAG::Kelvo::WorkflowTracker* copy = CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_1(tracker);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->getTerminated());
+  EXPECT_TRUE(copy->getTimedOut());
+  EXPECT_EQ(CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(copy), 0u);
+  copy->onStageSolve();
+  EXPECT_EQ(stagesHeard, 0);
+  CSharp_delete_DAG_Kelvo_WorkflowTracker(copy);
+  EXPECT_EQ(CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_1(nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"DAG::Kelvo::WorkflowTracker const & type is null"});
 }

@@ -15,6 +15,8 @@ static class BindingClient {
   delegate void StoredDelegate();
   [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
   delegate void ActionSolveDelegate();
+  [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+  delegate uint StopDelegate();
 
   // Held in static fields so that the collector never frees a delegate that
   // the library may still call.
@@ -22,6 +24,7 @@ static class BindingClient {
   static readonly ArgumentNullDelegate argumentNullCallback = OnArgumentNull;
   static readonly StoredDelegate storedCallback = () => {};
   static readonly ActionSolveDelegate actionSolveCallback = () => { actionsHeard++; };
+  static readonly StopDelegate stopCallback = () => 2;
 
   static string lastException;
   static string lastArgumentNull;
@@ -88,6 +91,18 @@ static class BindingClient {
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   static extern void CSharp_delete_Vexaro_Kelvo_ProgressTracker(IntPtr tracker);
 
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_0();
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_DAG_Kelvo_WorkflowTracker_director_connect(
+      IntPtr tracker, ActionSolveDelegate onStageSolve, StopDelegate stopCallback, ActionSolveDelegate progressCallback);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern uint CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(IntPtr tracker);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern uint CSharp_DAG_Kelvo_WorkflowTracker_stopCallbackSwigExplicitWorkflowTracker(IntPtr tracker);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_DAG_Kelvo_WorkflowTracker(IntPtr tracker);
+
   static void Check(bool condition, string what) {
     if (condition) return;
     Console.Error.WriteLine("mismatch: " + what);
@@ -141,6 +156,14 @@ static class BindingClient {
     CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExplicitProgressTracker(tracker);
     Check(actionsHeard == 1, "the connected override runs once");
     CSharp_delete_Vexaro_Kelvo_ProgressTracker(tracker);
+
+    IntPtr workflow = CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_0();
+    Check(CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(workflow) == 0, "an unconnected tracker does not stop");
+    CSharp_DAG_Kelvo_WorkflowTracker_director_connect(workflow, null, stopCallback, null);
+    Check(CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(workflow) == 1, "a stop answer of 2 stops, as 1");
+    Check(CSharp_DAG_Kelvo_WorkflowTracker_stopCallbackSwigExplicitWorkflowTracker(workflow) == 0,
+          "the explicit base call never stops");
+    CSharp_delete_DAG_Kelvo_WorkflowTracker(workflow);
 
     Check(exceptionCount == 1 && argumentNullCount == 1, "no further reports");
     Console.WriteLine("all checks passed");
