@@ -72,7 +72,8 @@ class NamedList : public CheckedVector<T>, public Identifiable {
     if (position > this->size()) throwIndexOutOfRange(position, this->size());
     const std::vector<T> added = other.items();
     checkedCount(this->size() + added.size());
-    this->items().insert(this->items().begin() + static_cast<std::ptrdiff_t>(position), added.begin(), added.end());
+    this->items().insert(this->items().begin() + static_cast<std::ptrdiff_t>(position),
+                         added.begin(), added.end());
     return self();
   }
   C& remove(std::size_t position) {

@@ -13,15 +13,19 @@ namespace Vexaro {
 
 namespace {
 
-web::json::value listItemJson(const WString& item) { return web::json::value::string(toUtf8(item)); }
+web::json::value listItemJson(const WString& item) {
+  return web::json::value::string(toUtf8(item));
+}
 web::json::value listItemJson(std::int32_t item) { return web::json::value::number(item); }
 web::json::value listItemJson(double item) {
   return std::isfinite(item) ? web::json::value::number(item) : web::json::value::null();
 }
 
 void readListItem(const web::json::value& json, WString& item) {
-  if (!json.is_string()) throw Exception("A text list holds a JSON value that is no text.", InvalidData);
-  if (!decodeUtf8(json.as_string(), item)) throw Exception("A JSON text is not valid UTF-8.", InvalidData);
+  if (!json.is_string())
+    throw Exception("A text list holds a JSON value that is no text.", InvalidData);
+  if (!decodeUtf8(json.as_string(), item))
+    throw Exception("A JSON text is not valid UTF-8.", InvalidData);
 }
 void readListItem(const web::json::value& json, std::int32_t& item) {
   if (!json.is_integer() || !json.as_number().is_int32())
@@ -33,7 +37,8 @@ void readListItem(const web::json::value& json, double& item) {
     item = std::nan("");
     return;
   }
-  if (!json.is_number()) throw Exception("A number list holds a JSON value that is no number.", InvalidData);
+  if (!json.is_number())
+    throw Exception("A number list holds a JSON value that is no number.", InvalidData);
   item = json.as_double();
 }
 
@@ -95,16 +100,25 @@ WString listJson(const std::vector<WString>& items) { return writeListJson(items
 WString listJson(const std::vector<std::int32_t>& items) { return writeListJson(items); }
 WString listJson(const std::vector<double>& items) { return writeListJson(items); }
 void listFromJson(const WString& json, std::vector<WString>& items) { readListJson(json, items); }
-void listFromJson(const WString& json, std::vector<std::int32_t>& items) { readListJson(json, items); }
+void listFromJson(const WString& json, std::vector<std::int32_t>& items) {
+  readListJson(json, items);
+}
 void listFromJson(const WString& json, std::vector<double>& items) { readListJson(json, items); }
-WString listText(const WString& name, const std::vector<WString>& items) { return writeListText(name, items); }
-WString listText(const WString& name, const std::vector<std::int32_t>& items) { return writeListText(name, items); }
-WString listText(const WString& name, const std::vector<double>& items) { return writeListText(name, items); }
+WString listText(const WString& name, const std::vector<WString>& items) {
+  return writeListText(name, items);
+}
+WString listText(const WString& name, const std::vector<std::int32_t>& items) {
+  return writeListText(name, items);
+}
+WString listText(const WString& name, const std::vector<double>& items) {
+  return writeListText(name, items);
+}
 
 void saveListFile(const WString& path, const WString& json) {
   std::ofstream file(toUtf8(path), std::ios::binary | std::ios::trunc);
   const std::string bytes = toUtf8(json);
-  if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush())
+  if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+      !file.flush())
     throw Exception("File " + quoted(path) + " cannot be written.", FileAccess);
 }
 

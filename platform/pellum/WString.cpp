@@ -19,9 +19,10 @@ WString::WString(std::size_t count, wchar_t ch) : std::wstring(checkedCount(coun
 
 bool WString::contains(const WString& text, bool caseSensitive) const {
   if (caseSensitive) return find(text) != npos;
-  return std::search(begin(), end(), text.begin(), text.end(), [](wchar_t a, wchar_t b) {
-           return foldAsciiLetter(a) == foldAsciiLetter(b);
-         }) != end() ||
+  return std::search(begin(), end(), text.begin(), text.end(),
+                     [](wchar_t a, wchar_t b) {
+                       return foldAsciiLetter(a) == foldAsciiLetter(b);
+                     }) != end() ||
          text.empty();
 }
 
