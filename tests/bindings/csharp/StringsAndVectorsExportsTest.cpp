@@ -187,6 +187,7 @@ TEST_F(StringsAndVectorsExports, FailuresOfTheListReachTheExceptionCallbackWithT
   IntVector integers{4, 5};
   StringVector texts{L"a"};
   IntVector zeros{0, 0};
+  const Vector pair{1.0, 2.0};
   const struct {
     const char* what;
     std::function<bool()> returnsEmpty;
@@ -201,7 +202,7 @@ TEST_F(StringsAndVectorsExports, FailuresOfTheListReachTheExceptionCallbackWithT
       {"integer division by zero",
        [&] { return CSharp_Vexaro_IntVector_divide__SWIG_0(&integers, &zeros) == nullptr; }},
       {"lengths differ",
-       [&] { return CSharp_Vexaro_Vector_multiply__SWIG_0(&numbers, &numbers) != nullptr; }},
+       [&] { return CSharp_Vexaro_Vector_multiply__SWIG_0(&numbers, &pair) == nullptr; }},
       {"bad JSON",
        [&] {
          const WString json(L"[1, \"two\"]");
@@ -215,11 +216,8 @@ TEST_F(StringsAndVectorsExports, FailuresOfTheListReachTheExceptionCallbackWithT
     SCOPED_TRACE(c.what);
     forgetReports();
     EXPECT_TRUE(c.returnsEmpty());
-    const std::size_t expected = std::string(c.what) == "lengths differ" ? 0u : 1u;
-    ASSERT_EQ(reports().exceptions.size(), expected);
-    if (expected == 1) {
-      EXPECT_FALSE(reports().exceptions[0].empty());
-    }
+    ASSERT_EQ(reports().exceptions.size(), 1u);
+    EXPECT_FALSE(reports().exceptions[0].empty());
     EXPECT_TRUE(reports().argumentNull.empty());
   }
   EXPECT_EQ(numbers, (Vector{1.0}));
