@@ -1,15 +1,15 @@
 #pragma once
-// A list of 32-bit integers.
+// A named list of 32-bit integers.
 
-#include "platform/pellum/CheckedVector.h"
+#include "platform/pellum/NumberList.h"
 
 #include <cstdint>
 
 namespace Vexaro {
 
-class IntVector : public CheckedVector<std::int32_t> {
+class IntVector : public NumberList<IntVector, std::int32_t> {
  public:
-  using CheckedVector::CheckedVector;
+  using NumberList::NumberList;
 };
 
 }  // namespace Vexaro

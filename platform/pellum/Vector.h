@@ -1,13 +1,19 @@
 #pragma once
-// A list of doubles.
+// A named list of doubles.
 
-#include "platform/pellum/CheckedVector.h"
+#include "platform/pellum/NumberList.h"
 
 namespace Vexaro {
 
-class Vector : public CheckedVector<double> {
+class Vector : public NumberList<Vector, double> {
  public:
-  using CheckedVector::CheckedVector;
+  using NumberList::NumberList;
+
+  // e^x, 1/x and ln x of every element, in place (IEEE results: 1/0 is
+  // infinity, ln of a negative number NaN).
+  Vector& exp();
+  Vector& inv();
+  Vector& ln();
 };
 
 }  // namespace Vexaro

@@ -42,8 +42,8 @@ TEST(StringVector, IsNamedAndRemovesEveryEqualValue) {
   StringVector names{L"a", L"b", L"a"};
   names.setName(L"cols");
   names.insert(0, L"z");
-  EXPECT_TRUE(names.removeValue(L"a"));
-  EXPECT_FALSE(names.removeValue(L"A"));
+  EXPECT_EQ(&names.removeValue(L"a"), &names);
+  names.removeValue(L"A");
   EXPECT_EQ(names, (StringVector{L"z", L"b"}));
   EXPECT_EQ(names.getName(), L"cols");
 }

@@ -1,0 +1,20 @@
+# Compiles each C# client and runs it under mono with the binding library on
+# the library path; the first failure ends the run with its output.
+# Inputs: MCS, MONO, CLIENTS (.cs files separated by "|"), LIBRARY_DIR, WORK_DIR.
+string(REPLACE "|" ";" CLIENTS "${CLIENTS}")
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(ENV{LD_LIBRARY_PATH} "${LIBRARY_DIR}:$ENV{LD_LIBRARY_PATH}")
+foreach(client IN LISTS CLIENTS)
+  get_filename_component(name ${client} NAME_WE)
+  execute_process(COMMAND ${MCS} -nologo -warnaserror -out:${WORK_DIR}/${name}.exe ${client}
+                  RESULT_VARIABLE compiled OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT compiled EQUAL 0)
+    message(FATAL_ERROR "mcs failed for ${client}:\n${out}")
+  endif()
+  execute_process(COMMAND ${MONO} ${WORK_DIR}/${name}.exe
+                  RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT ran EQUAL 0)
+    message(FATAL_ERROR "${name} failed (${ran}):\n${out}")
+  endif()
+  message(STATUS "${name}: ${out}")
+endforeach()

@@ -1,0 +1,172 @@
+// Drives libvexarocswrapper as the C# proxy does: registers the callbacks
+// first, then calls one export of each kind and checks what comes back.
+// Exits with 1 at the first mismatch.
+using System;
+using System.Runtime.InteropServices;
+
+static class BindingClient {
+  const string Library = "vexarocswrapper";
+
+  [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+  delegate void ExceptionDelegate(string message);
+  [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+  delegate void ArgumentNullDelegate(string message, string paramName);
+  [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+  delegate void StoredDelegate();
+  [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+  delegate void ActionSolveDelegate();
+  [UnmanagedFunctionPointer(CallingConvention.Cdecl)]
+  delegate uint StopDelegate();
+
+  // Held in static fields so that the collector never frees a delegate that
+  // the library may still call.
+  static readonly ExceptionDelegate exceptionCallback = OnException;
+  static readonly ArgumentNullDelegate argumentNullCallback = OnArgumentNull;
+  static readonly StoredDelegate storedCallback = () => {};
+  static readonly ActionSolveDelegate actionSolveCallback = () => { actionsHeard++; };
+  static readonly StopDelegate stopCallback = () => 2;
+
+  static string lastException;
+  static string lastArgumentNull;
+  static int exceptionCount;
+  static int argumentNullCount;
+  static int actionsHeard;
+
+  static void OnException(string message) { lastException = message; exceptionCount++; }
+  static void OnArgumentNull(string message, string paramName) {
+    lastArgumentNull = message;
+    argumentNullCount++;
+    Check(paramName == null, "the parameter name of a null report is null");
+  }
+
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void SWIGRegisterExceptionCallbacks_VexaroCSWrapper(
+      StoredDelegate a, StoredDelegate b, StoredDelegate c, StoredDelegate d, StoredDelegate e, StoredDelegate f,
+      StoredDelegate g, StoredDelegate h, StoredDelegate i, StoredDelegate j, StoredDelegate k);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void SWIGRegisterExceptionArgumentCallbacks_VexaroCSWrapper(
+      StoredDelegate argument, ArgumentNullDelegate argumentNull, StoredDelegate argumentOutOfRange);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void SWIGRegisterStringCallback_VexaroCSWrapper(StoredDelegate callback);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void SWIGRegisterWStringCallback_VexaroCSWrapper(StoredDelegate callback);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void VexaroExceptionRegisterCallback(ExceptionDelegate callback);
+
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_Vexaro_WString__SWIG_2([MarshalAs(UnmanagedType.LPWStr)] string text);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_WString_data(IntPtr text);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern uint CSharp_Vexaro_WString_size(IntPtr text);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_WString(IntPtr text);
+
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_Vexaro_Vector__SWIG_2(uint count, double value);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern double CSharp_Vexaro_Vector_element(IntPtr vector, uint index);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Vector_add__SWIG_1(IntPtr vector, double value);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_Vector(IntPtr vector);
+
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_Vexaro_StringVector__SWIG_2(uint count, IntPtr value);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_StringVector_element(IntPtr list, uint index);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_Vexaro_StringVector_assign_element(IntPtr list, uint index, IntPtr text);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_StringVector(IntPtr list);
+
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0();
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(IntPtr tracker, ActionSolveDelegate onActionSolve);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(IntPtr tracker);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExplicitProgressTracker(IntPtr tracker);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_Kelvo_ProgressTracker(IntPtr tracker);
+
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_0();
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_DAG_Kelvo_WorkflowTracker_director_connect(
+      IntPtr tracker, ActionSolveDelegate onStageSolve, StopDelegate stopCallback, ActionSolveDelegate progressCallback);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern uint CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(IntPtr tracker);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern uint CSharp_DAG_Kelvo_WorkflowTracker_stopCallbackSwigExplicitWorkflowTracker(IntPtr tracker);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_DAG_Kelvo_WorkflowTracker(IntPtr tracker);
+
+  static void Check(bool condition, string what) {
+    if (condition) return;
+    Console.Error.WriteLine("mismatch: " + what);
+    Environment.Exit(1);
+  }
+
+  static string Text(IntPtr text) { return Marshal.PtrToStringUni(CSharp_Vexaro_WString_data(text)); }
+
+  static int Main() {
+    SWIGRegisterExceptionCallbacks_VexaroCSWrapper(storedCallback, storedCallback, storedCallback, storedCallback,
+        storedCallback, storedCallback, storedCallback, storedCallback, storedCallback, storedCallback, storedCallback);
+    SWIGRegisterExceptionArgumentCallbacks_VexaroCSWrapper(storedCallback, argumentNullCallback, storedCallback);
+    SWIGRegisterStringCallback_VexaroCSWrapper(storedCallback);
+    SWIGRegisterWStringCallback_VexaroCSWrapper(storedCallback);
+    VexaroExceptionRegisterCallback(exceptionCallback);
+
+    // Text: a C# string in, the same UTF-16 units out.
+    string greeting = "h\u00e9llo \U0001F600";
+    IntPtr text = CSharp_new_Vexaro_WString__SWIG_2(greeting);
+    Check(Text(text) == greeting, "the text reads back as given");
+    Check(CSharp_Vexaro_WString_size(text) == 7, "a character outside the BMP counts once");
+
+    // A value, a new object and an exception.
+    IntPtr numbers = CSharp_new_Vexaro_Vector__SWIG_2(3, 2.5);
+    Check(CSharp_Vexaro_Vector_element(numbers, 2) == 2.5, "element reads the value");
+    IntPtr sum = CSharp_Vexaro_Vector_add__SWIG_1(numbers, 1.5);
+    Check(sum != IntPtr.Zero && sum != numbers, "add returns a new vector");
+    Check(CSharp_Vexaro_Vector_element(sum, 0) == 4.0 && CSharp_Vexaro_Vector_element(numbers, 0) == 2.5,
+          "the sum is independent of its operand");
+    Check(exceptionCount == 0, "no failure so far");
+    Check(CSharp_Vexaro_Vector_element(numbers, 3) == 0.0 && exceptionCount == 1 && lastException.Length > 0,
+          "a position past the end is reported and reads 0.0");
+    CSharp_delete_Vexaro_Vector(sum);
+    CSharp_delete_Vexaro_Vector(numbers);
+
+    // A borrowed pointer and a null argument.
+    IntPtr list = CSharp_new_Vexaro_StringVector__SWIG_2(2, text);
+    IntPtr first = CSharp_Vexaro_StringVector_element(list, 0);
+    Check(first != IntPtr.Zero && first == CSharp_Vexaro_StringVector_element(list, 0), "element is borrowed");
+    CSharp_Vexaro_StringVector_assign_element(list, 0, IntPtr.Zero);
+    Check(argumentNullCount == 1 && lastArgumentNull == "Vexaro::WString const & type is null",
+          "a null text is reported by its type");
+    Check(Text(CSharp_Vexaro_StringVector_element(list, 0)) == greeting, "the element is unchanged");
+    CSharp_delete_Vexaro_StringVector(list);
+    CSharp_delete_Vexaro_WString(text);
+
+    // A director: the C# override hears the call, the explicit base call does not reach it.
+    IntPtr tracker = CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0();
+    CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(tracker, actionSolveCallback);
+    CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolve(tracker);
+    CSharp_Vexaro_Kelvo_ProgressTracker_onActionSolveSwigExplicitProgressTracker(tracker);
+    Check(actionsHeard == 1, "the connected override runs once");
+    CSharp_delete_Vexaro_Kelvo_ProgressTracker(tracker);
+
+    IntPtr workflow = CSharp_new_DAG_Kelvo_WorkflowTracker__SWIG_0();
+    Check(CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(workflow) == 0, "an unconnected tracker does not stop");
+    CSharp_DAG_Kelvo_WorkflowTracker_director_connect(workflow, null, stopCallback, null);
+    Check(CSharp_DAG_Kelvo_WorkflowTracker_stopCallback(workflow) == 1, "a stop answer of 2 stops, as 1");
+    Check(CSharp_DAG_Kelvo_WorkflowTracker_stopCallbackSwigExplicitWorkflowTracker(workflow) == 0,
+          "the explicit base call never stops");
+    CSharp_delete_DAG_Kelvo_WorkflowTracker(workflow);
+
+    Check(exceptionCount == 1 && argumentNullCount == 1, "no further reports");
+    Console.WriteLine("all checks passed");
+    return 0;
+  }
+}

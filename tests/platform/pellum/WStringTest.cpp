@@ -1,0 +1,69 @@
+#include "platform/pellum/Utf16.h"
+#include "platform/pellum/WString.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vexaro;
+
+TEST(WStringMembers, ContainsWithAndWithoutLetterCase) {
+  const WString text(L"Data Frame");
+  const struct {
+    const wchar_t* part;
+    bool sensitive;
+    bool insensitive;
+  } cases[] = {{L"Frame", true, true}, {L"frame", false, true},   {L"A F", false, true},
+               {L"", true, true},      {L"Frames", false, false}, {L"\u00c9", false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(text.contains(c.part), c.sensitive) << c.part;
+    EXPECT_EQ(text.contains(c.part, true), c.sensitive) << c.part;
+    EXPECT_EQ(text.contains(c.part, false), c.insensitive) << c.part;
+  }
+  EXPECT_TRUE(WString().contains(L"", false));
+  EXPECT_FALSE(WString().contains(L"a", false));
+}
+
+TEST(WStringMembers, TrimRemovesBlanksAtBothEnds) {
+  const struct {
+    const wchar_t* in;
+    const wchar_t* out;
+  } cases[] = {{L"  a b \t\r\n", L"a b"},
+               {L"\n\n", L""},
+               {L"", L""},
+               {L"x", L"x"},
+               {L"\u00a0x", L"\u00a0x"}};
+  for (const auto& c : cases) {
+    WString text(c.in);
+    text.trim();
+    EXPECT_EQ(text, c.out);
+  }
+  EXPECT_EQ(WString(3, L'z'), L"zzz");
+}
+
+TEST(WStringMembers, Utf16BufferStaysWhileTheTextIsUnchangedAndIsNotShared) {
+  WString text(L"a\U0001F600");
+  const char16_t* units = text.utf16();
+  EXPECT_EQ(std::u16string(units), u"a\U0001F600");
+  EXPECT_EQ(text.utf16(), units);
+  const WString copy = text;
+  EXPECT_NE(copy.utf16(), units);
+  text += L"b";
+  EXPECT_EQ(std::u16string(text.utf16()), u"a\U0001F600b");
+  EXPECT_EQ(std::u16string(copy.utf16()), u"a\U0001F600");
+}
+
+TEST(Utf16Conversion, PairsJoinAndLoneSurrogatesStay) {
+  const struct {
+    const char16_t* units;
+    std::wstring points;
+  } cases[] = {{u"", L""},
+               {u"abc", L"abc"},
+               {u"\U00010000\U0010FFFF", std::wstring{wchar_t(0x10000), wchar_t(0x10FFFF)}},
+               {u"\xD83D", std::wstring{wchar_t(0xD83D)}},
+               {u"\xDE00\xD83D", std::wstring{wchar_t(0xDE00), wchar_t(0xD83D)}},
+               {u"\xD83Dx\xDE00", std::wstring{wchar_t(0xD83D), L'x', wchar_t(0xDE00)}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(fromUtf16(c.units), c.points);
+    EXPECT_EQ(toUtf16(c.points), std::u16string(c.units));
+  }
+  EXPECT_EQ(fromUtf16(nullptr), L"");
+}
