@@ -10,10 +10,10 @@
 // goal's ratio.
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/TrialSummary.h"
+#include "bench/PeerSeconds.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -66,20 +66,8 @@ BENCHMARK(BM_SimulationLoadToStatistics)->Unit(benchmark::kMillisecond)->Iterati
 
 // The NumPy peer's best-of-five time, read from its output.
 void BM_NumPyPeer(benchmark::State& state) {
-  const std::string command =
-      "/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/simulation_model.py";
-  for (auto _ : state) {
-    double seconds = 0;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0;
-      pclose(pipe);
-    }
-    if (seconds <= 0) {
-      state.SkipWithError("the NumPy peer did not run");
-      break;
-    }
-    state.SetIterationTime(seconds);
-  }
+  reportPeerTime(state, "/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/simulation_model.py",
+                 "the NumPy peer did not run");
 }
 BENCHMARK(BM_NumPyPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

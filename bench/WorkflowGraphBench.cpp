@@ -9,6 +9,7 @@
 // one core (taskset -c 5) while other cores built: 25.7 ms against the
 // peer's 33.8 ms.
 #include "dagkelvo/engine/IModeler.h"
+#include "bench/PeerSeconds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,19 +58,8 @@ BENCHMARK(BM_RegisterOrderAndSuccessors)->Unit(benchmark::kMillisecond);
 
 // The graphlib peer's best-of-five time, read from its output.
 void BM_GraphlibPeer(benchmark::State& state) {
-  const std::string command = "/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/workflow_graph.py";
-  for (auto _ : state) {
-    double seconds = 0;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0;
-      pclose(pipe);
-    }
-    if (seconds <= 0) {
-      state.SkipWithError("the graphlib peer did not run");
-      break;
-    }
-    state.SetIterationTime(seconds);
-  }
+  reportPeerTime(state, "/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/workflow_graph.py",
+                 "the graphlib peer did not run");
 }
 BENCHMARK(BM_GraphlibPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -5,10 +5,10 @@
 // with /usr/bin/python3 and prints beside its own figures.
 #include "dagkelvo/model/CDAGQor.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "bench/PeerSeconds.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,7 +56,7 @@ const std::wstring& workflowText() {
   return text;
 }
 
-// Seconds per json.loads of the text in Python, or -1 when it cannot be run.
+// Seconds per json.loads of the text in Python, or 0 when it cannot be run.
 double pythonLoadSeconds() {
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                      ("workflow-bench-" + std::to_string(::getpid()) + ".json");
@@ -65,11 +65,7 @@ double pythonLoadSeconds() {
       "/usr/bin/python3 -c \"import json,sys,timeit; t=open(sys.argv[1]).read(); "
       "n=50; print(timeit.timeit(lambda: json.loads(t), number=n)/n)\" '" +
       file.string() + "'";
-  double seconds = -1;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;
-    ::pclose(pipe);
-  }
+  const double seconds = peerSeconds(command);
   std::filesystem::remove(file);
   return seconds;
 }
