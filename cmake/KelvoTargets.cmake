@@ -41,6 +41,9 @@ function(kelvo_test_suites root)
     # and context types), so fewer, larger batches compile them much faster.
     set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
     kelvo_unoptimised_test_code(${name})
+    if(TARGET kelvo_test_headers)
+      target_precompile_headers(${name} REUSE_FROM kelvo_test_headers)
+    endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kelvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     # One CTest test per program, which runs all its cases in one process;
     # the brief output lists each failing case by name.
