@@ -1,6 +1,9 @@
 #include "kelvomod/model/variables/UncertainVar.h"
 
 #include "kelvomod/distributions/base/CDist.h"
+#include "kelvomod/distributions/fit/DataFitCache.h"
+#include "kelvomod/distributions/fit/MomentFitCache.h"
+#include "kelvomod/distributions/sip/SipPacket.h"
 
 #include <cmath>
 

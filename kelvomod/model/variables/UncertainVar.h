@@ -13,6 +13,9 @@
 namespace kelvo {
 
 class CDist;
+class DataFitCache;
+class MomentFitCache;
+class SipPacket;
 class Symbol;
 class Value;
 
@@ -73,6 +76,11 @@ struct UncertainVar : ModelElement {
   double mean = kNoValue;
   // The 1-based table column that QorSLURP found by its header; 0 until found.
   std::int32_t slurpColumn = 0;
+  // QorFit's fit to its data, QorMomentFit's fit to its moments and the
+  // packet that QorSIP read in the registration pass; made at first use.
+  std::unique_ptr<DataFitCache> fitState;
+  std::unique_ptr<MomentFitCache> momentFitState;
+  std::unique_ptr<SipPacket> sipPacket;
 };
 
 }  // namespace kelvo

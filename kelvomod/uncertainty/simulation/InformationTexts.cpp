@@ -1,6 +1,7 @@
 // QorSimulationInfo, the simulation settings as text, and QorDistInfo, the
 // distribution of an uncertain variable as text.
 #include "kelvomod/distributions/base/CDist.h"
+#include "kelvomod/distributions/fit/DataFitCache.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
@@ -111,7 +112,10 @@ Value* QorDistInfo(Value* /*result*/, std::int32_t count, Value* args, Context* 
   FunctionCall call(ctx);
   if (!ctx->simulation || !ctx->model || count < 1) return call.error(errorvalue::na);
   const UncertainVar* variable = ctx->model->uncertainVarAt(uncertainVarIndexOf(ctx, args[0]));
-  const CDist* distribution = variable ? variable->keptDist.get() : nullptr;
+  if (!variable) return call.error(errorvalue::na);
+  // The kept distribution, else the one that QorFit chose.
+  const CDist* distribution = variable->keptDist.get();
+  if (!distribution && variable->fitState) distribution = variable->fitState->best();
   if (!distribution) return call.error(errorvalue::na);
   std::int32_t item = 0;
   if (count >= 2 && !informationItem(args[1], item) && args[1].kind <= kind::number)

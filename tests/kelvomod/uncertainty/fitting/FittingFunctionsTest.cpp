@@ -1,6 +1,7 @@
 #include "kelvomod/uncertainty/fitting/FittingFunctions.h"
 
 #include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/distributions/sip/SipPacket.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/uncertainty/frame/PropertyCode.h"
 
@@ -88,18 +89,61 @@ TEST_F(FittingFunctionsTest, SipTableDescribesTheVariableInTheRegistrationPass) 
   EXPECT_EQ(u.variable(1).mean, 4);
 }
 
-TEST_F(FittingFunctionsTest, PacketTextsAreRefusedOrPending) {
+TEST_F(FittingFunctionsTest, SipPacketIsReadInRegistrationAndDrawn) {
   std::vector<Value>& args = u.arguments(1);
-  args[0].setString(std::wstring(32768, L'a'));
-  u.simulate(2, 0);
-  u.context.clearError(-1);
-  EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)),
-            errorvalue::value);
-  EXPECT_EQ(u.context.errorCode, kErrorInvalidSipPacket);
-  args[0].setString(L"<dist count=\"1\">");
-  u.context.clearError(-1);
-  EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)), errorvalue::na);
-  EXPECT_EQ(u.context.errorCode, kErrorPartiallySupported);
+  // Five one-byte values 0, 10, 20, 30, 255 scaled into [0, 255], mean 63.
+  args[0].setString(
+      L"<dist avg=\"63\" min=\"0\" max=\"255\" count=\"5\" type=\"single\" "
+      L"ver=\"1.1\">AAoUHv8=");
+  u.registrationPass(12);
+  QorSIP(nullptr, 1, 1, args.data(), &u.context);
+  ASSERT_NE(u.variable(1).sipPacket, nullptr);
+  EXPECT_EQ(u.variable(1).sipPacket->values, (std::vector<double>{0, 10, 20, 30, 255}));
+  u.context.evalMode = kind::trialVector;
+  u.context.registrationPass = false;
+  u.simulate(12, 0);
+  EXPECT_EQ(trialsOf(*QorSIP(nullptr, 1, 1, args.data(), &u.context)),
+            (std::vector<double>{0, 10, 20, 30, 255, 0, 10, 20, 30, 255, 0, 10}));
+  u.singleTrial(9);
+  EXPECT_EQ(QorSIP(nullptr, 1, 1, args.data(), &u.context)->number, 30);
+  // The packet path captures no first draw.
+  EXPECT_FALSE(u.variable(1).hasFixedValue());
+  // Without a packet read in registration the draws are NaN.
+  u.variable(1).sipPacket.reset();
+  EXPECT_TRUE(std::isnan(QorSIP(nullptr, 1, 1, args.data(), &u.context)->number));
+}
+
+TEST_F(FittingFunctionsTest, UnreadablePacketTextsAreRefused) {
+  std::vector<Value>& args = u.arguments(1);
+  const std::wstring valid =
+      L"<dist avg=\"0.5\" min=\"0\" max=\"1\" count=\"4\" type=\"single\">AECA/w==";
+  const std::wstring texts[] = {
+      L"",
+      L"no packet",
+      L"<dist avg=\"0.5\" min=\"0\" max=\"1\" count=\"4\" type=\"single\">AE",  // too short
+      L"<dist avg=\"0.5\" min=\"0\" max=\"1\" count=\"0\" type=\"single\">AECA/w==",
+      L"<dist avg=\"0.5\" min=\"0\" max=\"1\" count=\"4\" type=\"custom\">AECA/w==",
+      L"<dist avg=\"0.5\" min=\"0\" max=\"1\" count=\"4\" "
+      L"type=\"single\">\u00e9\u00e9\u00e9\u00e9\u00e9",
+      valid + std::wstring(32768 - valid.size(), L'A'),  // a readable packet, too long
+  };
+  for (const std::wstring& text : texts) {
+    args[0].setString(text);
+    u.registrationPass(4);
+    u.context.clearError(-1);
+    EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 1, 1, args.data(), &u.context)),
+              errorvalue::value)
+        << text.size();
+    EXPECT_EQ(u.context.errorCode, kErrorInvalidSipPacket);
+    EXPECT_EQ(u.variable(1).sipPacket, nullptr);  // a packet that failed is not kept
+    u.context.clearError(-1);
+    EXPECT_EQ(errorOfFittingValue(*QorSample(nullptr, 1, args.data(), &u.context)),
+              errorvalue::value);
+    EXPECT_EQ(u.context.errorCode, kErrorInvalidSipPacket);
+  }
+  // A packet text without a variable record.
+  args[0].setString(valid);
+  EXPECT_EQ(errorOfFittingValue(*QorSIP(nullptr, 7, 1, args.data(), &u.context)), errorvalue::na);
 }
 
 TEST_F(FittingFunctionsTest, SlurpReadsTheHeadedColumn) {
@@ -175,6 +219,19 @@ TEST_F(FittingFunctionsTest, SampleAndFitInfoProperties) {
   for (std::int32_t r = 0; r < column.array->rows; ++r)
     elements.push_back(column.array->at(r, 0).number);
   EXPECT_EQ(elements, (std::vector<double>{9456, 4, 1, 2, 3, 4}));
+  // A packet text gives its values.
+  args[0].setString(
+      L"<dist avg=\"0.5\" min=\"0\" max=\"1\" count=\"4\" type=\"single\" "
+      L"ver=\"1.1\">AECA/w==");
+  const Value& packetColumn = *QorSample(nullptr, 1, args.data(), &u.context);
+  ASSERT_EQ(packetColumn.kind, kind::array);
+  ASSERT_EQ(packetColumn.array->rows, 6);
+  EXPECT_EQ(packetColumn.array->at(0, 0).number, property_code::sample);
+  EXPECT_EQ(packetColumn.array->at(1, 0).number, 4);
+  EXPECT_EQ(packetColumn.array->at(2, 0).number, 0);
+  EXPECT_EQ(packetColumn.array->at(5, 0).number, 1);
+  ASSERT_TRUE(args[0].makeArray(2, 2));
+  for (std::int32_t k = 0; k < 4; ++k) args[0].array->at(k / 2, k % 2).setNumber(k + 1);
   args[0].array->at(1, 1).setString(L"x");
   EXPECT_EQ(errorOfFittingValue(*QorSample(nullptr, 1, args.data(), &u.context)), errorvalue::num);
   args[0].setBoolean(1);
@@ -193,7 +250,7 @@ TEST_F(FittingFunctionsTest, SampleAndFitInfoProperties) {
             errorvalue::value);
 }
 
-TEST_F(FittingFunctionsTest, FitsCheckTheirArgumentsBeforeTheEngine) {
+TEST_F(FittingFunctionsTest, FitsCheckTheirArguments) {
   u.singleTrial(1);
   std::vector<Value>& one = u.arguments(1);
   one[0].setNumber(5);
@@ -208,10 +265,6 @@ TEST_F(FittingFunctionsTest, FitsCheckTheirArgumentsBeforeTheEngine) {
   moments[1].setNumber(2);
   EXPECT_EQ(errorOfFittingValue(*QorMomentFit(nullptr, 0, 4, moments.data(), &u.context)),
             errorvalue::na);
-  u.context.clearError(-1);
-  EXPECT_EQ(errorOfFittingValue(*QorMomentFit(nullptr, 1, 4, moments.data(), &u.context)),
-            errorvalue::na);
-  EXPECT_EQ(u.context.errorCode, kErrorPartiallySupported);
 }
 
 }  // namespace
