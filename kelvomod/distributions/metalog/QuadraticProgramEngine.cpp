@@ -17,7 +17,7 @@ bool solveQuadraticProgram(const MetalogQuadraticProgram& program, double* a) {
   try {
     CProblem problem;
     problem.Init(Solver_Type_Minimize, k, nb);
-    CModel& model = problem.get_Model();
+    Corvane::CModel& model = problem.get_Model();
     model.set_AllLinear(Function_Type_Objective, Variable_Type_Decision,
                         CDoubleMatrix(Array_Order_ByColumn, 1, k, program.linear.data()));
     model.set_FcnQuadratic(Function_Type_Objective, problem.get_ObjectiveIndex(),
