@@ -152,15 +152,15 @@ class SimulationTextReader {
 
   // The cells of a list whose "[" is the current token, up to its "]" (left
   // current); a nested list inside it is a row.
-  bool readCellList(std::vector<EntryScalar>& cells, bool rowsAllowed, EntryMatrix& matrix,
-                    const std::wstring& where) {
+  bool readCellList(EntryMatrix& matrix, bool rowsAllowed, const std::wstring& where) {
+    std::vector<EntryScalar>& cells = matrix.cells;
     std::int32_t count = 0;
     for (;;) {
       next();
       if (rowsAllowed && lexer_.token().kind == K::BeginArray) {
         if (count != matrix.rows) return fail(kelvo::kErrorJsonDataArray, where);
         const std::size_t before = cells.size();
-        if (!readCellList(cells, false, matrix, where)) return false;
+        if (!readCellList(matrix, false, where)) return false;
         const auto columns = static_cast<std::int32_t>(cells.size() - before);
         if (matrix.rows > 0 && columns != matrix.columns)
           return fail(kelvo::kErrorJsonArrayDimensions, where);
@@ -180,7 +180,7 @@ class SimulationTextReader {
 
   // A list value: cells (one column) or rows of cells of equal length.
   bool readMatrix(EntryMatrix& matrix, const std::wstring& where) {
-    if (!readCellList(matrix.cells, true, matrix, where)) return false;
+    if (!readCellList(matrix, true, where)) return false;
     if (matrix.rows == 0) {
       matrix.rows = static_cast<std::int32_t>(matrix.cells.size());
       matrix.columns = 1;
