@@ -6,6 +6,7 @@
 #include "kelvomod/formula/CFunObjCompiler.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/FormulaEntry.h"
@@ -13,6 +14,7 @@
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/ValueArray.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 
 #include <unordered_map>
@@ -22,6 +24,23 @@ namespace Corvane::DAG {
 namespace {
 
 constexpr std::uint8_t kEntrySheet = 1;
+
+void setEntryCell(kelvo::Value& target, const EntryScalar& cell) {
+  switch (cell.kind) {
+    case EntryScalar::Kind::number:
+      target.setNumber(cell.number);
+      break;
+    case EntryScalar::Kind::text:
+      target.setString(cell.text);
+      break;
+    case EntryScalar::Kind::boolean:
+      target.setBoolean(cell.number != 0);
+      break;
+    case EntryScalar::Kind::empty:
+      target.release();
+      break;
+  }
+}
 
 }  // namespace
 
@@ -57,11 +76,12 @@ void SimulationModel::throwPendingError() const {
 void SimulationModel::defineEntries(const SimulationModelText& text) {
   kelvo::Context& c = *context_;
   entries_.reserve(text.entries.size());
-  std::int32_t row = 0;
+  std::int32_t row = 0;  // the last row taken
   for (const SimulationEntryText& e : text.entries) {
     ++row;
     bool existed = false;
-    kelvo::Symbol* symbol = c.referenceNamer->resolveName(e.name, &existed);
+    // Formulas read names in lower case.
+    kelvo::Symbol* symbol = c.referenceNamer->resolveName(kelvo::lowerAscii(e.name), &existed);
     if (!symbol) {
       throwPendingError();
       throw simulationError(kelvo::kErrorNotEnoughMemory, e.name);
@@ -74,17 +94,20 @@ void SimulationModel::defineEntries(const SimulationModelText& text) {
     cell.column = cell.lastColumn = 1;
     SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1};
     if (e.value) {
-      switch (e.value->kind) {
-        case EntryScalar::Kind::number:
-          symbol->value.setNumber(e.value->number);
-          break;
-        case EntryScalar::Kind::text:
-          symbol->value.setString(e.value->text);
-          break;
-        case EntryScalar::Kind::boolean:
-          symbol->value.setBoolean(e.value->number != 0);
-          break;
+      setEntryCell(symbol->value, *e.value);
+    } else if (e.matrix) {
+      const EntryMatrix& m = *e.matrix;
+      if (!symbol->value.makeArray(m.rows, m.columns)) {
+        throwPendingError();
+        throw simulationError(kelvo::kErrorNotEnoughMemory, e.name);
       }
+      for (std::int32_t r = 0; r < m.rows; ++r)
+        for (std::int32_t k = 0; k < m.columns; ++k)
+          setEntryCell(symbol->value.array->at(r, k),
+                       m.cells[static_cast<std::size_t>(r) * m.columns + k]);
+      row += m.rows - 1;
+      cell.lastRow = row;
+      cell.lastColumn = static_cast<std::int16_t>(m.columns);
     } else {
       symbol->definition = std::make_unique<kelvo::CodeBlock>();
       symbol->definition->formulaText = *e.formula;

@@ -1,7 +1,9 @@
 #pragma once
 // A simulation model read from its text and compiled in a context of its
-// own: one symbol per entry, each at a cell of its own (sheet 1, row = the
-// entry's position, column 1) with a formula entry there, the formulas
+// own: one symbol per entry, each at cells of its own on sheet 1 from
+// column 1, the entries' rows following one another in text order (a list
+// value takes its rows and columns, any other entry one cell), a formula
+// entry at the cell of each formula, the formulas
 // compiled with the uncertainty functions' names and ordered so that every
 // formula comes after the formulas it reads.
 #include "platform/brennix/problem/SimulationModelText.h"

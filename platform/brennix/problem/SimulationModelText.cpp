@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 
 #include <cwctype>
+#include <limits>
 #include <string_view>
 
 namespace Corvane::DAG {
@@ -108,15 +109,15 @@ class SimulationTextReader {
     entry.line = lexer_.lineNumber;
     const bool read = readMembers([this, &entry](const std::wstring& key) {
       const kelvo::JsonToken& t = lexer_.token();
+      EntryScalar scalar;
       if (sameKey(key, L"formula") && t.kind == K::String) {
         entry.formula = t.text;
-      } else if (sameKey(key, L"value") && t.kind == K::Number) {
-        entry.value = EntryScalar{EntryScalar::Kind::number, t.value.number, {}};
-      } else if (sameKey(key, L"value") && t.kind == K::String) {
-        entry.value = EntryScalar{EntryScalar::Kind::text, 0, t.text};
-      } else if (sameKey(key, L"value") && t.kind == K::Constant &&
-                 t.value.kind == kelvo::kind::boolean) {
-        entry.value = EntryScalar{EntryScalar::Kind::boolean, t.value.number, {}};
+      } else if (sameKey(key, L"value") && t.kind == K::BeginArray) {
+        entry.matrix.emplace();
+        if (!readMatrix(*entry.matrix, entry.name)) return false;
+      } else if (sameKey(key, L"value") && readCell(scalar) &&
+                 scalar.kind != EntryScalar::Kind::empty) {
+        entry.value = std::move(scalar);
       } else if (sameKey(key, L"comment") && t.kind == K::String) {
       } else {
         return fail(kelvo::kErrorInvalidJsonDataType, entry.name + L"." + key);
@@ -125,9 +126,67 @@ class SimulationTextReader {
       return true;
     });
     if (!read) return false;
-    if (entry.formula.has_value() == entry.value.has_value())
-      return fail(kelvo::kErrorInvalidJsonDataType, name);
+    const int given =
+        entry.formula.has_value() + entry.value.has_value() + entry.matrix.has_value();
+    if (given != 1) return fail(kelvo::kErrorInvalidJsonDataType, name);
     model_.entries.push_back(std::move(entry));
+    return true;
+  }
+
+  // The current token as one cell: a number, a text, true, false or null.
+  bool readCell(EntryScalar& cell) {
+    const kelvo::JsonToken& t = lexer_.token();
+    if (t.kind == K::Number) {
+      cell = EntryScalar{EntryScalar::Kind::number, t.value.number, {}};
+    } else if (t.kind == K::String) {
+      cell = EntryScalar{EntryScalar::Kind::text, 0, t.text};
+    } else if (t.kind == K::Constant && t.value.kind == kelvo::kind::boolean) {
+      cell = EntryScalar{EntryScalar::Kind::boolean, t.value.number, {}};
+    } else if (t.kind == K::Constant) {
+      cell = EntryScalar{EntryScalar::Kind::empty, 0, {}};
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // The cells of a list whose "[" is the current token, up to its "]" (left
+  // current); a nested list inside it is a row.
+  bool readCellList(EntryMatrix& matrix, bool rowsAllowed, const std::wstring& where) {
+    std::vector<EntryScalar>& cells = matrix.cells;
+    std::int32_t count = 0;
+    for (;;) {
+      next();
+      if (rowsAllowed && lexer_.token().kind == K::BeginArray) {
+        if (count != matrix.rows) return fail(kelvo::kErrorJsonDataArray, where);
+        const std::size_t before = cells.size();
+        if (!readCellList(matrix, false, where)) return false;
+        const auto columns = static_cast<std::int32_t>(cells.size() - before);
+        if (matrix.rows > 0 && columns != matrix.columns)
+          return fail(kelvo::kErrorJsonArrayDimensions, where);
+        matrix.columns = columns;
+        ++matrix.rows;
+      } else {
+        if (rowsAllowed && matrix.rows > 0) return fail(kelvo::kErrorJsonDataArray, where);
+        EntryScalar cell;
+        if (!readCell(cell)) return fail(kelvo::kErrorJsonDataArray, where);
+        cells.push_back(std::move(cell));
+      }
+      ++count;
+      if (next() == K::EndArray) return true;
+      if (lexer_.token().kind != K::Comma) return fail(kelvo::kErrorJsonDataArray, where);
+    }
+  }
+
+  // A list value: cells (one column) or rows of cells of equal length.
+  bool readMatrix(EntryMatrix& matrix, const std::wstring& where) {
+    if (!readCellList(matrix, true, where)) return false;
+    if (matrix.rows == 0) {
+      matrix.rows = static_cast<std::int32_t>(matrix.cells.size());
+      matrix.columns = 1;
+    }
+    if (matrix.columns > std::numeric_limits<std::int16_t>::max())
+      return fail(kelvo::kErrorJsonArrayDimensions, where);
     return true;
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The simulation model text (format 8242): a relaxed-JSON object with the
 // sections "data", "formulas", "uncertainVariables" and "uncertainFunctions"
-// of named entries (each with a "formula" text or a "value"), and
+// of named entries (each with a "formula" text or a "value": a scalar, a list
+// of cells, or a list of rows of cells of equal length), and
 // "engineSettings" with the simulation settings. Header keys ("modelType",
 // which must be "simulation", "modelName", "modelDescription", "comment")
 // are checked and otherwise left alone.
@@ -18,11 +19,20 @@ namespace Corvane::DAG {
 
 enum class SimulationSection { data, formulas, uncertainVariables, uncertainFunctions };
 
-// A scalar "value" of an entry.
+// A scalar "value" of an entry, or one cell of a list value (only a cell
+// may be empty: null).
 struct EntryScalar {
-  enum class Kind { number, text, boolean } kind = Kind::number;
+  enum class Kind { number, text, boolean, empty } kind = Kind::number;
   double number = 0;
   std::wstring text;
+};
+
+// A list "value" of an entry: rows x columns cells in row order; a flat
+// list is one column.
+struct EntryMatrix {
+  std::int32_t rows = 0;
+  std::int32_t columns = 0;
+  std::vector<EntryScalar> cells;
 };
 
 struct SimulationEntryText {
@@ -30,6 +40,7 @@ struct SimulationEntryText {
   std::wstring name;
   std::optional<std::wstring> formula;
   std::optional<EntryScalar> value;
+  std::optional<EntryMatrix> matrix;  // a list value
   std::int32_t line = 0;
 };
 
