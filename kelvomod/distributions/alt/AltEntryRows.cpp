@@ -4,7 +4,8 @@
 // names and their aliases with the quantity slot each writes (the given-only
 // quantities first, then the natural parameters in the order of the
 // family's class). Transcribed by a one-off script from the written table;
-// edit only to fix a transcription error or to add a solver.
+// edit only to fix a transcription error, to add a solver or to give an
+// entry draws of its own.
 
 #include "kelvomod/distributions/alt/AltEntryTable.h"
 #include "kelvomod/distributions/alt/AltSolverHooks.h"
@@ -22,6 +23,7 @@
 #include "kelvomod/distributions/alt/PearsonSolvers.h"
 #include "kelvomod/distributions/alt/PertSolvers.h"
 #include "kelvomod/distributions/alt/RayleighStudentUniformWeibullSolvers.h"
+#include "kelvomod/distributions/alt/StudentAltMember.h"
 #include "kelvomod/distributions/alt/TriangularSolvers.h"
 #include "kelvomod/uncertainty/continuous/ContinuousMembers.h"
 
@@ -150,8 +152,8 @@ constexpr AltEntry kAltEntries[] = {
      alt_hooks::solveWith<solveRayleighAlt, 1, 2>,
      {{{L"mean", 0}, {L"stdev", 1}, {L"scale", 2}}},
      {{{L"loc", 0}, {L"beta", 2}}}},
-    // slots: df
-    {L"QorStudentAlt", 9346, 47, 1, 0, continuous_member::student,
+    // slots: df (drawn as the nearby whole number when the solved df is one)
+    {L"QorStudentAlt", 9346, 47, 1, 0, studentAltMember,
      alt_hooks::solveWith<solveStudentAlt, 1, 0>,
      {{{L"df", 0}}},
      {{}}},

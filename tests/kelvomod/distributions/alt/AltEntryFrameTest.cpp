@@ -1,8 +1,10 @@
 #include "kelvomod/distributions/alt/AltEntries.h"
 
 #include "kelvomod/distributions/base/CDist.h"
+#include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
 #include "kelvomod/uncertainty/frame/PropertyCode.h"
 #include "kelvomod/uncertainty/frame/PropertySet.h"
 
@@ -325,6 +327,89 @@ TEST_F(AltEntryFrameTest, FirstDrawBecomesTheBaseValue) {
   EXPECT_EQ(u.variable(1).fixedValue, first.number);
   EXPECT_EQ(u.variable(1).useMode, 0);
   EXPECT_EQ(call(QorLogNormalAlt, {0.05, 5.0, 0.95, 20.0}).kind, kind::trialVector);
+}
+
+// A solved df lands a rounding error off the whole number it stands for;
+// the draws take it as that number, where a df stated between whole
+// numbers is truncated as the plain function does. mpmath: the 0.95
+// quantiles of Student t with 5 and 4 degrees of freedom.
+TEST_F(AltEntryFrameTest, StudentDrawsWithTheWholeDfItSolved) {
+  const double t5 = 2.0150483733330242;
+  const double t4 = 2.1318467863266503;
+  const Property compound{{property_code::compound, 1, 0, HUGE_VAL}};
+  struct Case {
+    const char* what;
+    std::vector<AltArg> arguments;
+    double expected;
+  };
+  const Case cases[] = {
+      {"solved df 5", {0.95, t5}, t5},
+      {"stated df 5", {std::wstring(L"df"), 5.0}, t5},
+      {"stated df 4.5", {std::wstring(L"df"), 4.5}, t4},
+  };
+  for (const Case& c : cases) {
+    u.variable(1).keptDist.reset();
+    const Value& v = drawAt(QorStudentAlt, c.arguments, 0.95);
+    ASSERT_EQ(v.kind, kind::number) << c.what;
+    EXPECT_NEAR(v.number, c.expected, 1e-9) << c.what;
+  }
+  // A compound sum takes the whole df too: from the same generator state
+  // it is the plain function's sum with df 5, not with df 4.
+  const auto sumOf = [&](AltEntryFn entry, std::vector<AltArg> arguments) {
+    u.context.variateGenerator->reset(11, generator::mrg32k3a, 0, 100);
+    return drawAt(entry, arguments, 0.95).number;
+  };
+  const double solved = sumOf(QorStudentAlt, {0.95, t5, compound});
+  EXPECT_EQ(solved, sumOf(QorStudent, {5.0, compound}));
+  EXPECT_NE(solved, sumOf(QorStudent, {4.0, compound}));
+}
+
+// QorUniformAlt draws on its solved interval [0, 10] intersected with the
+// truncation (after its conversion to values) and moved by the shift.
+TEST_F(AltEntryFrameTest, UniformDrawsOnItsIntervalWithinTheTruncation) {
+  const double truncate = property_code::truncate;
+  const double truncateP = property_code::truncateP;
+  const double shift = property_code::shift;
+  struct Case {
+    const char* what;
+    std::vector<AltArg> properties;
+    double at, expected;
+  };
+  const Case cases[] = {
+      {"no property", {}, 0.25, 2.5},
+      {"truncated to [2, 20]", {Property{{truncate, 2, 20, 1}}}, 0.25, 4},
+      {"truncated to [-5, 8]", {Property{{truncate, -5, 8, 1}}}, 0.5, 4},
+      {"truncated and shifted",
+       {Property{{truncate, 2, 20, 1}}, Property{{shift, 100}}},
+       0.25,
+       104},
+      {"truncated at the 20th and 60th percentiles", {Property{{truncateP, 0.2, 0.6, 3}}}, 0.5, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<AltArg> arguments{0.25, 2.5, 0.75, 7.5};
+    arguments.insert(arguments.end(), c.properties.begin(), c.properties.end());
+    const Value& v = drawAt(QorUniformAlt, arguments, c.at);
+    ASSERT_EQ(v.kind, kind::number) << c.what;
+    EXPECT_NEAR(v.number, c.expected, 1e-12) << c.what;
+  }
+}
+
+// Without a prepared uniform number the draws take the variable's own
+// generator stream.
+TEST_F(AltEntryFrameTest, UniformDrawsFromTheVariablesStream) {
+  UncertaintyContext two(2);
+  two.simulate(3, 0);
+  two.context.variateGenerator->reset(11, generator::mrg32k3a, 2, 100);
+  CVariateGenerator reference;
+  reference.reset(11, generator::mrg32k3a, 2, 100);
+  std::vector<Value>& args = two.arguments(4);
+  const double pairs[] = {0.25, 2.5, 0.75, 7.5};
+  for (std::size_t i = 0; i < 4; ++i) args[i].setNumber(pairs[i]);
+  const Value& x = *QorUniformAlt(nullptr, 2, 4, args.data(), &two.context);
+  ASSERT_EQ(x.kind, kind::trialVector);
+  for (std::int32_t j = 1; j <= 3; ++j)
+    EXPECT_EQ(UncertaintyContext::trials(x).element(j), reference.drawUniform(0, 10, false, -1, 2))
+        << j;
 }
 
 // The fits and searches of the PERT, triangular, Frechet and fatigue-life
