@@ -4,6 +4,7 @@
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValuePredicates.h"
 
@@ -13,29 +14,35 @@
 
 namespace kelvo {
 
-void registerGeneratorVariable(Context& context, std::int32_t variableIndex, DistKind distKind,
-                               std::int32_t argc, const Value* args, Value& scratch) {
+void registerGeneratedVariable(Context& context, std::int32_t variableIndex, DistKind distKind,
+                               std::int32_t variableType, bool withCell, std::int32_t argc,
+                               const Value* args, Value& scratch) {
   if (context.model) {
     std::vector<const Value*> pointers;
     for (std::int32_t i = 0; i < argc; ++i) pointers.push_back(&args[i]);
     const bool degreeMap = argumentsHaveKind(static_cast<std::int16_t>(std::min<std::int32_t>(
                                                  argc, std::numeric_limits<std::int16_t>::max())),
                                              pointers.data(), kind::degreeMap);
-    context.model->registry().setOrigin(variableIndex, distKind, kGeneratorVariable,
-                                        degreeMap ? 1 : 0, nullptr);
+    const Symbol* symbol = withCell ? context.currentSymbol() : nullptr;
+    const CellRef* cell =
+        symbol && symbol->value.location ? symbol->value.location.get() : nullptr;
+    context.model->registry().setOrigin(variableIndex, distKind, variableType, degreeMap ? 1 : 0,
+                                        cell);
   }
   scratch.setKind(kind::degreeMap);
 }
 
 bool generatorCallSettled(FunctionCall& call, Context& c, const TrialSlot& trial, DistKind distKind,
                           std::int32_t variableIndex, std::int32_t argc, const Value* args,
-                          bool oneArgument) {
+                          bool oneArgument, bool compatibility) {
   if (trial.trialCount == 0 && argc > 0 &&
       (oneArgument ? analysisNonSmooth(args[0], true, nullptr)
                    : analysisOverArguments(argc, args, true, nullptr)))
     return true;
   if (c.evalMode == kind::degreeMap && trial.trialCount > 0 && c.registrationPass) {
-    registerGeneratorVariable(c, variableIndex, distKind, argc, args, call.scratch);
+    registerGeneratedVariable(c, variableIndex, distKind,
+                              compatibility ? kCompatibilityVariable : kGeneratorVariable,
+                              compatibility, argc, args, call.scratch);
     return true;
   }
   return false;
@@ -46,16 +53,20 @@ Value* GeneratorParameters::read(FunctionCall& call, std::int32_t n, const Value
   for (std::int32_t i = 0; i < n; ++i) {
     const Value& v = args[i];
     if (v.kind == kind::error) return call.copyOf(v);
-    if (v.kind > kind::trialVector) return call.error(errorvalue::num);
-    const auto k = static_cast<std::size_t>(i);
-    perTrial_[k] = nullptr;
-    plain_[k] = v.number;
-    if (v.kind != kind::trialVector) continue;
-    const auto* vector = dynamic_cast<const VectorValue*>(v.payload.get());
-    if (!vector || !trialVectorFits(*vector, trials)) return call.error(errorvalue::num);
-    perTrial_[k] = vector;
+    if (v.kind > kind::trialVector || !readOne(i, v, trials)) return call.error(errorvalue::num);
   }
   return nullptr;
+}
+
+bool GeneratorParameters::readOne(std::int32_t i, const Value& v, std::int32_t trials) {
+  const auto k = static_cast<std::size_t>(i);
+  perTrial_[k] = nullptr;
+  plain_[k] = v.number;
+  if (v.kind != kind::trialVector) return true;
+  const auto* vector = dynamic_cast<const VectorValue*>(v.payload.get());
+  if (!vector || !trialVectorFits(*vector, trials)) return false;
+  perTrial_[k] = vector;
+  return true;
 }
 
 double GeneratorParameters::at(std::int32_t i, std::int32_t j) const {

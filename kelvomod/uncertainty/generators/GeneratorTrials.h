@@ -18,21 +18,26 @@ class Context;
 class Value;
 class VectorValue;
 
-// The variable type of the variables that the generators define.
+// The variable types of the variables that the gen_ and the compatibility
+// generators define.
 inline constexpr std::int32_t kGeneratorVariable = 2;
+inline constexpr std::int32_t kCompatibilityVariable = 3;
 
-// Records the kind on the variable (variable type 2, whether an argument is
-// a degree map; the defining cell is left as it is) and makes scratch an
-// empty degree map.
-void registerGeneratorVariable(Context& context, std::int32_t variableIndex, DistKind distKind,
-                               std::int32_t argc, const Value* args, Value& scratch);
+// Records the kind on the variable (the variable type, whether an argument
+// is a degree map and, with withCell, the cell of the symbol being
+// evaluated; without, the defining cell is left as it is) and makes scratch
+// an empty degree map.
+void registerGeneratedVariable(Context& context, std::int32_t variableIndex, DistKind distKind,
+                               std::int32_t variableType, bool withCell, std::int32_t argc,
+                               const Value* args, Value& scratch);
 
 // The analysis without trials (over every argument, or over the one
-// argument of a one-argument member) and the registration pass. True when
-// they gave the call's result, which is then in call.
+// argument of a one-argument member) and the registration pass (a gen_
+// variable, or with compatibility a compatibility one). True when they gave
+// the call's result, which is then in call.
 bool generatorCallSettled(FunctionCall& call, Context& context, const TrialSlot& trial,
                           DistKind distKind, std::int32_t variableIndex, std::int32_t argc,
-                          const Value* args, bool oneArgument);
+                          const Value* args, bool oneArgument, bool compatibility = false);
 
 // The parameters of a call, each one number or, for a trial-vector
 // argument, one per trial.
@@ -44,6 +49,9 @@ class GeneratorParameters {
   // above 5, or a trial vector that does not hold one element per trial,
   // gives #NUM!. Null when every one passed; otherwise the call's result.
   Value* read(FunctionCall& call, std::int32_t n, const Value* args, std::int32_t trials);
+  // Reads v (of kind 5 or below) as parameter i; false for a trial vector
+  // that does not hold one element per trial.
+  bool readOne(std::int32_t i, const Value& v, std::int32_t trials);
   // Parameter i in trial j.
   double at(std::int32_t i, std::int32_t j) const;
   // Parameter i made a plain number for every trial.
