@@ -67,6 +67,7 @@
 #include "kelvomod/uncertainty/properties/PropertyFunctions.h"
 #include "kelvomod/uncertainty/discrete/DiscreteDistributionFunctions.h"
 #include "kelvomod/uncertainty/generators/GeneratorFunctions.h"
+#include "kelvomod/uncertainty/compat/CompatibilityFunctions.h"
 #include "kelvomod/uncertainty/tables/TableDistributionFunctions.h"
 #include "kelvomod/uncertainty/metalog/MetalogFunctions.h"
 #include "kelvomod/uncertainty/statistics/StatisticsFunctions.h"
