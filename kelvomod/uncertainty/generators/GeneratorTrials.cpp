@@ -24,8 +24,7 @@ void registerGeneratedVariable(Context& context, std::int32_t variableIndex, Dis
                                                  argc, std::numeric_limits<std::int16_t>::max())),
                                              pointers.data(), kind::degreeMap);
     const Symbol* symbol = withCell ? context.currentSymbol() : nullptr;
-    const CellRef* cell =
-        symbol && symbol->value.location ? symbol->value.location.get() : nullptr;
+    const CellRef* cell = symbol && symbol->value.location ? symbol->value.location.get() : nullptr;
     context.model->registry().setOrigin(variableIndex, distKind, variableType, degreeMap ? 1 : 0,
                                         cell);
   }
@@ -59,6 +58,7 @@ Value* GeneratorParameters::read(FunctionCall& call, std::int32_t n, const Value
 }
 
 bool GeneratorParameters::readOne(std::int32_t i, const Value& v, std::int32_t trials) {
+  if (i < 0 || i >= kMax) return false;
   const auto k = static_cast<std::size_t>(i);
   perTrial_[k] = nullptr;
   plain_[k] = v.number;

@@ -43,14 +43,14 @@ bool generatorCallSettled(FunctionCall& call, Context& context, const TrialSlot&
 // argument, one per trial.
 class GeneratorParameters {
  public:
-  static constexpr std::int32_t kMax = 6;
+  static constexpr std::int32_t kMax = 7;  // cb.beta2: four parameters, two bounds, a shift
 
   // Checks args[0 .. n - 1] in order: an error value is passed on, a kind
   // above 5, or a trial vector that does not hold one element per trial,
   // gives #NUM!. Null when every one passed; otherwise the call's result.
   Value* read(FunctionCall& call, std::int32_t n, const Value* args, std::int32_t trials);
   // Reads v (of kind 5 or below) as parameter i; false for a trial vector
-  // that does not hold one element per trial.
+  // that does not hold one element per trial, or i beyond kMax.
   bool readOne(std::int32_t i, const Value& v, std::int32_t trials);
   // Parameter i in trial j.
   double at(std::int32_t i, std::int32_t j) const;
