@@ -33,6 +33,12 @@ Value* fnGEN_TRIANG(Value* result, std::int32_t variableIndex, std::int32_t argc
 Value* fnGEN_UNIFORM(Value* result, std::int32_t variableIndex, std::int32_t argc, Value* args,
                      Context* context);
 Value* fnGEN_UNIT_UNIFORM(Value* result, std::int32_t variableIndex, Context* context);
+Value* fnGEN_MVLOGNORMAL(Value* result, std::int32_t variableIndex, Value* means, Value* covariance,
+                         Context* context);
+Value* fnGEN_MVNORMAL(Value* result, std::int32_t variableIndex, Value* means, Value* covariance,
+                      Context* context);
+Value* fnGEN_RESAMPLE(Value* result, std::int32_t variableIndex, Value* table, Context* context);
+Value* fnGEN_SHUFFLE(Value* result, std::int32_t variableIndex, Value* table, Context* context);
 Value* fnGEN_WEIBULL(Value* result, std::int32_t variableIndex, std::int32_t argc, Value* args,
                      Context* context);
 

@@ -203,5 +203,34 @@ TEST(GeneratorFunctionsTest, RegistrationRecordsTheKindAndLeavesTheCell) {
   EXPECT_EQ(u.variable(1).distributionType, 51);
 }
 
+TEST(GeneratorFunctionsTest, MultivariateDrawsGiveOneRowOrValueError) {
+  UncertaintyContext u;
+  std::vector<Value>& args = u.arguments(2);
+  rowOfNumbers(args[0], {0, 0});
+  const auto covariance = [&](std::int32_t n, double off) {
+    ASSERT_TRUE(args[1].makeArray(n, n));
+    for (std::int32_t r = 0; r < n; ++r)
+      for (std::int32_t c = 0; c < n; ++c) args[1].array->at(r, c).setNumber(r == c ? 1 : off);
+  };
+  covariance(2, 0.5);
+  u.simulate(50, 0);
+  const Value& x = *fnGEN_MVNORMAL(nullptr, 1, &args[0], &args[1], &u.context);
+  ASSERT_EQ(x.kind, kind::array);
+  ASSERT_EQ(x.array->rows, 1);
+  ASSERT_EQ(x.array->columns, 2);
+  EXPECT_EQ(x.array->at(0, 1).kind, kind::trialVector);
+  const struct {
+    std::int32_t n;
+    double off;
+  } refused[] = {{3, 0}, {2, 2}};  // another size; not positive definite
+  for (const auto& r : refused) {
+    covariance(r.n, r.off);
+    EXPECT_EQ(errorOfGeneratorValue(*fnGEN_MVNORMAL(nullptr, 1, &args[0], &args[1], &u.context)),
+              errorvalue::value);
+    EXPECT_EQ(errorOfGeneratorValue(*fnGEN_MVLOGNORMAL(nullptr, 1, &args[0], &args[1], &u.context)),
+              errorvalue::value);
+  }
+}
+
 }  // namespace
 }  // namespace kelvo
