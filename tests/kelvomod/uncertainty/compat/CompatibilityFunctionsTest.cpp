@@ -152,5 +152,46 @@ TEST(CompatibilityFunctionsTest, StatisticsOverATrialVector) {
   EXPECT_EQ(statistic(fnCB_GETASSUMPERCENTFN, 0.5).number, 9);
 }
 
+// A table of rows of numbers.
+void compatTable(Value& v, const std::vector<std::vector<double>>& rows) {
+  ASSERT_TRUE(v.makeArray(static_cast<std::int32_t>(rows.size()),
+                          static_cast<std::int32_t>(rows[0].size())));
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      v.array->at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c)).setNumber(rows[r][c]);
+}
+
+TEST(CompatibilityFunctionsTest, CustomTablesOfWeightsAndOfCumulativeShares) {
+  UncertaintyContext u;
+  u.prepareUniforms(100);
+  u.simulate(100, 0);
+  std::vector<Value>& args = u.arguments(1);
+  compatTable(args[0], {{1, 0.2}, {2, 0.3}, {3, 0.5}});
+  compatTable(args[0], {{1, 0.2}, {2, 0.5}, {3, 1}});
+  const Value& cumulative = *fnCB_CUSTOMCUMUL(nullptr, 1, 1, args.data(), &u.context);
+  ASSERT_EQ(cumulative.kind, kind::trialVector);
+  for (std::int32_t j = 1; j <= 100; ++j) {
+    const double uj = UncertaintyContext::preparedUniform(1, j, 100);
+    const double expected = uj < 0.2 ? 1 : uj < 0.5 ? 2 : 3;
+    EXPECT_EQ(UncertaintyContext::trials(cumulative).element(j), expected) << uj;
+  }
+  compatTable(args[0], {{1, 0.2}, {2, 0.3}, {3, 0.5}});
+  const Value& again = *fnCB_CUSTOM(nullptr, 1, 1, args.data(), &u.context);
+  for (std::int32_t j = 1; j <= 100; ++j) {
+    const double uj = UncertaintyContext::preparedUniform(1, j, 100);
+    EXPECT_EQ(UncertaintyContext::trials(again).element(j), uj < 0.2 ? 1 : uj < 0.5 ? 2 : 3);
+  }
+
+  // Six columns: every cell a value of weight 1, column after column.
+  compatTable(args[0], {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
+  u.singleTrial(4);
+  u.registry().uniformTrials[1][4] = 0.1;  // the second of twelve: 7
+  EXPECT_EQ(fnCB_CUSTOM(nullptr, 1, 1, args.data(), &u.context)->number, 7);
+  args[0].setKind(kind::missing);
+  EXPECT_TRUE(std::isnan(fnCB_CUSTOM(nullptr, 1, 1, args.data(), &u.context)->number));
+  args[0].setError(errorvalue::na);  // an error table is a blank cell
+  EXPECT_TRUE(std::isnan(fnCB_CUSTOM(nullptr, 1, 1, args.data(), &u.context)->number));
+}
+
 }  // namespace
 }  // namespace kelvo
