@@ -7,6 +7,7 @@
 #include "kelvomod/uncertainty/generators/GeneratorFunctions.h"
 #include "kelvomod/uncertainty/generators/GeneratorTrials.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kelvo {
@@ -30,8 +31,8 @@ struct ParametricGenerator {
   TrailingArguments trailing = nullptr;
 };
 
-// The call with the parameters args[0 .. parameterCount - 1] (every
-// argument checked in order, the member's trailing ones read after them).
+// The call with the parameters args[0 .. parameterCount - 1] (with trailing
+// arguments, every argument is checked in order and they are read after).
 Value* runParametricGenerator(const ParametricGenerator& member, std::int32_t variableIndex,
                               std::int32_t argc, const Value* args, Context* context,
                               bool oneArgument) {
@@ -43,7 +44,8 @@ Value* runParametricGenerator(const ParametricGenerator& member, std::int32_t va
     return call.result();
   const GeneratorTrials trials(c, trial, variableIndex);
   GeneratorParameters parameters;
-  const std::int32_t checked = member.trailing ? argc : member.parameterCount;
+  // Parameters beyond the arguments given are 0.
+  const std::int32_t checked = member.trailing ? argc : std::min(argc, member.parameterCount);
   if (Value* failed = parameters.read(call, checked, args, trials.count())) return failed;
   if (member.trailing)
     if (Value* failed = member.trailing(call, argc, args, parameters)) return failed;
