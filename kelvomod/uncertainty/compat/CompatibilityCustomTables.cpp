@@ -10,14 +10,13 @@
 #include "kelvomod/uncertainty/compat/CompatibilityFunctions.h"
 #include "kelvomod/uncertainty/generators/GeneratorTrials.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace kelvo {
 namespace {
 
-constexpr double kCustomInf = std::numeric_limits<double>::infinity();
 constexpr DistKind kCustomKind = 11;
 constexpr DistKind kCustomCumulativeKind = 12;
 
@@ -64,6 +63,48 @@ void splitCustomTable(double** m, std::int32_t rows, std::int32_t columns, bool 
       table.w1[static_cast<std::size_t>(r)] -= table.w1[static_cast<std::size_t>(r) - 1];
 }
 
+// The running weights of the rows (cum[j], the weight of rows 1..j), made
+// once per call so that each draw finds its row by a binary search; the
+// draws equal drawCustomTable's without bounds.
+class CustomTableSearch {
+ public:
+  CustomTableSearch(CVariateGenerator& generator, const CustomColumns& table)
+      : generator_(generator), columns_(table.view()), count_(table.count) {
+    if (count_ < 1 || !columns_.x) return;
+    cum_.assign(static_cast<std::size_t>(count_) + 1, 0.0);
+    for (std::int32_t j = 1; j <= count_; ++j) {
+      const double w = generator_.customTableRow(j, columns_, false, 0, nullptr);
+      cum_[static_cast<std::size_t>(j)] = cum_[static_cast<std::size_t>(j) - 1] + w;
+      if (w > 0) last_ = j;
+    }
+  }
+
+  double draw(double u) const {
+    if (cum_.empty()) return std::nan("");
+    const double total = cum_.back();
+    if (!(total > 0) || !std::isfinite(total)) return std::nan("");
+    const double target = total * generator_.uniformOrGiven(u);
+    const auto at = std::upper_bound(cum_.begin() + 1, cum_.end(), target);
+    double value = std::nan("");
+    if (at == cum_.end()) {
+      // u = 1 (or rounding of the running sum): the top of the last row.
+      const double w = generator_.customTableRow(last_, columns_, false, 0, nullptr);
+      generator_.customTableRow(last_, columns_, false, w, &value);
+      return value;
+    }
+    const auto j = static_cast<std::int32_t>(at - cum_.begin());
+    generator_.customTableRow(j, columns_, false, target - *(at - 1), &value);
+    return value;
+  }
+
+ private:
+  CVariateGenerator& generator_;
+  CustomTableColumns columns_;
+  std::int32_t count_;
+  std::int32_t last_ = 0;
+  std::vector<double> cum_;
+};
+
 Value* runCustomTableGenerator(std::int32_t variableIndex, std::int32_t argc, Value* args,
                                Context* context, bool cumulative) {
   FunctionCall call(context);
@@ -82,11 +123,9 @@ Value* runCustomTableGenerator(std::int32_t variableIndex, std::int32_t argc, Va
     splitCustomTable(m, rows, columns, cumulative, table);
     freeDoubleMatrix(m);
   }
-  const CustomTableColumns columns = table.view();
-  CVariateGenerator& generator = *c.variateGenerator;
+  const CustomTableSearch search(*c.variateGenerator, table);
   return GeneratorTrials(c, trial, variableIndex).draw(call, [&](std::int32_t, double u) {
-    return generator.drawCustomTable(table.count, columns, -kCustomInf, kCustomInf, 0, u, false,
-                                     false, false);
+    return search.draw(u);
   });
 }
 

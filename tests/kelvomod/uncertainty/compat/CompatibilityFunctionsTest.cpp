@@ -1,5 +1,6 @@
 #include "kelvomod/uncertainty/compat/CompatibilityFunctions.h"
 
+#include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/NormalMath.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 
@@ -191,6 +192,33 @@ TEST(CompatibilityFunctionsTest, CustomTablesOfWeightsAndOfCumulativeShares) {
   EXPECT_TRUE(std::isnan(fnCB_CUSTOM(nullptr, 1, 1, args.data(), &u.context)->number));
   args[0].setError(errorvalue::na);  // an error table is a blank cell
   EXPECT_TRUE(std::isnan(fnCB_CUSTOM(nullptr, 1, 1, args.data(), &u.context)->number));
+}
+
+// The draws of a table of points and ranges equal the generator's own
+// custom-table draw at the same numbers.
+TEST(CompatibilityFunctionsTest, CustomTableDrawsEqualTheGeneratorsDraw) {
+  const std::vector<std::vector<double>> rows = {
+      {1, 2, 0.5, 1, 0}, {3, 3, 0.25, 0.25, 0}, {4, 6, 1, 3, 0.5}, {7, 9, 2, 1, 0}};
+  UncertaintyContext u;
+  u.prepareUniforms(200);
+  u.simulate(200, 0);
+  std::vector<Value>& args = u.arguments(1);
+  compatTable(args[0], rows);
+  const Value& x = *fnCB_CUSTOM(nullptr, 1, 1, args.data(), &u.context);
+  ASSERT_EQ(x.kind, kind::trialVector);
+  std::vector<std::vector<double>> columns(5, std::vector<double>(rows.size() + 1));
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < 5; ++c) columns[c][r + 1] = rows[r][c];
+  const CustomTableColumns table = {columns[0].data(), columns[1].data(), columns[2].data(),
+                                    columns[3].data(), columns[4].data()};
+  CVariateGenerator generator;
+  for (std::int32_t j = 1; j <= 200; ++j) {
+    const double uj = UncertaintyContext::preparedUniform(1, j, 200);
+    EXPECT_DOUBLE_EQ(
+        UncertaintyContext::trials(x).element(j),
+        generator.drawCustomTable(4, table, -INFINITY, INFINITY, 0, uj, false, false, false))
+        << uj;
+  }
 }
 
 }  // namespace
