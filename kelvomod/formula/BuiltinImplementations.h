@@ -66,6 +66,8 @@
 #include "kelvomod/uncertainty/continuous/ContinuousDistributionFunctions.h"
 #include "kelvomod/uncertainty/properties/PropertyFunctions.h"
 #include "kelvomod/uncertainty/discrete/DiscreteDistributionFunctions.h"
+#include "kelvomod/uncertainty/generators/GeneratorFunctions.h"
+#include "kelvomod/uncertainty/compat/CompatibilityFunctions.h"
 #include "kelvomod/uncertainty/tables/TableDistributionFunctions.h"
 #include "kelvomod/uncertainty/metalog/MetalogFunctions.h"
 #include "kelvomod/uncertainty/statistics/StatisticsFunctions.h"

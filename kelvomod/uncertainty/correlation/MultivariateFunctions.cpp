@@ -14,6 +14,7 @@
 #include "kelvomod/runtime/TryAllocate.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "kelvomod/uncertainty/correlation/CorrelationFamily.h"
+#include "kelvomod/uncertainty/correlation/MultivariateDraws.h"
 #include "kelvomod/uncertainty/frame/CallingCells.h"
 #include "kelvomod/uncertainty/frame/TrialSlot.h"
 
@@ -49,9 +50,12 @@ Value& resultElement(ValueArray& result, std::int32_t index) {
   return result.at(index / result.columns, index % result.columns);
 }
 
-Value* multiNormal(Value* means, Value* covariance, Context* ctx, bool logarithmic) {
+}  // namespace
+
+Value* drawMultivariate(Value* means, Value* covariance, Context* ctx, bool logarithmic,
+                        const wchar_t* name, bool oneRow) {
   FunctionCall call(ctx);
-  const wchar_t* name = logarithmic ? L"QORMVLOGNORMAL" : L"QORMVNORMAL";
+  if (!ctx) return call.error(errorvalue::value);
   Context& c = *ctx;
   const std::int32_t trials = currentTrialSlot(c, false).trialCount;
   if (inAnalysisWithoutTrials(c, trials) && analysisNonSmooth2(*means, *covariance, true, name))
@@ -74,7 +78,7 @@ Value* multiNormal(Value* means, Value* covariance, Context* ctx, bool logarithm
     call.recordError(kErrorNotEnoughMemory);
     return call.error(errorvalue::na);
   }
-  const bool alongRow = fillsOneRow(call.current);
+  const bool alongRow = oneRow || fillsOneRow(call.current);
   if (!call.scratch.makeArray(alongRow ? 1 : n, alongRow ? n : 1) || !call.scratch.array)
     return call.error(errorvalue::na);
   ValueArray& result = *call.scratch.array;
@@ -95,6 +99,8 @@ Value* multiNormal(Value* means, Value* covariance, Context* ctx, bool logarithm
   }
   return call.result();
 }
+
+namespace {
 
 // The opening of the table generators: the analysis value, the argument's
 // error value, or #VALUE! for a non-array or an element above kind 4; null
@@ -131,17 +137,26 @@ void takeElement(ValueArray& result, std::int32_t to, const ValueArray& table, s
 }  // namespace
 
 Value* QorMvNormal(Value* /*result*/, Value* means, Value* covariance, Context* ctx) {
-  return multiNormal(means, covariance, ctx, false);
+  return drawMultivariate(means, covariance, ctx, false, L"QORMVNORMAL", false);
 }
 
 Value* QorMvLognormal(Value* /*result*/, Value* means, Value* covariance, Context* ctx) {
-  return multiNormal(means, covariance, ctx, true);
+  return drawMultivariate(means, covariance, ctx, true, L"QORMVLOGNORMAL", false);
 }
 
 Value* QorMvResample(Value* /*result*/, Value* table, Context* ctx) {
+  return resampleTable(table, ctx, L"QORMVRESAMPLE");
+}
+
+Value* QorMvShuffle(Value* /*result*/, Value* table, Context* ctx) {
+  return shuffleTable(table, ctx, L"QORSHUFFLE");
+}
+
+Value* resampleTable(Value* table, Context* ctx, const wchar_t* name) {
   FunctionCall call(ctx);
+  if (!ctx) return call.error(errorvalue::value);
   const std::int32_t trials = currentTrialSlot(*ctx, false).trialCount;
-  if (Value* done = tableOpening(call, *table, trials, L"QORMVRESAMPLE")) return done;
+  if (Value* done = tableOpening(call, *table, trials, name)) return done;
   const ValueArray& source = *table->array;
   const std::int32_t rows = source.rows;
   const std::int32_t columns = source.columns;
@@ -180,10 +195,11 @@ Value* QorMvResample(Value* /*result*/, Value* table, Context* ctx) {
   return call.result();
 }
 
-Value* QorMvShuffle(Value* /*result*/, Value* table, Context* ctx) {
+Value* shuffleTable(Value* table, Context* ctx, const wchar_t* name) {
   FunctionCall call(ctx);
+  if (!ctx) return call.error(errorvalue::value);
   const std::int32_t trials = currentTrialSlot(*ctx, false).trialCount;
-  if (Value* done = tableOpening(call, *table, trials, L"QORSHUFFLE")) return done;
+  if (Value* done = tableOpening(call, *table, trials, name)) return done;
   const ValueArray& source = *table->array;
   const std::int32_t count = source.rows * source.columns;
   if (!call.scratch.makeArray(source.rows, source.columns) || !call.scratch.array)

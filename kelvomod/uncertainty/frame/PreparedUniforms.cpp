@@ -5,8 +5,9 @@
 
 namespace kelvo {
 
-PreparedUniforms::PreparedUniforms(const Context& context, std::int32_t variableIndex) {
-  if (!context.model || context.ignorePreparedUniforms) return;
+PreparedUniforms::PreparedUniforms(const Context& context, std::int32_t variableIndex,
+                                   bool alwaysUsed) {
+  if (!context.model || (context.ignorePreparedUniforms && !alwaysUsed)) return;
   row_ = context.model->uncertainTrialRow(variableIndex);
   length_ = context.model->registry().trialCount;
 }

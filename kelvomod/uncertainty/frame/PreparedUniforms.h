@@ -12,8 +12,9 @@ class PreparedUniforms {
  public:
   // Those of variable i; none when the context has no model, the index
   // names no variable or nothing was prepared, and none when the context
-  // asks to ignore them.
-  PreparedUniforms(const Context& context, std::int32_t variableIndex);
+  // asks to ignore them unless alwaysUsed (the generators, which read them
+  // whatever that flag says).
+  PreparedUniforms(const Context& context, std::int32_t variableIndex, bool alwaysUsed = false);
 
   bool exist() const { return row_ != nullptr; }
   // The number at the position (1-based); -1 (draw from the generator) when
