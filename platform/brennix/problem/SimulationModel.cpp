@@ -52,6 +52,10 @@ SimulationModel::SimulationModel(const std::wstring& text)
   // Model formulas: names are the entries' names, errors are located by line.
   c->funObjCompiler = std::make_unique<kelvo::CFunObjCompiler>(c);
   c->funObjCompiler->options = kelvo::BuiltinNameTable::kUncertaintyNameGroups;
+  // The risk, generator and compatibility name groups are enabled by the
+  // formula compiler's options, whichever compiler reads the formula.
+  c->formulaCompiler = std::make_unique<kelvo::CFormulaCompiler>(c);
+  c->formulaCompiler->options = kelvo::BuiltinNameTable::kUncertaintyNameGroups;
   c->evaluator = std::make_unique<kelvo::CEvaluator>(c);
   c->referenceNamer = std::make_unique<kelvo::ReferenceNamer>(c);  // over the symbol table
   // The entries' cells are on sheet 1, where names that read as cells (x1)

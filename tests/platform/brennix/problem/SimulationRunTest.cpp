@@ -161,6 +161,22 @@ TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   EXPECT_EQ(first, blocks);
 }
 
+// The generator families read prepared number j in trial j of every block,
+// so blocks of 10^4 trials give the trials of one block of 25,000; their
+// names are known inside simulation models.
+TEST(SimulationRun, GeneratorFamiliesDrawTheSameTrialsInBlocks) {
+  for (const wchar_t* generator : {L"gen_normal(10,2)", L"cb.normal(10,2)", L"gen_integer(1,6)"}) {
+    const std::wstring model = normalModel(L"trials: 25000, seed: 5", generator);
+    const std::vector<double> blocks = outputTrials(model);
+    ASSERT_EQ(blocks.size(), 25000u) << generator;
+    SimulationRun::Overrides oneBlock;
+    oneBlock.blockTrials = 25000;
+    EXPECT_EQ(blocks, outputTrials(model, oneBlock)) << generator;
+    EXPECT_TRUE(std::none_of(blocks.begin(), blocks.end(), [](double v) { return std::isnan(v); }))
+        << generator;
+  }
+}
+
 // Every generator kind gives uniform numbers inside (0, 1) whose mean is
 // within five standard errors (1/sqrt(12 n)) of 1/2.
 TEST(SimulationRun, EveryGeneratorKindDrawsUniformNumbers) {
