@@ -39,6 +39,10 @@ Value* fnGEN_MVNORMAL(Value* result, std::int32_t variableIndex, Value* means, V
                       Context* context);
 Value* fnGEN_RESAMPLE(Value* result, std::int32_t variableIndex, Value* table, Context* context);
 Value* fnGEN_SHUFFLE(Value* result, std::int32_t variableIndex, Value* table, Context* context);
+// The element of an array that belongs to the current trial (no name calls
+// it): row t / c and column t mod c of an r x c array for trial t + 1,
+// #N/A past the last row; any other argument is passed on.
+Value* selectTrialElement(Value* result, Value* argument, Context* context);
 Value* fnGEN_WEIBULL(Value* result, std::int32_t variableIndex, std::int32_t argc, Value* args,
                      Context* context);
 

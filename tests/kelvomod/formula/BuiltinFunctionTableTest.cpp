@@ -60,8 +60,9 @@ TEST(BuiltinFunctionTableTest, EveryRowIsNamedAsTheNameTableNamesItsCode) {
     }
   }
   // The two compiled lookup variants are made by the compiler, never named;
-  // QorStep (1390) is reached through its code only.
-  EXPECT_EQ(unnamed, (std::set<BuiltinCode>{850, 851, 1390}));
+  // QorStep (1390) and the trial element of an array (1150) are reached
+  // through their codes only.
+  EXPECT_EQ(unnamed, (std::set<BuiltinCode>{850, 851, 1150, 1390}));
 }
 
 TEST(BuiltinFunctionTableTest, FeelRowsCarryTheirFeelNames) {
@@ -116,7 +117,7 @@ TEST(BuiltinFunctionTableTest, SharedImplementationsTellTheirCodesApartByConstan
     EXPECT_STREQ(row->implementation, c.implementation) << c.code;
     EXPECT_STREQ(row->arguments, c.arguments) << c.code;
   }
-  EXPECT_EQ(BuiltinFunctionTable::rows().size(), 785u);
+  EXPECT_EQ(BuiltinFunctionTable::rows().size(), 786u);
 }
 
 TEST(BuiltinFunctionTableTest, OnlyWorksheetCodesCanBeBound) {

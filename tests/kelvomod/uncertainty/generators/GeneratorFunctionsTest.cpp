@@ -232,5 +232,32 @@ TEST(GeneratorFunctionsTest, MultivariateDrawsGiveOneRowOrValueError) {
   }
 }
 
+// Trial t + 1 takes element t of the array, row by row; past the last row
+// #N/A; any other argument comes back as it is.
+TEST(GeneratorFunctionsTest, SelectTrialElementPicksTheTrialsElementRowByRow) {
+  UncertaintyContext u;
+  u.prepareUniforms(10);
+  Value table;
+  ASSERT_TRUE(table.makeArray(2, 3));
+  for (std::int32_t r = 0; r < 2; ++r)
+    for (std::int32_t c = 0; c < 3; ++c) table.array->at(r, c).setNumber(10 * r + c);
+  const struct {
+    std::int32_t trial;
+    double element;
+  } picks[] = {{0, 0}, {1, 0}, {3, 2}, {4, 10}, {6, 12}};
+  for (const auto& p : picks) {
+    u.singleTrial(p.trial);
+    const Value& x = *selectTrialElement(nullptr, &table, &u.context);
+    ASSERT_EQ(x.kind, kind::number) << p.trial;
+    EXPECT_EQ(x.number, p.element) << p.trial;
+  }
+  u.singleTrial(7);
+  EXPECT_EQ(errorOfGeneratorValue(*selectTrialElement(nullptr, &table, &u.context)),
+            errorvalue::na);
+  Value plain;
+  plain.setNumber(4.5);
+  EXPECT_EQ(selectTrialElement(nullptr, &plain, &u.context)->number, 4.5);
+}
+
 }  // namespace
 }  // namespace kelvo
