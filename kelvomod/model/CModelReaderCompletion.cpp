@@ -258,9 +258,9 @@ bool CModelReader::bindEntryToDataObject(EntryRecord& entry, SectionState state,
                             state == section::fittedModel || state == section::actions;
   if (!object || !takesBinding) return failWith(kErrorInconsistentDataSource, binding);
   if (state == section::data || state == section::datasets) {
-    symbol.value.release();
-    symbol.value.assign(object->data);
-    if ((object->rowIndexSet || object->columnIndexSet) && object->data.kind == kind::array && symbol.value.array) {
+    object->handDataTo(symbol.value);
+    if ((object->rowIndexSet || object->columnIndexSet) && object->handedData().kind == kind::array &&
+        symbol.value.array) {
       TableIndex* table = makeTableReference(object->rowIndexSet, object->columnIndexSet);
       if (!table) return failWith(kErrorInconsistentTable, binding);
       symbol.value.array->tableCube = table;

@@ -33,6 +33,16 @@ class DataObject {
   IndexSet* columnIndexSet = nullptr;  // not owned
   std::vector<std::wstring> optionNames;
   std::vector<std::wstring> optionValues;
+
+  // Gives target the handed-over data. The first target takes an array
+  // over instead of copying it (a frame's array can be large); later
+  // targets copy from the first.
+  void handDataTo(Value& target);
+  // The handed-over data, wherever it now lives.
+  const Value& handedData() const { return holder_ ? *holder_ : data; }
+
+ private:
+  Value* holder_ = nullptr;  // the target that took the array over, not owned
 };
 
 }  // namespace kelvo

@@ -134,6 +134,33 @@ TEST_F(HostHandOverTest, DataBoundToAnIndexedSourceGetsARowColumnTable) {
   EXPECT_EQ(d.value.array->tableCube->rowSet, nullptr);
 }
 
+// The first entry bound to a source takes its array over; every later one
+// still gets the whole data, and so does an entry read again.
+TEST_F(HostHandOverTest, EveryEntryBoundToASourceHoldsItsData) {
+  Vexaro::DataFrame frame;
+  frame.append(Vexaro::Vector{1, 2});
+  frame.append(Vexaro::StringVector{L"a", L"b"});
+  host.frames.emplace(L"src", frame);
+  ASSERT_TRUE(readInputsAndBind(
+      L"{dataSources: {src: {type: \"csv\"}},\n"
+      L" data: {d: {binding: \"src\"}},\n"
+      L" datasets: {e: {binding: \"src\"}, f: {binding: \"src\"}}}"));
+  ASSERT_TRUE(reader->readData()) << context.errorCode;
+  for (const wchar_t* name : {L"d", L"e", L"f"}) {
+    const Symbol& symbol = *context.symbolTable->find(name);
+    ASSERT_EQ(symbol.value.kind, kind::array) << name;
+    ASSERT_EQ(symbol.value.array->rows, 2) << name;
+    ASSERT_EQ(symbol.value.array->columns, 2) << name;
+    EXPECT_EQ(symbol.value.array->at(1, 0).number, 2) << name;
+    EXPECT_EQ(symbol.value.array->at(1, 1).text, L"b") << name;
+  }
+  DataObject& object = *reader->dataObjects().find(L"src");
+  Value& first = context.symbolTable->find(L"d")->value;
+  object.handDataTo(first);
+  ASSERT_EQ(first.kind, kind::array);
+  EXPECT_EQ(first.array->at(0, 1).text, L"a");
+}
+
 TEST_F(HostHandOverTest, EqualColumnNamesUnderAnIndexFailTheBinding) {
   Vexaro::DataFrame frame;
   frame.append(Vexaro::Vector{1});
