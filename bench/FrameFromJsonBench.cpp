@@ -1,12 +1,15 @@
 // Reading a frame document of 10^6 numbers (100 real columns of 10^4 rows):
-// parsing the text and converting it, to set against Python's json.loads
-// plus list(map(float, c)) per column of the same document.
+// from its text, to set against Python's json.loads plus list(map(float, c))
+// per column of the same document (bench/peers/frame_from_json.py, run
+// here); the library parse and its conversion are timed apart.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "PeerSeconds.h"
 #include "kelvomod/engine/input/FrameFromJson.h"
+#include "kelvomod/engine/input/FrameFromJsonText.h"
 #include "platform/pellum/TypeTrait.h"
 #include "platform/pellum/Utf8.h"
 
@@ -27,14 +30,24 @@ std::string matrixFrameDocument(int columns, int rows) {
   return R"({"objectType":"dataFrame","colTypes":[)" + types + R"(],"data":[)" + data + "]}";
 }
 
-void BM_FrameFromJsonMatrix(benchmark::State& state) {
+void BM_FrameFromJsonText(benchmark::State& state) {
+  const std::string document = matrixFrameDocument(100, 10000);
+  for (auto _ : state) {
+    const Vexaro::DataFrame frame = Vexaro::Kelvo::frameFromJsonText(document);
+    benchmark::DoNotOptimize(frame.getNumRows());
+  }
+}
+BENCHMARK(BM_FrameFromJsonText)->Unit(benchmark::kMillisecond);
+
+// The same document through the JSON library's parse.
+void BM_FrameFromParsedText(benchmark::State& state) {
   const std::string document = matrixFrameDocument(100, 10000);
   for (auto _ : state) {
     const Vexaro::DataFrame frame = Vexaro::Kelvo::frameFromJson(web::json::value::parse(document));
     benchmark::DoNotOptimize(frame.getNumRows());
   }
 }
-BENCHMARK(BM_FrameFromJsonMatrix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFromParsedText)->Unit(benchmark::kMillisecond);
 
 // The conversion alone, of a parsed document.
 void BM_FrameFromParsedJsonMatrix(benchmark::State& state) {
@@ -45,5 +58,12 @@ void BM_FrameFromParsedJsonMatrix(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameFromParsedJsonMatrix)->Unit(benchmark::kMillisecond);
+
+// The Python peer's best time on the same document.
+void BM_PythonJsonLoadsPeer(benchmark::State& state) {
+  reportPeerTime(state, "/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/frame_from_json.py",
+                 "the Python peer did not run");
+}
+BENCHMARK(BM_PythonJsonLoadsPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
