@@ -1,8 +1,9 @@
 // solveToString of a linear regression model (a fit reporting its rmse) on
 // a CSV file of 10^6 rows and 4 columns: reading the file, fitting, the
 // predictions and the rmse, the work that NumPy does with loadtxt, lstsq, a
-// product and a sum (bench/compare-solve-with-numpy times the same on the
-// same file).
+// product and a sum (bench/peers/solve_regression.py, run here on the same
+// file, with OPENBLAS_NUM_THREADS=1 as this program should be).
+#include "PeerSeconds.h"
 #include "kelvomod/engine/Modeler.h"
 
 #include <benchmark/benchmark.h>
@@ -60,5 +61,14 @@ void BM_SolveLinearRegression(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SolveLinearRegression)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The NumPy peer's best time on the same file.
+void BM_NumPyPeer(benchmark::State& state) {
+  reportPeerTime(state,
+                 "/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/solve_regression.py " +
+                     (regressionFolder() / "data.csv").string(),
+                 "the NumPy peer did not run");
+}
+BENCHMARK(BM_NumPyPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

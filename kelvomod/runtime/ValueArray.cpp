@@ -31,8 +31,7 @@ ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns
 }
 
 void ValueArray::release() {
-  for (auto& row : rowData)
-    for (std::int16_t c = 0; c < columnCapacity; ++c) row[c].release();
+  // Each element releases what it holds as it is destroyed.
   rowData.clear();
   rowData.shrink_to_fit();
   tableCube = nullptr;
