@@ -2,9 +2,11 @@
 // array through the worksheet entries, Value arrays in and out (the
 // library paths: the product is past 10^6 multiply-adds, the inverse past
 // 100 rows); MINVERSE also at 100 rows (the toolkit's own LU) and 101 rows
-// (LAPACK). bench/compare-matrix-functions-with-numpy times NumPy's a @ b
-// and numpy.linalg.inv on the same numbers; run both with
-// OPENBLAS_NUM_THREADS=1.
+// (LAPACK). NumPy's a @ b and numpy.linalg.inv on the same numbers run
+// here too (bench/peers/matrix_functions.py); run the program with
+// OPENBLAS_NUM_THREADS=1 and OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE unset,
+// which the peers inherit.
+#include "PeerSeconds.h"
 #include "kelvomod/functions/matrix/MatrixFunctions.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using namespace kelvo;
@@ -68,5 +71,24 @@ BENCHMARK(BM_MINVERSE)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ComputeStatistics("best", bestOf);
+
+// The NumPy peer's best time of an operation ("product" or "inverse") at
+// the benchmark's size.
+void numPyPeer(benchmark::State& state, const char* operation) {
+  reportPeerTime(state,
+                 std::string("/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/matrix_functions.py ") +
+                     operation + " " + std::to_string(state.range(0)),
+                 "the NumPy peer did not run");
+}
+void BM_NumPyProduct(benchmark::State& state) { numPyPeer(state, "product"); }
+BENCHMARK(BM_NumPyProduct)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_NumPyInverse(benchmark::State& state) { numPyPeer(state, "inverse"); }
+BENCHMARK(BM_NumPyInverse)
+    ->Arg(100)
+    ->Arg(101)
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
