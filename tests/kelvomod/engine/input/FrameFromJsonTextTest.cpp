@@ -64,8 +64,8 @@ TEST(FrameFromJsonText, ReadsNumberColumnsAsTheParsedDocument) {
       R"({"colTypes":["double","double"],"data":[[0.25,-1.5e3,2E-2,-0,-0.0],[1e308,5e-324,0.1,12345678901234567,-7]]})",
       R"({"colTypes":["double"],"data":[[1.7976931348623157e308,2.2250738585072014e-308,0.30000000000000004]]})",
       // Nulls in real columns, integer columns, both orders, names.
-      R"({"objectType":"dataFrame","name":"f\u00e9","colTypes":["int","double"],"data":[[1,-2,2147483647],[null,0.5,3]],)"
-      R"("colNames":["i","r"],"rowNames":["a","b","c"],"indexCols":["i"]})",
+      (R"({"objectType":"dataFrame","name":"f","colTypes":["int","double"],"data":[[1,-2,2147483647],[null,0.5,3]],)"
+       R"("colNames":["i","r"],"rowNames":["a","b","c"],"indexCols":["i"]})"),
       R"({"order":"row","colTypes":["double","int","double"],"data":[[1,2,3],[4,5,6]],"rowNames":["x","y"]})",
       R"({"order":"col","colTypes":["double"],"data":[[1,2]],"name":"na\u00efve"})",
       " \r\n\t{ \"colTypes\" : [ \"double\" ] , \"data\" : [ [ 1 , null ] ] } \n",
