@@ -8,10 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,7 +62,14 @@ void BM_SolveLinearRegression(benchmark::State& state) {
     benchmark::DoNotOptimize(document);
   }
 }
-BENCHMARK(BM_SolveLinearRegression)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The best of the repetitions, as the peer reports its own: the machine's
+// other work only ever adds time.
+double bestOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+BENCHMARK(BM_SolveLinearRegression)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("best", bestOf);
 
 // The NumPy peer's best time on the same file.
 void BM_NumPyPeer(benchmark::State& state) {

@@ -2,7 +2,7 @@
 """The NumPy peer of SolveRegressionBench: loadtxt of the benchmark's CSV
 file (the path is the argument), a least-squares fit of y on x1, x2, x3
 with an intercept, the predictions and their rmse. Prints the best of
-three times in seconds."""
+five times in seconds."""
 import sys
 import timeit
 
@@ -16,4 +16,4 @@ def solve():
     return np.sqrt(np.mean((data[:, 3] - design @ coefficients) ** 2))
 
 
-print(min(timeit.repeat(solve, number=1, repeat=3)))
+print(min(timeit.repeat(solve, number=1, repeat=5)))

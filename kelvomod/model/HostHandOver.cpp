@@ -63,10 +63,20 @@ bool copyFrameIntoArray(const Vexaro::DataFrame& frame, Value& v) {
   v.release();
   if (rows == 0 || columns == 0) return true;
   if (!v.makeArray(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns))) return false;
+  // Number columns, the bulk of most frames, are read through their stored
+  // numbers; the rest element by element.
+  std::vector<const Vexaro::DataFrameColumn*> frameColumns;
+  for (std::size_t c = 0; c < columns; ++c) frameColumns.push_back(&frame(Vexaro::Util::all, c));
   for (std::size_t r = 0; r < rows; ++r)
-    for (std::size_t c = 0; c < columns; ++c)
-      if (!storeFrameElement(frame(r, c), v.array->at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c))))
+    for (std::size_t c = 0; c < columns; ++c) {
+      const Vexaro::DataFrameColumn& column = *frameColumns[c];
+      Value& cell = v.array->at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
+      const Vexaro::Vector* numbers = column.numbers();
+      if (numbers && !column.isEmptyAt(r))
+        cell.setNumber(numbers->items()[r]);
+      else if (!storeFrameElement(column[r], cell))
         return false;
+    }
   return true;
 }
 
