@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kSolveRows = 1000000;
 
-// x1, x2, x3 and y = 1 + x1 + 2 x2 + 3 x3 + a small deterministic noise, the
-// same file that compare-solve-with-numpy writes.
+// x1, x2, x3 and y = 1 + x1 + 2 x2 + 3 x3 + a small deterministic noise; the
+// NumPy peer reads the same file.
 const std::filesystem::path& regressionFolder() {
   static const std::filesystem::path folder = [] {
     const std::filesystem::path made =
