@@ -103,18 +103,19 @@ class NumberMatrixText {
     } else if (key == "colTypes") {
       once(types_);
       types_ = readTypes();
-    } else if (key == "colNames") {
-      once(colNames_);
-      colNames_ = nameList();
-    } else if (key == "rowNames") {
-      once(rowNames_);
-      rowNames_ = nameList();
-    } else if (key == "indexCols") {
-      once(indexCols_);
-      indexCols_ = nameList();
+    } else if (std::optional<StringVector>* names = nameListMember(key)) {
+      once(*names);
+      *names = nameList();
     } else {
       giveUp();
     }
+  }
+
+  std::optional<StringVector>* nameListMember(std::string_view key) {
+    if (key == "colNames") return &colNames_;
+    if (key == "rowNames") return &rowNames_;
+    if (key == "indexCols") return &indexCols_;
+    return nullptr;
   }
 
   template <typename Member>
