@@ -1,10 +1,14 @@
-#include "dagkelvo/results/DataFrameDocuments.h"
-
-#include "platform/pellum/Exception.h"
-
+// The test framework comes before cpprestsdk, whose text macro U would
+// rename one of its template parameters.
 #include <gtest/gtest.h>
 
+#include "dagkelvo/results/DataFrameDocuments.h"
+#include "platform/pellum/Exception.h"
+
+#include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace DAG::Kelvo;
 

@@ -64,4 +64,15 @@ TEST(DataMiningFlow, ResultsInADatabaseFileAreFoundByName) {
   EXPECT_EQ(flow.engine.statusCode, 0) << Vexaro::toUtf8(flow.engine.statusMessage);
 }
 
+TEST(DataMiningFlow, AModelWithoutStagesRunsAsItsOnlyStage) {
+  ExampleFlow flow;
+  flow.engine.model = examplePath("datamining/regression.kelvo");
+  flow.engine.solve();
+  const web::json::value document = flow.document();
+  EXPECT_EQ(document.at("status").at("code").as_integer(), 0) << document.serialize();
+  EXPECT_TRUE(document.at("status").has_field("solveTime"));
+  EXPECT_EQ(document.at("results").at("predict1.predictions").serialize(), "[]");
+  EXPECT_EQ(flow.engine.getStageMetrics(L"").iType, L"datamining");
+}
+
 }  // namespace
