@@ -13,9 +13,11 @@
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 
 namespace DAG::Kelvo {
@@ -46,10 +48,6 @@ const wchar_t* const kReusedComment = L"Skipped execution. Reused previously ava
 
 // The text of a table name before its first ".", the whole name without one.
 std::wstring_view firstNamePart(std::wstring_view name) { return name.substr(0, name.find(L'.')); }
-
-void callProgress(const IModeler& engine) {
-  if (engine.tracker) engine.tracker->progressCallback();
-}
 
 }  // namespace
 
@@ -198,7 +196,7 @@ void IModeler::runStage(web::json::value& result, const Vexaro::WString& stage,
     } else {
       run.standalone = isStandalone(false);
     }
-    callProgress(*this);
+    if (tracker) tracker->progressCallback();
     if (workbookMode) {
       stageMetrics[run.stageKey].iKind = isLpMps ? L"LpMps" : L"Excel";
     } else {
