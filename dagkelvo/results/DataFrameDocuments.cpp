@@ -20,10 +20,12 @@ value jsonTexts(const Vexaro::StringVector& texts) {
   return list;
 }
 
-// One cell by its column's type code.
-value jsonCell(const Vexaro::DataFrameElement& element, int columnType) {
+}  // namespace
+
+value dataFrameCellToJson(const Vexaro::DataFrame& frame, std::size_t row, std::size_t col) {
+  const Vexaro::DataFrameElement element = frame(row, col);
   if (element.getTypeCode() == Vexaro::EmptyType) return value::null();
-  switch (columnType) {
+  switch (frame.getTypeCode(col)) {
     case Vexaro::IntegerType: return value::number(element.toInt());
     case Vexaro::NumberType: {
       const double number = element.toDouble();
@@ -35,8 +37,6 @@ value jsonCell(const Vexaro::DataFrameElement& element, int columnType) {
     }
   }
 }
-
-}  // namespace
 
 value dataFrameToJson(const Vexaro::DataFrame& frame) {
   if (frame.empty()) return value::null();
@@ -62,9 +62,8 @@ value dataFrameToJson(const Vexaro::DataFrame& frame) {
   document[U("indexCols")] = indexCols.empty() ? value::null() : jsonTexts(indexCols);
   value data = value::array(cols);
   for (std::size_t j = 0; j < cols; ++j) {
-    const int columnType = frame.getTypeCode(j);
     value column = value::array(rows);
-    for (std::size_t i = 0; i < rows; ++i) column[i] = jsonCell(frame(i, j), columnType);
+    for (std::size_t i = 0; i < rows; ++i) column[i] = dataFrameCellToJson(frame, i, j);
     data[j] = std::move(column);
   }
   document[U("data")] = std::move(data);

@@ -9,11 +9,19 @@
 
 #include <cpprest/json.h>
 
+#include <cstddef>
+
 namespace DAG::Kelvo {
 
 // The table document; null for an empty table. Real cells that are not
 // finite, text cells "nan" and empty cells are written as null.
 web::json::value dataFrameToJson(const Vexaro::DataFrame& frame);
+
+// One cell as the table document writes it, by its column's type code:
+// integers, numbers (null when not finite), texts (null for "nan"); an
+// empty cell is null.
+web::json::value dataFrameCellToJson(const Vexaro::DataFrame& frame, std::size_t row,
+                                     std::size_t col);
 
 // The table-list document: one member per table under its name, the k-th
 // table of a repeated name under name + " - " + k; null for an empty list.
