@@ -214,6 +214,17 @@ TEST(StageRunner, UnscopedParametersJoinTheStageWithoutOverwritingIt) {
   EXPECT_EQ(flow.engine.getInputParam(L"", L"k"), L"");
 }
 
+TEST(SolveDrivers, RefusalsBeforeAnyStageRuns) {
+  FakedFlow standalone;
+  standalone.stage(L"s", L"calculation").reader.flow(L"f", L"standalone");
+  EXPECT_THROW(standalone.engine.solve(), InvalidResponseFormat);
+  EXPECT_THROW(standalone.engine.solve(L""), EmptyStage);
+  EXPECT_TRUE(standalone.steps.ran.empty());
+  FakedFlow flow;
+  flow.stage(L"s", L"calculation").reader.flow(L"f", L"");
+  EXPECT_THROW(flow.engine.solve(L"nope"), NoSuchStage);
+}
+
 TEST(SolveDrivers, AResultFileThatCannotBeWrittenFailsTheRun) {
   FakedFlow flow;
   flow.stage(L"s", L"calculation").reader.flow(L"f", L"");
