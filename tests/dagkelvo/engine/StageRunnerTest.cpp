@@ -17,6 +17,7 @@
 #include <cpprest/json.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -260,6 +261,20 @@ TEST(SolveDrivers, ATrackerStopsTheRunAfterTheStage) {
   EXPECT_EQ(text(status.at("codeText")), "Terminated by user request.");
   EXPECT_TRUE(status.at("success").as_bool());
   EXPECT_TRUE(tracker.getCompleted());
+}
+
+TEST(SolveDrivers, ATrackersSaveRequestIsServedAfterTheStage) {
+  WorkflowTracker tracker;
+  FakedFlow flow;
+  flow.stage(L"a", L"calculation").reader.flow(L"f", L"");
+  flow.engine.tracker = &tracker;
+  flow.engine.resultDataStorage = Vexaro::Kelvo::DataStorageType(3);
+  const std::filesystem::path saved = flow.folder.path() / "saved.db";
+  tracker.saveDatabase(saved.wstring());
+  flow.engine.solve();
+  EXPECT_TRUE(std::filesystem::exists(saved));
+  EXPECT_FALSE(tracker.state().saveRequested);
+  EXPECT_EQ(tracker.getSolvedStages(), (Vexaro::StringVector{L"a"}));
 }
 
 // An earlier run of stage s1 (and of s10), its document and its database.
