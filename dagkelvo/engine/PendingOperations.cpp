@@ -34,9 +34,5 @@ Vexaro::WString IModeler::getResultAsJSON(const Vexaro::WString&, const Vexaro::
 Vexaro::DataFrame IModeler::getResultAsDataFrame(const Vexaro::WString&, const Vexaro::WString&) {
   throwEngineNotBuilt("getResultAsDataFrame");
 }
-Vexaro::WString IModeler::generateInterface(const Vexaro::WString&, Vexaro::Kelvo::ModelSourceType,
-                                            const Vexaro::WString&) {
-  throwEngineNotBuilt("generateInterface");
-}
 
 }  // namespace DAG::Kelvo

@@ -1,6 +1,6 @@
 #include "dagkelvo/writers/CWriter.h"
 
-#include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/Utf8.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -139,7 +139,7 @@ bool CWriter::flushGroup(Group group) {
   for (std::size_t i = 0; i <= g.current; ++i) {
     texts_[file] += g.lines[i];
     texts_[file] += L'\n';
-    flushBuffer_ += kelvo::toUtf8(g.lines[i]);
+    Vexaro::appendUtf8(flushBuffer_, g.lines[i]);
     flushBuffer_ += '\n';
   }
   // The lines are taken even when the file fails, so that the companion

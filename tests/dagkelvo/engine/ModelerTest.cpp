@@ -192,7 +192,6 @@ TEST(WorkflowModeler, OperationsOfUnbuiltPartsRefuseInsteadOfPretending) {
       [&] { modeler.diagnose(); },
       [&] { modeler.getResult(L"r"); },
       [&] { Modeler::getResultAsJSON(L"p", L"r"); },
-      [&] { modeler.generateInterface(L"m", Vexaro::Kelvo::ModelText, L""); },
   };
   for (const auto& call : calls) {
     try {
