@@ -1,5 +1,6 @@
 #include "dagkelvo/writers/CWriter.h"
 
+#include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/Utf8.h"
 
 #include <cerrno>
@@ -135,21 +136,22 @@ bool CWriter::flushGroup(Group group) {
   LineGroup& g = groups_[group];
   if (g.current == 0 && g.lines[0].empty()) return true;
   const File file = fileOf(group);
-  flushBuffer_.clear();
+  std::string& text = texts_[file];
+  const std::size_t start = text.size();
   for (std::size_t i = 0; i <= g.current; ++i) {
-    texts_[file] += g.lines[i];
-    texts_[file] += L'\n';
-    Vexaro::appendUtf8(flushBuffer_, g.lines[i]);
-    flushBuffer_ += '\n';
+    Vexaro::appendUtf8(text, g.lines[i]);
+    text += '\n';
   }
   // The lines are taken even when the file fails, so that the companion
   // text holds each line once.
   for (std::size_t i = 0; i <= g.current; ++i) g.lines[i].clear();
   g.current = 0;
-  return writeToFile(file, flushBuffer_);
+  return writeToFile(file, std::string_view(text).substr(start));
 }
 
-bool CWriter::writeToFile(File file, const std::string& bytes) {
+std::wstring CWriter::text(File file) const { return kelvo::fromUtf8(texts_[file]); }
+
+bool CWriter::writeToFile(File file, std::string_view bytes) {
   if (fileNames_[file].empty()) return false;
   if (descriptors_[file] < 0) {
     descriptors_[file] = ::open(fileNames_[file].c_str(),
@@ -184,7 +186,7 @@ void CWriter::closeAndDelete(File file) {
 void CWriter::resetFiles() {
   for (File file : {objIniFile, objExpFile, dimFile, iniFile, expFile, fcnFile, srcFile, setFile})
     closeAndDelete(file);
-  for (std::wstring& text : texts_) text.clear();
+  for (std::string& text : texts_) text.clear();
 }
 
 bool CWriter::operatorSymbol(std::int32_t, std::wstring&) { return false; }

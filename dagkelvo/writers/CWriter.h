@@ -75,7 +75,9 @@ class CWriter : public kelvo::AttachedWriter {
   void setObjectiveMode(bool on) { objectiveMode_ = on; }
   bool objectiveMode() const { return objectiveMode_; }
 
-  const std::wstring& text(File file) const { return texts_[file]; }
+  // The companion text of a file: every line flushed to it since the last
+  // resetFiles, each followed by a line feed.
+  std::wstring text(File file) const;
   const std::string& temporaryFileName(std::size_t i) const { return fileNames_[i]; }
   const std::string& folder() const { return folder_; }
   std::int32_t typeCode() const { return typeCode_; }
@@ -149,17 +151,18 @@ class CWriter : public kelvo::AttachedWriter {
 
   bool moveOn(Group group);
   File fileOf(Group group) const;
-  bool writeToFile(File file, const std::string& bytes);
+  bool writeToFile(File file, std::string_view bytes);
   void closeAndDelete(File file);
 
   bool objectiveMode_ = false;
   std::array<LineGroup, kGroupCount> groups_;
-  std::array<std::wstring, kTemporaryFileCount> texts_;
+  // The companion texts, held as UTF-8: the bytes a flush appends are the
+  // bytes it writes to the file.
+  std::array<std::string, kTemporaryFileCount> texts_;
   std::array<std::string, kTemporaryFileCount> fileNames_;
   std::array<int, kTemporaryFileCount> descriptors_;  // -1 until the writer created the file
   std::string folder_;
   bool privateFolder_ = false;  // made by this writer, removed with it
-  std::string flushBuffer_;     // reused by every flush
   std::int32_t typeCode_;
   std::int32_t dialect_;
 };
