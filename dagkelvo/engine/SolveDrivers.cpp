@@ -144,8 +144,9 @@ void IModeler::finishFlowDocument(value& document, const Vexaro::StringVector& s
     }
   }
   document[U("results")] = resultsMember();
+  // Without a database file named there is nothing to save to.
   if (keepIntermediateResults && resultDatabase.isOpen() && resultDataStorage == 3 &&
-      !resultDatabase.getTables().empty())
+      !resultDBFile.empty() && !resultDatabase.getTables().empty())
     resultDatabase.save(resultDBFile);
   endTime = steadyNanoseconds();
   solveTimestamp = makeTimeStamp();
