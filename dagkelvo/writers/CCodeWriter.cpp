@@ -15,45 +15,12 @@ using Language = CCodeWriter::Language;
 
 std::size_t column(Language language) { return static_cast<std::size_t>(language); }
 
-// Operators 19 to 29 by language (VB, C#, C++); null where the language
-// has none. VB shares the text writer's table.
-constexpr const wchar_t* kOperators[][2] = {
-    {nullptr, nullptr}, {L"*", L"*"},   {L"/", L"/"},   {L"+", L"+"},
-    {L"-", L"-"},       {L"+", nullptr}, {L"==", L"=="}, {L"<", L"<"},
-    {L">", L">"},       {L"<=", L"<="}, {L">=", L">="}, {L"!=", L"!="}};
-
-struct FunctionRow {
+struct CodeFunctionNames {
   std::int32_t code;
-  const wchar_t* names[4];  // VB dialect 6, VB dialect 7, C#, C++; null: the prefix form
+  const wchar_t* names[4];
 };
-constexpr FunctionRow kFunctions[] = {
-    {1, {L"Abs", L"Abs", L"Math.Abs", L"fabs"}},
-    {2, {nullptr, L"Acos", L"Math.Acos", L"acos"}},
-    {4, {nullptr, L"Asin", L"Math.Asin", L"asin"}},
-    {6, {L"Atn", L"Atan", L"Math.Atan", L"atan"}},
-    {7, {nullptr, L"Atan2", nullptr, nullptr}},
-    {11, {L"Cos", L"Cos", L"Math.Cos", L"cos"}},
-    {12, {nullptr, L"Cosh", L"Math.Cosh", L"cosh"}},
-    {16, {L"Exp", L"Exp", L"Math.Exp", L"exp"}},
-    {23, {L"Log", L"Log", L"Math.Log", L"log"}},
-    {25, {nullptr, L"Log10", L"Math.Log10", L"log10"}},
-    {34, {nullptr, nullptr, L"Math.Pow", L"pow"}},
-    {45, {L"Sgn", L"Sign", L"Math.Sign", L"SIGN"}},
-    {46, {L"Sin", L"Sin", L"Math.Sin", L"sin"}},
-    {47, {nullptr, L"Sinh", L"Math.Sinh", L"sinh"}},
-    {48, {L"Sqr", L"Sqrt", L"Math.Sqrt", L"sqrt"}},
-    {58, {L"Tan", L"Tan", L"Math.Tan", L"tan"}},
-    {59, {nullptr, L"Tanh", L"Math.Tanh", L"tanh"}},
-    {939, {nullptr, L"Max", L"Math.Max", L"_max"}},
-    {942, {nullptr, L"Min", L"Math.Min", L"_min"}}};
 
-// Type names 0 to 7 by language (VB, C#, C++); VB's first two change in
-// dialect 7.
-constexpr const wchar_t* kTypes[][3] = {
-    {L"Variant", L"object", L"double"}, {L"Byte", L"char", L"char"},
-    {L"Byte", L"byte", L"char"},        {L"Integer", L"int", L"int"},
-    {L"Long", L"long", L"long"},        {L"Single", L"float", L"float"},
-    {L"Double", L"double", L"double"},  {L"String", L"string", L"char*"}};
+#include "dagkelvo/writers/CodeWriterTables.inc"
 
 std::wstring number(std::int32_t n) { return std::to_wstring(n); }
 
@@ -176,7 +143,7 @@ bool CCodeWriter::valueCodeText(const kelvo::Value& value, std::wstring& out,
 bool CCodeWriter::operatorSymbol(std::int32_t code, std::wstring& out) {
   if (language_ == Language::vb) return binaryOperatorSymbol(code, out);
   if (code < 18 || code > 29) return false;
-  const wchar_t* symbol = kOperators[code - 18][column(language_) - 1];
+  const wchar_t* symbol = kCodeOperatorSymbols[code - 18][column(language_) - 1];
   if (!symbol) return false;
   out = symbol;
   return true;
@@ -194,7 +161,7 @@ bool CCodeWriter::functionName(std::int32_t code, std::wstring_view name, std::w
   }
   const std::size_t slot = language_ == Language::vb ? (dialect() == 6 ? 0 : 1)
                                                      : column(language_) + 1;
-  for (const FunctionRow& row : kFunctions)
+  for (const CodeFunctionNames& row : kCodeFunctionNames)
     if (row.code == code && row.names[slot]) {
       out = row.names[slot];
       return true;
@@ -212,7 +179,7 @@ bool CCodeWriter::indexSuffix(std::wstring& out, std::int32_t row, std::int32_t 
 bool CCodeWriter::typeName(std::int32_t code, std::wstring& out) {
   const bool known = code >= 0 && code <= 7;
   const std::size_t row = known ? static_cast<std::size_t>(code) : 0;
-  out = kTypes[row][column(language_)];
+  out = kCodeTypeNames[row][column(language_)];
   if (language_ == Language::vb && dialect() == 7 && row == 0) out = L"Object";
   if (language_ == Language::vb && dialect() == 7 && row == 1) out = L"Char";
   return known;

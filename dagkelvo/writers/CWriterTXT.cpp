@@ -33,7 +33,7 @@ const Relation* findRelation(std::int32_t code) {
 
 bool isObjective(std::int32_t relation) { return relation == 8 || relation == 9; }
 
-constexpr std::pair<std::int32_t, const wchar_t*> kFunctionNames[] = {
+constexpr std::pair<std::int32_t, const wchar_t*> kTextFunctionNames[] = {
     {1, L"abs"},  {2, L"acos"}, {4, L"asin"}, {6, L"atan"},  {11, L"cos"}, {12, L"cosh"},
     {16, L"exp"}, {23, L"log"}, {45, L"sign"}, {46, L"sin"}, {47, L"sinh"}, {48, L"sqrt"},
     {58, L"tan"}, {59, L"tanh"}};
@@ -82,7 +82,7 @@ bool CWriterTXT::functionName(std::int32_t code, std::wstring_view name, std::ws
     out = name;
     return true;
   }
-  for (const auto& [known, text] : kFunctionNames)
+  for (const auto& [known, text] : kTextFunctionNames)
     if (code == known) {
       out = text;
       return true;
