@@ -9,6 +9,16 @@
 
 namespace {
 
+CWriterTXT::ListingColumn listed(std::int32_t type, double lower, double upper,
+                                 bool semiContinuous = false) {
+  CWriterTXT::ListingColumn column;
+  column.type = type;
+  column.lower = lower;
+  column.upper = upper;
+  column.semiContinuous = semiContinuous;
+  return column;
+}
+
 // The Exp text after the calls, without the closing empty line.
 template <class Write>
 std::wstring expText(Write write, std::int32_t dialect = 1) {
@@ -105,10 +115,9 @@ TEST(TextWriter, Tables) {
 
 TEST(TextWriter, ListingSections) {
   using Row = CWriterTXT::ListingRow;
-  using Column = CWriterTXT::ListingColumn;
   const std::wstring text = expText([](CWriterTXT& w) {
     w.setListing({Row{9, L"A1", {}}, Row{4, L"A2", {3, 1}}},
-                 {Column{2, 0, 1}, Column{4, 0, 1e30}, Column{3, 0, 0}});
+                 {listed(2, 0, 1), listed(4, 0, 1e30), listed(3, 0, 0)});
     w.writeRowsSection(true);
     // Row 0 dense over columns 1..3; row 1 sparse: its first entry is
     // column 3, its second column 1.
@@ -128,23 +137,22 @@ TEST(TextWriter, ListingSections) {
 }
 
 TEST(TextWriter, BoundsOfListedColumns) {
-  using Column = CWriterTXT::ListingColumn;
   struct Case {
-    Column column;
+    CWriterTXT::ListingColumn column;
     const wchar_t* expected;
   };
   const Case cases[] = {
-      {Column{2, 0, 1}, L" BV BND1      v1        \n"},
-      {Column{3, 0, 1}, L" BV BND1      v1        \n"},
+      {listed(2, 0, 1), L" BV BND1      v1        \n"},
+      {listed(3, 0, 1), L" BV BND1      v1        \n"},
       // An integer column fixed at 0 or 1 keeps its value.
-      {Column{3, 1, 1}, L" LI BND1      v1        1\n UI BND1      v1        1\n"},
-      {Column{3, 0, 0}, L" LI BND1      v1        0\n UI BND1      v1        0\n"},
-      {Column{4, -1e30, 1e30}, L" FR BND1      v1        \n"},
-      {Column{4, 0, 1e30}, L""},
-      {Column{3, 0, 1e30}, L" LI BND1      v1        0\n"},
+      {listed(3, 1, 1), L" LI BND1      v1        1\n UI BND1      v1        1\n"},
+      {listed(3, 0, 0), L" LI BND1      v1        0\n UI BND1      v1        0\n"},
+      {listed(4, -1e30, 1e30), L" FR BND1      v1        \n"},
+      {listed(4, 0, 1e30), L""},
+      {listed(3, 0, 1e30), L" LI BND1      v1        0\n"},
       // No lower bound: opened, or the reader would take 0.
-      {Column{4, -1e30, 5}, L" MI BND1      v1        \n UB BND1      v1        5\n"},
-      {Column{4, 2, 5, true}, L" LB BND1      v1        2\n UB BND1      v1        5\n"
+      {listed(4, -1e30, 5), L" MI BND1      v1        \n UB BND1      v1        5\n"},
+      {listed(4, 2, 5, true), L" LB BND1      v1        2\n UB BND1      v1        5\n"
                               L" SC BND1      v1        5\n"},
   };
   for (const Case& c : cases) {
