@@ -3,6 +3,7 @@
 #include "dagkelvo/model/ValueConstantText.h"
 #include "dagkelvo/writers/CWriterTXT.h"
 #include "dagkelvo/writers/ValueCodeText.h"
+#include "kelvomod/model/StrictJsonText.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ValueArray.h"
 
@@ -23,12 +24,6 @@ struct CodeFunctionNames {
 #include "dagkelvo/writers/CodeWriterTables.inc"
 
 std::wstring number(std::int32_t n) { return std::to_wstring(n); }
-
-std::wstring hex4(unsigned value) {
-  wchar_t buffer[8];
-  std::swprintf(buffer, 8, L"%04X", value);
-  return buffer;
-}
 
 }  // namespace
 
@@ -67,41 +62,22 @@ std::wstring CCodeWriter::subscript(std::wstring_view a, std::wstring_view b) co
 }
 
 std::wstring CCodeWriter::stringLiteral(std::wstring_view text) const {
-  std::wstring out = language_ == Language::cpp ? L"L\"" : L"\"";
+  if (language_ != Language::vb) {
+    // A JSON string is a C# literal, and after an "L" a C++ wide one.
+    std::wstring out = language_ == Language::cpp ? L"L" : L"";
+    kelvo::appendJsonString(out, text);
+    return out;
+  }
+  // VB doubles a quote; a control character is joined in by its code.
+  std::wstring out = L"\"";
   for (wchar_t c : text) {
     const unsigned code = static_cast<unsigned>(c);
-    if (language_ == Language::vb) {
-      // VB doubles a quote; a control character is joined in by its code.
-      if (c == L'"')
-        out += L"\"\"";
-      else if (code < 0x20 || code == 0x7F)
-        out += L"\" & ChrW(" + std::to_wstring(code) + L") & \"";
-      else
-        out += c;
-      continue;
-    }
-    switch (c) {
-      case L'"':
-        out += L"\\\"";
-        break;
-      case L'\\':
-        out += L"\\\\";
-        break;
-      case L'\n':
-        out += L"\\n";
-        break;
-      case L'\r':
-        out += L"\\r";
-        break;
-      case L'\t':
-        out += L"\\t";
-        break;
-      default:
-        if (code < 0x20 || code == 0x7F)
-          out += L"\\u" + hex4(code);
-        else
-          out += c;
-    }
+    if (c == L'"')
+      out += L"\"\"";
+    else if (code < 0x20 || code == 0x7F)
+      out += L"\" & ChrW(" + std::to_wstring(code) + L") & \"";
+    else
+      out += c;
   }
   return out + L"\"";
 }
@@ -115,29 +91,17 @@ std::wstring CCodeWriter::textAssignment(std::wstring_view target, std::wstring_
 bool CCodeWriter::valueCodeText(const kelvo::Value& value, std::wstring& out,
                                 bool& usesLoop) const {
   usesLoop = false;
-  switch (value.kind) {
-    case kelvo::kind::empty:
-    case kelvo::kind::missing:
-      out.clear();
-      return true;
-    case kelvo::kind::boolean:
-      out = value.number != 0 ? L"true" : L"false";
-      return true;
-    case kelvo::kind::integer:
-      out = number(static_cast<std::int32_t>(value.number));
-      return true;
-    case kelvo::kind::number:
-      out = numberText(value.number);
-      return true;
-    case kelvo::kind::error:
-      out = errorValueName(kelvo::errorValueFromNumber(value.number));
-      return true;
-    case kelvo::kind::text:
-      out = stringLiteral(value.text);
-      return true;
-    default:
-      return expressionValue(value, out, usesLoop);
+  if (value.kind == kelvo::kind::text) {
+    out = stringLiteral(value.text);
+    return true;
   }
+  if (value.kind == kelvo::kind::error) {
+    out = errorValueName(kelvo::errorValueFromNumber(value.number));
+    return true;
+  }
+  if (expressionValue(value, out, usesLoop)) return true;
+  std::uint8_t flag = 0;
+  return kelvo::isScalarNumberKind(value.kind) && valueToConstantText(value, out, flag, nullptr);
 }
 
 bool CCodeWriter::operatorSymbol(std::int32_t code, std::wstring& out) {
