@@ -4,6 +4,7 @@
 
 #include "dagkelvo/engine/IModeler.h"
 #include "dagkelvo/engine/ReusableModelInfo.h"
+#include "dagkelvo/engine/WorkbookPath.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/model/CDAGQor.h"
 #include "platform/brennix/problem/CDAGProblem.h"
@@ -27,16 +28,6 @@ namespace {
 constexpr std::int32_t kWorkbookLoadFormat = 4;
 constexpr std::int32_t kInterfaceSaveFormat = 10;
 
-// The workbook part of a path (before the first "!") when its extension
-// starts with ".xls" (case counts); empty otherwise.
-std::wstring workbookPart(const std::wstring& path) {
-  const std::wstring book = path.substr(0, path.find(L'!'));
-  const std::size_t separator = book.find_last_of(L"/\\");
-  const std::size_t dot = book.rfind(L'.');
-  if (dot == std::wstring::npos || (separator != std::wstring::npos && dot < separator)) return {};
-  return book.compare(dot, 4, L".xls") == 0 ? book : std::wstring();
-}
-
 // A new empty file of a unique name in the workbook's folder, readable by
 // this user only; throws when none can be made.
 std::string makeInterfaceFile(const std::wstring& book) {
@@ -54,7 +45,7 @@ std::string makeInterfaceFile(const std::wstring& book) {
 
 // The document that the optimisation engine writes for a workbook.
 std::wstring workbookInterface(const std::wstring& model, const std::wstring& storedError) {
-  const std::string file = makeInterfaceFile(workbookPart(model));
+  const std::string file = makeInterfaceFile(workbookPartOf(model));
   try {
     Corvane::DAG::CDAGProblem problem;
     problem.Load(model, kWorkbookLoadFormat, L"");
@@ -105,7 +96,7 @@ Vexaro::WString IModeler::generateInterface(const Vexaro::WString& model,
   if (model.empty()) throw InterfaceInvalidOrEmptyModel("Invalid or empty model.");
 
   std::wstring text;
-  if (kind == 1 && !workbookPart(model).empty()) {
+  if (kind == 1 && !workbookPartOf(model).empty()) {
     text = workbookInterface(model, errorMessage);
   } else {
     CDAGQor reader(*this);

@@ -7,12 +7,12 @@
 #include "dagkelvo/engine/ReusableModelInfo.h"
 #include "dagkelvo/engine/SharedTextOperations.h"
 #include "dagkelvo/engine/StageRun.h"
+#include "dagkelvo/engine/WorkbookPath.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "platform/pellum/Utf8.h"
 
 #include <cpprest/json.h>
 
-#include <filesystem>
 #include <optional>
 
 namespace DAG::Kelvo {
@@ -50,13 +50,6 @@ bool sectionFits(const web::json::value& a, const web::json::value& b, const cha
   return namesContained(sectionB, sectionA) && (!bothWays || namesContained(sectionA, sectionB));
 }
 
-// The workbook part of a reusable model (before its first "!") when its
-// extension starts with ".xls" (case counts).
-bool namesWorkbook(const std::wstring& model) {
-  const std::filesystem::path book(model.substr(0, model.find(L'!')));
-  return book.extension().wstring().compare(0, 4, L".xls") == 0;
-}
-
 }  // namespace
 
 bool interfacesCompatible(const std::wstring& reusableInterface, const std::wstring& stageModel) {
@@ -81,7 +74,7 @@ void IModeler::resolveReusableModel(StageRun& run) {
   const wchar_t* stageText = readerStageModel(run.stage);
   const std::wstring stageModel = stageText ? stageText : L"";
   Vexaro::WString reusableInterface;
-  if (namesWorkbook(reusable)) {
+  if (!workbookPartOf(reusable).empty()) {
     stageMetrics[run.stageKey].iKind = isLpMps ? L"LpMps" : L"Excel";
     const ReusableModelInfo parts(reference);
     run.modelRef = reusable;
