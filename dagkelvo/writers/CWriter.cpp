@@ -49,8 +49,7 @@ CWriter::CWriter(kelvo::Context* context, const std::string& folder, std::int32_
                  std::int32_t dialect)
     : context_(context), folder_(folder), typeCode_(typeCode), dialect_(dialect) {
   descriptors_.fill(-1);
-  for (LineGroup& group : groups_)
-    for (std::wstring& line : group.lines) line.reserve(256);
+  for (LineGroup& group : groups_) group.bytes.reserve(4096);
   if (folder_.empty()) {
     folder_ = makePrivateFolder();
     privateFolder_ = !folder_.empty();
@@ -87,31 +86,32 @@ bool CWriter::appendSrc(std::wstring_view text) { return append(srcGroup, text);
 
 bool CWriter::moveOn(Group group) {
   LineGroup& g = groups_[group];
-  if (g.current + 1 < kGroupLines) {
-    ++g.current;
-    return true;
-  }
-  return flushGroup(group);
+  if (g.current + 1 == kGroupLines) return flushGroup(group);
+  g.bytes += '\n';
+  ++g.current;
+  g.currentChars = 0;
+  return true;
 }
 
 bool CWriter::writeLine(Group group, std::wstring_view text, std::int32_t indent) {
   const std::size_t blanks = indent > 0 ? 4 * static_cast<std::size_t>(indent) : 0;
-  bool ok = true;
   // A line never grows past the limit: a text that would not fit starts
   // on a line of its own.
-  const std::wstring& current = groups_[group].lines[groups_[group].current];
-  if (!current.empty() && current.size() + blanks + text.size() > kLineLimit) ok = moveOn(group);
-  std::wstring& line = groups_[group].lines[groups_[group].current];
-  line.append(blanks, L' ');
-  line.append(text);
+  bool ok = true;
+  LineGroup& g = groups_[group];
+  if (g.currentChars > 0 && g.currentChars + blanks + text.size() > kLineLimit) ok = moveOn(group);
+  g.bytes.append(blanks, ' ');
+  Vexaro::appendUtf8(g.bytes, text);
+  g.currentChars += blanks + text.size();
   return moveOn(group) && ok;
 }
 
 bool CWriter::append(Group group, std::wstring_view text) {
   bool ok = true;
-  const std::wstring& current = groups_[group].lines[groups_[group].current];
-  if (!current.empty() && current.size() + text.size() > kLineLimit) ok = moveOn(group);
-  groups_[group].lines[groups_[group].current].append(text);
+  LineGroup& g = groups_[group];
+  if (g.currentChars > 0 && g.currentChars + text.size() > kLineLimit) ok = moveOn(group);
+  Vexaro::appendUtf8(g.bytes, text);
+  g.currentChars += text.size();
   return ok;
 }
 
@@ -134,19 +134,17 @@ CWriter::File CWriter::fileOf(Group group) const {
 
 bool CWriter::flushGroup(Group group) {
   LineGroup& g = groups_[group];
-  if (g.current == 0 && g.lines[0].empty()) return true;
-  const File file = fileOf(group);
-  std::string& text = texts_[file];
+  if (g.current == 0 && g.bytes.empty()) return true;
+  g.bytes += '\n';
+  std::string& text = texts_[fileOf(group)];
   const std::size_t start = text.size();
-  for (std::size_t i = 0; i <= g.current; ++i) {
-    Vexaro::appendUtf8(text, g.lines[i]);
-    text += '\n';
-  }
+  text += g.bytes;
   // The lines are taken even when the file fails, so that the companion
   // text holds each line once.
-  for (std::size_t i = 0; i <= g.current; ++i) g.lines[i].clear();
+  g.bytes.clear();
   g.current = 0;
-  return writeToFile(file, std::string_view(text).substr(start));
+  g.currentChars = 0;
+  return writeToFile(fileOf(group), std::string_view(text).substr(start));
 }
 
 std::wstring CWriter::text(File file) const { return kelvo::fromUtf8(texts_[file]); }

@@ -144,9 +144,12 @@ class CWriter : public kelvo::AttachedWriter {
   std::wstring functionLibrary_;
 
  private:
+  // The group's lines 0 to current, already in UTF-8: each line before the
+  // current one ends with a line feed, the current one does not yet.
   struct LineGroup {
-    std::array<std::wstring, kGroupLines> lines;
-    std::size_t current = 0;
+    std::string bytes;
+    std::size_t current = 0;       // the current line's index
+    std::size_t currentChars = 0;  // the current line's length in characters
   };
 
   bool moveOn(Group group);
