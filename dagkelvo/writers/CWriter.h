@@ -10,8 +10,9 @@
 // that the writer makes (mode 0700) and removes with itself. A file is
 // created by the writer's first flush of it, exclusively and with mode
 // 0600, never through a symbolic link; a file of that name that the writer
-// did not create makes the flush fail and is left alone. resetFiles and the
-// destructor delete only the files this writer created.
+// did not create makes the flush fail and is left alone. A created file
+// stays open for later flushes; resetFiles and the destructor close and
+// delete the files this writer created, and only those.
 
 #include "kelvomod/runtime/ContextAttachments.h"
 
