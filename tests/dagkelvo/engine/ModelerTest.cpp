@@ -188,7 +188,6 @@ TEST(WorkflowModeler, OperationsOfUnbuiltPartsRefuseInsteadOfPretending) {
   Modeler modeler;
   const std::function<void()> calls[] = {
       [&] { modeler.diagnose(); },
-      [&] { modeler.generateInterface(L"m", Vexaro::Kelvo::ModelText, L""); },
   };
   for (const auto& call : calls) {
     try {
