@@ -163,6 +163,13 @@ class Matrix : public Identifiable {
                                              TriangularityType triangle);
 
   DataFrame toDataFrame() const;
+  // {"name", "rows", "cols", "order" ("col" or "row"), "data"}, the elements
+  // in the matrix's order, a NaN or infinite one as null; the file form is
+  // the same text in UTF-8.
+  WString toJson() const;
+  void fromJsonString(const WString& json);
+  void save(const WString& path) const;
+  void load(const WString& path);
   // The name, then one line per row with the elements separated by ", ".
   WString toString() const;
 

@@ -216,3 +216,21 @@ TEST(Matrix, FrameRoundTrip) {
   EXPECT_TRUE(Matrix(frame).equalTo(m));
   EXPECT_EQ(Matrix(m(Util::all, 1)).getNumRows(), 3);
 }
+
+TEST(Matrix, JsonFormKeepsShapeOrderNameAndGaps) {
+  Matrix m = fromRows({{1.5, 2}, {std::nan(""), -4}}, RowMajor);
+  m.setName(L"m");
+  EXPECT_EQ(m.toJson(), L"{\"name\":\"m\",\"rows\":2,\"cols\":2,\"order\":\"row\",\"data\":[1.5,2,null,-4]}");
+  Matrix read;
+  read.fromJsonString(m.toJson());
+  EXPECT_EQ(read.getName(), L"m");
+  EXPECT_EQ(read.getMatrixOrder(), RowMajor);
+  EXPECT_EQ(read(1, 1), -4.0);
+  EXPECT_TRUE(std::isnan(read(1, 0)));
+  const Matrix before = read;
+  for (const wchar_t* bad : {L"[1]", L"{\"rows\":1,\"cols\":2,\"data\":[1]}", L"{\"rows\":-1,\"cols\":1,\"data\":[]}",
+                             L"{\"rows\":1,\"cols\":1,\"data\":[\"x\"]}", L"{\"rows\":1,\"cols\":1,\"order\":\"z\",\"data\":[1]}"}) {
+    EXPECT_THROW(read.fromJsonString(bad), Exception) << bad;
+  }
+  EXPECT_EQ(read.toJson(), before.toJson());
+}
