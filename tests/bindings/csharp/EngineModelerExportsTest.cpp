@@ -11,7 +11,6 @@
 #include <string>
 
 using Vexaro::WString;
-using Vexaro::Kelvo::Modeler;
 using Vexaro::Kelvo::ProgressTracker;
 
 namespace {
@@ -35,6 +34,8 @@ void stopEngineRunAfterAction() {
 
 class EngineModelerExports : public RecordingCallbacks {
  protected:
+  using Modeler = Vexaro::Kelvo::Modeler;
+
   void SetUp() override {
     RecordingCallbacks::SetUp();
     engineActionsHeard = 0;
