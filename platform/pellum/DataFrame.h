@@ -8,6 +8,7 @@
 #include "platform/pellum/DataFrameElement.h"
 #include "platform/pellum/Identifiable.h"
 #include "platform/pellum/IntVector.h"
+#include "platform/pellum/MatrixExportable.h"
 #include "platform/pellum/RowNames.h"
 #include "platform/pellum/Selection.h"
 #include "platform/pellum/Serializable.h"
@@ -28,7 +29,7 @@ template <typename S>
 concept FrameSelector = std::same_as<S, Util::All> || std::same_as<S, Util::Except> || std::same_as<S, IntVector> ||
                         std::same_as<S, StringVector>;
 
-class DataFrame : public Identifiable, public Serializable {
+class DataFrame : public MatrixExportable, public Identifiable, public Serializable {
  public:
   DataFrame() = default;
   explicit DataFrame(const WString& name) { setName(name); }
@@ -36,6 +37,8 @@ class DataFrame : public Identifiable, public Serializable {
   DataFrame(const DataFrameColumn& column);
   // The one-row frame of a row, with its row name.
   explicit DataFrame(const DataFrameRow& row);
+  // A number column per column of the matrix, with the matrix's name.
+  explicit DataFrame(const Matrix& matrix);
 
   // Adds a column at the right (append) or before position (insert; the
   // number of columns appends), named "Col" and its position from 1 when
@@ -52,6 +55,14 @@ class DataFrame : public Identifiable, public Serializable {
   DataFrame& insert(std::size_t position, const StringVector& values);
   DataFrame& insert(std::size_t position, DataFrameColumn column);
   DataFrame& insert(std::size_t position, const DataFrame& other);
+  // A number column per column of the matrix.
+  DataFrame& append(const Matrix& matrix);
+  DataFrame& insert(std::size_t position, const Matrix& matrix);
+
+  // The columns as a matrix (each numeric without empty cells), and its
+  // elements column after column.
+  Matrix toMatrix() const override;
+  Vector toDoubleVector() const override;
 
   // Names; each list must have one entry per column (or row), else
   // NumColumnsMismatch. Index columns must name columns of the frame.

@@ -314,12 +314,7 @@ Matrix& Matrix::setName(const WString& name) {
   return *this;
 }
 
-DataFrame Matrix::toDataFrame() const {
-  DataFrame frame;
-  for (int c = 0; c < cols_; ++c) frame.append((*this)(Util::all, c).toDoubleVector());
-  frame.setName(getName());
-  return frame;
-}
+DataFrame Matrix::toDataFrame() const { return DataFrame(*this); }
 
 WString Matrix::toString() const {
   std::wstring text = getName().empty() ? L"" : getName() + L":\n";

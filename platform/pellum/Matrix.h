@@ -7,12 +7,14 @@
 // one of more than INT_MAX elements, shapes that do not conform, a failed
 // factorisation and non-finite input to a factorisation (InvalidData).
 
+#include "platform/pellum/DataFrameExportable.h"
 #include "platform/pellum/Identifiable.h"
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/MatrixColumn.h"
 #include "platform/pellum/MatrixRow.h"
 #include "platform/pellum/MatrixTypes.h"
 #include "platform/pellum/Selection.h"
+#include "platform/pellum/Serializable.h"
 #include "platform/pellum/Vector.h"
 
 namespace Vexaro {
@@ -26,7 +28,7 @@ class Spectral;
 // Throws std::out_of_range unless 0 <= position < count.
 void requireMatrixPosition(int position, int count);
 
-class Matrix : public Identifiable {
+class Matrix : public DataFrameExportable, public Identifiable, public Serializable {
  public:
   Matrix() = default;
   explicit Matrix(MatrixOrderType order);
@@ -162,16 +164,16 @@ class Matrix : public Identifiable {
   static Matrix standardizeEigenvalueProblem(const Matrix& a, const Matrix& factor, int problemType,
                                              TriangularityType triangle);
 
-  DataFrame toDataFrame() const;
+  DataFrame toDataFrame() const override;
   // {"name", "rows", "cols", "order" ("col" or "row"), "data"}, the elements
   // in the matrix's order, a NaN or infinite one as null; the file form is
   // the same text in UTF-8.
   WString toJson() const;
   void fromJsonString(const WString& json);
-  void save(const WString& path) const;
-  void load(const WString& path);
+  void save(const WString& path) const override;
+  void load(const WString& path) override;
   // The name, then one line per row with the elements separated by ", ".
-  WString toString() const;
+  WString toString() const override;
 
  private:
   void reshape(int rows, int cols, Vector values, MatrixOrderType order);

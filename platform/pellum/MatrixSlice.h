@@ -63,7 +63,6 @@ class MatrixSlice {
 
   void swap(C& other) { std::swap(values_, other.values_); }
 
-  Vector toDoubleVector() const { return values_; }
   // Each value must be a whole number within 32 bits.
   IntVector toIntVector() const { return lineToIntegers(values_); }
   const Vector& values() const { return values_; }

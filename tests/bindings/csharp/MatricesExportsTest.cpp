@@ -1,4 +1,5 @@
 #include "bindings/csharp/RecordingCallbacks.h"
+#include "bindings/csharp/generated/FrameMatricesExports.h"
 #include "bindings/csharp/generated/MatricesExports.h"
 
 #include <gtest/gtest.h>
@@ -166,4 +167,29 @@ TEST_F(MatricesExports, FailuresBecomeExceptionReportsAndEmptyResults) {
     EXPECT_TRUE(reports().argumentNull.empty()) << c.what;
   }
   EXPECT_EQ(m->getAsDoubleVector(), (Vector{1, 2, 2, 4}));
+}
+
+TEST_F(MatricesExports, FramesAndLinesAreMatrixExportablesAtTheirOwnAddress) {
+  const OwnedMatrix m = matrixOf(2, 2, {1, 2, 3, 4});
+  DataFrame* frame = CSharp_new_Vexaro_DataFrame__SWIG_4(m.get());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(CSharp_Vexaro_DataFrame_insert__SWIG_5(frame, 0, m.get()), frame);
+  // The interface is the frame's first base: the proxy passes the frame's
+  // own pointer.
+  auto* exportable = reinterpret_cast<MatrixExportable*>(frame);
+  ASSERT_EQ(static_cast<MatrixExportable*>(frame), exportable);
+  const OwnedMatrix back(CSharp_Vexaro_MatrixExportable_toMatrix(exportable));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Matrix_getNumCols(back.get()), 4);
+  std::unique_ptr<Vector> values(CSharp_Vexaro_MatrixExportable_toDoubleVector(exportable));
+  EXPECT_EQ(*values, (Vector{1, 2, 3, 4, 1, 2, 3, 4}));
+  CSharp_delete_Vexaro_MatrixExportable(exportable);
+  MatrixColumn* column = CSharp_Vexaro_Matrix_column(m.get(), 0, 1);
+  ASSERT_EQ(static_cast<MatrixExportable*>(column), reinterpret_cast<MatrixExportable*>(column));
+  std::unique_ptr<WString> text(CSharp_Vexaro_MatrixExportable_toString(reinterpret_cast<MatrixExportable*>(column)));
+  EXPECT_EQ(*text, L"[3, 4]");
+  CSharp_delete_Vexaro_MatrixColumn(column);
+  EXPECT_EQ(CSharp_new_Vexaro_DataFrame__SWIG_4(nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::Matrix const & type is null"});
+  EXPECT_TRUE(reports().exceptions.empty());
 }

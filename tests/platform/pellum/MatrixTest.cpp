@@ -234,3 +234,21 @@ TEST(Matrix, JsonFormKeepsShapeOrderNameAndGaps) {
   }
   EXPECT_EQ(read.toJson(), before.toJson());
 }
+
+TEST(Matrix, FramesTakeAndGiveMatrices) {
+  const Matrix m = fromRows({{1, 2}, {3, 4}, {5, 6}});
+  DataFrame frame(m);
+  EXPECT_EQ(frame.getColNames(), (StringVector{L"Col1", L"Col2"}));
+  frame.insert(1, fromRows({{0}, {0}, {0}})).append(m);
+  EXPECT_EQ(frame.getNumCols(), 5u);
+  EXPECT_EQ(frame(2, 1).toDouble(), 0.0);
+  EXPECT_THROW(frame.append(Matrix(2, 1)), Exception);
+  EXPECT_EQ(frame.getNumCols(), 5u);
+  const MatrixExportable& exportable = frame;
+  expectRows(exportable.toMatrix(), {1, 0, 2, 1, 2, 3, 0, 4, 3, 4, 5, 0, 6, 5, 6});
+  expectNear(exportable.toDoubleVector(), {1, 3, 5, 0, 0, 0, 2, 4, 6, 1, 3, 5, 2, 4, 6});
+  const MatrixRow row = m(1, Util::all);
+  const MatrixExportable& line = row;
+  expectRows(line.toMatrix(), {3, 4});
+  EXPECT_EQ(line.toString(), L"[3, 4]");
+}
