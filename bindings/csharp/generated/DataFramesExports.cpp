@@ -426,6 +426,37 @@ VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_DataFrame_isRow(const Vexaro::DataFrame*
   return guarded<uint32_t>(0, [&] { return fromBool(self->isRow(*name)); });
 }
 
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_iFromJsonString__SWIG_1(Vexaro::DataFrame* self,
+                                                                      const Vexaro::WString* json) {
+  if (isNullObject(self, "Vexaro::DataFrame object is null")) return;
+  if (isNullArgument(json, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromJsonString(*json); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_iToJsonArray(
+    const Vexaro::DataFrame* self, uint32_t withHeader) {
+  if (isNullObject(self, "Vexaro::DataFrame object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJsonArray(toBool(withHeader)); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_iToJson__SWIG_1(
+    const Vexaro::DataFrame* self) {
+  if (isNullObject(self, "Vexaro::DataFrame object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJson(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_toJsonCoerce(
+    const Vexaro::DataFrame* self, uint32_t asTexts) {
+  if (isNullObject(self, "Vexaro::DataFrame object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJsonCoerce(toBool(asTexts)); })) return nullptr;
+  return heapCopy(result);
+}
+
 VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_load(Vexaro::DataFrame* self,
                                                    const Vexaro::WString* path) {
   if (isNullObject(self, "Vexaro::DataFrame object is null")) return;

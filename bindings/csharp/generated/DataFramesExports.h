@@ -118,6 +118,14 @@ VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_DataFrame_isNumeric__SWIG_2(const Vexaro
                                                                     const Vexaro::WString* column);
 VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_DataFrame_isRow(const Vexaro::DataFrame* self,
                                                         const Vexaro::WString* name);
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_iFromJsonString__SWIG_1(Vexaro::DataFrame* self,
+                                                                      const Vexaro::WString* json);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_iToJsonArray(
+    const Vexaro::DataFrame* self, uint32_t withHeader);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_iToJson__SWIG_1(
+    const Vexaro::DataFrame* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_toJsonCoerce(
+    const Vexaro::DataFrame* self, uint32_t asTexts);
 VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_load(Vexaro::DataFrame* self,
                                                    const Vexaro::WString* path);
 VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_save(const Vexaro::DataFrame* self,
