@@ -27,12 +27,6 @@ value textArray(const StringVector& texts) {
   return array;
 }
 
-WString serialized(const value& document) {
-  WString text;
-  decodeUtf8(document.serialize(), text);
-  return text;
-}
-
 // The frame of a JSON text read from source (named in failures), named name.
 DataFrame frameFromJsonText(const WString& json, const WString& source, const WString& name) {
   value document;
@@ -47,6 +41,12 @@ DataFrame frameFromJsonText(const WString& json, const WString& source, const WS
 }
 
 }  // namespace
+
+WString serializedJson(const value& document) {
+  WString text;
+  decodeUtf8(document.serialize(), text);
+  return text;
+}
 
 value frameTableDocument(const DataFrame& frame, bool asTexts) {
   const std::size_t rows = frame.getNumRows();
@@ -83,9 +83,9 @@ value frameRowsDocument(const DataFrame& frame, bool withHeader) {
   return table;
 }
 
-WString DataFrame::toJsonCoerce(bool asTexts) const { return serialized(frameTableDocument(*this, asTexts)); }
+WString DataFrame::toJsonCoerce(bool asTexts) const { return serializedJson(frameTableDocument(*this, asTexts)); }
 
-WString DataFrame::toJsonArray(bool withHeader) const { return serialized(frameRowsDocument(*this, withHeader)); }
+WString DataFrame::toJsonArray(bool withHeader) const { return serializedJson(frameRowsDocument(*this, withHeader)); }
 
 void DataFrame::fromJsonString(const WString& json) { *this = frameFromJsonText(json, L"(JSON text)", getName()); }
 

@@ -24,6 +24,8 @@ DataFrame frameFromRecords(const web::json::array& records, const WString& path)
 web::json::value frameTableDocument(const DataFrame& frame, bool asTexts);
 // The rows as arrays of cells, headed by the column names when withHeader is set.
 web::json::value frameRowsDocument(const DataFrame& frame, bool withHeader);
+// A document as compact JSON text.
+WString serializedJson(const web::json::value& document);
 // The failure for a document of the wrong shape.
 [[noreturn]] void throwBadShape(const WString& path, const std::string& what);
 

@@ -332,6 +332,16 @@ VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_DataFrameVector_setName(
     Vexaro::DataFrameVector* self, const Vexaro::WString* name);
 VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrameVector_toString(
     const Vexaro::DataFrameVector* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrameVector_toJsonVectorString(
+    const Vexaro::DataFrameVector* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrameVector_toJson(
+    const Vexaro::DataFrameVector* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrameVector_fromJsonString(Vexaro::DataFrameVector* self,
+                                                                   const Vexaro::WString* json);
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrameVector_load(Vexaro::DataFrameVector* self,
+                                                         const Vexaro::WString* path);
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrameVector_save(const Vexaro::DataFrameVector* self,
+                                                         const Vexaro::WString* path);
 VEXARO_CS_EXPORT void CSharp_delete_Vexaro_DataFrameVector(Vexaro::DataFrameVector* self);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_DataFrameExportable_toDataFrame(
     const Vexaro::DataFrameExportable* self);

@@ -282,3 +282,43 @@ TEST_F(DataFramesExports, JsonFormsReadBackAndBadTextsChangeNothing) {
   EXPECT_EQ(reports().exceptions.size(), 2u);
   EXPECT_EQ(frameState(loaded), before);
 }
+
+TEST_F(DataFramesExports, FrameListsReadBackTheirJsonForms) {
+  Vexaro::DataFrameVector frames;
+  frames.setName(L"list");
+  frames.push_back(sampleFrame());
+  frames.push_back(sampleFrame());
+  Vexaro::DataFrame third(Vexaro::WString(L"third"));
+  third.append(Vexaro::IntVector{7});
+  frames.push_back(third);
+  Vexaro::WString* json = CSharp_Vexaro_DataFrameVector_toJson(&frames);
+  ASSERT_NE(json, nullptr);
+  EXPECT_EQ(json->rfind(L"{\"objectType\":\"dataFrameVector\",\"name\":\"list\",\"frames\":[{", 0), 0u);
+  Vexaro::DataFrameVector read;
+  read.setName(L"kept");
+  CSharp_Vexaro_DataFrameVector_fromJsonString(&read, json);
+  CSharp_delete_Vexaro_WString(json);
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read.getName(), L"kept");
+  EXPECT_EQ(read[2].getName(), L"third");
+  EXPECT_EQ(read[L"sample"].toJson(), frames[0].toJson());
+
+  // The frames of a document keyed by their names.
+  const Vexaro::WString keyed(L"{\"data\": {\"b\": {\"data\": [[1]]}, \"a\": {\"data\": [[2]]}}}");
+  CSharp_Vexaro_DataFrameVector_fromJsonString(&read, &keyed);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[L"b"](0, 0).toInt(), 1);
+
+  Vexaro::WString* array = CSharp_Vexaro_DataFrameVector_toJsonVectorString(&frames);
+  Vexaro::DataFrameVector fromArray;
+  CSharp_Vexaro_DataFrameVector_fromJsonString(&fromArray, array);
+  CSharp_delete_Vexaro_WString(array);
+  ASSERT_EQ(fromArray.size(), 3u);
+  EXPECT_EQ(fromArray[2].getName(), L"third");
+  EXPECT_EQ(fromArray[2](0, 0).toInt(), 7);
+
+  const Vexaro::WString notFrames(L"{\"data\": 3}");
+  CSharp_Vexaro_DataFrameVector_fromJsonString(&fromArray, &notFrames);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
+  EXPECT_EQ(fromArray.size(), 3u);
+}
