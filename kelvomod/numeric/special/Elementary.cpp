@@ -24,7 +24,9 @@ double compensatedExp(std::initializer_list<double> terms) {
     err += twoSumError(sum, t);
     sum += t;
   }
-  return std::exp(err) * std::exp(sum);
+  // Below 2^-27, exp(err) is 1 + err to within rounding (err^2 / 2 < 2^-55).
+  const double errFactor = std::fabs(err) < 0x1p-27 ? 1.0 + err : std::exp(err);
+  return errFactor * std::exp(sum);
 }
 
 double atanhSeries(double x) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <utility>
-#include <vector>
 
 #include "kelvomod/numeric/special/ContinuedFraction.h"
 #include "kelvomod/numeric/special/Elementary.h"
@@ -165,9 +164,6 @@ double betaPowerSeries(double a, double b, double x, double y) {
 double betaUpwardSum(double a, double b, double x, double y, int n) {
   const double r = betaPrefix(a, b, x, y) / a;
   if (n <= 1 || r == 0.0) return r;
-  std::vector<double> w(static_cast<std::size_t>(n));
-  w[0] = 1.0;
-  for (int i = 1; i < n; ++i) w[i] = w[i - 1] * (a + b + i - 1.0) / (a + i);
   // The terms up to index k are summed untested; k is compared as a double
   // before any conversion.
   int k = n - 1;
@@ -175,12 +171,14 @@ double betaUpwardSum(double a, double b, double x, double y, int n) {
     const double limit = (b - 1.0) * x / y - a;
     if (limit < k) k = limit < 1.0 ? 0 : static_cast<int>(limit);
   }
+  // Term i is w_i x^i, w_0 = 1 and w_i = w_(i-1) (a + b + i - 1) / (a + i).
+  double w = 1.0;
   double sum = 0.0;
-  for (int i = 0; i <= k; ++i) sum += w[i] * powInt(x, i);
-  for (int i = k + 1; i < n; ++i) {
-    const double term = w[i] * powInt(x, i);
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) w = w * (a + b + i - 1.0) / (a + i);
+    const double term = w * powInt(x, i);
     sum += term;
-    if (std::fabs(term) < kEpsilon * std::fabs(sum)) break;
+    if (i > k && std::fabs(term) < kEpsilon * std::fabs(sum)) break;
   }
   return r * sum;
 }
