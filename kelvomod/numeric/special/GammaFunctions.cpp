@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/numeric/special/RecentValue.h"
 
 namespace kelvo {
 namespace {
@@ -104,15 +105,24 @@ double logGamma(double x) {
 
 double stirlingStep(double x) { return (x + 0.5) * log1pSafe(1.0 / x) - 1.0; }
 
-double stirlingError(double x) {
-  if (x < 0.0) return kDoubleMax;
-  if (x <= 6.0 && x == std::floor(x)) return kStirlingTable[static_cast<int>(x)];
+namespace {
+
+double stirlingErrorOfNonInteger(double x) {
   double s = 0.0;
   while (x < 6.0) {
     s += stirlingStep(x);
     x += 1.0;
   }
   return s + polyEval(kStirlingSeries, 19, 1.0 / x);
+}
+
+}  // namespace
+
+double stirlingError(double x) {
+  if (x < 0.0) return kDoubleMax;
+  if (x <= 6.0 && x == std::floor(x)) return kStirlingTable[static_cast<int>(x)];
+  static thread_local RecentValue<1> recent;
+  return recent.get({x}, [x] { return stirlingErrorOfNonInteger(x); });
 }
 
 double devianceTerm(double x, double m) {
@@ -166,11 +176,10 @@ double binomialSaddlePointLog(double n, double k, double p) {
   return sum + err;
 }
 
-double logBeta(double a, double b) {
-  if (a == 1.0) return -std::log(b);
-  if (b == 1.0) return -std::log(a);
-  const double p = std::fmin(a, b);
-  const double q = std::fmax(a, b);
+namespace {
+
+// ln B(p, q) for p <= q, neither 1.
+double logBetaOrdered(double p, double q) {
   if (q <= 8.0) return logGamma(p) + (logGamma(q) - logGamma(p + q));
   if (p > 8.0)
     return -p * log1pSafe(q / p) - q * log1pSafe(p / q) + kLnSqrtTwoPi +
@@ -178,6 +187,17 @@ double logBeta(double a, double b) {
            (stirlingError(q) - stirlingError(p + q));
   return logGamma(p) + (stirlingError(q) - stirlingError(p + q)) + 0.5 * log1pSafe(p / q) + p -
          p * std::log(p + q) - q * log1pSafe(p / q);
+}
+
+}  // namespace
+
+double logBeta(double a, double b) {
+  if (a == 1.0) return -std::log(b);
+  if (b == 1.0) return -std::log(a);
+  const double p = std::fmin(a, b);
+  const double q = std::fmax(a, b);
+  static thread_local RecentValue<2> recent;
+  return recent.get({p, q}, [p, q] { return logBetaOrdered(p, q); });
 }
 
 double betaFunction(double a, double b) { return std::exp(logBeta(a, b)); }
