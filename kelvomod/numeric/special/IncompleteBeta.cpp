@@ -151,12 +151,14 @@ double betaDensity(double a, double b, double x) {
 }
 
 double betaPowerSeries(double a, double b, double x, double y) {
-  double t = (1.0 - b) * x;
-  double s = t / (a + 1.0) + 1.0 / a;
+  // 1/a + sum of u_k = t_k / (a + k), t_k = (1 - b)(1 - b/2)...(1 - b/k) x^k;
+  // each u_k from the last by one ratio, one division per term.
+  double u = (1.0 - b) * x / (a + 1.0);
+  double s = u + 1.0 / a;
   for (int k = 2; k <= kSeriesTermLimit; ++k) {
-    t *= (1.0 - b / k) * x;
-    s += t / (a + k);
-    if (std::fabs(t) < 10.0 * kEpsilon * std::fabs(s) || !std::isfinite(t)) break;
+    u *= (k - b) * (a + k - 1.0) * x / (k * (a + k));
+    s += u;
+    if (std::fabs(u) * (a + k) < 10.0 * kEpsilon * std::fabs(s) || !std::isfinite(u)) break;
   }
   return compensatedExp({a * logX(x, y), -logBeta(a, b)}) * s;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The value of a costly function at its most recent arguments, kept per
+// The values of a costly function at its most recent arguments, kept per
 // thread. Loops over many points of one distribution ask for the same shape
-// terms (ln B(a, b), the Stirling error of a) at every point; a repeat of the
-// bit-identical arguments returns the kept value.
+// terms (ln B(a, b), the Stirling errors of a, b and a + b) at every point;
+// a repeat of bit-identical arguments returns the kept value.
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace kelvo {
@@ -14,18 +15,22 @@ class RecentValue {
  public:
   template <typename Compute>
   double get(const std::array<double, N>& args, Compute compute) {
-    if (!filled_ || std::memcmp(args_.data(), args.data(), sizeof args_) != 0) {
-      value_ = compute();
-      args_ = args;
-      filled_ = true;
-    }
-    return value_;
+    for (std::size_t k = 0; k < filled_; ++k)
+      if (std::memcmp(args_[k].data(), args.data(), sizeof args) == 0) return values_[k];
+    const double value = compute();
+    args_[next_] = args;
+    values_[next_] = value;
+    next_ = (next_ + 1) % kKept;
+    if (filled_ < kKept) ++filled_;
+    return value;
   }
 
  private:
-  std::array<double, N> args_{};
-  double value_ = 0.0;
-  bool filled_ = false;
+  static constexpr std::size_t kKept = 4;
+  std::array<std::array<double, N>, kKept> args_{};
+  std::array<double, kKept> values_{};
+  std::size_t filled_ = 0;
+  std::size_t next_ = 0;
 };
 
 }  // namespace kelvo
