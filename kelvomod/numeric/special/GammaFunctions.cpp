@@ -146,17 +146,22 @@ double reciprocalGammaMinusOne(double a) {
 
 namespace {
 
+// The terms of the saddle-point mass that depend on n and k alone: the
+// Stirling errors of n, k, n - k and the halved logarithms, signed.
+std::array<double, 6> binomialShapeTerms(double n, double k) {
+  static thread_local RecentValue<2, std::array<double, 6>> recent;
+  return recent.get({n, k}, [n, k] {
+    return std::array<double, 6>{stirlingError(n),     -stirlingError(k),
+                                 -stirlingError(n - k), 0.5 * std::log(n),
+                                 -0.5 * std::log(k),    -0.5 * std::log(n - k)};
+  });
+}
+
 // The terms whose sum is the logarithm of the saddle-point binomial mass.
 std::array<double, 9> binomialSaddlePointTerms(double n, double k, double p) {
-  return {stirlingError(n),
-          -stirlingError(k),
-          -devianceTerm(k, n * p),
-          -stirlingError(n - k),
-          -devianceTerm(n - k, n * (1.0 - p)),
-          0.5 * std::log(n),
-          -0.5 * std::log(k),
-          -0.5 * std::log(n - k),
-          -kLnSqrtTwoPi};
+  const std::array<double, 6> s = binomialShapeTerms(n, k);
+  return {s[0], s[1], -devianceTerm(k, n * p), s[2], -devianceTerm(n - k, n * (1.0 - p)),
+          s[3], s[4], s[5], -kLnSqrtTwoPi};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 #include "kelvomod/numeric/special/IncompleteGamma.h"
+#include "kelvomod/numeric/special/RecentValue.h"
 
 namespace kelvo {
 namespace {
@@ -146,7 +147,11 @@ double incompleteBeta(double a, double b, double x, int upper) {
 
 double betaDensity(double a, double b, double x) {
   if (x == 0.0 || x == 1.0) return 0.0;
-  if (std::fmin(a, b) > 1.0) return binomialSaddlePoint(a + b - 2.0, a - 1.0, x, std::log(a + b - 1.0));
+  if (std::fmin(a, b) > 1.0) {
+    static thread_local RecentValue<1> logShapeSum;
+    const double m = a + b - 1.0;
+    return binomialSaddlePoint(a + b - 2.0, a - 1.0, x, logShapeSum.get({m}, [m] { return std::log(m); }));
+  }
   return compensatedExp({(b - 1.0) * log1pSafe(-x), (a - 1.0) * std::log(x), -logBeta(a, b)});
 }
 
