@@ -107,13 +107,16 @@ double stirlingStep(double x) { return (x + 0.5) * log1pSafe(1.0 / x) - 1.0; }
 
 namespace {
 
-double stirlingErrorOfNonInteger(double x) {
+double stirlingSeries(double x) { return polyEval(kStirlingSeries, 19, 1.0 / x); }
+
+// Below 6: the steps up to x + n >= 6, then the series there.
+double stirlingErrorBelowSix(double x) {
   double s = 0.0;
   while (x < 6.0) {
     s += stirlingStep(x);
     x += 1.0;
   }
-  return s + polyEval(kStirlingSeries, 19, 1.0 / x);
+  return s + stirlingSeries(x);
 }
 
 }  // namespace
@@ -121,8 +124,9 @@ double stirlingErrorOfNonInteger(double x) {
 double stirlingError(double x) {
   if (x < 0.0) return kDoubleMax;
   if (x <= 6.0 && x == std::floor(x)) return kStirlingTable[static_cast<int>(x)];
+  if (x >= 6.0) return stirlingSeries(x);
   static thread_local RecentValue<1> recent;
-  return recent.get({x}, [x] { return stirlingErrorOfNonInteger(x); });
+  return recent.get({x}, [x] { return stirlingErrorBelowSix(x); });
 }
 
 double devianceTerm(double x, double m) {
