@@ -178,12 +178,12 @@ double betaUpwardSum(double a, double b, double x, double y, int n) {
     const double limit = (b - 1.0) * x / y - a;
     if (limit < k) k = limit < 1.0 ? 0 : static_cast<int>(limit);
   }
-  // Term i is w_i x^i, w_0 = 1 and w_i = w_(i-1) (a + b + i - 1) / (a + i).
-  double w = 1.0;
-  double sum = 0.0;
-  for (int i = 0; i < n; ++i) {
-    if (i > 0) w = w * (a + b + i - 1.0) / (a + i);
-    const double term = w * powInt(x, i);
+  // Term i is w_i x^i, w_0 = 1 and w_i = w_(i-1) (a + b + i - 1) / (a + i):
+  // each term from the last by one ratio.
+  double term = 1.0;
+  double sum = 1.0;
+  for (int i = 1; i < n; ++i) {
+    term *= (a + b + i - 1.0) * x / (a + i);
     sum += term;
     if (i > k && std::fabs(term) < kEpsilon * std::fabs(sum)) break;
   }
