@@ -352,8 +352,13 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
   else if (x >= 1.0) x = 0.999999;
   else if (x <= 0.0) x = 1e-6;
 
-  const double acu = std::fmin(std::pow(10.0, std::fmax(-300.0, 2.0 * (-13.0 - 5.0 / (a * a) - std::pow(p, -0.2)))),
-                               4.930380657631324e-32);
+  // The accuracy 10^e, e = max(-300, 2 (-13 - 5/a^2 - p^-0.2)), capped at
+  // 2^-104; from e = -31.3 up the cap holds (10^-31.3 > 2^-104) and the power
+  // is skipped.
+  constexpr double kAccuracyCap = 4.930380657631324e-32;
+  const double accuracyExponent = std::fmax(-300.0, 2.0 * (-13.0 - 5.0 / (a * a) - std::pow(p, -0.2)));
+  const double acu =
+      accuracyExponent >= -31.3 ? kAccuracyCap : std::fmin(std::pow(10.0, accuracyExponent), kAccuracyCap);
   double err = incompleteBeta(a, b, x, 0) - p;
   double density = betaDensity(a, b, x);
   double best = x;
