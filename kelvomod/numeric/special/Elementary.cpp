@@ -1,6 +1,7 @@
 #include "kelvomod/numeric/special/Elementary.h"
 
 #include <charconv>
+#include <array>
 #include <cmath>
 
 namespace kelvo {
@@ -29,17 +30,29 @@ double compensatedExp(std::initializer_list<double> terms) {
   return errFactor * std::exp(sum);
 }
 
+namespace {
+
+// 1/(2k + 1) for k = 0..kOddReciprocalCount - 1, rounded once.
+constexpr int kOddReciprocalCount = 32;
+constexpr std::array<double, kOddReciprocalCount> kOddReciprocals = [] {
+  std::array<double, kOddReciprocalCount> r{};
+  for (int k = 0; k < kOddReciprocalCount; ++k) r[k] = 1.0 / (2.0 * k + 1.0);
+  return r;
+}();
+
+}  // namespace
+
 double atanhSeries(double x) {
   if (x == 0.0) return 0.0;
   const double m = std::fabs(x);
   const double m2 = m * m;
   // The terms m^(2k+1) / (2k+1): each power from the last by one product,
-  // the divisions kept off that chain.
+  // the first divisions as products with the kept reciprocals.
   double power = m;
   double s = 0.0;
   for (int k = 1;; ++k) {
     power *= m2;
-    const double t = power / (2.0 * k + 1.0);
+    const double t = k < kOddReciprocalCount ? power * kOddReciprocals[k] : power / (2.0 * k + 1.0);
     s += t;
     if (t < kEpsilon * s || !std::isfinite(t)) break;
   }

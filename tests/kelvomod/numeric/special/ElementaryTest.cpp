@@ -20,7 +20,7 @@ TEST(ElementaryTest, AccurateNearZeroRoutinesAgreeWithTheCLibrary) {
   for (double x : {-1e200, -3.0, -0.25, -1e-9, 1e-300, 0.1, 0.49, 0.5, 7.0, 1e200}) {
     EXPECT_REL_NEAR(inverseHyperbolicSine(x), std::asinh(x), 4e-16) << x;
   }
-  for (double x : {-0.2, 1e-6, 0.05, 0.15}) {
+  for (double x : {-0.7, -0.2, 1e-6, 0.05, 0.15, 0.6}) {
     EXPECT_REL_NEAR(atanhSeries(x), std::atanh(x), 4e-16) << x;
   }
 }
