@@ -156,14 +156,30 @@ double betaDensity(double a, double b, double x) {
 }
 
 double betaPowerSeries(double a, double b, double x, double y) {
-  // 1/a + sum of u_k = t_k / (a + k), t_k = (1 - b)(1 - b/2)...(1 - b/k) x^k;
-  // each u_k from the last by one ratio, one division per term.
+  // 1/a + sum of u_k = t_k / (a + k), t_k = (1 - b)(1 - b/2)...(1 - b/k) x^k,
+  // where u_k = u_(k-1) (k - b) x (a + k - 1) / (k (a + k)). The terms go in
+  // pairs that share one division, unless the pair's denominator overflows
+  // (a beyond about 1e150).
   double u = (1.0 - b) * x / (a + 1.0);
   double s = u + 1.0 / a;
-  for (int k = 2; k <= kSeriesTermLimit; ++k) {
-    u *= (k - b) * (a + k - 1.0) * x / (k * (a + k));
+  for (int k = 2; k <= kSeriesTermLimit; k += 2) {
+    const double n1 = (k - b) * x * (a + k - 1.0);
+    const double d1 = k * (a + k);
+    const double n2 = (k + 1.0 - b) * x * (a + k);
+    const double d2 = (k + 1.0) * (a + k + 1.0);
+    const double denominator = d1 * d2;
+    double first;
+    if (std::isfinite(denominator)) {
+      const double shared = 1.0 / denominator;
+      first = u * (n1 * d2 * shared);
+      u *= n1 * n2 * shared;
+    } else {
+      first = u * (n1 / d1);
+      u = first * (n2 / d2);
+    }
+    s += first;
     s += u;
-    if (std::fabs(u) * (a + k) < 10.0 * kEpsilon * std::fabs(s) || !std::isfinite(u)) break;
+    if (std::fabs(u) * (a + k + 1.0) < 10.0 * kEpsilon * std::fabs(s) || !std::isfinite(u)) break;
   }
   return compensatedExp({a * logX(x, y), -logBeta(a, b)}) * s;
 }
