@@ -27,7 +27,12 @@ double compensatedExp(std::initializer_list<double> terms) {
   }
   // Below 2^-27, exp(err) is 1 + err to within rounding (err^2 / 2 < 2^-55).
   const double errFactor = std::fabs(err) < 0x1p-27 ? 1.0 + err : std::exp(err);
-  return errFactor * std::exp(sum);
+  const double value = errFactor * std::exp(sum);
+  // A term that the sum absorbs entirely (ln x times a shape past 1e150)
+  // leaves it in err: exp(err) overflows where exp(sum) underflows, or the
+  // reverse, and the rounded total decides instead of 0 * inf.
+  const double total = sum + err;
+  return std::isnan(value) && !std::isnan(total) ? std::exp(total) : value;
 }
 
 namespace {
