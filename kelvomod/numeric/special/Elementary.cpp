@@ -1,7 +1,7 @@
 #include "kelvomod/numeric/special/Elementary.h"
 
-#include <charconv>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace kelvo {
