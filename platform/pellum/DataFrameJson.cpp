@@ -35,12 +35,18 @@ DataFrame frameFromJsonText(const WString& json, const WString& source, const WS
   } catch (const web::json::json_exception& e) {
     throw Exception("The frame's JSON text in " + quoted(source) + " does not parse: " + e.what(), InvalidData);
   }
-  DataFrame read = frameFromTableDocument(document, source);
+  DataFrame read = frameFromWrittenDocument(document, source);
   read.setName(name);
   return read;
 }
 
 }  // namespace
+
+DataFrame frameFromWrittenDocument(const value& document, const WString& path) {
+  const bool withoutColumns = document.is_object() && document.has_array_field("data") &&
+                              document.at("data").as_array().size() == 0;
+  return withoutColumns ? DataFrame() : frameFromTableDocument(document, path);
+}
 
 WString serializedJson(const value& document) {
   WString text;

@@ -12,7 +12,7 @@ namespace {
 using web::json::value;
 
 DataFrame namedFrame(const value& document, const WString& name, const WString& source) {
-  DataFrame frame = frameFromTableDocument(document, source);
+  DataFrame frame = frameFromWrittenDocument(document, source);
   frame.setName(name);
   return frame;
 }

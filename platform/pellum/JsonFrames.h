@@ -24,6 +24,10 @@ DataFrame frameFromRecords(const web::json::array& records, const WString& path)
 web::json::value frameTableDocument(const DataFrame& frame, bool asTexts);
 // The rows as arrays of cells, headed by the column names when withHeader is set.
 web::json::value frameRowsDocument(const DataFrame& frame, bool withHeader);
+// The frame of a document that a frame or a frame list wrote: as
+// frameFromTableDocument, but a table document without columns (an empty
+// "data" array) gives an empty frame.
+DataFrame frameFromWrittenDocument(const web::json::value& document, const WString& path);
 // A document as compact JSON text.
 WString serializedJson(const web::json::value& document);
 // The failure for a document of the wrong shape.

@@ -291,6 +291,7 @@ TEST_F(DataFramesExports, FrameListsReadBackTheirJsonForms) {
   Vexaro::DataFrame third(Vexaro::WString(L"third"));
   third.append(Vexaro::IntVector{7});
   frames.push_back(third);
+  frames.push_back(Vexaro::DataFrame(Vexaro::WString(L"empty")));
   Vexaro::WString* json = CSharp_Vexaro_DataFrameVector_toJson(&frames);
   ASSERT_NE(json, nullptr);
   EXPECT_EQ(json->rfind(L"{\"objectType\":\"dataFrameVector\",\"name\":\"list\",\"frames\":[{", 0), 0u);
@@ -298,8 +299,9 @@ TEST_F(DataFramesExports, FrameListsReadBackTheirJsonForms) {
   read.setName(L"kept");
   CSharp_Vexaro_DataFrameVector_fromJsonString(&read, json);
   CSharp_delete_Vexaro_WString(json);
-  ASSERT_EQ(read.size(), 3u);
+  ASSERT_EQ(read.size(), 4u);
   EXPECT_EQ(read.getName(), L"kept");
+  EXPECT_TRUE(read[L"empty"].empty());
   EXPECT_EQ(read[2].getName(), L"third");
   EXPECT_EQ(read[L"sample"].toJson(), frames[0].toJson());
 
@@ -313,12 +315,12 @@ TEST_F(DataFramesExports, FrameListsReadBackTheirJsonForms) {
   Vexaro::DataFrameVector fromArray;
   CSharp_Vexaro_DataFrameVector_fromJsonString(&fromArray, array);
   CSharp_delete_Vexaro_WString(array);
-  ASSERT_EQ(fromArray.size(), 3u);
+  ASSERT_EQ(fromArray.size(), 4u);
   EXPECT_EQ(fromArray[2].getName(), L"third");
   EXPECT_EQ(fromArray[2](0, 0).toInt(), 7);
 
   const Vexaro::WString notFrames(L"{\"data\": 3}");
   CSharp_Vexaro_DataFrameVector_fromJsonString(&fromArray, &notFrames);
   EXPECT_EQ(reports().exceptions.size(), 1u);
-  EXPECT_EQ(fromArray.size(), 3u);
+  EXPECT_EQ(fromArray.size(), 4u);
 }
