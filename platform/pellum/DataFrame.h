@@ -7,6 +7,7 @@
 #include "platform/pellum/DataFrameColumn.h"
 #include "platform/pellum/DataFrameElement.h"
 #include "platform/pellum/Identifiable.h"
+#include "platform/pellum/JsonStringPortable.h"
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/MatrixExportable.h"
 #include "platform/pellum/RowNames.h"
@@ -29,7 +30,10 @@ template <typename S>
 concept FrameSelector = std::same_as<S, Util::All> || std::same_as<S, Util::Except> || std::same_as<S, IntVector> ||
                         std::same_as<S, StringVector>;
 
-class DataFrame : public MatrixExportable, public Identifiable, public Serializable {
+class DataFrame : public MatrixExportable,
+                  public Identifiable,
+                  public Serializable,
+                  public JSON::StringPortable {
  public:
   DataFrame() = default;
   explicit DataFrame(const WString& name) { setName(name); }

@@ -5,13 +5,17 @@
 #include "platform/pellum/CheckedVector.h"
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/Identifiable.h"
+#include "platform/pellum/JsonStringPortable.h"
 #include "platform/pellum/Serializable.h"
 
 #include <cstddef>
 
 namespace Vexaro {
 
-class DataFrameVector : public CheckedVector<DataFrame>, public Serializable, public Identifiable {
+class DataFrameVector : public CheckedVector<DataFrame>,
+                        public Serializable,
+                        public Identifiable,
+                        public JSON::StringPortable {
  public:
   using CheckedVector::CheckedVector;
   using CheckedVector::operator[];

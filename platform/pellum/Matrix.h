@@ -9,6 +9,7 @@
 
 #include "platform/pellum/DataFrameExportable.h"
 #include "platform/pellum/Identifiable.h"
+#include "platform/pellum/JsonStringPortable.h"
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/MatrixColumn.h"
 #include "platform/pellum/MatrixRow.h"
@@ -28,7 +29,10 @@ class Spectral;
 // Throws std::out_of_range unless 0 <= position < count.
 void requireMatrixPosition(int position, int count);
 
-class Matrix : public DataFrameExportable, public Identifiable, public Serializable {
+class Matrix : public DataFrameExportable,
+               public Identifiable,
+               public Serializable,
+               public JSON::StringPortable {
  public:
   Matrix() = default;
   explicit Matrix(MatrixOrderType order);
