@@ -474,8 +474,10 @@ void CFormulaLexer::readNumber(Value& target) {
     target.setNumber(x);
 
   token_.kind = FormulaTokenKind::Number;
-  numberToText(x, token_.text, false, -1);
-  lowerInPlace(token_.text);
+  if (!shortLiteralText(mantissa, power, negative, token_.text)) {
+    numberToText(x, token_.text, false, -1);
+    lowerInPlace(token_.text);
+  }
   skipBlanks();
 }
 
