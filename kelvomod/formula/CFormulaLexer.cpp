@@ -108,7 +108,7 @@ void CFormulaLexer::operator delete(void* block, std::size_t size) {
   if (size == sizeof(CFormulaLexer))
     ThreadSpareBlock<sizeof(CFormulaLexer)>::give(block);
   else
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 bool CFormulaLexer::setText(std::wstring_view text) {

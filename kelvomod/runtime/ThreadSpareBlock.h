@@ -26,7 +26,7 @@ class ThreadSpareBlock {
   static void give(void* block) {
     Slot& s = slot();
     if (s.block)
-      ::operator delete(block, Size);
+      ::operator delete(block);
     else
       s.block = block;
   }
@@ -38,7 +38,7 @@ class ThreadSpareBlock {
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
     ~Slot() {
-      if (block) ::operator delete(block, Size);
+      if (block) ::operator delete(block);
     }
   };
   static Slot& slot() {
