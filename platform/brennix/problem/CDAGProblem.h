@@ -4,6 +4,7 @@
 // simulated; its uncertain variables and functions with their trials; the
 // model parameters, parent results and callbacks a workflow stage wires in.
 #include "platform/brennix/problem/CDAGIdentity.h"
+#include "platform/brennix/problem/CEngineStat.h"
 #include "platform/brennix/problem/CModelParam.h"
 #include "platform/brennix/problem/CSolverMsgCallback.h"
 #include "platform/brennix/problem/Evaluators.h"
@@ -85,6 +86,14 @@ class CDAGProblem : public CDAGIdentity {
   CModelParamCollection& get_ModelParams() { return modelParams_; }
   CDAGProblemPairs& get_Pairs() { return pairs_; }
   CEvaluatorCollection& get_Evaluators() { return evaluators_; }
+  // Statistics of the run in progress or of the last run.
+  CEngineStat& get_EngineStats() { return engineStats_; }
+  // The final values of the objective function block, one per cell; empty
+  // while no objective value is known.
+  const std::vector<double>& get_ObjectiveFinalValue() const { return objectiveFinalValue_; }
+  void set_ObjectiveFinalValue(std::vector<double> values) {
+    objectiveFinalValue_ = std::move(values);
+  }
   // The installed message callback (see CSolverMsgCallback), not owned.
   CSolverMsgCallback* get_MessageCallback() const { return messageCallback_; }
   void set_MessageCallback(CSolverMsgCallback* callback) { messageCallback_ = callback; }
@@ -99,6 +108,8 @@ class CDAGProblem : public CDAGIdentity {
   CDAGProblemPairs pairs_;
   CEvaluatorCollection evaluators_{*this};
   CSolverMsgCallback* messageCallback_ = nullptr;
+  CEngineStat engineStats_;
+  std::vector<double> objectiveFinalValue_;
   std::unique_ptr<SimulationModel> model_;
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;
