@@ -8,6 +8,8 @@
 #include "platform/brennix/problem/CModelParam.h"
 #include "platform/brennix/problem/CSolverMsgCallback.h"
 #include "platform/brennix/problem/Evaluators.h"
+#include "platform/brennix/problem/OptimizationModel.h"
+#include "platform/brennix/problem/OptimizationRun.h"
 #include "platform/brennix/problem/ParentDataLoader.h"
 #include "platform/brennix/problem/SimulationModel.h"
 #include "platform/brennix/problem/SimulationRun.h"
@@ -21,7 +23,20 @@
 namespace Corvane::DAG {
 
 // Formats of Load.
-enum _Load_Format { Load_Format_Simulation = 8242 };
+enum _Load_Format {
+  Load_Format_File = 0,  // a workbook, or a program in an .lp or .mps file
+  Load_Format_Workbook = 4,
+  Load_Format_Optimization = 4146,
+  Load_Format_Simulation = 8242,
+};
+// Solve types of Optimize: the whole solve, or only the functions' values
+// at the variables' initial values.
+enum _DAGSolve_Type { DAGSolve_Type_Default = -1, DAGSolve_Type_EvaluateOnly = 7 };
+// Evaluation kinds at which Optimize calls the installed evaluators: after
+// each engine iteration, and after each integer solution.
+enum _Evaluation_Kind { Evaluation_Kind_Iteration = 0x200000, Evaluation_Kind_Integer = 2 };
+// Message types that Optimize delivers to the message callback.
+enum _Message_Type { Message_Type_Started = 8, Message_Type_Finished = 16, Message_Type_Progress = 64 };
 // Element types of the counts and lookups: the uncertain ones.
 enum _Element_Type { Element_Type_Uncertain = 2 };
 // Statuses of a simulation.
@@ -58,7 +73,9 @@ class CDAGProblem : public CDAGIdentity {
   CDAGProblem& operator=(const CDAGProblem&) = delete;
 
   // Reads and compiles the model text (format 8242: simulation model text;
-  // headers are not used by that format). Throws CSolverException.
+  // 4146: optimization model text); format 0 reads the program of an .lp
+  // or .mps file; workbooks (formats 0 and 4) are not supported. Headers
+  // are not used. Throws CSolverException.
   void Load(const std::wstring& source, std::int32_t format, const std::wstring& headers);
   // Overrides of the model's trial count and seed for the next simulation.
   void set_Trials(std::int32_t trials);
@@ -67,9 +84,19 @@ class CDAGProblem : public CDAGIdentity {
   // CSolverException; the status then holds its code and no trials stay.
   void Simulate(std::int32_t simulation);
   std::int32_t get_SimulateStatus() const { return status_; }
-  // Optimisation runs on their engines are not built: always throws
-  // CSolverException (not supported).
+  // Optimizes the loaded optimization model (solve type 7: only evaluates
+  // its functions at the initial values). The evaluators of kinds 0x200000
+  // (each iteration; 2 or 3 stops the run) and 2 (each integer solution)
+  // are called, and messages 8 (start), 64 (progress) and 16 (end) go to
+  // the message callback. Throws CSolverException for a model it cannot
+  // solve; the status then stays "not run".
   void Optimize(std::int32_t solveType, std::int32_t subType);
+  std::int32_t get_OptimizeStatus() const { return optimization_.status; }
+  std::wstring get_OptimizeStatusText() const { return optimizeStatusText(optimization_.status); }
+  // The variables, constraints and objective after the last optimization.
+  const OptimizationResult& get_OptimizationResult() const { return optimization_; }
+  const std::wstring& get_EngineName() const { return optimization_.engine; }
+  const std::vector<std::wstring>& get_Warnings() const { return optimization_.warnings; }
 
   // The number of simulations of the last run (0 before a run).
   std::int32_t get_NumSimulations() const { return run_ ? run_->simulations() : 0; }
@@ -110,7 +137,13 @@ class CDAGProblem : public CDAGIdentity {
   CSolverMsgCallback* messageCallback_ = nullptr;
   CEngineStat engineStats_;
   std::vector<double> objectiveFinalValue_;
+
+  // Calls the evaluator of that kind; true when it asks to stop.
+  bool evaluatorStops(std::int32_t kind);
+  void deliver(std::int32_t type, const std::wstring& text, double value, double maximum);
   std::unique_ptr<SimulationModel> model_;
+  std::unique_ptr<OptimizationModel> optimizationModel_;
+  OptimizationResult optimization_;
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;
   std::int32_t status_ = Simulate_Status_NotRun;
