@@ -59,6 +59,41 @@ TEST(Optimize, LinearProgramThroughClp) {
   EXPECT_GE(problem.get_EngineStats()[L"OptTime"].get_Value(), 0);
 }
 
+// Answers the iteration evaluator with a fixed action and counts the calls
+// and messages.
+struct RunWatcher : IEvaluator, IMessageCallbackEvaluator {
+  std::int32_t Evaluate(CEvaluator&) override {
+    ++calls;
+    return action;
+  }
+  void MessageCallback(CSolverMsgCallback& message) override {
+    types.push_back(message.get_MsgType());
+    last = message.get_ClearTextMsg();
+  }
+  std::int32_t action = 0;
+  int calls = 0;
+  std::vector<std::int32_t> types;
+  std::wstring last;
+};
+
+TEST(Optimize, EvaluatorsFollowTheRunAndCanStopIt) {
+  for (const std::int32_t action : {0, 2, 3}) {
+    CDAGProblem problem;
+    problem.Load(kProductMix, Load_Format_Optimization, L"");
+    RunWatcher watcher;
+    watcher.action = action;
+    problem.get_Evaluators()[Evaluation_Kind_Iteration].set_Evaluator(&watcher);
+    CSolverMsgCallback callback(problem, 8 + 16 + 64, &watcher);
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    EXPECT_GE(watcher.calls, 2) << action;
+    EXPECT_EQ(watcher.types, (std::vector<std::int32_t>{8, 64, 16})) << action;
+    EXPECT_EQ(watcher.last, problem.get_OptimizeStatusText()) << action;
+    EXPECT_EQ(problem.get_OptimizeStatus(),
+              action == 0 ? DAGOptimize_Status_Optimal : DAGOptimize_Status_Stopped)
+        << action;
+  }
+}
+
 TEST(Optimize, IntegerProgramThroughCbc) {
   // max x + y, 2x + 2y <= 7, integers: optimum 3 (the relaxation gives 3.5).
   CDAGProblem problem;
