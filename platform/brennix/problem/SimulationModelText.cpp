@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 
 #include <cwctype>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -29,7 +30,7 @@ class SimulationTextReader {
     }
     if (lexer_.token().kind != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket);
     return readMembers([this](const std::wstring& key) {
-      return kind_ == ModelTextKind::simulation ? readTopLevel(key) : readOptimizationTopLevel(key);
+      return kind_ == ModelTextKind::simulation ? readTopLevel(key) : readStageTopLevel(key);
     });
   }
 
@@ -137,15 +138,19 @@ class SimulationTextReader {
     return true;
   }
 
-  bool readOptimizationTopLevel(const std::wstring& key) {
+  // The top level of an optimization or calculation model.
+  bool readStageTopLevel(const std::wstring& key) {
     static constexpr std::pair<std::wstring_view, SimulationSection> kSections[] = {
         {L"data", SimulationSection::data},
         {L"formulas", SimulationSection::formulas},
         {L"variables", SimulationSection::variables},
         {L"constraints", SimulationSection::constraints},
     };
-    for (const auto& named : kSections)
-      if (sameKey(key, named.first)) {
+    const bool optimization = kind_ == ModelTextKind::optimization;
+    // A calculation model has the first two sections only.
+    const std::size_t sections = optimization ? std::size(kSections) : 2;
+    for (std::size_t i = 0; i < sections; ++i)
+      if (const auto& named = kSections[i]; sameKey(key, named.first)) {
         if (lexer_.token().kind != K::BeginObject)
           return fail(kelvo::kErrorExpectingOpenBracket, key);
         const SimulationSection section = named.second;
@@ -153,14 +158,17 @@ class SimulationTextReader {
           return readEntry(section, entryName);
         });
       }
-    if (sameKey(key, L"objective")) {
+    if (optimization && sameKey(key, L"objective")) {
       for (const SimulationEntryText& e : model_.entries)
         if (e.section == SimulationSection::objective)
           return fail(kelvo::kErrorInvalidJsonDataType, key);
       return readEntry(SimulationSection::objective, L"objective");
     }
     if (sameKey(key, L"modelType")) {
-      if (lexer_.token().kind != K::String || !sameKey(lexer_.token().text, L"optimization"))
+      const std::wstring& type = lexer_.token().text;
+      const bool matches = optimization ? sameKey(type, L"optimization")
+                                        : sameKey(type, L"calculation") || sameKey(type, L"decision");
+      if (lexer_.token().kind != K::String || !matches)
         return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
       next();
       return true;

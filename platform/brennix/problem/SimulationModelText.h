@@ -11,8 +11,10 @@
 // above, "variables" (a "value" and optional "lower", "upper" and "type"
 // "integer" or "binary"), "constraints" (a "formula" and optional "lower"
 // and "upper") and one "objective" object (a "formula" and "sense" "min" or
-// "max"); the other sections of a workflow stage are skipped. Either text
-// may be a stage: a name, ":" and the model object.
+// "max"); the other sections of a workflow stage are skipped. The
+// calculation model text has "data" and "formulas" only ("modelType"
+// "calculation" or "decision"), skipping the same sections. Each text may
+// be a stage: a name, ":" and the model object.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,7 +36,7 @@ enum class SimulationSection {
   objective,
 };
 
-enum class ModelTextKind { simulation, optimization };
+enum class ModelTextKind { simulation, optimization, calculation };
 
 // A scalar "value" of an entry, or one cell of a list value (only a cell
 // may be empty: null).

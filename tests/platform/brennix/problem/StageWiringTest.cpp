@@ -126,8 +126,6 @@ TEST(StageWiring, UnbuiltOperationsRefuseAsNotSupported) {
   const std::vector<std::function<void()>> operations = {
       [&] { problem.Save(L"r.json", Save_Format_ResultDocument); },
       [&] { problem.SaveExternalResults(); },
-      [&] { calculator.Execute(L"{}", L""); },
-      [&] { calculator.Calculate(); },
       [&] { calculator.SaveExternalResults(); },
       [&] { calculator.SaveResults(L"r.json"); },
   };
