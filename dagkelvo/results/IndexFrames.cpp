@@ -1,6 +1,8 @@
 #include "dagkelvo/results/IndexFrames.h"
 
-#include "platform/pellum/Exception.h"
+#include "dagkelvo/results/LargeBlock.h"
+
+#include <numeric>
 
 namespace DAG::Kelvo {
 namespace {
@@ -10,8 +12,7 @@ std::size_t count(std::int32_t value) { return value > 0 ? static_cast<std::size
 // The run number of each row: the current run's when one run was executed,
 // else the block's.
 Vexaro::IntVector runColumn(const IndexShape& shape, std::size_t blockRows) {
-  std::vector<std::int32_t> values;
-  values.reserve(blockRows * count(shape.executed));
+  std::vector<std::int32_t> values = largeBlock<std::int32_t>(blockRows * count(shape.executed));
   for (std::int32_t e = 0; e < shape.executed; ++e)
     values.insert(values.end(), blockRows, shape.executed == 1 ? shape.current + 1 : e + 1);
   return Vexaro::IntVector(std::move(values));
@@ -89,9 +90,11 @@ Vexaro::DataFrame simulationIndexFrame(const IndexShape& shape, IndexFrameKind k
   }
   const bool numbered = kind == IndexFrameKind_Trials || kind == IndexFrameKind_Percentiles;
   if (numbered && rows > 0) {
-    std::vector<std::int32_t> numbers(rows);
-    for (std::size_t r = 0; r < rows; ++r)
-      numbers[r] = static_cast<std::int32_t>(r % block / size) + 1;
+    // Written in one pass, block by block: each value number for every cell.
+    std::vector<std::int32_t> numbers = largeBlock<std::int32_t>(rows);
+    for (std::int32_t f = 0; f < shape.executed; ++f)
+      for (std::size_t t = 0; t < values; ++t)
+        numbers.insert(numbers.end(), size, static_cast<std::int32_t>(t) + 1);
     const wchar_t* name = kind == IndexFrameKind_Trials ? L"Trial" : L"Percentile";
     table.append(Vexaro::DataFrameColumn(name, Vexaro::IntVector(std::move(numbers))));
     names.push_back(name);
@@ -99,8 +102,11 @@ Vexaro::DataFrame simulationIndexFrame(const IndexShape& shape, IndexFrameKind k
   if (!shape.dimensions.empty()) {
     appendDimensions(table, names, shape, rows);
   } else if (numbered && size > 1 && rows > 0) {
-    std::vector<std::int32_t> cells(rows);
-    for (std::size_t r = 0; r < rows; ++r) cells[r] = static_cast<std::int32_t>(r % size) + 1;
+    // One block's cell numbers, copied block after block.
+    std::vector<std::int32_t> block(size);
+    std::iota(block.begin(), block.end(), 1);
+    std::vector<std::int32_t> cells = largeBlock<std::int32_t>(rows);
+    while (cells.size() < rows) cells.insert(cells.end(), block.begin(), block.end());
     table.append(Vexaro::DataFrameColumn(L"Dimension", Vexaro::IntVector(std::move(cells))));
     names.push_back(L"Dimension");
   }
@@ -112,7 +118,9 @@ void appendStatisticColumn(Vexaro::DataFrame& table, const std::vector<double>& 
                            const std::wstring& statistic,
                            std::map<Vexaro::WString, std::set<Vexaro::WString>>& resultIndex,
                            const std::wstring& tableName) {
-  table.append(Vexaro::DataFrameColumn(statistic, Vexaro::Vector(values)));
+  std::vector<double> column = largeBlock<double>(values.size());
+  column.assign(values.begin(), values.end());
+  table.append(Vexaro::DataFrameColumn(statistic, Vexaro::Vector(std::move(column))));
   resultIndex[tableName].insert(statistic);
 }
 
