@@ -44,6 +44,7 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
   run_.reset();
   model_.reset();
   optimizationModel_.reset();
+  program_.reset();
   optimization_ = OptimizationResult();
   status_ = Simulate_Status_NotRun;
   switch (format) {
@@ -55,6 +56,9 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
       optimization_.status = DAGOptimize_Status_Loaded;
       break;
     case Load_Format_File:
+      program_ = std::make_unique<NamedProgram>(readProgramFile(source));
+      optimization_.status = DAGOptimize_Status_Loaded;
+      break;
     case Load_Format_Workbook:
       throwNotSupported(L"Loading a workbook");
     default:
@@ -102,7 +106,7 @@ void CDAGProblem::deliver(std::int32_t type, const std::wstring& text, double va
 
 void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   if (model_) throwNotSupported(L"Optimizing a simulation model");
-  if (!optimizationModel_)
+  if (!optimizationModel_ && !program_)
     throw CSolverException(kSolverErrorBadArgument, L"No optimization model is loaded.");
   optimization_ = OptimizationResult();
   engineStats_.Clear();
@@ -122,7 +126,9 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
     return stopped;
   };
   OptimizationResult result =
-      runOptimization(*optimizationModel_, solveType == DAGSolve_Type_EvaluateOnly, onIteration);
+      program_ ? runProgram(*program_, onIteration)
+               : runOptimization(*optimizationModel_, solveType == DAGSolve_Type_EvaluateOnly,
+                                 onIteration);
   if (stopped && result.status != DAGOptimize_Status_Optimal)
     result.status = DAGOptimize_Status_Stopped;
   optimization_ = std::move(result);

@@ -143,6 +143,7 @@ class CDAGProblem : public CDAGIdentity {
   void deliver(std::int32_t type, const std::wstring& text, double value, double maximum);
   std::unique_ptr<SimulationModel> model_;
   std::unique_ptr<OptimizationModel> optimizationModel_;
+  std::unique_ptr<NamedProgram> program_;  // read from an .lp or .mps file
   OptimizationResult optimization_;
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;

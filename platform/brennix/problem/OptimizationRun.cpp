@@ -45,10 +45,14 @@ double gradientAt(const FunctionForm& f, const std::vector<double>& x) {
   return sum;
 }
 
-BoundedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a) {
+NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a) {
   const auto n = static_cast<std::int32_t>(a.names.size());
   const auto un = a.names.size();
-  BoundedProgram p;
+  NamedProgram named;
+  named.variableNames = a.names;
+  named.objectiveName = model.objective().name;
+  named.maximize = model.maximize();
+  BoundedProgram& p = named.program;
   p.variables = n;
   for (const OptimizationVariable& v : model.variables()) {
     p.lower.push_back(v.lower);
@@ -84,8 +88,10 @@ BoundedProgram buildProgram(const OptimizationModel& model, const AnalysedModel&
     p.rows.insert(p.rows.end(), g.gradient.begin(), g.gradient.end());
     p.rowLower.push_back(spec.lower - shift);
     p.rowUpper.push_back(spec.upper - shift);
+    named.rowNames.push_back(spec.name);
+    named.rowShift.push_back(shift);
   }
-  return p;
+  return named;
 }
 
 std::int32_t statusOf(ProgramOutcome outcome) {
@@ -99,28 +105,16 @@ std::int32_t statusOf(ProgramOutcome outcome) {
   throw CSolverException(kSolverErrorBadArgument, L"The engine failed to solve the model.");
 }
 
-// The elements at x: values from the functions' forms (exact for the
-// linear constraints and the linear or quadratic objective).
-void describe(OptimizationResult& r, const OptimizationModel& model, const AnalysedModel& a,
-              const std::vector<double>& x) {
-  const std::size_t n = x.size();
-  for (std::size_t i = 0; i < n; ++i) {
+// The elements at the initial values, as the functions gave them.
+void describeStart(OptimizationResult& r, const OptimizationModel& model, const AnalysedModel& a) {
+  for (std::size_t i = 0; i < a.start.size(); ++i) {
     const OptimizationVariable& v = model.variables()[i];
-    r.variables.push_back({v.name, x[i], 0, slackOf(x[i], v.lower, v.upper)});
+    r.variables.push_back({v.name, a.start[i], 0, slackOf(a.start[i], v.lower, v.upper)});
   }
-  const auto valueAt = [&](const FunctionForm& f) {
-    double value = f.value;
-    for (std::size_t i = 0; i < n; ++i) {
-      const double d = x[i] - a.start[i];
-      value += f.gradient[i] * d;
-      for (std::size_t j = 0; j < n; ++j) value += 0.5 * d * f.hessian[i * n + j] * (x[j] - a.start[j]);
-    }
-    return value;
-  };
-  r.objective = {model.objective().name, valueAt(a.objective), 0, 0};
+  r.objective = {model.objective().name, a.objective.value, 0, 0};
   for (std::size_t c = 0; c < a.constraints.size(); ++c) {
     const OptimizationFunction& spec = model.constraints()[c];
-    const double value = valueAt(a.constraints[c]);
+    const double value = a.constraints[c].value;
     r.constraints.push_back({spec.name, value, 0, slackOf(value, spec.lower, spec.upper)});
   }
 }
@@ -140,19 +134,12 @@ std::wstring optimizeStatusText(std::int32_t status) {
   }
 }
 
-OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
-                                   const std::function<bool(std::int32_t)>& onIteration) {
-  const AnalysedModel a = analyse(model);
-  OptimizationResult r;
-  if (evaluateOnly) {
-    r.status = DAGOptimize_Status_Optimal;
-    r.engine = L"Evaluation";
-    describe(r, model, a, a.start);
-    return r;
-  }
-  BoundedProgram program = buildProgram(model, a);
+OptimizationResult runProgram(const NamedProgram& named,
+                              const std::function<bool(std::int32_t)>& onIteration) {
+  BoundedProgram program = named.program;
   program.onIteration = onIteration;
   const ProgramSolution s = solveBoundedProgram(program);
+  OptimizationResult r;
   r.status = statusOf(s.outcome);
   r.engine = s.engine;
   r.iterations = s.iterations;
@@ -160,13 +147,31 @@ OptimizationResult runOptimization(const OptimizationModel& model, bool evaluate
   r.integerGap = s.integerGap;
   r.isInteger = s.engine == L"CBC";
   r.savedSolutions = s.savedSolutions;
-  describe(r, model, a, s.values);
-  // The engines minimise -f for a maximum: their duals change sign.
-  const double sign = model.maximize() ? -1.0 : 1.0;
-  for (std::size_t c = 0; c < r.constraints.size(); ++c) r.constraints[c].dual = sign * s.duals[c];
-  for (std::size_t i = 0; i < r.variables.size(); ++i) r.variables[i].dual = sign * s.reducedCosts[i];
+  // The engines minimise -f for a maximum: the objective and the duals
+  // change sign.
+  const double sign = named.maximize ? -1.0 : 1.0;
+  for (std::size_t i = 0; i < named.variableNames.size(); ++i)
+    r.variables.push_back({named.variableNames[i], s.values[i], sign * s.reducedCosts[i],
+                           slackOf(s.values[i], program.lower[i], program.upper[i])});
+  for (std::size_t c = 0; c < named.rowNames.size(); ++c) {
+    const double shift = named.rowShift.empty() ? 0.0 : named.rowShift[c];
+    r.constraints.push_back({named.rowNames[c], s.rowActivities[c] + shift, sign * s.duals[c],
+                             slackOf(s.rowActivities[c], program.rowLower[c], program.rowUpper[c])});
+  }
+  r.objective = {named.objectiveName, sign * s.objective, 0, 0};
   if (r.status != DAGOptimize_Status_Optimal && r.status != DAGOptimize_Status_Stopped)
     r.warnings.push_back(optimizeStatusText(r.status));
+  return r;
+}
+
+OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
+                                   const std::function<bool(std::int32_t)>& onIteration) {
+  const AnalysedModel a = analyse(model);
+  if (!evaluateOnly) return runProgram(buildProgram(model, a), onIteration);
+  OptimizationResult r;
+  r.status = DAGOptimize_Status_Optimal;
+  r.engine = L"Evaluation";
+  describeStart(r, model, a);
   return r;
 }
 

@@ -6,7 +6,7 @@
 // problem's results.
 
 #include "platform/brennix/problem/OptimizationModel.h"
-#include "platform/brennix/solvers/BoundedProgram.h"
+#include "platform/brennix/solvers/NamedProgram.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,6 +52,10 @@ struct OptimizationResult {
   std::vector<std::vector<double>> savedSolutions;  // integer solutions found
   std::vector<std::wstring> warnings;
 };
+
+// Solves the program; onIteration as for runOptimization.
+OptimizationResult runProgram(const NamedProgram& program,
+                              const std::function<bool(std::int32_t)>& onIteration);
 
 // Solves the model (evaluateOnly: only evaluates its functions at the
 // initial values). onIteration is called while the engine works, with the

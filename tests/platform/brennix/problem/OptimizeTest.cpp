@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <unistd.h>
 
 namespace Corvane::DAG {
 namespace {
@@ -152,6 +155,37 @@ TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
   evaluated.Load(cases[2].text, Load_Format_Optimization, L"");
   evaluated.Optimize(DAGSolve_Type_EvaluateOnly, 0);
   EXPECT_NEAR(evaluated.get_OptimizationResult().objective.finalValue, std::exp(2.0), 1e-12);
+}
+
+// The product mix as program files; CoinUtils reads both forms.
+TEST(Optimize, ProgramFilesThroughCoinUtilsReaders) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto lp = dir / ("mix-" + std::to_string(::getpid()) + ".LP");
+  const auto mps = dir / ("mix-" + std::to_string(::getpid()) + ".mps");
+  std::ofstream(lp) << "Maximize\n profit: 3 x + 2 y\nSubject To\n labour: x + y <= 4\n"
+                       " machine: x + 3 y <= 6\nBounds\n x <= 3\nEnd\n";
+  std::ofstream(mps) << "NAME MIX\nROWS\n N cost\n L labour\n L machine\nCOLUMNS\n"
+                        "    x cost -3 labour 1\n    x machine 1\n"
+                        "    y cost -2 labour 1\n    y machine 3\nRHS\n"
+                        "    rhs labour 4 machine 6\nBOUNDS\n UP bnd x 3\nENDATA\n";
+  // The MPS form minimises -3x - 2y.
+  for (const auto& [file, objective] : {std::pair{lp, 11.0}, std::pair{mps, -11.0}}) {
+    CDAGProblem problem;
+    problem.Load(file.wstring(), Load_Format_File, L"");
+    EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Loaded);
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal) << file;
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_NEAR(named(r.variables, L"x").finalValue, 3, 1e-9) << file;
+    EXPECT_NEAR(named(r.variables, L"y").finalValue, 1, 1e-9) << file;
+    EXPECT_NEAR(named(r.constraints, L"machine").finalValue, 6, 1e-9) << file;
+    EXPECT_NEAR(r.objective.finalValue, objective, 1e-9) << file;
+    std::filesystem::remove(file);
+  }
+  CDAGProblem problem;
+  EXPECT_THROW(problem.Load((dir / "missing-program.mps").wstring(), Load_Format_File, L""),
+               CSolverException);
+  EXPECT_THROW(problem.Load(L"book.xlsx", Load_Format_File, L""), CSolverException);
 }
 
 TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
