@@ -5,6 +5,7 @@
 #include "platform/brennix/problem/TrialSummary.h"
 #include "platform/brennix/solvers/NotSupported.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace Corvane::DAG {
@@ -64,6 +65,11 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
     default:
       throw CSolverException(kSolverErrorBadArgument, L"Unknown model format.");
   }
+}
+
+std::int32_t CDAGProblem::get_SimulateStatus() const {
+  const bool inRun = simulationIndex_ >= 0 && simulationIndex_ < std::max(1, get_NumSimulations());
+  return inRun ? status_ : DAGOptimize_Status_NotRun;
 }
 
 void CDAGProblem::set_Trials(std::int32_t trials) {

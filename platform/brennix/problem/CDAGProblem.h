@@ -83,7 +83,11 @@ class CDAGProblem : public CDAGIdentity {
   // Runs the simulation (-1: every simulation of the model). Throws
   // CSolverException; the status then holds its code and no trials stay.
   void Simulate(std::int32_t simulation);
-  std::int32_t get_SimulateStatus() const { return status_; }
+  // The status of the current simulation: -10 for an index past the run's
+  // simulations once the model ran.
+  std::int32_t get_SimulateStatus() const;
+  std::int32_t get_SimulationIndex() const { return simulationIndex_; }
+  void set_SimulationIndex(std::int32_t index) { simulationIndex_ = index; }
   // Optimizes the loaded optimization model (solve type 7: only evaluates
   // its functions at the initial values). The evaluators of kinds 0x200000
   // (each iteration; 2 or 3 stops the run) and 2 (each integer solution)
@@ -91,7 +95,16 @@ class CDAGProblem : public CDAGIdentity {
   // the message callback. Throws CSolverException for a model it cannot
   // solve; the status then stays "not run".
   void Optimize(std::int32_t solveType, std::int32_t subType);
-  std::int32_t get_OptimizeStatus() const { return optimization_.status; }
+  // One optimization per loaded model; the status of the current one (-10
+  // for any other index).
+  std::int32_t get_NumOptimizations() const {
+    return optimizationModel_ || program_ ? 1 : 0;
+  }
+  std::int32_t get_OptimizationIndex() const { return optimizationIndex_; }
+  void set_OptimizationIndex(std::int32_t index) { optimizationIndex_ = index; }
+  std::int32_t get_OptimizeStatus() const {
+    return optimizationIndex_ == 0 ? optimization_.status : DAGOptimize_Status_NotRun;
+  }
   std::wstring get_OptimizeStatusText() const { return optimizeStatusText(optimization_.status); }
   // The variables, constraints and objective after the last optimization.
   const OptimizationResult& get_OptimizationResult() const { return optimization_; }
@@ -148,6 +161,8 @@ class CDAGProblem : public CDAGIdentity {
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;
   std::int32_t status_ = Simulate_Status_NotRun;
+  std::int32_t simulationIndex_ = 0;
+  std::int32_t optimizationIndex_ = 0;
 };
 
 }  // namespace Corvane::DAG
