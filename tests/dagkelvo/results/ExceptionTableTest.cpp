@@ -1,7 +1,8 @@
 #include "dagkelvo/results/ExceptionTable.h"
 
-#include <cpprest/json.h>
+// The test framework first: the JSON library defines a macro U.
 #include <gtest/gtest.h>
+#include <cpprest/json.h>
 
 namespace DAG::Kelvo {
 namespace {

@@ -2,8 +2,9 @@
 
 #include "platform/pellum/Exception.h"
 
-#include <cpprest/json.h>
+// The test framework first: the JSON library defines a macro U.
 #include <gtest/gtest.h>
+#include <cpprest/json.h>
 
 #include <cmath>
 #include <cstdlib>
