@@ -97,35 +97,47 @@ TEST(Optimize, EvaluatorsFollowTheRunAndCanStopIt) {
   }
 }
 
-TEST(Optimize, IntegerProgramThroughCbc) {
-  // max x + y, 2x + 2y <= 7, integers: optimum 3 (the relaxation gives 3.5).
-  CDAGProblem problem;
-  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0, "type": "integer"},
-                                  "y": {"value": 0, "lower": 0, "type": "integer"}},
-                    "constraints": {"c": {"formula": "=2*x + 2*y", "upper": 7}},
-                    "objective": {"formula": "=x + y", "sense": "max"}})M",
-               Load_Format_Optimization, L"");
-  problem.Optimize(DAGSolve_Type_Default, 0);
-  ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal);
-  const OptimizationResult& r = problem.get_OptimizationResult();
-  EXPECT_NEAR(r.objective.finalValue, 3, 1e-9);
-  EXPECT_EQ(problem.get_EngineName(), L"CBC");
-  EXPECT_NO_THROW(problem.get_EngineStats()[L"Integer Gap"]);
+TEST(Optimize, IntegerProgramsOnCbcAndQuadraticObjectivesOnClp) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* engine;
+    double objective, x, y;
+  };
+  const Case cases[] = {
+      // max x + y, 2x + 2y <= 7 over integers: 3 (the relaxation gives 3.5).
+      {LR"M({"variables": {"x": {"value": 0, "lower": 0, "type": "integer"},
+                           "y": {"value": 0, "lower": 0, "type": "integer"}},
+             "constraints": {"c": {"formula": "=2*x + 2*y", "upper": 7}},
+             "objective": {"formula": "=x + y", "sense": "max"}})M",
+       L"CBC", 3, std::nan(""), std::nan("")},
+      // min (x - 1)^2 + (y - 2)^2 subject to x + y <= 2: x = 0.5, y = 1.5.
+      {LR"M({"variables": {"x": {"value": 0}, "y": {"value": 0}},
+             "constraints": {"c": {"formula": "=x + y", "upper": 2}},
+             "objective": {"formula": "=(x-1)^2 + (y-2)^2", "sense": "min"}})M",
+       L"Clp", 0.5, 0.5, 1.5},
+  };
+  for (const Case& c : cases) {
+    CDAGProblem problem;
+    problem.Load(c.text, Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal) << c.engine;
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_EQ(problem.get_EngineName(), c.engine);
+    EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6) << c.engine;
+    if (std::isnan(c.x)) continue;
+    EXPECT_NEAR(named(r.variables, L"x").finalValue, c.x, 1e-6);
+    EXPECT_NEAR(named(r.variables, L"y").finalValue, c.y, 1e-6);
+  }
 }
 
-TEST(Optimize, QuadraticObjectiveThroughClp) {
-  // min (x - 1)^2 + (y - 2)^2 subject to x + y <= 2: x = 0.5, y = 1.5.
+TEST(Optimize, IntegerRunsKeepTheirGap) {
   CDAGProblem problem;
-  problem.Load(LR"M({"variables": {"x": {"value": 0}, "y": {"value": 0}},
-                    "constraints": {"c": {"formula": "=x + y", "upper": 2}},
-                    "objective": {"formula": "=(x-1)^2 + (y-2)^2", "sense": "min"}})M",
+  problem.Load(LR"M({"variables": {"x": {"value": 0, "type": "binary"}},
+                     "objective": {"formula": "=2*x", "sense": "max"}})M",
                Load_Format_Optimization, L"");
   problem.Optimize(DAGSolve_Type_Default, 0);
-  ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal);
-  const OptimizationResult& r = problem.get_OptimizationResult();
-  EXPECT_NEAR(named(r.variables, L"x").finalValue, 0.5, 1e-6);
-  EXPECT_NEAR(named(r.variables, L"y").finalValue, 1.5, 1e-6);
-  EXPECT_NEAR(r.objective.finalValue, 0.5, 1e-6);
+  EXPECT_NEAR(problem.get_OptimizationResult().objective.finalValue, 2, 1e-9);
+  EXPECT_NEAR(problem.get_EngineStats()[L"Integer Gap"].get_Value(), 0, 1e-9);
 }
 
 TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
@@ -133,6 +145,7 @@ TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
     const wchar_t* text;
     std::int32_t solveType;
     std::int32_t status;
+    double objective = std::nan("");  // checked when a number
   };
   const Case cases[] = {
       {LR"M({"variables": {"x": {"value": 0, "lower": 0}},
@@ -143,18 +156,16 @@ TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
        DAGOptimize_Status_Unbounded},
       {LR"M({"variables": {"x": {"value": 2}},
             "objective": {"formula": "=EXP(x)"}})M", DAGSolve_Type_EvaluateOnly,
-       DAGOptimize_Status_Optimal},
+       DAGOptimize_Status_Optimal, std::exp(2.0)},
   };
   for (const Case& c : cases) {
     CDAGProblem problem;
     problem.Load(c.text, Load_Format_Optimization, L"");
     problem.Optimize(c.solveType, 0);
     EXPECT_EQ(problem.get_OptimizeStatus(), c.status) << problem.get_OptimizeStatusText();
+    if (!std::isnan(c.objective))
+      EXPECT_NEAR(problem.get_OptimizationResult().objective.finalValue, c.objective, 1e-12);
   }
-  CDAGProblem evaluated;
-  evaluated.Load(cases[2].text, Load_Format_Optimization, L"");
-  evaluated.Optimize(DAGSolve_Type_EvaluateOnly, 0);
-  EXPECT_NEAR(evaluated.get_OptimizationResult().objective.finalValue, std::exp(2.0), 1e-12);
 }
 
 // The product mix as program files; CoinUtils reads both forms.
