@@ -52,9 +52,19 @@ FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std:
                            L"The function '" + formula + L"' is not smooth: it cannot be optimized.");
   const bool nonLinear = diagnosticCount(context, structure::nonLinear) > 0;
 
-  kelvo::AnalysisModeEvaluation second(formula, settingsAt(kelvo::kind::hessian, names, point));
-  throwIfFailed(second, formula);
-  const kelvo::Value& v = second.evaluation().value();
+  FunctionForm form = expandFunction(formula, names, point);
+  const bool curved = std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
+  form.functionClass = nonLinear ? FunctionClass::smooth
+                       : curved  ? FunctionClass::quadratic
+                                 : FunctionClass::linear;
+  return form;
+}
+
+FunctionForm expandFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                            const std::vector<double>& point) {
+  kelvo::AnalysisModeEvaluation expansion(formula, settingsAt(kelvo::kind::hessian, names, point));
+  throwIfFailed(expansion, formula);
+  const kelvo::Value& v = expansion.evaluation().value();
   const auto n = static_cast<std::int32_t>(names.size());
   FunctionForm form;
   form.gradient.assign(names.size(), 0.0);
@@ -74,11 +84,7 @@ FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std:
                            L"The function '" + formula + L"' gives no number.");
   }
   if (!std::isfinite(form.value))
-    throw CSolverException(kSolverErrorBadArgument, L"The function '" + formula + L"' is not finite at the initial values.");
-  const bool curved = std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
-  form.functionClass = nonLinear ? FunctionClass::smooth
-                       : curved  ? FunctionClass::quadratic
-                                 : FunctionClass::linear;
+    throw CSolverException(kSolverErrorBadArgument, L"The function '" + formula + L"' gives no finite value at the point.");
   return form;
 }
 

@@ -25,4 +25,9 @@ struct FunctionForm {
 FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
                              const std::vector<double>& point);
 
+// The value, gradient and Hessian of the formula at point (the class is
+// not analysed). Throws CSolverException when it fails there.
+FunctionForm expandFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                            const std::vector<double>& point);
+
 }  // namespace Corvane::DAG

@@ -130,6 +130,41 @@ TEST(Optimize, IntegerProgramsOnCbcAndQuadraticObjectivesOnClp) {
   }
 }
 
+TEST(Optimize, SmoothModelsThroughIpoptGiveLocalOptima) {
+  struct Case {
+    const wchar_t* text;
+    double objective, x;
+  };
+  const Case cases[] = {
+      // 2x + e^x = 0 at x = -W(1/2), W the Lambert function.
+      {LR"M({"variables": {"x": {"value": 1}},
+             "objective": {"formula": "=x^2 + EXP(x)"}})M",
+       0.35173371124919584 * 0.35173371124919584 + std::exp(-0.35173371124919584),
+       -0.35173371124919584},
+      // min x + y on the disc x^2 + y^2 <= 2: (-1, -1).
+      {LR"M({"variables": {"x": {"value": 0.5}, "y": {"value": 0.5}},
+             "constraints": {"disc": {"formula": "=x^2 + y^2", "upper": 2}},
+             "objective": {"formula": "=x + y"}})M",
+       -2, -1},
+      // max LN(x) + LN(y) with x + y <= 4: (2, 2).
+      {LR"M({"variables": {"x": {"value": 1, "lower": 0.01}, "y": {"value": 1, "lower": 0.01}},
+             "constraints": {"budget": {"formula": "=x + y", "upper": 4}},
+             "objective": {"formula": "=LN(x) + LN(y)", "sense": "max"}})M",
+       2 * std::log(2.0), 2},
+  };
+  for (const Case& c : cases) {
+    CDAGProblem problem;
+    problem.Load(c.text, Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_LocalOptimum)
+        << problem.get_OptimizeStatusText();
+    EXPECT_EQ(problem.get_EngineName(), L"Ipopt");
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6) << c.text;
+    EXPECT_NEAR(named(r.variables, L"x").finalValue, c.x, 1e-6) << c.text;
+  }
+}
+
 TEST(Optimize, IntegerRunsKeepTheirGap) {
   CDAGProblem problem;
   problem.Load(LR"M({"variables": {"x": {"value": 0, "type": "binary"}},
@@ -223,9 +258,8 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
   const wchar_t* solveFailures[] = {
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=ABS(x)"}})M",
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=x +* 2"}})M",
-      LR"M({"variables": {"x": {"value": 1}}, "objective": {"formula": "=EXP(x)"}})M",
-      LR"M({"variables": {"x": {"value": 1}}, "objective": {"formula": "=x"},
-           "constraints": {"c": {"formula": "=x*x", "upper": 4}}})M",
+      LR"M({"variables": {"x": {"value": 1, "type": "integer"}},
+           "objective": {"formula": "=EXP(x)"}})M",
   };
   for (const wchar_t* text : solveFailures) {
     CDAGProblem problem;
