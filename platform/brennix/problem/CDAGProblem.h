@@ -122,6 +122,8 @@ class CDAGProblem : public CDAGIdentity {
 
   // The loaded model (null before Load), for the values of its formulas.
   SimulationModel* get_Model() const { return model_.get(); }
+  // The loaded optimization model (null for any other).
+  const OptimizationModel* get_OptimizationModel() const { return optimizationModel_.get(); }
 
   CModelParamCollection& get_ModelParams() { return modelParams_; }
   CDAGProblemPairs& get_Pairs() { return pairs_; }

@@ -40,23 +40,32 @@ std::int32_t diagnosticCount(const kelvo::Context& context, kelvo::DiagnosticTyp
 
 }  // namespace
 
-FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
-                             const std::vector<double>& point) {
+FunctionClass classifyFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                               const std::vector<double>& point) {
   namespace structure = kelvo::structurediagnostic;
   kelvo::AnalysisModeEvaluation linearity(formula, settingsAt(kelvo::kind::linearityNode, names, point));
   throwIfFailed(linearity, formula);
   const kelvo::Context& context = linearity.evaluation().context();
   if (diagnosticCount(context, structure::nonSmooth) > 0 ||
       diagnosticCount(context, structure::unknownFunction) > 0)
+    return FunctionClass::nonSmooth;
+  // Linear and quadratic functions are told apart by their Hessian.
+  return diagnosticCount(context, structure::nonLinear) > 0 ? FunctionClass::smooth
+                                                            : FunctionClass::linear;
+}
+
+FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                             const std::vector<double>& point) {
+  const FunctionClass functionClass = classifyFunction(formula, names, point);
+  if (functionClass == FunctionClass::nonSmooth)
     throw CSolverException(kSolverErrorNotSupported,
                            L"The function '" + formula + L"' is not smooth: it cannot be optimized.");
-  const bool nonLinear = diagnosticCount(context, structure::nonLinear) > 0;
-
   FunctionForm form = expandFunction(formula, names, point);
-  const bool curved = std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
-  form.functionClass = nonLinear ? FunctionClass::smooth
-                       : curved  ? FunctionClass::quadratic
-                                 : FunctionClass::linear;
+  const bool curved =
+      std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
+  form.functionClass = functionClass == FunctionClass::smooth ? FunctionClass::smooth
+                       : curved                               ? FunctionClass::quadratic
+                                                              : FunctionClass::linear;
   return form;
 }
 

@@ -9,7 +9,7 @@
 
 namespace Corvane::DAG {
 
-enum class FunctionClass { linear, quadratic, smooth };
+enum class FunctionClass { linear, quadratic, smooth, nonSmooth };
 
 struct FunctionForm {
   FunctionClass functionClass = FunctionClass::linear;
@@ -17,6 +17,12 @@ struct FunctionForm {
   std::vector<double> gradient;  // per variable
   std::vector<double> hessian;   // variables × variables by row
 };
+
+// The class of the formula over the named variables at point: non-smooth
+// for a non-smooth operation or function or one the analysis does not
+// know. Throws CSolverException when the formula is bad or fails there.
+FunctionClass classifyFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                               const std::vector<double>& point);
 
 // The formula over the named variables (in their order) at point. Throws
 // CSolverException when the formula is bad, fails at the point, or is not
