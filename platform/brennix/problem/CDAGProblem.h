@@ -6,6 +6,7 @@
 #include "platform/brennix/problem/CDAGIdentity.h"
 #include "platform/brennix/problem/CEngineStat.h"
 #include "platform/brennix/problem/CModelParam.h"
+#include "platform/brennix/problem/CParameterCollection.h"
 #include "platform/brennix/problem/CSolverMsgCallback.h"
 #include "platform/brennix/problem/Evaluators.h"
 #include "platform/brennix/problem/OptimizationModel.h"
@@ -126,6 +127,10 @@ class CDAGProblem : public CDAGIdentity {
   const OptimizationModel* get_OptimizationModel() const { return optimizationModel_.get(); }
 
   CModelParamCollection& get_ModelParams() { return modelParams_; }
+  // The parameters of the optimizations and of the simulations, read at the
+  // current optimization or simulation index.
+  CParameterCollection& get_OptimizationParameters() { return optimizationParameters_; }
+  CParameterCollection& get_SimulationParameters() { return simulationParameters_; }
   CDAGProblemPairs& get_Pairs() { return pairs_; }
   CEvaluatorCollection& get_Evaluators() { return evaluators_; }
   // Statistics of the run in progress or of the last run.
@@ -165,6 +170,8 @@ class CDAGProblem : public CDAGIdentity {
   std::int32_t status_ = Simulate_Status_NotRun;
   std::int32_t simulationIndex_ = 0;
   std::int32_t optimizationIndex_ = 0;
+  CParameterCollection optimizationParameters_{optimizationIndex_};
+  CParameterCollection simulationParameters_{simulationIndex_};
 };
 
 }  // namespace Corvane::DAG
