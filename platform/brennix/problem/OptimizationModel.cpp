@@ -14,8 +14,11 @@ namespace Corvane::DAG {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// Formulas written out inside one another at most this deep.
+// Formulas written out inside one another at most this deep, and into a
+// text of at most this many characters (formulas that read another one
+// twice, over and over, would otherwise grow without bound).
 constexpr int kInlineDepthLimit = 32;
+constexpr std::size_t kExpandedLimit = 1u << 20;
 
 [[noreturn]] void refuse(const std::wstring& what) {
   throw CSolverException(kSolverErrorBadArgument, what);
@@ -86,6 +89,7 @@ class Substitutions {
       } else {
         const auto& [replacement, isFormula] = found->second;
         out += L"(" + (isFormula ? expand(replacement, depth + 1) : replacement) + L")";
+        if (out.size() > kExpandedLimit) refuse(L"A formula is too long once its names are written out: " + formula.substr(0, 64));
       }
       i = end;
     }

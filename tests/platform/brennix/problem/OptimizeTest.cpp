@@ -234,7 +234,19 @@ TEST(Optimize, ProgramFilesThroughCoinUtilsReaders) {
   EXPECT_THROW(problem.Load(L"book.xlsx", Load_Format_File, L""), CSolverException);
 }
 
+// Thirty formulas, each reading the one before twice: written out, the
+// objective would have 2^30 terms.
+std::wstring doublingFormulas() {
+  std::wstring formulas = L"f0: {formula: \"=x\"}";
+  for (int i = 1; i <= 30; ++i)
+    formulas += L", f" + std::to_wstring(i) + L": {formula: \"=f" + std::to_wstring(i - 1) +
+                L"+f" + std::to_wstring(i - 1) + L"\"}";
+  return L"{formulas: {" + formulas +
+         L"}, variables: {x: {value: 0}}, objective: {formula: \"=f30\"}}";
+}
+
 TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
+  const std::wstring doubling = doublingFormulas();
   const wchar_t* loadFailures[] = {
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=x"}, "solver": {}})M",
       LR"M({"variables": {"x": {"value": 0}}})M",
@@ -243,6 +255,7 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
       LR"M({"modelType": "simulation", "variables": {"x": {"value": 0}}, "objective": {"formula": "=x"}})M",
       LR"M({"formulas": {"a": {"formula": "=b"}, "b": {"formula": "=a"}},
            "variables": {"x": {"value": 0}}, "objective": {"formula": "=a + x"}})M",
+      doubling.c_str(),
   };
   for (const wchar_t* text : loadFailures) {
     CDAGProblem problem;
