@@ -171,8 +171,12 @@ TEST(Optimize, IntegerRunsKeepTheirGap) {
                      "objective": {"formula": "=2*x", "sense": "max"}})M",
                Load_Format_Optimization, L"");
   problem.Optimize(DAGSolve_Type_Default, 0);
-  EXPECT_NEAR(problem.get_OptimizationResult().objective.finalValue, 2, 1e-9);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  EXPECT_NEAR(r.objective.finalValue, 2, 1e-9);
   EXPECT_NEAR(problem.get_EngineStats()[L"Integer Gap"].get_Value(), 0, 1e-9);
+  // CBC keeps the integer solutions it found, the best among them.
+  ASSERT_FALSE(r.savedSolutions.empty());
+  EXPECT_NEAR(r.savedSolutions.front().at(0), 1, 1e-9);
 }
 
 TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
