@@ -41,7 +41,11 @@ enum _Message_Type { Message_Type_Started = 8, Message_Type_Finished = 16, Messa
 // Element types of the counts and lookups: the uncertain ones.
 enum _Element_Type { Element_Type_Uncertain = 2 };
 // Statuses of a simulation.
-enum _Simulate_Status { Simulate_Status_NotRun = -1, Simulate_Status_Finished = 0 };
+enum _Simulate_Status {
+  Simulate_Status_NotRun = -1,
+  Simulate_Status_Finished = 0,
+  Simulate_Status_Stopped = 4,  // by the evaluator, after a simulation
+};
 
 // An uncertain variable or function of a simulated problem.
 class CDAGElement {
@@ -81,7 +85,10 @@ class CDAGProblem : public CDAGIdentity {
   // Overrides of the model's trial count and seed for the next simulation.
   void set_Trials(std::int32_t trials);
   void set_Seed(std::int32_t seed);
-  // Runs the simulation (-1: every simulation of the model). Throws
+  // Runs the simulation (-1: every simulation of the model). Message 8
+  // starts it; after each simulation a progress message (64) goes out and
+  // the evaluator of kind 0x200000 is called, which may stop the run (2 or
+  // 3: status 4, the simulations so far kept); message 16 ends it. Throws
   // CSolverException; the status then holds its code and no trials stay.
   void Simulate(std::int32_t simulation);
   // The status of the current simulation: -10 for an index past the run's
