@@ -114,6 +114,15 @@ void describeStart(OptimizationResult& r, const OptimizationModel& model, const 
   }
 }
 
+// The callback with the objective in the model's sense: the engines
+// minimise -f for a maximum.
+IterationCallback inModelSense(const IterationCallback& onIteration, double sign) {
+  if (!onIteration) return {};
+  return [onIteration, sign](std::int32_t iterations, double objective) {
+    return onIteration(iterations, sign * objective);
+  };
+}
+
 // Whether the model needs the nonlinear engine: a smooth objective, or a
 // constraint that is not linear.
 bool isNonlinear(const AnalysedModel& a) {
@@ -124,7 +133,7 @@ bool isNonlinear(const AnalysedModel& a) {
 }
 
 OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel& a,
-                             const std::function<bool(std::int32_t)>& onIteration) {
+                             const IterationCallback& onIteration) {
   for (const OptimizationVariable& v : model.variables())
     if (v.integer) throwNotSupported(L"Optimizing a nonlinear model over integer variables");
   const double sign = model.maximize() ? -1.0 : 1.0;
@@ -152,7 +161,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
     }
     return value;
   };
-  p.onIteration = onIteration;
+  p.onIteration = inModelSense(onIteration, sign);
   const ProgramSolution s = solveSmoothProgram(p);
   NamedProgram named;
   named.variableNames = a.names;
@@ -185,9 +194,9 @@ std::wstring optimizeStatusText(std::int32_t status) {
 }
 
 OptimizationResult runProgram(const NamedProgram& named,
-                              const std::function<bool(std::int32_t)>& onIteration) {
+                              const IterationCallback& onIteration) {
   BoundedProgram program = named.program;
-  program.onIteration = onIteration;
+  program.onIteration = inModelSense(onIteration, named.maximize ? -1.0 : 1.0);
   return describeSolution(named, solveBoundedProgram(program));
 }
 
@@ -219,7 +228,7 @@ OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolu
 }
 
 OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
-                                   const std::function<bool(std::int32_t)>& onIteration) {
+                                   const IterationCallback& onIteration) {
   const AnalysedModel a = analyse(model);
   if (!evaluateOnly && isNonlinear(a)) return runSmooth(model, a, onIteration);
   if (!evaluateOnly) return runProgram(buildProgram(model, a), onIteration);

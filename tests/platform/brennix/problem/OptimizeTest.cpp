@@ -65,8 +65,8 @@ TEST(Optimize, LinearProgramThroughClp) {
 // Answers the iteration evaluator with a fixed action and counts the calls
 // and messages.
 struct RunWatcher : IEvaluator, IMessageCallbackEvaluator {
-  std::int32_t Evaluate(CEvaluator&) override {
-    ++calls;
+  std::int32_t Evaluate(CEvaluator& evaluator) override {
+    if (++calls == 1) objectiveSeen = !evaluator.get_Problem().get_ObjectiveFinalValue().empty();
     return action;
   }
   void MessageCallback(CSolverMsgCallback& message) override {
@@ -75,6 +75,7 @@ struct RunWatcher : IEvaluator, IMessageCallbackEvaluator {
   }
   std::int32_t action = 0;
   int calls = 0;
+  bool objectiveSeen = false;  // at the first call, while the engine works
   std::vector<std::int32_t> types;
   std::wstring last;
 };
@@ -89,6 +90,7 @@ TEST(Optimize, EvaluatorsFollowTheRunAndCanStopIt) {
     CSolverMsgCallback callback(problem, 8 + 16 + 64, &watcher);
     problem.Optimize(DAGSolve_Type_Default, 0);
     EXPECT_GE(watcher.calls, 2) << action;
+    EXPECT_TRUE(watcher.objectiveSeen) << action;
     EXPECT_EQ(watcher.types, (std::vector<std::int32_t>{8, 64, 16})) << action;
     EXPECT_EQ(watcher.last, problem.get_OptimizeStatusText()) << action;
     EXPECT_EQ(problem.get_OptimizeStatus(),
