@@ -19,7 +19,7 @@ constexpr const wchar_t* kProductMix = LR"M({
   "data": {"capacity": {"value": 4}},
   "formulas": {"profitX": {"formula": "=3*x"}},
   "variables": {
-    "x": {"value": 0, "lower": 0, "upper": 3},
+    "x": {"value": 0, "lower": 0, "upper": 3, "finalValue": [], "dualValue": []},
     "y": {"value": 0, "lower": 0}
   },
   "constraints": {
@@ -49,6 +49,8 @@ TEST(Optimize, LinearProgramThroughClp) {
   EXPECT_NEAR(named(r.variables, L"y").finalValue, 1, 1e-9);
   EXPECT_NEAR(r.objective.finalValue, 11, 1e-9);
   EXPECT_EQ(problem.get_EngineName(), L"Clp");
+  EXPECT_EQ(problem.get_OptimizationModel()->variables()[0].results,
+            (CDAGJSONResults{L"finalValue", L"dualValue"}));
   // All three limits bind at (3, 1), so the shadow prices are not unique;
   // any of them is nonnegative and prices y's profit: u + 3v = 2.
   const double u = named(r.constraints, L"labour").dual;
@@ -262,6 +264,7 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
       LR"M({"formulas": {"a": {"formula": "=b"}, "b": {"formula": "=a"}},
            "variables": {"x": {"value": 0}}, "objective": {"formula": "=a + x"}})M",
       doubling.c_str(),
+      LR"M({"variables": {"x": {"value": 0, "finalValue": [1]}}, "objective": {"formula": "=x"}})M",
   };
   for (const wchar_t* text : loadFailures) {
     CDAGProblem problem;
