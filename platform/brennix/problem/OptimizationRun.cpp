@@ -20,6 +20,14 @@ double slackOf(double value, double lower, double upper) {
                   std::isfinite(lower) ? value - lower : kNoBound);
 }
 
+// The element with its dual given to the bound nearer to value.
+OptimizedElement boundDuals(OptimizedElement e, double value, double lower, double upper) {
+  const bool upperNearer = std::isfinite(upper) &&
+                           (!std::isfinite(lower) || upper - value <= value - lower);
+  (upperNearer ? e.dualUpper : e.dualLower) = e.dual;
+  return e;
+}
+
 struct AnalysedModel {
   std::vector<std::wstring> names;
   std::vector<double> start;
@@ -214,12 +222,17 @@ OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolu
   // change sign.
   const double sign = named.maximize ? -1.0 : 1.0;
   for (std::size_t i = 0; i < named.variableNames.size(); ++i)
-    r.variables.push_back({named.variableNames[i], s.values[i], sign * s.reducedCosts[i],
-                           slackOf(s.values[i], program.lower[i], program.upper[i])});
+    r.variables.push_back(boundDuals({named.variableNames[i], s.values[i],
+                                      sign * s.reducedCosts[i],
+                                      slackOf(s.values[i], program.lower[i], program.upper[i])},
+                                     s.values[i], program.lower[i], program.upper[i]));
   for (std::size_t c = 0; c < named.rowNames.size(); ++c) {
     const double shift = named.rowShift.empty() ? 0.0 : named.rowShift[c];
-    r.constraints.push_back({named.rowNames[c], s.rowActivities[c] + shift, sign * s.duals[c],
-                             slackOf(s.rowActivities[c], program.rowLower[c], program.rowUpper[c])});
+    const double activity = s.rowActivities[c];
+    r.constraints.push_back(boundDuals(
+        {named.rowNames[c], activity + shift, sign * s.duals[c],
+         slackOf(activity, program.rowLower[c], program.rowUpper[c])},
+        activity, program.rowLower[c], program.rowUpper[c]));
   }
   r.objective = {named.objectiveName, sign * s.objective, 0, 0};
   if (r.status != DAGOptimize_Status_Optimal && r.status != DAGOptimize_Status_Stopped)

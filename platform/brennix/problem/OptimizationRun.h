@@ -38,6 +38,10 @@ struct OptimizedElement {
   // variables: the reduced cost and the distance to the nearest bound.
   double dual = 0;
   double slack = 0;
+  // The dual value split by the bound it belongs to: the nearer one takes
+  // it, the other is 0.
+  double dualLower = 0;
+  double dualUpper = 0;
 };
 
 struct OptimizationResult {

@@ -59,6 +59,11 @@ TEST(Optimize, LinearProgramThroughClp) {
   EXPECT_GE(v, -1e-9);
   EXPECT_NEAR(u + 3 * v, 2, 1e-9);
   EXPECT_NEAR(named(r.constraints, L"labour").slack, 0, 1e-9);
+  EXPECT_EQ(named(r.constraints, L"machine").dualUpper, v);
+  EXPECT_EQ(named(r.constraints, L"machine").dualLower, 0);
+  // x sits at its upper bound 3 and y at neither: y's reduced cost is 0.
+  EXPECT_NEAR(named(r.variables, L"x").slack, 0, 1e-9);
+  EXPECT_NEAR(named(r.variables, L"y").dual, 0, 1e-9);
   EXPECT_NEAR(named(r.constraints, L"machine").finalValue, 6, 1e-9);
   EXPECT_NEAR(problem.get_ObjectiveFinalValue().at(0), 11, 1e-9);
   EXPECT_GE(problem.get_EngineStats()[L"OptTime"].get_Value(), 0);
