@@ -101,7 +101,7 @@ TEST(InterfaceGeneration, ModelFilesAndWorkbooks) {
   // as the engine's own exception, and no interface file stays behind.
   const std::wstring book = (dir.path() / "book.xlsx").wstring() + L"!Sheet1";
   const auto [message, code] = failureOf(modeler, book, Vexaro::Kelvo::ModelFile);
-  EXPECT_NE(message.find("simulation model text"), std::string::npos) << message;
+  EXPECT_NE(message.find("Loading a workbook is not supported."), std::string::npos) << message;
   EXPECT_EQ(code, 400);
   // Upper-case XLSX is no workbook: it is read as a model file (missing).
   const auto upper = failureOf(modeler, (dir.path() / "book.XLSX").wstring(),
