@@ -36,6 +36,10 @@ bool Supervised::Estimatable::isValid(const DataFrame& X, const DataFrame& Y) co
   return succeeds([&] { fit(X, DataFrame(), Y, DataFrame()); });
 }
 
+bool Supervised::Estimatable::isValid(const DataFrame& X, const DataFrameColumn& y) const {
+  return succeeds([&] { internal_fit(X, y); });
+}
+
 bool Unsupervised::Estimatable::isValid(const DataFrame& X) const {
   return succeeds([&] { fit(X, DataFrame()); });
 }

@@ -26,6 +26,7 @@ class Estimatable : public Configurable, public Validatable {
  public:
   // The estimator fits X and Y without fault.
   bool isValid(const DataFrame& X, const DataFrame& Y) const;
+  bool isValid(const DataFrame& X, const DataFrameColumn& y) const;
   using Validatable::isValid;
   // The class whose isValid overloads a concrete estimator keeps visible.
   using ValidityChecks = Estimatable;
