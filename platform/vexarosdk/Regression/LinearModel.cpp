@@ -32,32 +32,61 @@ struct LeastSquares {
   double sse = 0.0;
 };
 
+// y - A b over the column-major rows x cols design A.
+std::vector<double> residuals(const std::vector<double>& design, const std::vector<double>& y,
+                              const std::vector<double>& b, std::size_t rows) {
+  std::vector<double> r = y;
+  for (std::size_t col = 0; col < b.size(); ++col) {
+    const double* column = design.data() + col * rows;
+    for (std::size_t row = 0; row < rows; ++row) r[row] -= b[col] * column[row];
+  }
+  return r;
+}
+
 // Householder QR of the column-major rows x cols design (blocked); a
 // diagonal of R that is tiny beside the largest means dependent columns.
-// The inputs are known to be finite, so LAPACKE's NaN scan is skipped (the
+// The solution gets one step of refinement on its residuals, which brings
+// it to within rounding of the exact least-squares coefficients. The
+// inputs are known to be finite, so LAPACKE's NaN scan is skipped (the
 // _work forms).
-LeastSquares leastSquares(std::vector<double> design, std::vector<double> target, std::size_t rowCount,
-                          std::size_t colCount) {
+LeastSquares leastSquares(const std::vector<double>& original, const std::vector<double>& target,
+                          std::size_t rowCount, std::size_t colCount) {
   const lapack_int rows = static_cast<lapack_int>(rowCount);
   const lapack_int cols = static_cast<lapack_int>(colCount);
   if (rows <= cols) throwBadModelInput("A linear model needs more rows than coefficients.");
-  double optimal = 0.0;
-  LAPACKE_dgels_work(LAPACK_COL_MAJOR, 'N', rows, cols, 1, design.data(), rows, target.data(), rows, &optimal, -1);
-  std::vector<double> work(static_cast<std::size_t>(optimal) + 1);
-  const lapack_int info = LAPACKE_dgels_work(LAPACK_COL_MAJOR, 'N', rows, cols, 1, design.data(), rows, target.data(),
-                                             rows, work.data(), static_cast<lapack_int>(work.size()));
-  if (info < 0) throwBadModelInput("The least-squares solution failed.");
+  std::vector<double> design = original;
+  std::vector<double> tau(colCount);
+  double factorSize = 0.0;
+  double applySize = 0.0;
+  LAPACKE_dgeqrf_work(LAPACK_COL_MAJOR, rows, cols, design.data(), rows, tau.data(), &factorSize, -1);
+  LAPACKE_dormqr_work(LAPACK_COL_MAJOR, 'L', 'T', rows, 1, cols, design.data(), rows, tau.data(), design.data(), rows,
+                      &applySize, -1);
+  std::vector<double> work(static_cast<std::size_t>(std::max(factorSize, applySize)) + 1);
+  const lapack_int workSize = static_cast<lapack_int>(work.size());
+  if (LAPACKE_dgeqrf_work(LAPACK_COL_MAJOR, rows, cols, design.data(), rows, tau.data(), work.data(), workSize) != 0) {
+    throwBadModelInput("The least-squares solution failed.");
+  }
   double largest = 0.0;
   for (lapack_int k = 0; k < cols; ++k) largest = std::max(largest, std::fabs(design[k * rows + k]));
   for (lapack_int k = 0; k < cols; ++k) {
-    if (info > 0 || std::fabs(design[k * rows + k]) <= kLinearRankTolerance * largest) {
+    if (!(std::fabs(design[k * rows + k]) > kLinearRankTolerance * largest)) {
       throwBadModelInput("The columns of the training data are collinear.");
     }
   }
+  // The least-squares solution of A x = rhs: R x = (Q'rhs)[0, cols).
+  const auto solve = [&](std::vector<double> rhs) {
+    LAPACKE_dormqr_work(LAPACK_COL_MAJOR, 'L', 'T', rows, 1, cols, design.data(), rows, tau.data(), rhs.data(), rows,
+                        work.data(), workSize);
+    LAPACKE_dtrtrs_work(LAPACK_COL_MAJOR, 'U', 'N', 'N', cols, 1, design.data(), rows, rhs.data(), rows);
+    rhs.resize(colCount);
+    return rhs;
+  };
   LeastSquares result;
-  result.coefficients.assign(target.begin(), target.begin() + cols);
-  for (lapack_int row = cols; row < rows; ++row) result.sse += target[row] * target[row];
-  // (X'X)^-1 = R^-1 R^-T from the triangle that dgels leaves.
+  result.coefficients = solve(target);
+  const std::vector<double> correction = solve(residuals(original, target, result.coefficients, rowCount));
+  for (std::size_t k = 0; k < colCount; ++k) result.coefficients[k] += correction[k];
+  for (double r : residuals(original, target, result.coefficients, rowCount)) result.sse += r * r;
+  // (X'X)^-1 = R^-1 R^-T.
   std::vector<double> inverse(colCount * colCount, 0.0);
   for (lapack_int col = 0; col < cols; ++col) {
     for (lapack_int row = 0; row <= col; ++row) inverse[col * colCount + row] = design[col * rows + row];
@@ -432,7 +461,7 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
     scaledTarget[row] *= scale;
     for (std::size_t col = 0; col < cols; ++col) design[col * data.rows + row] *= scale;
   }
-  LeastSquares solution = leastSquares(std::move(design), std::move(scaledTarget), data.rows, cols);
+  LeastSquares solution = leastSquares(design, scaledTarget, data.rows, cols);
   LinearFit fit;
   fit.colNames = X.getColNames();
   fit.targetName = y.getColName();
