@@ -9,6 +9,10 @@
 
 namespace Vexaro::Supervised {
 
+// The target column of a target frame: its first column; a frame without
+// columns throws.
+const DataFrameColumn& targetColumn(const DataFrame& Y);
+
 class Modelable : public FittedModel {
  public:
   // One column named "predictions": numbers for a regressor, class labels

@@ -11,6 +11,194 @@
 
 using namespace VexaroCs;
 
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_new_Vexaro_Regression_Bagging_Estimator__SWIG_0() {
+  return guarded<Vexaro::Regression::Bagging::Estimator*>(
+      nullptr, [&]() -> Vexaro::Regression::Bagging::Estimator* {
+        return new Vexaro::Regression::Bagging::Estimator();
+      });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_new_Vexaro_Regression_Bagging_Estimator__SWIG_1(
+    const Vexaro::Regression::Bagging::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::Regression::Bagging::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Estimator*>(
+      nullptr, [&]() -> Vexaro::Regression::Bagging::Estimator* {
+        return new Vexaro::Regression::Bagging::Estimator(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Regression_Bagging_Estimator(
+    Vexaro::Regression::Bagging::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Estimator_getName(
+    const Vexaro::Regression::Bagging::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setName(Vexaro::Regression::Bagging::Estimator* self,
+                                                   const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Estimator*>(
+      nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Regression_Bagging_Estimator_toDataFrame(
+    const Vexaro::Regression::Bagging::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Estimator_toString(
+    const Vexaro::Regression::Bagging::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Estimator_toKelvo(
+    const Vexaro::Regression::Bagging::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Estimator_fromKelvoString(
+    Vexaro::Regression::Bagging::Estimator* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Regression_Bagging_Estimator_isValid__SWIG_0(
+    const Vexaro::Regression::Bagging::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Regression_Bagging_Estimator_isValid__SWIG_1(
+    const Vexaro::Regression::Bagging::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* y) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return 0;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return 0;
+  if (isNullArgument(y, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*X, *y)); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Estimator_reset(
+    Vexaro::Regression::Bagging::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model*
+CSharp_Vexaro_Regression_Bagging_Estimator_fit__SWIG_1(
+    const Vexaro::Regression::Bagging::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* y) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(y, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  ValueHolder<Vexaro::Regression::Bagging::Model> result;
+  if (!guardedRun([&] { result = self->fit(*X, *y); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model*
+CSharp_Vexaro_Regression_Bagging_Estimator_fit__SWIG_2(
+    const Vexaro::Regression::Bagging::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrame* Y) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(Y, "Vexaro::DataFrame const & type is null")) return nullptr;
+  ValueHolder<Vexaro::Regression::Bagging::Model> result;
+  if (!guardedRun([&] { result = self->fit(*X, *Y); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Regression_Bagging_Estimator_getNumWeakLearners(
+    const Vexaro::Regression::Bagging::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumWeakLearners(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setNumWeakLearners(
+    Vexaro::Regression::Bagging::Estimator* self, int32_t value) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Estimator*>(
+      nullptr, [&] { return borrowed(self->setNumWeakLearners(value)); });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Regression_Bagging_Estimator_getBootstrapSeed(
+    const Vexaro::Regression::Bagging::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getBootstrapSeed(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBootstrapSeed(
+    Vexaro::Regression::Bagging::Estimator* self, int32_t value) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Estimator*>(
+      nullptr, [&] { return borrowed(self->setBootstrapSeed(value)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_0(
+    Vexaro::Regression::Bagging::Estimator* self,
+    const Vexaro::Regression::DecisionTree::Estimator* learner) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  if (isNullArgument(learner, "Vexaro::Regression::DecisionTree::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Estimator*>(
+      nullptr, [&] { return borrowed(self->setBaseEstimator(*learner)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_1(
+    Vexaro::Regression::Bagging::Estimator* self,
+    const Vexaro::Regression::KNearestNeighbors::Estimator* learner) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  if (isNullArgument(learner,
+                     "Vexaro::Regression::KNearestNeighbors::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Estimator*>(
+      nullptr, [&] { return borrowed(self->setBaseEstimator(*learner)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_2(
+    Vexaro::Regression::Bagging::Estimator* self,
+    const Vexaro::Regression::LinearModel::Estimator* learner) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  if (isNullArgument(learner, "Vexaro::Regression::LinearModel::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Estimator*>(
+      nullptr, [&] { return borrowed(self->setBaseEstimator(*learner)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_3(
+    Vexaro::Regression::Bagging::Estimator* self,
+    const Vexaro::Regression::NeuralNetwork::Estimator* learner) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Estimator object is null")) return nullptr;
+  if (isNullArgument(learner, "Vexaro::Regression::NeuralNetwork::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Estimator*>(
+      nullptr, [&] { return borrowed(self->setBaseEstimator(*learner)); });
+}
+
 VEXARO_CS_EXPORT Vexaro::Regression::LinearModel::Estimator*
 CSharp_new_Vexaro_Regression_LinearModel_Estimator__SWIG_0() {
   return guarded<Vexaro::Regression::LinearModel::Estimator*>(

@@ -4,10 +4,72 @@
 // file.
 
 #include "bindings/csharp/Export.h"
+#include "platform/vexarosdk/Bagging.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 
 #include <cstdint>
 
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_new_Vexaro_Regression_Bagging_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_new_Vexaro_Regression_Bagging_Estimator__SWIG_1(
+    const Vexaro::Regression::Bagging::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Regression_Bagging_Estimator(
+    Vexaro::Regression::Bagging::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Estimator_getName(
+    const Vexaro::Regression::Bagging::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setName(Vexaro::Regression::Bagging::Estimator* self,
+                                                   const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Regression_Bagging_Estimator_toDataFrame(
+    const Vexaro::Regression::Bagging::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Estimator_toString(
+    const Vexaro::Regression::Bagging::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Estimator_toKelvo(
+    const Vexaro::Regression::Bagging::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Estimator_fromKelvoString(
+    Vexaro::Regression::Bagging::Estimator* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Regression_Bagging_Estimator_isValid__SWIG_0(
+    const Vexaro::Regression::Bagging::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Regression_Bagging_Estimator_isValid__SWIG_1(
+    const Vexaro::Regression::Bagging::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* y);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Estimator_reset(
+    Vexaro::Regression::Bagging::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model*
+CSharp_Vexaro_Regression_Bagging_Estimator_fit__SWIG_1(
+    const Vexaro::Regression::Bagging::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* y);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model*
+CSharp_Vexaro_Regression_Bagging_Estimator_fit__SWIG_2(
+    const Vexaro::Regression::Bagging::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrame* Y);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Regression_Bagging_Estimator_getNumWeakLearners(
+    const Vexaro::Regression::Bagging::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setNumWeakLearners(
+    Vexaro::Regression::Bagging::Estimator* self, int32_t value);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Regression_Bagging_Estimator_getBootstrapSeed(
+    const Vexaro::Regression::Bagging::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBootstrapSeed(
+    Vexaro::Regression::Bagging::Estimator* self, int32_t value);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_0(
+    Vexaro::Regression::Bagging::Estimator* self,
+    const Vexaro::Regression::DecisionTree::Estimator* learner);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_1(
+    Vexaro::Regression::Bagging::Estimator* self,
+    const Vexaro::Regression::KNearestNeighbors::Estimator* learner);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_2(
+    Vexaro::Regression::Bagging::Estimator* self,
+    const Vexaro::Regression::LinearModel::Estimator* learner);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Estimator*
+CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_3(
+    Vexaro::Regression::Bagging::Estimator* self,
+    const Vexaro::Regression::NeuralNetwork::Estimator* learner);
 VEXARO_CS_EXPORT Vexaro::Regression::LinearModel::Estimator*
 CSharp_new_Vexaro_Regression_LinearModel_Estimator__SWIG_0();
 VEXARO_CS_EXPORT Vexaro::Regression::LinearModel::Estimator*

@@ -10,6 +10,163 @@
 
 using namespace VexaroCs;
 
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model*
+CSharp_new_Vexaro_Regression_Bagging_Model__SWIG_0(
+    const Vexaro::Regression::Bagging::Model* other) {
+  if (isNullArgument(other, "Vexaro::Regression::Bagging::Model const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Model*>(
+      nullptr, [&]() -> Vexaro::Regression::Bagging::Model* {
+        return new Vexaro::Regression::Bagging::Model(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Regression_Bagging_Model(
+    Vexaro::Regression::Bagging::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_getName(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model* CSharp_Vexaro_Regression_Bagging_Model_setName(
+    Vexaro::Regression::Bagging::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Model*>(
+      nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_getModelName(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model*
+CSharp_Vexaro_Regression_Bagging_Model_setModelName(Vexaro::Regression::Bagging::Model* self,
+                                                    const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Regression::Bagging::Model*>(
+      nullptr, [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Regression_Bagging_Model_predict(
+    const Vexaro::Regression::Bagging::Model* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->predict(*X); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT const Vexaro::StringVector* CSharp_Vexaro_Regression_Bagging_Model_getColNames(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  return guarded<const Vexaro::StringVector*>(nullptr,
+                                              [&] { return borrowed(self->getColNames()); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_Regression_Bagging_Model_getIndexColNames(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  return guarded<const Vexaro::StringVector*>(nullptr,
+                                              [&] { return borrowed(self->getIndexColNames()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrameVector*
+CSharp_Vexaro_Regression_Bagging_Model_toDataFrameVector__SWIG_0(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->toDataFrameVector(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_toJSON__SWIG_1(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJSON(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_iToPMML__SWIG_1(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toPMML(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_iToPMML__SWIG_2(
+    const Vexaro::Regression::Bagging::Model* self, const Vexaro::Scaler::Model* scaler) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  if (isNullArgument(scaler, "Vexaro::Scaler::Model const & type is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toPMML(*scaler); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Model_iToPMML__SWIG_3(
+    const Vexaro::Regression::Bagging::Model* self, const Vexaro::WString* path) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return;
+  if (isNullArgument(path, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->toPMML(*path); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Model_iToPMML__SWIG_4(
+    const Vexaro::Regression::Bagging::Model* self, const Vexaro::WString* path,
+    const Vexaro::Scaler::Model* scaler) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return;
+  if (isNullArgument(path, "Vexaro::WString const & type is null")) return;
+  if (isNullArgument(scaler, "Vexaro::Scaler::Model const & type is null")) return;
+  guardedRun([&] { self->toPMML(*path, *scaler); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_toKelvo(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Model_fromKelvoString(
+    Vexaro::Regression::Bagging::Model* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_toString(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrameVector*
+CSharp_Vexaro_Regression_Bagging_Model_toDataFrameVector__SWIG_1(
+    const Vexaro::Regression::Bagging::Model* self, int32_t learner) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->toDataFrameVector(learner); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Regression_Bagging_Model_getNumWeakLearners(
+    const Vexaro::Regression::Bagging::Model* self) {
+  if (isNullObject(self, "Vexaro::Regression::Bagging::Model object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumWeakLearners(); });
+}
+
 VEXARO_CS_EXPORT Vexaro::Regression::LinearModel::Model*
 CSharp_new_Vexaro_Regression_LinearModel_Model__SWIG_0(
     const Vexaro::Regression::LinearModel::Model* other) {

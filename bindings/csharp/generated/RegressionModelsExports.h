@@ -3,11 +3,57 @@
 // edit the table and run the script, not this file.
 
 #include "bindings/csharp/Export.h"
+#include "platform/vexarosdk/Bagging.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/Scaler.h"
 
 #include <cstdint>
 
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model*
+CSharp_new_Vexaro_Regression_Bagging_Model__SWIG_0(const Vexaro::Regression::Bagging::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Regression_Bagging_Model(
+    Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_getName(
+    const Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model* CSharp_Vexaro_Regression_Bagging_Model_setName(
+    Vexaro::Regression::Bagging::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_getModelName(
+    const Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT Vexaro::Regression::Bagging::Model*
+CSharp_Vexaro_Regression_Bagging_Model_setModelName(Vexaro::Regression::Bagging::Model* self,
+                                                    const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Regression_Bagging_Model_predict(
+    const Vexaro::Regression::Bagging::Model* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT const Vexaro::StringVector* CSharp_Vexaro_Regression_Bagging_Model_getColNames(
+    const Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_Regression_Bagging_Model_getIndexColNames(
+    const Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector*
+CSharp_Vexaro_Regression_Bagging_Model_toDataFrameVector__SWIG_0(
+    const Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_toJSON__SWIG_1(
+    const Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_iToPMML__SWIG_1(
+    const Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_iToPMML__SWIG_2(
+    const Vexaro::Regression::Bagging::Model* self, const Vexaro::Scaler::Model* scaler);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Model_iToPMML__SWIG_3(
+    const Vexaro::Regression::Bagging::Model* self, const Vexaro::WString* path);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Model_iToPMML__SWIG_4(
+    const Vexaro::Regression::Bagging::Model* self, const Vexaro::WString* path,
+    const Vexaro::Scaler::Model* scaler);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_toKelvo(
+    const Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Regression_Bagging_Model_fromKelvoString(
+    Vexaro::Regression::Bagging::Model* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Regression_Bagging_Model_toString(
+    const Vexaro::Regression::Bagging::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector*
+CSharp_Vexaro_Regression_Bagging_Model_toDataFrameVector__SWIG_1(
+    const Vexaro::Regression::Bagging::Model* self, int32_t learner);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Regression_Bagging_Model_getNumWeakLearners(
+    const Vexaro::Regression::Bagging::Model* self);
 VEXARO_CS_EXPORT Vexaro::Regression::LinearModel::Model*
 CSharp_new_Vexaro_Regression_LinearModel_Model__SWIG_0(
     const Vexaro::Regression::LinearModel::Model* other);

@@ -477,8 +477,7 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
 }
 
 Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
-  if (Y.getNumCols() == 0) throwBadModelInput("No target column to fit.");
-  return fit(X, Y(Util::all, std::size_t{0}));
+  return fit(X, Supervised::targetColumn(Y));
 }
 
 std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {

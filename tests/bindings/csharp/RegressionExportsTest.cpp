@@ -285,3 +285,48 @@ TEST_F(RegressionExports, BadTrainingDataFailsThroughTheExceptionCallback) {
   EXPECT_EQ(CSharp_Vexaro_Regression_LinearModel_Estimator_setWeights(estimator.get(), &negative), nullptr);
   EXPECT_EQ(reports().exceptions, std::vector<std::string>{"Row weights must be positive and finite."});
 }
+
+TEST_F(RegressionExports, BaggingCopiesItsBaseEstimator) {
+  using Bagging = Regression::Bagging::Estimator;
+  const std::unique_ptr<Bagging, void (*)(Bagging*)> bagging(CSharp_new_Vexaro_Regression_Bagging_Estimator__SWIG_0(),
+                                                             CSharp_delete_Vexaro_Regression_Bagging_Estimator);
+  EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_1(bagging.get(), nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::Regression::KNearestNeighbors::Estimator const & type is null"});
+
+  // The base is freed before the fit: the bagging keeps its own copy.
+  EstimatorPtr base = newEstimator();
+  CSharp_Vexaro_Regression_LinearModel_Estimator_setFitIntercept(base.get(), 0);
+  EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Estimator_setBaseEstimator__SWIG_2(bagging.get(), base.get()),
+            bagging.get());
+  base.reset();
+  EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Estimator_setNumWeakLearners(bagging.get(), 3), bagging.get());
+  CSharp_Vexaro_Regression_Bagging_Estimator_setBootstrapSeed(bagging.get(), 7);
+
+  using BaggedModel = Regression::Bagging::Model;
+  const auto fit = [&] {
+    return std::unique_ptr<BaggedModel, void (*)(BaggedModel*)>(
+        CSharp_Vexaro_Regression_Bagging_Estimator_fit__SWIG_2(bagging.get(), &lineX(), &lineY()),
+        CSharp_delete_Vexaro_Regression_Bagging_Model);
+  };
+  const auto first = fit();
+  const auto second = fit();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Model_getNumWeakLearners(first.get()), 3);
+  // Every learner is a line through the origin, as the base was set, and
+  // the same seed draws the same samples.
+  for (int learner = 0; learner < 3; ++learner) {
+    const std::unique_ptr<DataFrameVector> mine(
+        CSharp_Vexaro_Regression_Bagging_Model_toDataFrameVector__SWIG_1(first.get(), learner));
+    const std::unique_ptr<DataFrameVector> again(
+        CSharp_Vexaro_Regression_Bagging_Model_toDataFrameVector__SWIG_1(second.get(), learner));
+    ASSERT_EQ(mine->size(), 1u);
+    EXPECT_EQ((*mine)[0].getNumRows(), 1u);
+    EXPECT_EQ(column((*mine)[0], L"coefficient"), column((*again)[0], L"coefficient"));
+  }
+  forgetReports();
+  EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Model_toDataFrameVector__SWIG_1(first.get(), 3), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
+  EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Estimator_setNumWeakLearners(bagging.get(), 0), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Estimator_getNumWeakLearners(bagging.get()), 3);
+}
