@@ -146,6 +146,27 @@ std::vector<double> firstColumnNumbers(const DataFrame& Y, const char* what) {
 
 }  // namespace
 
+DataFrame varianceInflation(const DataFrame& X, const StringVector& colNames) {
+  const NumericRows data = numericRows(modelColumns(X, colNames), "data to diagnose");
+  std::vector<double> tolerances, factors;
+  for (std::size_t col = 0; col < data.cols; ++col) {
+    NumericRows others{data.rows, data.cols - 1, {}};
+    for (std::size_t other = 0; other < data.cols; ++other) {
+      if (other == col) continue;
+      others.values.insert(others.values.end(), data.values.begin() + other * data.rows,
+                           data.values.begin() + (other + 1) * data.rows);
+    }
+    const std::vector<double> y(data.values.begin() + col * data.rows, data.values.begin() + (col + 1) * data.rows);
+    const LeastSquares fit = leastSquares(designMatrix(others, true), y, data.rows, data.cols);
+    const double tolerance = fit.sse / totalSumOfSquares(y, std::vector<double>(y.size(), 1.0), true);
+    tolerances.push_back(tolerance);
+    factors.push_back(1.0 / tolerance);
+  }
+  return numberColumns(textColumnFrame(L"predictor", colNames), {{L"tolerance", tolerances}, {L"VIF", factors}});
+}
+
+DataFrame Model::getMulticollinearityDiagnostics(const DataFrame& X) const { return varianceInflation(X, fit_.colNames); }
+
 Model::Model(LinearFit fit) : fit_(std::move(fit)) {}
 
 Model::Model(StringVector colNames, bool hasIntercept, double intercept, const std::vector<double>& slopes) {
@@ -312,25 +333,6 @@ DataFrame Model::getInfluenceDiagnostics(const DataFrame& data) const {
                             {L"cooksDistance", cooks}});
 }
 
-DataFrame Model::getMulticollinearityDiagnostics(const DataFrame& X) const {
-  const NumericRows data = numericRows(modelColumns(X, fit_.colNames), "data to diagnose");
-  std::vector<double> tolerances, factors;
-  for (std::size_t col = 0; col < data.cols; ++col) {
-    NumericRows others{data.rows, data.cols - 1, {}};
-    for (std::size_t other = 0; other < data.cols; ++other) {
-      if (other == col) continue;
-      others.values.insert(others.values.end(), data.values.begin() + other * data.rows,
-                           data.values.begin() + (other + 1) * data.rows);
-    }
-    const std::vector<double> y(data.values.begin() + col * data.rows, data.values.begin() + (col + 1) * data.rows);
-    const LeastSquares fit = leastSquares(designMatrix(others, true), y, data.rows, data.cols);
-    const double tolerance = fit.sse / totalSumOfSquares(y, std::vector<double>(y.size(), 1.0), true);
-    tolerances.push_back(tolerance);
-    factors.push_back(1.0 / tolerance);
-  }
-  return numberColumns(textColumnFrame(L"predictor", fit_.colNames), {{L"tolerance", tolerances}, {L"VIF", factors}});
-}
-
 DataFrame Model::getDetailedResiduals(const DataFrame& X, const DataFrame& Y) const {
   const std::vector<double> actual = firstColumnNumbers(Y, "target");
   const std::vector<double> predicted = numericValues(predict(X)(Util::all, std::size_t{0}), "predictions");
@@ -412,46 +414,12 @@ WString Model::modelPMML() const {
 
 WString Model::toKelvo() const { return L"{}"; }
 
-Estimator& Estimator::setWeights(const Vector& weights) {
-  for (double weight : weights) {
-    if (!(weight > 0.0) || !std::isfinite(weight)) throwBadModelInput("Row weights must be positive and finite.");
-  }
-  weights_ = weights;
-  return *this;
-}
-
-Estimator& Estimator::setCategoricalFeaturesNames(const StringVector& names) {
-  categoricalNames_ = names;
-  return *this;
-}
-
-Estimator& Estimator::setCategoricalFeaturesOffsets(const IntVector& offsets) {
-  for (int offset : offsets) {
-    if (offset < 0) throwBadModelInput("A categorical column offset cannot be negative.");
-  }
-  categoricalOffsets_ = offsets;
-  return *this;
-}
-
-DataFrame Estimator::getCategoricalFeaturesInfo() const {
-  DataFrame frame;
-  frame.append(DataFrameColumn(L"name", categoricalNames_));
-  frame.append(DataFrameColumn(L"offset", categoricalOffsets_));
-  return frame;
-}
-
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
-  if (!categoricalNames_.empty() || !categoricalOffsets_.empty()) {
-    throwBadModelInput("The linear model takes numeric predictors only; categorical features cannot be fitted.");
-  }
+  categorical_.requireNone("linear model");
   const NumericRows data = numericRows(X, "training data");
   const std::vector<double> target = numericValues(y, "target");
   if (target.size() != data.rows) throwBadModelInput("The target and the training data have different row counts.");
-  if (!weights_.empty() && weights_.size() != data.rows) {
-    throwBadModelInput("The weights and the training data have different row counts.");
-  }
-  const std::vector<double> weights = weights_.empty() ? std::vector<double>(data.rows, 1.0)
-                                                       : std::vector<double>(weights_.begin(), weights_.end());
+  const std::vector<double> weights = weights_.forRows(data.rows);
   const std::size_t cols = data.cols + (fitIntercept_ ? 1 : 0);
   // Weighted least squares: every row scaled by the root of its weight.
   std::vector<double> design = designMatrix(data, fitIntercept_);
@@ -487,10 +455,8 @@ std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& 
 WString Estimator::toKelvo() const {
   web::json::value document = web::json::value::object();
   document["fitIntercept"] = web::json::value::boolean(fitIntercept_);
-  document["weights"] = jsonNumbers(std::vector<double>(weights_.begin(), weights_.end()));
-  document["categoricalFeaturesNames"] = jsonTexts(categoricalNames_);
-  std::vector<double> offsets(categoricalOffsets_.begin(), categoricalOffsets_.end());
-  document["categoricalFeaturesOffsets"] = jsonNumbers(offsets);
+  weights_.write(document);
+  categorical_.write(document);
   return serializedDocument(document);
 }
 
@@ -498,18 +464,10 @@ WString Estimator::toKelvo() const {
 // they were.
 void Estimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
-  const web::json::value& document = settings.document();
   Estimator read = *this;
   settings.read(L"fitIntercept", read.fitIntercept_);
-  if (document.has_field("weights")) read.setWeights(Vector(documentNumbers(document, "weights")));
-  if (document.has_field("categoricalFeaturesNames")) {
-    read.setCategoricalFeaturesNames(documentTexts(document, "categoricalFeaturesNames"));
-  }
-  if (document.has_field("categoricalFeaturesOffsets")) {
-    std::vector<int> offsets;
-    for (double offset : documentNumbers(document, "categoricalFeaturesOffsets")) offsets.push_back(static_cast<int>(offset));
-    read.setCategoricalFeaturesOffsets(IntVector(std::move(offsets)));
-  }
+  read.weights_.read(settings.document());
+  read.categorical_.read(settings.document());
   *this = read;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/Vector.h"
+#include "platform/vexarosdk/FitSettings.h"
 #include "platform/vexarosdk/Supervised.h"
 
 #include <vector>
@@ -26,6 +27,10 @@ struct LinearFit {
   double sst = 0.0;  // total sum of squares (about the mean with an intercept)
   std::size_t rows = 0;
 };
+
+// "predictor", "tolerance" and "VIF" of each named column of X among the
+// others (each regressed on the rest with an intercept).
+DataFrame varianceInflation(const DataFrame& X, const StringVector& colNames);
 
 class Model : public Supervised::Modelable, public DataFrameVectorExportable {
  public:
@@ -122,16 +127,24 @@ class Estimator : public Supervised::Estimatable {
   }
   // Row weights of the fit (empty: all 1); each must be positive and
   // finite, one per training row.
-  const Vector& getWeights() const { return weights_; }
-  Estimator& setWeights(const Vector& weights);
+  const Vector& getWeights() const { return weights_.get(); }
+  Estimator& setWeights(const Vector& weights) {
+    weights_.set(weights);
+    return *this;
+  }
   // Categorical columns by name or by position; the fit refuses them
   // (numeric predictors only).
-  const StringVector& getCategoricalFeaturesNames() const { return categoricalNames_; }
-  const IntVector& getCategoricalFeaturesOffsets() const { return categoricalOffsets_; }
-  Estimator& setCategoricalFeaturesNames(const StringVector& names);
-  Estimator& setCategoricalFeaturesOffsets(const IntVector& offsets);
-  // "name" and "offset" columns, one row per categorical setting.
-  DataFrame getCategoricalFeaturesInfo() const;
+  const StringVector& getCategoricalFeaturesNames() const { return categorical_.getNames(); }
+  const IntVector& getCategoricalFeaturesOffsets() const { return categorical_.getOffsets(); }
+  Estimator& setCategoricalFeaturesNames(const StringVector& names) {
+    categorical_.setNames(names);
+    return *this;
+  }
+  Estimator& setCategoricalFeaturesOffsets(const IntVector& offsets) {
+    categorical_.setOffsets(offsets);
+    return *this;
+  }
+  DataFrame getCategoricalFeaturesInfo() const { return categorical_.info(); }
 
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
@@ -140,9 +153,8 @@ class Estimator : public Supervised::Estimatable {
   std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
 
   bool fitIntercept_ = true;
-  Vector weights_;
-  StringVector categoricalNames_;
-  IntVector categoricalOffsets_;
+  RowWeights weights_;
+  CategoricalFeatures categorical_;
 };
 
 }  // namespace Vexaro::Regression::LinearModel
