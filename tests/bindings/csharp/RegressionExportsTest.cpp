@@ -1,3 +1,4 @@
+#include "bindings/csharp/FrameNumbers.h"
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/RegressionEstimatorsExports.h"
 #include "bindings/csharp/generated/RegressionModelsExports.h"
@@ -9,11 +10,12 @@
 #include <filesystem>
 #include <memory>
 
+namespace regression_exports {
+
 using namespace Vexaro;
 using Estimator = Regression::LinearModel::Estimator;
 using Model = Regression::LinearModel::Model;
 
-namespace {
 
 // The expected statistics come from tests/bindings/csharp/reference/
 // linear-model-reference.py (NumPy and SciPy) on the same fixtures.
@@ -43,14 +45,6 @@ DataFrame lineData() {
   return frame;
 }
 
-Vector column(const DataFrame& frame, const wchar_t* name) { return frame(Util::all, name).toDoubleVector(); }
-
-void expectNear(const Vector& actual, std::initializer_list<double> expected, double tolerance) {
-  ASSERT_EQ(actual.size(), expected.size());
-  std::size_t i = 0;
-  for (double value : expected) EXPECT_NEAR(actual[i++], value, tolerance) << "at " << i - 1;
-}
-
 struct EstimatorDelete {
   void operator()(Estimator* estimator) const { CSharp_delete_Vexaro_Regression_LinearModel_Estimator(estimator); }
 };
@@ -66,7 +60,6 @@ ModelPtr lineModel(const Estimator* estimator) {
   return ModelPtr(CSharp_Vexaro_Regression_LinearModel_Estimator_fit__SWIG_2(estimator, &lineX(), &lineY()));
 }
 
-}  // namespace
 
 class RegressionExports : public RecordingCallbacks {};
 
@@ -75,29 +68,29 @@ TEST_F(RegressionExports, LinearModelStatisticsAgreeWithNumPyAndSciPy) {
   const ModelPtr model = lineModel(estimator.get());
   ASSERT_NE(model, nullptr);
   const std::unique_ptr<DataFrame> detail(CSharp_Vexaro_Regression_LinearModel_Model_getDetailedCoefficients(model.get()));
-  expectNear(column(*detail, L"coefficient"), {1.017857142857143, 1.998809523809523}, kTight);
-  expectNear(column(*detail, L"standardError"), {0.138179879643608, 0.0273636936635861}, kTight);
-  expectNear(column(*detail, L"tStatistic"), {7.366174767863389, 73.04604226254045}, 1e-9);
-  expectNear(column(*detail, L"pValue"), {3.207211939548137e-04, 4.430394329568291e-10}, 1e-15);
+  expectNumbersNear(frameColumn(*detail, L"coefficient"), {1.017857142857143, 1.998809523809523}, kTight);
+  expectNumbersNear(frameColumn(*detail, L"standardError"), {0.138179879643608, 0.0273636936635861}, kTight);
+  expectNumbersNear(frameColumn(*detail, L"tStatistic"), {7.366174767863389, 73.04604226254045}, 1e-9);
+  expectNumbersNear(frameColumn(*detail, L"pValue"), {3.207211939548137e-04, 4.430394329568291e-10}, 1e-15);
 
   const std::unique_ptr<DataFrame> anova(CSharp_Vexaro_Regression_LinearModel_Model_getANOVA(model.get()));
-  EXPECT_NEAR(column(*anova, L"F")[0], 5335.72429022085, 1e-8);
-  EXPECT_NEAR(column(*anova, L"pValue")[0], 4.4303943295682756e-10, 1e-17);
+  EXPECT_NEAR(frameColumn(*anova, L"F")[0], 5335.72429022085, 1e-8);
+  EXPECT_NEAR(frameColumn(*anova, L"pValue")[0], 4.4303943295682756e-10, 1e-17);
 
   const DataFrame data = lineData();
   const std::unique_ptr<DataFrame> influence(
       CSharp_Vexaro_Regression_LinearModel_Model_getInfluenceDiagnostics(model.get(), &data));
-  const Vector leverage = column(*influence, L"leverage");
+  const Vector leverage = frameColumn(*influence, L"leverage");
   EXPECT_NEAR(leverage[0], 5.0 / 12.0, kTight);
-  expectNear(column(*influence, L"studentizedResidual"),
+  expectNumbersNear(frameColumn(*influence, L"studentizedResidual"),
              {0.615263273647197, -0.764130981982314, 1.155476307497638, -1.288999036818089, 0.532882283377347,
               -0.066662094663282, -1.386464462153456, 1.415105529388586},
              1e-11);
-  expectNear(column(*influence, L"deletedStudentizedResidual"),
+  expectNumbersNear(frameColumn(*influence, L"deletedStudentizedResidual"),
              {0.580258853185669, -0.734191444908088, 1.196261331895216, -1.38378532593222, 0.498389389895782,
               -0.060876436207586, -1.535271687603813, 1.582635412369236},
              1e-11);
-  expectNear(column(*influence, L"cooksDistance"),
+  expectNumbersNear(frameColumn(*influence, L"cooksDistance"),
              {1.351960342496664e-01, 1.100787838145973e-01, 1.451223366509106e-01, 1.251829019595724e-01,
               2.139451237884939e-02, 4.830255287930873e-04, 3.623977476289580e-01, 7.151870211807678e-01},
              1e-12);
@@ -105,14 +98,14 @@ TEST_F(RegressionExports, LinearModelStatisticsAgreeWithNumPyAndSciPy) {
   const DataFrame next = numbers({{L"x", {9, 10}}});
   const std::unique_ptr<DataFrame> intervals(
       CSharp_Vexaro_Regression_LinearModel_Model_getTrainingIntervals(model.get(), &next));
-  expectNear(column(*intervals, L"predicted"), {19.007142857142856, 21.00595238095238}, kTight);
+  expectNumbersNear(frameColumn(*intervals, L"predicted"), {19.007142857142856, 21.00595238095238}, kTight);
   // SciPy's own t.ppf gives [18.4570386958189, 19.5572470184668] at 9: its
   // quantile is off by about 1e-9 (see the reference script).
-  expectNear(column(*intervals, L"predictionLower"), {18.45703869528981, 20.416506556610212}, 1e-11);
-  expectNear(column(*intervals, L"predictionUpper"), {19.557247018995888, 21.595398205294533}, 1e-11);
-  expectNear(column(*intervals, L"confidenceLower"), {18.66902887205312, 20.607012714010573}, 1e-11);
-  EXPECT_NEAR(column(*intervals, L"predictionLower")[0], 18.4570386958189, 1e-9);
-  EXPECT_NEAR(column(*intervals, L"predictionUpper")[0], 19.5572470184668, 1e-9);
+  expectNumbersNear(frameColumn(*intervals, L"predictionLower"), {18.45703869528981, 20.416506556610212}, 1e-11);
+  expectNumbersNear(frameColumn(*intervals, L"predictionUpper"), {19.557247018995888, 21.595398205294533}, 1e-11);
+  expectNumbersNear(frameColumn(*intervals, L"confidenceLower"), {18.66902887205312, 20.607012714010573}, 1e-11);
+  EXPECT_NEAR(frameColumn(*intervals, L"predictionLower")[0], 18.4570386958189, 1e-9);
+  EXPECT_NEAR(frameColumn(*intervals, L"predictionUpper")[0], 19.5572470184668, 1e-9);
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
@@ -123,15 +116,15 @@ TEST_F(RegressionExports, TwoPredictorsGiveTheirVarianceInflation) {
   const ModelPtr model(CSharp_Vexaro_Regression_LinearModel_Estimator_fit__SWIG_2(estimator.get(), &X, &Y));
   ASSERT_NE(model, nullptr);
   const std::unique_ptr<DataFrame> detail(CSharp_Vexaro_Regression_LinearModel_Model_getDetailedCoefficients(model.get()));
-  expectNear(column(*detail, L"standardError"), {0.224533349223439, 0.122650938011724, 0.106696218513041}, kTight);
+  expectNumbersNear(frameColumn(*detail, L"standardError"), {0.224533349223439, 0.122650938011724, 0.106696218513041}, kTight);
   const std::unique_ptr<DataFrame> vif(
       CSharp_Vexaro_Regression_LinearModel_Model_getMulticollinearityDiagnostics(model.get(), &X));
-  expectNear(column(*vif, L"VIF"), {7.617647058823532, 7.617647058823532}, 1e-11);
+  expectNumbersNear(frameColumn(*vif, L"VIF"), {7.617647058823532, 7.617647058823532}, 1e-11);
   const std::unique_ptr<DataFrame> covariance(CSharp_Vexaro_Regression_LinearModel_Model_getVarianceCovariance(model.get()));
-  EXPECT_NEAR(column(*covariance, L"a")[1], 0.122650938011724 * 0.122650938011724, kTight);
+  EXPECT_NEAR(frameColumn(*covariance, L"a")[1], 0.122650938011724 * 0.122650938011724, kTight);
   const std::unique_ptr<DataFrame> intervals(
       CSharp_Vexaro_Regression_LinearModel_Model_getNewIntervals(model.get(), &X, &Y));
-  EXPECT_EQ(column(*intervals, L"actual")[7], 21.9);
+  EXPECT_EQ(frameColumn(*intervals, L"actual")[7], 21.9);
 }
 
 TEST_F(RegressionExports, SettersReturnTheEstimatorAndKeepTheirValues) {
@@ -157,13 +150,13 @@ TEST_F(RegressionExports, SettersReturnTheEstimatorAndKeepTheirValues) {
   const ModelPtr model = lineModel(read.get());
   const std::unique_ptr<DataFrame> coefficients(CSharp_Vexaro_Regression_LinearModel_Model_getCoefficients(model.get()));
   double xy = 0.0, xx = 0.0;
-  const Vector x = column(lineX(), L"x");
-  const Vector y = column(lineY(), L"y");
+  const Vector x = frameColumn(lineX(), L"x");
+  const Vector y = frameColumn(lineY(), L"y");
   for (std::size_t i = 0; i < x.size(); ++i) {
     xy += weights[i] * x[i] * y[i];
     xx += weights[i] * x[i] * x[i];
   }
-  expectNear(column(*coefficients, L"coefficient"), {xy / xx}, kTight);
+  expectNumbersNear(frameColumn(*coefficients, L"coefficient"), {xy / xx}, kTight);
 
   CSharp_Vexaro_Regression_LinearModel_Estimator_reset(read.get());
   EXPECT_EQ(CSharp_Vexaro_Regression_LinearModel_Estimator_getFitIntercept(read.get()), 1u);
@@ -182,7 +175,7 @@ TEST_F(RegressionExports, FitsAreDistinctModelsThatOutliveTheirEstimator) {
   const DataFrame next = numbers({{L"x", {9, 10}}});
   const std::unique_ptr<DataFrame> predicted(CSharp_Vexaro_Regression_LinearModel_Model_predict(second.get(), &next));
   ASSERT_NE(predicted, nullptr);
-  expectNear(column(*predicted, L"predictions"), {19.007142857142856, 21.00595238095238}, kTight);
+  expectNumbersNear(frameColumn(*predicted, L"predictions"), {19.007142857142856, 21.00595238095238}, kTight);
 
   // A copy is deep: renaming it leaves the original.
   const ModelPtr copy(CSharp_new_Vexaro_Regression_LinearModel_Model__SWIG_0(second.get()));
@@ -322,7 +315,7 @@ TEST_F(RegressionExports, BaggingCopiesItsBaseEstimator) {
         CSharp_Vexaro_Regression_Bagging_Model_toDataFrameVector__SWIG_1(second.get(), learner));
     ASSERT_EQ(mine->size(), 1u);
     EXPECT_EQ((*mine)[0].getNumRows(), 1u);
-    EXPECT_EQ(column((*mine)[0], L"coefficient"), column((*again)[0], L"coefficient"));
+    EXPECT_EQ(frameColumn((*mine)[0], L"coefficient"), frameColumn((*again)[0], L"coefficient"));
   }
   forgetReports();
   EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Model_toDataFrameVector__SWIG_1(first.get(), 3), nullptr);
@@ -330,3 +323,5 @@ TEST_F(RegressionExports, BaggingCopiesItsBaseEstimator) {
   EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Estimator_setNumWeakLearners(bagging.get(), 0), nullptr);
   EXPECT_EQ(CSharp_Vexaro_Regression_Bagging_Estimator_getNumWeakLearners(bagging.get()), 3);
 }
+
+}  // namespace regression_exports
