@@ -53,7 +53,7 @@ LeastSquares leastSquares(const std::vector<double>& original, const std::vector
                           std::size_t rowCount, std::size_t colCount) {
   const lapack_int rows = static_cast<lapack_int>(rowCount);
   const lapack_int cols = static_cast<lapack_int>(colCount);
-  if (rows <= cols) throwBadModelInput("A linear model needs more rows than coefficients.");
+  if (rows < cols) throwBadModelInput("A linear model needs more rows than coefficients.");
   std::vector<double> design = original;
   std::vector<double> tau(colCount);
   double factorSize = 0.0;
