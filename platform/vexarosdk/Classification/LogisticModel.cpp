@@ -80,11 +80,6 @@ void factorInformation(std::vector<double>& matrix, std::size_t p) {
   }
 }
 
-DataFrame numberColumns(DataFrame frame, std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns) {
-  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, Vector(values)));
-  return frame;
-}
-
 }  // namespace
 
 Model::Model(StringVector colNames, StringVector classes, std::vector<double> coefficients, bool hasIntercept,
@@ -201,7 +196,7 @@ DataFrame Model::getDetailedCoefficients(const DataFrame& X) const {
     lower.push_back(b - kNormal975 * error);
     upper.push_back(b + kNormal975 * error);
   }
-  return numberColumns(coefficients(), {{L"standardError", errors},
+  return withNumberColumns(coefficients(), {{L"standardError", errors},
                                         {L"z", z},
                                         {L"waldChiSquare", chi},
                                         {L"pValue", pValues},
@@ -240,7 +235,7 @@ DataFrame Model::getRegressionSummary(const DataFrame& data) const {
   const double share = events / n;
   const double nullLogLikelihood = events * std::log(share) + (n - events) * std::log(1.0 - share);
   const double k = static_cast<double>(coefficients_.size());
-  return numberColumns(
+  return withNumberColumns(
       textColumnFrame(L"statistic", {L"logLikelihood", L"deviance", L"nullDeviance", L"AIC", L"pseudoR2", L"rows"}),
       {{L"value",
         {logLikelihood, -2.0 * logLikelihood, -2.0 * nullLogLikelihood, -2.0 * logLikelihood + 2.0 * k,

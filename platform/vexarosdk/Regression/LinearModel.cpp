@@ -134,11 +134,6 @@ double upperF(double df1, double df2, double f) {
 
 double upperTQuantile(double df) { return df > 0 ? kelvo::studentInvUpper(df, kIntervalTail) : kNaN; }
 
-DataFrame numberColumns(DataFrame frame, std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns) {
-  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, Vector(values)));
-  return frame;
-}
-
 std::vector<double> firstColumnNumbers(const DataFrame& Y, const char* what) {
   if (Y.getNumCols() == 0) throwBadModelInput(std::string("No ") + what + " column.");
   return numericValues(Y(Util::all, std::size_t{0}), what);
@@ -162,7 +157,7 @@ DataFrame varianceInflation(const DataFrame& X, const StringVector& colNames) {
     tolerances.push_back(tolerance);
     factors.push_back(1.0 / tolerance);
   }
-  return numberColumns(textColumnFrame(L"predictor", colNames), {{L"tolerance", tolerances}, {L"VIF", factors}});
+  return withNumberColumns(textColumnFrame(L"predictor", colNames), {{L"tolerance", tolerances}, {L"VIF", factors}});
 }
 
 DataFrame Model::getMulticollinearityDiagnostics(const DataFrame& X) const { return varianceInflation(X, fit_.colNames); }
@@ -247,7 +242,7 @@ DataFrame Model::getDetailedCoefficients() const {
     lower.push_back(b - quantile * error);
     upper.push_back(b + quantile * error);
   }
-  return numberColumns(coefficients(), {{L"standardError", errors},
+  return withNumberColumns(coefficients(), {{L"standardError", errors},
                                         {L"tStatistic", tValues},
                                         {L"pValue", pValues},
                                         {L"lower95", lower},
@@ -262,7 +257,7 @@ DataFrame Model::getANOVA() const {
   const double msr = ssr / regressionDf;
   const double mse = fit_.sse / residualDf;
   const double f = msr / mse;
-  return numberColumns(textColumnFrame(L"source", {L"Regression", L"Residual", L"Total"}),
+  return withNumberColumns(textColumnFrame(L"source", {L"Regression", L"Residual", L"Total"}),
                        {{L"df", {regressionDf, residualDf, totalDf}},
                         {L"sumOfSquares", {ssr, fit_.sse, fit_.sst}},
                         {L"meanSquare", {msr, mse, kNaN}},
@@ -302,7 +297,7 @@ DataFrame Model::getRegressionSummary(const DataFrame& data) const {
   const double totalDf = fit_.hasIntercept ? n - 1 : n;
   const double regressionDf = static_cast<double>(fit_.colNames.size());
   const double f = ((sst - sse) / regressionDf) / (sse / (n - p));
-  return numberColumns(textColumnFrame(L"statistic", {L"r2", L"adjustedR2", L"standardError", L"F", L"pValue", L"rows"}),
+  return withNumberColumns(textColumnFrame(L"statistic", {L"r2", L"adjustedR2", L"standardError", L"F", L"pValue", L"rows"}),
                        {{L"value",
                          {r2, 1.0 - (1.0 - r2) * totalDf / (n - p), std::sqrt(sse / (n - p)), f,
                           upperF(regressionDf, n - p, f), n}}});
@@ -326,7 +321,7 @@ DataFrame Model::getInfluenceDiagnostics(const DataFrame& data) const {
     deleted.push_back(r * std::sqrt((degrees - 1.0) / (degrees - r * r)));
     cooks.push_back(r * r * h / (p * (1.0 - h)));
   }
-  return numberColumns({}, {{L"leverage", leverages},
+  return withNumberColumns({}, {{L"leverage", leverages},
                             {L"residual", residuals},
                             {L"studentizedResidual", studentized},
                             {L"deletedStudentizedResidual", deleted},
@@ -343,7 +338,7 @@ DataFrame Model::getDetailedResiduals(const DataFrame& X, const DataFrame& Y) co
     residuals.push_back(actual[i] - predicted[i]);
     standardized.push_back(residuals.back() / s);
   }
-  return numberColumns({}, {{L"actual", actual},
+  return withNumberColumns({}, {{L"actual", actual},
                             {L"predicted", predicted},
                             {L"residual", residuals},
                             {L"standardizedResidual", standardized}});
@@ -365,7 +360,7 @@ DataFrame Model::getTrainingIntervals(const DataFrame& X) {
     predictionLower.push_back(predicted[i] - quantile * pointError);
     predictionUpper.push_back(predicted[i] + quantile * pointError);
   }
-  return numberColumns({}, {{L"predicted", predicted},
+  return withNumberColumns({}, {{L"predicted", predicted},
                             {L"standardError", errors},
                             {L"confidenceLower", confidenceLower},
                             {L"confidenceUpper", confidenceUpper},
@@ -377,7 +372,7 @@ DataFrame Model::getNewIntervals(const DataFrame& X, const DataFrame& Y) {
   const std::vector<double> actual = firstColumnNumbers(Y, "target");
   DataFrame intervals = getTrainingIntervals(X);
   if (actual.size() != intervals.getNumRows()) throwBadModelInput("The target and the data have different row counts.");
-  DataFrame frame = numberColumns({}, {{L"actual", actual}});
+  DataFrame frame = withNumberColumns({}, {{L"actual", actual}});
   for (std::size_t col = 0; col < intervals.getNumCols(); ++col) frame.append(intervals(Util::all, col));
   return frame;
 }
