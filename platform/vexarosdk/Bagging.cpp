@@ -82,6 +82,19 @@ WString BaggedModel::modelJSON() const {
   return serializedDocument(document);
 }
 
+DataFrameVector BaggedModel::toDataFrameVector() const {
+  DataFrameVector frames;
+  for (const std::shared_ptr<Supervised::Modelable>& learner : learners_) frames.push_back(learner->coefficients());
+  return frames;
+}
+
+DataFrameVector BaggedModel::toDataFrameVector(int learner) const {
+  if (learner < 0 || static_cast<std::size_t>(learner) >= learners_.size()) {
+    throwBadModelInput("No weak learner " + std::to_string(learner) + " in the bagged model.");
+  }
+  return DataFrameVector{learners_[static_cast<std::size_t>(learner)]->coefficients()};
+}
+
 BaggingEstimator::BaggingEstimator(bool classifier)
     : classifier_(classifier), learnerAlgorithm_(Kelvo::ModelAlgorithm::DECISION_TREE) {}
 
@@ -108,9 +121,23 @@ BaggedModel BaggingEstimator::fit(const DataFrame& X, const DataFrameColumn& y) 
   return model;
 }
 
+BaggedModel BaggingEstimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
+
 std::shared_ptr<Supervised::Modelable> BaggingEstimator::internal_fit(
     const DataFrame& X, const DataFrameColumn& y) const {
   return std::make_shared<BaggedModel>(fit(X, y));
+}
+
+void BaggingEstimator::setLearnerCount(int count) {
+  if (count < 1) throwBadModelInput("Bagging needs at least one weak learner.");
+  numLearners_ = count;
+}
+
+void BaggingEstimator::setWeakLearner(const WString& algorithm, const Supervised::Estimatable& learner) {
+  learnerAlgorithm_ = algorithm;
+  learnerParameters_ = learner.toKelvo();
 }
 
 WString BaggingEstimator::toKelvo() const {

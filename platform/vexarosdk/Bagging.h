@@ -7,6 +7,11 @@
 // settings hold a weak-learner member {"wlAlgorithm": WORD, "parameters":
 // {...}}; its parameters configure every copy.
 
+#include "platform/pellum/DataFrameVector.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/Regression/KNearestNeighbors.h"
+#include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/Supervised.h"
 
 #include <memory>
@@ -14,7 +19,7 @@
 
 namespace Vexaro {
 
-class BaggedModel : public Supervised::Modelable {
+class BaggedModel : public Supervised::Modelable, public DataFrameVectorExportable {
  public:
   VEXARO_MODEL_NAMED_AS(BaggedModel)
   // classes: the training classes of a classifier, empty for a regressor;
@@ -29,6 +34,14 @@ class BaggedModel : public Supervised::Modelable {
   int getNumWeakLearners() const { return static_cast<int>(learners_.size()); }
   WString toKelvo() const override { return L"{}"; }
   void fromKelvoString(const WString&) override {}
+  WString toString() const override { return FittedModel::toString(); }
+  const StringVector& getColNames() const { return colNames_; }
+  const StringVector& getIndexColNames() const { return indexColNames_; }
+  // Every learner's coefficient table, in the learners' order.
+  DataFrameVector toDataFrameVector() const override;
+  // The coefficient table of one learner; an index outside the learners
+  // throws.
+  DataFrameVector toDataFrameVector(int learner) const;
 
  private:
   WString modelJSON() const override;
@@ -36,6 +49,7 @@ class BaggedModel : public Supervised::Modelable {
   std::vector<std::vector<double>> votes(const DataFrame& features) const;
 
   StringVector colNames_;
+  StringVector indexColNames_;
   StringVector classes_;
   std::vector<std::shared_ptr<Supervised::Modelable>> learners_;
 };
@@ -43,8 +57,11 @@ class BaggedModel : public Supervised::Modelable {
 class BaggingEstimator : public Supervised::Estimatable {
  public:
   BaggedModel fit(const DataFrame& X, const DataFrameColumn& y) const;
+  // The target is Y's first column.
+  BaggedModel fit(const DataFrame& X, const DataFrame& Y) const;
   using Supervised::Estimatable::fit;
   int getNumWeakLearners() const { return numLearners_; }
+  int getBootstrapSeed() const { return seed_; }
   const WString& getWeakLearnerAlgorithm() const { return learnerAlgorithm_; }
   WString toKelvo() const override;
   // A weak learner this library cannot fit, or bad parameters for it, throw.
@@ -52,6 +69,12 @@ class BaggingEstimator : public Supervised::Estimatable {
 
  protected:
   explicit BaggingEstimator(bool classifier);
+  // At least one learner.
+  void setLearnerCount(int count);
+  void setSeed(int seed) { seed_ = seed; }
+  // The weak learner becomes a copy of learner's settings: the estimator
+  // keeps no reference to it.
+  void setWeakLearner(const WString& algorithm, const Supervised::Estimatable& learner);
 
  private:
   std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
@@ -79,6 +102,30 @@ class Estimator : public BaggingEstimator {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BaggingEstimator(false) {}
+  Estimator& setNumWeakLearners(int count) {
+    setLearnerCount(count);
+    return *this;
+  }
+  Estimator& setBootstrapSeed(int seed) {
+    setSeed(seed);
+    return *this;
+  }
+  Estimator& setBaseEstimator(const DecisionTree::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::DECISION_TREE, learner);
+    return *this;
+  }
+  Estimator& setBaseEstimator(const KNearestNeighbors::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS, learner);
+    return *this;
+  }
+  Estimator& setBaseEstimator(const LinearModel::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::LINEAR_REGRESSION, learner);
+    return *this;
+  }
+  Estimator& setBaseEstimator(const NeuralNetwork::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::NEURAL_NETWORK, learner);
+    return *this;
+  }
 };
 }  // namespace Regression::Bagging
 

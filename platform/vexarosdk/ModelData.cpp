@@ -150,6 +150,12 @@ DataFrame numberColumnFrame(const WString& name, std::vector<double> values) {
   return frame;
 }
 
+DataFrame withNumberColumns(DataFrame frame,
+                            std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns) {
+  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, Vector(values)));
+  return frame;
+}
+
 DataFrame textColumnFrame(const WString& name, StringVector values) {
   DataFrame frame;
   frame.append(DataFrameColumn(name, std::move(values)));

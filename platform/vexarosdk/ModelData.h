@@ -5,7 +5,9 @@
 #include "platform/pellum/DataFrame.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vexaro {
@@ -49,6 +51,9 @@ DataFrameColumn numberColumnWithGaps(const WString& name, std::vector<double> va
 
 // A frame of one number column.
 DataFrame numberColumnFrame(const WString& name, std::vector<double> values);
+// frame with number columns appended, each a name and its values.
+DataFrame withNumberColumns(DataFrame frame,
+                            std::initializer_list<std::pair<const wchar_t*, std::vector<double>>> columns);
 // A frame of one text column.
 DataFrame textColumnFrame(const WString& name, StringVector values);
 // A frame of one integer column.

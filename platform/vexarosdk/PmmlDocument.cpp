@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -400,6 +401,64 @@ WString pmmlFunctionName(const WString& text) {
   const XmlDocument document = parsedPmml(text);
   const xmlNode* model = document ? firstPmmlModel(document.get()) : nullptr;
   return model ? widePmmlText(pmmlAttribute(model, "functionName")) : WString();
+}
+
+namespace {
+
+std::string normalizedFieldName(const std::string& name) { return "normalized(" + name + ")"; }
+
+// Renames the attribute of every element below node that reads a rescaled
+// column.
+void renameNormalizedFields(xmlNode* node, const std::vector<std::string>& names) {
+  for (xmlNode* child = node->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    if (isPmmlElement(child, "MiningSchema") || isPmmlElement(child, "LocalTransformations")) continue;
+    for (const char* attribute : {"name", "field"}) {
+      const std::string value = pmmlAttribute(child, attribute);
+      if (!value.empty() && std::find(names.begin(), names.end(), value) != names.end()) {
+        xmlSetProp(child, xmlText(attribute), xmlText(normalizedFieldName(value).c_str()));
+      }
+    }
+    renameNormalizedFields(child, names);
+  }
+}
+
+}  // namespace
+
+WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normalization) {
+  XmlDocument document = parsedPmml(modelPmml);
+  xmlNode* model = document ? const_cast<xmlNode*>(firstPmmlModel(document.get())) : nullptr;
+  if (!model) throwBadModelInput("The model's PMML document has no model element.");
+  std::vector<std::string> names;
+  for (const WString& name : normalization.colNames) names.push_back(toUtf8(name));
+  renameNormalizedFields(model, names);
+  xmlNode* transformations = xmlNewNode(model->ns, xmlText("LocalTransformations"));
+  for (std::size_t col = 0; col < names.size(); ++col) {
+    xmlNode* derived = addPmmlChild(transformations, "DerivedField");
+    setPmmlAttribute(derived, "name", normalizedFieldName(names[col]));
+    setPmmlAttribute(derived, "optype", "continuous");
+    setPmmlAttribute(derived, "dataType", "double");
+    xmlNode* norm = addPmmlChild(derived, "NormContinuous");
+    setPmmlAttribute(norm, "field", names[col]);
+    // Two points of the line: the center maps to 0, center + scale to 1.
+    xmlNode* low = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(low, "orig", pmmlNumber(normalization.centers[col]));
+    setPmmlAttribute(low, "norm", "0");
+    xmlNode* high = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(high, "orig", pmmlNumber(normalization.centers[col] + normalization.scales[col]));
+    setPmmlAttribute(high, "norm", "1");
+  }
+  // After the MiningSchema (and its Output, when present), as PMML orders
+  // a model's children.
+  xmlNode* before = model->children;
+  while (before && !isPmmlElement(before, "MiningSchema")) before = before->next;
+  if (before && before->next && isPmmlElement(xmlNextElementSibling(before), "Output")) before = xmlNextElementSibling(before);
+  if (before) {
+    xmlAddNextSibling(before, transformations);
+  } else {
+    xmlAddChild(model, transformations);
+  }
+  return serializedPmml(document.get());
 }
 
 }  // namespace Vexaro

@@ -64,6 +64,19 @@ WString treePmml(const PmmlTree& tree);
 // A TreeModel of binary splits on one numeric field ("lessOrEqual" and
 // "greaterThan" at the same value); any other tree throws.
 PmmlTree readTreePmml(const WString& text);
+// Linear rescalings of model fields: (value - center) / scale.
+struct PmmlNormalization {
+  StringVector colNames;
+  std::vector<double> centers;
+  std::vector<double> scales;
+};
+
+// The model's PMML text with the rescalings first: the model element's
+// LocalTransformations gains one NormContinuous field per rescaled column
+// ("normalized(NAME)"), which the model's predictors and predicates then
+// read in place of the raw column.
+WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normalization);
+
 // The element name of the PMML text's first model ("RegressionModel",
 // "TreeModel", ...), or empty when the text is no PMML document.
 WString pmmlModelKind(const WString& text);

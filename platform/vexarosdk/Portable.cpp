@@ -2,6 +2,8 @@
 
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/PmmlDocument.h"
+#include "platform/vexarosdk/Scaler.h"
 
 #include <fstream>
 
@@ -25,5 +27,13 @@ WString PMML::Exportable::modelPMML() const {
 }
 
 void PMML::Exportable::toPMML(const WString& path) const { writeModelFile(path, toPMML()); }
+
+WString PMML::Exportable::toPMML(const Scaler::Model& scaler) const {
+  return normalizedPmml(toPMML(), scaler.normalization());
+}
+
+void PMML::Exportable::toPMML(const WString& path, const Scaler::Model& scaler) const {
+  writeModelFile(path, toPMML(scaler));
+}
 
 }  // namespace Vexaro

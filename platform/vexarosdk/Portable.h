@@ -6,6 +6,10 @@
 
 namespace Vexaro {
 
+namespace Scaler {
+class Model;
+}
+
 namespace Kelvo {
 
 class Portable {
@@ -42,6 +46,9 @@ class Exportable {
   // PMML 4.4 of the model; a model without a PMML form throws Unsupported.
   WString toPMML() const { return modelPMML(); }
   void toPMML(const WString& path) const;
+  // The PMML with the scaler's rescalings of the model's inputs first.
+  WString toPMML(const Scaler::Model& scaler) const;
+  void toPMML(const WString& path, const Scaler::Model& scaler) const;
 
  protected:
   // Throws Unsupported; a model with a PMML form overrides it.

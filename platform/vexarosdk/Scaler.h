@@ -4,6 +4,7 @@
 // "normalize" (from the minimum, divided by the range, so that the fitted
 // rows span 0 to 1). A constant column cannot be rescaled and throws.
 
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
 #include <vector>
@@ -21,6 +22,8 @@ class Model : public Transformable {
   DataFrame transform(const DataFrame& data) const override;
   WString toKelvo() const override;
   void fromKelvoString(const WString&) override {}
+  // The rescaling of each column, as a model's PMML inputs take it.
+  PmmlNormalization normalization() const { return {colNames_, centers_, scales_}; }
 
  private:
   WString modelJSON() const override;

@@ -9,6 +9,10 @@
 
 namespace Vexaro::Supervised {
 
+// The target column of a target frame: its first column; a frame without
+// columns throws.
+const DataFrameColumn& targetColumn(const DataFrame& Y);
+
 class Modelable : public FittedModel {
  public:
   // One column named "predictions": numbers for a regressor, class labels
@@ -26,6 +30,7 @@ class Estimatable : public Configurable, public Validatable {
  public:
   // The estimator fits X and Y without fault.
   bool isValid(const DataFrame& X, const DataFrame& Y) const;
+  bool isValid(const DataFrame& X, const DataFrameColumn& y) const;
   using Validatable::isValid;
   // The class whose isValid overloads a concrete estimator keeps visible.
   using ValidityChecks = Estimatable;

@@ -1,5 +1,7 @@
 #include "platform/vexarosdk/Regression/LinearModel.h"
 
+#include "kelvomod/numeric/special/BetaFamilyHelpers.h"
+#include "kelvomod/numeric/special/StudentHelpers.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Vexaro::Regression::LinearModel {
 namespace {
@@ -18,92 +21,426 @@ namespace {
 // Columns whose QR diagonal falls below this share of the largest count as
 // dependent.
 constexpr double kLinearRankTolerance = 1e-10;
+// The two-sided level of the reported intervals.
+constexpr double kIntervalTail = 0.025;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr const wchar_t* kInterceptTerm = L"(Intercept)";
+
+struct LeastSquares {
+  std::vector<double> coefficients;
+  std::vector<double> unscaledCovariance;  // row-major, cols x cols
+  double sse = 0.0;
+};
+
+// y - A b over the column-major rows x cols design A.
+std::vector<double> residuals(const std::vector<double>& design, const std::vector<double>& y,
+                              const std::vector<double>& b, std::size_t rows) {
+  std::vector<double> r = y;
+  for (std::size_t col = 0; col < b.size(); ++col) {
+    const double* column = design.data() + col * rows;
+    for (std::size_t row = 0; row < rows; ++row) r[row] -= b[col] * column[row];
+  }
+  return r;
+}
+
+// Householder QR of the column-major rows x cols design (blocked); a
+// diagonal of R that is tiny beside the largest means dependent columns.
+// The solution gets one step of refinement on its residuals, which brings
+// it to within rounding of the exact least-squares coefficients. The
+// inputs are known to be finite, so LAPACKE's NaN scan is skipped (the
+// _work forms).
+LeastSquares leastSquares(const std::vector<double>& original, const std::vector<double>& target,
+                          std::size_t rowCount, std::size_t colCount) {
+  const lapack_int rows = static_cast<lapack_int>(rowCount);
+  const lapack_int cols = static_cast<lapack_int>(colCount);
+  if (rows < cols) throwBadModelInput("A linear model needs more rows than coefficients.");
+  std::vector<double> design = original;
+  std::vector<double> tau(colCount);
+  double factorSize = 0.0;
+  double applySize = 0.0;
+  LAPACKE_dgeqrf_work(LAPACK_COL_MAJOR, rows, cols, design.data(), rows, tau.data(), &factorSize, -1);
+  LAPACKE_dormqr_work(LAPACK_COL_MAJOR, 'L', 'T', rows, 1, cols, design.data(), rows, tau.data(), design.data(), rows,
+                      &applySize, -1);
+  std::vector<double> work(static_cast<std::size_t>(std::max(factorSize, applySize)) + 1);
+  const lapack_int workSize = static_cast<lapack_int>(work.size());
+  if (LAPACKE_dgeqrf_work(LAPACK_COL_MAJOR, rows, cols, design.data(), rows, tau.data(), work.data(), workSize) != 0) {
+    throwBadModelInput("The least-squares solution failed.");
+  }
+  double largest = 0.0;
+  for (lapack_int k = 0; k < cols; ++k) largest = std::max(largest, std::fabs(design[k * rows + k]));
+  for (lapack_int k = 0; k < cols; ++k) {
+    if (!(std::fabs(design[k * rows + k]) > kLinearRankTolerance * largest)) {
+      throwBadModelInput("The columns of the training data are collinear.");
+    }
+  }
+  // The least-squares solution of A x = rhs: R x = (Q'rhs)[0, cols).
+  const auto solve = [&](std::vector<double> rhs) {
+    LAPACKE_dormqr_work(LAPACK_COL_MAJOR, 'L', 'T', rows, 1, cols, design.data(), rows, tau.data(), rhs.data(), rows,
+                        work.data(), workSize);
+    LAPACKE_dtrtrs_work(LAPACK_COL_MAJOR, 'U', 'N', 'N', cols, 1, design.data(), rows, rhs.data(), rows);
+    rhs.resize(colCount);
+    return rhs;
+  };
+  LeastSquares result;
+  result.coefficients = solve(target);
+  const std::vector<double> correction = solve(residuals(original, target, result.coefficients, rowCount));
+  for (std::size_t k = 0; k < colCount; ++k) result.coefficients[k] += correction[k];
+  for (double r : residuals(original, target, result.coefficients, rowCount)) result.sse += r * r;
+  // (X'X)^-1 = R^-1 R^-T.
+  std::vector<double> inverse(colCount * colCount, 0.0);
+  for (lapack_int col = 0; col < cols; ++col) {
+    for (lapack_int row = 0; row <= col; ++row) inverse[col * colCount + row] = design[col * rows + row];
+  }
+  if (LAPACKE_dtrtri_work(LAPACK_COL_MAJOR, 'U', 'N', cols, inverse.data(), cols) != 0) {
+    throwBadModelInput("The columns of the training data are collinear.");
+  }
+  result.unscaledCovariance.assign(colCount * colCount, 0.0);
+  for (std::size_t i = 0; i < colCount; ++i) {
+    for (std::size_t j = 0; j < colCount; ++j) {
+      double sum = 0.0;
+      for (std::size_t k = std::max(i, j); k < colCount; ++k) sum += inverse[k * colCount + i] * inverse[k * colCount + j];
+      result.unscaledCovariance[i * colCount + j] = sum;
+    }
+  }
+  return result;
+}
+
+// The column-major design of data: a column of ones first when intercept.
+std::vector<double> designMatrix(const NumericRows& data, bool intercept) {
+  std::vector<double> design;
+  design.reserve(data.rows * (data.cols + 1));
+  if (intercept) design.resize(data.rows, 1.0);
+  design.insert(design.end(), data.values.begin(), data.values.end());
+  return design;
+}
+
+// Sum of squares about the mean (with an intercept) or about 0.
+double totalSumOfSquares(const std::vector<double>& y, const std::vector<double>& weights, bool intercept) {
+  double weightSum = 0.0;
+  double weightedSum = 0.0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    weightSum += weights[i];
+    weightedSum += weights[i] * y[i];
+  }
+  const double centre = intercept ? weightedSum / weightSum : 0.0;
+  double sum = 0.0;
+  for (std::size_t i = 0; i < y.size(); ++i) sum += weights[i] * (y[i] - centre) * (y[i] - centre);
+  return sum;
+}
+
+double upperF(double df1, double df2, double f) {
+  return std::isfinite(f) && df1 > 0 && df2 > 0 ? kelvo::fDistCdfUpper(df1, df2, f) : kNaN;
+}
+
+double upperTQuantile(double df) { return df > 0 ? kelvo::studentInvUpper(df, kIntervalTail) : kNaN; }
+
+std::vector<double> firstColumnNumbers(const DataFrame& Y, const char* what) {
+  if (Y.getNumCols() == 0) throwBadModelInput(std::string("No ") + what + " column.");
+  return numericValues(Y(Util::all, std::size_t{0}), what);
+}
 
 }  // namespace
 
-Model::Model(StringVector colNames, bool hasIntercept, double intercept, std::vector<double> slopes)
-    : colNames_(std::move(colNames)), hasIntercept_(hasIntercept), intercept_(intercept), slopes_(std::move(slopes)) {}
+DataFrame varianceInflation(const DataFrame& X, const StringVector& colNames) {
+  const NumericRows data = numericRows(modelColumns(X, colNames), "data to diagnose");
+  std::vector<double> tolerances, factors;
+  for (std::size_t col = 0; col < data.cols; ++col) {
+    NumericRows others{data.rows, data.cols - 1, {}};
+    for (std::size_t other = 0; other < data.cols; ++other) {
+      if (other == col) continue;
+      others.values.insert(others.values.end(), data.values.begin() + other * data.rows,
+                           data.values.begin() + (other + 1) * data.rows);
+    }
+    const std::vector<double> y(data.values.begin() + col * data.rows, data.values.begin() + (col + 1) * data.rows);
+    const LeastSquares fit = leastSquares(designMatrix(others, true), y, data.rows, data.cols);
+    const double tolerance = fit.sse / totalSumOfSquares(y, std::vector<double>(y.size(), 1.0), true);
+    tolerances.push_back(tolerance);
+    factors.push_back(1.0 / tolerance);
+  }
+  return withNumberColumns(textColumnFrame(L"predictor", colNames), {{L"tolerance", tolerances}, {L"VIF", factors}});
+}
+
+DataFrame Model::getMulticollinearityDiagnostics(const DataFrame& X) const { return varianceInflation(X, fit_.colNames); }
+
+Model::Model(LinearFit fit) : fit_(std::move(fit)) {}
+
+Model::Model(StringVector colNames, bool hasIntercept, double intercept, const std::vector<double>& slopes) {
+  fit_.colNames = std::move(colNames);
+  fit_.hasIntercept = hasIntercept;
+  if (hasIntercept) fit_.coefficients.push_back(intercept);
+  fit_.coefficients.insert(fit_.coefficients.end(), slopes.begin(), slopes.end());
+}
+
+std::vector<std::vector<double>> Model::designRows(const DataFrame& X) const {
+  const NumericRows data = numericRows(modelColumns(X, fit_.colNames), "data to predict");
+  std::vector<std::vector<double>> rows(data.rows);
+  for (std::size_t row = 0; row < data.rows; ++row) {
+    if (fit_.hasIntercept) rows[row].push_back(1.0);
+    for (std::size_t col = 0; col < data.cols; ++col) rows[row].push_back(data.at(row, col));
+  }
+  return rows;
+}
 
 DataFrame Model::predict(const DataFrame& features) const {
-  const NumericRows data = numericRows(modelColumns(features, colNames_), "data to predict");
-  std::vector<double> predictions(data.rows, intercept_);
+  const NumericRows data = numericRows(modelColumns(features, fit_.colNames), "data to predict");
+  const std::size_t offset = fit_.hasIntercept ? 1 : 0;
+  std::vector<double> predictions(data.rows, getIntercept());
   for (std::size_t col = 0; col < data.cols; ++col) {
     const double* column = data.values.data() + col * data.rows;
-    for (std::size_t row = 0; row < data.rows; ++row) predictions[row] += slopes_[col] * column[row];
+    const double slope = fit_.coefficients[col + offset];
+    for (std::size_t row = 0; row < data.rows; ++row) predictions[row] += slope * column[row];
   }
   return numberColumnFrame(L"predictions", std::move(predictions));
 }
 
+std::vector<double> Model::getSlopes() const {
+  return {fit_.coefficients.begin() + (fit_.hasIntercept ? 1 : 0), fit_.coefficients.end()};
+}
+
+StringVector Model::terms() const {
+  StringVector names;
+  if (fit_.hasIntercept) names.push_back(kInterceptTerm);
+  for (const WString& name : fit_.colNames) names.push_back(name);
+  return names;
+}
+
 DataFrame Model::coefficients() const {
-  StringVector terms;
-  std::vector<double> values;
-  if (hasIntercept_) {
-    terms.push_back(L"(Intercept)");
-    values.push_back(intercept_);
-  }
-  for (std::size_t col = 0; col < colNames_.size(); ++col) {
-    terms.push_back(colNames_[col]);
-    values.push_back(slopes_[col]);
-  }
-  DataFrame frame = textColumnFrame(L"term", std::move(terms));
-  frame.append(DataFrameColumn(L"coefficient", Vector(std::move(values))));
+  DataFrame frame = textColumnFrame(L"term", terms());
+  frame.append(DataFrameColumn(L"coefficient", Vector(fit_.coefficients)));
   return frame;
+}
+
+std::size_t Model::residualDegrees() const {
+  if (fit_.rows == 0) throwBadModelInput("The linear model holds no fit statistics: it was not fitted here.");
+  return fit_.rows - fit_.coefficients.size();
+}
+
+double Model::residualVariance() const { return fit_.sse / static_cast<double>(residualDegrees()); }
+
+double Model::leverage(const std::vector<double>& row) const {
+  const std::size_t size = row.size();
+  double sum = 0.0;
+  for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t j = 0; j < size; ++j) sum += row[i] * fit_.unscaledCovariance[i * size + j] * row[j];
+  }
+  return sum;
+}
+
+DataFrame Model::getDetailedCoefficients() const {
+  const double variance = residualVariance();
+  const double degrees = static_cast<double>(residualDegrees());
+  const double quantile = upperTQuantile(degrees);
+  const std::size_t size = fit_.coefficients.size();
+  std::vector<double> errors, tValues, pValues, lower, upper;
+  for (std::size_t k = 0; k < size; ++k) {
+    const double b = fit_.coefficients[k];
+    const double error = std::sqrt(variance * fit_.unscaledCovariance[k * size + k]);
+    const double t = b / error;
+    errors.push_back(error);
+    tValues.push_back(t);
+    pValues.push_back(std::isfinite(t) ? 2.0 * kelvo::studentCdfUpper(degrees, std::fabs(t)) : kNaN);
+    lower.push_back(b - quantile * error);
+    upper.push_back(b + quantile * error);
+  }
+  return withNumberColumns(coefficients(), {{L"standardError", errors},
+                                        {L"tStatistic", tValues},
+                                        {L"pValue", pValues},
+                                        {L"lower95", lower},
+                                        {L"upper95", upper}});
+}
+
+DataFrame Model::getANOVA() const {
+  const double residualDf = static_cast<double>(residualDegrees());
+  const double regressionDf = static_cast<double>(fit_.colNames.size());
+  const double totalDf = residualDf + regressionDf;
+  const double ssr = fit_.sst - fit_.sse;
+  const double msr = ssr / regressionDf;
+  const double mse = fit_.sse / residualDf;
+  const double f = msr / mse;
+  return withNumberColumns(textColumnFrame(L"source", {L"Regression", L"Residual", L"Total"}),
+                       {{L"df", {regressionDf, residualDf, totalDf}},
+                        {L"sumOfSquares", {ssr, fit_.sse, fit_.sst}},
+                        {L"meanSquare", {msr, mse, kNaN}},
+                        {L"F", {f, kNaN, kNaN}},
+                        {L"pValue", {upperF(regressionDf, residualDf, f), kNaN, kNaN}}});
+}
+
+DataFrame Model::getVarianceCovariance() const {
+  const StringVector names = terms();
+  const double variance = residualVariance();
+  DataFrame frame = textColumnFrame(L"term", names);
+  for (std::size_t col = 0; col < names.size(); ++col) {
+    std::vector<double> column;
+    for (std::size_t row = 0; row < names.size(); ++row) {
+      column.push_back(variance * fit_.unscaledCovariance[row * names.size() + col]);
+    }
+    frame.append(DataFrameColumn(names[col], Vector(std::move(column))));
+  }
+  return frame;
+}
+
+DataFrame Model::getPredictorScreeningInfo() const {
+  DataFrame frame = textColumnFrame(L"predictor", fit_.colNames);
+  frame.append(DataFrameColumn(L"status", StringVector(fit_.colNames.size(), WString(L"included"))));
+  return frame;
+}
+
+DataFrame Model::getRegressionSummary(const DataFrame& data) const {
+  const std::vector<double> actual = numericValues(data(Util::all, fit_.targetName), "target");
+  const std::vector<double> predicted = numericValues(predict(data)(Util::all, std::size_t{0}), "predictions");
+  const double n = static_cast<double>(actual.size());
+  const double p = static_cast<double>(fit_.coefficients.size());
+  double sse = 0.0;
+  for (std::size_t i = 0; i < actual.size(); ++i) sse += (actual[i] - predicted[i]) * (actual[i] - predicted[i]);
+  const double sst = totalSumOfSquares(actual, std::vector<double>(actual.size(), 1.0), fit_.hasIntercept);
+  const double r2 = 1.0 - sse / sst;
+  const double totalDf = fit_.hasIntercept ? n - 1 : n;
+  const double regressionDf = static_cast<double>(fit_.colNames.size());
+  const double f = ((sst - sse) / regressionDf) / (sse / (n - p));
+  return withNumberColumns(textColumnFrame(L"statistic", {L"r2", L"adjustedR2", L"standardError", L"F", L"pValue", L"rows"}),
+                       {{L"value",
+                         {r2, 1.0 - (1.0 - r2) * totalDf / (n - p), std::sqrt(sse / (n - p)), f,
+                          upperF(regressionDf, n - p, f), n}}});
+}
+
+DataFrame Model::getInfluenceDiagnostics(const DataFrame& data) const {
+  const std::vector<double> actual = numericValues(data(Util::all, fit_.targetName), "target");
+  const std::vector<std::vector<double>> rows = designRows(data);
+  const std::vector<double> predicted = numericValues(predict(data)(Util::all, std::size_t{0}), "predictions");
+  const double s = std::sqrt(residualVariance());
+  const double degrees = static_cast<double>(residualDegrees());
+  const double p = static_cast<double>(fit_.coefficients.size());
+  std::vector<double> leverages, residuals, studentized, deleted, cooks;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const double h = leverage(rows[i]);
+    const double e = actual[i] - predicted[i];
+    const double r = e / (s * std::sqrt(1.0 - h));
+    leverages.push_back(h);
+    residuals.push_back(e);
+    studentized.push_back(r);
+    deleted.push_back(r * std::sqrt((degrees - 1.0) / (degrees - r * r)));
+    cooks.push_back(r * r * h / (p * (1.0 - h)));
+  }
+  return withNumberColumns({}, {{L"leverage", leverages},
+                            {L"residual", residuals},
+                            {L"studentizedResidual", studentized},
+                            {L"deletedStudentizedResidual", deleted},
+                            {L"cooksDistance", cooks}});
+}
+
+DataFrame Model::getDetailedResiduals(const DataFrame& X, const DataFrame& Y) const {
+  const std::vector<double> actual = firstColumnNumbers(Y, "target");
+  const std::vector<double> predicted = numericValues(predict(X)(Util::all, std::size_t{0}), "predictions");
+  if (actual.size() != predicted.size()) throwBadModelInput("The target and the data have different row counts.");
+  const double s = std::sqrt(residualVariance());
+  std::vector<double> residuals, standardized;
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    residuals.push_back(actual[i] - predicted[i]);
+    standardized.push_back(residuals.back() / s);
+  }
+  return withNumberColumns({}, {{L"actual", actual},
+                            {L"predicted", predicted},
+                            {L"residual", residuals},
+                            {L"standardizedResidual", standardized}});
+}
+
+DataFrame Model::getTrainingIntervals(const DataFrame& X) {
+  const std::vector<std::vector<double>> rows = designRows(X);
+  const std::vector<double> predicted = numericValues(predict(X)(Util::all, std::size_t{0}), "predictions");
+  const double variance = residualVariance();
+  const double quantile = upperTQuantile(static_cast<double>(residualDegrees()));
+  std::vector<double> errors, confidenceLower, confidenceUpper, predictionLower, predictionUpper;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const double h = leverage(rows[i]);
+    const double meanError = std::sqrt(variance * h);
+    const double pointError = std::sqrt(variance * (1.0 + h));
+    errors.push_back(meanError);
+    confidenceLower.push_back(predicted[i] - quantile * meanError);
+    confidenceUpper.push_back(predicted[i] + quantile * meanError);
+    predictionLower.push_back(predicted[i] - quantile * pointError);
+    predictionUpper.push_back(predicted[i] + quantile * pointError);
+  }
+  return withNumberColumns({}, {{L"predicted", predicted},
+                            {L"standardError", errors},
+                            {L"confidenceLower", confidenceLower},
+                            {L"confidenceUpper", confidenceUpper},
+                            {L"predictionLower", predictionLower},
+                            {L"predictionUpper", predictionUpper}});
+}
+
+DataFrame Model::getNewIntervals(const DataFrame& X, const DataFrame& Y) {
+  const std::vector<double> actual = firstColumnNumbers(Y, "target");
+  DataFrame intervals = getTrainingIntervals(X);
+  if (actual.size() != intervals.getNumRows()) throwBadModelInput("The target and the data have different row counts.");
+  DataFrame frame = withNumberColumns({}, {{L"actual", actual}});
+  for (std::size_t col = 0; col < intervals.getNumCols(); ++col) frame.append(intervals(Util::all, col));
+  return frame;
+}
+
+double Model::getEntranceTolerance() const { return kLinearRankTolerance; }
+
+StringVector Model::getCategoricalFeaturesNames(const DataFrame& X) const {
+  const StringVector& columns = X.getColNames();
+  StringVector names;
+  for (const WString& name : categoricalNames_) {
+    if (std::find(columns.begin(), columns.end(), name) != columns.end()) names.push_back(name);
+  }
+  return names;
+}
+
+DataFrame Model::getCategoricalFeaturesInfo() const { return textColumnFrame(L"name", categoricalNames_); }
+
+DataFrameVector Model::toDataFrameVector() const {
+  return DataFrameVector{getCoefficients(), getDetailedCoefficients(), getANOVA(), getVarianceCovariance()};
 }
 
 WString Model::modelJSON() const {
   web::json::value document =
       modelDocument(Kelvo::ModelType::REGRESSION, Kelvo::ModelAlgorithm::LINEAR_REGRESSION, getName(), getModelName(),
-                    colNames_);
-  if (hasIntercept_) document["intercept"] = web::json::value::number(intercept_);
-  document["coefficients"] = jsonNumbers(slopes_);
+                    fit_.colNames);
+  if (fit_.hasIntercept) document["intercept"] = web::json::value::number(getIntercept());
+  document["coefficients"] = jsonNumbers(getSlopes());
   return serializedDocument(document);
 }
 
 WString Model::modelPMML() const {
-  return regressionPmml(
-      {getModelName(), L"regression", L"", {{L"", intercept_, colNames_, slopes_}}});
+  return regressionPmml({getModelName(), L"regression", L"", {{L"", getIntercept(), fit_.colNames, getSlopes()}}});
 }
 
 WString Model::toKelvo() const { return L"{}"; }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  categorical_.requireNone("linear model");
   const NumericRows data = numericRows(X, "training data");
-  std::vector<double> target = numericValues(y, "target");
-  const lapack_int rows = static_cast<lapack_int>(data.rows);
-  const std::size_t offset = fitIntercept_ ? 1 : 0;
-  const lapack_int cols = static_cast<lapack_int>(data.cols + offset);
-  if (rows < cols) throwBadModelInput("A linear model needs more rows than coefficients.");
-  // Column-major design matrix; the intercept's column of ones first.
-  std::vector<double> design;
-  design.reserve(data.rows * (data.cols + offset));
-  design.resize(data.rows * offset, 1.0);
-  design.insert(design.end(), data.values.begin(), data.values.end());
-  // Householder QR (blocked); a diagonal of R that is tiny beside the
-  // largest means dependent columns. The data is known to be finite, so
-  // LAPACKE's NaN scan is skipped (the _work form).
-  double optimal = 0.0;
-  LAPACKE_dgels_work(LAPACK_COL_MAJOR, 'N', rows, cols, 1, design.data(), rows, target.data(), rows, &optimal, -1);
-  std::vector<double> work(static_cast<std::size_t>(optimal) + 1);
-  const lapack_int info = LAPACKE_dgels_work(LAPACK_COL_MAJOR, 'N', rows, cols, 1, design.data(), rows, target.data(),
-                                             rows, work.data(), static_cast<lapack_int>(work.size()));
-  if (info < 0) throwBadModelInput("The least-squares solution failed.");
-  double largest = 0.0;
-  for (lapack_int k = 0; k < cols; ++k) largest = std::max(largest, std::fabs(design[k * rows + k]));
-  for (lapack_int k = 0; k < cols; ++k) {
-    if (info > 0 || std::fabs(design[k * rows + k]) <= kLinearRankTolerance * largest) {
-      throwBadModelInput("The columns of the training data are collinear.");
-    }
+  const std::vector<double> target = numericValues(y, "target");
+  if (target.size() != data.rows) throwBadModelInput("The target and the training data have different row counts.");
+  const std::vector<double> weights = weights_.forRows(data.rows);
+  const std::size_t cols = data.cols + (fitIntercept_ ? 1 : 0);
+  // Weighted least squares: every row scaled by the root of its weight.
+  std::vector<double> design = designMatrix(data, fitIntercept_);
+  std::vector<double> scaledTarget = target;
+  for (std::size_t row = 0; row < data.rows; ++row) {
+    const double scale = std::sqrt(weights[row]);
+    scaledTarget[row] *= scale;
+    for (std::size_t col = 0; col < cols; ++col) design[col * data.rows + row] *= scale;
   }
-  std::vector<double> slopes(target.begin() + static_cast<std::ptrdiff_t>(offset),
-                             target.begin() + static_cast<std::ptrdiff_t>(cols));
-  Model model(X.getColNames(), fitIntercept_, fitIntercept_ ? target[0] : 0.0, std::move(slopes));
+  LeastSquares solution = leastSquares(design, scaledTarget, data.rows, cols);
+  LinearFit fit;
+  fit.colNames = X.getColNames();
+  fit.targetName = y.getColName();
+  fit.hasIntercept = fitIntercept_;
+  fit.coefficients = std::move(solution.coefficients);
+  fit.unscaledCovariance = std::move(solution.unscaledCovariance);
+  fit.sse = solution.sse;
+  fit.sst = totalSumOfSquares(target, weights, fitIntercept_);
+  fit.rows = data.rows;
+  Model model(std::move(fit));
   model.setName(getName());
   return model;
 }
 
 Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
-  if (Y.getNumCols() == 0) throwBadModelInput("No target column to fit.");
-  return fit(X, Y(Util::all, std::size_t{0}));
+  return fit(X, Supervised::targetColumn(Y));
 }
 
 std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
@@ -111,9 +448,22 @@ std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& 
 }
 
 WString Estimator::toKelvo() const {
-  return WString(L"{\"fitIntercept\":") + (fitIntercept_ ? L"true" : L"false") + L"}";
+  web::json::value document = web::json::value::object();
+  document["fitIntercept"] = web::json::value::boolean(fitIntercept_);
+  weights_.write(document);
+  categorical_.write(document);
+  return serializedDocument(document);
 }
 
-void Estimator::fromKelvoString(const WString& text) { KelvoSettings(text).read(L"fitIntercept", fitIntercept_); }
+// Reads into a copy first, so that a bad value leaves the settings as
+// they were.
+void Estimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  Estimator read = *this;
+  settings.read(L"fitIntercept", read.fitIntercept_);
+  read.weights_.read(settings.document());
+  read.categorical_.read(settings.document());
+  *this = read;
+}
 
 }  // namespace Vexaro::Regression::LinearModel

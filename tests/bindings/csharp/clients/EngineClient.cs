@@ -1,7 +1,7 @@
 // Solves the shipped regression model through libvexarocswrapper as a C#
 // program does: a progress tracker subclass hears each solved action, a
 // second one stops the run from its callback; then the workflow modeler, a
-// workflow record and a frame. Exits with 1 at the first mismatch.
+// workflow record and a frame; last a linear model fitted and scored. Exits with 1 at the first mismatch.
 using System;
 using System.IO;
 using System.Runtime.InteropServices;
@@ -108,6 +108,29 @@ static class EngineClient {
   static extern void CSharp_DAG_Kelvo_StageMetrics_succeeded_set(IntPtr record, uint value);
   [DllImport(Library, CallingConvention = Cdecl)] static extern uint CSharp_DAG_Kelvo_StageMetrics_succeeded_get(IntPtr record);
   [DllImport(Library, CallingConvention = Cdecl)] static extern void CSharp_delete_DAG_Kelvo_StageMetrics(IntPtr record);
+
+  [DllImport(Library, CallingConvention = Cdecl)] static extern void CSharp_Vexaro_Vector_push_back(IntPtr vector, double value);
+  [DllImport(Library, CallingConvention = Cdecl)] static extern IntPtr CSharp_Vexaro_Vector_setName(IntPtr vector, IntPtr name);
+  [DllImport(Library, CallingConvention = Cdecl)] static extern IntPtr CSharp_new_Vexaro_Vector__SWIG_0();
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern IntPtr CSharp_Vexaro_DataFrame_element_ii(IntPtr frame, int row, int column);
+  [DllImport(Library, CallingConvention = Cdecl)] static extern double CSharp_Vexaro_DataFrameElement_toDouble(IntPtr element);
+  [DllImport(Library, CallingConvention = Cdecl)] static extern void CSharp_delete_Vexaro_DataFrameElement(IntPtr element);
+  [DllImport(Library, CallingConvention = Cdecl)] static extern IntPtr CSharp_new_Vexaro_DataFrame__SWIG_0();
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern IntPtr CSharp_new_Vexaro_Regression_LinearModel_Estimator__SWIG_0();
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern void CSharp_delete_Vexaro_Regression_LinearModel_Estimator(IntPtr estimator);
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Regression_LinearModel_Estimator_setFitIntercept(IntPtr estimator, uint value);
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern uint CSharp_Vexaro_Regression_LinearModel_Estimator_getFitIntercept(IntPtr estimator);
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Regression_LinearModel_Estimator_fit__SWIG_2(IntPtr estimator, IntPtr X, IntPtr Y);
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Regression_LinearModel_Model_predict(IntPtr model, IntPtr X);
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern void CSharp_delete_Vexaro_Regression_LinearModel_Model(IntPtr model);
 
   [DllImport(Library, CallingConvention = Cdecl)] static extern IntPtr CSharp_new_Vexaro_DataFrame__SWIG_1(IntPtr name);
   [DllImport(Library, CallingConvention = Cdecl)]
@@ -248,6 +271,47 @@ static class EngineClient {
     CSharp_delete_Vexaro_WString(name);
   }
 
+  // A frame of one number column.
+  static IntPtr NumberFrame(string columnName, params double[] values) {
+    IntPtr name = CSharp_new_Vexaro_WString__SWIG_2(columnName);
+    IntPtr numbers = CSharp_new_Vexaro_Vector__SWIG_0();
+    foreach (double value in values) CSharp_Vexaro_Vector_push_back(numbers, value);
+    CSharp_Vexaro_Vector_setName(numbers, name);
+    IntPtr frame = CSharp_new_Vexaro_DataFrame__SWIG_0();
+    CSharp_Vexaro_DataFrame_append__SWIG_1(frame, numbers);
+    CSharp_delete_Vexaro_Vector(numbers);
+    CSharp_delete_Vexaro_WString(name);
+    return frame;
+  }
+
+  static void FitALinearModel() {
+    IntPtr X = NumberFrame("x", 1, 2, 3, 4, 5, 6, 7, 8);
+    IntPtr Y = NumberFrame("y", 3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2);
+    IntPtr estimator = CSharp_new_Vexaro_Regression_LinearModel_Estimator__SWIG_0();
+    Check(CSharp_Vexaro_Regression_LinearModel_Estimator_setFitIntercept(estimator, 2) == estimator,
+          "a setter returns its estimator");
+    Check(CSharp_Vexaro_Regression_LinearModel_Estimator_getFitIntercept(estimator) == 1, "2 sets the flag as 1");
+    IntPtr model = CSharp_Vexaro_Regression_LinearModel_Estimator_fit__SWIG_2(estimator, X, Y);
+    Check(model != IntPtr.Zero, "the line is fitted");
+    CSharp_delete_Vexaro_Regression_LinearModel_Estimator(estimator);
+    IntPtr next = NumberFrame("x", 9, 10);
+    IntPtr predicted = CSharp_Vexaro_Regression_LinearModel_Model_predict(model, next);
+    // The exact predictions, 1596.6 / 84 and 1764.5 / 84, rounded to doubles.
+    string[] expected = { "19.007142857142856", "21.00595238095238" };
+    for (int row = 0; row < 2; ++row) {
+      IntPtr element = CSharp_Vexaro_DataFrame_element_ii(predicted, row, 0);
+      string value = CSharp_Vexaro_DataFrameElement_toDouble(element).ToString("R");
+      Console.WriteLine("predicted at x = {0}: {1}", 9 + row, value);
+      Check(value == expected[row], "the line's prediction");
+      CSharp_delete_Vexaro_DataFrameElement(element);
+    }
+    CSharp_delete_Vexaro_DataFrame(predicted);
+    CSharp_delete_Vexaro_DataFrame(next);
+    CSharp_delete_Vexaro_Regression_LinearModel_Model(model);
+    CSharp_delete_Vexaro_DataFrame(Y);
+    CSharp_delete_Vexaro_DataFrame(X);
+  }
+
   static int Main() {
     SWIGRegisterExceptionCallbacks_VexaroCSWrapper(storedCallback, storedCallback, storedCallback, storedCallback,
         storedCallback, storedCallback, storedCallback, storedCallback, storedCallback, storedCallback, storedCallback);
@@ -263,6 +327,8 @@ static class EngineClient {
     UseTheWorkflowModelerAndItsRecords();
     BuildAFrame();
     Check(exceptionCount == 3, "the empty stage name and the misshaped column were the other exceptions");
+    FitALinearModel();
+    Check(exceptionCount == 3, "the linear model fitted and scored without failure");
     Console.WriteLine("all checks passed");
     return 0;
   }

@@ -1,0 +1,47 @@
+#include "platform/vexarosdk/PriorProbabilities.h"
+
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/SdkErrors.h"
+
+namespace Vexaro {
+
+void PriorProbabilities::setPriorProbMethod(PriorProbMethodType method) {
+  switch (method) {
+    case PriorProbMethodType::Empirical:
+    case PriorProbMethodType::Uniform:
+    case PriorProbMethodType::Custom:
+      method_ = method;
+      return;
+  }
+  throwBadModelInput("Unknown prior probability method " + std::to_string(static_cast<int>(method)) + ".");
+}
+
+double PriorProbabilities::getPriorProb(const WString& className) const {
+  const auto found = custom_.find(className);
+  return found == custom_.end() ? 0.0 : found->second;
+}
+
+void PriorProbabilities::setPriorProb(const WString& className, double prior) {
+  if (!(prior > 0.0 && prior < 1.0)) throwBadModelInput("A prior probability must lie between 0 and 1.");
+  custom_[className] = prior;
+}
+
+std::vector<double> PriorProbabilities::priorsOf(const StringVector& classes,
+                                                 const std::vector<double>& trainingShares) const {
+  if (method_ == PriorProbMethodType::Empirical) return trainingShares;
+  std::vector<double> priors;
+  double sum = 0.0;
+  for (const WString& name : classes) {
+    double prior = 1.0;
+    if (method_ == PriorProbMethodType::Custom) {
+      prior = getPriorProb(name);
+      if (prior == 0.0) throwBadModelInput("No prior probability for the class " + toUtf8(name) + ".");
+    }
+    priors.push_back(prior);
+    sum += prior;
+  }
+  for (double& prior : priors) prior /= sum;
+  return priors;
+}
+
+}  // namespace Vexaro

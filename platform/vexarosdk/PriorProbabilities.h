@@ -1,0 +1,37 @@
+#pragma once
+// The prior class probabilities that a classifier may be given: the
+// training shares (Empirical), equal shares (Uniform) or the shares set
+// class by class (Custom).
+
+#include "platform/pellum/DataFrame.h"
+#include "platform/pellum/StringVector.h"
+
+#include <map>
+#include <vector>
+
+namespace Vexaro {
+
+enum class PriorProbMethodType { Empirical = 0, Uniform = 1, Custom = 2 };
+
+class PriorProbabilities {
+ public:
+  PriorProbMethodType getPriorProbMethod() const { return method_; }
+  // A value outside the enumeration throws.
+  void setPriorProbMethod(PriorProbMethodType method);
+  // The prior set for the class, 0 when none is.
+  double getPriorProb(const WString& className) const;
+  // A prior must lie in (0, 1).
+  void setPriorProb(const WString& className, double prior);
+  const std::map<WString, double>& customPriors() const { return custom_; }
+
+  // The priors of classes by the method; trainingShares are the classes'
+  // shares in the training rows. Custom priors must name every class and
+  // are rescaled to sum to 1.
+  std::vector<double> priorsOf(const StringVector& classes, const std::vector<double>& trainingShares) const;
+
+ private:
+  PriorProbMethodType method_ = PriorProbMethodType::Empirical;
+  std::map<WString, double> custom_;
+};
+
+}  // namespace Vexaro
