@@ -15,7 +15,14 @@
 
 class CDAGQor;
 
+namespace web::json {
+class value;
+}
+
 namespace DAG::Kelvo {
+
+class StageSteps;
+struct StageRun;
 
 class IModeler : public DAGModelCallback, public EngineState {
  public:
@@ -110,12 +117,29 @@ class IModeler : public DAGModelCallback, public EngineState {
                                     Vexaro::Kelvo::ModelSourceType kind,
                                     const Vexaro::WString& invocationName);
 
+  // Runs one stage, or in workbook mode the workbook or LP/MPS model at the
+  // path stage (item: the part of it to run, or null), and leaves its
+  // document in result. Run mode 1 solves, 2 diagnoses, 3 solves in
+  // calculation-only mode. A failure of the stage ends in the document's
+  // "status" and the run status; only a failed save of partial results
+  // throws.
+  void runStage(web::json::value& result, const Vexaro::WString& stage,
+                const Vexaro::WString* item, bool workbookMode, std::int32_t runMode);
+  // Adds the "results" entries of an earlier run document that belong to
+  // stage (named stage or starting with stage + ".") to the result index.
+  void mergeStageResults(const Vexaro::WString& stage, const web::json::value& document);
+  // Saves the open result database to path when results go to a database.
+  void saveResultDatabase(const Vexaro::WString& path);
+
   Vexaro::Database::IDatabase resultDatabase;
   std::shared_ptr<CDAGQor> modelReader;
 
   // Puts a reader in the place of modelReader for this object (not its
   // copies); the reader must outlive the object's loads and queries.
   void useReaderStandIn(StageReader& reader) { readerStandIn_ = &reader; }
+  // Puts other kind-specific stage steps in the place of the engine's own,
+  // for this object; they must outlive its runs.
+  void useStageStepsStandIn(StageSteps& steps) { stepsStandIn_ = &steps; }
 
  private:
   // Loads the model; with checkSyntax, a rejected model throws
@@ -124,6 +148,33 @@ class IModeler : public DAGModelCallback, public EngineState {
   // The reader's parse and pipeline, through the stand-in when one is set.
   bool readerParse(const char* path, const wchar_t* text);
   bool readerPipeline(const std::wstring& name, std::vector<std::wstring>& names);
+  const wchar_t* readerStageModel(const std::wstring& name);
+  StageSteps& stageSteps();
+
+  // Steps of the stage runner.
+  void prepareNamedStage(StageRun& run);
+  bool reuseEarlierResult(StageRun& run);
+  bool skipForFailedParent(StageRun& run);
+  std::int32_t dispatchStage(StageRun& run);
+  void failStage(StageRun& run, std::int32_t engineCode, const web::json::value& code,
+                 const Vexaro::WString& codeText);
+  void savePartialResults(StageRun& run);
+
+  // Steps of the solve drivers.
+  void startRun();
+  std::int32_t stageRunMode() const;
+  void solveSingleModel();
+  void solveWithoutStages(const Vexaro::WString& stage, const Vexaro::WString* item,
+                          bool workbookMode);
+  // The model path's last element from its last "." ("" without one).
+  Vexaro::WString modelFileExtension() const;
+  void openResultDatabase();
+  void moveUnscopedParametersTo(const Vexaro::WString& stage);
+  void runStageLoop(web::json::value& document, const Vexaro::StringVector& stages);
+  void finishFlowDocument(web::json::value& document, const Vexaro::StringVector& stages,
+                          const Vexaro::StringVector& kept);
+  web::json::value resultsMember() const;
+  void writeRunDocument(const web::json::value& document);
   // Writes the status document of a rejected model to resultJSONFile.
   void reportRejectedModel();
 
@@ -134,6 +185,7 @@ class IModeler : public DAGModelCallback, public EngineState {
   void dropModelReader();
 
   StageReader* readerStandIn_ = nullptr;
+  StageSteps* stepsStandIn_ = nullptr;
 };
 
 }  // namespace DAG::Kelvo

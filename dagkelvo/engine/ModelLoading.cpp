@@ -4,9 +4,9 @@
 
 #include "dagkelvo/engine/IModeler.h"
 #include "dagkelvo/engine/SharedTextOperations.h"
+#include "dagkelvo/engine/StageSteps.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/model/CDAGQor.h"
-#include "platform/os/Clock.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/Utf8.h"
 
@@ -22,10 +22,6 @@
 namespace DAG::Kelvo {
 
 namespace {
-
-std::int64_t steadyNanoseconds() {
-  return static_cast<std::int64_t>(platform::os::highResolutionCounter());
-}
 
 // The last path element's text from its last "." (empty when it has none).
 std::wstring_view modelPathExtension(std::wstring_view path) {
@@ -89,6 +85,17 @@ bool IModeler::readerPipeline(const std::wstring& name, std::vector<std::wstring
   if (readerStandIn_) return readerStandIn_->getPipeline(name, names);
   return modelReader->getPipeline(name, names);
 }
+
+const wchar_t* IModeler::readerStageModel(const std::wstring& name) {
+  if (readerStandIn_) return readerStandIn_->getStageModel(name);
+  return modelReader->getStageModel(name);
+}
+
+Vexaro::WString IModeler::modelFileExtension() const {
+  return Vexaro::WString(std::wstring(modelPathExtension(model)));
+}
+
+StageSteps& IModeler::stageSteps() { return stepsStandIn_ ? *stepsStandIn_ : engineStageSteps(); }
 
 bool IModeler::ensureParsed() {
   if (parsed) return parseSucceeded;

@@ -16,23 +16,9 @@ namespace {
 
 }  // namespace
 
-void IModeler::solve(const Vexaro::WString&) { throwEngineNotBuilt("solve"); }
-void IModeler::solve() { throwEngineNotBuilt("solve"); }
-void IModeler::solveExcelOrLPMPS(const Vexaro::WString&) {
-  throwEngineNotBuilt("solveExcelOrLPMPS");
-}
 void IModeler::diagnose(const Vexaro::WString&) { throwEngineNotBuilt("diagnose"); }
 void IModeler::diagnoseExcelOrLPMPS(const Vexaro::WString&) {
   throwEngineNotBuilt("diagnoseExcelOrLPMPS");
-}
-Vexaro::DataFrame IModeler::getResult(const Vexaro::WString&, const Vexaro::WString&) {
-  throwEngineNotBuilt("getResult");
-}
-Vexaro::WString IModeler::getResultAsJSON(const Vexaro::WString&, const Vexaro::WString&) {
-  throwEngineNotBuilt("getResultAsJSON");
-}
-Vexaro::DataFrame IModeler::getResultAsDataFrame(const Vexaro::WString&, const Vexaro::WString&) {
-  throwEngineNotBuilt("getResultAsDataFrame");
 }
 Vexaro::WString IModeler::generateInterface(const Vexaro::WString&, Vexaro::Kelvo::ModelSourceType,
                                             const Vexaro::WString&) {

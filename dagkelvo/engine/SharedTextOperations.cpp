@@ -27,6 +27,14 @@ bool writeTextFile(const Vexaro::WString& path, const Vexaro::WString& text) {
   return !file.fail();
 }
 
+std::int64_t steadyNanoseconds() {
+  return static_cast<std::int64_t>(platform::os::highResolutionCounter());
+}
+
+std::int64_t millisecondsSince(std::int64_t start) {
+  return (steadyNanoseconds() - start) / 1000000;
+}
+
 Vexaro::WString makeTimeStamp() {
   const std::int64_t micros = platform::os::calendarMicroseconds();
   std::int64_t seconds = micros / 1000000;
@@ -100,6 +108,18 @@ Vexaro::WString toLowerText(const Vexaro::WString& text) {
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
   }
   return lower;
+}
+
+web::json::value jsonText(const Vexaro::WString& text) {
+  return web::json::value::string(Vexaro::toUtf8(text));
+}
+
+Vexaro::WString wideText(const std::string& utf8) {
+  std::wstring text;
+  if (Vexaro::decodeUtf8(utf8, text)) return text;
+  text.clear();
+  for (const char byte : utf8) text.push_back(static_cast<unsigned char>(byte));
+  return text;
 }
 
 Vexaro::WString objectTypeText(const web::json::value& value) {

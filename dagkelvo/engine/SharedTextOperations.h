@@ -7,6 +7,7 @@
 #include "platform/pellum/WString.h"
 
 #include <cstdint>
+#include <string>
 
 namespace web::json {
 class value;
@@ -22,6 +23,12 @@ bool writeTextFile(const Vexaro::WString& path, const Vexaro::WString& text);
 // The UTC time of the injectable clock as "%Y-%m-%d-%H-%M-%S" followed by
 // "-" and the six digits of the microseconds.
 Vexaro::WString makeTimeStamp();
+
+// The steady clock in nanoseconds.
+std::int64_t steadyNanoseconds();
+
+// Whole milliseconds from the steady-clock instant start until now.
+std::int64_t millisecondsSince(std::int64_t start);
 
 // userID, "+", then name and "+" when name is not empty, then the time stamp.
 Vexaro::WString makeRunId(const Vexaro::WString& userID, const Vexaro::WString& name);
@@ -46,6 +53,13 @@ Vexaro::WString fileNamePart(const Vexaro::WString& text);
 
 // A copy with the letters A to Z lower-cased; other characters unchanged.
 Vexaro::WString toLowerText(const Vexaro::WString& text);
+
+// A JSON string of the text.
+web::json::value jsonText(const Vexaro::WString& text);
+
+// UTF-8 bytes as wide text; bytes that are not UTF-8 are decoded one byte
+// to one character.
+Vexaro::WString wideText(const std::string& utf8);
 
 // The string member "objectType" of a JSON object, else "unknown".
 Vexaro::WString objectTypeText(const web::json::value& value);

@@ -1,13 +1,38 @@
 #include "examples/host/ModelSolve.h"
 
+#include "examples/host/WorkflowSolve.h"
 #include "kelvomod/engine/Modeler.h"
 #include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/FileText.h"
 
 #include <exception>
 #include <filesystem>
 #include <string>
 
 namespace kelvo::host {
+
+void printDocument(const std::string& document, std::ostream& out) {
+  out << document << '\n';
+  out.flush();
+}
+
+int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+  bool workflow = false;
+  try {
+    workflow = isWorkflowText(Vexaro::Util::readFile(fromUtf8(options.model)));
+  } catch (const std::exception& e) {
+    err << "error: " << e.what() << '\n';
+    return 1;
+  }
+  if (workflow) return solveWorkflowFile(options, out, err);
+  if (options.usesWorkflowOptions()) {
+    err << "kelvo: " << options.model << " is no workflow model: only --data applies\n";
+    return 2;
+  }
+  const std::string data = dataFolderOf(options);
+  return solveModelFile(options.model.c_str(), options.dataDirectory ? data.c_str() : nullptr, out,
+                        err);
+}
 
 int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostream& out,
                    std::ostream& err) {
@@ -25,8 +50,7 @@ int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostrea
         .setDataPath(fromUtf8(dataPath))
         .setResourceID(fromUtf8(model.stem().string()));
     const std::wstring document = modeler.solveToString(fromUtf8(modelPath));
-    out << toUtf8(document) << '\n';
-    out.flush();
+    printDocument(toUtf8(document), out);
     return modeler.getStatusCode() == Vexaro::Kelvo::StatusSuccess ? 0 : 1;
   } catch (const std::exception& e) {
     err << "error: " << e.what() << '\n';

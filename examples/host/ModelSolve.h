@@ -1,10 +1,21 @@
 #pragma once
-// `kelvo solve`: a data-science model file solved by a Modeler, its result
+// `kelvo solve`: a data-science or workflow model file solved, its result
 // document printed on one line.
 
+#include "examples/host/SolveOptions.h"
+
 #include <ostream>
+#include <string>
 
 namespace kelvo::host {
+
+// The printer of every result document: the document's UTF-8 text on one
+// line.
+void printDocument(const std::string& document, std::ostream& out);
+
+// `kelvo solve`: a workflow text goes to the workflow modeler; any other
+// model to solveModelFile, which takes no workflow option (usage status 2).
+int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err);
 
 // Solves the model file with the data folder dataDirectory (null: the
 // model's own folder) and the file's stem as the resource id; prints the

@@ -22,10 +22,16 @@
 //                           " | T NAME" per structure diagnostic type, 23
 //                           "value | code C | constant K".
 //   kelvo run MODEL_FILE    runs a data-science model file
-//   kelvo solve MODEL_FILE [--data DIR]
-//                           solves a data-science model file (data files
-//                           from DIR, default the model's folder) and
-//                           prints its result document (see ModelSolve)
+//   kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--param N=V]...
+//              [--skip S1,S2] [--reuse FILE] [--reuse-db DB] [--db DB]
+//              [--out FILE]
+//                           solves a data-science or workflow model file
+//                           (data files from DIR, default the model's
+//                           folder) and prints its result document; the
+//                           other options set up a workflow run (see
+//                           SolveOptions, WorkflowSolve)
+//   kelvo result PATH NAME  prints the result NAME stored in the result
+//                           database or document at PATH
 //   kelvo simulate MODEL_FILE [--trials N] [--seed S]
 //                           simulates a simulation model file (see
 //                           SimulationHost)
@@ -44,6 +50,7 @@
 #include "examples/host/ModelRunHost.h"
 #include "examples/host/ModelSolve.h"
 #include "examples/host/SimulationHost.h"
+#include "examples/host/WorkflowSolve.h"
 #include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
@@ -65,7 +72,9 @@ int usage() {
                "                  FORMULA... (or -)\n"
                "       kelvo run MODEL_FILE\n"
                "       kelvo simulate MODEL_FILE [--trials N] [--seed S]\n"
-               "       kelvo solve MODEL_FILE [--data DIR]\n";
+               "       kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--param N=V]...\n"
+               "                  [--skip S1,S2] [--reuse FILE] [--reuse-db DB] [--db DB] [--out FILE]\n"
+               "       kelvo result PATH NAME\n";
   return 2;
 }
 
@@ -109,11 +118,17 @@ int main(int argc, char** argv) {
     return status == 2 ? usage() : status;
   }
   if (argc >= 3 && std::strcmp(argv[1], "solve") == 0) {
-    if (argc == 3) return kelvo::host::solveModelFile(argv[2], nullptr, std::cout, std::cerr);
-    if (argc == 5 && std::strcmp(argv[3], "--data") == 0)
-      return kelvo::host::solveModelFile(argv[2], argv[4], std::cout, std::cerr);
-    return usage();
+    kelvo::host::SolveOptions options;
+    std::string problem;
+    if (!kelvo::host::readSolveOptions({argv + 2, argv + argc}, options, problem)) {
+      std::cerr << "kelvo: " << problem << '\n';
+      return usage();
+    }
+    const int status = kelvo::host::solveModel(options, std::cout, std::cerr);
+    return status == 2 ? usage() : status;
   }
+  if (argc == 4 && std::strcmp(argv[1], "result") == 0)
+    return kelvo::host::printStoredResult(argv[2], argv[3], std::cout, std::cerr);
   if (argc < 3 || std::strcmp(argv[1], "eval") != 0) return usage();
   // The streams need not keep in step with C's: lines are read and written
   // through their own buffers.

@@ -112,12 +112,15 @@ IDatabase& IDatabase::operator=(IDatabase&& other) noexcept {
   return *this;
 }
 
-void IDatabase::open(const WString& path) {
+void IDatabase::open(const WString& path, OpenMode mode) {
   close();
   struct stat status {};
-  requireRegularFile(path, false, status);
+  requireRegularFile(path, mode == OpenMode::CreateMissing, status);
   const std::string doing = "opening file " + quoted(path);
-  sqlite3* connection = openConnection(sqliteFileName(path), SQLITE_OPEN_READWRITE, doing);
+  const int flags = mode == OpenMode::ReadOnly        ? SQLITE_OPEN_READONLY
+                    : mode == OpenMode::CreateMissing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                      : SQLITE_OPEN_READWRITE;
+  sqlite3* connection = openConnection(sqliteFileName(path), flags, doing);
   try {
     // Reading the schema is what tells a database from any other file.
     execute(connection, "SELECT count(*) FROM sqlite_schema", doing);

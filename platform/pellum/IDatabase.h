@@ -14,6 +14,10 @@ struct sqlite3;
 
 namespace Vexaro::Database {
 
+// How open reaches a database file: reading and writing an existing file,
+// only reading one (nothing can change it), or making the file when absent.
+enum class OpenMode { ReadWrite, ReadOnly, CreateMissing };
+
 class IDatabase {
  public:
   IDatabase() = default;
@@ -23,10 +27,10 @@ class IDatabase {
   IDatabase(const IDatabase&) = delete;
   IDatabase& operator=(const IDatabase&) = delete;
 
-  // Opens the existing database file at exactly path (a regular file);
-  // throws when there is none or it is no database. An open database is
-  // closed first.
-  void open(const WString& path);
+  // Opens the database file at exactly path (a regular file); throws when
+  // it is no database, or when there is none unless the mode makes it. An
+  // open database is closed first.
+  void open(const WString& path, OpenMode mode = OpenMode::ReadWrite);
   // Opens an empty database in memory.
   void openMixed();
   bool isOpen() const { return connection_ != nullptr; }

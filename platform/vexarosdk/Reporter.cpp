@@ -23,6 +23,18 @@ const DataFrame& scoredFrame(const DataFrame& X, const DataFrame& scoringFrame) 
   return scoringFrame.empty() ? X : scoringFrame;
 }
 
+// The scored rows followed by the model's "predictions" column, so that a
+// later stage can fit on what was scored.
+DataFrame scoredPredictions(const Supervised::Modelable& model, const DataFrame& X,
+                            const DataFrame& scoringFrame) {
+  const DataFrame& scored = scoredFrame(X, scoringFrame);
+  const DataFrame predictions = model.predict(scored);
+  DataFrame frame = scored;
+  frame.setName(predictions.getName());
+  frame.append(predictions(Util::All(), std::size_t{0}));
+  return frame;
+}
+
 // Counts of (actual, predicted) pairs; rows actual, columns predicted, the
 // classes in order of first appearance among the actual, then the predicted
 // labels.
@@ -58,7 +70,7 @@ WString Reporter::regression(const ExportList& exports, const WString& reportNam
                              const DataFrame& Y, bool, const DataFrame& scoringFrame, const WString&) {
   requireModel(model.get(), "No fitted regression model.");
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
-    if (name == L"predictions") return model->predict(scoredFrame(X, scoringFrame));
+    if (name == L"predictions") return scoredPredictions(*model, X, scoringFrame);
     if (name == L"coefficients") return model->coefficients();
     if (name == L"r2" || name == L"rmse") {
       const FitErrors errors = fitErrors(*model, X, Y);
@@ -80,7 +92,7 @@ WString Reporter::classification(const ExportList& exports, const WString& repor
                      columnTexts(model->predict(X)(Util::all, std::size_t{0})));
   };
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
-    if (name == L"predictions") return model->predict(scoredFrame(X, scoringFrame));
+    if (name == L"predictions") return scoredPredictions(*model, X, scoringFrame);
     if (name == L"posteriorProbabilities") return model->posteriorProbabilities(scoredFrame(X, scoringFrame));
     if (name == L"accuracy") return classificationAccuracy(*model, X, Y);
     if (name == L"confusionMatrix") {

@@ -87,4 +87,11 @@ bool ReplayReader::getPipeline(const std::wstring& stageName, std::vector<std::w
   return appendPipeline(*stage, names, visiting);
 }
 
+const wchar_t* ReplayReader::getStageModel(const std::wstring& stageName) {
+  for (const auto& stage : stages_) {
+    if (stage.name == stageName) return stage.modelText.c_str();
+  }
+  return nullptr;
+}
+
 }  // namespace kelvo::test

@@ -25,6 +25,8 @@ class ReplayReader : public DAG::Kelvo::StageReader {
     IDAGApi::TextRows dataSources;
     std::vector<IDAGApi::StringProperties> datasetBindings;
     IDAGApi::TextList allResults;
+    // What getStageModel gives for the stage.
+    std::wstring modelText;
   };
 
   explicit ReplayReader(IDAGApi& api) : api_(api) {}
@@ -40,6 +42,7 @@ class ReplayReader : public DAG::Kelvo::StageReader {
 
   bool parseModel(const char* path, const wchar_t* text) override;
   bool getPipeline(const std::wstring& stageName, std::vector<std::wstring>& names) override;
+  const wchar_t* getStageModel(const std::wstring& stageName) override;
 
   int parses() const { return parses_; }
   // What the last parse was given: the path, or the text.

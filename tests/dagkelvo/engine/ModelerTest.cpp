@@ -187,11 +187,7 @@ TEST(WorkflowEngineObject, SolveTimeIsZeroUntilBothInstantsAreTaken) {
 TEST(WorkflowModeler, OperationsOfUnbuiltPartsRefuseInsteadOfPretending) {
   Modeler modeler;
   const std::function<void()> calls[] = {
-      [&] { modeler.solve(); },
-      [&] { modeler.solve(L"A"); },
       [&] { modeler.diagnose(); },
-      [&] { modeler.getResult(L"r"); },
-      [&] { Modeler::getResultAsJSON(L"p", L"r"); },
       [&] { modeler.generateInterface(L"m", Vexaro::Kelvo::ModelText, L""); },
   };
   for (const auto& call : calls) {

@@ -1,5 +1,7 @@
 #include "examples/host/ModelSolve.h"
 
+#include "examples/host/WorkflowSolve.h"
+
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +10,38 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <cpprest/json.h>
 
 namespace {
 
-std::string examplesFolder() {
+std::string examplesFolder(const char* folder = "datamining") {
   const char* root = std::getenv("KELVO_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/examples/datamining";
+  return std::string(root ? root : ".") + "/examples/" + folder;
 }
+
+// The workflow example solved with these options added.
+struct WorkflowRun {
+  explicit WorkflowRun(std::vector<std::string> options) {
+    std::vector<std::string> arguments{examplesFolder("workflow") + "/trend-review.kelvo", "--data",
+                                       examplesFolder()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::string problem;
+    EXPECT_TRUE(kelvo::host::readSolveOptions(arguments, parsed, problem)) << problem;
+    status = kelvo::host::solveModel(parsed, out, err);
+  }
+  // The names of the document's members, in order.
+  std::vector<std::string> members() const {
+    std::vector<std::string> names;
+    const web::json::value document = web::json::value::parse(out.str());
+    for (const auto& member : document.as_object()) names.push_back(member.first);
+    return names;
+  }
+  kelvo::host::SolveOptions parsed;
+  std::ostringstream out, err;
+  int status = -1;
+};
 
 TEST(ModelSolve, TheDocumentCarriesTheFileStemAndTheExitStatusItsSuccess) {
   std::ostringstream out, err;
@@ -48,6 +75,63 @@ TEST(ModelSolve, ReadFailuresPrintTheirDocumentAndEscapingFailuresAnErrorLine) {
   EXPECT_EQ(kelvo::host::solveModelFile(outside.c_str(), nullptr, thrownOut, thrownErr), 1);
   EXPECT_EQ(thrownOut.str(), "");
   EXPECT_EQ(thrownErr.str(), "error: Data source 'src' lies outside the data folder.\n");
+}
+
+TEST(WorkflowSolve, TheExampleKeepsItsTerminalStageOrEveryStage) {
+  const WorkflowRun run({});
+  EXPECT_EQ(run.status, 0) << run.err.str();
+  EXPECT_EQ(run.members(), (std::vector<std::string>{"status", "results", "review"}));
+  const web::json::value document = web::json::value::parse(run.out.str());
+  const web::json::value& status = document.at("status");
+  EXPECT_EQ(status.at("id").as_string(), "trend-review");
+  EXPECT_EQ(status.at("modelType").as_string(), "flow");
+  EXPECT_EQ(document.at("results").serialize(),
+            R"({"review.refit.coefficients":[],"review.refit.r2":[],"review.refit.rmse":[]})");
+  const auto& line = document.at("review").at("refit").at("coefficients").at("data").at(1);
+  EXPECT_NEAR(line.at(0).as_double(), 1.0178571428571428, 1e-9);
+  EXPECT_NEAR(line.at(1).as_double(), 1.9988095238095238, 1e-9);
+
+  const WorkflowRun kept({"--keep"});
+  EXPECT_EQ(kept.members(), (std::vector<std::string>{"status", "results", "trend", "review"}));
+}
+
+TEST(WorkflowSolve, FailuresOfTheCommandLineAndOfTheRun) {
+  const WorkflowRun unknownStage({"--stage", "nope"});
+  EXPECT_EQ(unknownStage.status, 1);
+  EXPECT_EQ(unknownStage.err.str(), "error: Stage 'nope' does not exist.\n");
+  const WorkflowRun deepParameter({"--param", "a.b.c=1"});
+  EXPECT_EQ(deepParameter.status, 1);
+  EXPECT_EQ(deepParameter.err.str().rfind("error: ", 0), 0u);
+
+  const std::vector<std::vector<std::string>> wrong = {
+      {}, {"m.kelvo", "--param", "novalue"}, {"m.kelvo", "--stage"}, {"m.kelvo", "--bogus", "x"},
+      {"m.kelvo", "--out", "a", "--out", "b"}};
+  for (const auto& arguments : wrong) {
+    kelvo::host::SolveOptions options;
+    std::string problem;
+    EXPECT_FALSE(kelvo::host::readSolveOptions(arguments, options, problem));
+    EXPECT_FALSE(problem.empty());
+  }
+  // A data-science model takes no workflow option.
+  kelvo::host::SolveOptions options;
+  std::string problem;
+  ASSERT_TRUE(kelvo::host::readSolveOptions(
+      {examplesFolder() + "/regression.kelvo", "--stage", "s"}, options, problem));
+  std::ostringstream out, err;
+  EXPECT_EQ(kelvo::host::solveModel(options, out, err), 2);
+}
+
+TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
+  kelvo::test::TempDirectory folder;
+  const std::string resultFile = (folder.path() / "run.json").string();
+  const WorkflowRun run({"--out", resultFile});
+  ASSERT_EQ(run.status, 0);
+  std::ostringstream out, err;
+  EXPECT_EQ(kelvo::host::printStoredResult(resultFile, "review.refit.r2", out, err), 0);
+  EXPECT_EQ(out.str(), "1\n");
+  std::ostringstream missingOut, missingErr;
+  EXPECT_EQ(kelvo::host::printStoredResult(resultFile, "trend.fit1.r2", missingOut, missingErr), 1);
+  EXPECT_EQ(missingErr.str(), "error: Key not found\n");
 }
 
 }  // namespace

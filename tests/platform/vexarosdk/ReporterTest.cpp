@@ -30,8 +30,9 @@ TEST(ReporterTest, ReportsEachRecordInItsForm) {
   const web::json::value& frame = report.at("predictions");
   EXPECT_EQ(frame.at("objectType").as_string(), "dataFrame");
   EXPECT_EQ(frame.at("order").as_string(), "col");
-  EXPECT_EQ(frame.at("colNames").serialize(), "[\"predictions\"]");
-  EXPECT_EQ(frame.at("data").at(0).size(), 8u);
+  // The scored rows come first, so that a later stage can fit on them.
+  EXPECT_EQ(frame.at("colNames").serialize(), "[\"x\",\"predictions\"]");
+  EXPECT_EQ(frame.at("data").at(1).size(), 8u);
   EXPECT_EQ(report.at("coefficients").at(0).serialize(), "[\"term\",\"coefficient\"]");
   EXPECT_THROW(reportOf(vexaro_test::plainExports({L"accuracy"})), Exception);
 }

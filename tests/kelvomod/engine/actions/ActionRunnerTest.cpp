@@ -255,8 +255,10 @@ TEST_F(ShippedExampleTest, RegressionMatchesLeastSquares) {
   EXPECT_NEAR(cell(coefficients, 0, 1), 1.0178571428571401, 1e-12);
   EXPECT_NEAR(cell(coefficients, 1, 1), 1.9988095238095231, 1e-12);
   const web::json::value& predictions = document.at("predict1").at("predictions");
-  EXPECT_NEAR(cell(predictions, 0, 0), 19.007142857142846, 1e-9) << predictions.serialize();
-  EXPECT_NEAR(cell(predictions, 1, 0), 21.00595238095237, 1e-9);
+  EXPECT_EQ(predictions.at("colNames").serialize(), "[\"x\",\"predictions\"]");
+  EXPECT_EQ(predictions.at("data").at(0).serialize(), "[9,10]");
+  EXPECT_NEAR(cell(predictions, 0, 1), 19.007142857142846, 1e-9) << predictions.serialize();
+  EXPECT_NEAR(cell(predictions, 1, 1), 21.00595238095237, 1e-9);
 }
 
 TEST_F(ShippedExampleTest, ClassificationByThreeNearestNeighbours) {
@@ -264,7 +266,7 @@ TEST_F(ShippedExampleTest, ClassificationByThreeNearestNeighbours) {
   const web::json::value& report = document.at("predict1");
   EXPECT_EQ(report.at("accuracy").as_double(), 0.75);
   std::string labels;
-  for (const auto& label : report.at("predictions").at("data").at(0).as_array())
+  for (const auto& label : report.at("predictions").at("data").at(1).as_array())
     labels += label.as_string();
   EXPECT_EQ(labels, "aabb");
   // Rows actual a, b; columns predicted a, b: [[1, 0], [1, 2]], column by

@@ -1,0 +1,83 @@
+// solve() of a workflow of 1,000 data-mining stages in a chain whose first
+// stage fails (its data file is missing): every later stage finds the failed
+// stage among its parents and is skipped, and the run document, growing by
+// one stage member each time, is written to the result file after every
+// stage and once at the end. The model is read once before timing. The
+// peer does the same with Python's graphlib and json.dump
+// (bench/peers/workflow_chain.py, best of 5), run and timed beside it.
+//
+// Goal: at most 3 times the peer's time. Measured side by side pinned to one
+// core (taskset -c 5) while other cores built: 1224 ms against the peer's
+// 3395 ms.
+#include "dagkelvo/engine/IModeler.h"
+#include "bench/PeerSeconds.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kStages = 1000;
+
+std::wstring stageName(int i) {
+  wchar_t text[16];
+  std::swprintf(text, 16, L"S%04d", i);
+  return text;
+}
+
+// Each stage fits y on its data source: a missing file for the first, the
+// previous stage's r2 for every other.
+std::wstring chainModel() {
+  const std::wstring body =
+      L"datasets: {d1: {binding: \"d\", targetCol: \"y\"}}, estimator: {line: {type: "
+      L"\"regression\", algorithm: \"linearRegression\"}}, actions: {fit1: {action: \"fit\", "
+      L"data: \"d1\", estimator: \"line\", evaluations: [\"r2\"]}}";
+  std::wstring text = L"{\n  flowName: \"chain\",\n";
+  for (int i = 0; i < kStages; ++i) {
+    const std::wstring source =
+        i == 0 ? L"d: {type: \"csv\", connection: \"missing.csv\"}"
+               : L"d: {type: \"stage\", connection: \"" + stageName(i - 1) +
+                     L"\", selection: \"fit1.r2\"}";
+    text += L"  " + stageName(i) + L": {dataSources: {" + source + L"}, " + body + L"}";
+    text += i + 1 < kStages ? L",\n" : L"\n}\n";
+  }
+  return text;
+}
+
+void BM_SolveChainWithAFailingFirstStage(benchmark::State& state) {
+  char pattern[] = "/tmp/kelvo-workflow-bench-XXXXXX";
+  if (!::mkdtemp(pattern)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::filesystem::path folder(pattern);
+  {
+    DAG::Kelvo::IModeler engine;
+    engine.modelSource = Vexaro::Kelvo::ModelText;
+    engine.model = chainModel();
+    engine.dataPath = folder.wstring();
+    engine.resultJSONFile = (folder / "chain.json").wstring();
+    engine.resultDataStorage = Vexaro::Kelvo::StorageNone;
+    engine.resourceID = L"chain";
+    if (!engine.ensureParsed()) state.SkipWithError("the chain was not read");
+    for (auto _ : state) {
+      engine.solve();
+      if (engine.statusCode != Vexaro::Kelvo::StatusException) state.SkipWithError("no failure");
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SolveChainWithAFailingFirstStage)->Unit(benchmark::kMillisecond);
+
+// The peer's best-of-five time, read from its output.
+void BM_GraphlibJsonPeer(benchmark::State& state) {
+  reportPeerTime(state, "/usr/bin/python3 " KELVO_SOURCE_DIR "/bench/peers/workflow_chain.py",
+                 "the graphlib and json peer did not run");
+}
+BENCHMARK(BM_GraphlibJsonPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "examples/host/WorkflowSolve.h"
+
+#include "dagkelvo/engine/Modeler.h"
+#include "dagkelvo/model/FlowHeader.h"
+#include "examples/host/ModelSolve.h"
+#include "kelvomod/runtime/Utf8Text.h"
+#include "platform/pellum/FileText.h"
+
+#include <cpprest/json.h>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace kelvo::host {
+
+namespace {
+
+// A result file of the run's own, removed when the run is over.
+class TemporaryResultFile {
+ public:
+  TemporaryResultFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-result-XXXXXX").string();
+    const int descriptor = ::mkstemp(pattern.data());
+    if (descriptor < 0) throw std::runtime_error("cannot make a temporary result file");
+    ::close(descriptor);
+    path_ = pattern;
+  }
+  ~TemporaryResultFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  TemporaryResultFile(const TemporaryResultFile&) = delete;
+  TemporaryResultFile& operator=(const TemporaryResultFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void applyOptions(const SolveOptions& options, const std::string& resultFile,
+                  DAG::Kelvo::Modeler& modeler) {
+  modeler.setModel(fromUtf8(options.model))
+      .setModelSource(Vexaro::Kelvo::ModelFile)
+      .setDataPath(fromUtf8(dataFolderOf(options)))
+      .setResourceID(fromUtf8(std::filesystem::path(options.model).stem().string()))
+      .setResultJSONFile(fromUtf8(resultFile))
+      .setKeepIntermediateResults(options.keepIntermediateResults);
+  for (const std::string& parameter : options.parameters) {
+    const std::size_t equals = parameter.find('=');
+    modeler.setInputParam(fromUtf8(parameter.substr(0, equals)),
+                          fromUtf8(parameter.substr(equals + 1)));
+  }
+  if (!options.stagesToSkip.empty()) {
+    Vexaro::StringVector stages;
+    for (const std::string& stage : options.stagesToSkip) stages.push_back(fromUtf8(stage));
+    modeler.setStagesToSkip(stages);
+  }
+  if (options.reuse) modeler.setExistingResultJSONFile(fromUtf8(*options.reuse));
+  if (options.reuseDatabase) modeler.setExistingResultDBFile(fromUtf8(*options.reuseDatabase));
+  if (options.resultDatabase) {
+    modeler.setResultDBFile(fromUtf8(*options.resultDatabase))
+        .setResultDataStorage(Vexaro::Kelvo::StorageDatabase);
+  }
+}
+
+// The "code" of the document's "status"; -1 for a document without one.
+int documentCode(const std::string& document) {
+  try {
+    return web::json::value::parse(document).at("status").at("code").as_integer();
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+bool isWorkflowText(const std::wstring& text) {
+  HeaderCursor cursor(text);
+  std::int32_t firstLine = 0;
+  std::int32_t lastLine = 0;
+  FlowRecord flow;
+  HeaderResult result = HeaderResult::ok;
+  readFlowHeader(cursor, firstLine, lastLine, flow, result);
+  return !flow.flowName.empty() || result == HeaderResult::missingComma;
+}
+
+int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+  try {
+    std::optional<TemporaryResultFile> temporary;
+    if (!options.resultFile) temporary.emplace();
+    const std::string resultFile = options.resultFile ? *options.resultFile : temporary->path();
+    DAG::Kelvo::Modeler modeler;
+    applyOptions(options, resultFile, modeler);
+    if (options.stage) {
+      modeler.solve(fromUtf8(*options.stage));
+    } else {
+      modeler.solve();
+    }
+    const std::string document = fileBytes(resultFile);
+    if (document.empty()) {
+      err << "error: " << toUtf8(modeler.getStatusMessage()) << '\n';
+      return 1;
+    }
+    printDocument(document, out);
+    return documentCode(document) == 0 ? 0 : 1;
+  } catch (const std::exception& e) {
+    err << "error: " << e.what() << '\n';
+  } catch (...) {
+    err << "error: unknown failure\n";
+  }
+  return 1;
+}
+
+int printStoredResult(const std::string& path, const std::string& name, std::ostream& out,
+                      std::ostream& err) {
+  try {
+    printDocument(toUtf8(DAG::Kelvo::Modeler::getResultAsJSON(fromUtf8(path), fromUtf8(name))),
+                  out);
+    return 0;
+  } catch (const std::exception& e) {
+    err << "error: " << e.what() << '\n';
+  }
+  return 1;
+}
+
+}  // namespace kelvo::host

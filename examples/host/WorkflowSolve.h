@@ -1,0 +1,28 @@
+#pragma once
+// `kelvo solve` of a workflow text through the workflow modeler, and
+// `kelvo result`, which looks one stored result up.
+
+#include "examples/host/SolveOptions.h"
+
+#include <ostream>
+#include <string>
+
+namespace kelvo::host {
+
+// True when the text's flow header names a flow, or breaks off after a
+// header pair (a workflow text with a fault the reader reports).
+bool isWorkflowText(const std::wstring& text);
+
+// Solves the workflow (the stage of --stage with its parents, else every
+// stage) and prints the final result document. Exit status 0 when its
+// "code" is 0, else 1; an exception leaving the run prints "error: MESSAGE"
+// to err, status 1.
+int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostream& err);
+
+// Prints the result stored under name in the result database or document
+// at path as JSON ("null" when there is none); status 0, or 1 with
+// "error: MESSAGE" when the lookup fails.
+int printStoredResult(const std::string& path, const std::string& name, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace kelvo::host
