@@ -5,6 +5,9 @@
 #include "platform/brennix/problem/TrialSummary.h"
 #include "platform/brennix/solvers/NotSupported.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace Corvane::DAG {
 namespace {
 
@@ -41,10 +44,32 @@ CDAGProblem::~CDAGProblem() = default;
 void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const std::wstring&) {
   run_.reset();
   model_.reset();
+  optimizationModel_.reset();
+  program_.reset();
+  optimization_ = OptimizationResult();
   status_ = Simulate_Status_NotRun;
-  if (format != Load_Format_Simulation)
-    throw CSolverException(kSolverErrorNotSupported, L"Only simulation model text can be loaded.");
-  model_ = std::make_unique<SimulationModel>(source);
+  switch (format) {
+    case Load_Format_Simulation:
+      model_ = std::make_unique<SimulationModel>(source);
+      break;
+    case Load_Format_Optimization:
+      optimizationModel_ = std::make_unique<OptimizationModel>(source);
+      optimization_.status = DAGOptimize_Status_Loaded;
+      break;
+    case Load_Format_File:
+      program_ = std::make_unique<NamedProgram>(readProgramFile(source));
+      optimization_.status = DAGOptimize_Status_Loaded;
+      break;
+    case Load_Format_Workbook:
+      throwNotSupported(L"Loading a workbook");
+    default:
+      throw CSolverException(kSolverErrorBadArgument, L"Unknown model format.");
+  }
+}
+
+std::int32_t CDAGProblem::get_SimulateStatus() const {
+  const bool inRun = simulationIndex_ >= 0 && simulationIndex_ < std::max(1, get_NumSimulations());
+  return inRun ? status_ : DAGOptimize_Status_NotRun;
 }
 
 void CDAGProblem::set_Trials(std::int32_t trials) {
@@ -73,8 +98,58 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
   }
 }
 
-void CDAGProblem::Optimize(std::int32_t, std::int32_t) {
-  throw CSolverException(kSolverErrorNotSupported, L"Optimization is not supported.");
+bool CDAGProblem::evaluatorStops(std::int32_t kind) {
+  CEvaluator* slot = evaluators_.Find(kind);
+  if (!slot) return false;
+  const std::int32_t action = slot->Call();
+  return action == 2 || action == 3;
+}
+
+void CDAGProblem::deliver(std::int32_t type, const std::wstring& text, double value,
+                          double maximum) {
+  if (messageCallback_) messageCallback_->Deliver(type, text, value, maximum);
+}
+
+void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
+  if (model_) throwNotSupported(L"Optimizing a simulation model");
+  if (!optimizationModel_ && !program_)
+    throw CSolverException(kSolverErrorBadArgument, L"No optimization model is loaded.");
+  optimization_ = OptimizationResult();
+  engineStats_.Clear();
+  objectiveFinalValue_.clear();
+  const auto started = std::chrono::steady_clock::now();
+  const auto elapsed = [started] {
+    return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - started)
+                                         .count());
+  };
+  deliver(Message_Type_Started, L"Optimization started.", 0, 1);
+  bool stopped = false;
+  const auto onIteration = [&](std::int32_t iterations) {
+    engineStats_.set_Iterations(iterations);
+    engineStats_.set_Milliseconds(elapsed());
+    stopped = evaluatorStops(Evaluation_Kind_Iteration) || stopped;
+    return stopped;
+  };
+  OptimizationResult result =
+      program_ ? runProgram(*program_, onIteration)
+               : runOptimization(*optimizationModel_, solveType == DAGSolve_Type_EvaluateOnly,
+                                 onIteration);
+  if (stopped && result.status != DAGOptimize_Status_Optimal)
+    result.status = DAGOptimize_Status_Stopped;
+  optimization_ = std::move(result);
+  engineStats_.set_Milliseconds(elapsed());
+  engineStats_.set_Iterations(optimization_.iterations);
+  engineStats_.set_Subproblems(optimization_.subproblems);
+  engineStats_.set_LocalSolutions(optimization_.status == DAGOptimize_Status_Optimal ? 1 : 0);
+  engineStats_.Set(L"OptTime", engineStats_.get_Milliseconds() / 1000.0);
+  engineStats_.Set(L"Iterations", optimization_.iterations);
+  if (optimization_.isInteger) engineStats_.Set(L"Integer Gap", optimization_.integerGap);
+  objectiveFinalValue_ = {optimization_.objective.finalValue};
+  deliver(Message_Type_Progress, L"", 1, 1);
+  if (optimization_.isInteger) evaluatorStops(Evaluation_Kind_Integer);
+  evaluatorStops(Evaluation_Kind_Iteration);
+  deliver(Message_Type_Finished, get_OptimizeStatusText(), 1, 1);
 }
 
 void CDAGProblem::Save(const std::wstring&, std::int32_t) {

@@ -4,9 +4,12 @@
 // simulated; its uncertain variables and functions with their trials; the
 // model parameters, parent results and callbacks a workflow stage wires in.
 #include "platform/brennix/problem/CDAGIdentity.h"
+#include "platform/brennix/problem/CEngineStat.h"
 #include "platform/brennix/problem/CModelParam.h"
 #include "platform/brennix/problem/CSolverMsgCallback.h"
 #include "platform/brennix/problem/Evaluators.h"
+#include "platform/brennix/problem/OptimizationModel.h"
+#include "platform/brennix/problem/OptimizationRun.h"
 #include "platform/brennix/problem/ParentDataLoader.h"
 #include "platform/brennix/problem/SimulationModel.h"
 #include "platform/brennix/problem/SimulationRun.h"
@@ -20,7 +23,20 @@
 namespace Corvane::DAG {
 
 // Formats of Load.
-enum _Load_Format { Load_Format_Simulation = 8242 };
+enum _Load_Format {
+  Load_Format_File = 0,  // a workbook, or a program in an .lp or .mps file
+  Load_Format_Workbook = 4,
+  Load_Format_Optimization = 4146,
+  Load_Format_Simulation = 8242,
+};
+// Solve types of Optimize: the whole solve, or only the functions' values
+// at the variables' initial values.
+enum _DAGSolve_Type { DAGSolve_Type_Default = -1, DAGSolve_Type_EvaluateOnly = 7 };
+// Evaluation kinds at which Optimize calls the installed evaluators: after
+// each engine iteration, and after each integer solution.
+enum _Evaluation_Kind { Evaluation_Kind_Iteration = 0x200000, Evaluation_Kind_Integer = 2 };
+// Message types that Optimize delivers to the message callback.
+enum _Message_Type { Message_Type_Started = 8, Message_Type_Finished = 16, Message_Type_Progress = 64 };
 // Element types of the counts and lookups: the uncertain ones.
 enum _Element_Type { Element_Type_Uncertain = 2 };
 // Statuses of a simulation.
@@ -57,7 +73,9 @@ class CDAGProblem : public CDAGIdentity {
   CDAGProblem& operator=(const CDAGProblem&) = delete;
 
   // Reads and compiles the model text (format 8242: simulation model text;
-  // headers are not used by that format). Throws CSolverException.
+  // 4146: optimization model text); format 0 reads the program of an .lp
+  // or .mps file; workbooks (formats 0 and 4) are not supported. Headers
+  // are not used. Throws CSolverException.
   void Load(const std::wstring& source, std::int32_t format, const std::wstring& headers);
   // Overrides of the model's trial count and seed for the next simulation.
   void set_Trials(std::int32_t trials);
@@ -65,10 +83,33 @@ class CDAGProblem : public CDAGIdentity {
   // Runs the simulation (-1: every simulation of the model). Throws
   // CSolverException; the status then holds its code and no trials stay.
   void Simulate(std::int32_t simulation);
-  std::int32_t get_SimulateStatus() const { return status_; }
-  // Optimisation runs on their engines are not built: always throws
-  // CSolverException (not supported).
+  // The status of the current simulation: -10 for an index past the run's
+  // simulations once the model ran.
+  std::int32_t get_SimulateStatus() const;
+  std::int32_t get_SimulationIndex() const { return simulationIndex_; }
+  void set_SimulationIndex(std::int32_t index) { simulationIndex_ = index; }
+  // Optimizes the loaded optimization model (solve type 7: only evaluates
+  // its functions at the initial values). The evaluators of kinds 0x200000
+  // (each iteration; 2 or 3 stops the run) and 2 (each integer solution)
+  // are called, and messages 8 (start), 64 (progress) and 16 (end) go to
+  // the message callback. Throws CSolverException for a model it cannot
+  // solve; the status then stays "not run".
   void Optimize(std::int32_t solveType, std::int32_t subType);
+  // One optimization per loaded model; the status of the current one (-10
+  // for any other index).
+  std::int32_t get_NumOptimizations() const {
+    return optimizationModel_ || program_ ? 1 : 0;
+  }
+  std::int32_t get_OptimizationIndex() const { return optimizationIndex_; }
+  void set_OptimizationIndex(std::int32_t index) { optimizationIndex_ = index; }
+  std::int32_t get_OptimizeStatus() const {
+    return optimizationIndex_ == 0 ? optimization_.status : DAGOptimize_Status_NotRun;
+  }
+  std::wstring get_OptimizeStatusText() const { return optimizeStatusText(optimization_.status); }
+  // The variables, constraints and objective after the last optimization.
+  const OptimizationResult& get_OptimizationResult() const { return optimization_; }
+  const std::wstring& get_EngineName() const { return optimization_.engine; }
+  const std::vector<std::wstring>& get_Warnings() const { return optimization_.warnings; }
 
   // The number of simulations of the last run (0 before a run).
   std::int32_t get_NumSimulations() const { return run_ ? run_->simulations() : 0; }
@@ -85,6 +126,14 @@ class CDAGProblem : public CDAGIdentity {
   CModelParamCollection& get_ModelParams() { return modelParams_; }
   CDAGProblemPairs& get_Pairs() { return pairs_; }
   CEvaluatorCollection& get_Evaluators() { return evaluators_; }
+  // Statistics of the run in progress or of the last run.
+  CEngineStat& get_EngineStats() { return engineStats_; }
+  // The final values of the objective function block, one per cell; empty
+  // while no objective value is known.
+  const std::vector<double>& get_ObjectiveFinalValue() const { return objectiveFinalValue_; }
+  void set_ObjectiveFinalValue(std::vector<double> values) {
+    objectiveFinalValue_ = std::move(values);
+  }
   // The installed message callback (see CSolverMsgCallback), not owned.
   CSolverMsgCallback* get_MessageCallback() const { return messageCallback_; }
   void set_MessageCallback(CSolverMsgCallback* callback) { messageCallback_ = callback; }
@@ -99,10 +148,21 @@ class CDAGProblem : public CDAGIdentity {
   CDAGProblemPairs pairs_;
   CEvaluatorCollection evaluators_{*this};
   CSolverMsgCallback* messageCallback_ = nullptr;
+  CEngineStat engineStats_;
+  std::vector<double> objectiveFinalValue_;
+
+  // Calls the evaluator of that kind; true when it asks to stop.
+  bool evaluatorStops(std::int32_t kind);
+  void deliver(std::int32_t type, const std::wstring& text, double value, double maximum);
   std::unique_ptr<SimulationModel> model_;
+  std::unique_ptr<OptimizationModel> optimizationModel_;
+  std::unique_ptr<NamedProgram> program_;  // read from an .lp or .mps file
+  OptimizationResult optimization_;
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;
   std::int32_t status_ = Simulate_Status_NotRun;
+  std::int32_t simulationIndex_ = 0;
+  std::int32_t optimizationIndex_ = 0;
 };
 
 }  // namespace Corvane::DAG

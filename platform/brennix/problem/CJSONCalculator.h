@@ -1,37 +1,70 @@
 #pragma once
 // The engine's calculator for calculation and decision models: executes a
-// model text (or takes a loaded problem), calculates it and saves its
-// results. Calculation is not provided by this engine yet: Execute,
-// Calculate and the saves throw CSolverException (not supported).
+// model text ("data" and "formulas"), or calculates the model a loaded
+// problem holds, and gives one observation per formula. A calculation whose
+// formulas give error values has status 200 and a warning per error value.
 
 #include "platform/brennix/problem/CDAGIdentity.h"
 #include "platform/brennix/problem/ParentDataLoader.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Corvane::DAG {
 
 class CDAGProblem;
+class SimulationModel;
 
-// The status of a calculation that did not run.
-enum _Calculate_Status { Calculate_Status_NotRun = -10 };
+// Statuses of a calculation.
+enum _Calculate_Status {
+  Calculate_Status_Finished = 0,
+  Calculate_Status_ErrorValues = 200,
+  Calculate_Status_NotRun = -10,
+};
 
-// The observations a calculation made.
-class CDAGObservationCollection {
+// The value one formula gave.
+class CDAGObservation {
  public:
-  std::int32_t get_Count() const { return count_; }
+  enum class Kind { number, text, boolean, error, empty };
+
+  CDAGObservation(std::wstring name, Kind kind, double number, std::wstring text)
+      : name_(std::move(name)), kind_(kind), number_(number), text_(std::move(text)) {}
+
+  const std::wstring& get_Name() const { return name_; }
+  Kind get_Kind() const { return kind_; }
+  // The number (0 or 1 for a boolean; NaN for a text, an error or nothing).
+  double get_Value() const { return number_; }
+  // The text, "TRUE"/"FALSE", or the error value's text ("#DIV/0!").
+  const std::wstring& get_Text() const { return text_; }
 
  private:
-  std::int32_t count_ = 0;
+  std::wstring name_;
+  Kind kind_;
+  double number_;
+  std::wstring text_;
+};
+
+class CDAGObservationCollection {
+ public:
+  std::int32_t get_Count() const { return static_cast<std::int32_t>(items_.size()); }
+  // The i-th observation (0-based); CSolverException when there is none.
+  const CDAGObservation& operator[](std::int32_t i) const;
+  void Clear() { items_.clear(); }
+  void Add(CDAGObservation item) { items_.push_back(std::move(item)); }
+
+ private:
+  std::vector<CDAGObservation> items_;
 };
 
 class CJSONCalculator : public CDAGIdentity {
  public:
-  CJSONCalculator() = default;
+  CJSONCalculator();
   // A calculator of the model that problem loaded (not owned; it must
   // outlive the calculator).
-  explicit CJSONCalculator(CDAGProblem& problem) : problem_(&problem) {}
+  explicit CJSONCalculator(CDAGProblem& problem);
+  ~CJSONCalculator();
   CJSONCalculator(const CJSONCalculator&) = delete;
   CJSONCalculator& operator=(const CJSONCalculator&) = delete;
 
@@ -39,24 +72,34 @@ class CJSONCalculator : public CDAGIdentity {
   CDAGProblem* get_Problem() const { return problem_; }
   CDAGProblemPairs& get_Pairs() { return pairs_; }
   const CDAGObservationCollection& get_Observations() const { return observations_; }
+  const std::vector<std::wstring>& get_Warnings() const { return warnings_; }
 
+  // Reads the model text and calculates it (headers are not used). Throws
+  // CSolverException for a bad model or a formula that fails; no
+  // observation stays then.
   void Execute(const std::wstring& model, const std::wstring& headers);
+  // Calculates the executed model, or the problem's model.
   void Calculate();
+  // Result documents are not written by this engine: both throw
+  // CSolverException (not supported).
   void SaveExternalResults();
   void SaveResults(const std::wstring& path);
 
   // Calculations run, the one whose results are read, and its outcome.
-  std::int32_t get_NumCalculations() const { return 0; }
+  std::int32_t get_NumCalculations() const { return status_ == Calculate_Status_NotRun ? 0 : 1; }
   std::int32_t get_CalculationIndex() const { return calculationIndex_; }
   void set_CalculationIndex(std::int32_t index) { calculationIndex_ = index; }
-  std::int32_t get_Status() const { return Calculate_Status_NotRun; }
-  std::wstring get_StatusText() const { return L"Not run."; }
+  std::int32_t get_Status() const { return calculationIndex_ == 0 ? status_ : Calculate_Status_NotRun; }
+  std::wstring get_StatusText() const;
 
  private:
   CDAGProblem* problem_ = nullptr;
+  std::unique_ptr<SimulationModel> model_;
   CDAGProblemPairs pairs_;
   CDAGObservationCollection observations_;
+  std::vector<std::wstring> warnings_;
   std::int32_t calculationIndex_ = 0;
+  std::int32_t status_ = Calculate_Status_NotRun;
 };
 
 }  // namespace Corvane::DAG

@@ -5,6 +5,7 @@
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunObjCompiler.h"
 #include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
@@ -44,7 +45,7 @@ void setEntryCell(kelvo::Value& target, const EntryScalar& cell) {
 
 }  // namespace
 
-SimulationModel::SimulationModel(const std::wstring& text)
+SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind)
     : context_(std::make_unique<kelvo::Context>()) {
   kelvo::Context* c = context_.get();
   c->formulaTable = std::make_unique<kelvo::FormulaTable>(c);
@@ -62,7 +63,7 @@ SimulationModel::SimulationModel(const std::wstring& text)
   // are then looked up too.
   c->referenceNamer->currentSheet = kEntrySheet;
   SimulationModelText model;
-  if (!readSimulationModelText(*c, text, model)) throwPendingError();
+  if (!readSimulationModelText(*c, text, model, kind)) throwPendingError();
   settings_ = model.settings;
   defineEntries(model);
   compileFormulas();
@@ -75,6 +76,25 @@ void SimulationModel::throwPendingError() const {
   const kelvo::Context& c = *context_;
   if (c.errorCount == 0) return;
   throw simulationError(c.errorCode, c.errorDetail ? c.errorDetail->detail : std::wstring());
+}
+
+void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
+  kelvo::Context& c = *context_;
+  c.evalMode = evalMode;
+  kelvo::Dimension& trial = c.dimensions->vecTrial();
+  trial.count = count;
+  trial.counter = offset;
+  trial.index = 0;
+  for (const SimulationModelEntry& e : entries_) e.symbol->changed = 0;
+}
+
+void SimulationModel::evaluate(const SimulationModelEntry& entry) {
+  kelvo::Context& c = *context_;
+  c.formulaIndex = entry.formulaIndex;
+  if (!c.evaluator->evaluateSymbol(entry.symbol, true, false) || c.threadErrorCount() != 0) {
+    throwPendingError();
+    throw simulationError(kelvo::kErrorGeneralJson, entry.name);
+  }
 }
 
 void SimulationModel::defineEntries(const SimulationModelText& text) {

@@ -33,7 +33,8 @@ class SimulationModel {
  public:
   // Reads and compiles the text; throws CSolverException with the first
   // error (the interpreter's code).
-  explicit SimulationModel(const std::wstring& text);
+  explicit SimulationModel(const std::wstring& text,
+                           ModelTextKind kind = ModelTextKind::simulation);
   ~SimulationModel();
   SimulationModel(const SimulationModel&) = delete;
   SimulationModel& operator=(const SimulationModel&) = delete;
@@ -46,6 +47,13 @@ class SimulationModel {
 
   // Throws the context's pending error, if any.
   void throwPendingError() const;
+
+  // Starts an evaluation pass in that mode over count trials from offset:
+  // every entry is to be computed afresh.
+  void startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset);
+  // Evaluates the entry's formula (and what it reads); throws the error
+  // that stopped it.
+  void evaluate(const SimulationModelEntry& entry);
 
  private:
   void defineEntries(const SimulationModelText& text);

@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/ErrorCode.h"
 
 #include <cwctype>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -17,13 +18,20 @@ using K = kelvo::JsonTokenKind;
 // Reads one model text; every step fails after recording its error.
 class SimulationTextReader {
  public:
-  SimulationTextReader(kelvo::Context& context, SimulationModelText& model)
-      : context_(context), lexer_(&context), model_(model) {}
+  SimulationTextReader(kelvo::Context& context, SimulationModelText& model, ModelTextKind kind)
+      : context_(context), lexer_(&context), model_(model), kind_(kind) {}
 
   bool read(const std::wstring& text) {
     lexer_.setText(text.c_str());
-    if (next() != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket);
-    return readMembers([this](const std::wstring& key) { return readTopLevel(key); });
+    // A stage: its name and ":" before the model object.
+    if (next() == K::Name || lexer_.token().kind == K::String) {
+      if (next() != K::Colon) return fail(kelvo::kErrorExpectingColon);
+      next();
+    }
+    if (lexer_.token().kind != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket);
+    return readMembers([this](const std::wstring& key) {
+      return kind_ == ModelTextKind::simulation ? readTopLevel(key) : readStageTopLevel(key);
+    });
   }
 
  private:
@@ -100,6 +108,112 @@ class SimulationTextReader {
     return fail(kelvo::kErrorUnsupportedModelSection, key);
   }
 
+  // The sections of a workflow stage that an optimization model skips.
+  static bool isSkippedSection(const std::wstring& key) {
+    static constexpr std::wstring_view kSkipped[] = {
+        L"comment",        L"modelDescription", L"modelName",     L"using",
+        L"invokeModel",    L"modelRecency",     L"displayPrecision", L"inputParameters",
+        L"datasources",    L"outputResults",    L"datasets",      L"fittedModel",
+        L"actions",        L"modelSettings",    L"variableBounds", L"uncertainVariables",
+        L"uncertainFunctions", L"preProcessor", L"indexSets",     L"dimensions",
+        L"typeDefs",       L"parameters",       L"timeSeries",    L"decisionTables",
+        L"boxFunctions",   L"boxIterators",     L"contexts",      L"estimator",
+        L"transformer",    L"weakLearner",      L"engineSettings"};
+    for (std::wstring_view skipped : kSkipped)
+      if (sameKey(key, skipped)) return true;
+    return false;
+  }
+
+  // The value whose first token is current, with all it holds; the token
+  // after it is read.
+  bool skipValue() {
+    int depth = 0;
+    do {
+      const K kind = lexer_.token().kind;
+      if (kind == K::BeginObject || kind == K::BeginArray) ++depth;
+      if (kind == K::EndObject || kind == K::EndArray) --depth;
+      if (kind == K::End || kind == K::Invalid) return fail(kelvo::kErrorExpectingCloseBracket);
+      next();
+    } while (depth > 0);
+    return true;
+  }
+
+  // The top level of an optimization or calculation model.
+  bool readStageTopLevel(const std::wstring& key) {
+    static constexpr std::pair<std::wstring_view, SimulationSection> kSections[] = {
+        {L"data", SimulationSection::data},
+        {L"formulas", SimulationSection::formulas},
+        {L"variables", SimulationSection::variables},
+        {L"constraints", SimulationSection::constraints},
+    };
+    const bool optimization = kind_ == ModelTextKind::optimization;
+    // A calculation model has the first two sections only.
+    const std::size_t sections = optimization ? std::size(kSections) : 2;
+    for (std::size_t i = 0; i < sections; ++i)
+      if (const auto& named = kSections[i]; sameKey(key, named.first)) {
+        if (lexer_.token().kind != K::BeginObject)
+          return fail(kelvo::kErrorExpectingOpenBracket, key);
+        const SimulationSection section = named.second;
+        return readMembers([this, section](const std::wstring& entryName) {
+          return readEntry(section, entryName);
+        });
+      }
+    if (optimization && sameKey(key, L"objective")) {
+      for (const SimulationEntryText& e : model_.entries)
+        if (e.section == SimulationSection::objective)
+          return fail(kelvo::kErrorInvalidJsonDataType, key);
+      return readEntry(SimulationSection::objective, L"objective");
+    }
+    if (sameKey(key, L"modelType")) {
+      const std::wstring& type = lexer_.token().text;
+      const bool matches = optimization ? sameKey(type, L"optimization")
+                                        : sameKey(type, L"calculation") || sameKey(type, L"decision");
+      if (lexer_.token().kind != K::String || !matches)
+        return fail(kelvo::kErrorModelTypeMismatch, L"modelType");
+      next();
+      return true;
+    }
+    if (isSkippedSection(key)) return skipValue();
+    return fail(kelvo::kErrorUnsupportedModelSection, key);
+  }
+
+  // The members of optimization entries besides "formula" and "value".
+  bool readOptimizationMember(SimulationEntryText& entry, const std::wstring& key) {
+    const kelvo::JsonToken& t = lexer_.token();
+    const bool bounded = entry.section == SimulationSection::variables ||
+                         entry.section == SimulationSection::constraints;
+    if (bounded && t.kind == K::Number && (sameKey(key, L"lower") || sameKey(key, L"upper"))) {
+      (sameKey(key, L"lower") ? entry.lower : entry.upper) = t.value.number;
+      return true;
+    }
+    if (entry.section == SimulationSection::variables && sameKey(key, L"type") &&
+        t.kind == K::String && (sameKey(t.text, L"integer") || sameKey(t.text, L"binary"))) {
+      entry.type = sameKey(t.text, L"integer") ? L"integer" : L"binary";
+      return true;
+    }
+    if (entry.section == SimulationSection::objective && sameKey(key, L"sense") &&
+        t.kind == K::String && (sameKey(t.text, L"min") || sameKey(t.text, L"max"))) {
+      entry.sense = sameKey(t.text, L"min") ? L"min" : L"max";
+      return true;
+    }
+    return false;
+  }
+
+  // What each section's entries must give: variables and data a value,
+  // constraints and the objective a formula, formulas one of the two.
+  static bool hasRequiredParts(const SimulationEntryText& entry) {
+    const bool hasValue = entry.value.has_value() || entry.matrix.has_value();
+    switch (entry.section) {
+      case SimulationSection::variables:
+        return hasValue && !entry.formula;
+      case SimulationSection::constraints:
+      case SimulationSection::objective:
+        return entry.formula && !hasValue;
+      default:
+        return entry.formula.has_value() + hasValue == 1;
+    }
+  }
+
   // An entry: an object of "formula", "value" and "comment".
   bool readEntry(SimulationSection section, const std::wstring& name) {
     if (lexer_.token().kind != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket, name);
@@ -119,6 +233,7 @@ class SimulationTextReader {
                  scalar.kind != EntryScalar::Kind::empty) {
         entry.value = std::move(scalar);
       } else if (sameKey(key, L"comment") && t.kind == K::String) {
+      } else if (readOptimizationMember(entry, key)) {
       } else {
         return fail(kelvo::kErrorInvalidJsonDataType, entry.name + L"." + key);
       }
@@ -126,9 +241,7 @@ class SimulationTextReader {
       return true;
     });
     if (!read) return false;
-    const int given =
-        entry.formula.has_value() + entry.value.has_value() + entry.matrix.has_value();
-    if (given != 1) return fail(kelvo::kErrorInvalidJsonDataType, name);
+    if (!hasRequiredParts(entry)) return fail(kelvo::kErrorInvalidJsonDataType, name);
     model_.entries.push_back(std::move(entry));
     return true;
   }
@@ -209,13 +322,14 @@ class SimulationTextReader {
   kelvo::Context& context_;
   kelvo::CJsonLexer lexer_;
   SimulationModelText& model_;
+  ModelTextKind kind_;
 };
 
 }  // namespace
 
 bool readSimulationModelText(kelvo::Context& context, const std::wstring& text,
-                             SimulationModelText& model) {
-  SimulationTextReader reader(context, model);
+                             SimulationModelText& model, ModelTextKind kind) {
+  SimulationTextReader reader(context, model, kind);
   return reader.read(text) && context.threadErrorCount() == 0;
 }
 

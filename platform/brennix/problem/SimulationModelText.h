@@ -6,6 +6,15 @@
 // "engineSettings" with the simulation settings. Header keys ("modelType",
 // which must be "simulation", "modelName", "modelDescription", "comment")
 // are checked and otherwise left alone.
+//
+// The optimization model text (format 4146) has "data" and "formulas" as
+// above, "variables" (a "value" and optional "lower", "upper" and "type"
+// "integer" or "binary"), "constraints" (a "formula" and optional "lower"
+// and "upper") and one "objective" object (a "formula" and "sense" "min" or
+// "max"); the other sections of a workflow stage are skipped. The
+// calculation model text has "data" and "formulas" only ("modelType"
+// "calculation" or "decision"), skipping the same sections. Each text may
+// be a stage: a name, ":" and the model object.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +26,17 @@ class Context;
 
 namespace Corvane::DAG {
 
-enum class SimulationSection { data, formulas, uncertainVariables, uncertainFunctions };
+enum class SimulationSection {
+  data,
+  formulas,
+  uncertainVariables,
+  uncertainFunctions,
+  variables,
+  constraints,
+  objective,
+};
+
+enum class ModelTextKind { simulation, optimization, calculation };
 
 // A scalar "value" of an entry, or one cell of a list value (only a cell
 // may be empty: null).
@@ -41,6 +60,12 @@ struct SimulationEntryText {
   std::optional<std::wstring> formula;
   std::optional<EntryScalar> value;
   std::optional<EntryMatrix> matrix;  // a list value
+  // Variables and constraints: the bounds; variables: "integer", "binary"
+  // or empty; the objective: "min" or "max".
+  std::optional<double> lower;
+  std::optional<double> upper;
+  std::wstring type;
+  std::wstring sense;
   std::int32_t line = 0;
 };
 
@@ -62,6 +87,7 @@ struct SimulationModelText {
 // Reads the text into model; false after the first error, which is recorded
 // in the context with its model-text line.
 bool readSimulationModelText(kelvo::Context& context, const std::wstring& text,
-                             SimulationModelText& model);
+                             SimulationModelText& model,
+                             ModelTextKind kind = ModelTextKind::simulation);
 
 }  // namespace Corvane::DAG

@@ -113,30 +113,11 @@ void SimulationRun::runSimulation() {
   for (ElementTrials& e : outputs_) e.simulations.push_back(e.trials);
 }
 
-void SimulationRun::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
-  kelvo::Context& c = model_.context();
-  c.evalMode = evalMode;
-  kelvo::Dimension& trial = c.dimensions->vecTrial();
-  trial.count = count;
-  trial.counter = offset;
-  trial.index = 0;
-  for (const SimulationModelEntry& e : model_.entries()) e.symbol->changed = 0;
-}
-
-void SimulationRun::evaluate(const SimulationModelEntry& entry) {
-  kelvo::Context& c = model_.context();
-  c.formulaIndex = entry.formulaIndex;
-  if (!c.evaluator->evaluateSymbol(entry.symbol, true, false) || c.threadErrorCount() != 0) {
-    model_.throwPendingError();
-    throw simulationError(kelvo::kErrorGeneralJson, entry.name);
-  }
-}
-
 void SimulationRun::registrationPass() {
   kelvo::Context& c = model_.context();
-  startPass(kRegistrationMode, plan_.trials, 0);
+  model_.startPass(kRegistrationMode, plan_.trials, 0);
   c.registrationPass = true;
-  for (const SimulationModelEntry* e : model_.evaluationOrder()) evaluate(*e);
+  for (const SimulationModelEntry* e : model_.evaluationOrder()) model_.evaluate(*e);
   c.registrationPass = false;
   for (const ElementTrials& o : outputs_)
     if (o.entry->entry) o.entry->entry->role = kOutputRole;
@@ -165,12 +146,12 @@ void SimulationRun::runBlock(std::int32_t offset, std::int32_t count) {
   // Generator functions read position j of a block whatever its offset.
   for (std::int32_t i : generatorVariables_)
     std::copy_n(uniforms_[i - 1].begin() + offset, count, registry.uniformTrials[i] + 1);
-  startPass(kTrialVectorMode, count, offset);
+  model_.startPass(kTrialVectorMode, count, offset);
   model_.context().registrationPass = offset == 0;
   for (const SimulationModelEntry* e : model_.evaluationOrder())
     if (e->section == SimulationSection::uncertainVariables ||
         e->section == SimulationSection::uncertainFunctions)
-      evaluate(*e);
+      model_.evaluate(*e);
   model_.context().registrationPass = false;
   for (ElementTrials& e : variables_) collect(e, offset, count);
   for (ElementTrials& e : outputs_) collect(e, offset, count);
@@ -205,12 +186,12 @@ void SimulationRun::storeOutputTrials() {
 }
 
 void SimulationRun::evaluateFormulas() {
-  startPass(kSingleValueMode, 1, 0);
+  model_.startPass(kSingleValueMode, 1, 0);
   // The blocks' values of what they computed stay in place.
   for (const ElementTrials& e : variables_) e.entry->symbol->changed = 1;
   for (const ElementTrials& e : outputs_) e.entry->symbol->changed = 1;
   for (const SimulationModelEntry* e : model_.evaluationOrder())
-    if (e->section == SimulationSection::formulas) evaluate(*e);
+    if (e->section == SimulationSection::formulas) model_.evaluate(*e);
 }
 
 }  // namespace Corvane::DAG

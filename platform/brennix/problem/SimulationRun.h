@@ -61,8 +61,6 @@ class SimulationRun {
   void storeOutputTrials();
   void evaluateFormulas();
   // Evaluates the entry (and what it reads); throws the pending error.
-  void evaluate(const SimulationModelEntry& entry);
-  void startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset);
   void collect(ElementTrials& element, std::int32_t offset, std::int32_t count) const;
 
   SimulationModel& model_;

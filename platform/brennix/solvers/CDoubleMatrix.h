@@ -15,6 +15,9 @@ class CDoubleMatrix {
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
+  std::size_t get_NumElements() const { return values_.size(); }
+  // The elements in storage order (row after row).
+  const std::vector<double>& get_InternalValues() const { return values_; }
   double at(int row, int column) const {
     return values_[static_cast<std::size_t>(row) * columns_ + column];
   }

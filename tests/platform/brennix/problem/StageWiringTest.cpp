@@ -1,7 +1,6 @@
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/CEnvironment.h"
 #include "platform/brennix/problem/CJSONCalculator.h"
-#include "platform/brennix/problem/JSONFrameReader.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +126,8 @@ TEST(StageWiring, UnbuiltOperationsRefuseAsNotSupported) {
   const std::vector<std::function<void()>> operations = {
       [&] { problem.Save(L"r.json", Save_Format_ResultDocument); },
       [&] { problem.SaveExternalResults(); },
-      [&] { calculator.Execute(L"{}", L""); },
-      [&] { calculator.Calculate(); },
       [&] { calculator.SaveExternalResults(); },
       [&] { calculator.SaveResults(L"r.json"); },
-      [] { Reader::JSON::fromFile(L"r.json", L"S.x", false); },
   };
   for (std::size_t i = 0; i < operations.size(); ++i) {
     try {

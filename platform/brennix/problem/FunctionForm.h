@@ -1,0 +1,28 @@
+#pragma once
+// What the optimizer knows of one function of the decision variables: its
+// class from the linearity analysis, and its value, gradient and Hessian at
+// a point from the derivative kernels.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Corvane::DAG {
+
+enum class FunctionClass { linear, quadratic, smooth };
+
+struct FunctionForm {
+  FunctionClass functionClass = FunctionClass::linear;
+  double value = 0;
+  std::vector<double> gradient;  // per variable
+  std::vector<double> hessian;   // variables × variables by row
+};
+
+// The formula over the named variables (in their order) at point. Throws
+// CSolverException when the formula is bad, fails at the point, or is not
+// smooth (a non-smooth operation or function, or one the analysis does not
+// know).
+FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                             const std::vector<double>& point);
+
+}  // namespace Corvane::DAG

@@ -1,0 +1,151 @@
+#include "platform/brennix/problem/OptimizationModel.h"
+
+#include "kelvomod/runtime/AsciiCase.h"
+#include "kelvomod/runtime/Context.h"
+#include "platform/brennix/problem/SimulationErrors.h"
+#include "platform/brennix/problem/SimulationModelText.h"
+
+#include <cwctype>
+#include <limits>
+#include <map>
+#include <sstream>
+
+namespace Corvane::DAG {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Formulas written out inside one another at most this deep.
+constexpr int kInlineDepthLimit = 32;
+
+[[noreturn]] void refuse(const std::wstring& what) {
+  throw CSolverException(kSolverErrorBadArgument, what);
+}
+
+std::wstring numberText(double v) {
+  std::wostringstream out;
+  out.imbue(std::locale::classic());
+  out.precision(17);
+  out << v;
+  return out.str();
+}
+
+std::wstring body(const std::wstring& formula) {
+  return !formula.empty() && formula[0] == L'=' ? formula.substr(1) : formula;
+}
+
+// The formulas and data values that other formulas may name, by lower-case
+// name, as the text put in place of the name.
+class Substitutions {
+ public:
+  void addValue(const SimulationEntryText& e) {
+    if (e.matrix) refuse(L"List values of '" + e.name + L"' are not supported in optimization models.");
+    const EntryScalar& v = *e.value;
+    std::wstring text;
+    switch (v.kind) {
+      case EntryScalar::Kind::number: text = numberText(v.number); break;
+      case EntryScalar::Kind::boolean: text = v.number != 0 ? L"TRUE" : L"FALSE"; break;
+      case EntryScalar::Kind::text: text = L"\"" + v.text + L"\""; break;
+      case EntryScalar::Kind::empty: text = L"0"; break;
+    }
+    add(e.name, text, false);
+  }
+  void addFormula(const std::wstring& name, const std::wstring& formula) {
+    add(name, body(formula), true);
+  }
+
+  // The formula with every name of a value or formula written out.
+  std::wstring expand(const std::wstring& formula, int depth = 0) const {
+    if (depth > kInlineDepthLimit) refuse(L"A formula refers to itself: " + formula);
+    const std::wstring text = body(formula);
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size();) {
+      const wchar_t c = text[i];
+      if (c == L'"') {  // a text literal, "" inside it
+        std::size_t end = i + 1;
+        while (end < text.size() && !(text[end] == L'"' && (end + 1 >= text.size() || text[end + 1] != L'"')))
+          end += text[end] == L'"' ? 2 : 1;
+        out.append(text, i, end + 1 - i);
+        i = end + 1;
+        continue;
+      }
+      if (!(std::iswalpha(c) || c == L'_')) {
+        out.push_back(c);
+        ++i;
+        continue;
+      }
+      std::size_t end = i;
+      while (end < text.size() && (std::iswalnum(text[end]) || text[end] == L'_' || text[end] == L'.'))
+        ++end;
+      const std::wstring name = text.substr(i, end - i);
+      std::size_t after = end;
+      while (after < text.size() && text[after] == L' ') ++after;
+      const auto found = byName_.find(kelvo::lowerAscii(name));
+      const bool called = after < text.size() && text[after] == L'(';
+      if (found == byName_.end() || called) {
+        out += name;
+      } else {
+        const auto& [replacement, isFormula] = found->second;
+        out += L"(" + (isFormula ? expand(replacement, depth + 1) : replacement) + L")";
+      }
+      i = end;
+    }
+    return out;
+  }
+
+ private:
+  void add(const std::wstring& name, std::wstring text, bool isFormula) {
+    if (!byName_.emplace(kelvo::lowerAscii(name), std::make_pair(std::move(text), isFormula)).second)
+      refuse(L"The name '" + name + L"' is defined twice.");
+  }
+
+  std::map<std::wstring, std::pair<std::wstring, bool>> byName_;
+};
+
+}  // namespace
+
+OptimizationModel::OptimizationModel(const std::wstring& text) {
+  kelvo::Context context;
+  SimulationModelText model;
+  if (!readSimulationModelText(context, text, model, ModelTextKind::optimization))
+    throw simulationError(context.errorCode,
+                          context.errorDetail ? context.errorDetail->detail : std::wstring());
+  Substitutions names;
+  bool hasObjective = false;
+  for (const SimulationEntryText& e : model.entries) {
+    switch (e.section) {
+      case SimulationSection::data:
+        names.addValue(e);
+        break;
+      case SimulationSection::formulas:
+        if (e.formula) names.addFormula(e.name, *e.formula); else names.addValue(e);
+        break;
+      case SimulationSection::variables: {
+        if (e.matrix) refuse(L"Blocks of variables ('" + e.name + L"') are not supported.");
+        if (e.value->kind != EntryScalar::Kind::number)
+          refuse(L"The value of variable '" + e.name + L"' is no number.");
+        const bool binary = e.type == L"binary";
+        variables_.push_back({e.name, e.value->number, e.lower.value_or(binary ? 0 : -kInfinity),
+                              e.upper.value_or(binary ? 1 : kInfinity), !e.type.empty()});
+        break;
+      }
+      case SimulationSection::constraints:
+        constraints_.push_back({e.name, *e.formula, e.lower.value_or(-kInfinity), e.upper.value_or(kInfinity)});
+        break;
+      case SimulationSection::objective:
+        objective_ = {e.name, *e.formula, 0, 0};
+        maximize_ = e.sense == L"max";
+        hasObjective = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (variables_.empty()) refuse(L"The model has no variables.");
+  if (!hasObjective) refuse(L"The model has no objective.");
+  for (const OptimizationVariable& v : variables_)
+    if (v.lower > v.upper) refuse(L"The bounds of variable '" + v.name + L"' are crossed.");
+  objective_.formula = names.expand(objective_.formula);
+  for (OptimizationFunction& c : constraints_) c.formula = names.expand(c.formula);
+}
+
+}  // namespace Corvane::DAG

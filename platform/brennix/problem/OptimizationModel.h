@@ -1,0 +1,49 @@
+#pragma once
+// An optimization model read from its text (format 4146): decision
+// variables with initial values, bounds and integer types; constraint
+// functions with bounds; one objective with its sense. The constraint and
+// objective formulas are kept with the model's "data" values and
+// "formulas" written out in place of their names, so that each reads only
+// decision variables.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Corvane::DAG {
+
+struct OptimizationVariable {
+  std::wstring name;
+  double initial = 0;
+  double lower = 0;  // -infinity: no lower bound
+  double upper = 0;  // +infinity: no upper bound
+  bool integer = false;
+};
+
+struct OptimizationFunction {
+  std::wstring name;
+  std::wstring formula;  // over the decision variables only
+  double lower = 0;
+  double upper = 0;
+};
+
+class OptimizationModel {
+ public:
+  // Reads the text; throws CSolverException with the first error (a
+  // section outside the model sections, a bad entry, a circular or
+  // unsupported formula reference).
+  explicit OptimizationModel(const std::wstring& text);
+
+  const std::vector<OptimizationVariable>& variables() const { return variables_; }
+  const std::vector<OptimizationFunction>& constraints() const { return constraints_; }
+  const OptimizationFunction& objective() const { return objective_; }
+  bool maximize() const { return maximize_; }
+
+ private:
+  std::vector<OptimizationVariable> variables_;
+  std::vector<OptimizationFunction> constraints_;
+  OptimizationFunction objective_;
+  bool maximize_ = false;
+};
+
+}  // namespace Corvane::DAG

@@ -1,0 +1,178 @@
+#include "platform/brennix/problem/OptimizationRun.h"
+
+#include "platform/brennix/problem/FunctionForm.h"
+#include "platform/brennix/solvers/CSolverException.h"
+#include "platform/brennix/solvers/NotSupported.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Corvane::DAG {
+namespace {
+
+constexpr double kNoBound = std::numeric_limits<double>::infinity();
+
+// The distance of value to the nearest finite bound (infinity without one).
+double slackOf(double value, double lower, double upper) {
+  return std::min(std::isfinite(upper) ? upper - value : kNoBound,
+                  std::isfinite(lower) ? value - lower : kNoBound);
+}
+
+struct AnalysedModel {
+  std::vector<std::wstring> names;
+  std::vector<double> start;
+  FunctionForm objective;
+  std::vector<FunctionForm> constraints;
+};
+
+AnalysedModel analyse(const OptimizationModel& model) {
+  AnalysedModel a;
+  for (const OptimizationVariable& v : model.variables()) {
+    a.names.push_back(v.name);
+    a.start.push_back(v.initial);
+  }
+  a.objective = analyzeFunction(model.objective().formula, a.names, a.start);
+  for (const OptimizationFunction& c : model.constraints())
+    a.constraints.push_back(analyzeFunction(c.formula, a.names, a.start));
+  return a;
+}
+
+// g·x0, the part of a function's value that its gradient accounts for.
+double gradientAt(const FunctionForm& f, const std::vector<double>& x) {
+  double sum = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) sum += f.gradient[i] * x[i];
+  return sum;
+}
+
+NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a) {
+  const auto n = static_cast<std::int32_t>(a.names.size());
+  const auto un = a.names.size();
+  NamedProgram named;
+  named.variableNames = a.names;
+  named.objectiveName = model.objective().name;
+  named.maximize = model.maximize();
+  BoundedProgram& p = named.program;
+  p.variables = n;
+  for (const OptimizationVariable& v : model.variables()) {
+    p.lower.push_back(v.lower);
+    p.upper.push_back(v.upper);
+    p.integer.push_back(v.integer);
+  }
+  const bool anyInteger = std::find(p.integer.begin(), p.integer.end(), true) != p.integer.end();
+  const FunctionForm& f = a.objective;
+  if (f.functionClass == FunctionClass::smooth)
+    throwNotSupported(L"Optimizing a smooth nonlinear objective");
+  if (f.functionClass == FunctionClass::quadratic && anyInteger)
+    throwNotSupported(L"Optimizing a quadratic objective over integer variables");
+  // f(x) = value + g·(x - x0) + ½(x - x0)ᵀH(x - x0), minimised as ±f.
+  const double sign = model.maximize() ? -1.0 : 1.0;
+  std::vector<double> hx(un, 0.0);
+  double xhx = 0;
+  for (std::size_t i = 0; i < un; ++i) {
+    for (std::size_t j = 0; j < un; ++j) hx[i] += f.hessian[i * un + j] * a.start[j];
+    xhx += a.start[i] * hx[i];
+  }
+  for (std::size_t i = 0; i < un; ++i) p.objective.push_back(sign * (f.gradient[i] - hx[i]));
+  p.constant = sign * (f.value - gradientAt(f, a.start) + 0.5 * xhx);
+  if (f.functionClass == FunctionClass::quadratic)
+    for (double h : f.hessian) p.hessian.push_back(sign * h);
+  for (std::size_t c = 0; c < a.constraints.size(); ++c) {
+    const FunctionForm& g = a.constraints[c];
+    const OptimizationFunction& spec = model.constraints()[c];
+    if (g.functionClass != FunctionClass::linear)
+      throw CSolverException(kSolverErrorNotSupported,
+                             L"The constraint '" + spec.name +
+                                 L"' is not linear: nonlinear constraints are not supported.");
+    const double shift = g.value - gradientAt(g, a.start);
+    p.rows.insert(p.rows.end(), g.gradient.begin(), g.gradient.end());
+    p.rowLower.push_back(spec.lower - shift);
+    p.rowUpper.push_back(spec.upper - shift);
+    named.rowNames.push_back(spec.name);
+    named.rowShift.push_back(shift);
+  }
+  return named;
+}
+
+std::int32_t statusOf(ProgramOutcome outcome) {
+  switch (outcome) {
+    case ProgramOutcome::optimal: return DAGOptimize_Status_Optimal;
+    case ProgramOutcome::infeasible: return DAGOptimize_Status_Infeasible;
+    case ProgramOutcome::unbounded: return DAGOptimize_Status_Unbounded;
+    case ProgramOutcome::stopped: return DAGOptimize_Status_Stopped;
+    case ProgramOutcome::failed: break;
+  }
+  throw CSolverException(kSolverErrorBadArgument, L"The engine failed to solve the model.");
+}
+
+// The elements at the initial values, as the functions gave them.
+void describeStart(OptimizationResult& r, const OptimizationModel& model, const AnalysedModel& a) {
+  for (std::size_t i = 0; i < a.start.size(); ++i) {
+    const OptimizationVariable& v = model.variables()[i];
+    r.variables.push_back({v.name, a.start[i], 0, slackOf(a.start[i], v.lower, v.upper)});
+  }
+  r.objective = {model.objective().name, a.objective.value, 0, 0};
+  for (std::size_t c = 0; c < a.constraints.size(); ++c) {
+    const OptimizationFunction& spec = model.constraints()[c];
+    const double value = a.constraints[c].value;
+    r.constraints.push_back({spec.name, value, 0, slackOf(value, spec.lower, spec.upper)});
+  }
+}
+
+}  // namespace
+
+std::wstring optimizeStatusText(std::int32_t status) {
+  switch (status) {
+    case DAGOptimize_Status_Optimal: return L"Optimal solution found.";
+    case DAGOptimize_Status_LocalOptimum: return L"Locally optimal solution found.";
+    case DAGOptimize_Status_Stopped: return L"Stopped by request.";
+    case DAGOptimize_Status_Infeasible: return L"No feasible solution found.";
+    case DAGOptimize_Status_Unbounded: return L"The objective is unbounded.";
+    case DAGOptimize_Status_Loaded: return L"Model loaded.";
+    case DAGOptimize_Status_NotRun: return L"Not run.";
+    default: return L"Unknown status.";
+  }
+}
+
+OptimizationResult runProgram(const NamedProgram& named,
+                              const std::function<bool(std::int32_t)>& onIteration) {
+  BoundedProgram program = named.program;
+  program.onIteration = onIteration;
+  const ProgramSolution s = solveBoundedProgram(program);
+  OptimizationResult r;
+  r.status = statusOf(s.outcome);
+  r.engine = s.engine;
+  r.iterations = s.iterations;
+  r.subproblems = s.nodes;
+  r.integerGap = s.integerGap;
+  r.isInteger = s.engine == L"CBC";
+  r.savedSolutions = s.savedSolutions;
+  // The engines minimise -f for a maximum: the objective and the duals
+  // change sign.
+  const double sign = named.maximize ? -1.0 : 1.0;
+  for (std::size_t i = 0; i < named.variableNames.size(); ++i)
+    r.variables.push_back({named.variableNames[i], s.values[i], sign * s.reducedCosts[i],
+                           slackOf(s.values[i], program.lower[i], program.upper[i])});
+  for (std::size_t c = 0; c < named.rowNames.size(); ++c) {
+    const double shift = named.rowShift.empty() ? 0.0 : named.rowShift[c];
+    r.constraints.push_back({named.rowNames[c], s.rowActivities[c] + shift, sign * s.duals[c],
+                             slackOf(s.rowActivities[c], program.rowLower[c], program.rowUpper[c])});
+  }
+  r.objective = {named.objectiveName, sign * s.objective, 0, 0};
+  if (r.status != DAGOptimize_Status_Optimal && r.status != DAGOptimize_Status_Stopped)
+    r.warnings.push_back(optimizeStatusText(r.status));
+  return r;
+}
+
+OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
+                                   const std::function<bool(std::int32_t)>& onIteration) {
+  const AnalysedModel a = analyse(model);
+  if (!evaluateOnly) return runProgram(buildProgram(model, a), onIteration);
+  OptimizationResult r;
+  r.status = DAGOptimize_Status_Optimal;
+  r.engine = L"Evaluation";
+  describeStart(r, model, a);
+  return r;
+}
+
+}  // namespace Corvane::DAG

@@ -1,0 +1,67 @@
+#pragma once
+// One optimization of a loaded model: each function analysed at the
+// variables' initial values, the program built from the coefficients and
+// handed to its engine (Clp for linear programs and convex quadratic
+// objectives, CBC with integer variables), and the outcome as the
+// problem's results.
+
+#include "platform/brennix/problem/OptimizationModel.h"
+#include "platform/brennix/solvers/NamedProgram.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Corvane::DAG {
+
+// Outcomes of an optimization.
+enum _DAGOptimize_Status : std::int32_t {
+  DAGOptimize_Status_Optimal = 0,
+  DAGOptimize_Status_LocalOptimum = 1,
+  DAGOptimize_Status_Stopped = 4,
+  DAGOptimize_Status_Infeasible = 7,
+  DAGOptimize_Status_Unbounded = 9,
+  DAGOptimize_Status_Loaded = 12,
+  DAGOptimize_Status_NotRun = -10,
+};
+
+// The text of an outcome.
+std::wstring optimizeStatusText(std::int32_t status);
+
+// A variable, constraint or the objective after the run.
+struct OptimizedElement {
+  std::wstring name;
+  double finalValue = 0;
+  // Constraints: the dual value and the distance to the nearest bound;
+  // variables: the reduced cost and the distance to the nearest bound.
+  double dual = 0;
+  double slack = 0;
+};
+
+struct OptimizationResult {
+  std::int32_t status = DAGOptimize_Status_NotRun;
+  std::wstring engine;
+  std::vector<OptimizedElement> variables;
+  std::vector<OptimizedElement> constraints;
+  OptimizedElement objective;
+  std::int32_t iterations = 0;
+  std::int32_t subproblems = 0;
+  double integerGap = 0;
+  bool isInteger = false;
+  std::vector<std::vector<double>> savedSolutions;  // integer solutions found
+  std::vector<std::wstring> warnings;
+};
+
+// Solves the program; onIteration as for runOptimization.
+OptimizationResult runProgram(const NamedProgram& program,
+                              const std::function<bool(std::int32_t)>& onIteration);
+
+// Solves the model (evaluateOnly: only evaluates its functions at the
+// initial values). onIteration is called while the engine works, with the
+// iterations so far; true stops it. Throws CSolverException for a bad or
+// non-smooth function and for a model this engine cannot solve.
+OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
+                                   const std::function<bool(std::int32_t)>& onIteration);
+
+}  // namespace Corvane::DAG

@@ -1,0 +1,231 @@
+#include "platform/brennix/problem/CDAGProblem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <unistd.h>
+
+namespace Corvane::DAG {
+namespace {
+
+// max 3x + 2y subject to x + y <= 4, x + 3y <= 6, x <= 3, x, y >= 0.
+constexpr const wchar_t* kProductMix = LR"M({
+  "modelType": "optimization",
+  "comment": "product mix",
+  "outputResults": {"x": {"finalValue": true}},
+  "data": {"capacity": {"value": 4}},
+  "formulas": {"profitX": {"formula": "=3*x"}},
+  "variables": {
+    "x": {"value": 0, "lower": 0, "upper": 3},
+    "y": {"value": 0, "lower": 0}
+  },
+  "constraints": {
+    "labour": {"formula": "=x + y - capacity", "upper": 0},
+    "machine": {"formula": "=x + 3*y", "upper": 6}
+  },
+  "objective": {"formula": "=profitX + 2*y", "sense": "max"}
+})M";
+
+const OptimizedElement& named(const std::vector<OptimizedElement>& elements,
+                              const std::wstring& name) {
+  for (const auto& e : elements)
+    if (e.name == name) return e;
+  throw std::out_of_range("no element");
+}
+
+TEST(Optimize, LinearProgramThroughClp) {
+  CDAGProblem problem;
+  EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_NotRun);
+  problem.Load(kProductMix, Load_Format_Optimization, L"");
+  EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Loaded);
+  problem.Optimize(DAGSolve_Type_Default, 0);
+  ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal)
+      << problem.get_OptimizeStatusText();
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  EXPECT_NEAR(named(r.variables, L"x").finalValue, 3, 1e-9);
+  EXPECT_NEAR(named(r.variables, L"y").finalValue, 1, 1e-9);
+  EXPECT_NEAR(r.objective.finalValue, 11, 1e-9);
+  EXPECT_EQ(problem.get_EngineName(), L"Clp");
+  // All three limits bind at (3, 1), so the shadow prices are not unique;
+  // any of them is nonnegative and prices y's profit: u + 3v = 2.
+  const double u = named(r.constraints, L"labour").dual;
+  const double v = named(r.constraints, L"machine").dual;
+  EXPECT_GE(u, -1e-9);
+  EXPECT_GE(v, -1e-9);
+  EXPECT_NEAR(u + 3 * v, 2, 1e-9);
+  EXPECT_NEAR(named(r.constraints, L"labour").slack, 0, 1e-9);
+  EXPECT_NEAR(named(r.constraints, L"machine").finalValue, 6, 1e-9);
+  EXPECT_NEAR(problem.get_ObjectiveFinalValue().at(0), 11, 1e-9);
+  EXPECT_GE(problem.get_EngineStats()[L"OptTime"].get_Value(), 0);
+}
+
+// Answers the iteration evaluator with a fixed action and counts the calls
+// and messages.
+struct RunWatcher : IEvaluator, IMessageCallbackEvaluator {
+  std::int32_t Evaluate(CEvaluator&) override {
+    ++calls;
+    return action;
+  }
+  void MessageCallback(CSolverMsgCallback& message) override {
+    types.push_back(message.get_MsgType());
+    last = message.get_ClearTextMsg();
+  }
+  std::int32_t action = 0;
+  int calls = 0;
+  std::vector<std::int32_t> types;
+  std::wstring last;
+};
+
+TEST(Optimize, EvaluatorsFollowTheRunAndCanStopIt) {
+  for (const std::int32_t action : {0, 2, 3}) {
+    CDAGProblem problem;
+    problem.Load(kProductMix, Load_Format_Optimization, L"");
+    RunWatcher watcher;
+    watcher.action = action;
+    problem.get_Evaluators()[Evaluation_Kind_Iteration].set_Evaluator(&watcher);
+    CSolverMsgCallback callback(problem, 8 + 16 + 64, &watcher);
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    EXPECT_GE(watcher.calls, 2) << action;
+    EXPECT_EQ(watcher.types, (std::vector<std::int32_t>{8, 64, 16})) << action;
+    EXPECT_EQ(watcher.last, problem.get_OptimizeStatusText()) << action;
+    EXPECT_EQ(problem.get_OptimizeStatus(),
+              action == 0 ? DAGOptimize_Status_Optimal : DAGOptimize_Status_Stopped)
+        << action;
+  }
+}
+
+TEST(Optimize, IntegerProgramThroughCbc) {
+  // max x + y, 2x + 2y <= 7, integers: optimum 3 (the relaxation gives 3.5).
+  CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0, "type": "integer"},
+                                  "y": {"value": 0, "lower": 0, "type": "integer"}},
+                    "constraints": {"c": {"formula": "=2*x + 2*y", "upper": 7}},
+                    "objective": {"formula": "=x + y", "sense": "max"}})M",
+               Load_Format_Optimization, L"");
+  problem.Optimize(DAGSolve_Type_Default, 0);
+  ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  EXPECT_NEAR(r.objective.finalValue, 3, 1e-9);
+  EXPECT_EQ(problem.get_EngineName(), L"CBC");
+  EXPECT_NO_THROW(problem.get_EngineStats()[L"Integer Gap"]);
+}
+
+TEST(Optimize, QuadraticObjectiveThroughClp) {
+  // min (x - 1)^2 + (y - 2)^2 subject to x + y <= 2: x = 0.5, y = 1.5.
+  CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": 0}, "y": {"value": 0}},
+                    "constraints": {"c": {"formula": "=x + y", "upper": 2}},
+                    "objective": {"formula": "=(x-1)^2 + (y-2)^2", "sense": "min"}})M",
+               Load_Format_Optimization, L"");
+  problem.Optimize(DAGSolve_Type_Default, 0);
+  ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal);
+  const OptimizationResult& r = problem.get_OptimizationResult();
+  EXPECT_NEAR(named(r.variables, L"x").finalValue, 0.5, 1e-6);
+  EXPECT_NEAR(named(r.variables, L"y").finalValue, 1.5, 1e-6);
+  EXPECT_NEAR(r.objective.finalValue, 0.5, 1e-6);
+}
+
+TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
+  struct Case {
+    const wchar_t* text;
+    std::int32_t solveType;
+    std::int32_t status;
+  };
+  const Case cases[] = {
+      {LR"M({"variables": {"x": {"value": 0, "lower": 0}},
+            "constraints": {"c": {"formula": "=x", "lower": 5, "upper": 4}},
+            "objective": {"formula": "=x"}})M", DAGSolve_Type_Default, DAGOptimize_Status_Infeasible},
+      {LR"M({"variables": {"x": {"value": 0, "lower": 0}},
+            "objective": {"formula": "=x", "sense": "max"}})M", DAGSolve_Type_Default,
+       DAGOptimize_Status_Unbounded},
+      {LR"M({"variables": {"x": {"value": 2}},
+            "objective": {"formula": "=EXP(x)"}})M", DAGSolve_Type_EvaluateOnly,
+       DAGOptimize_Status_Optimal},
+  };
+  for (const Case& c : cases) {
+    CDAGProblem problem;
+    problem.Load(c.text, Load_Format_Optimization, L"");
+    problem.Optimize(c.solveType, 0);
+    EXPECT_EQ(problem.get_OptimizeStatus(), c.status) << problem.get_OptimizeStatusText();
+  }
+  CDAGProblem evaluated;
+  evaluated.Load(cases[2].text, Load_Format_Optimization, L"");
+  evaluated.Optimize(DAGSolve_Type_EvaluateOnly, 0);
+  EXPECT_NEAR(evaluated.get_OptimizationResult().objective.finalValue, std::exp(2.0), 1e-12);
+}
+
+// The product mix as program files; CoinUtils reads both forms.
+TEST(Optimize, ProgramFilesThroughCoinUtilsReaders) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto lp = dir / ("mix-" + std::to_string(::getpid()) + ".LP");
+  const auto mps = dir / ("mix-" + std::to_string(::getpid()) + ".mps");
+  std::ofstream(lp) << "Maximize\n profit: 3 x + 2 y\nSubject To\n labour: x + y <= 4\n"
+                       " machine: x + 3 y <= 6\nBounds\n x <= 3\nEnd\n";
+  std::ofstream(mps) << "NAME MIX\nROWS\n N cost\n L labour\n L machine\nCOLUMNS\n"
+                        "    x cost -3 labour 1\n    x machine 1\n"
+                        "    y cost -2 labour 1\n    y machine 3\nRHS\n"
+                        "    rhs labour 4 machine 6\nBOUNDS\n UP bnd x 3\nENDATA\n";
+  // The MPS form minimises -3x - 2y.
+  for (const auto& [file, objective] : {std::pair{lp, 11.0}, std::pair{mps, -11.0}}) {
+    CDAGProblem problem;
+    problem.Load(file.wstring(), Load_Format_File, L"");
+    EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Loaded);
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal) << file;
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_NEAR(named(r.variables, L"x").finalValue, 3, 1e-9) << file;
+    EXPECT_NEAR(named(r.variables, L"y").finalValue, 1, 1e-9) << file;
+    EXPECT_NEAR(named(r.constraints, L"machine").finalValue, 6, 1e-9) << file;
+    EXPECT_NEAR(r.objective.finalValue, objective, 1e-9) << file;
+    std::filesystem::remove(file);
+  }
+  CDAGProblem problem;
+  EXPECT_THROW(problem.Load((dir / "missing-program.mps").wstring(), Load_Format_File, L""),
+               CSolverException);
+  EXPECT_THROW(problem.Load(L"book.xlsx", Load_Format_File, L""), CSolverException);
+}
+
+TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
+  const wchar_t* loadFailures[] = {
+      LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=x"}, "solver": {}})M",
+      LR"M({"variables": {"x": {"value": 0}}})M",
+      LR"M({"variables": {"x": {"formula": "=1"}}, "objective": {"formula": "=x"}})M",
+      LR"M({"variables": {"x": {"value": 0, "type": "real"}}, "objective": {"formula": "=x"}})M",
+      LR"M({"modelType": "simulation", "variables": {"x": {"value": 0}}, "objective": {"formula": "=x"}})M",
+      LR"M({"formulas": {"a": {"formula": "=b"}, "b": {"formula": "=a"}},
+           "variables": {"x": {"value": 0}}, "objective": {"formula": "=a + x"}})M",
+  };
+  for (const wchar_t* text : loadFailures) {
+    CDAGProblem problem;
+    EXPECT_THROW(
+        {
+          problem.Load(text, Load_Format_Optimization, L"");
+          problem.Optimize(DAGSolve_Type_Default, 0);
+        },
+        CSolverException)
+        << text;
+    EXPECT_NE(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal) << text;
+  }
+  const wchar_t* solveFailures[] = {
+      LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=ABS(x)"}})M",
+      LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=x +* 2"}})M",
+      LR"M({"variables": {"x": {"value": 1}}, "objective": {"formula": "=EXP(x)"}})M",
+      LR"M({"variables": {"x": {"value": 1}}, "objective": {"formula": "=x"},
+           "constraints": {"c": {"formula": "=x*x", "upper": 4}}})M",
+  };
+  for (const wchar_t* text : solveFailures) {
+    CDAGProblem problem;
+    problem.Load(text, Load_Format_Optimization, L"");
+    EXPECT_THROW(problem.Optimize(DAGSolve_Type_Default, 0), CSolverException) << text;
+    EXPECT_TRUE(problem.get_OptimizationResult().variables.empty()) << text;
+  }
+  CDAGProblem workbook;
+  EXPECT_THROW(workbook.Load(L"book.xlsx", Load_Format_Workbook, L""), CSolverException);
+  EXPECT_THROW(workbook.Optimize(DAGSolve_Type_Default, 0), CSolverException);
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
