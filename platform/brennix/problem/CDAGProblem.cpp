@@ -72,6 +72,15 @@ std::int32_t CDAGProblem::get_SimulateStatus() const {
   return inRun ? status_ : DAGOptimize_Status_NotRun;
 }
 
+std::wstring CDAGProblem::get_SimulateStatusText() const {
+  switch (get_SimulateStatus()) {
+    case Simulate_Status_Finished: return L"Simulation finished.";
+    case Simulate_Status_NotRun:
+    case DAGOptimize_Status_NotRun: return L"Not run.";
+    default: return L"Simulation failed.";
+  }
+}
+
 void CDAGProblem::set_Trials(std::int32_t trials) {
   overrides_.hasTrials = true;
   overrides_.trials = trials;
@@ -156,7 +165,6 @@ void CDAGProblem::Save(const std::wstring&, std::int32_t) {
   throwNotSupported(L"Saving a problem");
 }
 
-void CDAGProblem::SaveExternalResults() { throwNotSupported(L"Saving external results"); }
 
 std::int32_t CDAGProblem::get_NumVariables(std::int32_t type) const {
   return type == Element_Type_Uncertain && run_

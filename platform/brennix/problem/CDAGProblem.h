@@ -86,6 +86,7 @@ class CDAGProblem : public CDAGIdentity {
   // The status of the current simulation: -10 for an index past the run's
   // simulations once the model ran.
   std::int32_t get_SimulateStatus() const;
+  std::wstring get_SimulateStatusText() const;
   std::int32_t get_SimulationIndex() const { return simulationIndex_; }
   void set_SimulationIndex(std::int32_t index) { simulationIndex_ = index; }
   // Optimizes the loaded optimization model (solve type 7: only evaluates
@@ -139,9 +140,12 @@ class CDAGProblem : public CDAGIdentity {
   void set_MessageCallback(CSolverMsgCallback* callback) { messageCallback_ = callback; }
 
   // Result documents and model text are not written by this engine yet:
-  // both throw CSolverException (not supported).
+  // Save throws CSolverException (not supported).
   void Save(const std::wstring& path, std::int32_t format);
-  void SaveExternalResults();
+  // Models of this engine have no links to outside workbooks, so there are
+  // no external results to save; later stages read a stage's results from
+  // its result document or the result database.
+  void SaveExternalResults() {}
 
  private:
   CModelParamCollection modelParams_;
