@@ -54,7 +54,7 @@ std::string members(const value& object) {
   return names;
 }
 
-const char* const kCalculationFlow = R"({
+const char* const kCalculationFlow = R"M({
   flowName: "calc",
   Calc: {
     modelType: "calculation",
@@ -62,10 +62,29 @@ const char* const kCalculationFlow = R"({
     data: {price: {value: 2.5}, units: {value: 4}},
     formulas: {x: {formula: "=price*units"}, label: {formula: "=\"a\"&\"b\""}}
   }
-})";
+})M";
+
+const char* const kOptimizationFlow = R"M({
+  flowName: "mix",
+  Mix: {
+    modelType: "optimization",
+    outputResults: {x: {finalValue: [], dualValue: []}, c: {slackValue: []}},
+    variables: {x: {value: 0, lower: 0, upper: 3}, y: {value: 0, lower: 0}},
+    constraints: {c: {formula: "=x + y", upper: 4}},
+    objective: {name: "profit", formula: "=3*x + 2*y", sense: "max"}
+  },
+  Sim: {
+    modelType: "simulation",
+    outputResults: {demand: {trials: [], percentiles: []}, profit: {finalValue: []}},
+    data: {price: {value: 12}},
+    uncertainVariables: {demand: {formula: "=QorNormal(100,10)"}},
+    uncertainFunctions: {profit: {formula: "=demand*price-800"}},
+    engineSettings: {trials: 5, seed: 42}
+  }
+})M";
 
 TEST(EngineStages, Explore) {
-  Flow flow(kCalculationFlow);
+  Flow flow(kOptimizationFlow);
   const value document = flow.solve();
   std::cout << document.serialize() << "\n";
 }
