@@ -132,6 +132,9 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
                                          std::chrono::steady_clock::now() - started)
                                          .count());
   };
+  // The "SolveMode" model parameter asks for the same as the solve type.
+  const bool evaluateOnly = solveType == DAGSolve_Type_EvaluateOnly ||
+                            modelParams_[L"SolveMode"].get_Value() == DAGSolve_Type_EvaluateOnly;
   deliver(Message_Type_Started, L"Optimization started.", 0, 1);
   bool stopped = false;
   const auto onIteration = [&](std::int32_t iterations) {
@@ -142,7 +145,7 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   };
   OptimizationResult result =
       program_ ? runProgram(*program_, onIteration)
-               : runOptimization(*optimizationModel_, solveType == DAGSolve_Type_EvaluateOnly,
+               : runOptimization(*optimizationModel_, evaluateOnly,
                                  onIteration);
   if (stopped && result.status != DAGOptimize_Status_Optimal)
     result.status = DAGOptimize_Status_Stopped;

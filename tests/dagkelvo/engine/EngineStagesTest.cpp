@@ -83,10 +83,106 @@ const char* const kOptimizationFlow = R"M({
   }
 })M";
 
-TEST(EngineStages, Explore) {
-  Flow flow(kOptimizationFlow);
+value stageStatus(const value& document, const char* stage) {
+  return document.at(stage).at("status");
+}
+
+TEST(EngineStages, CalculationStageWritesTheOutputsItDeclares) {
+  Flow flow(kCalculationFlow);
   const value document = flow.solve();
-  std::cout << document.serialize() << "\n";
+  const value& stage = document.at("Calc");
+  EXPECT_EQ(members(stage), "status,x") << stage.serialize();
+  EXPECT_EQ(members(stage.at("status")), "id,code,codeText,solveTimestamp,solveTime,modelType,success");
+  EXPECT_EQ(stage.at("status").at("code").as_integer(), 0);
+  EXPECT_EQ(stage.at("status").at("codeText").as_string(), "Calculation finished.");
+  EXPECT_EQ(stage.at("status").at("id").as_string().rfind("+Calc+", 0), 0u);
+  EXPECT_EQ(stage.at("x").at("finalValue").at("data").serialize(), "[[10]]");
+  EXPECT_FALSE(stage.at("x").at("finalValue").has_field("rowNames"));
+  EXPECT_EQ(document.at("results").serialize(), R"({"Calc.x":["finalValue"]})");
+  EXPECT_EQ(flow.engine.getStageMetrics(L"Calc").calculation.numObservations, 2);
+  // Simplified final results are bare values.
+  flow.engine.simplifyFinalResults = true;
+  EXPECT_EQ(flow.solve().at("Calc").at("x").at("finalValue").serialize(), "10");
+}
+
+TEST(EngineStages, OptimizationStageWritesTheRequestedValuesOfItsElements) {
+  Flow flow(kOptimizationFlow);
+  const value document = flow.solve(L"Mix");
+  const value& stage = document.at("Mix");
+  EXPECT_EQ(members(stage), "status,engine,x,c") << stage.serialize();
+  EXPECT_EQ(stage.at("engine").as_string(), "Clp");
+  EXPECT_EQ(stage.at("status").at("codeText").as_string(), "Optimal solution found.");
+  EXPECT_EQ(stage.at("x").at("colNames").serialize(), R"(["finalValue","dualValue"])");
+  EXPECT_DOUBLE_EQ(stage.at("x").at("data").at(0).at(0).as_double(), 3);
+  EXPECT_EQ(stage.at("c").at("colNames").serialize(), R"(["slackValue"])");
+  EXPECT_EQ(document.at("results").serialize(),
+            R"({"Mix.c":["slackValue"],"Mix.x":["dualValue","finalValue"]})");
+}
+
+TEST(EngineStages, CalculationOnlyOptimizationWritesCurrentValuesWithoutEngine) {
+  Flow flow(kOptimizationFlow);
+  flow.engine.calculationOnly = true;
+  const value stage = flow.solve(L"Mix").at("Mix");
+  EXPECT_EQ(members(stage), "status,x") << stage.serialize();
+  EXPECT_EQ(stage.at("x").at("colNames").serialize(), R"(["currentValue"])");
+  EXPECT_DOUBLE_EQ(stage.at("x").at("data").at(0).at(0).as_double(), 0);
+}
+
+TEST(EngineStages, SimulationStageWritesTrialsAndPercentilesButNoFinalValues) {
+  Flow flow(kOptimizationFlow);
+  const value document = flow.solve(L"Sim");
+  const value& stage = document.at("Sim");
+  EXPECT_EQ(members(stage), "status,demand") << stage.serialize();
+  EXPECT_EQ(members(stage.at("demand")), "trials,percentiles");
+  const value& trials = stage.at("demand").at("trials");
+  EXPECT_EQ(trials.at("colNames").serialize(), R"(["Trial","demand"])");
+  EXPECT_EQ(trials.at("data").at(0).size(), 5u);
+  EXPECT_EQ(stage.at("demand").at("percentiles").at("data").at(0).size(), 99u);
+  EXPECT_EQ(document.at("results").serialize(),
+            R"({"Sim.demand.percentiles":[],"Sim.demand.trials":[]})");
+  const auto& metrics = flow.engine.getStageMetrics(L"Sim").simulation;
+  EXPECT_EQ(metrics.numUncertainVariables, 1);
+  EXPECT_EQ(metrics.numUncertainFunctions, 1);
+}
+
+// The model's header sets the response format when the model is read; the
+// format asked afterwards holds for the next runs.
+TEST(EngineStages, ResponseFormatsOfTheStageKinds) {
+  Flow optimization(kOptimizationFlow);
+  optimization.solve(L"Mix");
+  optimization.engine.responseFormat = static_cast<Vexaro::Kelvo::ResponseFormatType>(3);
+  const value status = stageStatus(optimization.solve(L"Mix"), "Mix");
+  EXPECT_EQ(status.at("code").as_integer(), 400) << status.serialize();
+  EXPECT_EQ(status.at("codeText").as_string(),
+            "XML response format can only be used for Excel models.");
+  Flow calculation(kCalculationFlow);
+  calculation.solve();
+  calculation.engine.responseFormat = static_cast<Vexaro::Kelvo::ResponseFormatType>(3);
+  const value stage = calculation.solve().at("Calc");
+  EXPECT_EQ(members(stage), "status,x") << stage.serialize();
+}
+
+TEST(EngineStages, AnUnknownModelTypeFailsTheStage) {
+  Flow flow(kCalculationFlow);
+  flow.engine.modelType = L"bogus";
+  const value status = stageStatus(flow.solve(), "Calc");
+  EXPECT_EQ(status.at("code").as_integer(), 400);
+  EXPECT_EQ(status.at("codeText").as_string(), "Invalid or unknown model type.");
+  EXPECT_EQ(flow.engine.statusCode, -1);
+}
+
+TEST(EngineStages, RuntimeParameterValuesSplitAtTheFirstDot) {
+  const struct {
+    const wchar_t* value;
+    const wchar_t* repository;
+    const wchar_t* address;
+  } cases[] = {{L"p.a.x", L"p", L"a.x"}, {L"whole", L"whole", L"whole"}, {L".x", L"", L"x"},
+               {L"p.", L"p", L""}};
+  for (const auto& c : cases) {
+    const RuntimeParameterSource source = splitRuntimeParameterValue(c.value);
+    EXPECT_EQ(source.repository, c.repository) << Vexaro::toUtf8(c.value);
+    EXPECT_EQ(source.address, c.address) << Vexaro::toUtf8(c.value);
+  }
 }
 
 }  // namespace

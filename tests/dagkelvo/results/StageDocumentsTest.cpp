@@ -1,0 +1,156 @@
+// Stage documents of calculations, optimizations and simulations solved by
+// the optimisation engine: which members, tables and result index entries
+// each placement of the results gives.
+
+#include "dagkelvo/results/StageDocuments.h"
+
+#include "kelvomod/engine/ModelerEnums.h"
+#include "platform/brennix/problem/CDAGProblem.h"
+#include "platform/brennix/problem/CJSONCalculator.h"
+#include "platform/pellum/Utf8.h"
+
+#include <cpprest/json.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace DAG::Kelvo;
+using web::json::value;
+
+namespace {
+
+std::string members(const value& object) {
+  std::string names;
+  for (const auto& member : object.as_object()) names += (names.empty() ? "" : ",") + member.first;
+  return names;
+}
+
+std::string indexText(const ResultIndex& index) {
+  std::string text;
+  for (const auto& [name, columns] : index) {
+    text += Vexaro::toUtf8(name) + "{";
+    for (const auto& column : columns) text += Vexaro::toUtf8(column) + ";";
+    text += "}";
+  }
+  return text;
+}
+
+// A stage S of a run whose intermediate tables go into an in-memory
+// result database.
+struct StageFixture {
+  StageFixture() {
+    database.openMixed();
+    context.stageName = L"S";
+    context.database = &database;
+    context.resultIndex = &index;
+    context.standalone = false;
+  }
+  void intermediate(Vexaro::StringVector requested, Vexaro::StringVector bindings) {
+    context.resultDataStorage = Vexaro::Kelvo::StorageDatabase;
+    context.terminal = context.keep = false;
+    context.requested = std::move(requested);
+    context.bindings = std::move(bindings);
+  }
+  Vexaro::Database::IDatabase database;
+  ResultIndex index;
+  StageDocumentContext context;
+};
+
+struct Calculated {
+  Calculated() {
+    calculator.set_Name(L"S");
+    calculator.set_UserID(L"U");
+    calculator.Execute(LR"M({"data": {"p": {"value": 2}},
+      "formulas": {"x": {"formula": "=p*3"}, "y": {"formula": "=p+1"}}})M",
+                       L"");
+    calculator.Calculate();
+  }
+  Corvane::DAG::CJSONCalculator calculator;
+};
+
+TEST(StageDocuments, CalculationOutputsOfAnIntermediateStageGoToTheDatabase) {
+  StageFixture stage;
+  stage.intermediate({L"x.finalValue", L"y.finalValue"}, {L"x.finalValue"});
+  Calculated run;
+  const value document = makeCalculationStageDocument(run.calculator, stage.context);
+  EXPECT_EQ(members(document), "status");
+  EXPECT_EQ(members(document.at("status")), "id,code,codeText");
+  EXPECT_EQ(document.at("status").at("id").as_string().rfind("U+S+", 0), 0u);
+  // y is declared but bound by no later stage, and the run keeps nothing.
+  EXPECT_EQ(stage.database.getTables(), (Vexaro::StringVector{L"S.x.finalValue"}));
+  EXPECT_DOUBLE_EQ(stage.database.readDataFrame(L"S.x.finalValue")(0, 0).toDouble(), 6);
+  EXPECT_EQ(indexText(stage.index), "S.x{finalValue;}");
+}
+
+TEST(StageDocuments, CalculationOutputsOfATerminalStageGoIntoTheDocument) {
+  StageFixture stage;
+  stage.context.requested = Vexaro::StringVector{L"y"};
+  Calculated run;
+  const value document = makeCalculationStageDocument(run.calculator, stage.context);
+  EXPECT_EQ(members(document), "status,y");
+  EXPECT_EQ(document.at("y").at("finalValue").at("data").serialize(), "[[3]]");
+  EXPECT_TRUE(stage.database.getTables().empty());
+  EXPECT_EQ(indexText(stage.index), "S.y{finalValue;}");
+  // A model without stages has "results" null and unprefixed names.
+  stage.context.stageName.clear();
+  stage.context.standalone = true;
+  stage.index.clear();
+  EXPECT_EQ(members(makeCalculationStageDocument(run.calculator, stage.context)),
+            "status,results,y");
+  EXPECT_EQ(indexText(stage.index), "y{finalValue;}");
+}
+
+TEST(StageDocuments, ACalculationThatDidNotRunWritesOnlyItsStatus) {
+  StageFixture stage;
+  Corvane::DAG::CJSONCalculator calculator;
+  calculator.set_ID(L"resource");
+  const value document = makeCalculationStageDocument(calculator, stage.context);
+  EXPECT_EQ(document.serialize(), R"({"status":{"id":"resource","code":-10,"codeText":"Not run."}})");
+}
+
+TEST(StageDocuments, OptimizationElementsOfAnIntermediateStage) {
+  StageFixture stage;
+  stage.intermediate({L"x.finalValue", L"c.dualValue"}, {L"x.finalValue", L"c.dualValue"});
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 3}},
+    "constraints": {"c": {"formula": "=2*x", "upper": 4}},
+    "objective": {"formula": "=x", "sense": "max"}})M",
+               Corvane::DAG::Load_Format_Optimization, L"");
+  problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
+  const value document = makeOptimizationStageDocument(problem, stage.context);
+  EXPECT_EQ(members(document), "status,engine");
+  EXPECT_EQ(stage.database.getTables(), (Vexaro::StringVector{L"S.x", L"S.c"}));
+  EXPECT_DOUBLE_EQ(stage.database.readDataFrame(L"S.x")(0, 0).toDouble(), 2);
+  EXPECT_EQ(indexText(stage.index), "S.c{dualValue;}S.x{finalValue;}");
+}
+
+TEST(StageDocuments, AnOptimizationOutsideTheResultStatusesWritesNoResults) {
+  StageFixture stage;
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0}},
+    "constraints": {"c": {"formula": "=x", "upper": -1}},
+    "objective": {"formula": "=x", "sense": "max"}})M",
+               Corvane::DAG::Load_Format_Optimization, L"");
+  problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
+  ASSERT_FALSE(optimizationResultStatuses().contains(problem.get_OptimizeStatus()));
+  const value document = makeOptimizationStageDocument(problem, stage.context);
+  EXPECT_EQ(members(document), "status,engine");
+  EXPECT_TRUE(stage.index.empty());
+}
+
+TEST(StageDocuments, SimulationResultsNeverHoldOptimizationValues) {
+  StageFixture stage;
+  stage.context.requested = Vexaro::StringVector{L"d.finalValue", L"d.trials", L"f.finalValue"};
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"uncertainVariables": {"d": {"formula": "=QorUniform(0,1)"}},
+    "uncertainFunctions": {"f": {"formula": "=d*2"}},
+    "engineSettings": {"trials": 3, "seed": 1}})M",
+               Corvane::DAG::Load_Format_Simulation, L"");
+  problem.Simulate(-1);
+  const value document = makeSimulationStageDocument(problem, stage.context);
+  EXPECT_EQ(members(document), "status,d");
+  EXPECT_EQ(members(document.at("d")), "trials");
+  EXPECT_EQ(indexText(stage.index), "S.d.trials{}");
+}
+
+}  // namespace
