@@ -1,6 +1,7 @@
 #include "dagkelvo/results/RequestedResultNames.h"
 
 #include "dagkelvo/results/LocaleCase.h"
+#include "kelvomod/runtime/TextPieces.h"
 
 namespace DAG::Kelvo {
 namespace {
@@ -25,15 +26,6 @@ bool beginsNoCase(const std::wstring& text, const std::wstring& start) {
 
 bool matchesNoCase(const std::wstring& element, const std::wstring& text, bool prefix) {
   return prefix ? beginsNoCase(element, text) : sameIgnoringCase(element, text);
-}
-
-std::vector<std::wstring> cutAtDots(const std::wstring& text) {
-  std::vector<std::wstring> pieces;
-  std::size_t start = 0;
-  for (std::size_t dot; (dot = text.find(L'.', start)) != std::wstring::npos; start = dot + 1)
-    pieces.push_back(text.substr(start, dot - start));
-  pieces.push_back(text.substr(start));
-  return pieces;
 }
 
 }  // namespace
@@ -86,7 +78,7 @@ NameSet collectResultNames(const std::vector<std::wstring>& elementResults,
   NameSet names;
   if (bindings) {
     for (const auto& binding : *bindings) {
-      const std::vector<std::wstring> pieces = cutAtDots(binding);
+      const std::vector<std::wstring> pieces = kelvo::cutAtEvery(binding, L'.');
       if (pieces.size() == 2 && sameIgnoringCase(pieces[0], elementName)) names.insert(pieces[1]);
     }
   }

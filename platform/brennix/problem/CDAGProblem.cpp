@@ -98,9 +98,17 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
     throw CSolverException(kSolverErrorBadArgument, L"No such simulation.");
   try {
     auto run = std::make_unique<SimulationRun>(*model_, overrides_);
-    run->run();
+    const std::int32_t planned = run->simulations();
+    deliver(Message_Type_Started, L"Simulation started.", 0, planned);
+    bool stopped = false;
+    run->run([&](std::int32_t s) {
+      deliver(Message_Type_Progress, L"Simulations ", s + 1, planned);
+      stopped = evaluatorStops(Evaluation_Kind_Iteration);
+      return stopped;
+    });
     run_ = std::move(run);
-    status_ = Simulate_Status_Finished;
+    status_ = stopped ? Simulate_Status_Stopped : Simulate_Status_Finished;
+    deliver(Message_Type_Finished, stopped ? L"Stopped by request." : L"Simulation finished.", 1, 1);
   } catch (const CSolverException& e) {
     status_ = e.get_ErrorCode();
     throw;

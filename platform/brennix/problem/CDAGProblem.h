@@ -6,6 +6,7 @@
 #include "platform/brennix/problem/CDAGIdentity.h"
 #include "platform/brennix/problem/CEngineStat.h"
 #include "platform/brennix/problem/CModelParam.h"
+#include "platform/brennix/problem/CParameterCollection.h"
 #include "platform/brennix/problem/CSolverMsgCallback.h"
 #include "platform/brennix/problem/Evaluators.h"
 #include "platform/brennix/problem/OptimizationModel.h"
@@ -40,7 +41,11 @@ enum _Message_Type { Message_Type_Started = 8, Message_Type_Finished = 16, Messa
 // Element types of the counts and lookups: the uncertain ones.
 enum _Element_Type { Element_Type_Uncertain = 2 };
 // Statuses of a simulation.
-enum _Simulate_Status { Simulate_Status_NotRun = -1, Simulate_Status_Finished = 0 };
+enum _Simulate_Status {
+  Simulate_Status_NotRun = -1,
+  Simulate_Status_Finished = 0,
+  Simulate_Status_Stopped = 4,  // by the evaluator, after a simulation
+};
 
 // An uncertain variable or function of a simulated problem.
 class CDAGElement {
@@ -80,7 +85,10 @@ class CDAGProblem : public CDAGIdentity {
   // Overrides of the model's trial count and seed for the next simulation.
   void set_Trials(std::int32_t trials);
   void set_Seed(std::int32_t seed);
-  // Runs the simulation (-1: every simulation of the model). Throws
+  // Runs the simulation (-1: every simulation of the model). Message 8
+  // starts it; after each simulation a progress message (64) goes out and
+  // the evaluator of kind 0x200000 is called, which may stop the run (2 or
+  // 3: status 4, the simulations so far kept); message 16 ends it. Throws
   // CSolverException; the status then holds its code and no trials stay.
   void Simulate(std::int32_t simulation);
   // The status of the current simulation: -10 for an index past the run's
@@ -123,8 +131,14 @@ class CDAGProblem : public CDAGIdentity {
 
   // The loaded model (null before Load), for the values of its formulas.
   SimulationModel* get_Model() const { return model_.get(); }
+  // The loaded optimization model (null for any other).
+  const OptimizationModel* get_OptimizationModel() const { return optimizationModel_.get(); }
 
   CModelParamCollection& get_ModelParams() { return modelParams_; }
+  // The parameters of the optimizations and of the simulations, read at the
+  // current optimization or simulation index.
+  CParameterCollection& get_OptimizationParameters() { return optimizationParameters_; }
+  CParameterCollection& get_SimulationParameters() { return simulationParameters_; }
   CDAGProblemPairs& get_Pairs() { return pairs_; }
   CEvaluatorCollection& get_Evaluators() { return evaluators_; }
   // Statistics of the run in progress or of the last run.
@@ -167,6 +181,8 @@ class CDAGProblem : public CDAGIdentity {
   std::int32_t status_ = Simulate_Status_NotRun;
   std::int32_t simulationIndex_ = 0;
   std::int32_t optimizationIndex_ = 0;
+  CParameterCollection optimizationParameters_{optimizationIndex_};
+  CParameterCollection simulationParameters_{simulationIndex_};
 };
 
 }  // namespace Corvane::DAG

@@ -5,6 +5,7 @@
 // formulas give error values has status 200 and a warning per error value.
 
 #include "platform/brennix/problem/CDAGIdentity.h"
+#include "platform/brennix/problem/CParameterCollection.h"
 #include "platform/brennix/problem/ParentDataLoader.h"
 
 #include <cstdint>
@@ -73,6 +74,8 @@ class CJSONCalculator : public CDAGIdentity {
   CDAGProblemPairs& get_Pairs() { return pairs_; }
   const CDAGObservationCollection& get_Observations() const { return observations_; }
   const std::vector<std::wstring>& get_Warnings() const { return warnings_; }
+  // The parameters of the calculations, read at the calculation index.
+  CParameterCollection& get_Parameters() { return parameters_; }
 
   // Reads the model text and calculates it (headers are not used). Throws
   // CSolverException for a bad model or a formula that fails; no
@@ -101,6 +104,7 @@ class CJSONCalculator : public CDAGIdentity {
   std::vector<std::wstring> warnings_;
   std::int32_t calculationIndex_ = 0;
   std::int32_t status_ = Calculate_Status_NotRun;
+  CParameterCollection parameters_{calculationIndex_};
 };
 
 }  // namespace Corvane::DAG

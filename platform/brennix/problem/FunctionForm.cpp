@@ -40,21 +40,40 @@ std::int32_t diagnosticCount(const kelvo::Context& context, kelvo::DiagnosticTyp
 
 }  // namespace
 
-FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
-                             const std::vector<double>& point) {
+FunctionClass classifyFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                               const std::vector<double>& point) {
   namespace structure = kelvo::structurediagnostic;
   kelvo::AnalysisModeEvaluation linearity(formula, settingsAt(kelvo::kind::linearityNode, names, point));
   throwIfFailed(linearity, formula);
   const kelvo::Context& context = linearity.evaluation().context();
   if (diagnosticCount(context, structure::nonSmooth) > 0 ||
       diagnosticCount(context, structure::unknownFunction) > 0)
+    return FunctionClass::nonSmooth;
+  // Linear and quadratic functions are told apart by their Hessian.
+  return diagnosticCount(context, structure::nonLinear) > 0 ? FunctionClass::smooth
+                                                            : FunctionClass::linear;
+}
+
+FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                             const std::vector<double>& point) {
+  const FunctionClass functionClass = classifyFunction(formula, names, point);
+  if (functionClass == FunctionClass::nonSmooth)
     throw CSolverException(kSolverErrorNotSupported,
                            L"The function '" + formula + L"' is not smooth: it cannot be optimized.");
-  const bool nonLinear = diagnosticCount(context, structure::nonLinear) > 0;
+  FunctionForm form = expandFunction(formula, names, point);
+  const bool curved =
+      std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
+  form.functionClass = functionClass == FunctionClass::smooth ? FunctionClass::smooth
+                       : curved                               ? FunctionClass::quadratic
+                                                              : FunctionClass::linear;
+  return form;
+}
 
-  kelvo::AnalysisModeEvaluation second(formula, settingsAt(kelvo::kind::hessian, names, point));
-  throwIfFailed(second, formula);
-  const kelvo::Value& v = second.evaluation().value();
+FunctionForm expandFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                            const std::vector<double>& point) {
+  kelvo::AnalysisModeEvaluation expansion(formula, settingsAt(kelvo::kind::hessian, names, point));
+  throwIfFailed(expansion, formula);
+  const kelvo::Value& v = expansion.evaluation().value();
   const auto n = static_cast<std::int32_t>(names.size());
   FunctionForm form;
   form.gradient.assign(names.size(), 0.0);
@@ -74,11 +93,7 @@ FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std:
                            L"The function '" + formula + L"' gives no number.");
   }
   if (!std::isfinite(form.value))
-    throw CSolverException(kSolverErrorBadArgument, L"The function '" + formula + L"' is not finite at the initial values.");
-  const bool curved = std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
-  form.functionClass = nonLinear ? FunctionClass::smooth
-                       : curved  ? FunctionClass::quadratic
-                                 : FunctionClass::linear;
+    throw CSolverException(kSolverErrorBadArgument, L"The function '" + formula + L"' gives no finite value at the point.");
   return form;
 }
 

@@ -9,7 +9,7 @@
 
 namespace Corvane::DAG {
 
-enum class FunctionClass { linear, quadratic, smooth };
+enum class FunctionClass { linear, quadratic, smooth, nonSmooth };
 
 struct FunctionForm {
   FunctionClass functionClass = FunctionClass::linear;
@@ -18,11 +18,22 @@ struct FunctionForm {
   std::vector<double> hessian;   // variables × variables by row
 };
 
+// The class of the formula over the named variables at point: non-smooth
+// for a non-smooth operation or function or one the analysis does not
+// know. Throws CSolverException when the formula is bad or fails there.
+FunctionClass classifyFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                               const std::vector<double>& point);
+
 // The formula over the named variables (in their order) at point. Throws
 // CSolverException when the formula is bad, fails at the point, or is not
 // smooth (a non-smooth operation or function, or one the analysis does not
 // know).
 FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
                              const std::vector<double>& point);
+
+// The value, gradient and Hessian of the formula at point (the class is
+// not analysed). Throws CSolverException when it fails there.
+FunctionForm expandFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+                            const std::vector<double>& point);
 
 }  // namespace Corvane::DAG

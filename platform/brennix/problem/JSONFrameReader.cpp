@@ -1,6 +1,7 @@
 #include "platform/brennix/problem/JSONFrameReader.h"
 
 #include "kelvomod/runtime/ModelTextFile.h"
+#include "kelvomod/runtime/TextPieces.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/brennix/solvers/CSolverException.h"
 
@@ -16,15 +17,6 @@ using web::json::value;
 
 [[noreturn]] void fail(const std::wstring& what) {
   throw CSolverException(kSolverErrorBadArgument, what);
-}
-
-std::vector<std::wstring> splitAtDots(const std::wstring& name) {
-  std::vector<std::wstring> pieces;
-  std::size_t start = 0;
-  for (std::size_t dot; (dot = name.find(L'.', start)) != std::wstring::npos; start = dot + 1)
-    pieces.push_back(name.substr(start, dot - start));
-  pieces.push_back(name.substr(start));
-  return pieces;
 }
 
 // The value under pieces[first..] below node, trying the longest joined key
@@ -107,7 +99,7 @@ Data::CMemoryDataFrame fromFile(const std::wstring& path, const std::wstring& na
   } catch (const web::json::json_exception&) {
     fail(L"The result document '" + path + L"' is no JSON document.");
   }
-  const value* table = walk(document, splitAtDots(name), 0);
+  const value* table = walk(document, kelvo::cutAtEvery(name, L'.'), 0);
   if (!table) fail(L"The result document holds no table '" + name + L"'.");
   return tableFrame(*table, name);
 }

@@ -14,8 +14,11 @@ namespace Corvane::DAG {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// Formulas written out inside one another at most this deep.
+// Formulas written out inside one another at most this deep, and into a
+// text of at most this many characters (formulas that read another one
+// twice, over and over, would otherwise grow without bound).
 constexpr int kInlineDepthLimit = 32;
+constexpr std::size_t kExpandedLimit = 1u << 20;
 
 [[noreturn]] void refuse(const std::wstring& what) {
   throw CSolverException(kSolverErrorBadArgument, what);
@@ -85,7 +88,8 @@ class Substitutions {
         out += name;
       } else {
         const auto& [replacement, isFormula] = found->second;
-        out += L"(" + (isFormula ? expand(replacement, depth + 1) : replacement) + L")";
+        out += L"(" + (isFormula ? expandedFormula(found->first, depth + 1) : replacement) + L")";
+        if (out.size() > kExpandedLimit) refuse(L"A formula is too long once its names are written out: " + formula.substr(0, 64));
       }
       i = end;
     }
@@ -93,12 +97,21 @@ class Substitutions {
   }
 
  private:
+  // The formula entry of that (lower-case) name written out, once.
+  const std::wstring& expandedFormula(const std::wstring& name, int depth) const {
+    const auto done = expanded_.find(name);
+    if (done != expanded_.end()) return done->second;
+    std::wstring text = expand(byName_.at(name).first, depth);
+    return expanded_.emplace(name, std::move(text)).first->second;
+  }
+
   void add(const std::wstring& name, std::wstring text, bool isFormula) {
     if (!byName_.emplace(kelvo::lowerAscii(name), std::make_pair(std::move(text), isFormula)).second)
       refuse(L"The name '" + name + L"' is defined twice.");
   }
 
   std::map<std::wstring, std::pair<std::wstring, bool>> byName_;
+  mutable std::map<std::wstring, std::wstring> expanded_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/brennix/problem/FunctionForm.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "platform/brennix/solvers/NotSupported.h"
+#include "platform/brennix/solvers/SmoothProgram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +62,6 @@ NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a
   }
   const bool anyInteger = std::find(p.integer.begin(), p.integer.end(), true) != p.integer.end();
   const FunctionForm& f = a.objective;
-  if (f.functionClass == FunctionClass::smooth)
-    throwNotSupported(L"Optimizing a smooth nonlinear objective");
   if (f.functionClass == FunctionClass::quadratic && anyInteger)
     throwNotSupported(L"Optimizing a quadratic objective over integer variables");
   // f(x) = value + g·(x - x0) + ½(x - x0)ᵀH(x - x0), minimised as ±f.
@@ -80,10 +79,6 @@ NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a
   for (std::size_t c = 0; c < a.constraints.size(); ++c) {
     const FunctionForm& g = a.constraints[c];
     const OptimizationFunction& spec = model.constraints()[c];
-    if (g.functionClass != FunctionClass::linear)
-      throw CSolverException(kSolverErrorNotSupported,
-                             L"The constraint '" + spec.name +
-                                 L"' is not linear: nonlinear constraints are not supported.");
     const double shift = g.value - gradientAt(g, a.start);
     p.rows.insert(p.rows.end(), g.gradient.begin(), g.gradient.end());
     p.rowLower.push_back(spec.lower - shift);
@@ -119,6 +114,61 @@ void describeStart(OptimizationResult& r, const OptimizationModel& model, const 
   }
 }
 
+// Whether the model needs the nonlinear engine: a smooth objective, or a
+// constraint that is not linear.
+bool isNonlinear(const AnalysedModel& a) {
+  return a.objective.functionClass == FunctionClass::smooth ||
+         std::any_of(a.constraints.begin(), a.constraints.end(), [](const FunctionForm& g) {
+           return g.functionClass != FunctionClass::linear;
+         });
+}
+
+OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel& a,
+                             const std::function<bool(std::int32_t)>& onIteration) {
+  for (const OptimizationVariable& v : model.variables())
+    if (v.integer) throwNotSupported(L"Optimizing a nonlinear model over integer variables");
+  const double sign = model.maximize() ? -1.0 : 1.0;
+  SmoothProgram p;
+  p.variables = static_cast<std::int32_t>(a.names.size());
+  p.start = a.start;
+  for (const OptimizationVariable& v : model.variables()) {
+    p.lower.push_back(v.lower);
+    p.upper.push_back(v.upper);
+  }
+  for (const OptimizationFunction& c : model.constraints()) {
+    p.rowLower.push_back(c.lower);
+    p.rowUpper.push_back(c.upper);
+  }
+  p.evaluate = [&](std::int32_t function, const std::vector<double>& x) {
+    const std::wstring& formula = function == 0
+                                      ? model.objective().formula
+                                      : model.constraints()[static_cast<std::size_t>(function - 1)].formula;
+    FunctionForm form = expandFunction(formula, a.names, x);
+    const double scale = function == 0 ? sign : 1.0;
+    SmoothFunctionValue value{scale * form.value, std::move(form.gradient), std::move(form.hessian)};
+    if (scale != 1.0) {
+      for (double& d : value.gradient) d *= scale;
+      for (double& h : value.hessian) h *= scale;
+    }
+    return value;
+  };
+  p.onIteration = onIteration;
+  const ProgramSolution s = solveSmoothProgram(p);
+  NamedProgram named;
+  named.variableNames = a.names;
+  named.objectiveName = model.objective().name;
+  named.maximize = model.maximize();
+  for (const OptimizationFunction& c : model.constraints()) named.rowNames.push_back(c.name);
+  named.program.lower = p.lower;
+  named.program.upper = p.upper;
+  named.program.rowLower = p.rowLower;
+  named.program.rowUpper = p.rowUpper;
+  OptimizationResult r = describeSolution(named, s);
+  // A solution of the nonlinear engine is a local optimum.
+  if (r.status == DAGOptimize_Status_Optimal) r.status = DAGOptimize_Status_LocalOptimum;
+  return r;
+}
+
 }  // namespace
 
 std::wstring optimizeStatusText(std::int32_t status) {
@@ -138,7 +188,11 @@ OptimizationResult runProgram(const NamedProgram& named,
                               const std::function<bool(std::int32_t)>& onIteration) {
   BoundedProgram program = named.program;
   program.onIteration = onIteration;
-  const ProgramSolution s = solveBoundedProgram(program);
+  return describeSolution(named, solveBoundedProgram(program));
+}
+
+OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolution& s) {
+  const BoundedProgram& program = named.program;
   OptimizationResult r;
   r.status = statusOf(s.outcome);
   r.engine = s.engine;
@@ -167,6 +221,7 @@ OptimizationResult runProgram(const NamedProgram& named,
 OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
                                    const std::function<bool(std::int32_t)>& onIteration) {
   const AnalysedModel a = analyse(model);
+  if (!evaluateOnly && isNonlinear(a)) return runSmooth(model, a, onIteration);
   if (!evaluateOnly) return runProgram(buildProgram(model, a), onIteration);
   OptimizationResult r;
   r.status = DAGOptimize_Status_Optimal;

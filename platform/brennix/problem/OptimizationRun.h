@@ -2,7 +2,8 @@
 // One optimization of a loaded model: each function analysed at the
 // variables' initial values, the program built from the coefficients and
 // handed to its engine (Clp for linear programs and convex quadratic
-// objectives, CBC with integer variables), and the outcome as the
+// objectives, CBC with integer variables, Ipopt for smooth nonlinear
+// functions, whose optimum is a local one), and the outcome as the
 // problem's results.
 
 #include "platform/brennix/problem/OptimizationModel.h"
@@ -56,6 +57,10 @@ struct OptimizationResult {
 // Solves the program; onIteration as for runOptimization.
 OptimizationResult runProgram(const NamedProgram& program,
                               const std::function<bool(std::int32_t)>& onIteration);
+
+// The result of a solved program: its variables, rows and objective under
+// their names, and the engine's statistics.
+OptimizationResult describeSolution(const NamedProgram& program, const ProgramSolution& solution);
 
 // Solves the model (evaluateOnly: only evaluates its functions at the
 // initial values). onIteration is called while the engine works, with the

@@ -80,7 +80,7 @@ void SimulationRun::checkSettings(const Overrides& overrides) {
                                : SamplingMethod::monteCarlo;
 }
 
-void SimulationRun::run() {
+std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEach) {
   kelvo::Context& c = model_.context();
   c.runKind = kSimulationRunKind;
   c.reuseValues = false;  // every pass computes every formula it reaches once
@@ -91,11 +91,16 @@ void SimulationRun::run() {
   c.simulation->samplingMethod = static_cast<std::int32_t>(model_.settings().samplingMethod);
   kelvo::Dimension& simulations = *c.dimensions->builtIn[1];
   simulations.count = simulations_;
-  for (std::int32_t s = 0; s < simulations_; ++s) {
-    simulations.index = s;
+  std::int32_t done = 0;
+  while (done < simulations_) {
+    simulations.index = done;
     runSimulation();
+    ++done;
+    if (afterEach && afterEach(done - 1)) break;
   }
+  simulations_ = done;
   evaluateFormulas();
+  return done;
 }
 
 void SimulationRun::runSimulation() {

@@ -8,6 +8,7 @@
 #include "platform/brennix/problem/UniformSampling.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,11 @@ class SimulationRun {
 
   SimulationRun(SimulationModel& model, const Overrides& overrides);
 
-  // Runs every pass; throws CSolverException at the first error, leaving
-  // no statistics behind.
-  void run();
+  // Runs every pass of every simulation; throws CSolverException at the
+  // first error, leaving no statistics behind. afterEach is called after
+  // simulation s (0-based) and ends the run early when it answers true.
+  // Returns the simulations run.
+  std::int32_t run(const std::function<bool(std::int32_t)>& afterEach = {});
 
   std::int32_t trials() const { return plan_.trials; }
   std::int32_t simulations() const { return simulations_; }

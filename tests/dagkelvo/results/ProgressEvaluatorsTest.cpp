@@ -131,5 +131,42 @@ TEST_F(EvaluatorRun, MessagesBecomeTheProgressMessage) {
   EXPECT_EQ(tracker.progressCalls, calls);
 }
 
+// The evaluators attached as a stage runner attaches them, through a whole
+// run: an optimization reports its statistics, a simulation stops after
+// its first simulation when the tracker asks.
+TEST(ProgressEvaluatorsInARun, OptimizationReportsAndSimulationStops) {
+  using namespace Corvane::DAG;
+  HostTracker tracker;
+  tracker.state().currentStageType = L"optimization";
+  OSEvaluator evaluator(&tracker);
+  OSMessageCallbackEvaluator messages(&tracker);
+  CDAGProblem optimization;
+  optimization.get_Evaluators()[kProgressEvaluationKind].set_Evaluator(&evaluator);
+  Corvane::CSolverMsgCallback callback(optimization, kProgressMessageMask, &messages);
+  optimization.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 3}},
+                          "constraints": {"c": {"formula": "=2*x", "upper": 4}},
+                          "objective": {"formula": "=5*x", "sense": "max"}})M",
+                    Load_Format_Optimization, L"");
+  optimization.Optimize(DAGSolve_Type_Default, 0);
+  EXPECT_EQ(tracker.getProgressInformation().objective, 10);
+  EXPECT_EQ(std::wstring(tracker.getProgressMessage()), L"[Status] Optimal solution found.");
+
+  tracker.state().currentStageType = L"simulation";
+  tracker.stop = true;
+  tracker.progressCalls = 0;
+  CDAGProblem simulation;
+  simulation.get_Evaluators()[kProgressEvaluationKind].set_Evaluator(&evaluator);
+  Corvane::CSolverMsgCallback simulationCallback(simulation, kProgressMessageMask, &messages);
+  simulation.Load(LR"M({"uncertainVariables": {"u": {"formula": "=QorUniform(0,1)"}},
+                        "uncertainFunctions": {"out": {"formula": "=u"}},
+                        "engineSettings": {"trials": 20, "simulations": 3}})M",
+                  Load_Format_Simulation, L"");
+  simulation.Simulate(-1);
+  EXPECT_EQ(simulation.get_SimulateStatus(), Simulate_Status_Stopped);
+  EXPECT_EQ(simulation.get_NumSimulations(), 1);
+  EXPECT_EQ(std::wstring(tracker.getProgressMessage()), L"[Status] Stopped by request.");
+  EXPECT_EQ(tracker.progressCalls, 4);  // messages 8, 64 and 16, and one evaluation
+}
+
 }  // namespace
 }  // namespace DAG::Kelvo

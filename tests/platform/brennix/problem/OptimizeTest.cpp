@@ -97,35 +97,86 @@ TEST(Optimize, EvaluatorsFollowTheRunAndCanStopIt) {
   }
 }
 
-TEST(Optimize, IntegerProgramThroughCbc) {
-  // max x + y, 2x + 2y <= 7, integers: optimum 3 (the relaxation gives 3.5).
-  CDAGProblem problem;
-  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0, "type": "integer"},
-                                  "y": {"value": 0, "lower": 0, "type": "integer"}},
-                    "constraints": {"c": {"formula": "=2*x + 2*y", "upper": 7}},
-                    "objective": {"formula": "=x + y", "sense": "max"}})M",
-               Load_Format_Optimization, L"");
-  problem.Optimize(DAGSolve_Type_Default, 0);
-  ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal);
-  const OptimizationResult& r = problem.get_OptimizationResult();
-  EXPECT_NEAR(r.objective.finalValue, 3, 1e-9);
-  EXPECT_EQ(problem.get_EngineName(), L"CBC");
-  EXPECT_NO_THROW(problem.get_EngineStats()[L"Integer Gap"]);
+TEST(Optimize, IntegerProgramsOnCbcAndQuadraticObjectivesOnClp) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* engine;
+    double objective, x, y;
+  };
+  const Case cases[] = {
+      // max x + y, 2x + 2y <= 7 over integers: 3 (the relaxation gives 3.5).
+      {LR"M({"variables": {"x": {"value": 0, "lower": 0, "type": "integer"},
+                           "y": {"value": 0, "lower": 0, "type": "integer"}},
+             "constraints": {"c": {"formula": "=2*x + 2*y", "upper": 7}},
+             "objective": {"formula": "=x + y", "sense": "max"}})M",
+       L"CBC", 3, std::nan(""), std::nan("")},
+      // min (x - 1)^2 + (y - 2)^2 subject to x + y <= 2: x = 0.5, y = 1.5.
+      {LR"M({"variables": {"x": {"value": 0}, "y": {"value": 0}},
+             "constraints": {"c": {"formula": "=x + y", "upper": 2}},
+             "objective": {"formula": "=(x-1)^2 + (y-2)^2", "sense": "min"}})M",
+       L"Clp", 0.5, 0.5, 1.5},
+  };
+  for (const Case& c : cases) {
+    CDAGProblem problem;
+    problem.Load(c.text, Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal) << c.engine;
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_EQ(problem.get_EngineName(), c.engine);
+    EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6) << c.engine;
+    if (std::isnan(c.x)) continue;
+    EXPECT_NEAR(named(r.variables, L"x").finalValue, c.x, 1e-6);
+    EXPECT_NEAR(named(r.variables, L"y").finalValue, c.y, 1e-6);
+  }
 }
 
-TEST(Optimize, QuadraticObjectiveThroughClp) {
-  // min (x - 1)^2 + (y - 2)^2 subject to x + y <= 2: x = 0.5, y = 1.5.
+TEST(Optimize, SmoothModelsThroughIpoptGiveLocalOptima) {
+  struct Case {
+    const wchar_t* text;
+    double objective, x;
+  };
+  const Case cases[] = {
+      // 2x + e^x = 0 at x = -W(1/2), W the Lambert function.
+      {LR"M({"variables": {"x": {"value": 1}},
+             "objective": {"formula": "=x^2 + EXP(x)"}})M",
+       0.35173371124919584 * 0.35173371124919584 + std::exp(-0.35173371124919584),
+       -0.35173371124919584},
+      // min x + y on the disc x^2 + y^2 <= 2: (-1, -1).
+      {LR"M({"variables": {"x": {"value": 0.5}, "y": {"value": 0.5}},
+             "constraints": {"disc": {"formula": "=x^2 + y^2", "upper": 2}},
+             "objective": {"formula": "=x + y"}})M",
+       -2, -1},
+      // max LN(x) + LN(y) with x + y <= 4: (2, 2).
+      {LR"M({"variables": {"x": {"value": 1, "lower": 0.01}, "y": {"value": 1, "lower": 0.01}},
+             "constraints": {"budget": {"formula": "=x + y", "upper": 4}},
+             "objective": {"formula": "=LN(x) + LN(y)", "sense": "max"}})M",
+       2 * std::log(2.0), 2},
+  };
+  for (const Case& c : cases) {
+    CDAGProblem problem;
+    problem.Load(c.text, Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, 0);
+    EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_LocalOptimum)
+        << problem.get_OptimizeStatusText();
+    EXPECT_EQ(problem.get_EngineName(), L"Ipopt");
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6) << c.text;
+    EXPECT_NEAR(named(r.variables, L"x").finalValue, c.x, 1e-6) << c.text;
+  }
+}
+
+TEST(Optimize, IntegerRunsKeepTheirGap) {
   CDAGProblem problem;
-  problem.Load(LR"M({"variables": {"x": {"value": 0}, "y": {"value": 0}},
-                    "constraints": {"c": {"formula": "=x + y", "upper": 2}},
-                    "objective": {"formula": "=(x-1)^2 + (y-2)^2", "sense": "min"}})M",
+  problem.Load(LR"M({"variables": {"x": {"value": 0, "type": "binary"}},
+                     "objective": {"formula": "=2*x", "sense": "max"}})M",
                Load_Format_Optimization, L"");
   problem.Optimize(DAGSolve_Type_Default, 0);
-  ASSERT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal);
   const OptimizationResult& r = problem.get_OptimizationResult();
-  EXPECT_NEAR(named(r.variables, L"x").finalValue, 0.5, 1e-6);
-  EXPECT_NEAR(named(r.variables, L"y").finalValue, 1.5, 1e-6);
-  EXPECT_NEAR(r.objective.finalValue, 0.5, 1e-6);
+  EXPECT_NEAR(r.objective.finalValue, 2, 1e-9);
+  EXPECT_NEAR(problem.get_EngineStats()[L"Integer Gap"].get_Value(), 0, 1e-9);
+  // CBC keeps the integer solutions it found, the best among them.
+  ASSERT_FALSE(r.savedSolutions.empty());
+  EXPECT_NEAR(r.savedSolutions.front().at(0), 1, 1e-9);
 }
 
 TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
@@ -133,6 +184,7 @@ TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
     const wchar_t* text;
     std::int32_t solveType;
     std::int32_t status;
+    double objective = std::nan("");  // checked when a number
   };
   const Case cases[] = {
       {LR"M({"variables": {"x": {"value": 0, "lower": 0}},
@@ -143,18 +195,16 @@ TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
        DAGOptimize_Status_Unbounded},
       {LR"M({"variables": {"x": {"value": 2}},
             "objective": {"formula": "=EXP(x)"}})M", DAGSolve_Type_EvaluateOnly,
-       DAGOptimize_Status_Optimal},
+       DAGOptimize_Status_Optimal, std::exp(2.0)},
   };
   for (const Case& c : cases) {
     CDAGProblem problem;
     problem.Load(c.text, Load_Format_Optimization, L"");
     problem.Optimize(c.solveType, 0);
     EXPECT_EQ(problem.get_OptimizeStatus(), c.status) << problem.get_OptimizeStatusText();
+    if (!std::isnan(c.objective))
+      EXPECT_NEAR(problem.get_OptimizationResult().objective.finalValue, c.objective, 1e-12);
   }
-  CDAGProblem evaluated;
-  evaluated.Load(cases[2].text, Load_Format_Optimization, L"");
-  evaluated.Optimize(DAGSolve_Type_EvaluateOnly, 0);
-  EXPECT_NEAR(evaluated.get_OptimizationResult().objective.finalValue, std::exp(2.0), 1e-12);
 }
 
 // The product mix as program files; CoinUtils reads both forms.
@@ -188,7 +238,19 @@ TEST(Optimize, ProgramFilesThroughCoinUtilsReaders) {
   EXPECT_THROW(problem.Load(L"book.xlsx", Load_Format_File, L""), CSolverException);
 }
 
+// Thirty formulas, each reading the one before twice: written out, the
+// objective would have 2^30 terms.
+std::wstring doublingFormulas() {
+  std::wstring formulas = L"f0: {formula: \"=x\"}";
+  for (int i = 1; i <= 30; ++i)
+    formulas += L", f" + std::to_wstring(i) + L": {formula: \"=f" + std::to_wstring(i - 1) +
+                L"+f" + std::to_wstring(i - 1) + L"\"}";
+  return L"{formulas: {" + formulas +
+         L"}, variables: {x: {value: 0}}, objective: {formula: \"=f30\"}}";
+}
+
 TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
+  const std::wstring doubling = doublingFormulas();
   const wchar_t* loadFailures[] = {
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=x"}, "solver": {}})M",
       LR"M({"variables": {"x": {"value": 0}}})M",
@@ -197,6 +259,7 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
       LR"M({"modelType": "simulation", "variables": {"x": {"value": 0}}, "objective": {"formula": "=x"}})M",
       LR"M({"formulas": {"a": {"formula": "=b"}, "b": {"formula": "=a"}},
            "variables": {"x": {"value": 0}}, "objective": {"formula": "=a + x"}})M",
+      doubling.c_str(),
   };
   for (const wchar_t* text : loadFailures) {
     CDAGProblem problem;
@@ -212,9 +275,8 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
   const wchar_t* solveFailures[] = {
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=ABS(x)"}})M",
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=x +* 2"}})M",
-      LR"M({"variables": {"x": {"value": 1}}, "objective": {"formula": "=EXP(x)"}})M",
-      LR"M({"variables": {"x": {"value": 1}}, "objective": {"formula": "=x"},
-           "constraints": {"c": {"formula": "=x*x", "upper": 4}}})M",
+      LR"M({"variables": {"x": {"value": 1, "type": "integer"}},
+           "objective": {"formula": "=EXP(x)"}})M",
   };
   for (const wchar_t* text : solveFailures) {
     CDAGProblem problem;
