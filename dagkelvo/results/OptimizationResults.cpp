@@ -1,5 +1,6 @@
 #include "dagkelvo/results/OptimizationResults.h"
 
+#include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/ElementResultNames.h"
 #include "dagkelvo/results/IndexFrames.h"
 #include "dagkelvo/results/RequestedResultNames.h"
@@ -35,6 +36,12 @@ const ResultValue kResultValues[] = {
     {L"slackValue", true, &OptimizedElement::slack},
 };
 
+// An element as the name collection reads it.
+struct NamedElement {
+  const OptimizedElement& element;
+  const std::wstring& get_Name() const { return element.name; }
+};
+
 class ElementWriter {
  public:
   ElementWriter(web::json::value& document, Corvane::DAG::CDAGProblem& problem,
@@ -43,7 +50,8 @@ class ElementWriter {
 
   // The element's table in the document or the database.
   void write(const std::function<const OptimizedElement&()>& element) {
-    const std::wstring outputName = findFirstMapped(context_.requestedResults(), {element().name});
+    const std::wstring outputName = findFirstMapped(
+        context_.requestedResults(), collectElementNames(problem_.get_ModelParams(), NamedElement{element()}));
     const std::wstring fullName = context_.prefix() + outputName;
     const Vexaro::DataFrame table = resultTable(element, outputName);
     if (table.getNumCols() == 0 || table.empty()) {

@@ -1,14 +1,17 @@
 #include "dagkelvo/results/SimulationResults.h"
 
 #include "dagkelvo/engine/WorkflowExceptions.h"
+#include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/ElementResultNames.h"
 #include "dagkelvo/results/IndexFrames.h"
 #include "dagkelvo/results/RequestedResultNames.h"
 #include "dagkelvo/results/ResultColumns.h"
 #include "platform/brennix/problem/CDAGProblem.h"
+#include "platform/brennix/problem/CFunctionStatistic.h"
 #include "platform/brennix/problem/TrialSummary.h"
 #include "platform/pellum/Utf8.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,7 +45,8 @@ class SimulationElementWriter {
       : document_(document), problem_(problem), context_(context), runs_(runs) {}
 
   void write(const CDAGElement& element) {
-    const std::wstring outputName = findFirstMapped(context_.requestedResults(), {element.get_Name()});
+    const std::wstring outputName = findFirstMapped(
+        context_.requestedResults(), collectElementNames(problem_.get_ModelParams(), element));
     if (isUnreportedOutput(outputName)) return;
     NameSet asked;
     for (const auto& name : requestedResultNames(context_, outputName))
@@ -63,7 +67,7 @@ class SimulationElementWriter {
       eraseExact(asked, L"percentiles");
     }
     if (!context_.calculationOnly() && !asked.empty())
-      throw Exception("Statistics of simulation results: not built yet.");
+      writeStatistics(member, element, asked, fullName);
     if (!member.as_object().empty()) document_[Vexaro::toUtf8(outputName)] = std::move(member);
   }
 
@@ -111,6 +115,49 @@ class SimulationElementWriter {
     appendValueColumn(table, tableName, gather(element, kind), element.get_Name(), L"");
     context_.writeTable(member, result, table, tableName);
     (*context_.resultIndex)[tableName];
+  }
+
+  // One column per statistic left in asked, named with its text.
+  void writeStatistics(web::json::value& member, const CDAGElement& element, const NameSet& asked,
+                       const std::wstring& fullName) {
+    const std::wstring tableName = fullName + L".statistics";
+    auto& indexEntry = (*context_.resultIndex)[tableName];
+    IndexShape shape;
+    shape.size = element.get_Size();
+    shape.runs = problem_.get_NumSimulations();
+    shape.executed = runs_.executed;
+    shape.current = runs_.current;
+    Vexaro::DataFrame table = simulationIndexFrame(shape, IndexFrameKind_Statistics, 1);
+    for (const std::wstring& text : asked) {
+      if (runs_.executed == 1) {
+        Corvane::DAG::CFunctionStatistic statistic;
+        statistic.Parse(text);
+        statistic.Calculate(element);
+        if (const std::vector<double>* result = statistic.get_Result())
+          appendStatisticColumn(table, *result, text, *context_.resultIndex, tableName);
+        continue;
+      }
+      Corvane::DAG::CFunctionStatistic statistic;
+      statistic.Parse(text);
+      const std::int32_t only = statistic.get_SimOptIndex();
+      Vexaro::Vector values;
+      for (std::int32_t i = 0; i < runs_.executed; ++i) {
+        problem_.set_SimulationIndex(i);
+        std::vector<double> cells(static_cast<std::size_t>(element.get_Size()),
+                                  std::numeric_limits<double>::quiet_NaN());
+        if (only == -1 || only == i) {
+          statistic.Calculate(element);
+          if (const std::vector<double>* result = statistic.get_Result()) cells = *result;
+        }
+        for (double v : cells) values.push_back(v);
+      }
+      problem_.set_SimulationIndex(runs_.current);
+      appendNamedColumn(table, values, text);
+      indexEntry.insert(text);
+    }
+    if (table.empty() || table.getNumCols() == 0) return;
+    table.setName(tableName);
+    context_.writeTable(member, L"statistics", table, tableName);
   }
 
   web::json::value& document_;

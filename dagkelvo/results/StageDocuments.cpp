@@ -1,11 +1,14 @@
 #include "dagkelvo/results/StageDocuments.h"
 
 #include "dagkelvo/engine/SharedTextOperations.h"
+#include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/OptimizationResults.h"
+#include "dagkelvo/results/ParametersTables.h"
 #include "dagkelvo/results/RequestedResultNames.h"
 #include "dagkelvo/results/ResultColumns.h"
 #include "dagkelvo/results/RunCounts.h"
 #include "dagkelvo/results/SimulationResults.h"
+#include "dagkelvo/results/TableConversions.h"
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/CJSONCalculator.h"
 #include "platform/pellum/Utf8.h"
@@ -83,6 +86,19 @@ void addRunStatuses(value& document, const char* listKey, const char* indexKey, 
   status[listKey] = std::move(list);
 }
 
+// The stage's parameters table, in the document or as the database table
+// "parameters". A failure here only leaves the parameters out.
+void addParameters(value& document, const std::function<Vexaro::DataFrame()>& makeTable,
+                   const StageDocumentContext& context) {
+  try {
+    const Vexaro::DataFrame table = makeTable();
+    if (table.getNumCols() == 0) return;
+    context.writeTable(document, L"parameters", table, L"parameters");
+    (*context.resultIndex)[L"parameters"];
+  } catch (...) {
+  }
+}
+
 double engineStatistic(Corvane::DAG::CDAGProblem& problem, const wchar_t* name) {
   return problem.get_EngineStats()[name].get_Value();
 }
@@ -115,9 +131,13 @@ Vexaro::DataFrame observationTable(const Corvane::DAG::CDAGObservation& observat
 void addCalculationOutputs(value& document, Corvane::DAG::CJSONCalculator& calculator,
                            std::int32_t executed, const StageDocumentContext& context) {
   const auto& observations = calculator.get_Observations();
+  Corvane::CModelParamCollection ownParameters;
+  Corvane::CModelParamCollection& parameters =
+      calculator.get_Problem() ? calculator.get_Problem()->get_ModelParams() : ownParameters;
   for (std::int32_t i = 0; i < observations.get_Count(); ++i) {
     const auto& observation = observations[i];
-    const std::wstring outputName = findFirstMapped(context.requestedResults(), {observation.get_Name()});
+    const std::wstring outputName = findFirstMapped(
+        context.requestedResults(), collectObservationNames(parameters, observation));
     if (outputName.empty()) continue;
     if (!context.keep && !isListedResult(outputName, context.bindingResults())) continue;
     const std::wstring fullName = context.prefix() + outputName;
@@ -184,6 +204,8 @@ value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,
   if (runs > 1)
     addRunCounts(document, "numCalculations", "numExecutedCalculations", "calculationIndex", runs,
                  executed, calculator.get_CalculationIndex());
+  addParameters(document, [&] { return makeCalculationParametersTable(calculator, executed); },
+                context);
   addCalculationOutputs(document, calculator, executed, context);
   return document;
 }
@@ -210,6 +232,9 @@ value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
     });
     problem.set_OptimizationIndex(current);
   }
+  addParameters(
+      document, [&] { return makeProblemParametersTable(problem, executed, L"optimization"); },
+      context);
   addOptimizationResults(document, problem, context, {executed, current});
   return document;
 }
@@ -234,6 +259,9 @@ value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem,
   }
   if (!simulationResultStatuses().contains(problem.get_SimulateStatus()) || executed == 0)
     return document;
+  addParameters(
+      document, [&] { return makeProblemParametersTable(problem, executed, L"simulation"); },
+      context);
   addSimulationResults(document, problem, context, {executed, current});
   return document;
 }

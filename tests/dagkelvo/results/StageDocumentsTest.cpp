@@ -140,7 +140,8 @@ TEST(StageDocuments, AnOptimizationOutsideTheResultStatusesWritesNoResults) {
 
 TEST(StageDocuments, SimulationResultsNeverHoldOptimizationValues) {
   StageFixture stage;
-  stage.context.requested = Vexaro::StringVector{L"d.finalValue", L"d.trials", L"f.finalValue"};
+  stage.context.requested =
+      Vexaro::StringVector{L"d.finalValue", L"d.trials", L"d.mean", L"d.bogus", L"f.finalValue"};
   Corvane::DAG::CDAGProblem problem;
   problem.Load(LR"M({"uncertainVariables": {"d": {"formula": "=QorUniform(0,1)"}},
     "uncertainFunctions": {"f": {"formula": "=d*2"}},
@@ -149,8 +150,15 @@ TEST(StageDocuments, SimulationResultsNeverHoldOptimizationValues) {
   problem.Simulate(-1);
   const value document = makeSimulationStageDocument(problem, stage.context);
   EXPECT_EQ(members(document), "status,d");
-  EXPECT_EQ(members(document.at("d")), "trials");
-  EXPECT_EQ(indexText(stage.index), "S.d.trials{}");
+  EXPECT_EQ(members(document.at("d")), "trials,statistics");
+  // A statistic text the engine does not know gives no column.
+  const value& statistics = document.at("d").at("statistics");
+  EXPECT_EQ(statistics.at("colNames").serialize(), R"(["mean"])");
+  const value& trials = document.at("d").at("trials").at("data").at(1);
+  const double mean =
+      (trials.at(0).as_double() + trials.at(1).as_double() + trials.at(2).as_double()) / 3;
+  EXPECT_DOUBLE_EQ(statistics.at("data").at(0).at(0).as_double(), mean);
+  EXPECT_EQ(indexText(stage.index), "S.d.statistics{mean;}S.d.trials{}");
 }
 
 }  // namespace
