@@ -11,6 +11,7 @@
 #include "dagkelvo/engine/StageRun.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/engine/WorkflowTracker.h"
+#include "dagkelvo/results/DiagnosisReports.h"
 #include "dagkelvo/results/StageDocuments.h"
 #include "platform/pellum/Utf8.h"
 
@@ -29,6 +30,10 @@ constexpr std::int32_t kLoadFile = 0;
 constexpr std::int32_t kSolveTypeDefault = -1;
 constexpr std::int32_t kSaveResultDocument = 7;
 constexpr std::int32_t kResponseFormatXml = 3;
+// The optimize kind of the full diagnosis; every other setting diagnoses
+// with kind 1.
+constexpr std::int32_t kDiagnoseFully = 6;
+constexpr std::int32_t kDiagnosisComplete = 100;
 
 [[noreturn]] void throwNotBuilt(const char* piece) {
   throw Exception((std::string(piece) + ": not built yet.").c_str());
@@ -132,10 +137,15 @@ std::int32_t runOptimization(IModeler& engine, StageRun& run, const Vexaro::WStr
   OptimizationMetrics& metrics = engine.stageMetrics[run.stageKey].optimization;
   metrics.numVariables = problem.get_NumVariables(0);
   metrics.numFunctions = problem.get_NumFunctions(0);
-  if (run.runMode == RunDiagnose) throwNotBuilt("Diagnosis of optimization stages");
-  problem.Optimize(kSolveTypeDefault, -1);
+  if (run.runMode == RunDiagnose) {
+    problem.Optimize(engine.optimizationDiagnosticType == kDiagnoseFully ? kDiagnoseFully : 1, -1);
+  } else {
+    problem.Optimize(kSolveTypeDefault, -1);
+  }
   problem.SaveExternalResults();
-  if (answersWithFile(engine)) {
+  if (run.runMode == RunDiagnose) {
+    run.result = makeOptimizationDiagnosis(problem, engine.diagnosticVerboseFormat);
+  } else if (answersWithFile(engine)) {
     answerWithResultFile(engine, run, {problem.get_OptimizeStatus(), problem.get_OptimizeStatusText()});
   } else {
     run.result = makeOptimizationStageDocument(problem, stageDocumentContext(engine, run));
@@ -153,11 +163,14 @@ std::int32_t runOptimization(IModeler& engine, StageRun& run, const Vexaro::WStr
 std::int32_t runSimulation(IModeler& engine, StageRun& run, const Vexaro::WString& headers) {
   CDAGProblem& problem = *run.problem;
   if (!run.workbookMode) problem.Load(run.modelRef, kLoadSimulationText, headers);
-  if (run.runMode == RunDiagnose) throwNotBuilt("Diagnosis of simulation stages");
-  problem.Simulate(-1);
   SimulationMetrics& metrics = engine.stageMetrics[run.stageKey].simulation;
   metrics.numUncertainVariables = problem.get_NumVariables(Corvane::DAG::Element_Type_Uncertain);
   metrics.numUncertainFunctions = problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain);
+  if (run.runMode == RunDiagnose) {
+    run.result = makeSimulationDiagnosis(problem);
+    return kDiagnosisComplete;
+  }
+  problem.Simulate(-1);
   problem.SaveExternalResults();
   if (answersWithFile(engine)) {
     answerWithResultFile(engine, run, {problem.get_SimulateStatus(), problem.get_SimulateStatusText()});
@@ -265,7 +278,10 @@ std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
   calculator.Calculate();
   engine.stageMetrics[run.stageKey].calculation.numObservations =
       calculator.get_Observations().get_Count();
-  if (run.runMode == RunDiagnose) throwNotBuilt("Diagnosis of decision stages");
+  if (run.runMode == RunDiagnose) {
+    run.result = makeDecisionDiagnosis(calculator);
+    return kDiagnosisComplete;
+  }
   calculator.SaveExternalResults();
   if (engine.responseFormat == Vexaro::Kelvo::ResponseWithResults) {
     calculator.SaveResults(engine.resultJSONFile);

@@ -16,10 +16,6 @@ namespace {
 
 }  // namespace
 
-void IModeler::diagnose(const Vexaro::WString&) { throwEngineNotBuilt("diagnose"); }
-void IModeler::diagnoseExcelOrLPMPS(const Vexaro::WString&) {
-  throwEngineNotBuilt("diagnoseExcelOrLPMPS");
-}
 Vexaro::WString IModeler::generateInterface(const Vexaro::WString&, Vexaro::Kelvo::ModelSourceType,
                                             const Vexaro::WString&) {
   throwEngineNotBuilt("generateInterface");

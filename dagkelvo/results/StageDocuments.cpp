@@ -1,13 +1,12 @@
 #include "dagkelvo/results/StageDocuments.h"
 
-#include "dagkelvo/engine/SharedTextOperations.h"
 #include "dagkelvo/results/ElementNames.h"
 #include "dagkelvo/results/OptimizationResults.h"
 #include "dagkelvo/results/ParametersTables.h"
 #include "dagkelvo/results/RequestedResultNames.h"
-#include "dagkelvo/results/ResultColumns.h"
 #include "dagkelvo/results/RunCounts.h"
 #include "dagkelvo/results/SimulationResults.h"
+#include "dagkelvo/results/StatusObject.h"
 #include "dagkelvo/results/TableConversions.h"
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/CJSONCalculator.h"
@@ -25,20 +24,13 @@ using web::json::value;
 
 value text(const std::wstring& wide) { return value::string(Vexaro::toUtf8(wide)); }
 
-// The status object of the head: the engine object's identifier (or a run
-// identifier), the status at the current run index and the warnings.
+// The head: the status object, and "results" null for a model without
+// stages.
 template <class Engine>
 value startDocument(const Engine& engine, std::int32_t code, const std::wstring& codeText,
                     const std::vector<std::wstring>& warnings, const StageDocumentContext& context) {
-  web::json::keep_object_element_order(true);
-  value status = value::object(true);
-  status[U("id")] = text(!engine.get_ID().empty() ? engine.get_ID()
-                                                  : makeRunId(engine.get_UserID(), engine.get_Name()));
-  status[U("code")] = value::number(code);
-  status[U("codeText")] = text(codeText);
-  addWarnings(status, warnings);
   value document = value::object(true);
-  document[U("status")] = std::move(status);
+  document[U("status")] = makeStatusObject(engine, code, codeText, warnings);
   if (context.standalone) document[U("results")] = value::null();
   return document;
 }

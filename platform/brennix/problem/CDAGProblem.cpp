@@ -177,15 +177,24 @@ void CDAGProblem::Save(const std::wstring&, std::int32_t) {
 }
 
 
+// The loaded model's entries of a section; 0 without a simulation model.
+std::int32_t CDAGProblem::countModelEntries(SimulationSection section) const {
+  if (!model_) return 0;
+  return static_cast<std::int32_t>(
+      std::count_if(model_->entries().begin(), model_->entries().end(),
+                    [section](const SimulationModelEntry& e) { return e.section == section; }));
+}
+
 std::int32_t CDAGProblem::get_NumVariables(std::int32_t type) const {
-  return type == Element_Type_Uncertain && run_
-             ? static_cast<std::int32_t>(run_->variables().size())
-             : 0;
+  if (type != Element_Type_Uncertain) return 0;
+  return run_ ? static_cast<std::int32_t>(run_->variables().size())
+              : countModelEntries(SimulationSection::uncertainVariables);
 }
 
 std::int32_t CDAGProblem::get_NumFunctions(std::int32_t type) const {
-  return type == Element_Type_Uncertain && run_ ? static_cast<std::int32_t>(run_->outputs().size())
-                                                : 0;
+  if (type != Element_Type_Uncertain) return 0;
+  return run_ ? static_cast<std::int32_t>(run_->outputs().size())
+              : countModelEntries(SimulationSection::uncertainFunctions);
 }
 
 CDAGElement CDAGProblem::get_Variable(std::int32_t type, std::int32_t i) const {

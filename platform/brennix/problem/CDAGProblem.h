@@ -122,6 +122,8 @@ class CDAGProblem : public CDAGIdentity {
 
   // The number of simulations of the last run (0 before a run).
   std::int32_t get_NumSimulations() const { return run_ ? run_->simulations() : 0; }
+  // The uncertain variables and functions (type 2) of the last run, or of
+  // the loaded model before a run; 0 for any other type.
   std::int32_t get_NumVariables(std::int32_t type) const;
   std::int32_t get_NumFunctions(std::int32_t type) const;
   // The i-th (0-based) uncertain variable or function; CSolverException
@@ -171,6 +173,7 @@ class CDAGProblem : public CDAGIdentity {
 
   // Calls the evaluator of that kind; true when it asks to stop.
   bool evaluatorStops(std::int32_t kind);
+  std::int32_t countModelEntries(SimulationSection section) const;
   void deliver(std::int32_t type, const std::wstring& text, double value, double maximum);
   std::unique_ptr<SimulationModel> model_;
   std::unique_ptr<OptimizationModel> optimizationModel_;

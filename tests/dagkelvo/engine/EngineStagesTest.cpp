@@ -4,6 +4,7 @@
 
 #include "dagkelvo/engine/EngineStages.h"
 #include "dagkelvo/engine/IModeler.h"
+#include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/engine/WorkflowTracker.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/IDatabase.h"
@@ -183,6 +184,56 @@ TEST(EngineStages, RuntimeParameterValuesSplitAtTheFirstDot) {
     EXPECT_EQ(source.repository, c.repository) << Vexaro::toUtf8(c.value);
     EXPECT_EQ(source.address, c.address) << Vexaro::toUtf8(c.value);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineStages, DiagnosisOfEachStageKind) {
+  Flow flow(kOptimizationFlow);
+  EXPECT_THROW(flow.engine.diagnose(L""), DiagnosticsNotAvailable);
+  try {
+    flow.engine.diagnose(L"");
+  } catch (const DiagnosticsNotAvailable& e) {
+    EXPECT_STREQ(e.what(), "Diagnostics is not available for multi-stage flows. Please select a stage.");
+  }
+  flow.engine.diagnose(L"Sim");
+  const value simulation = flow.document();
+  EXPECT_EQ(members(simulation), "status,Type,UncertainVars,UncertainFcns");
+  EXPECT_EQ(members(simulation.at("status")),
+            "id,code,codeText,solveTimestamp,solveTime,modelType,success");
+  EXPECT_EQ(simulation.at("status").at("code").as_integer(), 100);
+  EXPECT_EQ(simulation.at("status").at("codeText").as_string(), "Model Diagnosis Complete.");
+  EXPECT_EQ(simulation.at("Type").as_string(), "simulation");
+  EXPECT_EQ(simulation.at("UncertainVars").as_integer(), 1);
+  EXPECT_EQ(simulation.at("UncertainFcns").as_integer(), 1);
+
+  flow.engine.diagnose(L"Mix");
+  const value shortReport = flow.document();
+  EXPECT_EQ(shortReport.size(), 29u) << shortReport.serialize();
+  EXPECT_EQ(shortReport.at("ModelType").as_string(), "LP");
+  EXPECT_FALSE(shortReport.has_field("Scaling"));
+  flow.engine.diagnosticVerboseFormat = true;
+  flow.engine.diagnose(L"Mix");
+  const value verboseReport = flow.document();
+  EXPECT_EQ(verboseReport.size(), 26u) << verboseReport.serialize();
+  EXPECT_EQ(verboseReport.at("Problem Type").as_string(), "optimization");
+
+  Flow calculation(kCalculationFlow);
+  calculation.engine.diagnose(L"");
+  const value decision = calculation.document();
+  EXPECT_EQ(decision.at("status").at("code").as_integer(), 100);
+  EXPECT_EQ(decision.at("Observations").as_integer(), 2);
+}
+
+TEST(EngineStages, DiagnosisOfAStageTheModelLacksFailsThatStage) {
+  Flow flow(kOptimizationFlow);
+  flow.engine.diagnose(L"Missing");
+  const value status = flow.document().at("status");
+  EXPECT_EQ(status.at("code").as_integer(), 400);
+  EXPECT_EQ(status.at("codeText").as_string(), "Stage 'Missing' does not exist.");
+  EXPECT_FALSE(status.at("success").as_bool());
 }
 
 }  // namespace
