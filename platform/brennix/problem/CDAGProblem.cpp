@@ -75,6 +75,7 @@ std::int32_t CDAGProblem::get_SimulateStatus() const {
 std::wstring CDAGProblem::get_SimulateStatusText() const {
   switch (get_SimulateStatus()) {
     case Simulate_Status_Finished: return L"Simulation finished.";
+    case Simulate_Status_Stopped: return L"Stopped by request.";
     case Simulate_Status_NotRun:
     case DAGOptimize_Status_NotRun: return L"Not run.";
     default: return L"Simulation failed.";
@@ -177,9 +178,10 @@ void CDAGProblem::Save(const std::wstring&, std::int32_t) {
 }
 
 
-// The loaded model's entries of a section; 0 without a simulation model.
+// The loaded model's entries of a section; 0 without a simulation model
+// and after a simulation that failed.
 std::int32_t CDAGProblem::countModelEntries(SimulationSection section) const {
-  if (!model_) return 0;
+  if (!model_ || status_ != Simulate_Status_NotRun) return 0;
   return static_cast<std::int32_t>(
       std::count_if(model_->entries().begin(), model_->entries().end(),
                     [section](const SimulationModelEntry& e) { return e.section == section; }));

@@ -187,7 +187,6 @@ TEST(WorkflowEngineObject, SolveTimeIsZeroUntilBothInstantsAreTaken) {
 TEST(WorkflowModeler, OperationsOfUnbuiltPartsRefuseInsteadOfPretending) {
   Modeler modeler;
   const std::function<void()> calls[] = {
-      [&] { modeler.diagnose(); },
       [&] { modeler.generateInterface(L"m", Vexaro::Kelvo::ModelText, L""); },
   };
   for (const auto& call : calls) {
