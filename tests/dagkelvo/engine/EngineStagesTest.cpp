@@ -2,6 +2,7 @@
 // through the optimisation engine: their stage documents, result tables in
 // the result database, result index and metrics.
 
+#include "ScriptedEngine.h"
 #include "dagkelvo/engine/EngineStages.h"
 #include "dagkelvo/engine/IModeler.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
@@ -234,6 +235,24 @@ TEST(EngineStages, DiagnosisOfAStageTheModelLacksFailsThatStage) {
   EXPECT_EQ(status.at("code").as_integer(), 400);
   EXPECT_EQ(status.at("codeText").as_string(), "Stage 'Missing' does not exist.");
   EXPECT_FALSE(status.at("success").as_bool());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineStages, AParentWithoutAStageRecordFailsTheStage) {
+  DAG::Kelvo::test::ScriptedEngine scripted;
+  scripted.reader.stage(DAG::Kelvo::test::stageWithParents(L"S", {L"Ghost"}))
+      .stage(DAG::Kelvo::test::stageWithParents(L"T"))
+      .flow(L"flow", L"");
+  kelvo::test::TempDirectory folder;
+  scripted.engine.resultJSONFile = (folder.path() / "result.json").wstring();
+  scripted.engine.diagnose(L"S");
+  const value status = value::parse(
+      Vexaro::toUtf8(Vexaro::Util::readFile(scripted.engine.resultJSONFile))).at("status");
+  EXPECT_EQ(status.at("code").as_integer(), 400);
+  EXPECT_EQ(status.at("codeText").as_string(), "Stage 'Ghost' does not exist.");
 }
 
 }  // namespace

@@ -162,3 +162,26 @@ TEST(StageDocuments, SimulationResultsNeverHoldOptimizationValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name with a quote: escaped in the document, quoted as a table name.
+TEST(StageDocuments, NamesWithQuotesReachTheDocumentAndTheDatabase) {
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"q\"x": {"value": 0, "lower": 0, "upper": 1}, "y": {"value": 0, "lower": 0, "upper": 2}},
+    "objective": {"formula": "=y", "sense": "max"}})M",
+               Corvane::DAG::Load_Format_Optimization, L"");
+  problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
+  StageFixture terminal;
+  terminal.context.requested = Vexaro::StringVector{L"q\"x.finalValue"};
+  const value document = makeOptimizationStageDocument(problem, terminal.context);
+  EXPECT_NE(document.serialize().find(R"("q\"x":{)"), std::string::npos) << document.serialize();
+  StageFixture intermediate;
+  intermediate.intermediate({L"q\"x.finalValue"}, {L"q\"x.finalValue"});
+  makeOptimizationStageDocument(problem, intermediate.context);
+  EXPECT_EQ(intermediate.database.getTables(), (Vexaro::StringVector{L"S.q\"x"}));
+  EXPECT_EQ(intermediate.database.readDataFrame(L"S.q\"x").getColNames(),
+            (Vexaro::StringVector{L"finalValue"}));
+}
+
+}  // namespace
