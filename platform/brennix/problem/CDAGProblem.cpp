@@ -143,7 +143,7 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   };
   // The "SolveMode" model parameter asks for the same as the solve type.
   const bool evaluateOnly = solveType == DAGSolve_Type_EvaluateOnly ||
-                            modelParams_[L"SolveMode"].get_Value() == DAGSolve_Type_EvaluateOnly;
+                            modelParams_[L"SolveMode"].get_Value() == static_cast<double>(DAGSolve_Type_EvaluateOnly);
   deliver(Message_Type_Started, L"Optimization started.", 0, 1);
   bool stopped = false;
   const auto onIteration = [&](std::int32_t iterations) {

@@ -2,6 +2,10 @@
 // the optimisation engine: which members, tables and result index entries
 // each placement of the results gives.
 
+// The test framework comes before the JSON library, whose U macro it
+// would otherwise meet.
+#include <gtest/gtest.h>
+
 #include "dagkelvo/results/StageDocuments.h"
 
 #include "kelvomod/engine/ModelerEnums.h"
@@ -10,7 +14,6 @@
 #include "platform/pellum/Utf8.h"
 
 #include <cpprest/json.h>
-#include <gtest/gtest.h>
 
 #include <string>
 
