@@ -69,11 +69,7 @@ class ElementWriter {
     if (asked.empty()) return {};
     const std::wstring fullName = context_.prefix() + outputName;
     auto& indexEntry = (*context_.resultIndex)[fullName];
-    IndexShape shape;
-    shape.runs = problem_.get_NumOptimizations();
-    shape.executed = runs_.executed;
-    shape.current = runs_.current;
-    Vexaro::DataFrame table = optimizationIndexFrame(shape);
+    Vexaro::DataFrame table = optimizationIndexFrame(runs_.shape(1, problem_.get_NumOptimizations()));
     for (const ResultValue& result : kResultValues) {
       if (result.optimizationOnly && context_.calculationOnly()) continue;
       if (!containsNoCase(asked, result.name, false) || !result.value) continue;

@@ -102,11 +102,7 @@ class SimulationElementWriter {
                    const std::wstring& fullName) {
     const wchar_t* result = kind == Series::trials ? L"trials" : L"percentiles";
     const std::wstring tableName = fullName + L"." + result;
-    IndexShape shape;
-    shape.size = element.get_Size();
-    shape.runs = problem_.get_NumSimulations();
-    shape.executed = runs_.executed;
-    shape.current = runs_.current;
+    const IndexShape shape = runs_.shape(element.get_Size(), problem_.get_NumSimulations());
     const auto perCell = static_cast<std::int32_t>(
         kind == Series::trials ? series(element, kind).size() : 99);
     Vexaro::DataFrame table = simulationIndexFrame(
@@ -122,11 +118,7 @@ class SimulationElementWriter {
                        const std::wstring& fullName) {
     const std::wstring tableName = fullName + L".statistics";
     auto& indexEntry = (*context_.resultIndex)[tableName];
-    IndexShape shape;
-    shape.size = element.get_Size();
-    shape.runs = problem_.get_NumSimulations();
-    shape.executed = runs_.executed;
-    shape.current = runs_.current;
+    const IndexShape shape = runs_.shape(element.get_Size(), problem_.get_NumSimulations());
     Vexaro::DataFrame table = simulationIndexFrame(shape, IndexFrameKind_Statistics, 1);
     for (const std::wstring& text : asked) {
       if (runs_.executed == 1) {
