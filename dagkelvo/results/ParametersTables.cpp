@@ -7,10 +7,15 @@
 namespace DAG::Kelvo {
 namespace {
 
-// A table named "Parameters" with its run-number column as the index.
-Vexaro::DataFrame runNumberTable(const wchar_t* indexName, std::int32_t n) {
+Vexaro::DataFrame emptyParametersTable() {
   Vexaro::DataFrame table;
   table.setName(L"Parameters");
+  return table;
+}
+
+// A table named "Parameters" with its run-number column as the index.
+Vexaro::DataFrame runNumberTable(const wchar_t* indexName, std::int32_t n) {
+  Vexaro::DataFrame table = emptyParametersTable();
   table.append(Vexaro::DataFrameColumn(indexName, Vexaro::Util::sequence(n, 1, 1)));
   table.setIndexedColNames(Vexaro::StringVector{indexName});
   return table;
@@ -22,11 +27,7 @@ Vexaro::DataFrame makeCalculationParametersTable(Corvane::DAG::CJSONCalculator& 
                                                  std::int32_t n) {
   const std::int32_t current = calculator.get_CalculationIndex();
   const Corvane::DAG::CParameterCollection& parameters = calculator.get_Parameters();
-  if (parameters.get_Count() == 0) {
-    Vexaro::DataFrame table;
-    table.setName(L"Parameters");
-    return table;
-  }
+  if (parameters.get_Count() == 0) return emptyParametersTable();
   Vexaro::DataFrame table = runNumberTable(L"calculationIndex", n);
   for (std::int32_t i = 0; i < parameters.get_Count(); ++i) {
     const Corvane::DAG::CDAGParameter& parameter = parameters[i];
@@ -62,11 +63,7 @@ Vexaro::DataFrame makeProblemParametersTable(Corvane::DAG::CDAGProblem& problem,
   };
   const Corvane::DAG::CParameterCollection& parameters =
       optimization ? problem.get_OptimizationParameters() : problem.get_SimulationParameters();
-  if (parameters.get_Count() == 0) {
-    Vexaro::DataFrame table;
-    table.setName(L"Parameters");
-    return table;
-  }
+  if (parameters.get_Count() == 0) return emptyParametersTable();
   Vexaro::DataFrame table =
       runNumberTable(optimization ? L"optimizationIndex" : L"simulationIndex", n);
   for (std::int32_t i = 0; i < parameters.get_Count(); ++i) {

@@ -146,8 +146,9 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
                             modelParams_[L"SolveMode"].get_Value() == static_cast<double>(DAGSolve_Type_EvaluateOnly);
   deliver(Message_Type_Started, L"Optimization started.", 0, 1);
   bool stopped = false;
-  const auto onIteration = [&](std::int32_t iterations) {
+  const auto onIteration = [&](std::int32_t iterations, double objective) {
     engineStats_.set_Iterations(iterations);
+    objectiveFinalValue_ = {objective};
     engineStats_.set_Milliseconds(elapsed());
     stopped = evaluatorStops(Evaluation_Kind_Iteration) || stopped;
     return stopped;

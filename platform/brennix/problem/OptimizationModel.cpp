@@ -138,14 +138,16 @@ OptimizationModel::OptimizationModel(const std::wstring& text) {
           refuse(L"The value of variable '" + e.name + L"' is no number.");
         const bool binary = e.type == L"binary";
         variables_.push_back({e.name, e.value->number, e.lower.value_or(binary ? 0 : -kInfinity),
-                              e.upper.value_or(binary ? 1 : kInfinity), !e.type.empty()});
+                              e.upper.value_or(binary ? 1 : kInfinity), !e.type.empty(),
+                              e.results});
         break;
       }
       case SimulationSection::constraints:
-        constraints_.push_back({e.name, *e.formula, e.lower.value_or(-kInfinity), e.upper.value_or(kInfinity)});
+        constraints_.push_back({e.name, *e.formula, e.lower.value_or(-kInfinity),
+                                e.upper.value_or(kInfinity), e.results});
         break;
       case SimulationSection::objective:
-        objective_ = {e.name, *e.formula, 0, 0};
+        objective_ = {e.name, *e.formula, 0, 0, e.results};
         maximize_ = e.sense == L"max";
         hasObjective = true;
         break;

@@ -12,12 +12,16 @@
 
 namespace Corvane::DAG {
 
+// The results a model asks of one of its elements, in text order.
+using CDAGJSONResults = std::vector<std::wstring>;
+
 struct OptimizationVariable {
   std::wstring name;
   double initial = 0;
   double lower = 0;  // -infinity: no lower bound
   double upper = 0;  // +infinity: no upper bound
   bool integer = false;
+  CDAGJSONResults results;
 };
 
 struct OptimizationFunction {
@@ -25,6 +29,7 @@ struct OptimizationFunction {
   std::wstring formula;  // over the decision variables only
   double lower = 0;
   double upper = 0;
+  CDAGJSONResults results;
 };
 
 class OptimizationModel {

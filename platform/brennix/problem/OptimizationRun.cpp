@@ -20,6 +20,14 @@ double slackOf(double value, double lower, double upper) {
                   std::isfinite(lower) ? value - lower : kNoBound);
 }
 
+// The element with its dual given to the bound nearer to value.
+OptimizedElement boundDuals(OptimizedElement e, double value, double lower, double upper) {
+  const bool upperNearer = std::isfinite(upper) &&
+                           (!std::isfinite(lower) || upper - value <= value - lower);
+  (upperNearer ? e.dualUpper : e.dualLower) = e.dual;
+  return e;
+}
+
 struct AnalysedModel {
   std::vector<std::wstring> names;
   std::vector<double> start;
@@ -114,6 +122,15 @@ void describeStart(OptimizationResult& r, const OptimizationModel& model, const 
   }
 }
 
+// The callback with the objective in the model's sense: the engines
+// minimise -f for a maximum.
+IterationCallback inModelSense(const IterationCallback& onIteration, double sign) {
+  if (!onIteration) return {};
+  return [onIteration, sign](std::int32_t iterations, double objective) {
+    return onIteration(iterations, sign * objective);
+  };
+}
+
 // Whether the model needs the nonlinear engine: a smooth objective, or a
 // constraint that is not linear.
 bool isNonlinear(const AnalysedModel& a) {
@@ -124,7 +141,7 @@ bool isNonlinear(const AnalysedModel& a) {
 }
 
 OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel& a,
-                             const std::function<bool(std::int32_t)>& onIteration) {
+                             const IterationCallback& onIteration) {
   for (const OptimizationVariable& v : model.variables())
     if (v.integer) throwNotSupported(L"Optimizing a nonlinear model over integer variables");
   const double sign = model.maximize() ? -1.0 : 1.0;
@@ -152,7 +169,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
     }
     return value;
   };
-  p.onIteration = onIteration;
+  p.onIteration = inModelSense(onIteration, sign);
   const ProgramSolution s = solveSmoothProgram(p);
   NamedProgram named;
   named.variableNames = a.names;
@@ -185,9 +202,9 @@ std::wstring optimizeStatusText(std::int32_t status) {
 }
 
 OptimizationResult runProgram(const NamedProgram& named,
-                              const std::function<bool(std::int32_t)>& onIteration) {
+                              const IterationCallback& onIteration) {
   BoundedProgram program = named.program;
-  program.onIteration = onIteration;
+  program.onIteration = inModelSense(onIteration, named.maximize ? -1.0 : 1.0);
   return describeSolution(named, solveBoundedProgram(program));
 }
 
@@ -205,12 +222,17 @@ OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolu
   // change sign.
   const double sign = named.maximize ? -1.0 : 1.0;
   for (std::size_t i = 0; i < named.variableNames.size(); ++i)
-    r.variables.push_back({named.variableNames[i], s.values[i], sign * s.reducedCosts[i],
-                           slackOf(s.values[i], program.lower[i], program.upper[i])});
+    r.variables.push_back(boundDuals({named.variableNames[i], s.values[i],
+                                      sign * s.reducedCosts[i],
+                                      slackOf(s.values[i], program.lower[i], program.upper[i])},
+                                     s.values[i], program.lower[i], program.upper[i]));
   for (std::size_t c = 0; c < named.rowNames.size(); ++c) {
     const double shift = named.rowShift.empty() ? 0.0 : named.rowShift[c];
-    r.constraints.push_back({named.rowNames[c], s.rowActivities[c] + shift, sign * s.duals[c],
-                             slackOf(s.rowActivities[c], program.rowLower[c], program.rowUpper[c])});
+    const double activity = s.rowActivities[c];
+    r.constraints.push_back(boundDuals(
+        {named.rowNames[c], activity + shift, sign * s.duals[c],
+         slackOf(activity, program.rowLower[c], program.rowUpper[c])},
+        activity, program.rowLower[c], program.rowUpper[c]));
   }
   r.objective = {named.objectiveName, sign * s.objective, 0, 0};
   if (r.status != DAGOptimize_Status_Optimal && r.status != DAGOptimize_Status_Stopped)
@@ -219,7 +241,7 @@ OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolu
 }
 
 OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
-                                   const std::function<bool(std::int32_t)>& onIteration) {
+                                   const IterationCallback& onIteration) {
   const AnalysedModel a = analyse(model);
   if (!evaluateOnly && isNonlinear(a)) return runSmooth(model, a, onIteration);
   if (!evaluateOnly) return runProgram(buildProgram(model, a), onIteration);

@@ -38,6 +38,10 @@ struct OptimizedElement {
   // variables: the reduced cost and the distance to the nearest bound.
   double dual = 0;
   double slack = 0;
+  // The dual value split by the bound it belongs to: the nearer one takes
+  // it, the other is 0.
+  double dualLower = 0;
+  double dualUpper = 0;
 };
 
 struct OptimizationResult {
@@ -56,7 +60,7 @@ struct OptimizationResult {
 
 // Solves the program; onIteration as for runOptimization.
 OptimizationResult runProgram(const NamedProgram& program,
-                              const std::function<bool(std::int32_t)>& onIteration);
+                              const IterationCallback& onIteration);
 
 // The result of a solved program: its variables, rows and objective under
 // their names, and the engine's statistics.
@@ -64,9 +68,10 @@ OptimizationResult describeSolution(const NamedProgram& program, const ProgramSo
 
 // Solves the model (evaluateOnly: only evaluates its functions at the
 // initial values). onIteration is called while the engine works, with the
-// iterations so far; true stops it. Throws CSolverException for a bad or
-// non-smooth function and for a model this engine cannot solve.
+// iterations so far and the objective in the model's sense; true stops it.
+// Throws CSolverException for a bad or non-smooth function and for a model
+// this engine cannot solve.
 OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
-                                   const std::function<bool(std::int32_t)>& onIteration);
+                                   const IterationCallback& onIteration);
 
 }  // namespace Corvane::DAG

@@ -110,6 +110,20 @@ class SimulationTextReader {
     return fail(kelvo::kErrorUnsupportedModelSection, key);
   }
 
+  // A requested result's name with the common aliases resolved.
+  static std::wstring resultName(const std::wstring& key) {
+    static constexpr std::pair<std::wstring_view, std::wstring_view> kAliases[] = {
+        {L"expectation", L"mean"}, {L"average", L"mean"},     {L"maximum", L"max"},
+        {L"minimum", L"min"},      {L"stdev", L"stddev"},     {L"sterr", L"stderr"},
+        {L"var", L"variance"},     {L"skew", L"skewness"},    {L"kurt", L"kurtosis"},
+        {L"theoKurt", L"TheoKurtosis"}, {L"theoMaximum", L"TheoMax"},
+        {L"theoMinimum", L"TheoMin"},   {L"theoSkew", L"TheoSkewness"},
+        {L"theoStDev", L"TheoStdDev"},  {L"theoVar", L"TheoVariance"}};
+    for (const auto& [alias, name] : kAliases)
+      if (key == alias) return std::wstring(name);
+    return key;
+  }
+
   // The sections of a workflow stage that an optimization model skips.
   static bool isSkippedSection(const std::wstring& key) {
     static constexpr std::wstring_view kSkipped[] = {
@@ -240,6 +254,9 @@ class SimulationTextReader {
         // A workflow names its objective entry.
         entry.name = t.text;
       } else if (readOptimizationMember(entry, key)) {
+      } else if (kind_ != ModelTextKind::simulation && t.kind == K::BeginArray) {
+        if (next() != K::EndArray) return fail(kelvo::kErrorExpectingCloseBracket, entry.name + L"." + key);
+        entry.results.push_back(resultName(key));
       } else {
         return fail(kelvo::kErrorInvalidJsonDataType, entry.name + L"." + key);
       }

@@ -66,6 +66,10 @@ struct SimulationEntryText {
   std::optional<double> upper;
   std::wstring type;
   std::wstring sense;
+  // Optimization and calculation entries: the results asked of the entry
+  // (keys with the value []), in text order, common aliases resolved
+  // ("average" and "expectation" are "mean", "stdev" is "stddev", …).
+  std::vector<std::wstring> results;
   std::int32_t line = 0;
 };
 

@@ -71,31 +71,34 @@ void loadInto(ClpSimplex& model, const BoundedProgram& p) {
 // Hands each simplex iteration to the program's callback.
 class IterationEvents : public ClpEventHandler {
  public:
-  explicit IterationEvents(const std::function<bool(std::int32_t)>& callback)
-      : callback_(callback) {}
+  IterationEvents(const IterationCallback& callback, double constant)
+      : callback_(callback), constant_(constant) {}
   ClpEventHandler* clone() const override { return new IterationEvents(*this); }
   int event(Event which) override {
     if (which != endOfIteration || !callback_) return -1;
-    return callback_(model_->numberIterations()) ? 0 : -1;
+    return callback_(model_->numberIterations(), model_->objectiveValue() + constant_) ? 0 : -1;
   }
 
  private:
-  std::function<bool(std::int32_t)> callback_;
+  IterationCallback callback_;
+  double constant_;
 };
 
 // Hands each integer solution to the program's callback.
 class SolutionEvents : public CbcEventHandler {
  public:
-  explicit SolutionEvents(const std::function<bool(std::int32_t)>& callback)
-      : callback_(callback) {}
+  SolutionEvents(const IterationCallback& callback, double constant)
+      : callback_(callback), constant_(constant) {}
   CbcEventHandler* clone() const override { return new SolutionEvents(*this); }
   CbcAction event(CbcEvent which) override {
     if ((which != solution && which != heuristicSolution) || !callback_) return noAction;
-    return callback_(model_->getIterationCount()) ? stop : noAction;
+    return callback_(model_->getIterationCount(), model_->getObjValue() + constant_) ? stop
+                                                                                    : noAction;
   }
 
  private:
-  std::function<bool(std::int32_t)> callback_;
+  IterationCallback callback_;
+  double constant_;
 };
 
 ProgramOutcome outcomeOf(int status) {
@@ -119,7 +122,7 @@ ProgramSolution solveContinuous(const BoundedProgram& p) {
   loadInto(model, p);
   model.setMaximumIterations(static_cast<int>(std::min(p.iterationLimit, 2e9)));
   model.setMaximumSeconds(p.timeLimitSeconds);
-  IterationEvents events(p.onIteration);
+  IterationEvents events(p.onIteration, p.constant);
   model.passInEventHandler(&events);
   model.primal();
   ProgramSolution s;
@@ -147,7 +150,7 @@ ProgramSolution solveInteger(const BoundedProgram& p) {
   model.messageHandler()->setLogLevel(0);
   model.setMaximumSeconds(p.timeLimitSeconds);
   model.setMaximumSavedSolutions(10);
-  SolutionEvents events(p.onIteration);
+  SolutionEvents events(p.onIteration, p.constant);
   model.passInEventHandler(&events);
   model.branchAndBound();
   ProgramSolution s;

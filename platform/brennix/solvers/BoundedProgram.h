@@ -12,6 +12,11 @@
 
 namespace Corvane {
 
+// Called while an engine works, with the iterations so far and the
+// program's objective at its current point (constant included); true stops
+// the run.
+using IterationCallback = std::function<bool(std::int32_t iterations, double objective)>;
+
 struct BoundedProgram {
   std::int32_t variables = 0;
   std::vector<double> lower, upper;  // per variable (±infinity: unbounded)
@@ -24,8 +29,8 @@ struct BoundedProgram {
   double iterationLimit = 1e6;
   double timeLimitSeconds = 1e6;
   // Called after each simplex iteration (continuous programs) or each
-  // integer solution found, with the iterations so far; true stops the run.
-  std::function<bool(std::int32_t)> onIteration;
+  // integer solution found.
+  IterationCallback onIteration;
 };
 
 enum class ProgramOutcome { optimal, infeasible, unbounded, stopped, failed };

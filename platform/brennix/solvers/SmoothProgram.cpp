@@ -105,11 +105,11 @@ class SmoothTNLP : public Ipopt::TNLP {
     return true;
   }
 
-  bool intermediate_callback(Ipopt::AlgorithmMode, Index iteration, Number, Number, Number,
+  bool intermediate_callback(Ipopt::AlgorithmMode, Index iteration, Number objective, Number, Number,
                              Number, Number, Number, Number, Number, Index,
                              const Ipopt::IpoptData*, Ipopt::IpoptCalculatedQuantities*) override {
     solution.iterations = iteration;
-    return !(p_.onIteration && p_.onIteration(iteration));
+    return !(p_.onIteration && p_.onIteration(iteration, objective));
   }
 
   void finalize_solution(Ipopt::SolverReturn, Index, const Number* x, const Number*,

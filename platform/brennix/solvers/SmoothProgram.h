@@ -27,7 +27,7 @@ struct SmoothProgram {
   // exception.
   std::function<SmoothFunctionValue(std::int32_t function, const std::vector<double>& x)> evaluate;
   double iterationLimit = 3000;
-  std::function<bool(std::int32_t)> onIteration;  // true stops the run
+  IterationCallback onIteration;
 };
 
 // Values, row activities (g(x)), duals and the iterations of the run; the

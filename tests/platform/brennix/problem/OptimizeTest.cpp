@@ -19,7 +19,7 @@ constexpr const wchar_t* kProductMix = LR"M({
   "data": {"capacity": {"value": 4}},
   "formulas": {"profitX": {"formula": "=3*x"}},
   "variables": {
-    "x": {"value": 0, "lower": 0, "upper": 3},
+    "x": {"value": 0, "lower": 0, "upper": 3, "finalValue": [], "dualValue": []},
     "y": {"value": 0, "lower": 0}
   },
   "constraints": {
@@ -49,6 +49,8 @@ TEST(Optimize, LinearProgramThroughClp) {
   EXPECT_NEAR(named(r.variables, L"y").finalValue, 1, 1e-9);
   EXPECT_NEAR(r.objective.finalValue, 11, 1e-9);
   EXPECT_EQ(problem.get_EngineName(), L"Clp");
+  EXPECT_EQ(problem.get_OptimizationModel()->variables()[0].results,
+            (CDAGJSONResults{L"finalValue", L"dualValue"}));
   // All three limits bind at (3, 1), so the shadow prices are not unique;
   // any of them is nonnegative and prices y's profit: u + 3v = 2.
   const double u = named(r.constraints, L"labour").dual;
@@ -57,6 +59,11 @@ TEST(Optimize, LinearProgramThroughClp) {
   EXPECT_GE(v, -1e-9);
   EXPECT_NEAR(u + 3 * v, 2, 1e-9);
   EXPECT_NEAR(named(r.constraints, L"labour").slack, 0, 1e-9);
+  EXPECT_EQ(named(r.constraints, L"machine").dualUpper, v);
+  EXPECT_EQ(named(r.constraints, L"machine").dualLower, 0);
+  // x sits at its upper bound 3 and y at neither: y's reduced cost is 0.
+  EXPECT_NEAR(named(r.variables, L"x").slack, 0, 1e-9);
+  EXPECT_NEAR(named(r.variables, L"y").dual, 0, 1e-9);
   EXPECT_NEAR(named(r.constraints, L"machine").finalValue, 6, 1e-9);
   EXPECT_NEAR(problem.get_ObjectiveFinalValue().at(0), 11, 1e-9);
   EXPECT_GE(problem.get_EngineStats()[L"OptTime"].get_Value(), 0);
@@ -65,8 +72,8 @@ TEST(Optimize, LinearProgramThroughClp) {
 // Answers the iteration evaluator with a fixed action and counts the calls
 // and messages.
 struct RunWatcher : IEvaluator, IMessageCallbackEvaluator {
-  std::int32_t Evaluate(CEvaluator&) override {
-    ++calls;
+  std::int32_t Evaluate(CEvaluator& evaluator) override {
+    if (++calls == 1) objectiveSeen = !evaluator.get_Problem().get_ObjectiveFinalValue().empty();
     return action;
   }
   void MessageCallback(CSolverMsgCallback& message) override {
@@ -75,6 +82,7 @@ struct RunWatcher : IEvaluator, IMessageCallbackEvaluator {
   }
   std::int32_t action = 0;
   int calls = 0;
+  bool objectiveSeen = false;  // at the first call, while the engine works
   std::vector<std::int32_t> types;
   std::wstring last;
 };
@@ -89,6 +97,7 @@ TEST(Optimize, EvaluatorsFollowTheRunAndCanStopIt) {
     CSolverMsgCallback callback(problem, 8 + 16 + 64, &watcher);
     problem.Optimize(DAGSolve_Type_Default, 0);
     EXPECT_GE(watcher.calls, 2) << action;
+    EXPECT_TRUE(watcher.objectiveSeen) << action;
     EXPECT_EQ(watcher.types, (std::vector<std::int32_t>{8, 64, 16})) << action;
     EXPECT_EQ(watcher.last, problem.get_OptimizeStatusText()) << action;
     EXPECT_EQ(problem.get_OptimizeStatus(),
@@ -260,6 +269,7 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
       LR"M({"formulas": {"a": {"formula": "=b"}, "b": {"formula": "=a"}},
            "variables": {"x": {"value": 0}}, "objective": {"formula": "=a + x"}})M",
       doubling.c_str(),
+      LR"M({"variables": {"x": {"value": 0, "finalValue": [1]}}, "objective": {"formula": "=x"}})M",
   };
   for (const wchar_t* text : loadFailures) {
     CDAGProblem problem;
