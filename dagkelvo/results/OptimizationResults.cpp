@@ -31,8 +31,8 @@ const ResultValue kResultValues[] = {
     {L"initialValue", true, nullptr},
     {L"finalValue", false, &OptimizedElement::finalValue},
     {L"dualValue", true, &OptimizedElement::dual},
-    {L"dualLower", true, nullptr},
-    {L"dualUpper", true, nullptr},
+    {L"dualLower", true, &OptimizedElement::dualLower},
+    {L"dualUpper", true, &OptimizedElement::dualUpper},
     {L"slackValue", true, &OptimizedElement::slack},
 };
 

@@ -70,7 +70,7 @@ const char* const kOptimizationFlow = R"M({
   flowName: "mix",
   Mix: {
     modelType: "optimization",
-    outputResults: {x: {finalValue: [], dualValue: []}, c: {slackValue: []}},
+    outputResults: {x: {finalValue: [], dualValue: [], dualUpper: []}, c: {slackValue: []}},
     variables: {x: {value: 0, lower: 0, upper: 3}, y: {value: 0, lower: 0}},
     constraints: {c: {formula: "=x + y", upper: 4}},
     objective: {name: "profit", formula: "=3*x + 2*y", sense: "max"}
@@ -114,11 +114,12 @@ TEST(EngineStages, OptimizationStageWritesTheRequestedValuesOfItsElements) {
   EXPECT_EQ(members(stage), "status,engine,x,c") << stage.serialize();
   EXPECT_EQ(stage.at("engine").as_string(), "Clp");
   EXPECT_EQ(stage.at("status").at("codeText").as_string(), "Optimal solution found.");
-  EXPECT_EQ(stage.at("x").at("colNames").serialize(), R"(["finalValue","dualValue"])");
-  EXPECT_DOUBLE_EQ(stage.at("x").at("data").at(0).at(0).as_double(), 3);
+  EXPECT_EQ(stage.at("x").at("colNames").serialize(), R"(["finalValue","dualValue","dualUpper"])");
+  // x sits at its upper bound 3, worth 1 more per unit than y.
+  EXPECT_EQ(stage.at("x").at("data").serialize(), "[[3],[1],[1]]");
   EXPECT_EQ(stage.at("c").at("colNames").serialize(), R"(["slackValue"])");
   EXPECT_EQ(document.at("results").serialize(),
-            R"({"Mix.c":["slackValue"],"Mix.x":["dualValue","finalValue"]})");
+            R"({"Mix.c":["slackValue"],"Mix.x":["dualUpper","dualValue","finalValue"]})");
 }
 
 TEST(EngineStages, CalculationOnlyOptimizationWritesCurrentValuesWithoutEngine) {
