@@ -257,3 +257,23 @@ TEST(EngineStages, AParentWithoutAStageRecordFailsTheStage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program file runs as an optimization of the engine's own kind, every
+// element reported.
+TEST(EngineStages, AProgramFileRunsAsAnOptimization) {
+  Flow flow("");
+  const auto program = flow.folder.path() / "mix.lp";
+  std::ofstream(program) << "Maximize\n profit: 3 x + 2 y\nSubject To\n labour: x + y <= 4\n"
+                            "Bounds\n x <= 3\nEnd\n";
+  flow.engine.model = program.wstring();
+  flow.engine.solveExcelOrLPMPS(L"");
+  const value document = flow.document();
+  EXPECT_EQ(members(document), "status,results,engine,x,y,labour,profit") << document.serialize();
+  EXPECT_EQ(document.at("status").at("modelType").as_string(), "optimization");
+  EXPECT_EQ(document.at("y").at("data").serialize(), "[[1]]");
+  EXPECT_EQ(flow.engine.getStageMetrics(L"").iKind, L"LpMps");
+}
+
+}  // namespace
