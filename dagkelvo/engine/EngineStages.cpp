@@ -15,6 +15,8 @@
 #include "dagkelvo/results/StageDocuments.h"
 #include "platform/pellum/Utf8.h"
 
+#include <algorithm>
+
 namespace DAG::Kelvo {
 
 namespace {
@@ -131,12 +133,22 @@ bool answersWithFile(const IModeler& engine) {
          engine.responseFormat == kResponseFormatXml;
 }
 
+// The variables of integer or binary type.
+std::int32_t countIntegerVariables(const CDAGProblem& problem) {
+  const Corvane::DAG::OptimizationModel* model = problem.get_OptimizationModel();
+  if (!model) return 0;
+  return static_cast<std::int32_t>(std::count_if(
+      model->variables().begin(), model->variables().end(),
+      [](const Corvane::DAG::OptimizationVariable& v) { return v.integer; }));
+}
+
 std::int32_t runOptimization(IModeler& engine, StageRun& run, const Vexaro::WString& headers) {
   CDAGProblem& problem = *run.problem;
   if (!run.workbookMode) problem.Load(run.modelRef, kLoadOptimizationText, headers);
   OptimizationMetrics& metrics = engine.stageMetrics[run.stageKey].optimization;
-  metrics.numVariables = problem.get_NumVariables(0);
-  metrics.numFunctions = problem.get_NumFunctions(0);
+  metrics.numVariables = problem.get_NumVariables(Corvane::DAG::Element_Type_All);
+  metrics.numIntegerVariables = countIntegerVariables(problem);
+  metrics.numFunctions = problem.get_NumFunctions(Corvane::DAG::Element_Type_All);
   if (run.runMode == RunDiagnose) {
     problem.Optimize(engine.optimizationDiagnosticType == kDiagnoseFully ? kDiagnoseFully : 1, -1);
   } else {

@@ -189,12 +189,21 @@ std::int32_t CDAGProblem::countModelEntries(SimulationSection section) const {
 }
 
 std::int32_t CDAGProblem::get_NumVariables(std::int32_t type) const {
+  if (type == Element_Type_All) {
+    if (optimizationModel_) return static_cast<std::int32_t>(optimizationModel_->variables().size());
+    if (program_) return static_cast<std::int32_t>(program_->variableNames.size());
+  }
   if (type != Element_Type_Uncertain) return 0;
   return run_ ? static_cast<std::int32_t>(run_->variables().size())
               : countModelEntries(SimulationSection::uncertainVariables);
 }
 
 std::int32_t CDAGProblem::get_NumFunctions(std::int32_t type) const {
+  // An optimization's functions: its constraints and its objective.
+  if (type == Element_Type_All) {
+    if (optimizationModel_) return static_cast<std::int32_t>(optimizationModel_->constraints().size()) + 1;
+    if (program_) return static_cast<std::int32_t>(program_->rowNames.size()) + 1;
+  }
   if (type != Element_Type_Uncertain) return 0;
   return run_ ? static_cast<std::int32_t>(run_->outputs().size())
               : countModelEntries(SimulationSection::uncertainFunctions);

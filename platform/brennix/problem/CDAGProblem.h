@@ -39,7 +39,7 @@ enum _Evaluation_Kind { Evaluation_Kind_Iteration = 0x200000, Evaluation_Kind_In
 // Message types that Optimize delivers to the message callback.
 enum _Message_Type { Message_Type_Started = 8, Message_Type_Finished = 16, Message_Type_Progress = 64 };
 // Element types of the counts and lookups: the uncertain ones.
-enum _Element_Type { Element_Type_Uncertain = 2 };
+enum _Element_Type { Element_Type_All = 0, Element_Type_Uncertain = 2 };
 // Statuses of a simulation.
 enum _Simulate_Status {
   Simulate_Status_NotRun = -1,
@@ -122,8 +122,9 @@ class CDAGProblem : public CDAGIdentity {
 
   // The number of simulations of the last run (0 before a run).
   std::int32_t get_NumSimulations() const { return run_ ? run_->simulations() : 0; }
-  // The uncertain variables and functions (type 2) of the last run, or of
-  // the loaded model before a run; 0 for any other type.
+  // Type 0: the variables and functions of the loaded optimization model
+  // or program. Type 2: the uncertain ones of the last run, or of the
+  // loaded model before a run. 0 otherwise.
   std::int32_t get_NumVariables(std::int32_t type) const;
   std::int32_t get_NumFunctions(std::int32_t type) const;
   // The i-th (0-based) uncertain variable or function; CSolverException

@@ -120,6 +120,10 @@ TEST(EngineStages, OptimizationStageWritesTheRequestedValuesOfItsElements) {
   EXPECT_EQ(stage.at("c").at("colNames").serialize(), R"(["slackValue"])");
   EXPECT_EQ(document.at("results").serialize(),
             R"({"Mix.c":["slackValue"],"Mix.x":["dualUpper","dualValue","finalValue"]})");
+  const OptimizationMetrics& metrics = flow.engine.getStageMetrics(L"Mix").optimization;
+  EXPECT_EQ(metrics.numVariables, 2);
+  EXPECT_EQ(metrics.numIntegerVariables, 0);
+  EXPECT_EQ(metrics.numFunctions, 2);
 }
 
 TEST(EngineStages, CalculationOnlyOptimizationWritesCurrentValuesWithoutEngine) {
