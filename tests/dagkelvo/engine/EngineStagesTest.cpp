@@ -89,6 +89,17 @@ value stageStatus(const value& document, const char* stage) {
   return document.at(stage).at("status");
 }
 
+// A decision stage runs as a calculation stage does.
+TEST(EngineStages, DecisionStageRunsAsACalculation) {
+  std::string text = kCalculationFlow;
+  text.replace(text.find("\"calculation\""), 13, "\"decision\"");
+  Flow flow(text);
+  const value stage = flow.solve().at("Calc");
+  EXPECT_EQ(members(stage), "status,x") << stage.serialize();
+  EXPECT_EQ(stage.at("status").at("modelType").as_string(), "decision");
+  EXPECT_TRUE(stage.at("status").at("success").as_bool());
+}
+
 TEST(EngineStages, CalculationStageWritesTheOutputsItDeclares) {
   Flow flow(kCalculationFlow);
   const value document = flow.solve();
