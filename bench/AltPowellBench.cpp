@@ -6,10 +6,11 @@
 // bench/compare-alt-powell-with-scipy measures on the same cases.
 //
 // Measured on the shared development machine (one core, under load, SciPy
-// 1.10): SciPy fits 1028 PERT (191 of 200 solved) and 634 Frechet (197 of
-// 200) per second; ours 707 PERT (0.7x, every case solved: each fit takes
-// about 2000 objective evaluations of three incomplete beta functions) and
-// 2926 Frechet (4.6x).
+// 1.10, both in the same run): SciPy fits 877-910 PERT (191 of 200 solved)
+// and 493-532 Frechet (197 of 200) per second; ours 1130-1160 PERT (1.3x,
+// every case solved: each fit takes about 1600 objective evaluations of
+// three incomplete beta functions, the minimiser reusing the values at
+// points it revisits) and 3100 Frechet (5.9x).
 #include "kelvomod/distributions/alt/AltSolverChecks.h"
 #include "kelvomod/distributions/alt/FrechetSolvers.h"
 #include "kelvomod/distributions/alt/PertSolvers.h"

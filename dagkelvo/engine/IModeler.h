@@ -153,6 +153,10 @@ class IModeler : public DAGModelCallback, public EngineState {
 
   // Steps of the stage runner.
   void prepareNamedStage(StageRun& run);
+  // The model of a stage that invokes a reusable model, once its interface
+  // fits the stage's; a workbook switches the stage to workbook mode.
+  // Throws UnableToLocateReusableModel or InterfaceModelMismatch.
+  void resolveReusableModel(StageRun& run);
   bool reuseEarlierResult(StageRun& run);
   bool skipForFailedParent(StageRun& run);
   std::int32_t dispatchStage(StageRun& run);

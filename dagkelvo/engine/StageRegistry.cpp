@@ -3,8 +3,8 @@
 // added change nothing.
 
 #include "dagkelvo/engine/IModeler.h"
+#include "dagkelvo/results/LocaleCase.h"
 
-#include <locale>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -75,16 +75,6 @@ std::shared_ptr<DataSource> dataSourceFromTexts(const IDAGApi::TextList& texts) 
   return source;
 }
 
-// Equal length and equal characters after upper-casing through the global
-// locale.
-bool sameParameterName(const std::wstring& left, const std::wstring& right) {
-  if (left.size() != right.size()) return false;
-  const std::locale locale;
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    if (std::toupper(left[i], locale) != std::toupper(right[i], locale)) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -167,7 +157,7 @@ void IModeler::setInputParameterDetails(
   const auto stage = findStage(stageName);
   if (!stage) return;
   for (const auto& parameter : stage->inputParameters) {
-    if (!sameParameterName(parameter->getStringProperty(L"name"), parameterName)) continue;
+    if (!sameIgnoringCase(parameter->getStringProperty(L"name"), parameterName)) continue;
     parameter->numberProperties = numberProperties;
     parameter->stringProperties = stringProperties;
     parameter->selectedColumns = selectedColumns;

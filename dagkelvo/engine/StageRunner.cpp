@@ -125,9 +125,12 @@ void IModeler::prepareNamedStage(StageRun& run) {
   const bool reusable = !run.stageRecord->invokeModel.empty();
   if (reusable) run.resourceId = getStageResourceID(run.stage);
   stageMetrics[run.stageKey].iKind = L"Kelvo";
-  if (reusable) throw Exception("Reusable models: not built yet.");
-  const wchar_t* text = readerStageModel(run.stage);
-  run.modelRef = text ? Vexaro::WString(text) : Vexaro::WString();
+  if (reusable) {
+    resolveReusableModel(run);
+  } else {
+    const wchar_t* text = readerStageModel(run.stage);
+    run.modelRef = text ? Vexaro::WString(text) : Vexaro::WString();
+  }
   run.stageType = !modelType.empty()                    ? modelType
                   : !run.stageRecord->declaredType.empty() ? Vexaro::WString(run.stageRecord->declaredType)
                                                          : Vexaro::WString(run.stageRecord->sectionType);

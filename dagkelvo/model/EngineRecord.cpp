@@ -47,8 +47,9 @@ EngineRecord* EngineRecord::create(kelvo::Context& context, const char* folder,
   record->outputKind_ = static_cast<std::uint32_t>(outputKind);
   record->writerFlag_ = writerType == 1 ? false : outputKind == 3 ? true : writerFlag;
   if (!context.writer) {
-    std::string writerFolder = folder && *folder ? std::string(folder) : activeBookFolder(context);
-    if (writerFolder.empty()) writerFolder = privateWriterFolder();
+    // With neither, the writer makes a private folder of its own.
+    const std::string writerFolder =
+        folder && *folder ? std::string(folder) : activeBookFolder(context);
     std::unique_ptr<CWriter> writer =
         createWriter(&context, writerFolder, record->writerType_, record->outputKind_);
     if (!writer) return nullptr;
@@ -82,7 +83,7 @@ std::optional<std::wstring> EngineRecord::writeInterface(const CDAGModelReader& 
                                                          const FlowRecord& flow) {
   auto* writer = dynamic_cast<CWriterKLV*>(writer_);
   if (!writer) return std::nullopt;
-  writer->reset();
+  writer->resetFiles();
   context_.clearError(-1);
   written_.clear();
   if (flow.stages.empty()) return std::nullopt;
@@ -114,9 +115,7 @@ std::optional<std::wstring> EngineRecord::writeInterface(const CDAGModelReader& 
     writer->writeDataSourceEntry(row[0], row[1], row[2], row[3], row[4], row[5]);
   for (const ResultItem& item : reader.resultItems().items())
     writer->writeOutputResultEntry(item.name, item.resultNames, item.valueType, item.entryKind);
-  writer->endSection(CWriterKLV::outputResults);
-  writer->endSection(CWriterKLV::inputParameters);
-  writer->endSection(CWriterKLV::datasources);
+  writer->closeSections();
   const std::wstring& modelType = stage.modelType.empty() ? stage.stageType : stage.modelType;
   return writer->buildInterfaceDocument(stage.modelName, stage.modelDescription, modelType);
 }

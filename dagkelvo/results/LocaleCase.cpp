@@ -1,5 +1,6 @@
 #include "dagkelvo/results/LocaleCase.h"
 
+#include <cstddef>
 #include <locale>
 
 namespace DAG::Kelvo {
@@ -12,7 +13,12 @@ std::wstring upperThroughLocale(const std::wstring& text) {
 }
 
 bool sameIgnoringCase(const std::wstring& left, const std::wstring& right) {
-  return left.size() == right.size() && upperThroughLocale(left) == upperThroughLocale(right);
+  if (left.size() != right.size()) return false;
+  const std::locale locale;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    if (std::toupper(left[i], locale) != std::toupper(right[i], locale)) return false;
+  }
+  return true;
 }
 
 }  // namespace DAG::Kelvo

@@ -4,7 +4,6 @@
 // how its tables are written.
 
 #include "platform/pellum/DataFrame.h"
-#include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/IDatabase.h"
 #include "platform/pellum/StringVector.h"
 
@@ -56,10 +55,5 @@ struct StageDocumentContext {
   void writeTable(web::json::value& document, const std::wstring& member,
                   const Vexaro::DataFrame& table, const std::wstring& tableName) const;
 };
-
-// The table document without its row names; null for an empty table.
-web::json::value tableDocumentWithoutRowNames(const Vexaro::DataFrame& table);
-// The table-list document without the row names of its tables.
-web::json::value tableListDocumentWithoutRowNames(const Vexaro::DataFrameVector& tables);
 
 }  // namespace DAG::Kelvo

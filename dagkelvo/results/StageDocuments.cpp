@@ -8,6 +8,7 @@
 #include "dagkelvo/results/SimulationResults.h"
 #include "dagkelvo/results/StatusObject.h"
 #include "dagkelvo/results/TableConversions.h"
+#include "platform/pellum/DataFrameVector.h"
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/CJSONCalculator.h"
 #include "platform/pellum/Utf8.h"
@@ -140,7 +141,7 @@ void addCalculationOutputs(value& document, Corvane::DAG::CJSONCalculator& calcu
       if (context.documentMode()) {
         value member = value::object(true);
         member[U("finalValue")] =
-            context.simplify ? frameToCompactJson(table) : tableDocumentWithoutRowNames(table);
+            context.simplify ? frameToCompactJson(table) : dataFrameToJsonWithoutRowNames(table);
         document[Vexaro::toUtf8(outputName)] = std::move(member);
       } else {
         context.database->create(fullName + L".finalValue", table, false);
@@ -158,7 +159,7 @@ void addCalculationOutputs(value& document, Corvane::DAG::CJSONCalculator& calcu
       if (!tables.empty()) {
         tables.setName(outputName);
         value member = value::object(true);
-        member[U("finalValue")] = tableListDocumentWithoutRowNames(tables);
+        member[U("finalValue")] = dataFrameVectorToJsonWithoutRowNames(tables);
         document[Vexaro::toUtf8(outputName)] = std::move(member);
         written = true;
       }

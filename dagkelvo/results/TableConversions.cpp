@@ -1,5 +1,7 @@
 #include "dagkelvo/results/TableConversions.h"
 
+#include "dagkelvo/results/DataFrameDocuments.h"
+
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Utf8.h"
 
@@ -79,23 +81,6 @@ void appendColumn(Vexaro::DataFrame& table, std::int32_t kind, const ColumnValue
   }
 }
 
-web::json::value cellJson(const Vexaro::DataFrame& table, std::size_t row, std::size_t col) {
-  const Vexaro::DataFrameElement cell = table(row, col);
-  switch (table.getTypeCode(col)) {
-    case 1:
-      return web::json::value::number(cell.toInt());
-    case 2: {
-      const double v = cell.toDouble();
-      return std::isfinite(v) ? web::json::value::number(v) : web::json::value::null();
-    }
-    default: {
-      const Vexaro::WString text = cell.toString();
-      return text == L"nan" ? web::json::value::null()
-                            : web::json::value::string(Vexaro::toUtf8(text));
-    }
-  }
-}
-
 }  // namespace
 
 Vexaro::DataFrame memoryFrameToDataFrame(const CMemoryDataFrame& frame) {
@@ -121,10 +106,10 @@ web::json::value frameToCompactJson(const Vexaro::DataFrame& table) {
   if (table.empty()) return web::json::value::null();
   const std::size_t rows = table.getNumRows();
   const std::size_t cols = table.getNumCols();
-  if (rows == 1 && cols == 1) return cellJson(table, 0, 0);
+  if (rows == 1 && cols == 1) return dataFrameCellToJson(table, 0, 0);
   if (cols == 1) {
     auto column = web::json::value::array(rows);
-    for (std::size_t r = 0; r < rows; ++r) column[r] = cellJson(table, r, 0);
+    for (std::size_t r = 0; r < rows; ++r) column[r] = dataFrameCellToJson(table, r, 0);
     return column;
   }
   const Vexaro::StringVector index = table.getIndexedColNames();
@@ -137,10 +122,32 @@ web::json::value frameToCompactJson(const Vexaro::DataFrame& table) {
   for (std::size_t r = 0; r < rows; ++r) {
     auto row = web::json::value::array(valueColumns.size());
     for (std::size_t i = 0; i < valueColumns.size(); ++i)
-      row[i] = cellJson(table, r, valueColumns[i]);
+      row[i] = dataFrameCellToJson(table, r, valueColumns[i]);
     result[r] = std::move(row);
   }
   return result;
+}
+
+namespace {
+
+void eraseRowNames(web::json::value& document) {
+  if (document.is_object() && document.has_field(U("rowNames"))) document.erase(U("rowNames"));
+}
+
+}  // namespace
+
+web::json::value dataFrameToJsonWithoutRowNames(const Vexaro::DataFrame& table) {
+  web::json::value document = dataFrameToJson(table);
+  eraseRowNames(document);
+  return document;
+}
+
+web::json::value dataFrameVectorToJsonWithoutRowNames(const Vexaro::DataFrameVector& tables) {
+  web::json::value document = dataFrameVectorToJson(tables);
+  if (document.is_object() && document.has_field(U("data"))) {
+    for (auto& member : document[U("data")].as_object()) eraseRowNames(member.second);
+  }
+  return document;
 }
 
 }  // namespace DAG::Kelvo

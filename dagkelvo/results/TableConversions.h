@@ -4,6 +4,7 @@
 
 #include "platform/brennix/solvers/CMemoryDataFrame.h"
 #include "platform/pellum/DataFrame.h"
+#include "platform/pellum/DataFrameVector.h"
 
 namespace web::json {
 class value;
@@ -24,5 +25,11 @@ Vexaro::DataFrame memoryFrameToDataFrame(const Corvane::Data::CMemoryDataFrame& 
 // non-index cells. Cells as in the table document: integers, numbers
 // (null when not finite), texts (null for "nan").
 web::json::value frameToCompactJson(const Vexaro::DataFrame& table);
+
+// The table document without its "rowNames" member (null for an empty
+// table), and the table-list document without "rowNames" in any of its
+// tables.
+web::json::value dataFrameToJsonWithoutRowNames(const Vexaro::DataFrame& table);
+web::json::value dataFrameVectorToJsonWithoutRowNames(const Vexaro::DataFrameVector& tables);
 
 }  // namespace DAG::Kelvo

@@ -1,8 +1,10 @@
 #pragma once
 // The model-language (Kelvo) writer, as far as the interface document needs
-// it: one entry per input parameter, data source and output result, kept in
-// memory per section, and the assembly of the document. Every text goes in
-// as a JSON string, escaped; a connection's password goes in as "***".
+// it: one entry per input parameter, data source and output result, each
+// section in a line group of its own (inputParameters in Set, datasources
+// in Src, outputResults in Dim), and the assembly of the document from the
+// groups' texts. Every text goes in as a JSON string, escaped; a
+// connection's password goes in as "***".
 
 #include "dagkelvo/engine/IDAGApi.h"
 #include "dagkelvo/writers/CWriter.h"
@@ -34,23 +36,27 @@ class CWriterKLV : public CWriter {
                                 const ExtraMembers& extras);
   bool writeOutputResultEntry(const std::wstring& name, const IDAGApi::TextList& resultNames,
                               const std::wstring& valueType, const std::wstring& comment);
-  // Closes a section that has entries.
-  void endSection(Section section);
-  bool hasEntries(Section section) const { return !sectionEmpty_[section]; }
+  // Closes every section that has entries, each followed by a comma when
+  // a later one has entries too.
+  bool closeSections();
+  bool hasEntries(Section section) const { return !pending_[section]; }
 
   // The document: "comment", "invokeModel", "modelType",
-  // "modelDescription", then the sections that have entries.
+  // "modelDescription", then the sections that have entries. Flushes the
+  // groups first and resets the files afterwards.
   std::wstring buildInterfaceDocument(const std::wstring& invocation,
                                       const std::wstring& description,
                                       const std::wstring& modelType);
 
-  void reset() override;
+  // Also marks every section as without entries.
+  void resetFiles() override;
 
  private:
+  // inputParameters in the Set group, datasources in Src, outputResults in Dim.
+  static Group groupOf(Section section);
   bool appendEntry(Section section, const std::wstring& name, const std::wstring& members);
 
-  std::array<std::wstring, kSectionCount> texts_;
-  std::array<bool, kSectionCount> sectionEmpty_{true, true, true};
+  std::array<bool, kSectionCount> pending_{true, true, true};
 };
 
 // The connection text with the value of every "Pwd" piece (any letter case)

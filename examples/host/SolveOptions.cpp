@@ -19,8 +19,8 @@ std::vector<std::string> commaSeparated(const std::string& list) {
 }  // namespace
 
 bool SolveOptions::usesWorkflowOptions() const {
-  return stage || keepIntermediateResults || !parameters.empty() || !stagesToSkip.empty() ||
-         reuse || reuseDatabase || resultDatabase || resultFile;
+  return stage || keepIntermediateResults || !parameters.empty() || !reusableModels.empty() ||
+         !stagesToSkip.empty() || reuse || reuseDatabase || resultDatabase || resultFile;
 }
 
 bool readSolveOptions(const std::vector<std::string>& arguments, SolveOptions& options,
@@ -46,14 +46,20 @@ bool readSolveOptions(const std::vector<std::string>& arguments, SolveOptions& o
       return false;
     }
     const std::string& value = arguments[++i];
-    if (option == "--param") {
+    // Repeatable NAME=VALUE options, each split at its first "=" when used.
+    const std::pair<const char*, std::vector<std::string>*> pairs[] = {
+        {"--param", &options.parameters}, {"--reusable", &options.reusableModels}};
+    bool paired = false;
+    for (const auto& [name, list] : pairs) {
+      if (option != name) continue;
       if (value.find('=') == std::string::npos) {
-        problem = "--param needs NAME=VALUE";
+        problem = option + (list == &options.parameters ? " needs NAME=VALUE" : " needs REF=VALUE");
         return false;
       }
-      options.parameters.push_back(value);
-      continue;
+      list->push_back(value);
+      paired = true;
     }
+    if (paired) continue;
     if (option == "--skip" && !skipGiven) {
       skipGiven = true;
       options.stagesToSkip = commaSeparated(value);

@@ -16,6 +16,7 @@ struct SolveOptions {
   std::optional<std::string> stage;           // --stage S: solve S and its parents
   bool keepIntermediateResults = false;       // --keep
   std::vector<std::string> parameters;        // --param N=V, in order
+  std::vector<std::string> reusableModels;    // --reusable REF=VALUE, in order
   std::vector<std::string> stagesToSkip;      // --skip S1,S2
   std::optional<std::string> reuse;           // --reuse FILE: an earlier result document
   std::optional<std::string> reuseDatabase;   // --reuse-db DB: its result database
@@ -27,7 +28,7 @@ struct SolveOptions {
 
 // Reads the arguments after "solve"; false, with the problem, on a wrong
 // command line (an unknown or repeated option, a missing value, a
-// parameter without "=").
+// parameter or reusable model without "=").
 bool readSolveOptions(const std::vector<std::string>& arguments, SolveOptions& options,
                       std::string& problem);
 

@@ -62,6 +62,11 @@ void applyOptions(const SolveOptions& options, const std::string& resultFile,
     modeler.setInputParam(fromUtf8(parameter.substr(0, equals)),
                           fromUtf8(parameter.substr(equals + 1)));
   }
+  for (const std::string& reusable : options.reusableModels) {
+    const std::size_t equals = reusable.find('=');
+    modeler.setReusableModel(fromUtf8(reusable.substr(0, equals)),
+                             fromUtf8(reusable.substr(equals + 1)));
+  }
   if (!options.stagesToSkip.empty()) {
     Vexaro::StringVector stages;
     for (const std::string& stage : options.stagesToSkip) stages.push_back(fromUtf8(stage));

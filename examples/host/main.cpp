@@ -23,8 +23,8 @@
 //                           "value | code C | constant K".
 //   kelvo run MODEL_FILE    runs a data-science model file
 //   kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--param N=V]...
-//              [--skip S1,S2] [--reuse FILE] [--reuse-db DB] [--db DB]
-//              [--out FILE]
+//              [--reusable REF=VALUE]... [--skip S1,S2] [--reuse FILE]
+//              [--reuse-db DB] [--db DB] [--out FILE]
 //                           solves a data-science or workflow model file
 //                           (data files from DIR, default the model's
 //                           folder) and prints its result document; the
@@ -79,7 +79,8 @@ int usage() {
                "       kelvo run MODEL_FILE\n"
                "       kelvo simulate MODEL_FILE [--trials N] [--seed S]\n"
                "       kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--param N=V]...\n"
-               "                  [--skip S1,S2] [--reuse FILE] [--reuse-db DB] [--db DB] [--out FILE]\n"
+               "                  [--reusable REF=VALUE]... [--skip S1,S2] [--reuse FILE]\n"
+               "                  [--reuse-db DB] [--db DB] [--out FILE]\n"
                "       kelvo diagnose MODEL_FILE [--stage S] [--verbose] [solve options]\n"
                "       kelvo result PATH NAME\n";
   return 2;

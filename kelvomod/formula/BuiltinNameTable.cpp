@@ -1,5 +1,8 @@
 #include "kelvomod/formula/BuiltinNameTable.h"
 
+#include "kelvomod/runtime/TextCase.h"
+
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -7,11 +10,21 @@
 namespace kelvo {
 namespace {
 
-std::wstring foldAtoZ(std::wstring_view text) {
-  std::wstring folded(text);
-  for (wchar_t& c : folded)
-    if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-  return folded;
+// Names up to this length are folded in place on the stack, longer ones
+// into a text of their own.
+constexpr std::size_t kFoldedOnStack = 64;
+
+// The name with A to Z lower-cased, in room when it fits there, else in
+// longer.
+std::wstring_view foldedName(std::wstring_view name, std::array<wchar_t, kFoldedOnStack>& room,
+                             std::wstring& longer) {
+  wchar_t* out = room.data();
+  if (name.size() > room.size()) {
+    longer.resize(name.size());
+    out = longer.data();
+  }
+  for (std::size_t i = 0; i < name.size(); ++i) out[i] = foldAtoZ(name[i]);
+  return {out, name.size()};
 }
 
 // Entries by accepted name, in table order (so the language-specific names
@@ -50,7 +63,9 @@ bool BuiltinNameTable::isRecognised(const BuiltinNameEntry& entry, const Builtin
 
 const BuiltinNameEntry* BuiltinNameTable::find(std::wstring_view name, const BuiltinNameConditions& conditions) {
   const auto& index = entriesByName();
-  auto found = index.find(foldAtoZ(name));
+  std::array<wchar_t, kFoldedOnStack> room;
+  std::wstring longer;
+  auto found = index.find(foldedName(name, room, longer));
   if (found == index.end()) return nullptr;
   for (const BuiltinNameEntry* entry : found->second)
     if ((entry->foldsCase || name == entry->name) && isRecognised(*entry, conditions)) return entry;

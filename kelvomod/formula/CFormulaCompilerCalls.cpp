@@ -119,7 +119,9 @@ struct CFormulaCompiler::Call {
   // Room made at once for the arguments of a call, enough for most calls.
   static constexpr std::size_t kArgumentsAtStart = 4;
 
-  Call() {
+  // A call of the function the lexer read; its record is copied, as the
+  // lexer's token moves on to the arguments.
+  explicit Call(const BuiltinInfo& called) : info(called) {
     starts.reserve(kArgumentsAtStart);
     types.reserve(kArgumentsAtStart);
   }
@@ -141,8 +143,7 @@ bool CFormulaCompiler::rewriterApplies() const {
 }
 
 TypeCode CFormulaCompiler::compileCall() {
-  Call call;
-  BuiltinInfo::assign(call.info, token->functionInfo);
+  Call call(token->functionInfo);
   call.name = token->text;
   const BuiltinCode id = call.info.code;
   const std::wstring& registered = call.info.name;

@@ -9,6 +9,7 @@
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/TextEdit.h"
+#include "kelvomod/runtime/ThreadSpareBlock.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
@@ -97,6 +98,17 @@ std::wstring elementText(const Value& element) {
 CFormulaLexer::CFormulaLexer(Context* context, double version, bool modelMode) : context_(context), token_(context) {
   context->languageVersion = version;
   context->modelTextMode = modelMode;
+}
+
+void* CFormulaLexer::operator new(std::size_t size) {
+  return size == sizeof(CFormulaLexer) ? ThreadSpareBlock<sizeof(CFormulaLexer)>::take() : ::operator new(size);
+}
+
+void CFormulaLexer::operator delete(void* block, std::size_t size) {
+  if (size == sizeof(CFormulaLexer))
+    ThreadSpareBlock<sizeof(CFormulaLexer)>::give(block);
+  else
+    ::operator delete(block);
 }
 
 bool CFormulaLexer::setText(std::wstring_view text) {
@@ -474,8 +486,10 @@ void CFormulaLexer::readNumber(Value& target) {
     target.setNumber(x);
 
   token_.kind = FormulaTokenKind::Number;
-  numberToText(x, token_.text, false, -1);
-  lowerInPlace(token_.text);
+  if (!shortLiteralText(mantissa, power, negative, token_.text)) {
+    numberToText(x, token_.text, false, -1);
+    lowerInPlace(token_.text);
+  }
   skipBlanks();
 }
 

@@ -44,6 +44,11 @@ class CFormulaLexer {
   CFormulaLexer(const CFormulaLexer&) = delete;
   CFormulaLexer& operator=(const CFormulaLexer&) = delete;
 
+  // A lexer comes and goes with its compiler's context: its block is the
+  // thread's spare one (see ThreadSpareBlock).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
+
   // Starts a formula: false, with error 21 recorded and the previous text
   // kept, for a text longer than 16,385 characters.
   bool setText(std::wstring_view text);

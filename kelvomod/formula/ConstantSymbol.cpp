@@ -36,9 +36,11 @@ Symbol* constantSymbol(SymbolTable& symbols, const std::wstring& text, const Val
   for (std::int32_t n = 1;; ++n) {
     if (n > 1) suffixed = text + L'#' + std::to_wstring(n);
     const std::wstring& name = n == 1 ? text : suffixed;
-    Symbol* s = symbols.find(name);
-    if (s && !isUnclaimed(*s) && !isSameConstant(s->value, value)) continue;
-    if (!s && !(s = symbols.findOrInsert(name))) return nullptr;
+    // One search: a symbol made here is unclaimed, one found is marked used
+    // as a plain look-up marks it.
+    Symbol* s = SymbolTable::noteUse(symbols.findOrInsert(name));
+    if (!s) return nullptr;
+    if (!isUnclaimed(*s) && !isSameConstant(s->value, value)) continue;
     s->value.assign(value);
     return s;
   }

@@ -21,6 +21,12 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr double kLargestExactPower = 22;
 
+// The significant digits of the short text, and the decimal exponents below
+// which it takes the exponent form or a double loses digits (subnormals).
+constexpr std::size_t kShortDigits = 6;
+constexpr int kLowestPlainExponent = -4;
+constexpr int kLowestNormalExponent = -300;
+
 }  // namespace
 
 NumberLiteral numberLiteralValue(std::string_view digits, double power) {
@@ -36,6 +42,45 @@ NumberLiteral numberLiteralValue(std::string_view digits, double power) {
   spelled += std::to_string(static_cast<long long>(held));
   const double value = std::strtod(spelled.c_str(), nullptr);
   return NumberLiteral{value, std::isfinite(value)};
+}
+
+bool shortLiteralText(std::string_view digits, double power, bool negative, std::wstring& out) {
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) return false;
+  const std::size_t last = digits.find_last_not_of('0');
+  const std::string_view significant = digits.substr(first, last - first + 1);
+  // The power of the last significant digit; at or above 0 the value is whole.
+  const double lastPower = power + static_cast<double>(digits.size() - 1 - last);
+  if (significant.size() > kShortDigits || lastPower >= 0) return false;
+  const double leadingPower = lastPower + static_cast<double>(significant.size() - 1);
+  if (leadingPower < kLowestNormalExponent) return false;
+  const int exponent = static_cast<int>(leadingPower);
+  out.clear();
+  if (negative) out += L'-';
+  if (exponent < kLowestPlainExponent) {
+    out += static_cast<wchar_t>(significant[0]);
+    if (significant.size() > 1) {
+      out += L'.';
+      for (char d : significant.substr(1)) out += static_cast<wchar_t>(d);
+    }
+    out += L"e-";
+    const std::wstring magnitude = std::to_wstring(-exponent);
+    if (magnitude.size() < 2) out += L'0';
+    out += magnitude;
+    return true;
+  }
+  if (exponent < 0) {
+    out += L"0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), L'0');
+    for (char d : significant) out += static_cast<wchar_t>(d);
+    return true;
+  }
+  const std::size_t wholeDigits = static_cast<std::size_t>(exponent) + 1;
+  for (std::size_t i = 0; i < significant.size(); ++i) {
+    if (i == wholeDigits) out += L'.';
+    out += static_cast<wchar_t>(significant[i]);
+  }
+  return true;
 }
 
 }  // namespace kelvo

@@ -4,6 +4,7 @@
 // one whole number) times ten to a power (the exponent minus the count of
 // fraction digits), correctly rounded to a double.
 
+#include <string>
 #include <string_view>
 
 namespace kelvo {
@@ -19,5 +20,13 @@ struct NumberLiteral {
 
 // digits holds only the characters 0 to 9 (possibly none, which reads as 0).
 NumberLiteral numberLiteralValue(std::string_view digits, double power);
+
+// The short text ("%g": six significant digits, as numberToText writes a
+// number that is not whole) of the literal's value, spelled from its digits
+// where they allow: a value with a fraction, at most six significant digits
+// and a normal magnitude. The double nearest to such a decimal has exactly
+// that short text. False, with out untouched, for every other literal, whose
+// text is written from its double.
+bool shortLiteralText(std::string_view digits, double power, bool negative, std::wstring& out);
 
 }  // namespace kelvo

@@ -80,10 +80,11 @@ SymbolTable::SymbolTable(Context* c)
 
 SymbolTable::~SymbolTable() { clear(); }
 
-Symbol* SymbolTable::find(const std::wstring& name) {
-  Symbol* found = nametree::search(root, name).match;
-  if (found && (found->flags & symbolflag::trackUse)) found->flags |= symbolflag::used;
-  return found;
+Symbol* SymbolTable::find(const std::wstring& name) { return noteUse(nametree::search(root, name).match); }
+
+Symbol* SymbolTable::noteUse(Symbol* symbol) {
+  if (symbol && (symbol->flags & symbolflag::trackUse)) symbol->flags |= symbolflag::used;
+  return symbol;
 }
 
 Symbol* SymbolTable::findAlias(const std::wstring& key) const {

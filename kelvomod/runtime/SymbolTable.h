@@ -33,6 +33,9 @@ class SymbolTable {
   // The symbol of exactly that name, or null. A symbol whose use is tracked
   // is marked used.
   Symbol* find(const std::wstring& name);
+  // Marks the symbol used when its use is tracked, as find does; null stays
+  // null.
+  static Symbol* noteUse(Symbol* symbol);
   // The symbol of that name, unchanged when it exists; otherwise a new one
   // with the next id, bound to the context, with a copy of a non-empty
   // alias. Null, with error 22 recorded, when the ids are exhausted. The id

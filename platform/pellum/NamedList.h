@@ -7,6 +7,8 @@
 
 #include "platform/pellum/CheckedVector.h"
 #include "platform/pellum/Identifiable.h"
+#include "platform/pellum/JsonStringPortable.h"
+#include "platform/pellum/Serializable.h"
 #include "platform/pellum/SizeLimit.h"
 #include "platform/pellum/WString.h"
 
@@ -34,7 +36,10 @@ void saveListFile(const WString& path, const WString& json);
 WString loadListFile(const WString& path);
 
 template <typename C, typename T>
-class NamedList : public CheckedVector<T>, public Identifiable {
+class NamedList : public CheckedVector<T>,
+                  public Serializable,
+                  public Identifiable,
+                  public JSON::StringPortable {
   using Base = CheckedVector<T>;
 
  public:

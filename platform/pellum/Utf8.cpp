@@ -29,7 +29,16 @@ void appendScalarUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 void appendUtf8(std::string& out, std::wstring_view text) {
-  for (wchar_t w : text) appendScalarUtf8(out, char32_t(std::make_unsigned_t<wchar_t>(w)));
+  // A leading run of ASCII characters is copied one byte each.
+  std::size_t ascii = 0;
+  while (ascii < text.size() && std::make_unsigned_t<wchar_t>(text[ascii]) < 0x80) ++ascii;
+  const std::size_t start = out.size();
+  out.resize(start + ascii);
+  char* target = out.data() + start;
+  const wchar_t* source = text.data();
+  for (std::size_t i = 0; i < ascii; ++i) target[i] = static_cast<char>(source[i]);
+  for (wchar_t w : text.substr(ascii))
+    appendScalarUtf8(out, char32_t(std::make_unsigned_t<wchar_t>(w)));
 }
 
 std::string toUtf8(std::wstring_view text) {

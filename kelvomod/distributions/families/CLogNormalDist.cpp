@@ -6,8 +6,10 @@
 #include "kelvomod/distributions/families/FitDataCheck.h"
 #include "kelvomod/distributions/families/InverseTransformFamily.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
+#include "kelvomod/numeric/special/RecentValue.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kelvo {
@@ -82,11 +84,16 @@ double sumLogNormalOfLogs(CVariateGenerator& generator, double mu, double sigma,
 
 namespace {
 
-// The logarithm's mean and spread of a lognormal draw of this mean and stdev.
+// The logarithm's mean and spread of a lognormal draw of this mean and stdev,
+// kept for the last few pairs: a run of draws asks for the same pair each time.
 void logsOfDraw(double mean, double stdev, double& mu, double& sigma) {
-  const double variance = std::log1p((stdev / mean) * (stdev / mean));
-  sigma = std::sqrt(variance);
-  mu = std::log(mean) - variance / 2.0;
+  static thread_local RecentValue<2, std::array<double, 2>> recent;
+  const std::array<double, 2> logs = recent.get({mean, stdev}, [mean, stdev] {
+    const double variance = std::log1p((stdev / mean) * (stdev / mean));
+    return std::array<double, 2>{std::log(mean) - variance / 2.0, std::sqrt(variance)};
+  });
+  mu = logs[0];
+  sigma = logs[1];
 }
 
 }  // namespace

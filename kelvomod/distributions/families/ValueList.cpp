@@ -10,6 +10,27 @@
 #include <vector>
 
 namespace kelvo {
+namespace {
+
+// The first entry of the sorted range [begin, end) above target, the entry
+// std::upper_bound finds, by halving with a conditional move instead of a
+// branch: random draw targets would mispredict a branching search at every
+// level of a long list.
+std::vector<double>::const_iterator upperBoundByHalving(std::vector<double>::const_iterator begin,
+                                                        std::vector<double>::const_iterator end,
+                                                        double target) {
+  auto n = end - begin;
+  if (n == 0) return end;
+  auto base = begin;
+  while (n > 1) {
+    const auto half = n / 2;
+    base = !(target < base[half]) ? base + half : base;
+    n -= half;
+  }
+  return base + !(target < *base);
+}
+
+}  // namespace
 
 void ValueList::setup(CDist& dist, DistKind kind, bool continuous, std::int32_t n,
                       const double* givenValues, const double* givenWeights) {
@@ -204,7 +225,7 @@ double ValueList::draw(CVariateGenerator& generator, double lower, double upper,
   }
   const auto begin = running_.begin() + first;
   const auto end = running_.begin() + last;
-  auto hit = std::upper_bound(begin, end, target);
+  auto hit = upperBoundByHalving(begin, end, target);
   // At the top of the window: the last entry with a probability.
   if (hit == end) hit = std::lower_bound(begin, end, running_[static_cast<std::size_t>(last - 1)]);
   return window.finish(v[first + (hit - begin)]);

@@ -1,6 +1,7 @@
 #include "kelvomod/numeric/solvers/PowellMinimiser.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -30,6 +31,43 @@ class LineFunction {
   const double* x_;
   ObjectiveFunction f_;
   std::vector<double> point_;
+};
+
+// The objective behind a memory of the latest points it was evaluated at.
+// The line searches come back to points just evaluated (the start of each
+// line, the bracket's middle, the chosen step); a revisit of a bit-identical
+// point returns the stored value instead of evaluating the objective again.
+class RecentEvaluations {
+ public:
+  RecentEvaluations(std::uint32_t n, void* context, ObjectiveFunction f)
+      : n_(n), context_(context), f_(f), points_(kRemembered * n), values_(kRemembered) {}
+
+  static double evaluate(std::uint32_t /*n*/, void* self, const double* x) {
+    return static_cast<RecentEvaluations*>(self)->valueAt(x);
+  }
+
+ private:
+  static constexpr std::size_t kRemembered = 8;
+
+  double valueAt(const double* x) {
+    const std::size_t bytes = n_ * sizeof(double);
+    for (std::size_t k = 0; k < filled_; ++k)
+      if (std::memcmp(&points_[k * n_], x, bytes) == 0) return values_[k];
+    const double value = f_(n_, context_, x);
+    std::memcpy(&points_[next_ * n_], x, bytes);
+    values_[next_] = value;
+    next_ = (next_ + 1) % kRemembered;
+    if (filled_ < kRemembered) ++filled_;
+    return value;
+  }
+
+  std::uint32_t n_;
+  void* context_;
+  ObjectiveFunction f_;
+  std::vector<double> points_;
+  std::vector<double> values_;
+  std::size_t filled_ = 0;
+  std::size_t next_ = 0;
 };
 
 void fillDirections(double** d, std::uint32_t n, double offDiagonal, double diagonal) {
@@ -230,8 +268,12 @@ double lineMinimise(std::uint32_t n, void* context, const double* dir, double* x
   return f(n, context, x);
 }
 
-void minimizePowell(std::uint32_t n, const double* x0, void* context, double* x, ObjectiveFunction f) {
+void minimizePowell(std::uint32_t n, const double* x0, void* userContext, double* x,
+                    ObjectiveFunction userObjective) {
   if (n == 0) return;
+  RecentEvaluations recent(n, userContext, userObjective);
+  void* const context = &recent;
+  const ObjectiveFunction f = RecentEvaluations::evaluate;
   const int size = static_cast<int>(n);
   DoubleMatrixOwner d(size, size);
   if (!d) return;

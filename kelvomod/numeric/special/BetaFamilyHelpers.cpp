@@ -1,11 +1,13 @@
 #include "kelvomod/numeric/special/BetaFamilyHelpers.h"
 
+#include <array>
 #include <cmath>
 
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 #include "kelvomod/numeric/special/IncompleteBeta.h"
+#include "kelvomod/numeric/special/RecentValue.h"
 
 namespace kelvo {
 namespace {
@@ -18,7 +20,10 @@ bool reproduces(double value, double p) { return std::fabs(value / p - 1.0) <= k
 // (df2/df1) * w / v, formed as the compensated exponential of logarithms;
 // logW and logV are ln w and ln v.
 double fRatio(double df1, double df2, double logW, double logV) {
-  return compensatedExp({std::log(df2), -std::log(df1), logW, -logV});
+  static thread_local RecentValue<2, std::array<double, 2>> recent;
+  const std::array<double, 2> logDf =
+      recent.get({df1, df2}, [df1, df2] { return std::array<double, 2>{std::log(df2), -std::log(df1)}; });
+  return compensatedExp({logDf[0], logDf[1], logW, -logV});
 }
 
 // The F quantile of the tail probability t through the incomplete beta

@@ -1,5 +1,6 @@
 #include "kelvomod/numeric/special/Elementary.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -24,20 +25,39 @@ double compensatedExp(std::initializer_list<double> terms) {
     err += twoSumError(sum, t);
     sum += t;
   }
-  return std::exp(err) * std::exp(sum);
+  // Below 2^-27, exp(err) is 1 + err to within rounding (err^2 / 2 < 2^-55).
+  const double errFactor = std::fabs(err) < 0x1p-27 ? 1.0 + err : std::exp(err);
+  const double value = errFactor * std::exp(sum);
+  // A term that the sum absorbs entirely (ln x times a shape past 1e150)
+  // leaves it in err: exp(err) overflows where exp(sum) underflows, or the
+  // reverse, and the rounded total decides instead of 0 * inf.
+  const double total = sum + err;
+  return std::isnan(value) && !std::isnan(total) ? std::exp(total) : value;
 }
+
+namespace {
+
+// 1/(2k + 1) for k = 0..kOddReciprocalCount - 1, rounded once.
+constexpr int kOddReciprocalCount = 32;
+constexpr std::array<double, kOddReciprocalCount> kOddReciprocals = [] {
+  std::array<double, kOddReciprocalCount> r{};
+  for (int k = 0; k < kOddReciprocalCount; ++k) r[k] = 1.0 / (2.0 * k + 1.0);
+  return r;
+}();
+
+}  // namespace
 
 double atanhSeries(double x) {
   if (x == 0.0) return 0.0;
   const double m = std::fabs(x);
   const double m2 = m * m;
   // The terms m^(2k+1) / (2k+1): each power from the last by one product,
-  // the divisions kept off that chain.
+  // the first divisions as products with the kept reciprocals.
   double power = m;
   double s = 0.0;
   for (int k = 1;; ++k) {
     power *= m2;
-    const double t = power / (2.0 * k + 1.0);
+    const double t = k < kOddReciprocalCount ? power * kOddReciprocals[k] : power / (2.0 * k + 1.0);
     s += t;
     if (t < kEpsilon * s || !std::isfinite(t)) break;
   }

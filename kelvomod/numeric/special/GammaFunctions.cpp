@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kelvomod/numeric/special/Elementary.h"
+#include "kelvomod/numeric/special/RecentValue.h"
 
 namespace kelvo {
 namespace {
@@ -104,15 +105,28 @@ double logGamma(double x) {
 
 double stirlingStep(double x) { return (x + 0.5) * log1pSafe(1.0 / x) - 1.0; }
 
-double stirlingError(double x) {
-  if (x < 0.0) return kDoubleMax;
-  if (x <= 6.0 && x == std::floor(x)) return kStirlingTable[static_cast<int>(x)];
+namespace {
+
+double stirlingSeries(double x) { return polyEval(kStirlingSeries, 19, 1.0 / x); }
+
+// Below 6: the steps up to x + n >= 6, then the series there.
+double stirlingErrorBelowSix(double x) {
   double s = 0.0;
   while (x < 6.0) {
     s += stirlingStep(x);
     x += 1.0;
   }
-  return s + polyEval(kStirlingSeries, 19, 1.0 / x);
+  return s + stirlingSeries(x);
+}
+
+}  // namespace
+
+double stirlingError(double x) {
+  if (x < 0.0) return kDoubleMax;
+  if (x <= 6.0 && x == std::floor(x)) return kStirlingTable[static_cast<int>(x)];
+  if (x >= 6.0) return stirlingSeries(x);
+  static thread_local RecentValue<1> recent;
+  return recent.get({x}, [x] { return stirlingErrorBelowSix(x); });
 }
 
 double devianceTerm(double x, double m) {
@@ -136,17 +150,22 @@ double reciprocalGammaMinusOne(double a) {
 
 namespace {
 
+// The terms of the saddle-point mass that depend on n and k alone: the
+// Stirling errors of n, k, n - k and the halved logarithms, signed.
+std::array<double, 6> binomialShapeTerms(double n, double k) {
+  static thread_local RecentValue<2, std::array<double, 6>> recent;
+  return recent.get({n, k}, [n, k] {
+    return std::array<double, 6>{stirlingError(n),     -stirlingError(k),
+                                 -stirlingError(n - k), 0.5 * std::log(n),
+                                 -0.5 * std::log(k),    -0.5 * std::log(n - k)};
+  });
+}
+
 // The terms whose sum is the logarithm of the saddle-point binomial mass.
 std::array<double, 9> binomialSaddlePointTerms(double n, double k, double p) {
-  return {stirlingError(n),
-          -stirlingError(k),
-          -devianceTerm(k, n * p),
-          -stirlingError(n - k),
-          -devianceTerm(n - k, n * (1.0 - p)),
-          0.5 * std::log(n),
-          -0.5 * std::log(k),
-          -0.5 * std::log(n - k),
-          -kLnSqrtTwoPi};
+  const std::array<double, 6> s = binomialShapeTerms(n, k);
+  return {s[0], s[1], -devianceTerm(k, n * p), s[2], -devianceTerm(n - k, n * (1.0 - p)),
+          s[3], s[4], s[5], -kLnSqrtTwoPi};
 }
 
 }  // namespace
@@ -166,11 +185,10 @@ double binomialSaddlePointLog(double n, double k, double p) {
   return sum + err;
 }
 
-double logBeta(double a, double b) {
-  if (a == 1.0) return -std::log(b);
-  if (b == 1.0) return -std::log(a);
-  const double p = std::fmin(a, b);
-  const double q = std::fmax(a, b);
+namespace {
+
+// ln B(p, q) for p <= q, neither 1.
+double logBetaOrdered(double p, double q) {
   if (q <= 8.0) return logGamma(p) + (logGamma(q) - logGamma(p + q));
   if (p > 8.0)
     return -p * log1pSafe(q / p) - q * log1pSafe(p / q) + kLnSqrtTwoPi +
@@ -178,6 +196,17 @@ double logBeta(double a, double b) {
            (stirlingError(q) - stirlingError(p + q));
   return logGamma(p) + (stirlingError(q) - stirlingError(p + q)) + 0.5 * log1pSafe(p / q) + p -
          p * std::log(p + q) - q * log1pSafe(p / q);
+}
+
+}  // namespace
+
+double logBeta(double a, double b) {
+  if (a == 1.0) return -std::log(b);
+  if (b == 1.0) return -std::log(a);
+  const double p = std::fmin(a, b);
+  const double q = std::fmax(a, b);
+  static thread_local RecentValue<2> recent;
+  return recent.get({p, q}, [p, q] { return logBetaOrdered(p, q); });
 }
 
 double betaFunction(double a, double b) { return std::exp(logBeta(a, b)); }

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <utility>
-#include <vector>
 
 #include "kelvomod/numeric/special/ContinuedFraction.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 #include "kelvomod/numeric/special/IncompleteGamma.h"
+#include "kelvomod/numeric/special/RecentValue.h"
 
 namespace kelvo {
 namespace {
@@ -147,17 +147,39 @@ double incompleteBeta(double a, double b, double x, int upper) {
 
 double betaDensity(double a, double b, double x) {
   if (x == 0.0 || x == 1.0) return 0.0;
-  if (std::fmin(a, b) > 1.0) return binomialSaddlePoint(a + b - 2.0, a - 1.0, x, std::log(a + b - 1.0));
+  if (std::fmin(a, b) > 1.0) {
+    static thread_local RecentValue<1> logShapeSum;
+    const double m = a + b - 1.0;
+    return binomialSaddlePoint(a + b - 2.0, a - 1.0, x, logShapeSum.get({m}, [m] { return std::log(m); }));
+  }
   return compensatedExp({(b - 1.0) * log1pSafe(-x), (a - 1.0) * std::log(x), -logBeta(a, b)});
 }
 
 double betaPowerSeries(double a, double b, double x, double y) {
-  double t = (1.0 - b) * x;
-  double s = t / (a + 1.0) + 1.0 / a;
-  for (int k = 2; k <= kSeriesTermLimit; ++k) {
-    t *= (1.0 - b / k) * x;
-    s += t / (a + k);
-    if (std::fabs(t) < 10.0 * kEpsilon * std::fabs(s) || !std::isfinite(t)) break;
+  // 1/a + sum of u_k = t_k / (a + k), t_k = (1 - b)(1 - b/2)...(1 - b/k) x^k,
+  // where u_k = u_(k-1) (k - b) x (a + k - 1) / (k (a + k)). The terms go in
+  // pairs that share one division, unless the pair's denominator overflows
+  // (a beyond about 1e150).
+  double u = (1.0 - b) * x / (a + 1.0);
+  double s = u + 1.0 / a;
+  for (int k = 2; k <= kSeriesTermLimit; k += 2) {
+    const double n1 = (k - b) * x * (a + k - 1.0);
+    const double d1 = k * (a + k);
+    const double n2 = (k + 1.0 - b) * x * (a + k);
+    const double d2 = (k + 1.0) * (a + k + 1.0);
+    const double denominator = d1 * d2;
+    double first;
+    if (std::isfinite(denominator)) {
+      const double shared = 1.0 / denominator;
+      first = u * (n1 * d2 * shared);
+      u *= n1 * n2 * shared;
+    } else {
+      first = u * (n1 / d1);
+      u = first * (n2 / d2);
+    }
+    s += first;
+    s += u;
+    if (std::fabs(u) * (a + k + 1.0) < 10.0 * kEpsilon * std::fabs(s) || !std::isfinite(u)) break;
   }
   return compensatedExp({a * logX(x, y), -logBeta(a, b)}) * s;
 }
@@ -165,9 +187,6 @@ double betaPowerSeries(double a, double b, double x, double y) {
 double betaUpwardSum(double a, double b, double x, double y, int n) {
   const double r = betaPrefix(a, b, x, y) / a;
   if (n <= 1 || r == 0.0) return r;
-  std::vector<double> w(static_cast<std::size_t>(n));
-  w[0] = 1.0;
-  for (int i = 1; i < n; ++i) w[i] = w[i - 1] * (a + b + i - 1.0) / (a + i);
   // The terms up to index k are summed untested; k is compared as a double
   // before any conversion.
   int k = n - 1;
@@ -175,12 +194,14 @@ double betaUpwardSum(double a, double b, double x, double y, int n) {
     const double limit = (b - 1.0) * x / y - a;
     if (limit < k) k = limit < 1.0 ? 0 : static_cast<int>(limit);
   }
-  double sum = 0.0;
-  for (int i = 0; i <= k; ++i) sum += w[i] * powInt(x, i);
-  for (int i = k + 1; i < n; ++i) {
-    const double term = w[i] * powInt(x, i);
+  // Term i is w_i x^i, w_0 = 1 and w_i = w_(i-1) (a + b + i - 1) / (a + i):
+  // each term from the last by one ratio.
+  double term = 1.0;
+  double sum = 1.0;
+  for (int i = 1; i < n; ++i) {
+    term *= (a + b + i - 1.0) * x / (a + i);
     sum += term;
-    if (std::fabs(term) < kEpsilon * std::fabs(sum)) break;
+    if (i > k && std::fabs(term) < kEpsilon * std::fabs(sum)) break;
   }
   return r * sum;
 }
@@ -347,8 +368,13 @@ double betaIncInv(double a, double b, double p, double start, int upper) {
   else if (x >= 1.0) x = 0.999999;
   else if (x <= 0.0) x = 1e-6;
 
-  const double acu = std::fmin(std::pow(10.0, std::fmax(-300.0, 2.0 * (-13.0 - 5.0 / (a * a) - std::pow(p, -0.2)))),
-                               4.930380657631324e-32);
+  // The accuracy 10^e, e = max(-300, 2 (-13 - 5/a^2 - p^-0.2)), capped at
+  // 2^-104; from e = -31.3 up the cap holds (10^-31.3 > 2^-104) and the power
+  // is skipped.
+  constexpr double kAccuracyCap = 4.930380657631324e-32;
+  const double accuracyExponent = std::fmax(-300.0, 2.0 * (-13.0 - 5.0 / (a * a) - std::pow(p, -0.2)));
+  const double acu =
+      accuracyExponent >= -31.3 ? kAccuracyCap : std::fmin(std::pow(10.0, accuracyExponent), kAccuracyCap);
   double err = incompleteBeta(a, b, x, 0) - p;
   double density = betaDensity(a, b, x);
   double best = x;

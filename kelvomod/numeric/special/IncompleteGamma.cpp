@@ -87,11 +87,14 @@ double gammaPContinuedFraction(double a, double x) {
 }
 
 double gammaQContinuedFraction(double a, double x) {
+  // Legendre's fraction a/(x + (1 - a)/(1 + 1/(x + (2 - a)/(1 + 2/(x + ...))))
+  // in its even contraction a/(x + 1 - a - 1(1 - a)/(x + 3 - a - 2(2 - a)/...)):
+  // the same convergents at every second step.
   const double k = lentzFraction(
       [&](int n) {
-        if (n == 1) return std::pair{a, x};
-        if (n % 2 == 0) return std::pair{n / 2.0 - a, 1.0};
-        return std::pair{(n - 1) / 2.0, x};
+        if (n == 1) return std::pair{a, x + 1.0 - a};
+        const double m = n - 1.0;
+        return std::pair{-m * (m - a), x + 2.0 * m + 1.0 - a};
       },
       1e-16);
   return poissonTermRaw(a, x) * k;
@@ -178,7 +181,12 @@ double incompleteGamma(double a, double x, int upper) {
     const bool sumRange = x >= 0.5 && x <= 30.0;
     if (sumRange && a == std::floor(a)) v = gammaQInteger(a, x);
     else if (sumRange && 2.0 * a == std::floor(2.0 * a)) v = gammaQHalfInteger(a, x);
-    else v = gammaQContinuedFraction(a, x);
+    else if (x >= a + 1.0) v = gammaQContinuedFraction(a, x);
+    else {
+      // Below a + 1, Q stays above 0.13 and the series for P converges faster.
+      isQ = false;
+      v = gammaPSeries(a, x);
+    }
   }
   const bool wantQ = upper != 0;
   return wantQ == isQ ? v : complementOf(v);

@@ -1,5 +1,6 @@
 #include "dagkelvo/model/EngineRecord.h"
 
+#include "dagkelvo/writers/CCodeWriter.h"
 #include "dagkelvo/writers/CWriterKLV.h"
 #include "dagkelvo/writers/CWriterTXT.h"
 #include "kelvomod/formula/CWorkbookLink.h"
@@ -30,11 +31,22 @@ TEST(EngineRecord, TemporaryFilesInTheGivenFolder) {
 }
 
 TEST(EngineRecord, WithoutAFolderTheWritersPrivateOne) {
-  kelvo::Context context;
-  EngineRecord* record = EngineRecord::create(context, nullptr, 1, 8, false);
-  ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->writer()->temporaryFileName(0), privateWriterFolder() + "/~tmpDim.txt");
-  EXPECT_EQ(record->writer()->temporaryFileName(7), privateWriterFolder() + "/~tmpSet.txt");
+  std::filesystem::path folder;
+  {
+    kelvo::Context context;
+    EngineRecord* record = EngineRecord::create(context, nullptr, 1, 8, false);
+    ASSERT_NE(record, nullptr);
+    folder = record->writer()->folder();
+    EXPECT_EQ(record->writer()->temporaryFileName(0), folder.string() + "/~tmpDim.txt");
+    EXPECT_EQ(record->writer()->temporaryFileName(7), folder.string() + "/~tmpSet.txt");
+    const auto status = std::filesystem::symlink_status(folder);
+    EXPECT_EQ(status.type(), std::filesystem::file_type::directory);
+    EXPECT_EQ(status.permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(record->writer()->writeDimLine(L"x"));
+    EXPECT_TRUE(record->writer()->flushAll());
+    EXPECT_TRUE(std::filesystem::exists(record->writer()->temporaryFileName(0)));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST(EngineRecord, WithoutAFolderTheActiveWorkbooksFolder) {
@@ -89,13 +101,15 @@ TEST(EngineRecord, TextWriterStartState) {
   }
 }
 
-TEST(EngineRecord, CodeWritersAreNotBuiltYet) {
-  for (std::int32_t type : {3, 4, 5}) {
-    kelvo::Context context;
-    EXPECT_EQ(EngineRecord::create(context, "F", type, 1, false), nullptr);
-    EXPECT_FALSE(context.writer);
-    EXPECT_FALSE(context.engineRecord);
-  }
+TEST(EngineRecord, CodeWritersByType) {
+  kelvo::Context vb, cpp, cs;
+  EXPECT_NE(dynamic_cast<CWriterVB*>(EngineRecord::create(vb, "F", 3, 6, false)->writer()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<CWriterCPP*>(EngineRecord::create(cpp, "F", 4, 1, false)->writer()),
+            nullptr);
+  EngineRecord* record = EngineRecord::create(cs, "F", 5, 1, false);
+  EXPECT_NE(dynamic_cast<CWriterCS*>(record->writer()), nullptr);
+  EXPECT_TRUE(record->hasSymbolArrays());
 }
 
 TEST(EngineRecord, ASecondRecordKeepsTheWriterAndTheLastOneTakesItAlong) {
@@ -116,7 +130,7 @@ TEST(EngineRecord, ResetLeavesFilesTheWriterDidNotMake) {
   EngineRecord* record = EngineRecord::create(context, dir.path().string().c_str(), 1, 8, false);
   const std::string existing = record->writer()->temporaryFileName(0);
   std::ofstream(existing) << "someone else's";
-  record->writer()->reset();
+  record->writer()->resetFiles();
   EXPECT_TRUE(std::filesystem::exists(existing));
 }
 

@@ -128,5 +128,28 @@ TEST(FrameToCompactJson, ShapeFollowsTheTable) {
     EXPECT_EQ(frameToCompactJson(c.table).serialize(), c.json) << c.json;
 }
 
+TEST(DocumentsWithoutRowNames, TablesAndTableListsLoseOnlyTheirRowNames) {
+  using Vexaro::DataFrameColumn;
+  EXPECT_TRUE(dataFrameToJsonWithoutRowNames(Vexaro::DataFrame()).is_null());
+
+  Vexaro::DataFrame table = tableOf({DataFrameColumn(L"v", Vexaro::Vector{1.5, 2.5})});
+  table.setName(L"t");
+  const web::json::value document = dataFrameToJsonWithoutRowNames(table);
+  EXPECT_FALSE(document.has_field(U("rowNames")));
+  EXPECT_EQ(document.at(U("colNames")).serialize(), R"(["v"])");
+  EXPECT_EQ(document.at(U("data")).serialize(), "[[1.5,2.5]]");
+
+  Vexaro::DataFrameVector tables;
+  tables.push_back(table);
+  tables.push_back(table);
+  const web::json::value list = dataFrameVectorToJsonWithoutRowNames(tables);
+  const web::json::object& members = list.at(U("data")).as_object();
+  ASSERT_EQ(members.size(), 2u);
+  for (const auto& member : members) {
+    EXPECT_FALSE(member.second.has_field(U("rowNames"))) << member.first;
+    EXPECT_EQ(member.second.at(U("data")).serialize(), "[[1.5,2.5]]");
+  }
+}
+
 }  // namespace
 }  // namespace DAG::Kelvo

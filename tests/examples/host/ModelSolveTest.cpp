@@ -135,3 +135,64 @@ TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// `kelvo solve` of a flow whose stage S invokes the reusable model "R",
+// with these options added; S's status as printed.
+web::json::value reusableStageStatus(const std::string& stageInputs,
+                                     std::vector<std::string> options) {
+  kelvo::test::TempDirectory folder;
+  const std::string flow = (folder.path() / "flow.kelvo").string();
+  std::ofstream(flow) << "{\"flowName\": \"f\", \"S\": {\"invokeModel\": \"R\","
+                         " \"inputParameters\": {" << stageInputs << "},"
+                         " \"formulas\": {}, \"outputResults\": {\"y2\": {\"mean\": []}}}}";
+  std::vector<std::string> arguments{flow};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  kelvo::host::SolveOptions parsed;
+  std::string problem;
+  EXPECT_TRUE(kelvo::host::readSolveOptions(arguments, parsed, problem)) << problem;
+  std::ostringstream out, err;
+  kelvo::host::solveModel(parsed, out, err);
+  std::error_code error;
+  const web::json::value document = web::json::value::parse(out.str(), error);
+  if (error || !document.has_field("S")) {
+    ADD_FAILURE() << out.str() << err.str();
+    return web::json::value::null();
+  }
+  return document.at("S").at("status");
+}
+
+TEST(WorkflowSolve, StagesInvokingAReusableModel) {
+  const std::string reusable =
+      "R={\"inputParameters\": {\"x\": {\"value\": 1}}, \"formulas\": {"
+      "\"y1\": {\"formula\": \"=x\"}, \"y2\": {\"formula\": \"=x+1\"}, "
+      "\"y3\": {\"formula\": \"=x+2\"}}}";
+  const web::json::value missing = reusableStageStatus("\"x\": {\"value\": 2}", {});
+  EXPECT_EQ(missing.at("code").as_integer(), 400);
+  EXPECT_EQ(missing.at("codeText").as_string(), "Reusable model 'R' not found.");
+
+  const web::json::value extra = reusableStageStatus(
+      "\"x\": {\"value\": 2}, \"w\": {\"value\": 3}", {"--reusable", reusable});
+  EXPECT_EQ(extra.at("code").as_integer(), 400);
+  EXPECT_EQ(extra.at("codeText").as_string(),
+            "The interface in stage 'S' is not compatible with the reusable model 'R'.");
+
+  // One of R's three output results: the check passes.
+  const std::string fits =
+      reusableStageStatus("\"x\": {\"value\": 2}", {"--reusable", reusable})
+          .at("codeText")
+          .as_string();
+  EXPECT_EQ(fits.find("compatible"), std::string::npos) << fits;
+  EXPECT_EQ(fits.find("not found"), std::string::npos) << fits;
+
+  kelvo::host::SolveOptions options;
+  std::string problem;
+  EXPECT_FALSE(kelvo::host::readSolveOptions({"m.kelvo", "--reusable", "R"}, options, problem));
+  EXPECT_EQ(problem, "--reusable needs REF=VALUE");
+  // Split at the first "=": the value may hold more.
+  ASSERT_TRUE(kelvo::host::readSolveOptions({"m.kelvo", "--reusable", "R=a=b"}, options, problem));
+  EXPECT_EQ(options.reusableModels, std::vector<std::string>{"R=a=b"});
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 using namespace kelvo;
 
@@ -153,6 +154,26 @@ TEST(BuiltinNameTable, OtherNamesAreLeftToTheCaller) {
     EXPECT_EQ(info.writtenName, L"Written") << name;
     EXPECT_EQ(info.code, 77) << name;
     EXPECT_TRUE(info.name.empty()) << name;
+  }
+}
+
+// Names of every length are folded before the search: the longest entry is
+// found, a folded alias too, and long texts that start with a name are none.
+TEST(BuiltinNameTable, NamesOfAnyLengthAreFoldedAndSearched) {
+  const BuiltinNameConditions risk = withOptions(BuiltinNameTable::kRiskAliases);
+  const BuiltinNameEntry* longest = nullptr;
+  for (const BuiltinNameEntry& e : builtinNameEntries())
+    if (e.condition == BuiltinCondition::Always &&
+        (!longest || std::wstring_view(e.name).size() > std::wstring_view(longest->name).size()))
+      longest = &e;
+  ASSERT_NE(longest, nullptr);
+  EXPECT_EQ(BuiltinNameTable::find(longest->name, {}), longest);
+  for (std::size_t length : {63u, 64u, 65u, 300u}) {
+    std::wstring name = L"RISKNORMAL";
+    name.resize(length, L'X');
+    EXPECT_EQ(codeOf(name.c_str(), risk), std::nullopt) << length;
+    name.resize(10);
+    EXPECT_EQ(codeOf(name.c_str(), risk), 1325) << length;
   }
 }
 

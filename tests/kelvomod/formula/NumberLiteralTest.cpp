@@ -1,10 +1,13 @@
 #include "kelvomod/formula/NumberLiteral.h"
 
+#include "kelvomod/runtime/NumberText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace kelvo {
 namespace {
@@ -32,6 +35,39 @@ TEST(NumberLiteral, RoundsEveryLiteralAsTheCLibraryDoes) {
       EXPECT_EQ(literal.value, expected) << digits << "e" << power;
       EXPECT_EQ(literal.inRange, std::isfinite(expected)) << digits << "e" << power;
     }
+}
+
+// The text spelled from a literal's digits is the text written from its
+// double wherever it is spelled (fractions of up to six significant digits,
+// plain and in the exponent form, signed), and nothing is spelled for whole
+// values, longer fractions and values near or below the subnormal range.
+TEST(NumberLiteral, SpellsTheShortTextOfItsDouble) {
+  const char* digitTexts[] = {"",     "0",       "1",        "5",       "25",     "8053",
+                              "1214", "123456",  "1234567",  "100000",  "999999", "0001200",
+                              "05",   "9999995", "30000000", "1000001", "7000"};
+  int spelled = 0;
+  for (const char* digits : digitTexts)
+    for (int power = -330; power <= 10; ++power)
+      for (bool negative : {false, true}) {
+        double x = strtodOfLiteral(digits, power);
+        if (negative) x = -x;
+        std::wstring written;
+        numberToText(x, written, false, -1);
+        std::wstring text = L"untouched";
+        if (shortLiteralText(digits, power, negative, text)) {
+          ++spelled;
+          EXPECT_EQ(text, written) << digits << "e" << power;
+          EXPECT_NE(x, std::trunc(x)) << digits << "e" << power;
+        } else {
+          EXPECT_EQ(text, L"untouched") << digits << "e" << power;
+        }
+      }
+  EXPECT_GT(spelled, 1000);
+  std::wstring text;
+  for (const auto& [digits, power] : {std::pair<const char*, int>{"123", 0}, {"1234567", -3},
+                                      {"15", -330}, {"", -2}, {"000", -2}}) {
+    EXPECT_FALSE(shortLiteralText(digits, power, false, text)) << digits << "e" << power;
+  }
 }
 
 }  // namespace

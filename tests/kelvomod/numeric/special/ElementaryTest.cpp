@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
@@ -20,7 +21,7 @@ TEST(ElementaryTest, AccurateNearZeroRoutinesAgreeWithTheCLibrary) {
   for (double x : {-1e200, -3.0, -0.25, -1e-9, 1e-300, 0.1, 0.49, 0.5, 7.0, 1e200}) {
     EXPECT_REL_NEAR(inverseHyperbolicSine(x), std::asinh(x), 4e-16) << x;
   }
-  for (double x : {-0.2, 1e-6, 0.05, 0.15}) {
+  for (double x : {-0.7, -0.2, 1e-6, 0.05, 0.15, 0.6}) {
     EXPECT_REL_NEAR(atanhSeries(x), std::atanh(x), 4e-16) << x;
   }
 }
@@ -57,6 +58,11 @@ TEST(ElementaryTest, PolyEvalAndTwoSumErrorAreExactWhereTheyMustBe) {
   EXPECT_EQ(twoSumError(0.5, 0.25), 0.0);
   // exp(1e16 + 1 - 1e16) = e: the lost 1 is carried by the error term.
   EXPECT_REL_NEAR(compensatedExp({1e16, 1.0, -1e16}), std::exp(1.0), 1e-15);
+  // A term absorbed by a huge sum: exp(-1e200 + 921) is 0 and exp(1e200 - 921)
+  // is inf, not the 0 * inf of the separate exponentials.
+  EXPECT_EQ(compensatedExp({-1e200, 921.0}), 0.0);
+  EXPECT_EQ(compensatedExp({1e200, -921.0}), std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(compensatedExp({1.0, std::nan("")})));
 }
 
 TEST(ElementaryTest, SeriesStopOnNonFiniteInput) {

@@ -55,6 +55,16 @@ TEST(IncompleteBetaTest, SmallPowerTailsAreNotLostToCancellation) {
   EXPECT_REL_NEAR(incompleteBeta(20000.0, 1.0, 0.999, 0), 2.0406311867621371e-09, 1e-13);
 }
 
+// A first shape past 1e150 overflows the series' shared pair denominator (the
+// terms then go one at a time), and x^a underflows: 0, not NaN.
+TEST(IncompleteBetaTest, HugeFirstShapeKeepsTheSeriesFinite) {
+  for (double a : {1e155, 1e200}) {
+    EXPECT_EQ(betaPowerSeries(a, 2.0, 0.3, 0.7), 0.0) << a;
+    EXPECT_EQ(incompleteBeta(a, 2.0, 0.3, 0), 0.0) << a;
+    EXPECT_EQ(incompleteBeta(a, 2.0, 0.3, 1), 1.0) << a;
+  }
+}
+
 // NaN arguments give NaN and end, with no undefined conversion on the way.
 TEST(IncompleteBetaTest, NotANumberPropagates) {
   const double nan = std::nan("");

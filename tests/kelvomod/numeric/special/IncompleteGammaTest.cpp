@@ -18,6 +18,38 @@ TEST(IncompleteGammaTest, BothTailsMatchGoldenValues) {
   }
 }
 
+// Shapes that are neither whole nor half, just above and past x = a + 1,
+// where the upper tail switches from the complement of the series to the
+// continued fraction. mpmath.gammainc at 50 digits from the double inputs.
+TEST(IncompleteGammaTest, BothSidesOfTheSeriesAndFractionSwitch) {
+  constexpr golden::GammaPoint kPoints[] = {
+      {1.3, 1.31, 0.6195462771932357, 0.38045372280676426},
+      {1.3, 1.8, 0.7518709812195767, 0.2481290187804233},
+      {1.3, 2.29, 0.8399946584898498, 0.16000534151015022},
+      {1.3, 2.3, 0.8414351475294489, 0.15856485247055108},
+      {1.3, 4.3, 0.9751461516153112, 0.02485384838468881},
+      {2.7, 2.71, 0.5833045629662035, 0.4166954370337966},
+      {2.7, 3.2, 0.6875112890024186, 0.3124887109975814},
+      {2.7, 3.6900000000000004, 0.770481247450756, 0.229518752549244},
+      {2.7, 3.7, 0.7719650857523843, 0.22803491424761568},
+      {2.7, 5.7, 0.9443345280967628, 0.05566547190323719},
+      {6.35, 6.359999999999999, 0.5543627284768069, 0.4456372715231931},
+      {6.35, 6.85, 0.6275411756043937, 0.37245882439560635},
+      {6.35, 7.34, 0.693311733976398, 0.30668826602360205},
+      {6.35, 7.35, 0.6945704336633208, 0.30542956633667917},
+      {6.35, 9.35, 0.879079675825036, 0.120920324174964},
+      {13.8, 13.81, 0.536876337817735, 0.4631236621822649},
+      {13.8, 14.3, 0.5880840171324068, 0.4119159828675932},
+      {13.8, 14.790000000000001, 0.6367334880146717, 0.36326651198532833},
+      {13.8, 14.8, 0.6376956421503801, 0.3623043578496199},
+      {13.8, 16.8, 0.8006311671165989, 0.1993688328834011},
+  };
+  for (const auto& g : kPoints) {
+    EXPECT_REL_NEAR(incompleteGamma(g.a, g.x, 0), g.p, 1e-14) << g.a << ", " << g.x;
+    EXPECT_REL_NEAR(incompleteGamma(g.a, g.x, 1), g.q, 1e-14) << g.a << ", " << g.x;
+  }
+}
+
 // Tails below 1e-30: x^a e^-x is then the exponential of a large logarithm, and
 // the relative sensitivity of the value to a and x reaches the hundreds, so
 // 1e-13 is not attainable from rounded arguments; 3e-13 is reached.
