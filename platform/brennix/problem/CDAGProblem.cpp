@@ -82,6 +82,12 @@ std::wstring CDAGProblem::get_SimulateStatusText() const {
   }
 }
 
+void CDAGProblem::set_SimulationIndex(std::int32_t index) {
+  simulationIndex_ = index;
+  if (index >= 0 && static_cast<std::size_t>(index) < simulationSeconds_.size())
+    engineStats_.Set(L"SimTime", simulationSeconds_[static_cast<std::size_t>(index)]);
+}
+
 void CDAGProblem::set_Trials(std::int32_t trials) {
   overrides_.hasTrials = true;
   overrides_.trials = trials;
@@ -97,18 +103,24 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
   if (!model_) throw simulationError(kelvo::kErrorMissingModel);
   if (simulation != -1 && simulation != 0)
     throw CSolverException(kSolverErrorBadArgument, L"No such simulation.");
+  simulationSeconds_.clear();
   try {
     auto run = std::make_unique<SimulationRun>(*model_, overrides_);
     const std::int32_t planned = run->simulations();
     deliver(Message_Type_Started, L"Simulation started.", 0, planned);
     bool stopped = false;
+    auto mark = std::chrono::steady_clock::now();
     run->run([&](std::int32_t s) {
+      const auto now = std::chrono::steady_clock::now();
+      simulationSeconds_.push_back(std::chrono::duration<double>(now - mark).count());
+      mark = now;
       deliver(Message_Type_Progress, L"Simulations ", s + 1, planned);
       stopped = evaluatorStops(Evaluation_Kind_Iteration);
       return stopped;
     });
     run_ = std::move(run);
     status_ = stopped ? Simulate_Status_Stopped : Simulate_Status_Finished;
+    set_SimulationIndex(simulationIndex_);
     deliver(Message_Type_Finished, stopped ? L"Stopped by request." : L"Simulation finished.", 1, 1);
   } catch (const CSolverException& e) {
     status_ = e.get_ErrorCode();

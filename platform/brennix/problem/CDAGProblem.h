@@ -96,7 +96,8 @@ class CDAGProblem : public CDAGIdentity {
   std::int32_t get_SimulateStatus() const;
   std::wstring get_SimulateStatusText() const;
   std::int32_t get_SimulationIndex() const { return simulationIndex_; }
-  void set_SimulationIndex(std::int32_t index) { simulationIndex_ = index; }
+  // Also makes the statistic "SimTime" that of simulation index.
+  void set_SimulationIndex(std::int32_t index);
   // Optimizes the loaded optimization model (solve type 7: only evaluates
   // its functions at the initial values). The evaluators of kinds 0x200000
   // (each iteration; 2 or 3 stops the run) and 2 (each integer solution)
@@ -184,6 +185,8 @@ class CDAGProblem : public CDAGIdentity {
   SimulationRun::Overrides overrides_;
   std::int32_t status_ = Simulate_Status_NotRun;
   std::int32_t simulationIndex_ = 0;
+  // The seconds each simulation of the last run took.
+  std::vector<double> simulationSeconds_;
   std::int32_t optimizationIndex_ = 0;
   CParameterCollection optimizationParameters_{optimizationIndex_};
   CParameterCollection simulationParameters_{simulationIndex_};

@@ -188,3 +188,36 @@ TEST(StageDocuments, NamesWithQuotesReachTheDocumentAndTheDatabase) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three simulations: the status of each, and the trials of each one after
+// the other, numbered by simulation.
+TEST(StageDocuments, SeveralSimulationsListEachRun) {
+  StageFixture stage;
+  stage.context.requested = Vexaro::StringVector{L"out.trials", L"out.mean[2]"};
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"uncertainVariables": {"x": {"formula": "=QorUniform(0,1)"}},
+    "uncertainFunctions": {"out": {"formula": "=QorSimParam(10,20)+x"}},
+    "engineSettings": {"trials": 4, "seed": 5, "simulations": 3}})M",
+               Corvane::DAG::Load_Format_Simulation, L"");
+  problem.Simulate(-1);
+  const value document = makeSimulationStageDocument(problem, stage.context);
+  EXPECT_EQ(members(document), "status,numSimulations,numExecutedSimulations,out");
+  const value& status = document.at("status");
+  EXPECT_EQ(status.at("codeText").as_string(), "Completed");
+  ASSERT_EQ(status.at("simulations").size(), 3u);
+  EXPECT_EQ(members(status.at("simulations").at(2)), "simulationIndex,code,codeText,solveTime");
+  EXPECT_EQ(status.at("simulations").at(2).at("simulationIndex").as_integer(), 3);
+  const value& trials = document.at("out").at("trials");
+  EXPECT_EQ(trials.at("colNames").serialize(), R"(["simulationIndex","Trial","out"])");
+  EXPECT_EQ(trials.at("data").at(0).serialize(), "[1,1,1,1,2,2,2,2,3,3,3,3]");
+  // The statistic of the second simulation only: NaN (null) for the others.
+  const value& statistics = document.at("out").at("statistics");
+  EXPECT_EQ(statistics.at("colNames").serialize(), R"(["simulationIndex","mean[2]"])");
+  EXPECT_TRUE(statistics.at("data").at(1).at(0).is_null());
+  EXPECT_NEAR(statistics.at("data").at(1).at(1).as_double(), 15.5, 0.5);
+  EXPECT_TRUE(statistics.at("data").at(1).at(2).is_null());
+}
+
+}  // namespace
