@@ -182,6 +182,11 @@ class IModeler : public DAGModelCallback, public EngineState {
   // Writes the status document of a rejected model to resultJSONFile.
   void reportRejectedModel();
 
+  // Steps of the diagnose drivers: the start time once, and the finished
+  // document's status, the stage's record and the result file.
+  void startDiagnosis();
+  void finishDiagnosis(web::json::value& document, const Vexaro::WString& stageKey);
+
   // The reader a copy of other starts with.
   std::shared_ptr<CDAGQor> readerForCopyOf(const IModeler& other);
   // Lets go of the reader, releasing its interpreter state when this was

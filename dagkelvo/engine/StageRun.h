@@ -14,6 +14,8 @@
 
 namespace DAG::Kelvo {
 
+struct ProblemWiring;
+
 // The run modes of a stage.
 enum StageRunMode : std::int32_t { RunSolve = 1, RunDiagnose = 2, RunCalculationOnly = 3 };
 
@@ -42,6 +44,8 @@ struct StageRun {
   // The optimisation engine's objects of the stage, when its steps made them.
   std::unique_ptr<Corvane::DAG::CDAGProblem> problem;
   std::unique_ptr<Corvane::DAG::CJSONCalculator> calculator;
+  // The loader and callbacks wired into them; released before them.
+  std::shared_ptr<ProblemWiring> wiring;
 };
 
 }  // namespace DAG::Kelvo

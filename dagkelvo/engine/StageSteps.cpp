@@ -1,18 +1,11 @@
 #include "dagkelvo/engine/StageSteps.h"
 
 #include "dagkelvo/engine/DataMiningStage.h"
-#include "dagkelvo/engine/StageRun.h"
-#include "dagkelvo/engine/WorkflowExceptions.h"
-
-#include <string>
+#include "dagkelvo/engine/EngineStages.h"
 
 namespace DAG::Kelvo {
 
 namespace {
-
-[[noreturn]] void throwStepNotBuilt(const char* step) {
-  throw Exception((std::string(step) + ": not built yet.").c_str());
-}
 
 class EngineStageSteps : public StageSteps {
  public:
@@ -20,14 +13,14 @@ class EngineStageSteps : public StageSteps {
     return runDataMiningStage(engine, run);
   }
   // The problem of a stage that is not data mining.
-  void prepareProblem(IModeler&, StageRun&) override {
-    throwStepNotBuilt("Optimization, simulation and calculation stages");
+  void prepareProblem(IModeler& engine, StageRun& run) override {
+    prepareStageProblem(engine, run);
   }
-  std::int32_t runOptimizationOrSimulation(IModeler&, StageRun&) override {
-    throwStepNotBuilt("Optimization and simulation stages");
+  std::int32_t runOptimizationOrSimulation(IModeler& engine, StageRun& run) override {
+    return runOptimizationOrSimulationStage(engine, run);
   }
-  std::int32_t runCalculation(IModeler&, StageRun&) override {
-    throwStepNotBuilt("Calculation and decision stages");
+  std::int32_t runCalculation(IModeler& engine, StageRun& run) override {
+    return runCalculationStage(engine, run);
   }
 };
 

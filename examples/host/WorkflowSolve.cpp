@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -88,6 +89,43 @@ int documentCode(const std::string& document) {
   }
 }
 
+// 0 when the document's "status" has "success" true, else 1.
+int successCode(const std::string& document) {
+  try {
+    return web::json::value::parse(document).at("status").at("success").as_bool() ? 0 : 1;
+  } catch (const std::exception&) {
+    return 1;
+  }
+}
+
+// Sets the modeler up from the options, runs it and prints the result
+// document it wrote; the exit status is that of statusOf for the document.
+int runWorkflowFile(const SolveOptions& options,
+                    const std::function<void(DAG::Kelvo::Modeler&)>& run,
+                    const std::function<int(const std::string&)>& statusOf, std::ostream& out,
+                    std::ostream& err) {
+  try {
+    std::optional<TemporaryResultFile> temporary;
+    if (!options.resultFile) temporary.emplace();
+    const std::string resultFile = options.resultFile ? *options.resultFile : temporary->path();
+    DAG::Kelvo::Modeler modeler;
+    applyOptions(options, resultFile, modeler);
+    run(modeler);
+    const std::string document = fileBytes(resultFile);
+    if (document.empty()) {
+      err << "error: " << toUtf8(modeler.getStatusMessage()) << '\n';
+      return 1;
+    }
+    printDocument(document, out);
+    return statusOf(document) == 0 ? 0 : 1;
+  } catch (const std::exception& e) {
+    err << "error: " << e.what() << '\n';
+  } catch (...) {
+    err << "error: unknown failure\n";
+  }
+  return 1;
+}
+
 }  // namespace
 
 bool isWorkflowText(const std::wstring& text) {
@@ -101,30 +139,25 @@ bool isWorkflowText(const std::wstring& text) {
 }
 
 int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostream& err) {
-  try {
-    std::optional<TemporaryResultFile> temporary;
-    if (!options.resultFile) temporary.emplace();
-    const std::string resultFile = options.resultFile ? *options.resultFile : temporary->path();
-    DAG::Kelvo::Modeler modeler;
-    applyOptions(options, resultFile, modeler);
+  return runWorkflowFile(options, [&](DAG::Kelvo::Modeler& modeler) {
     if (options.stage) {
       modeler.solve(fromUtf8(*options.stage));
     } else {
       modeler.solve();
     }
-    const std::string document = fileBytes(resultFile);
-    if (document.empty()) {
-      err << "error: " << toUtf8(modeler.getStatusMessage()) << '\n';
-      return 1;
+  }, documentCode, out, err);
+}
+
+int diagnoseWorkflowFile(const SolveOptions& options, bool verbose, std::ostream& out,
+                         std::ostream& err) {
+  return runWorkflowFile(options, [&](DAG::Kelvo::Modeler& modeler) {
+    modeler.setDiagnosticVerboseFormat(verbose);
+    if (options.stage) {
+      modeler.diagnose(fromUtf8(*options.stage));
+    } else {
+      modeler.diagnose();
     }
-    printDocument(document, out);
-    return documentCode(document) == 0 ? 0 : 1;
-  } catch (const std::exception& e) {
-    err << "error: " << e.what() << '\n';
-  } catch (...) {
-    err << "error: unknown failure\n";
-  }
-  return 1;
+  }, successCode, out, err);
 }
 
 int printStoredResult(const std::string& path, const std::string& name, std::ostream& out,

@@ -1,6 +1,6 @@
 #pragma once
-// `kelvo solve` of a workflow text through the workflow modeler, and
-// `kelvo result`, which looks one stored result up.
+// `kelvo solve` and `kelvo diagnose` of a workflow text through the
+// workflow modeler, and `kelvo result`, which looks one stored result up.
 
 #include "examples/host/SolveOptions.h"
 
@@ -18,6 +18,13 @@ bool isWorkflowText(const std::wstring& text);
 // "code" is 0, else 1; an exception leaving the run prints "error: MESSAGE"
 // to err, status 1.
 int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostream& err);
+
+// Diagnoses the model (the stage of --stage; a model with one stage or
+// none needs no --stage) and prints the written report, with long labels
+// when verbose is set. Exit status 0 when its "status" has "success" true,
+// else 1; failures as for solveWorkflowFile.
+int diagnoseWorkflowFile(const SolveOptions& options, bool verbose, std::ostream& out,
+                         std::ostream& err);
 
 // Prints the result stored under name in the result database or document
 // at path as JSON ("null" when there is none); status 0, or 1 with

@@ -30,6 +30,11 @@
 //                           folder) and prints its result document; the
 //                           other options set up a workflow run (see
 //                           SolveOptions, WorkflowSolve)
+//   kelvo diagnose MODEL_FILE [--stage S] [--verbose] [solve options]
+//                           diagnoses the model (the stage S) and prints
+//                           the diagnosis document (long labels with
+//                           --verbose); exit status 0 when it reports
+//                           success
 //   kelvo result PATH NAME  prints the result NAME stored in the result
 //                           database or document at PATH
 //   kelvo simulate MODEL_FILE [--trials N] [--seed S]
@@ -57,6 +62,7 @@
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/runtime/Utf8Text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -75,6 +81,7 @@ int usage() {
                "       kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--param N=V]...\n"
                "                  [--reusable REF=VALUE]... [--skip S1,S2] [--reuse FILE]\n"
                "                  [--reuse-db DB] [--db DB] [--out FILE]\n"
+               "       kelvo diagnose MODEL_FILE [--stage S] [--verbose] [solve options]\n"
                "       kelvo result PATH NAME\n";
   return 2;
 }
@@ -127,6 +134,19 @@ int main(int argc, char** argv) {
     }
     const int status = kelvo::host::solveModel(options, std::cout, std::cerr);
     return status == 2 ? usage() : status;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "diagnose") == 0) {
+    std::vector<std::string> arguments(argv + 2, argv + argc);
+    const auto verboseFlag = std::find(arguments.begin(), arguments.end(), "--verbose");
+    const bool verbose = verboseFlag != arguments.end();
+    if (verbose) arguments.erase(verboseFlag);
+    kelvo::host::SolveOptions options;
+    std::string problem;
+    if (!kelvo::host::readSolveOptions(arguments, options, problem)) {
+      std::cerr << "kelvo: " << problem << '\n';
+      return usage();
+    }
+    return kelvo::host::diagnoseWorkflowFile(options, verbose, std::cout, std::cerr);
   }
   if (argc == 4 && std::strcmp(argv[1], "result") == 0)
     return kelvo::host::printStoredResult(argv[2], argv[3], std::cout, std::cerr);

@@ -72,6 +72,22 @@ std::int32_t CDAGProblem::get_SimulateStatus() const {
   return inRun ? status_ : DAGOptimize_Status_NotRun;
 }
 
+std::wstring CDAGProblem::get_SimulateStatusText() const {
+  switch (get_SimulateStatus()) {
+    case Simulate_Status_Finished: return L"Simulation finished.";
+    case Simulate_Status_Stopped: return L"Stopped by request.";
+    case Simulate_Status_NotRun:
+    case DAGOptimize_Status_NotRun: return L"Not run.";
+    default: return L"Simulation failed.";
+  }
+}
+
+void CDAGProblem::set_SimulationIndex(std::int32_t index) {
+  simulationIndex_ = index;
+  if (index >= 0 && static_cast<std::size_t>(index) < simulationSeconds_.size())
+    engineStats_.Set(L"SimTime", simulationSeconds_[static_cast<std::size_t>(index)]);
+}
+
 void CDAGProblem::set_Trials(std::int32_t trials) {
   overrides_.hasTrials = true;
   overrides_.trials = trials;
@@ -87,18 +103,24 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
   if (!model_) throw simulationError(kelvo::kErrorMissingModel);
   if (simulation != -1 && simulation != 0)
     throw CSolverException(kSolverErrorBadArgument, L"No such simulation.");
+  simulationSeconds_.clear();
   try {
     auto run = std::make_unique<SimulationRun>(*model_, overrides_);
     const std::int32_t planned = run->simulations();
     deliver(Message_Type_Started, L"Simulation started.", 0, planned);
     bool stopped = false;
+    auto mark = std::chrono::steady_clock::now();
     run->run([&](std::int32_t s) {
+      const auto now = std::chrono::steady_clock::now();
+      simulationSeconds_.push_back(std::chrono::duration<double>(now - mark).count());
+      mark = now;
       deliver(Message_Type_Progress, L"Simulations ", s + 1, planned);
       stopped = evaluatorStops(Evaluation_Kind_Iteration);
       return stopped;
     });
     run_ = std::move(run);
     status_ = stopped ? Simulate_Status_Stopped : Simulate_Status_Finished;
+    set_SimulationIndex(simulationIndex_);
     deliver(Message_Type_Finished, stopped ? L"Stopped by request." : L"Simulation finished.", 1, 1);
   } catch (const CSolverException& e) {
     status_ = e.get_ErrorCode();
@@ -131,6 +153,9 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
                                          std::chrono::steady_clock::now() - started)
                                          .count());
   };
+  // The "SolveMode" model parameter asks for the same as the solve type.
+  const bool evaluateOnly = solveType == DAGSolve_Type_EvaluateOnly ||
+                            modelParams_[L"SolveMode"].get_Value() == static_cast<double>(DAGSolve_Type_EvaluateOnly);
   deliver(Message_Type_Started, L"Optimization started.", 0, 1);
   bool stopped = false;
   const auto onIteration = [&](std::int32_t iterations, double objective) {
@@ -142,7 +167,7 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   };
   OptimizationResult result =
       program_ ? runProgram(*program_, onIteration)
-               : runOptimization(*optimizationModel_, solveType == DAGSolve_Type_EvaluateOnly,
+               : runOptimization(*optimizationModel_, evaluateOnly,
                                  onIteration);
   if (stopped && result.status != DAGOptimize_Status_Optimal)
     result.status = DAGOptimize_Status_Stopped;
@@ -165,17 +190,35 @@ void CDAGProblem::Save(const std::wstring&, std::int32_t) {
   throwNotSupported(L"Saving a problem");
 }
 
-void CDAGProblem::SaveExternalResults() { throwNotSupported(L"Saving external results"); }
+
+// The loaded model's entries of a section; 0 without a simulation model
+// and after a simulation that failed.
+std::int32_t CDAGProblem::countModelEntries(SimulationSection section) const {
+  if (!model_ || status_ != Simulate_Status_NotRun) return 0;
+  return static_cast<std::int32_t>(
+      std::count_if(model_->entries().begin(), model_->entries().end(),
+                    [section](const SimulationModelEntry& e) { return e.section == section; }));
+}
 
 std::int32_t CDAGProblem::get_NumVariables(std::int32_t type) const {
-  return type == Element_Type_Uncertain && run_
-             ? static_cast<std::int32_t>(run_->variables().size())
-             : 0;
+  if (type == Element_Type_All) {
+    if (optimizationModel_) return static_cast<std::int32_t>(optimizationModel_->variables().size());
+    if (program_) return static_cast<std::int32_t>(program_->variableNames.size());
+  }
+  if (type != Element_Type_Uncertain) return 0;
+  return run_ ? static_cast<std::int32_t>(run_->variables().size())
+              : countModelEntries(SimulationSection::uncertainVariables);
 }
 
 std::int32_t CDAGProblem::get_NumFunctions(std::int32_t type) const {
-  return type == Element_Type_Uncertain && run_ ? static_cast<std::int32_t>(run_->outputs().size())
-                                                : 0;
+  // An optimization's functions: its constraints and its objective.
+  if (type == Element_Type_All) {
+    if (optimizationModel_) return static_cast<std::int32_t>(optimizationModel_->constraints().size()) + 1;
+    if (program_) return static_cast<std::int32_t>(program_->rowNames.size()) + 1;
+  }
+  if (type != Element_Type_Uncertain) return 0;
+  return run_ ? static_cast<std::int32_t>(run_->outputs().size())
+              : countModelEntries(SimulationSection::uncertainFunctions);
 }
 
 CDAGElement CDAGProblem::get_Variable(std::int32_t type, std::int32_t i) const {

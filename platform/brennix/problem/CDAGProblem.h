@@ -39,7 +39,7 @@ enum _Evaluation_Kind { Evaluation_Kind_Iteration = 0x200000, Evaluation_Kind_In
 // Message types that Optimize delivers to the message callback.
 enum _Message_Type { Message_Type_Started = 8, Message_Type_Finished = 16, Message_Type_Progress = 64 };
 // Element types of the counts and lookups: the uncertain ones.
-enum _Element_Type { Element_Type_Uncertain = 2 };
+enum _Element_Type { Element_Type_All = 0, Element_Type_Uncertain = 2 };
 // Statuses of a simulation.
 enum _Simulate_Status {
   Simulate_Status_NotRun = -1,
@@ -94,8 +94,10 @@ class CDAGProblem : public CDAGIdentity {
   // The status of the current simulation: -10 for an index past the run's
   // simulations once the model ran.
   std::int32_t get_SimulateStatus() const;
+  std::wstring get_SimulateStatusText() const;
   std::int32_t get_SimulationIndex() const { return simulationIndex_; }
-  void set_SimulationIndex(std::int32_t index) { simulationIndex_ = index; }
+  // Also makes the statistic "SimTime" that of simulation index.
+  void set_SimulationIndex(std::int32_t index);
   // Optimizes the loaded optimization model (solve type 7: only evaluates
   // its functions at the initial values). The evaluators of kinds 0x200000
   // (each iteration; 2 or 3 stops the run) and 2 (each integer solution)
@@ -121,6 +123,9 @@ class CDAGProblem : public CDAGIdentity {
 
   // The number of simulations of the last run (0 before a run).
   std::int32_t get_NumSimulations() const { return run_ ? run_->simulations() : 0; }
+  // Type 0: the variables and functions of the loaded optimization model
+  // or program. Type 2: the uncertain ones of the last run, or of the
+  // loaded model before a run. 0 otherwise.
   std::int32_t get_NumVariables(std::int32_t type) const;
   std::int32_t get_NumFunctions(std::int32_t type) const;
   // The i-th (0-based) uncertain variable or function; CSolverException
@@ -153,9 +158,12 @@ class CDAGProblem : public CDAGIdentity {
   void set_MessageCallback(CSolverMsgCallback* callback) { messageCallback_ = callback; }
 
   // Result documents and model text are not written by this engine yet:
-  // both throw CSolverException (not supported).
+  // Save throws CSolverException (not supported).
   void Save(const std::wstring& path, std::int32_t format);
-  void SaveExternalResults();
+  // Models of this engine have no links to outside workbooks, so there are
+  // no external results to save; later stages read a stage's results from
+  // its result document or the result database.
+  void SaveExternalResults() {}
 
  private:
   CModelParamCollection modelParams_;
@@ -167,6 +175,7 @@ class CDAGProblem : public CDAGIdentity {
 
   // Calls the evaluator of that kind; true when it asks to stop.
   bool evaluatorStops(std::int32_t kind);
+  std::int32_t countModelEntries(SimulationSection section) const;
   void deliver(std::int32_t type, const std::wstring& text, double value, double maximum);
   std::unique_ptr<SimulationModel> model_;
   std::unique_ptr<OptimizationModel> optimizationModel_;
@@ -176,6 +185,8 @@ class CDAGProblem : public CDAGIdentity {
   SimulationRun::Overrides overrides_;
   std::int32_t status_ = Simulate_Status_NotRun;
   std::int32_t simulationIndex_ = 0;
+  // The seconds each simulation of the last run took.
+  std::vector<double> simulationSeconds_;
   std::int32_t optimizationIndex_ = 0;
   CParameterCollection optimizationParameters_{optimizationIndex_};
   CParameterCollection simulationParameters_{simulationIndex_};

@@ -81,10 +81,6 @@ std::wstring CJSONCalculator::get_StatusText() const {
   }
 }
 
-void CJSONCalculator::SaveExternalResults() {
-  throwNotSupported(L"Saving a calculation's external results");
-}
-
 void CJSONCalculator::SaveResults(const std::wstring&) {
   throwNotSupported(L"Saving a calculation's results");
 }

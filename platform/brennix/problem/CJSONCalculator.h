@@ -83,9 +83,10 @@ class CJSONCalculator : public CDAGIdentity {
   void Execute(const std::wstring& model, const std::wstring& headers);
   // Calculates the executed model, or the problem's model.
   void Calculate();
-  // Result documents are not written by this engine: both throw
+  // Calculation models have no links to outside workbooks: nothing to save.
+  void SaveExternalResults() {}
+  // Result documents are not written by this engine: throws
   // CSolverException (not supported).
-  void SaveExternalResults();
   void SaveResults(const std::wstring& path);
 
   // Calculations run, the one whose results are read, and its outcome.

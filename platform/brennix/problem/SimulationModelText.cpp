@@ -99,6 +99,8 @@ class SimulationTextReader {
       next();
       return true;
     }
+    // The results a workflow asks of the model are the workflow's business.
+    if (sameKey(key, L"outputResults")) return skipValue();
     for (std::wstring_view textKey : {L"modelName", L"modelDescription", L"comment"})
       if (sameKey(key, textKey)) {
         if (lexer_.token().kind != K::String) return fail(kelvo::kErrorInvalidJsonDataType, key);
@@ -247,6 +249,10 @@ class SimulationTextReader {
                  scalar.kind != EntryScalar::Kind::empty) {
         entry.value = std::move(scalar);
       } else if (sameKey(key, L"comment") && t.kind == K::String) {
+      } else if (entry.section == SimulationSection::objective && sameKey(key, L"name") &&
+                 t.kind == K::String) {
+        // A workflow names its objective entry.
+        entry.name = t.text;
       } else if (readOptimizationMember(entry, key)) {
       } else if (kind_ != ModelTextKind::simulation && t.kind == K::BeginArray) {
         if (next() != K::EndArray) return fail(kelvo::kErrorExpectingCloseBracket, entry.name + L"." + key);

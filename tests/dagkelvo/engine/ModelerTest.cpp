@@ -184,20 +184,4 @@ TEST(WorkflowEngineObject, SolveTimeIsZeroUntilBothInstantsAreTaken) {
   EXPECT_EQ(engine.getSolveTime(), 0);
 }
 
-TEST(WorkflowModeler, OperationsOfUnbuiltPartsRefuseInsteadOfPretending) {
-  Modeler modeler;
-  const std::function<void()> calls[] = {
-      [&] { modeler.diagnose(); },
-  };
-  for (const auto& call : calls) {
-    try {
-      call();
-      ADD_FAILURE() << "succeeded";
-    } catch (const Exception& e) {
-      EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
-    }
-  }
-  EXPECT_EQ(modeler.getStatusCode(), 0);
-}
-
 }  // namespace

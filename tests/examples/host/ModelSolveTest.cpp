@@ -196,3 +196,34 @@ TEST(WorkflowSolve, StagesInvokingAReusableModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// `kelvo diagnose`: the report's "success" decides the exit status; a flow
+// of several stages needs --stage.
+TEST(WorkflowDiagnose, ExitStatusFollowsTheReportsSuccess) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool verbose;
+    int status;
+    const char* printed;
+  } cases[] = {
+      {{"production-plan.kelvo", "--stage", "Plan"}, false, 0, R"("AllVars":2)"},
+      {{"production-plan.kelvo", "--stage", "Plan"}, true, 0, R"("Total Number of Variables":2)"},
+      {{"production-plan.kelvo", "--stage", "Missing"}, false, 1, "Stage 'Missing' does not exist."},
+      {{"production-plan.kelvo"}, false, 1, "Please select a stage."},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments[0] = examplesFolder("workflow") + "/" + arguments[0];
+    kelvo::host::SolveOptions options;
+    std::string problem;
+    ASSERT_TRUE(kelvo::host::readSolveOptions(arguments, options, problem)) << problem;
+    std::ostringstream out, err;
+    EXPECT_EQ(kelvo::host::diagnoseWorkflowFile(options, c.verbose, out, err), c.status)
+        << c.printed;
+    EXPECT_NE((out.str() + err.str()).find(c.printed), std::string::npos) << out.str() << err.str();
+  }
+}
+
+}  // namespace

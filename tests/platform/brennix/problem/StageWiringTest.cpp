@@ -123,10 +123,11 @@ TEST(StageWiring, IdentityAndEnvironmentAreStored) {
 TEST(StageWiring, UnbuiltOperationsRefuseAsNotSupported) {
   CDAGProblem problem;
   CJSONCalculator calculator;
+  // No external links: saving external results has nothing to do.
+  EXPECT_NO_THROW(problem.SaveExternalResults());
+  EXPECT_NO_THROW(calculator.SaveExternalResults());
   const std::vector<std::function<void()>> operations = {
       [&] { problem.Save(L"r.json", Save_Format_ResultDocument); },
-      [&] { problem.SaveExternalResults(); },
-      [&] { calculator.SaveExternalResults(); },
       [&] { calculator.SaveResults(L"r.json"); },
   };
   for (std::size_t i = 0; i < operations.size(); ++i) {

@@ -1,0 +1,314 @@
+// Stages run by the optimisation engine: the problem every such stage
+// starts from (identity, parent results, inputs, progress callbacks, a
+// workbook or LP/MPS file), the optimization and simulation runs, and
+// calculation and decision stages through the calculator.
+
+#include "dagkelvo/engine/EngineStages.h"
+
+#include "dagkelvo/engine/IModeler.h"
+#include "dagkelvo/engine/ProblemWiring.h"
+#include "dagkelvo/engine/SharedTextOperations.h"
+#include "dagkelvo/engine/StageRun.h"
+#include "dagkelvo/engine/WorkflowExceptions.h"
+#include "dagkelvo/engine/WorkflowTracker.h"
+#include "dagkelvo/results/DiagnosisReports.h"
+#include "dagkelvo/results/StageDocuments.h"
+#include "platform/pellum/Utf8.h"
+
+#include <algorithm>
+
+namespace DAG::Kelvo {
+
+namespace {
+
+using web::json::value;
+using Corvane::DAG::CDAGProblem;
+using Corvane::DAG::CJSONCalculator;
+
+// Formats of the model text of each stage kind.
+constexpr std::int32_t kLoadOptimizationText = 4146;
+constexpr std::int32_t kLoadSimulationText = 8242;
+constexpr std::int32_t kLoadFile = 0;
+constexpr std::int32_t kSolveTypeDefault = -1;
+constexpr std::int32_t kSaveResultDocument = 7;
+constexpr std::int32_t kResponseFormatXml = 3;
+// The optimize kind of the full diagnosis; every other setting diagnoses
+// with kind 1.
+constexpr std::int32_t kDiagnoseFully = 6;
+constexpr std::int32_t kDiagnosisComplete = 100;
+
+[[noreturn]] void throwNotBuilt(const char* piece) {
+  throw Exception((std::string(piece) + ": not built yet.").c_str());
+}
+
+ProblemWiring& wiringOf(StageRun& run) {
+  if (!run.wiring) run.wiring = std::make_shared<ProblemWiring>();
+  return *run.wiring;
+}
+
+// The parent-result loader of the stage, reading from the result database
+// when the run keeps its results there.
+SolverDataLoader& parentLoader(IModeler& engine, StageRun& run) {
+  SolverDataLoader& loader = wiringOf(run).loader;
+  loader.storage = engine.resultDataStorage;
+  loader.database = engine.resultDataStorage != Vexaro::Kelvo::StorageNone &&
+                            engine.resultDatabase.isOpen()
+                        ? &engine.resultDatabase
+                        : nullptr;
+  return loader;
+}
+
+// One pair (parent name, parent result document) per parent; a parent
+// without a stage record fails the stage.
+void addParentPairs(IModeler& engine, const Stage& stage, Corvane::DAG::CDAGProblemPairs& pairs) {
+  for (const auto& parentName : stage.parents) {
+    const std::shared_ptr<Stage> parent = engine.findStage(parentName);
+    if (!parent) throw NoSuchStage(Vexaro::toUtf8(parentName).c_str());
+    pairs.Set(parent->name, parent->resultFile);
+  }
+}
+
+// The stage's input parameters as the engine's runtime parameters.
+void addRuntimeParameters(const Stage& stage) {
+  for (const auto& parameter : stage.inputParameters) {
+    if (parameter->getStringProperty(L"name").empty()) continue;
+    throwNotBuilt("Runtime parameters of stage inputs");
+  }
+}
+
+// The input values the caller set for the stage (or, for a workbook, for
+// the model), by name.
+void checkInputValues(IModeler& engine, const StageRun& run) {
+  auto values = engine.inputParams.find(run.stage);
+  if (values == engine.inputParams.end() && run.workbookMode) values = engine.inputParams.find(L"");
+  if (values != engine.inputParams.end() && !values->second.empty())
+    throwNotBuilt("Input values of the optimisation engine's models");
+}
+
+// The stage's kind of a workbook or LP/MPS model, from the model type or
+// the model's own kind parameters.
+void decideWorkbookKind(IModeler& engine, StageRun& run, const Vexaro::WString& headers) {
+  CDAGProblem& problem = *run.problem;
+  problem.Load(run.modelRef, kLoadFile, headers);
+  const bool otherLoadStatus = isOtherLoadStatus(problem.get_OptimizeStatus());
+  run.stageType = engine.modelType;
+  auto& params = problem.get_ModelParams();
+  if (run.stageType.empty()) {
+    if (params[L"OptModel"].get_Value() == 1.0) run.stageType = L"optimization";
+    else if (params[L"SimModel"].get_Value() == 1.0) run.stageType = L"simulation";
+    else if (params[L"CalcModel"].get_Value() == 1.0) run.stageType = L"calculation";
+  }
+  if (run.stageType.empty()) {
+    if (otherLoadStatus) throw InvalidModelType();
+    run.stageType = L"optimization";
+  }
+  engine.stageMetrics[run.stageKey].iType = run.stageType;
+  if (engine.tracker) {
+    engine.tracker->state().currentStageType = run.stageType;
+    engine.tracker->progressCallback();
+  }
+}
+
+// The document or result file of a solved problem; its status code.
+struct SolvedStatus {
+  std::int32_t code;
+  std::wstring text;
+};
+
+void answerWithResultFile(IModeler& engine, StageRun& run, const SolvedStatus& status) {
+  if (engine.responseFormat == kResponseFormatXml) {
+    if (!run.workbookMode)
+      throw Exception("XML response format can only be used for Excel models.");
+    throwNotBuilt("XML result files");
+  }
+  run.problem->Save(engine.resultJSONFile, kSaveResultDocument);
+  value statusObject = value::object(true);
+  statusObject[U("code")] = value::number(status.code);
+  statusObject[U("codeText")] = value::string(Vexaro::toUtf8(status.text));
+  run.result[U("status")] = std::move(statusObject);
+}
+
+bool answersWithFile(const IModeler& engine) {
+  return engine.responseFormat == Vexaro::Kelvo::ResponseWithResults ||
+         engine.responseFormat == kResponseFormatXml;
+}
+
+// The variables of integer or binary type.
+std::int32_t countIntegerVariables(const CDAGProblem& problem) {
+  const Corvane::DAG::OptimizationModel* model = problem.get_OptimizationModel();
+  if (!model) return 0;
+  return static_cast<std::int32_t>(std::count_if(
+      model->variables().begin(), model->variables().end(),
+      [](const Corvane::DAG::OptimizationVariable& v) { return v.integer; }));
+}
+
+std::int32_t runOptimization(IModeler& engine, StageRun& run, const Vexaro::WString& headers) {
+  CDAGProblem& problem = *run.problem;
+  if (!run.workbookMode) problem.Load(run.modelRef, kLoadOptimizationText, headers);
+  OptimizationMetrics& metrics = engine.stageMetrics[run.stageKey].optimization;
+  metrics.numVariables = problem.get_NumVariables(Corvane::DAG::Element_Type_All);
+  metrics.numIntegerVariables = countIntegerVariables(problem);
+  metrics.numFunctions = problem.get_NumFunctions(Corvane::DAG::Element_Type_All);
+  if (run.runMode == RunDiagnose) {
+    problem.Optimize(engine.optimizationDiagnosticType == kDiagnoseFully ? kDiagnoseFully : 1, -1);
+  } else {
+    problem.Optimize(kSolveTypeDefault, -1);
+  }
+  problem.SaveExternalResults();
+  if (run.runMode == RunDiagnose) {
+    run.result = makeOptimizationDiagnosis(problem, engine.diagnosticVerboseFormat);
+  } else if (answersWithFile(engine)) {
+    answerWithResultFile(engine, run, {problem.get_OptimizeStatus(), problem.get_OptimizeStatusText()});
+  } else {
+    run.result = makeOptimizationStageDocument(problem, stageDocumentContext(engine, run));
+  }
+  bool executed = false;
+  const std::int32_t current = problem.get_OptimizationIndex();
+  for (std::int32_t i = 0; i < problem.get_NumOptimizations() && !executed; ++i) {
+    problem.set_OptimizationIndex(i);
+    executed = problem.get_OptimizeStatus() != -10;
+  }
+  problem.set_OptimizationIndex(current);
+  return executed ? problem.get_OptimizeStatus() : -1;
+}
+
+std::int32_t runSimulation(IModeler& engine, StageRun& run, const Vexaro::WString& headers) {
+  CDAGProblem& problem = *run.problem;
+  if (!run.workbookMode) problem.Load(run.modelRef, kLoadSimulationText, headers);
+  SimulationMetrics& metrics = engine.stageMetrics[run.stageKey].simulation;
+  metrics.numUncertainVariables = problem.get_NumVariables(Corvane::DAG::Element_Type_Uncertain);
+  metrics.numUncertainFunctions = problem.get_NumFunctions(Corvane::DAG::Element_Type_Uncertain);
+  if (run.runMode == RunDiagnose) {
+    run.result = makeSimulationDiagnosis(problem);
+    return kDiagnosisComplete;
+  }
+  problem.Simulate(-1);
+  problem.SaveExternalResults();
+  if (answersWithFile(engine)) {
+    answerWithResultFile(engine, run, {problem.get_SimulateStatus(), problem.get_SimulateStatusText()});
+  } else {
+    run.result = makeSimulationStageDocument(problem, stageDocumentContext(engine, run));
+  }
+  return problem.get_SimulateStatus();
+}
+
+Vexaro::StringVector textList(const std::vector<std::wstring>& texts) {
+  return Vexaro::StringVector(std::vector<Vexaro::WString>(texts.begin(), texts.end()));
+}
+
+}  // namespace
+
+RuntimeParameterSource splitRuntimeParameterValue(const std::wstring& value) {
+  const std::size_t dot = value.find(L'.');
+  if (dot == std::wstring::npos) return {value, value};
+  return {value.substr(0, dot), value.substr(dot + 1)};
+}
+
+StageDocumentContext stageDocumentContext(IModeler& engine, const StageRun& run) {
+  StageDocumentContext context;
+  context.resultDataStorage = engine.resultDataStorage;
+  context.database = &engine.resultDatabase;
+  context.resultIndex = &engine.resultIndex;
+  context.terminal = run.terminal;
+  context.standalone = run.standalone;
+  context.simplify = run.terminal && engine.simplifyFinalResults;
+  context.keep = run.terminal || engine.keepIntermediateResults;
+  context.runMode = run.runMode;
+  if (run.stageRecord) {
+    context.stageName = run.stage;
+    context.requested = textList(run.stageRecord->allResults);
+    context.bindings = textList(run.stageRecord->resultsForBindings);
+    context.solutionNumber = run.stageRecord->solutionIndex;
+  }
+  return context;
+}
+
+void prepareStageProblem(IModeler& engine, StageRun& run) {
+  run.problem = std::make_unique<CDAGProblem>();
+  CDAGProblem& problem = *run.problem;
+  problem.set_Name(run.stageKey);
+  problem.set_ID(run.resourceId);
+  problem.set_UserID(engine.userID);
+  problem.set_DataPath(engine.dataPath);
+  problem.get_ModelParams()[L"LoadModelExceptions"].set_Value(0);
+  if (engine.extension) problem.get_ModelParams()[L"UseExcelAutoforDataTransfer"].set_Value(1);
+  problem.get_Pairs().set_Loader(&parentLoader(engine, run));
+  if (run.stageRecord) {
+    addParentPairs(engine, *run.stageRecord, problem.get_Pairs());
+    addRuntimeParameters(*run.stageRecord);
+  }
+  if (!engine.sipModels.empty()) throwNotBuilt("Stochastic information packets");
+  ProblemWiring& wiring = wiringOf(run);
+  wiring.progress = std::make_unique<OSEvaluator>(engine.tracker);
+  problem.get_Evaluators()[kProgressEvaluationKind].set_Evaluator(wiring.progress.get());
+  if (engine.includeMIPEvaluator) {
+    wiring.integerProgress = std::make_unique<OSMIPEvaluator>(engine.tracker);
+    problem.get_Evaluators()[kMIPEvaluationKind].set_Evaluator(wiring.integerProgress.get());
+  }
+  wiring.messages = std::make_unique<OSMessageCallbackEvaluator>(engine.tracker);
+  wiring.messageCallback = std::make_unique<Corvane::CSolverMsgCallback>(
+      problem, kProgressMessageMask, wiring.messages.get());
+  checkInputValues(engine, run);
+  if (run.runMode == RunDiagnose) {
+    problem.get_ModelParams()[L"DesiredModel"].set_Value(engine.intendedOptimizationModelType);
+    problem.get_ModelParams()[L"UseOfUncertainty"].set_Value(engine.intendedUseOfUncertainty);
+  } else if (run.runMode == RunCalculationOnly) {
+    problem.get_ModelParams()[L"SolveMode"].set_Value(7);
+  }
+  if (run.workbookMode) decideWorkbookKind(engine, run, customHeaderText(engine.customHeaders));
+}
+
+std::int32_t runOptimizationOrSimulationStage(IModeler& engine, StageRun& run) {
+  const Vexaro::WString headers = customHeaderText(engine.customHeaders);
+  if (run.stageType == L"optimization") return runOptimization(engine, run, headers);
+  if (run.stageType == L"simulation") return runSimulation(engine, run, headers);
+  throw InvalidModelType();
+}
+
+std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
+  if (run.stageType != L"calculation" && run.stageType != L"decision") throw InvalidModelType();
+  if (run.workbookMode) {
+    run.calculator = std::make_unique<CJSONCalculator>(*run.problem);
+    run.calculator->set_Name(L"");
+  } else {
+    run.calculator = std::make_unique<CJSONCalculator>();
+    run.calculator->set_Name(run.stageKey);
+  }
+  CJSONCalculator& calculator = *run.calculator;
+  calculator.set_ID(run.resourceId);
+  calculator.set_UserID(engine.userID);
+  if (!run.workbookMode) {
+    calculator.get_Pairs().set_Loader(&parentLoader(engine, run));
+    if (run.stageRecord) {
+      addParentPairs(engine, *run.stageRecord, calculator.get_Pairs());
+      addRuntimeParameters(*run.stageRecord);
+    }
+    calculator.set_DataPath(engine.dataPath);
+    checkInputValues(engine, run);
+    calculator.Execute(run.modelRef, customHeaderText(engine.customHeaders));
+  }
+  calculator.Calculate();
+  engine.stageMetrics[run.stageKey].calculation.numObservations =
+      calculator.get_Observations().get_Count();
+  if (run.runMode == RunDiagnose) {
+    run.result = makeDecisionDiagnosis(calculator);
+    return kDiagnosisComplete;
+  }
+  calculator.SaveExternalResults();
+  if (engine.responseFormat == Vexaro::Kelvo::ResponseWithResults) {
+    calculator.SaveResults(engine.resultJSONFile);
+    value status = value::object(true);
+    status[U("code")] = value::number(calculator.get_Status());
+    status[U("codeText")] = value::string(Vexaro::toUtf8(calculator.get_StatusText()));
+    run.result[U("status")] = std::move(status);
+    return calculator.get_Status();
+  }
+  // The status is read at the calculation index the document's head used:
+  // reading the outputs of several calculations moves the index.
+  const std::int32_t headIndex = calculator.get_CalculationIndex();
+  run.result = makeCalculationStageDocument(calculator, stageDocumentContext(engine, run));
+  calculator.set_CalculationIndex(headIndex);
+  return calculator.get_Status();
+}
+
+}  // namespace DAG::Kelvo

@@ -1,0 +1,59 @@
+#pragma once
+// What the stage document builders know of the stage they write: where its
+// tables go, which results it declares and which later stages bind, and
+// how its tables are written.
+
+#include "platform/pellum/DataFrame.h"
+#include "platform/pellum/IDatabase.h"
+#include "platform/pellum/StringVector.h"
+
+#include <cpprest/json.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace DAG::Kelvo {
+
+// The run modes of a stage: solve, diagnose, solve with only the values of
+// the functions calculated.
+inline constexpr std::int32_t kRunModeCalculationOnly = 3;
+
+using ResultIndex = std::map<Vexaro::WString, std::set<Vexaro::WString>>;
+
+struct StageDocumentContext {
+  // Empty for a model without stages.
+  std::wstring stageName;
+  // 1: result files only; 2 and 3: tables of intermediate stages go into
+  // the result database.
+  std::int32_t resultDataStorage = 1;
+  Vexaro::Database::IDatabase* database = nullptr;
+  // The results the stage declares and those later stages bind; absent
+  // when there is no stage record.
+  std::optional<Vexaro::StringVector> requested;
+  std::optional<Vexaro::StringVector> bindings;
+  ResultIndex* resultIndex = nullptr;
+  bool simplify = false;
+  bool terminal = true;
+  bool keep = true;
+  bool standalone = true;
+  // The 1-based solution asked for; 0 for none.
+  std::int32_t solutionNumber = 0;
+  std::int32_t runMode = 1;
+
+  const Vexaro::StringVector* requestedResults() const { return requested ? &*requested : nullptr; }
+  const Vexaro::StringVector* bindingResults() const { return bindings ? &*bindings : nullptr; }
+  // Tables go into the document rather than the result database.
+  bool documentMode() const { return resultDataStorage == 1 || terminal; }
+  bool calculationOnly() const { return runMode == kRunModeCalculationOnly; }
+  // The stage name and ".", or empty.
+  std::wstring prefix() const { return stageName.empty() ? std::wstring() : stageName + L"."; }
+  // Puts table under member of document (compact when simplify is set) in
+  // document mode, else into the result database as tableName.
+  void writeTable(web::json::value& document, const std::wstring& member,
+                  const Vexaro::DataFrame& table, const std::wstring& tableName) const;
+};
+
+}  // namespace DAG::Kelvo

@@ -1,0 +1,262 @@
+#include "dagkelvo/results/StageDocuments.h"
+
+#include "dagkelvo/results/ElementNames.h"
+#include "dagkelvo/results/OptimizationResults.h"
+#include "dagkelvo/results/ParametersTables.h"
+#include "dagkelvo/results/RequestedResultNames.h"
+#include "dagkelvo/results/RunCounts.h"
+#include "dagkelvo/results/SimulationResults.h"
+#include "dagkelvo/results/StatusObject.h"
+#include "dagkelvo/results/TableConversions.h"
+#include "platform/pellum/DataFrameVector.h"
+#include "platform/brennix/problem/CDAGProblem.h"
+#include "platform/brennix/problem/CJSONCalculator.h"
+#include "platform/pellum/Utf8.h"
+
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace DAG::Kelvo {
+
+namespace {
+
+using web::json::value;
+
+value text(const std::wstring& wide) { return value::string(Vexaro::toUtf8(wide)); }
+
+// The head: the status object, and "results" null for a model without
+// stages.
+template <class Engine>
+value startDocument(const Engine& engine, std::int32_t code, const std::wstring& codeText,
+                    const std::vector<std::wstring>& warnings, const StageDocumentContext& context) {
+  value document = value::object(true);
+  document[U("status")] = makeStatusObject(engine, code, codeText, warnings);
+  if (context.standalone) document[U("results")] = value::null();
+  return document;
+}
+
+// The run counts of a model that ran more than once; the run index only when
+// exactly one run was executed.
+void addRunCounts(value& document, const char* countKey, const char* executedKey,
+                  const char* indexKey, std::int32_t runs, std::int32_t executed,
+                  std::int32_t current) {
+  document[countKey] = value::number(runs);
+  document[executedKey] = value::number(executed);
+  if (executed == 1) document[indexKey] = value::number(current + 1);
+}
+
+const char* executedKey(const StageDocumentContext& context, const char* ownKey) {
+  return context.calculationOnly() ? "numExecutedCalculations" : ownKey;
+}
+
+// One run's status: its index, code, text and time.
+struct RunStatus {
+  std::int32_t code;
+  std::wstring codeText;
+  double solveTime;
+};
+
+// Replaces the status's code and text by "Completed" and lists the status
+// of every executed run.
+void addRunStatuses(value& document, const char* listKey, const char* indexKey, std::int32_t runs,
+                    const std::function<RunStatus(std::int32_t)>& runStatus) {
+  value& status = document.at(U("status"));
+  status[U("code")] = value::number(0);
+  status[U("codeText")] = text(L"Completed");
+  value list = value::array();
+  std::size_t next = 0;
+  for (std::int32_t i = 0; i < runs; ++i) {
+    const RunStatus run = runStatus(i);
+    if (run.code == -10) continue;
+    value entry = value::object(true);
+    entry[indexKey] = value::number(i + 1);
+    entry[U("code")] = value::number(run.code);
+    entry[U("codeText")] = text(run.codeText);
+    entry[U("solveTime")] = value::number(run.solveTime);
+    list[next++] = std::move(entry);
+  }
+  status[listKey] = std::move(list);
+}
+
+// The stage's parameters table, in the document or as the database table
+// "parameters". A failure here only leaves the parameters out.
+void addParameters(value& document, const std::function<Vexaro::DataFrame()>& makeTable,
+                   const StageDocumentContext& context) {
+  try {
+    const Vexaro::DataFrame table = makeTable();
+    if (table.getNumCols() == 0) return;
+    context.writeTable(document, L"parameters", table, L"parameters");
+    (*context.resultIndex)[L"parameters"];
+  } catch (...) {
+  }
+}
+
+double engineStatistic(Corvane::DAG::CDAGProblem& problem, const wchar_t* name) {
+  return problem.get_EngineStats()[name].get_Value();
+}
+
+// The observation as a one-cell table named after its output; empty for an
+// empty observation.
+Vexaro::DataFrame observationTable(const Corvane::DAG::CDAGObservation& observation,
+                                   const std::wstring& outputName) {
+  using Kind = Corvane::DAG::CDAGObservation::Kind;
+  Vexaro::DataFrame table;
+  switch (observation.get_Kind()) {
+    case Kind::empty:
+      return table;
+    case Kind::number:
+      table.append(Vexaro::DataFrameColumn(outputName, Vexaro::Vector{observation.get_Value()}));
+      break;
+    case Kind::error:
+      table.append(Vexaro::DataFrameColumn(
+          outputName, Vexaro::Vector{std::numeric_limits<double>::quiet_NaN()}));
+      break;
+    default:
+      table.append(Vexaro::DataFrameColumn(outputName, Vexaro::StringVector{observation.get_Text()}));
+  }
+  table.setName(outputName);
+  return table;
+}
+
+// The calculation outputs: one table per output asked for, or, with several
+// executed calculations, one table per calculation in a list.
+void addCalculationOutputs(value& document, Corvane::DAG::CJSONCalculator& calculator,
+                           std::int32_t executed, const StageDocumentContext& context) {
+  const auto& observations = calculator.get_Observations();
+  Corvane::CModelParamCollection ownParameters;
+  Corvane::CModelParamCollection& parameters =
+      calculator.get_Problem() ? calculator.get_Problem()->get_ModelParams() : ownParameters;
+  for (std::int32_t i = 0; i < observations.get_Count(); ++i) {
+    const auto& observation = observations[i];
+    const std::wstring outputName = findFirstMapped(
+        context.requestedResults(), collectObservationNames(parameters, observation));
+    if (outputName.empty()) continue;
+    if (!context.keep && !isListedResult(outputName, context.bindingResults())) continue;
+    const std::wstring fullName = context.prefix() + outputName;
+    bool written = false;
+    if (executed == 1) {
+      const Vexaro::DataFrame table = observationTable(observation, outputName);
+      if (table.getNumCols() == 0) continue;
+      if (context.documentMode()) {
+        value member = value::object(true);
+        member[U("finalValue")] =
+            context.simplify ? frameToCompactJson(table) : dataFrameToJsonWithoutRowNames(table);
+        document[Vexaro::toUtf8(outputName)] = std::move(member);
+      } else {
+        context.database->create(fullName + L".finalValue", table, false);
+      }
+      written = true;
+    } else {
+      Vexaro::DataFrameVector tables;
+      for (std::int32_t j = 0; j < executed; ++j) {
+        calculator.set_CalculationIndex(j);
+        Vexaro::DataFrame table = observationTable(calculator.get_Observations()[i], outputName);
+        if (table.empty()) continue;
+        table.setName(L"Calculation " + std::to_wstring(j + 1));
+        tables.push_back(std::move(table));
+      }
+      if (!tables.empty()) {
+        tables.setName(outputName);
+        value member = value::object(true);
+        member[U("finalValue")] = dataFrameVectorToJsonWithoutRowNames(tables);
+        document[Vexaro::toUtf8(outputName)] = std::move(member);
+        written = true;
+      }
+    }
+    if (written) (*context.resultIndex)[fullName].insert(L"finalValue");
+  }
+}
+
+}  // namespace
+
+const std::unordered_set<std::int32_t>& calculationResultStatuses() {
+  static const std::unordered_set<std::int32_t> statuses{0, 100, 200};
+  return statuses;
+}
+
+const std::unordered_set<std::int32_t>& optimizationResultStatuses() {
+  static const std::unordered_set<std::int32_t> statuses{
+      0,  1,  2,  3,  4,  5,  6,  8,   10,  13,   14,   15,   16,   17,
+      18, 25, 27, 28, 29, 100, 200, 1000, 1002, 5002, 5010, -10};
+  return statuses;
+}
+
+const std::unordered_set<std::int32_t>& simulationResultStatuses() {
+  static const std::unordered_set<std::int32_t> statuses{0, 100, 200, -10};
+  return statuses;
+}
+
+value makeCalculationStageDocument(Corvane::DAG::CJSONCalculator& calculator,
+                                   const StageDocumentContext& context) {
+  value document = startDocument(calculator, calculator.get_Status(), calculator.get_StatusText(),
+                                 calculator.get_Warnings(), context);
+  if (!calculationResultStatuses().contains(calculator.get_Status())) return document;
+  const std::int32_t runs = calculator.get_NumCalculations();
+  const std::int32_t executed = countExecutedCalculations(calculator);
+  if (runs > 1)
+    addRunCounts(document, "numCalculations", "numExecutedCalculations", "calculationIndex", runs,
+                 executed, calculator.get_CalculationIndex());
+  addParameters(document, [&] { return makeCalculationParametersTable(calculator, executed); },
+                context);
+  addCalculationOutputs(document, calculator, executed, context);
+  return document;
+}
+
+value makeOptimizationStageDocument(Corvane::DAG::CDAGProblem& problem,
+                                    const StageDocumentContext& context) {
+  value document = startDocument(problem, problem.get_OptimizeStatus(),
+                                 problem.get_OptimizeStatusText(), problem.get_Warnings(), context);
+  if (!context.calculationOnly() && !problem.get_EngineName().empty())
+    document[U("engine")] = text(problem.get_EngineName());
+  const std::int32_t runs = problem.get_NumOptimizations();
+  const std::int32_t executed = countExecutedOptimizations(problem);
+  const std::int32_t current = problem.get_OptimizationIndex();
+  if (!optimizationResultStatuses().contains(problem.get_OptimizeStatus()) || executed == 0)
+    return document;
+  if (runs > 1) {
+    addRunCounts(document, "numOptimizations",
+                 executedKey(context, "numExecutedOptimizations"), "optimizationIndex", runs,
+                 executed, current);
+    addRunStatuses(document, "optimizations", "optimizationIndex", runs, [&](std::int32_t i) {
+      problem.set_OptimizationIndex(i);
+      return RunStatus{problem.get_OptimizeStatus(), problem.get_OptimizeStatusText(),
+                       problem.get_OptimizeStatus() == -10 ? 0 : engineStatistic(problem, L"OptTime")};
+    });
+    problem.set_OptimizationIndex(current);
+  }
+  addParameters(
+      document, [&] { return makeProblemParametersTable(problem, executed, L"optimization"); },
+      context);
+  addOptimizationResults(document, problem, context, {executed, current});
+  return document;
+}
+
+value makeSimulationStageDocument(Corvane::DAG::CDAGProblem& problem,
+                                  const StageDocumentContext& context) {
+  value document = startDocument(problem, problem.get_SimulateStatus(),
+                                 problem.get_SimulateStatusText(), {}, context);
+  const std::int32_t runs = problem.get_NumSimulations();
+  const std::int32_t executed = countExecutedSimulations(problem);
+  const std::int32_t current = problem.get_SimulationIndex();
+  if (runs > 1) {
+    addRunCounts(document, "numSimulations", executedKey(context, "numExecutedSimulations"),
+                 "simulationIndex", runs, executed, current);
+    if (executed >= 1)
+      addRunStatuses(document, "simulations", "simulationIndex", runs, [&](std::int32_t i) {
+        problem.set_SimulationIndex(i);
+        return RunStatus{problem.get_SimulateStatus(), problem.get_SimulateStatusText(),
+                         problem.get_SimulateStatus() == -10 ? 0 : engineStatistic(problem, L"SimTime")};
+      });
+    problem.set_SimulationIndex(current);
+  }
+  if (!simulationResultStatuses().contains(problem.get_SimulateStatus()) || executed == 0)
+    return document;
+  addParameters(
+      document, [&] { return makeProblemParametersTable(problem, executed, L"simulation"); },
+      context);
+  addSimulationResults(document, problem, context, {executed, current});
+  return document;
+}
+
+}  // namespace DAG::Kelvo

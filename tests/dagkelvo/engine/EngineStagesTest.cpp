@@ -1,0 +1,294 @@
+// Optimization, simulation and calculation stages of workflows, run
+// through the optimisation engine: their stage documents, result tables in
+// the result database, result index and metrics.
+
+#include "ScriptedEngine.h"
+#include "dagkelvo/engine/EngineStages.h"
+#include "dagkelvo/engine/IModeler.h"
+#include "dagkelvo/engine/WorkflowExceptions.h"
+#include "dagkelvo/engine/WorkflowTracker.h"
+#include "platform/pellum/FileText.h"
+#include "platform/pellum/IDatabase.h"
+#include "platform/pellum/Utf8.h"
+#include "support/TempDirectory.h"
+
+#include <cpprest/json.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace DAG::Kelvo;
+using web::json::value;
+
+namespace {
+
+// A workflow text solved into a result document in a folder of its own.
+struct Flow {
+  explicit Flow(const std::string& text) {
+    const auto modelPath = folder.path() / "model.kelvo";
+    std::ofstream(modelPath) << text;
+    engine.model = modelPath.wstring();
+    engine.resultJSONFile = (folder.path() / "result.json").wstring();
+  }
+  void useDatabase() {
+    engine.resultDataStorage = Vexaro::Kelvo::StorageDatabase;
+    engine.resultDBFile = (folder.path() / "results.db").wstring();
+  }
+  value solve() {
+    engine.solve();
+    return document();
+  }
+  value solve(const std::wstring& stage) {
+    engine.solve(stage);
+    return document();
+  }
+  value document() const {
+    return value::parse(Vexaro::toUtf8(Vexaro::Util::readFile(engine.resultJSONFile)));
+  }
+  kelvo::test::TempDirectory folder;
+  IModeler engine;
+};
+
+std::string members(const value& object) {
+  std::string names;
+  for (const auto& member : object.as_object()) names += (names.empty() ? "" : ",") + member.first;
+  return names;
+}
+
+const char* const kCalculationFlow = R"M({
+  flowName: "calc",
+  Calc: {
+    modelType: "calculation",
+    outputResults: {x: {finalValue: []}},
+    data: {price: {value: 2.5}, units: {value: 4}},
+    formulas: {x: {formula: "=price*units"}, label: {formula: "=\"a\"&\"b\""}}
+  }
+})M";
+
+const char* const kOptimizationFlow = R"M({
+  flowName: "mix",
+  Mix: {
+    modelType: "optimization",
+    outputResults: {x: {finalValue: [], dualValue: [], dualUpper: []}, c: {slackValue: []}},
+    variables: {x: {value: 0, lower: 0, upper: 3}, y: {value: 0, lower: 0}},
+    constraints: {c: {formula: "=x + y", upper: 4}},
+    objective: {name: "profit", formula: "=3*x + 2*y", sense: "max"}
+  },
+  Sim: {
+    modelType: "simulation",
+    outputResults: {demand: {trials: [], percentiles: []}, profit: {finalValue: []}},
+    data: {price: {value: 12}},
+    uncertainVariables: {demand: {formula: "=QorNormal(100,10)"}},
+    uncertainFunctions: {profit: {formula: "=demand*price-800"}},
+    engineSettings: {trials: 5, seed: 42}
+  }
+})M";
+
+value stageStatus(const value& document, const char* stage) {
+  return document.at(stage).at("status");
+}
+
+// A decision stage runs as a calculation stage does.
+TEST(EngineStages, DecisionStageRunsAsACalculation) {
+  std::string text = kCalculationFlow;
+  text.replace(text.find("\"calculation\""), 13, "\"decision\"");
+  Flow flow(text);
+  const value stage = flow.solve().at("Calc");
+  EXPECT_EQ(members(stage), "status,x") << stage.serialize();
+  EXPECT_EQ(stage.at("status").at("modelType").as_string(), "decision");
+  EXPECT_TRUE(stage.at("status").at("success").as_bool());
+}
+
+TEST(EngineStages, CalculationStageWritesTheOutputsItDeclares) {
+  Flow flow(kCalculationFlow);
+  const value document = flow.solve();
+  const value& stage = document.at("Calc");
+  EXPECT_EQ(members(stage), "status,x") << stage.serialize();
+  EXPECT_EQ(members(stage.at("status")), "id,code,codeText,solveTimestamp,solveTime,modelType,success");
+  EXPECT_EQ(stage.at("status").at("code").as_integer(), 0);
+  EXPECT_EQ(stage.at("status").at("codeText").as_string(), "Calculation finished.");
+  EXPECT_EQ(stage.at("status").at("id").as_string().rfind("+Calc+", 0), 0u);
+  EXPECT_EQ(stage.at("x").at("finalValue").at("data").serialize(), "[[10]]");
+  EXPECT_FALSE(stage.at("x").at("finalValue").has_field("rowNames"));
+  EXPECT_EQ(document.at("results").serialize(), R"({"Calc.x":["finalValue"]})");
+  EXPECT_EQ(flow.engine.getStageMetrics(L"Calc").calculation.numObservations, 2);
+  // Simplified final results are bare values.
+  flow.engine.simplifyFinalResults = true;
+  EXPECT_EQ(flow.solve().at("Calc").at("x").at("finalValue").serialize(), "10");
+}
+
+TEST(EngineStages, OptimizationStageWritesTheRequestedValuesOfItsElements) {
+  Flow flow(kOptimizationFlow);
+  const value document = flow.solve(L"Mix");
+  const value& stage = document.at("Mix");
+  EXPECT_EQ(members(stage), "status,engine,x,c") << stage.serialize();
+  EXPECT_EQ(stage.at("engine").as_string(), "Clp");
+  EXPECT_EQ(stage.at("status").at("codeText").as_string(), "Optimal solution found.");
+  EXPECT_EQ(stage.at("x").at("colNames").serialize(), R"(["finalValue","dualValue","dualUpper"])");
+  // x sits at its upper bound 3, worth 1 more per unit than y.
+  EXPECT_EQ(stage.at("x").at("data").serialize(), "[[3],[1],[1]]");
+  EXPECT_EQ(stage.at("c").at("colNames").serialize(), R"(["slackValue"])");
+  EXPECT_EQ(document.at("results").serialize(),
+            R"({"Mix.c":["slackValue"],"Mix.x":["dualUpper","dualValue","finalValue"]})");
+  const OptimizationMetrics& metrics = flow.engine.getStageMetrics(L"Mix").optimization;
+  EXPECT_EQ(metrics.numVariables, 2);
+  EXPECT_EQ(metrics.numIntegerVariables, 0);
+  EXPECT_EQ(metrics.numFunctions, 2);
+}
+
+TEST(EngineStages, CalculationOnlyOptimizationWritesCurrentValuesWithoutEngine) {
+  Flow flow(kOptimizationFlow);
+  flow.engine.calculationOnly = true;
+  const value stage = flow.solve(L"Mix").at("Mix");
+  EXPECT_EQ(members(stage), "status,x") << stage.serialize();
+  EXPECT_EQ(stage.at("x").at("colNames").serialize(), R"(["currentValue"])");
+  EXPECT_DOUBLE_EQ(stage.at("x").at("data").at(0).at(0).as_double(), 0);
+}
+
+TEST(EngineStages, SimulationStageWritesTrialsAndPercentilesButNoFinalValues) {
+  Flow flow(kOptimizationFlow);
+  const value document = flow.solve(L"Sim");
+  const value& stage = document.at("Sim");
+  EXPECT_EQ(members(stage), "status,demand") << stage.serialize();
+  EXPECT_EQ(members(stage.at("demand")), "trials,percentiles");
+  const value& trials = stage.at("demand").at("trials");
+  EXPECT_EQ(trials.at("colNames").serialize(), R"(["Trial","demand"])");
+  EXPECT_EQ(trials.at("data").at(0).size(), 5u);
+  EXPECT_EQ(stage.at("demand").at("percentiles").at("data").at(0).size(), 99u);
+  EXPECT_EQ(document.at("results").serialize(),
+            R"({"Sim.demand.percentiles":[],"Sim.demand.trials":[]})");
+  const auto& metrics = flow.engine.getStageMetrics(L"Sim").simulation;
+  EXPECT_EQ(metrics.numUncertainVariables, 1);
+  EXPECT_EQ(metrics.numUncertainFunctions, 1);
+}
+
+// The model's header sets the response format when the model is read; the
+// format asked afterwards holds for the next runs.
+TEST(EngineStages, ResponseFormatsOfTheStageKinds) {
+  Flow optimization(kOptimizationFlow);
+  optimization.solve(L"Mix");
+  optimization.engine.responseFormat = static_cast<Vexaro::Kelvo::ResponseFormatType>(3);
+  const value status = stageStatus(optimization.solve(L"Mix"), "Mix");
+  EXPECT_EQ(status.at("code").as_integer(), 400) << status.serialize();
+  EXPECT_EQ(status.at("codeText").as_string(),
+            "XML response format can only be used for Excel models.");
+  Flow calculation(kCalculationFlow);
+  calculation.solve();
+  calculation.engine.responseFormat = static_cast<Vexaro::Kelvo::ResponseFormatType>(3);
+  const value stage = calculation.solve().at("Calc");
+  EXPECT_EQ(members(stage), "status,x") << stage.serialize();
+}
+
+TEST(EngineStages, AnUnknownModelTypeFailsTheStage) {
+  Flow flow(kCalculationFlow);
+  flow.engine.modelType = L"bogus";
+  const value status = stageStatus(flow.solve(), "Calc");
+  EXPECT_EQ(status.at("code").as_integer(), 400);
+  EXPECT_EQ(status.at("codeText").as_string(), "Invalid or unknown model type.");
+  EXPECT_EQ(flow.engine.statusCode, -1);
+}
+
+TEST(EngineStages, RuntimeParameterValuesSplitAtTheFirstDot) {
+  const struct {
+    const wchar_t* value;
+    const wchar_t* repository;
+    const wchar_t* address;
+  } cases[] = {{L"p.a.x", L"p", L"a.x"}, {L"whole", L"whole", L"whole"}, {L".x", L"", L"x"},
+               {L"p.", L"p", L""}};
+  for (const auto& c : cases) {
+    const RuntimeParameterSource source = splitRuntimeParameterValue(c.value);
+    EXPECT_EQ(source.repository, c.repository) << Vexaro::toUtf8(c.value);
+    EXPECT_EQ(source.address, c.address) << Vexaro::toUtf8(c.value);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineStages, DiagnosisOfEachStageKind) {
+  Flow flow(kOptimizationFlow);
+  EXPECT_THROW(flow.engine.diagnose(L""), DiagnosticsNotAvailable);
+  try {
+    flow.engine.diagnose(L"");
+  } catch (const DiagnosticsNotAvailable& e) {
+    EXPECT_STREQ(e.what(), "Diagnostics is not available for multi-stage flows. Please select a stage.");
+  }
+  flow.engine.diagnose(L"Sim");
+  const value simulation = flow.document();
+  EXPECT_EQ(members(simulation), "status,Type,UncertainVars,UncertainFcns");
+  EXPECT_EQ(members(simulation.at("status")),
+            "id,code,codeText,solveTimestamp,solveTime,modelType,success");
+  EXPECT_EQ(simulation.at("status").at("code").as_integer(), 100);
+  EXPECT_EQ(simulation.at("status").at("codeText").as_string(), "Model Diagnosis Complete.");
+  EXPECT_EQ(simulation.at("Type").as_string(), "simulation");
+  EXPECT_EQ(simulation.at("UncertainVars").as_integer(), 1);
+  EXPECT_EQ(simulation.at("UncertainFcns").as_integer(), 1);
+
+  flow.engine.diagnose(L"Mix");
+  const value shortReport = flow.document();
+  EXPECT_EQ(shortReport.size(), 29u) << shortReport.serialize();
+  EXPECT_EQ(shortReport.at("ModelType").as_string(), "LP");
+  EXPECT_FALSE(shortReport.has_field("Scaling"));
+  flow.engine.diagnosticVerboseFormat = true;
+  flow.engine.diagnose(L"Mix");
+  const value verboseReport = flow.document();
+  EXPECT_EQ(verboseReport.size(), 26u) << verboseReport.serialize();
+  EXPECT_EQ(verboseReport.at("Problem Type").as_string(), "optimization");
+
+  Flow calculation(kCalculationFlow);
+  calculation.engine.diagnose(L"");
+  const value decision = calculation.document();
+  EXPECT_EQ(decision.at("status").at("code").as_integer(), 100);
+  EXPECT_EQ(decision.at("Observations").as_integer(), 2);
+}
+
+TEST(EngineStages, DiagnosisOfAStageTheModelLacksFailsThatStage) {
+  Flow flow(kOptimizationFlow);
+  flow.engine.diagnose(L"Missing");
+  const value status = flow.document().at("status");
+  EXPECT_EQ(status.at("code").as_integer(), 400);
+  EXPECT_EQ(status.at("codeText").as_string(), "Stage 'Missing' does not exist.");
+  EXPECT_FALSE(status.at("success").as_bool());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineStages, AParentWithoutAStageRecordFailsTheStage) {
+  DAG::Kelvo::test::ScriptedEngine scripted;
+  scripted.reader.stage(DAG::Kelvo::test::stageWithParents(L"S", {L"Ghost"}))
+      .stage(DAG::Kelvo::test::stageWithParents(L"T"))
+      .flow(L"flow", L"");
+  kelvo::test::TempDirectory folder;
+  scripted.engine.resultJSONFile = (folder.path() / "result.json").wstring();
+  scripted.engine.diagnose(L"S");
+  const value status = value::parse(
+      Vexaro::toUtf8(Vexaro::Util::readFile(scripted.engine.resultJSONFile))).at("status");
+  EXPECT_EQ(status.at("code").as_integer(), 400);
+  EXPECT_EQ(status.at("codeText").as_string(), "Stage 'Ghost' does not exist.");
+}
+
+}  // namespace
+
+namespace {
+
+// A program file runs as an optimization of the engine's own kind, every
+// element reported.
+TEST(EngineStages, AProgramFileRunsAsAnOptimization) {
+  Flow flow("");
+  const auto program = flow.folder.path() / "mix.lp";
+  std::ofstream(program) << "Maximize\n profit: 3 x + 2 y\nSubject To\n labour: x + y <= 4\n"
+                            "Bounds\n x <= 3\nEnd\n";
+  flow.engine.model = program.wstring();
+  flow.engine.solveExcelOrLPMPS(L"");
+  const value document = flow.document();
+  EXPECT_EQ(members(document), "status,results,engine,x,y,labour,profit") << document.serialize();
+  EXPECT_EQ(document.at("status").at("modelType").as_string(), "optimization");
+  EXPECT_EQ(document.at("y").at("data").serialize(), "[[1]]");
+  EXPECT_EQ(flow.engine.getStageMetrics(L"").iKind, L"LpMps");
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Stage documents of calculations, optimizations and simulations solved by
+// the optimisation engine: which members, tables and result index entries
+// each placement of the results gives.
+
+// The test framework comes before the JSON library, whose U macro it
+// would otherwise meet.
+#include <gtest/gtest.h>
+
+#include "dagkelvo/results/StageDocuments.h"
+
+#include "kelvomod/engine/ModelerEnums.h"
+#include "platform/brennix/problem/CDAGProblem.h"
+#include "platform/brennix/problem/CJSONCalculator.h"
+#include "platform/pellum/Utf8.h"
+
+#include <cpprest/json.h>
+
+#include <string>
+
+using namespace DAG::Kelvo;
+using web::json::value;
+
+namespace {
+
+std::string members(const value& object) {
+  std::string names;
+  for (const auto& member : object.as_object()) names += (names.empty() ? "" : ",") + member.first;
+  return names;
+}
+
+std::string indexText(const ResultIndex& index) {
+  std::string text;
+  for (const auto& [name, columns] : index) {
+    text += Vexaro::toUtf8(name) + "{";
+    for (const auto& column : columns) text += Vexaro::toUtf8(column) + ";";
+    text += "}";
+  }
+  return text;
+}
+
+// A stage S of a run whose intermediate tables go into an in-memory
+// result database.
+struct StageFixture {
+  StageFixture() {
+    database.openMixed();
+    context.stageName = L"S";
+    context.database = &database;
+    context.resultIndex = &index;
+    context.standalone = false;
+  }
+  void intermediate(Vexaro::StringVector requested, Vexaro::StringVector bindings) {
+    context.resultDataStorage = Vexaro::Kelvo::StorageDatabase;
+    context.terminal = context.keep = false;
+    context.requested = std::move(requested);
+    context.bindings = std::move(bindings);
+  }
+  Vexaro::Database::IDatabase database;
+  ResultIndex index;
+  StageDocumentContext context;
+};
+
+struct Calculated {
+  Calculated() {
+    calculator.set_Name(L"S");
+    calculator.set_UserID(L"U");
+    calculator.Execute(LR"M({"data": {"p": {"value": 2}},
+      "formulas": {"x": {"formula": "=p*3"}, "y": {"formula": "=p+1"}}})M",
+                       L"");
+    calculator.Calculate();
+  }
+  Corvane::DAG::CJSONCalculator calculator;
+};
+
+TEST(StageDocuments, CalculationOutputsOfAnIntermediateStageGoToTheDatabase) {
+  StageFixture stage;
+  stage.intermediate({L"x.finalValue", L"y.finalValue"}, {L"x.finalValue"});
+  Calculated run;
+  const value document = makeCalculationStageDocument(run.calculator, stage.context);
+  EXPECT_EQ(members(document), "status");
+  EXPECT_EQ(members(document.at("status")), "id,code,codeText");
+  EXPECT_EQ(document.at("status").at("id").as_string().rfind("U+S+", 0), 0u);
+  // y is declared but bound by no later stage, and the run keeps nothing.
+  EXPECT_EQ(stage.database.getTables(), (Vexaro::StringVector{L"S.x.finalValue"}));
+  EXPECT_DOUBLE_EQ(stage.database.readDataFrame(L"S.x.finalValue")(0, 0).toDouble(), 6);
+  EXPECT_EQ(indexText(stage.index), "S.x{finalValue;}");
+}
+
+TEST(StageDocuments, CalculationOutputsOfATerminalStageGoIntoTheDocument) {
+  StageFixture stage;
+  stage.context.requested = Vexaro::StringVector{L"y"};
+  Calculated run;
+  const value document = makeCalculationStageDocument(run.calculator, stage.context);
+  EXPECT_EQ(members(document), "status,y");
+  EXPECT_EQ(document.at("y").at("finalValue").at("data").serialize(), "[[3]]");
+  EXPECT_TRUE(stage.database.getTables().empty());
+  EXPECT_EQ(indexText(stage.index), "S.y{finalValue;}");
+  // A model without stages has "results" null and unprefixed names.
+  stage.context.stageName.clear();
+  stage.context.standalone = true;
+  stage.index.clear();
+  EXPECT_EQ(members(makeCalculationStageDocument(run.calculator, stage.context)),
+            "status,results,y");
+  EXPECT_EQ(indexText(stage.index), "y{finalValue;}");
+}
+
+TEST(StageDocuments, ACalculationThatDidNotRunWritesOnlyItsStatus) {
+  StageFixture stage;
+  Corvane::DAG::CJSONCalculator calculator;
+  calculator.set_ID(L"resource");
+  const value document = makeCalculationStageDocument(calculator, stage.context);
+  EXPECT_EQ(document.serialize(), R"({"status":{"id":"resource","code":-10,"codeText":"Not run."}})");
+}
+
+TEST(StageDocuments, OptimizationElementsOfAnIntermediateStage) {
+  StageFixture stage;
+  stage.intermediate({L"x.finalValue", L"c.dualValue"}, {L"x.finalValue", L"c.dualValue"});
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 3}},
+    "constraints": {"c": {"formula": "=2*x", "upper": 4}},
+    "objective": {"formula": "=x", "sense": "max"}})M",
+               Corvane::DAG::Load_Format_Optimization, L"");
+  problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
+  const value document = makeOptimizationStageDocument(problem, stage.context);
+  EXPECT_EQ(members(document), "status,engine");
+  EXPECT_EQ(stage.database.getTables(), (Vexaro::StringVector{L"S.x", L"S.c"}));
+  EXPECT_DOUBLE_EQ(stage.database.readDataFrame(L"S.x")(0, 0).toDouble(), 2);
+  EXPECT_EQ(indexText(stage.index), "S.c{dualValue;}S.x{finalValue;}");
+}
+
+TEST(StageDocuments, AnOptimizationOutsideTheResultStatusesWritesNoResults) {
+  StageFixture stage;
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0}},
+    "constraints": {"c": {"formula": "=x", "upper": -1}},
+    "objective": {"formula": "=x", "sense": "max"}})M",
+               Corvane::DAG::Load_Format_Optimization, L"");
+  problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
+  ASSERT_FALSE(optimizationResultStatuses().contains(problem.get_OptimizeStatus()));
+  const value document = makeOptimizationStageDocument(problem, stage.context);
+  EXPECT_EQ(members(document), "status,engine");
+  EXPECT_TRUE(stage.index.empty());
+}
+
+TEST(StageDocuments, SimulationResultsNeverHoldOptimizationValues) {
+  StageFixture stage;
+  stage.context.requested =
+      Vexaro::StringVector{L"d.finalValue", L"d.trials", L"d.mean", L"d.bogus", L"f.finalValue"};
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"uncertainVariables": {"d": {"formula": "=QorUniform(0,1)"}},
+    "uncertainFunctions": {"f": {"formula": "=d*2"}},
+    "engineSettings": {"trials": 3, "seed": 1}})M",
+               Corvane::DAG::Load_Format_Simulation, L"");
+  problem.Simulate(-1);
+  const value document = makeSimulationStageDocument(problem, stage.context);
+  EXPECT_EQ(members(document), "status,d");
+  EXPECT_EQ(members(document.at("d")), "trials,statistics");
+  // A statistic text the engine does not know gives no column.
+  const value& statistics = document.at("d").at("statistics");
+  EXPECT_EQ(statistics.at("colNames").serialize(), R"(["mean"])");
+  const value& trials = document.at("d").at("trials").at("data").at(1);
+  const double mean =
+      (trials.at(0).as_double() + trials.at(1).as_double() + trials.at(2).as_double()) / 3;
+  EXPECT_DOUBLE_EQ(statistics.at("data").at(0).at(0).as_double(), mean);
+  EXPECT_EQ(indexText(stage.index), "S.d.statistics{mean;}S.d.trials{}");
+}
+
+}  // namespace
+
+namespace {
+
+// A name with a quote: escaped in the document, quoted as a table name.
+TEST(StageDocuments, NamesWithQuotesReachTheDocumentAndTheDatabase) {
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"q\"x": {"value": 0, "lower": 0, "upper": 1}, "y": {"value": 0, "lower": 0, "upper": 2}},
+    "objective": {"formula": "=y", "sense": "max"}})M",
+               Corvane::DAG::Load_Format_Optimization, L"");
+  problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
+  StageFixture terminal;
+  terminal.context.requested = Vexaro::StringVector{L"q\"x.finalValue"};
+  const value document = makeOptimizationStageDocument(problem, terminal.context);
+  EXPECT_NE(document.serialize().find(R"("q\"x":{)"), std::string::npos) << document.serialize();
+  StageFixture intermediate;
+  intermediate.intermediate({L"q\"x.finalValue"}, {L"q\"x.finalValue"});
+  makeOptimizationStageDocument(problem, intermediate.context);
+  EXPECT_EQ(intermediate.database.getTables(), (Vexaro::StringVector{L"S.q\"x"}));
+  EXPECT_EQ(intermediate.database.readDataFrame(L"S.q\"x").getColNames(),
+            (Vexaro::StringVector{L"finalValue"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Three simulations: the status of each, and the trials of each one after
+// the other, numbered by simulation.
+TEST(StageDocuments, SeveralSimulationsListEachRun) {
+  StageFixture stage;
+  stage.context.requested = Vexaro::StringVector{L"out.trials", L"out.mean[2]"};
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"uncertainVariables": {"x": {"formula": "=QorUniform(0,1)"}},
+    "uncertainFunctions": {"out": {"formula": "=QorSimParam(10,20)+x"}},
+    "engineSettings": {"trials": 4, "seed": 5, "simulations": 3}})M",
+               Corvane::DAG::Load_Format_Simulation, L"");
+  problem.Simulate(-1);
+  const value document = makeSimulationStageDocument(problem, stage.context);
+  EXPECT_EQ(members(document), "status,numSimulations,numExecutedSimulations,out");
+  const value& status = document.at("status");
+  EXPECT_EQ(status.at("codeText").as_string(), "Completed");
+  ASSERT_EQ(status.at("simulations").size(), 3u);
+  EXPECT_EQ(members(status.at("simulations").at(2)), "simulationIndex,code,codeText,solveTime");
+  EXPECT_EQ(status.at("simulations").at(2).at("simulationIndex").as_integer(), 3);
+  const value& trials = document.at("out").at("trials");
+  EXPECT_EQ(trials.at("colNames").serialize(), R"(["simulationIndex","Trial","out"])");
+  EXPECT_EQ(trials.at("data").at(0).serialize(), "[1,1,1,1,2,2,2,2,3,3,3,3]");
+  // The statistic of the second simulation only: NaN (null) for the others.
+  const value& statistics = document.at("out").at("statistics");
+  EXPECT_EQ(statistics.at("colNames").serialize(), R"(["simulationIndex","mean[2]"])");
+  EXPECT_TRUE(statistics.at("data").at(1).at(0).is_null());
+  EXPECT_NEAR(statistics.at("data").at(1).at(1).as_double(), 15.5, 0.5);
+  EXPECT_TRUE(statistics.at("data").at(1).at(2).is_null());
+}
+
+}  // namespace
