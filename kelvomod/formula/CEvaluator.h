@@ -199,9 +199,15 @@ class CEvaluator {
   // without code is only marked changed. Returns the stored value, or null
   // when nothing ran.
   Value* computeSymbol(Symbol* symbol, std::int32_t* depth, bool force);
-  // The run driver's entry: the Symbol brought up to date; number receives
-  // its value as a number (NaN for a value that is none). True without
-  // error.
+  // The Symbol brought up to date as the driver's caller Symbol (first:
+  // a new pass, the pass marks reset); number receives its value as a
+  // number (NaN for a value that is none). True without error.
+  bool evaluateNumber(Symbol* symbol, bool first, double& number);
+  // The run driver's entry: evaluateNumber, then, for a circular Symbol of
+  // a workbook that calculates iteratively, evaluated again until two
+  // values differ by less than the workbook's maximum change. Error 45 at
+  // the Symbol when a relative change grows or the workbook's maximum of
+  // iterations is passed.
   bool evaluateIterative(Symbol* symbol, bool first, double& number);
   // A Symbol without code of its own takes the values of the precedents
   // that cover its cells, in list order (spilled arrays by their spill);
@@ -396,6 +402,9 @@ class CEvaluator {
   bool evaluateCondition(CodeBlock* condition, bool& holds);
   std::int32_t nestedStatementRuns_ = 0;  // statements running inside each other
   std::int32_t precedentDepth_ = 0;  // precedent walks open inside each other
+  // The driver's caller Symbol is circular: every precedent is walked and
+  // every formula recomputed.
+  bool circularCaller_ = false;
   std::int32_t nestedCodeRuns_ = 0;  // code blocks running inside each other
   Value refused_;                    // the result of a refused or empty block run
 };

@@ -43,7 +43,10 @@ bool CFunObjCompiler::compileAll() {
   formulas.formulaTable = context->formulaTable.get();
   for (Symbol* statement : context->preprocessorFormulas) {
     context->setCurrentSymbol(statement);
-    if (!formulas.compileStatement(statement, nullptr, true)) return false;
+    formulas.tableSymbol = statement;
+    const bool compiled = formulas.compileStatement(statement, nullptr, true);
+    formulas.tableSymbol = nullptr;
+    if (!compiled) return false;
   }
   if (!compileStatementExpressions()) return false;
   context->symbolTable->rebuildIdArray();

@@ -151,4 +151,70 @@ TEST(CEvaluatorSymbols, SymbolsWithoutCodeTakeTheCellsOfTheirPrecedents) {
   EXPECT_TRUE(test::holdsNumber(&block.value.array->at(0, 0), 9));
 }
 
+// A cell whose formula reads itself, in a workbook that calculates
+// iteratively: compiled as the formula-table symbol, so marked circular.
+struct IterativeWorkbook {
+  IterativeWorkbook() {
+    f.workbook->iterativeCalculation = 1;
+    f.workbook->maxIterations = 100;
+    f.workbook->maxChange = 1e-9;
+  }
+  Symbol& circularCell(const std::wstring& formula) {
+    Symbol& a1 = f.cell(L"a1", 1, 1, formula);
+    f.compiler().tableSymbol = &a1;
+    EXPECT_TRUE(f.compiler().compileStatement(&a1, nullptr, false)) << f.firstError();
+    f.compiler().tableSymbol = nullptr;
+    f.context.symbolTable->rebuildIdArray();
+    EXPECT_TRUE(a1.flags & symbolflag::circular);
+    return a1;
+  }
+  CompilerFixture f{CompilerFixture::Host::workbook};
+};
+
+TEST(CEvaluatorIteration, ACircularFormulaIteratesToItsFixedPoint) {
+  IterativeWorkbook w;
+  CompilerFixture& f = w.f;
+  // x = x/2 + 1 has the fixed point 2.
+  Symbol& a1 = w.circularCell(L"=A1/2+1");
+  double out = 0;
+  ASSERT_TRUE(f.context.evaluator->evaluateIterative(&a1, true, out)) << f.firstError();
+  EXPECT_NEAR(out, 2, 1e-8);
+  EXPECT_NEAR(a1.value.number, 2, 1e-8);
+}
+
+TEST(CEvaluatorIteration, ACircleThatCannotConvergeStops) {
+  struct Case {
+    const wchar_t* formula;
+    std::int32_t maxIterations;
+    double lastOut;    // the value kept when the iteration stops
+    double lastValue;  // the cell's value at that iteration
+  };
+  // Relative changes 0.5, 0.25, 0.3 (values 1, 2, 8/3, 8/3/0.7): the third
+  // grows. x/2 + 1 from 1 converges, but not within two iterations.
+  const Case cases[] = {
+      {L"=IF(A1<0.5,1,IF(A1<1.5,2,IF(A1<2.5,8/3,8/3/0.7)))", 100, 8.0 / 3, 8.0 / 3 / 0.7},
+      {L"=A1/2+1", 2, 1.75, 1.875},
+  };
+  for (const Case& c : cases) {
+    IterativeWorkbook fresh;
+    fresh.f.workbook->maxIterations = c.maxIterations;
+    Symbol& a1 = fresh.circularCell(c.formula);
+    double out = 0;
+    EXPECT_FALSE(fresh.f.context.evaluator->evaluateIterative(&a1, true, out)) << c.formula;
+    EXPECT_EQ(fresh.f.firstError(), kErrorCircularNotConverging) << c.formula;
+    EXPECT_NEAR(out, c.lastOut, 1e-12) << c.formula;
+    EXPECT_NEAR(a1.value.number, c.lastValue, 1e-12) << c.formula;
+  }
+}
+
+TEST(CEvaluatorIteration, ACircleIsAnErrorWhenTheWorkbookDoesNotIterate) {
+  IterativeWorkbook w;
+  CompilerFixture& f = w.f;
+  f.workbook->iterativeCalculation = 0;
+  Symbol& a1 = f.cell(L"a1", 1, 1, L"=A1/2+1");
+  f.compiler().tableSymbol = &a1;
+  EXPECT_FALSE(f.compiler().compileStatement(&a1, nullptr, false));
+  EXPECT_EQ(f.firstError(), kErrorCircularReference);
+}
+
 }  // namespace
