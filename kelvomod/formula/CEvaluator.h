@@ -219,6 +219,12 @@ class CEvaluator {
   // element at symbol's one cell (#N/A outside p), or cell by cell; a
   // keyed table gives the element of its current row.
   bool copyPrecedentRange(Symbol& symbol, Symbol& p);
+  // A what-if data table: for every element (i, j), the input cells take
+  // the header values of row i and column j, the formula cell that the
+  // table reads is evaluated, and its value becomes the element. The
+  // inputs' values and definitions are restored afterwards; the rest of the
+  // run evaluates without reusing values. False after an error.
+  bool runDataTable(Symbol& table);
   // Cell by cell over the intersection of the two locations, #N/A where the
   // source array has no element.
   void copyRangeIntersection(Value& target, const Value& source);
