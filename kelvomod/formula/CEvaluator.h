@@ -272,7 +272,12 @@ class CEvaluator {
   // result, for the caller to copy before the next run; null after an
   // error, or for a target of an aggregation or for loop (error 143 when the
   // block has no code).
+  // During a dependency analysis each run is counted (process-wide), and
+  // an array met clears the fixed-structure flag of the current formula.
   Value* runStatementCode(CodeBlock& block, Symbol& symbol, std::int32_t* depth);
+  // The number of statement right-hand sides run during dependency
+  // analyses, over the whole process.
+  static std::int64_t statementEvaluationCount();
   // Brings the precedents of symbol up to date that have inputs or code of
   // their own, are not yet computed in this pass and are governed by no
   // statement.
@@ -411,6 +416,9 @@ class CEvaluator {
   // The driver's caller Symbol is circular: every precedent is walked and
   // every formula recomputed.
   bool circularCaller_ = false;
+  // A statement's array (a result of an array formula, or an array value
+  // outside loops) clears the fixed-structure flag of the current formula.
+  void noteArrayStructure(const Symbol& symbol, const CJCodeObj* node, const Value* result);
   std::int32_t nestedCodeRuns_ = 0;  // code blocks running inside each other
   Value refused_;                    // the result of a refused or empty block run
 };
