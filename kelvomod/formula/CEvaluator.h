@@ -31,6 +31,7 @@ class CFormulaLoop;
 class CFunctionTable;
 class CIfStatement;
 class CJCodeObj;
+class TableIndex;
 class CLmdObj;
 class CWhileStatement;
 class StatementList;
@@ -159,6 +160,12 @@ class CEvaluator {
   // row or column. Without a row map an integer key is the 1-based row.
   // A position beyond the table records error 153.
   void subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out);
+  // A subscript of a table keyed by dimensions: one key per dimension (the
+  // last dimension's on top) names its element. With every dimension named
+  // the output is the table's value there; the dimensions that no key names
+  // give a column of the values of all their combinations (the last
+  // dimension fastest). A combination without a value gives the integer 0.
+  void lookupByDimensions(EvalStack& stack, Symbol& symbol, const TableIndex& index, Value& out);
 
   // The FEEL result conversion of function objects: temporal values become
   // their ISO texts. False after recording an error.
