@@ -3,6 +3,7 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
