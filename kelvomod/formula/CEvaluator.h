@@ -31,6 +31,7 @@ class CFormulaLoop;
 class CFunctionTable;
 class CIfStatement;
 class CJCodeObj;
+class TableIndex;
 class CLmdObj;
 class CWhileStatement;
 class StatementList;
@@ -159,6 +160,12 @@ class CEvaluator {
   // row or column. Without a row map an integer key is the 1-based row.
   // A position beyond the table records error 153.
   void subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out);
+  // A subscript of a table keyed by dimensions: one key per dimension (the
+  // last dimension's on top) names its element. With every dimension named
+  // the output is the table's value there; the dimensions that no key names
+  // give a column of the values of all their combinations (the last
+  // dimension fastest). A combination without a value gives the integer 0.
+  void lookupByDimensions(EvalStack& stack, Symbol& symbol, const TableIndex& index, Value& out);
 
   // The FEEL result conversion of function objects: temporal values become
   // their ISO texts. False after recording an error.
@@ -199,9 +206,15 @@ class CEvaluator {
   // without code is only marked changed. Returns the stored value, or null
   // when nothing ran.
   Value* computeSymbol(Symbol* symbol, std::int32_t* depth, bool force);
-  // The run driver's entry: the Symbol brought up to date; number receives
-  // its value as a number (NaN for a value that is none). True without
-  // error.
+  // The Symbol brought up to date as the driver's caller Symbol (first:
+  // a new pass, the pass marks reset); number receives its value as a
+  // number (NaN for a value that is none). True without error.
+  bool evaluateNumber(Symbol* symbol, bool first, double& number);
+  // The run driver's entry: evaluateNumber, then, for a circular Symbol of
+  // a workbook that calculates iteratively, evaluated again until two
+  // values differ by less than the workbook's maximum change. Error 45 at
+  // the Symbol when a relative change grows or the workbook's maximum of
+  // iterations is passed.
   bool evaluateIterative(Symbol* symbol, bool first, double& number);
   // A Symbol without code of its own takes the values of the precedents
   // that cover its cells, in list order (spilled arrays by their spill);
@@ -213,6 +226,12 @@ class CEvaluator {
   // element at symbol's one cell (#N/A outside p), or cell by cell; a
   // keyed table gives the element of its current row.
   bool copyPrecedentRange(Symbol& symbol, Symbol& p);
+  // A what-if data table: for every element (i, j), the input cells take
+  // the header values of row i and column j, the formula cell that the
+  // table reads is evaluated, and its value becomes the element. The
+  // inputs' values and definitions are restored afterwards; the rest of the
+  // run evaluates without reusing values. False after an error.
+  bool runDataTable(Symbol& table);
   // Cell by cell over the intersection of the two locations, #N/A where the
   // source array has no element.
   void copyRangeIntersection(Value& target, const Value& source);
@@ -260,7 +279,12 @@ class CEvaluator {
   // result, for the caller to copy before the next run; null after an
   // error, or for a target of an aggregation or for loop (error 143 when the
   // block has no code).
+  // During a dependency analysis each run is counted (process-wide), and
+  // an array met clears the fixed-structure flag of the current formula.
   Value* runStatementCode(CodeBlock& block, Symbol& symbol, std::int32_t* depth);
+  // The number of statement right-hand sides run during dependency
+  // analyses, over the whole process.
+  static std::int64_t statementEvaluationCount();
   // Brings the precedents of symbol up to date that have inputs or code of
   // their own, are not yet computed in this pass and are governed by no
   // statement.
@@ -396,6 +420,12 @@ class CEvaluator {
   bool evaluateCondition(CodeBlock* condition, bool& holds);
   std::int32_t nestedStatementRuns_ = 0;  // statements running inside each other
   std::int32_t precedentDepth_ = 0;  // precedent walks open inside each other
+  // The driver's caller Symbol is circular: every precedent is walked and
+  // every formula recomputed.
+  bool circularCaller_ = false;
+  // A statement's array (a result of an array formula, or an array value
+  // outside loops) clears the fixed-structure flag of the current formula.
+  void noteArrayStructure(const Symbol& symbol, const CJCodeObj* node, const Value* result);
   std::int32_t nestedCodeRuns_ = 0;  // code blocks running inside each other
   Value refused_;                    // the result of a refused or empty block run
 };

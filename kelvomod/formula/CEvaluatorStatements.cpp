@@ -17,12 +17,15 @@
 #include "kelvomod/model/StatementValues.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/RelationCode.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <limits>
 #include <vector>
@@ -37,6 +40,11 @@ std::uint8_t& statementDone(CJCodeObj& node, std::int32_t slot) {
 bool isAggregationOrFor(const CJCodeObj* node) {
   return node && node->kind == statementkind::loop && CJCodeObj::loopKind(node) != loopkind::loop;
 }
+
+// Statement right-hand sides run during dependency analyses, process-wide.
+std::atomic<std::int64_t> statementEvaluations{0};
+
+bool isArray(const Value* v) { return v && v->kind == kind::array; }
 
 // The target of the first statement of an aggregation's body: the symbol
 // the aggregation computes.
@@ -184,9 +192,12 @@ void CEvaluator::evaluatePendingInputs(Symbol& symbol, bool countOperations, std
   }
 }
 
+std::int64_t CEvaluator::statementEvaluationCount() { return statementEvaluations.load(); }
+
 Value* CEvaluator::runStatementCode(CodeBlock& block, Symbol& symbol, std::int32_t* depth) {
   context->setCurrentSymbol(&symbol);
   if (context->threadErrorCount() != 0) return nullptr;
+  if (context->dependencyAnalysis) ++statementEvaluations;
   if ((symbol.definition && symbol.definition->dataTable) || !block.code) {
     context->setErrorText(kErrorIncompatibleJsonAssignment, symbol.name.c_str(),
                           block.code ? symbol.line : block.modelLine, nullptr);
@@ -201,7 +212,19 @@ Value* CEvaluator::runStatementCode(CodeBlock& block, Symbol& symbol, std::int32
     return nullptr;
   }
   const CJCodeObj* node = symbol.definition ? symbol.definition->statement : nullptr;
+  if (context->dependencyAnalysis) noteArrayStructure(symbol, node, result);
   return isAggregationOrFor(node) ? nullptr : result;
+}
+
+void CEvaluator::noteArrayStructure(const Symbol& symbol, const CJCodeObj* node, const Value* result) {
+  const bool arrayFormula = symbol.definition && symbol.definition->arrayFormula;
+  const bool loopNode = node && node->kind == statementkind::loop;
+  if (!(arrayFormula && isArray(result)) && !(isArray(&symbol.value) && !loopNode)) return;
+  std::int32_t* formulaIndex = nullptr;
+  context->threadState(nullptr, &formulaIndex);
+  if (!context->formulaTable || !formulaIndex) return;
+  if (FormulaEntry* entry = context->formulaTable->find(*formulaIndex))
+    entry->flags &= ~entryflag::fixedStructure;
 }
 
 bool CEvaluator::executeAssignment(CAssign& node, bool countOperations, std::int32_t* depth) {

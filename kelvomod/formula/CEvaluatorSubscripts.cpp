@@ -8,6 +8,7 @@
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/model/StatementValues.h"
+#include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/Context.h"
@@ -15,8 +16,10 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -75,6 +78,36 @@ std::int32_t plainRowPosition(const Value& key) {
   if (key.kind > kind::integer || key.kind == kind::missing || !truncateToInt32(key.number, k))
     return -1;
   return k - 1;
+}
+
+// The 0-based element of a dimension that a key names: a text by element
+// name (case ignored), a number by element value (a dimension over a
+// numeric range), and an integer that is no element value by its 1-based
+// position; -1 for a missing key or one the dimension does not hold.
+std::int32_t dimensionPosition(const Dimension& d, const Value& key, std::int32_t slot) {
+  if (key.kind == kind::text) return d.elementIndexOf(key.text) - 1;
+  if (key.kind == kind::missing || key.kind > kind::number) return -1;
+  const std::int32_t count = d.countFor(slot);
+  const double v = key.number;
+  if (d.elementNames.empty() && v >= d.low && v <= d.high && v == std::trunc(v)) {
+    const double position = v - std::trunc(d.low);
+    if (position >= 0 && position < count) return static_cast<std::int32_t>(position);
+  }
+  std::int32_t k = 0;
+  if (key.kind != kind::integer || !truncateToInt32(v, k) || k < 1 || k > count) return -1;
+  return k - 1;
+}
+
+// Steps the dimensions to their next combination, the first one fastest.
+void advanceDimensions(const std::vector<Dimension*>& dims, std::int32_t slot) {
+  for (Dimension* d : dims) {
+    const std::int32_t next = d->currentIndex(slot) + 1;
+    if (next < d->countFor(slot)) {
+      d->putIndex(next, slot);
+      return;
+    }
+    d->putIndex(0, slot);
+  }
 }
 
 }  // namespace
@@ -203,9 +236,53 @@ void CEvaluator::lookupKeyedTable(EvalStack& stack, Symbol& symbol, Value& out) 
     out.release();
     return;
   }
-  // Tables keyed by dimensions are read through the dimension functions.
-  context->setErrorForSymbol(kErrorNotYetSupported, L"table keyed by dimensions", &symbol);
-  out.setError(errorvalue::na);
+  lookupByDimensions(stack, symbol, *index, out);
+}
+
+void CEvaluator::lookupByDimensions(EvalStack& stack, Symbol& symbol, const TableIndex& index, Value& out) {
+  const std::int32_t slot = context->threadIndex();
+  // One key per dimension, the last dimension's on top; a dimension that
+  // no key names stays open unless it is held at its element.
+  std::vector<Dimension*> open;
+  for (std::size_t k = index.dimensions.size(); k-- > 0;) {
+    Dimension& d = *index.dimensions[k];
+    Value key(context);
+    key.assign(*stack.pop());
+    const std::int32_t position = dimensionPosition(d, key, slot);
+    if (position < 0 && d.isFixed(slot)) continue;
+    d.putIndex(position, slot);
+    if (position < 0) open.push_back(&d);
+  }
+  const ValueArray& table = *slotValue(symbol, slot, *context).array;
+  // The table value at the current combination: element 0 of its row, the
+  // integer 0 for a combination without a row.
+  const auto valueAt = [&](Value& into) {
+    const std::int32_t row = index.rowOf(slot);
+    if (row >= 0 && row < table.rows && table.columns > 0)
+      into.assign(table.at(row, 0));
+    else
+      into.setInteger(0);
+  };
+  if (open.empty()) {
+    valueAt(out);
+    return;
+  }
+  std::int64_t combinations = 1;
+  for (Dimension* d : open) {
+    d->putIndex(0, slot);
+    combinations *= std::max(d->countFor(slot), 0);
+    if (combinations > std::numeric_limits<std::int32_t>::max()) break;
+  }
+  out.release();
+  if (combinations > std::numeric_limits<std::int32_t>::max() || combinations == 0 ||
+      !out.makeArray(static_cast<std::int32_t>(combinations), 1)) {
+    context->setErrorForSymbol(kErrorIndexMisused, symbol.name.c_str(), &symbol);
+    return;
+  }
+  for (std::int32_t k = 0; k < out.array->rows; ++k) {
+    valueAt(out.array->at(k, 0));
+    advanceDimensions(open, slot);
+  }
 }
 
 void CEvaluator::subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out) {

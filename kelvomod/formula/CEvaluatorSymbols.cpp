@@ -2,22 +2,39 @@
 // once per pass; the choice between computing and keeping a value; the
 // storing of a result into its Symbol.
 #include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/CFormulaCompilerShared.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/DepthLimit.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/CFormulaLoop.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 #include <limits>
+#include <utility>
 
 namespace kelvo {
 namespace {
+
+// The calculation settings of the attached workbook; null without one.
+const CWorkbookModel* workbookSettings(const Context& c) {
+  return c.workbook ? c.workbook->primaryModel : nullptr;
+}
+
+bool iterativeWorkbook(const Context& c) {
+  const CWorkbookModel* settings = workbookSettings(c);
+  return settings && settings->iterativeCalculation;
+}
 
 bool hasCode(const Symbol& s) { return s.definition && s.definition->code; }
 
@@ -92,13 +109,18 @@ bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
     Symbol* p = node->symbol;
     if (!p || p == &s) continue;
     if (slotFlag(p->visiting, p->slotVisiting, slot)) {
+      if (!descend && iterativeWorkbook(*context)) {
+        context->addDiagnostic(kCircularAllowed, p->name.c_str(), p);
+        continue;
+      }
       context->setErrorForSymbol(kErrorCircularReference, p->name.c_str(), p);
       return false;
     }
     if (p->flags & symbolflag::rangeReference) continue;
     const bool upToDate = slotFlag(p->changed, p->slotChanged, slot) != 0;
     const bool ownPrecedents = p->list.head != nullptr;
-    bool enter = ownPrecedents && (!upToDate || (p->flags & symbolflag::plain) || p->value.binding);
+    bool enter = ownPrecedents && (!upToDate || (p->flags & symbolflag::plain) || p->value.binding ||
+                                   circularCaller_);
     if (!enter) enter = isVolatileCode(*p) || (context->modelTextMode && !upToDate);
     if (enter && !evaluateSymbol(p, descend, false, depth)) return false;
   }
@@ -130,12 +152,17 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   if (context->threadErrorCount() != 0) return nullptr;
   const std::int32_t slot = context->threadIndex();
   std::uint8_t& changed = slotFlag(s->changed, s->slotChanged, slot);
+  if (s->definition && s->definition->dataTable) {
+    runDataTable(*s);
+    changed = 1;
+    return nullptr;
+  }
   if (!hasCode(*s)) {
     assembleFromPrecedents(*s);
     return nullptr;
   }
   const CodeBlock& block = *s->definition;
-  force = force || block.isVolatile || block.indirect || !context->reuseValues;
+  force = force || block.isVolatile || block.indirect || !context->reuseValues || circularCaller_;
   if (!force) {
     if (changed) return nullptr;
     bool precedentChanged = s->name.rfind(L"s0!", 0) == 0;
@@ -255,11 +282,45 @@ bool CEvaluator::assignTyped(Value& target, const Value& result) {
   return true;
 }
 
-bool CEvaluator::evaluateIterative(Symbol* s, bool /*first*/, double& number) {
-  if (!evaluateSymbol(s, true, true, nullptr)) return false;
+bool CEvaluator::evaluateNumber(Symbol* s, bool first, double& number) {
+  number = std::numeric_limits<double>::quiet_NaN();
+  if (!s) return false;
+  const bool resetMarks = context->dataTableSeen ? context->modelCompileMode : first;
+  if (resetMarks && context->symbolTable) context->symbolTable->classifyCubes(context->threadIndex());
+  const bool outerCaller = std::exchange(circularCaller_, (s->flags & symbolflag::circular) != 0);
+  bool evaluated = false;
+  try {
+    evaluated = evaluateSymbol(s, true, false, nullptr);
+  } catch (const std::exception&) {
+    context->setErrorForSymbol(kErrorInternal, nullptr, s);
+  }
+  circularCaller_ = outerCaller;
+  if (!evaluated) return false;
   const Value& v = s->value;
-  number = v.kind <= kind::number ? v.number : std::numeric_limits<double>::quiet_NaN();
+  if (v.kind == kind::integer || v.kind == kind::number) number = v.number;
   return context->threadErrorCount() == 0;
+}
+
+bool CEvaluator::evaluateIterative(Symbol* s, bool first, double& number) {
+  if (!evaluateNumber(s, first, number)) return false;
+  const CWorkbookModel* settings = workbookSettings(*context);
+  if (!(s->flags & symbolflag::circular) || !std::isfinite(number) || !settings) return true;
+  const double tolerance = settings->maxChange;
+  double previousChange = std::numeric_limits<double>::infinity();
+  for (std::int32_t k = 0;;) {
+    double next = 0;
+    if (!evaluateNumber(s, false, next)) return false;
+    const double difference = std::fabs(number - next);
+    if (difference < tolerance) return true;
+    const double change = difference / std::max(std::fabs(number), std::fabs(next));
+    if (change > previousChange || ++k > settings->maxIterations) {
+      context->setErrorForSymbol(kErrorCircularNotConverging, nullptr, s);
+      return false;
+    }
+    number = next;
+    previousChange = change;
+    if (change < tolerance) return true;
+  }
 }
 
 }  // namespace kelvo

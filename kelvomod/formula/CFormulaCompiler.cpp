@@ -33,8 +33,6 @@ constexpr std::uint16_t kCompiledFlag = 0x2;
 constexpr std::uint16_t kOwnFormulaFlag = symbolflag::hasFormula;
 // Formula-table entry flag of a formula on a circle.
 constexpr std::int32_t kCircularEntryFlag = 0x10;
-// Diagnostic of an allowed circular reference.
-constexpr DiagnosticType kCircularAllowed = 5;
 // The formula text rewritten with canonical references holds at most this
 // many characters.
 constexpr std::size_t kRewrittenTextLimit = 8193;
@@ -169,7 +167,9 @@ bool CFormulaCompiler::compileDependencies(Symbol& s, SymbolList* compiledList, 
 
 void CFormulaCompiler::closeCircle(Symbol& dependency, bool circularIsError) {
   dependency.flags |= kVolatileFlag;
-  if (formulaTable)
+  if (tableSymbol)
+    tableSymbol->flags |= symbolflag::circular;
+  else if (formulaTable)
     if (FormulaEntry* entry = formulaTable->find(context->formulaIndex)) {
       entry->flags |= kCircularEntryFlag;
       if (dependency.value.location) entry->location.assign(*dependency.value.location);

@@ -105,6 +105,9 @@ class CFormulaCompiler {
   FormulaTable* formulaTable = nullptr;  // the context's, when it has one
   Symbol* statement = nullptr;      // whose formula is being compiled
   Symbol* rootStatement = nullptr;  // where the owner started compiling
+  // The formula-table symbol being compiled: a circle met on its way marks
+  // it circular. Null: the circle marks the current formula-table entry.
+  Symbol* tableSymbol = nullptr;
   std::unique_ptr<CFormulaLexer> lexer;
   CodeSegment* code = nullptr;          // the segment being written
   const FormulaToken* token = nullptr;  // the lexer's current token

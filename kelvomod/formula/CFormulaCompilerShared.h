@@ -2,6 +2,7 @@
 // Names that the formula compiler's source files share.
 
 #include "kelvomod/formula/FormulaTokenKind.h"
+#include "kelvomod/runtime/DiagnosticsRecord.h"
 #include "kelvomod/runtime/Symbol.h"
 
 #include <cstdint>
@@ -13,5 +14,9 @@ constexpr std::uint32_t tokenOf(FormulaTokenKind kind) { return static_cast<std:
 
 // The symbol flag that marks a formula volatile.
 inline constexpr std::uint16_t kVolatileFlag = symbolflag::changedInPass;
+
+// The diagnostic of a circle that the workbook calculates iteratively
+// (counted by the compiler and by the evaluation of a symbol).
+inline constexpr DiagnosticType kCircularAllowed = 5;
 
 }  // namespace kelvo

@@ -3,6 +3,7 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
@@ -43,7 +44,10 @@ bool CFunObjCompiler::compileAll() {
   formulas.formulaTable = context->formulaTable.get();
   for (Symbol* statement : context->preprocessorFormulas) {
     context->setCurrentSymbol(statement);
-    if (!formulas.compileStatement(statement, nullptr, true)) return false;
+    formulas.tableSymbol = statement;
+    const bool compiled = formulas.compileStatement(statement, nullptr, true);
+    formulas.tableSymbol = nullptr;
+    if (!compiled) return false;
   }
   if (!compileStatementExpressions()) return false;
   context->symbolTable->rebuildIdArray();

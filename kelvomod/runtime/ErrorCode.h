@@ -52,6 +52,7 @@ inline constexpr ErrorCode kErrorNonSmooth = 41;
 inline constexpr ErrorCode kErrorVectorEvaluation = 42;
 inline constexpr ErrorCode kErrorInvalidCorrelation = 43;  // matrix or copula position
 inline constexpr ErrorCode kErrorVariableIndices = 44;
+inline constexpr ErrorCode kErrorCircularNotConverging = 45;
 inline constexpr ErrorCode kErrorUncertainFunctionIndex = 48;  // no output entry to refer to
 inline constexpr ErrorCode kErrorDuplicateCorrelationVariable = 49;
 inline constexpr ErrorCode kErrorNotYetSupported = 64;

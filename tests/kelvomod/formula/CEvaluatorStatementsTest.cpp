@@ -3,6 +3,8 @@
 #include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/model/CFormulaLoop.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/FunctionResults.h"
@@ -182,3 +184,39 @@ TEST(SymbolLoopCount, ADefinitionIsMadeOnlyForAPositiveCount) {
 }
 
 }  // namespace
+
+TEST(CEvaluatorStatementCode, ADependencyAnalysisCountsRunsAndNotesArrays) {
+  struct Case {
+    const wchar_t* formula;
+    bool analysis;
+    bool arrayFormula;
+    bool arrayValue;  // the symbol already holds an array
+    bool fixedAfter;
+  };
+  const Case cases[] = {
+      {L"={1,2,3}", true, true, false, false},    // an array formula's array
+      {L"={1,2,3}", true, false, false, true},    // an array result alone
+      {L"=4", true, false, true, false},          // an array symbol outside loops
+      {L"=4", true, false, false, true},          // a scalar
+      {L"={1,2,3}", false, true, false, true},    // no analysis: nothing noted
+  };
+  for (const Case& c : cases) {
+    CompilerFixture f;
+    f.context.formulaTable = std::make_unique<FormulaTable>(&f.context);
+    auto* entry = new FormulaEntry;
+    entry->flags = entryflag::fixedStructure;
+    f.context.formulaTable->entryLists[0].append(entry);
+    f.context.formulaTable->entries.push_back(entry);
+    f.context.formulaTable->count = 1;
+    f.context.dependencyAnalysis = c.analysis;
+    Symbol& s = f.statement(c.formula);
+    ASSERT_TRUE(f.compile(s));
+    s.definition->arrayFormula = c.arrayFormula;
+    if (c.arrayValue) ASSERT_TRUE(s.value.makeArray(2, 1));
+
+    const std::int64_t before = CEvaluator::statementEvaluationCount();
+    EXPECT_NE(f.context.evaluator->runStatementCode(*s.definition, s, nullptr), nullptr);
+    EXPECT_EQ(CEvaluator::statementEvaluationCount() - before, c.analysis ? 1 : 0) << c.formula;
+    EXPECT_EQ((entry->flags & entryflag::fixedStructure) != 0, c.fixedAfter) << c.formula;
+  }
+}

@@ -1,6 +1,8 @@
 #include "CompilerFixture.h"
 
+#include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/TypeDef.h"
+#include "kelvomod/model/DataTableRecord.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
@@ -149,6 +151,126 @@ TEST(CEvaluatorSymbols, SymbolsWithoutCodeTakeTheCellsOfTheirPrecedents) {
   block.list.append(&b2, true);
   f.context.evaluator->computeSymbol(&block, nullptr, false);
   EXPECT_TRUE(test::holdsNumber(&block.value.array->at(0, 0), 9));
+}
+
+// A cell whose formula reads itself, in a workbook that calculates
+// iteratively: compiled as the formula-table symbol, so marked circular.
+struct IterativeWorkbook {
+  IterativeWorkbook() {
+    f.workbook->iterativeCalculation = 1;
+    f.workbook->maxIterations = 100;
+    f.workbook->maxChange = 1e-9;
+  }
+  Symbol& circularCell(const std::wstring& formula) {
+    Symbol& a1 = f.cell(L"a1", 1, 1, formula);
+    f.compiler().tableSymbol = &a1;
+    EXPECT_TRUE(f.compiler().compileStatement(&a1, nullptr, false)) << f.firstError();
+    f.compiler().tableSymbol = nullptr;
+    f.context.symbolTable->rebuildIdArray();
+    EXPECT_TRUE(a1.flags & symbolflag::circular);
+    return a1;
+  }
+  CompilerFixture f{CompilerFixture::Host::workbook};
+};
+
+TEST(CEvaluatorIteration, ACircularFormulaIteratesToItsFixedPoint) {
+  IterativeWorkbook w;
+  CompilerFixture& f = w.f;
+  // x = x/2 + 1 has the fixed point 2.
+  Symbol& a1 = w.circularCell(L"=A1/2+1");
+  double out = 0;
+  ASSERT_TRUE(f.context.evaluator->evaluateIterative(&a1, true, out)) << f.firstError();
+  EXPECT_NEAR(out, 2, 1e-8);
+  EXPECT_NEAR(a1.value.number, 2, 1e-8);
+}
+
+TEST(CEvaluatorIteration, ACircleThatCannotConvergeStops) {
+  struct Case {
+    const wchar_t* formula;
+    std::int32_t maxIterations;
+    double lastOut;    // the value kept when the iteration stops
+    double lastValue;  // the cell's value at that iteration
+  };
+  // Relative changes 0.5, 0.25, 0.3 (values 1, 2, 8/3, 8/3/0.7): the third
+  // grows. x/2 + 1 from 1 converges, but not within two iterations.
+  const Case cases[] = {
+      {L"=IF(A1<0.5,1,IF(A1<1.5,2,IF(A1<2.5,8/3,8/3/0.7)))", 100, 8.0 / 3, 8.0 / 3 / 0.7},
+      {L"=A1/2+1", 2, 1.75, 1.875},
+  };
+  for (const Case& c : cases) {
+    IterativeWorkbook fresh;
+    fresh.f.workbook->maxIterations = c.maxIterations;
+    Symbol& a1 = fresh.circularCell(c.formula);
+    double out = 0;
+    EXPECT_FALSE(fresh.f.context.evaluator->evaluateIterative(&a1, true, out)) << c.formula;
+    EXPECT_EQ(fresh.f.firstError(), kErrorCircularNotConverging) << c.formula;
+    EXPECT_NEAR(out, c.lastOut, 1e-12) << c.formula;
+    EXPECT_NEAR(a1.value.number, c.lastValue, 1e-12) << c.formula;
+  }
+}
+
+TEST(CEvaluatorIteration, ACircleIsAnErrorWhenTheWorkbookDoesNotIterate) {
+  IterativeWorkbook w;
+  CompilerFixture& f = w.f;
+  f.workbook->iterativeCalculation = 0;
+  Symbol& a1 = f.cell(L"a1", 1, 1, L"=A1/2+1");
+  f.compiler().tableSymbol = &a1;
+  EXPECT_FALSE(f.compiler().compileStatement(&a1, nullptr, false));
+  EXPECT_EQ(f.firstError(), kErrorCircularReference);
+}
+
+// A what-if table over B2:C3 with its header row B1:C1, header column
+// A2:A3, corner A1 and input cells E1 (row input) and E2 (column input).
+TEST(CEvaluatorDataTable, EveryElementIsTheFormulaOverItsHeaderValues) {
+  struct Case {
+    bool rowInput, columnInput;
+    const wchar_t *a1, *b1, *c1, *a2, *a3;
+    double expected[2][2];
+  };
+  const Case cases[] = {
+      // Two inputs: the corner formula over (top j, left i).
+      {true, true, L"=E1*E2", L"=2", L"=3", L"=10", L"=20", {{20, 30}, {40, 60}}},
+      // A row input: the left-column formula i over the top-row value j.
+      {true, false, L"=0", L"=2", L"=3", L"=E1*10", L"=E1+1", {{20, 30}, {3, 4}}},
+      // A column input: the top-row formula j over the left-column value i.
+      {false, true, L"=0", L"=E2*10", L"=E2+1", L"=2", L"=3", {{20, 3}, {30, 4}}},
+  };
+  for (const Case& c : cases) {
+    CompilerFixture f{CompilerFixture::Host::workbook};
+    Symbol& e1 = f.cell(L"e1", 1, 5, L"=1");
+    Symbol& e2 = f.cell(L"e2", 2, 5, L"=1");
+    Symbol* cells[] = {&e1, &e2, &f.cell(L"a1", 1, 1, c.a1), &f.cell(L"b1", 1, 2, c.b1),
+                       &f.cell(L"c1", 1, 3, c.c1), &f.cell(L"a2", 2, 1, c.a2), &f.cell(L"a3", 3, 1, c.a3)};
+    for (Symbol* cell : cells) ASSERT_TRUE(f.compile(*cell)) << f.firstError();
+    for (Symbol* cell : cells) f.context.evaluator->computeSymbol(cell, nullptr, true);
+    ASSERT_EQ(e1.value.number, 1);
+
+    Symbol& table = f.cell(L"b2:c3", 2, 2, L"");
+    table.value.location->lastRow = 3;
+    table.value.location->lastColumn = 3;
+    auto& record = table.definition->dataTable = std::make_unique<DataTableRecord>();
+    ASSERT_TRUE(record->init(table));
+    record->rowInput = c.rowInput ? &e1 : nullptr;
+    record->columnInput = c.columnInput ? &e2 : nullptr;
+    record->corner = cells[2];
+    record->headerRow = {cells[3], cells[4]};
+    record->headerColumn = {cells[5], cells[6]};
+
+    f.context.evaluator->computeSymbol(&table, nullptr, false);
+    ASSERT_EQ(f.firstError(), kNoError);
+    ASSERT_EQ(table.value.kind, kind::array);
+    for (std::int32_t i = 0; i < 2; ++i)
+      for (std::int32_t j = 0; j < 2; ++j)
+        EXPECT_EQ(table.value.array->at(i, j).number, c.expected[i][j]) << c.a1 << " " << i << j;
+    // The inputs are themselves again; values are no longer reused.
+    for (Symbol* input : {&e1, &e2}) {
+      EXPECT_EQ(input->value.number, 1);
+      ASSERT_NE(input->definition, nullptr);
+      EXPECT_NE(input->definition->code, nullptr);
+    }
+    EXPECT_FALSE(f.context.reuseValues);
+    EXPECT_TRUE(f.context.dataTableSeen);
+  }
 }
 
 }  // namespace
