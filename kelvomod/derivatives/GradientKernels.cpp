@@ -93,7 +93,7 @@ bool gradientScalarMul(double c, const GradientValue& x, Value& result) {
       gradientResultArea(x, nullptr, {recording::product, recordedNumberOperand(), x.operand, c});
   if (!r) return false;
   if (composesTexts(*r))
-    return handOffTexts(composeConstantLeftTexts(KernelOperation::product, c, x, *r), r, result);
+    return handOffTexts(composeConstantTexts(KernelOperation::product, x, c, true, *r), r, result);
   r->value = c * x.value;
   mapStoredPartials(x, *r, [c](double g) { return g * c; });
   return handOffGradient(r, result);
@@ -104,7 +104,7 @@ bool gradientMulScalar(const GradientValue& x, double c, Value& result) {
       gradientResultArea(x, nullptr, {recording::product, x.operand, recordedNumberOperand(), c});
   if (!r) return false;
   if (composesTexts(*r))
-    return handOffTexts(composeConstantRightTexts(KernelOperation::product, x, c, *r), r, result);
+    return handOffTexts(composeConstantTexts(KernelOperation::product, x, c, false, *r), r, result);
   r->value = c * x.value;
   mapStoredPartials(x, *r, [c](double g) { return g * c; });
   return handOffGradient(r, result);
@@ -130,7 +130,8 @@ bool gradientScalarSub(double c, const GradientValue& x, Value& result) {
       x, nullptr, {recording::subtraction, recordedNumberOperand(), x.operand, {}});
   if (!r) return false;
   if (composesTexts(*r))
-    return handOffTexts(composeConstantLeftTexts(KernelOperation::difference, c, x, *r), r, result);
+    return handOffTexts(composeConstantTexts(KernelOperation::difference, x, c, true, *r), r,
+                        result);
   r->value = c - x.value;
   mapStoredPartials(x, *r, [](double g) { return -g; });
   return handOffGradient(r, result);
@@ -153,7 +154,7 @@ bool gradientSubScalar(const GradientValue& x, double c, Value& result) {
       x, nullptr, {recording::subtraction, x.operand, recordedNumberOperand(), {}});
   if (!r) return false;
   if (composesTexts(*r))
-    return handOffTexts(composeConstantRightTexts(KernelOperation::difference, x, c, *r), r,
+    return handOffTexts(composeConstantTexts(KernelOperation::difference, x, c, false, *r), r,
                         result);
   r->value = x.value - c;
   mapStoredPartials(x, *r, [](double g) { return g; });
@@ -179,9 +180,8 @@ bool gradientAddConstant(const GradientValue& x, double c, bool constantLeft, Va
   GradientValue* r = gradientResultArea(x, nullptr, step);
   if (!r) return false;
   if (composesTexts(*r))
-    return handOffTexts(constantLeft ? composeConstantLeftTexts(KernelOperation::sum, c, x, *r)
-                                     : composeConstantRightTexts(KernelOperation::sum, x, c, *r),
-                        r, result);
+    return handOffTexts(composeConstantTexts(KernelOperation::sum, x, c, constantLeft, *r), r,
+                        result);
   r->value = x.value + c;
   mapStoredPartials(x, *r, [](double g) { return g; });
   return handOffGradient(r, result);
@@ -206,7 +206,7 @@ bool gradientScalarDiv(double c, const GradientValue& x, Value& result) {
       gradientResultArea(x, nullptr, {recording::division, recordedNumberOperand(), x.operand, c});
   if (!r) return false;
   if (composesTexts(*r))
-    return handOffTexts(composeConstantLeftTexts(KernelOperation::quotient, c, x, *r), r, result);
+    return handOffTexts(composeConstantTexts(KernelOperation::quotient, x, c, true, *r), r, result);
   const double q = c / x.value;
   const double v = x.value;
   r->value = q;
@@ -237,7 +237,8 @@ bool gradientDivScalar(const GradientValue& x, double c, Value& result) {
       gradientResultArea(x, nullptr, {recording::division, x.operand, recordedNumberOperand(), c});
   if (!r) return false;
   if (composesTexts(*r))
-    return handOffTexts(composeConstantRightTexts(KernelOperation::quotient, x, c, *r), r, result);
+    return handOffTexts(composeConstantTexts(KernelOperation::quotient, x, c, false, *r), r,
+                        result);
   r->value = x.value / c;
   mapStoredPartials(x, *r, [c](double g) { return g / c; });
   return handOffGradient(r, result);

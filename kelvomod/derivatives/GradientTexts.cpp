@@ -275,69 +275,50 @@ bool composeArithmeticTexts(KernelOperation op, const GradientValue& x, const Gr
   return t->succeeded();
 }
 
-bool composeConstantLeftTexts(KernelOperation op, double c, const GradientValue& x,
-                              GradientValue& r) {
+bool composeConstantTexts(KernelOperation op, const GradientValue& x, double c, bool constantLeft,
+                          GradientValue& r) {
   auto t = composerFor(r);
   if (!t) return false;
+  // The form of the algebra with the number on the constant's side.
+  const auto withConstant = [&](auto numberFirst, auto numberSecond, const Formula& f) {
+    return constantLeft ? composedText(numberFirst, c, f) : composedText(numberSecond, f, c);
+  };
+  const auto copied = [](Formula& xi) { return xi; };
   Formula xv = x.valueText;
   t->makeRoom(24, {{xv}});
   switch (op) {
     case KernelOperation::product:
-      r.valueText = composedText(SymbolicText::productNumText, c, xv);
+      r.valueText = withConstant(SymbolicText::productNumText, SymbolicText::productTextNum, xv);
       eachPartialText(x, r, [&](Formula& xi) {
         t->makeRoom(24, {{xi}});
-        return composedText(SymbolicText::productNumText, c, xi);
+        return withConstant(SymbolicText::productNumText, SymbolicText::productTextNum, xi);
       });
       break;
     case KernelOperation::difference:
-      r.valueText = composedText(SymbolicText::differenceNumText, c, xv);
+      r.valueText =
+          withConstant(SymbolicText::differenceNumText, SymbolicText::differenceTextNum, xv);
+      if (!constantLeft) {
+        eachPartialText(x, r, copied);
+        break;
+      }
       eachPartialText(x, r, [&](Formula& xi) {
         t->makeRoom(3, {{xi}});
         return negatedText(xi);
       });
       break;
     case KernelOperation::sum:
-      r.valueText = composedText(SymbolicText::sumNumText, c, xv);
-      eachPartialText(x, r, [](Formula& xi) { return xi; });
+      r.valueText = withConstant(SymbolicText::sumNumText, SymbolicText::sumTextNum, xv);
+      eachPartialText(x, r, copied);
       break;
     case KernelOperation::quotient:
-      r.valueText = composedText(SymbolicText::quotientNumText, c, xv);
+      r.valueText = withConstant(SymbolicText::quotientNumText, SymbolicText::quotientTextNum, xv);
       eachPartialText(x, r, [&](Formula& xi) {
+        if (!constantLeft) {
+          t->makeRoom(24, {{xi}});
+          return composedText(SymbolicText::quotientTextNum, xi, c);
+        }
         t->makeRoom(30, {{xv, 2}, {xi}});
         return quotientText(negatedText(productText(xi, r.valueText)), xv);
-      });
-      break;
-  }
-  return t->succeeded();
-}
-
-bool composeConstantRightTexts(KernelOperation op, const GradientValue& x, double c,
-                               GradientValue& r) {
-  auto t = composerFor(r);
-  if (!t) return false;
-  Formula xv = x.valueText;
-  t->makeRoom(24, {{xv}});
-  switch (op) {
-    case KernelOperation::product:
-      r.valueText = composedText(SymbolicText::productTextNum, xv, c);
-      eachPartialText(x, r, [&](Formula& xi) {
-        t->makeRoom(24, {{xi}});
-        return composedText(SymbolicText::productTextNum, xi, c);
-      });
-      break;
-    case KernelOperation::difference:
-      r.valueText = composedText(SymbolicText::differenceTextNum, xv, c);
-      eachPartialText(x, r, [](Formula& xi) { return xi; });
-      break;
-    case KernelOperation::sum:
-      r.valueText = composedText(SymbolicText::sumTextNum, xv, c);
-      eachPartialText(x, r, [](Formula& xi) { return xi; });
-      break;
-    case KernelOperation::quotient:
-      r.valueText = composedText(SymbolicText::quotientTextNum, xv, c);
-      eachPartialText(x, r, [&](Formula& xi) {
-        t->makeRoom(24, {{xi}});
-        return composedText(SymbolicText::quotientTextNum, xi, c);
       });
       break;
   }

@@ -25,10 +25,9 @@ FormulaTextWriter* symbolicTextWriter(Context& c);
 
 bool composeArithmeticTexts(KernelOperation op, const GradientValue& x, const GradientValue& y,
                             GradientValue& r);
-bool composeConstantLeftTexts(KernelOperation op, double c, const GradientValue& x,
-                              GradientValue& r);
-bool composeConstantRightTexts(KernelOperation op, const GradientValue& x, double c,
-                               GradientValue& r);
+// c (op) x when constantLeft, else x (op) c.
+bool composeConstantTexts(KernelOperation op, const GradientValue& x, double c, bool constantLeft,
+                          GradientValue& r);
 bool composeNegationTexts(const GradientValue& x, GradientValue& r);
 // ABS to TANH and SQUARE.
 bool composeFunctionTexts(ElementaryFunction f, const GradientValue& x, GradientValue& r);
