@@ -238,6 +238,15 @@ bool composeArithmeticTexts(KernelOperation op, const GradientValue& x, const Gr
   if (!t) return false;
   Formula xv = x.valueText;
   Formula yv = y.valueText;
+  // The value and every derivative text by one operation, with one reserve.
+  const auto termwise = [&](std::uint32_t reserve, auto operation) {
+    t->makeRoom(reserve, {{xv}, {yv}});
+    r.valueText = operation(xv, yv);
+    eachPartialTextOfTwo(x, y, r, [&](Formula& xi, Formula& yi) {
+      t->makeRoom(reserve, {{xi}, {yi}});
+      return operation(xi, yi);
+    });
+  };
   switch (op) {
     case KernelOperation::product:
       t->makeRoom(5, {{xv}, {yv}});
@@ -248,20 +257,10 @@ bool composeArithmeticTexts(KernelOperation op, const GradientValue& x, const Gr
       });
       break;
     case KernelOperation::difference:
-      t->makeRoom(3, {{xv}, {yv}});
-      r.valueText = differenceText(xv, yv);
-      eachPartialTextOfTwo(x, y, r, [&](Formula& xi, Formula& yi) {
-        t->makeRoom(3, {{xi}, {yi}});
-        return differenceText(xi, yi);
-      });
+      termwise(3, differenceText);
       break;
     case KernelOperation::sum:
-      t->makeRoom(1, {{xv}, {yv}});
-      r.valueText = sumText(xv, yv);
-      eachPartialTextOfTwo(x, y, r, [&](Formula& xi, Formula& yi) {
-        t->makeRoom(1, {{xi}, {yi}});
-        return sumText(xi, yi);
-      });
+      termwise(1, sumText);
       break;
     case KernelOperation::quotient:
       t->makeRoom(5, {{xv}, {yv}});
