@@ -5,11 +5,11 @@
 #include "kelvomod/formula/SymbolicText.h"
 #include "kelvomod/runtime/Context.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace kelvo {
 namespace {
@@ -138,20 +138,25 @@ class TextComposer {
   // Asks the length guard for room for reserve characters beside texts:
   // one or two texts counted once go to shortenTwo, others to shortenFour
   // (unused places repeat the first text with weight 0).
-  void makeRoom(std::uint32_t reserve, std::initializer_list<WeightedFormula> list) {
-    const std::vector<WeightedFormula> texts(list);
+  void makeRoom(std::uint32_t reserve, std::initializer_list<WeightedFormula> texts) {
     bool once = texts.size() <= 2;
     for (const WeightedFormula& t : texts) once = once && t.weight == 1;
+    const WeightedFormula* first = texts.begin();
     if (once) {
-      writer_.shortenTwo(static_cast<std::int32_t>(reserve), texts[0].text,
-                         texts.size() == 2 ? &texts[1].text : nullptr);
+      writer_.shortenTwo(static_cast<std::int32_t>(reserve), first->text,
+                         texts.size() == 2 ? &first[1].text : nullptr);
     } else {
-      const auto text = [&](std::size_t k) -> Formula& {
-        return k < texts.size() ? texts[k].text : texts[0].text;
-      };
-      const auto weight = [&](std::size_t k) { return k < texts.size() ? texts[k].weight : 0u; };
-      writer_.shortenFour(reserve, weight(0), text(0), weight(1), text(1), weight(2), text(2),
-                          weight(3), text(3));
+      std::array<Formula*, 4> text{};
+      std::array<std::uint32_t, 4> weight{};
+      std::size_t k = 0;
+      for (const WeightedFormula& t : texts) {
+        text[k] = &t.text;
+        weight[k] = t.weight;
+        if (++k == text.size()) break;
+      }
+      for (; k < text.size(); ++k) text[k] = &first->text;
+      writer_.shortenFour(reserve, weight[0], *text[0], weight[1], *text[1], weight[2], *text[2],
+                          weight[3], *text[3]);
     }
     shortenLongestWhileOverLimit(reserve, texts);
   }
@@ -188,7 +193,7 @@ class TextComposer {
   // outgrow the limit and be cut. So the longest text is shortened as long
   // as that helps and the composition would reach the limit.
   void shortenLongestWhileOverLimit(std::uint32_t reserve,
-                                    const std::vector<WeightedFormula>& texts) {
+                                    std::initializer_list<WeightedFormula> texts) {
     for (;;) {
       std::uint64_t length = reserve;
       const WeightedFormula* longest = nullptr;
