@@ -1,5 +1,6 @@
 #include "kelvomod/derivatives/GradientKernels.h"
 
+#include "kelvomod/derivatives/GradientTexts.h"
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/derivatives/StoredPartials.h"
@@ -24,16 +25,12 @@ struct RecordedGradientStep {
 // The area a kernel with gradient operands x (and y) builds its result in:
 // the next recording node when the thread records, else the thread's
 // scratch, holding the operands' variables in their storage (dense when
-// every gradient operand is). Null when there is none that can (error 2),
-// or in the symbolic-text mode (error 64).
+// every gradient operand is) or, in the symbolic-text mode, texts for
+// them. Null when there is none that can (error 2).
 GradientValue* gradientResultArea(const GradientValue& x, const GradientValue* y,
                                   const RecordedGradientStep& step) {
   Context* c = x.context;
   if (!c) return nullptr;
-  if (c->symbolicText) {
-    c->setError(kErrorNotYetSupported, L"symbolic derivative texts");
-    return nullptr;
-  }
   GradientValue* area = nullptr;
   if (threadRecordsOperations(*c)) {
     if (RecordingNode* node = c->nextRecordingNode(); node && node->result.resize(x.varCount, c)) {
@@ -47,6 +44,15 @@ GradientValue* gradientResultArea(const GradientValue& x, const GradientValue* y
     }
   }
   if (!area) area = static_cast<GradientValue*>(c->derivativeScratch(kind::gradient));
+  if (c->symbolicText) {
+    if (!area || area->gradText.size() <= static_cast<std::size_t>(x.varCount)) {
+      c->setError(kErrorNotEnoughMemory);
+      return nullptr;
+    }
+    area->varCount = x.varCount;
+    area->context = c;
+    return area;
+  }
   const bool dense = x.isDense() && (!y || y->isDense());
   if (!area || area->isDense() != dense || (dense && area->capacity < x.varCount)) {
     c->setError(kErrorNotEnoughMemory);
@@ -64,6 +70,15 @@ bool handOffGradient(const GradientValue* area, Value& result) {
   return result.kind == kind::gradient && result.payload;
 }
 
+// Whether the kernels of x compose texts instead of numbers (and so test
+// no argument).
+bool composesTexts(const GradientValue& x) { return x.context && x.context->symbolicText; }
+
+// The result area whose texts were composed (composed false: failed).
+bool handOffTexts(bool composed, const GradientValue* area, Value& result) {
+  return composed && handOffGradient(area, result);
+}
+
 // A failed argument test: the error, and a copy of x as the result.
 bool refuseGradientArgument(const GradientValue& x, ErrorCode code, Value& result) {
   if (x.context) x.context->setError(code);
@@ -77,6 +92,8 @@ bool gradientScalarMul(double c, const GradientValue& x, Value& result) {
   GradientValue* r =
       gradientResultArea(x, nullptr, {recording::product, recordedNumberOperand(), x.operand, c});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeConstantTexts(KernelOperation::product, x, c, true, *r), r, result);
   r->value = c * x.value;
   mapStoredPartials(x, *r, [c](double g) { return g * c; });
   return handOffGradient(r, result);
@@ -86,6 +103,8 @@ bool gradientMulScalar(const GradientValue& x, double c, Value& result) {
   GradientValue* r =
       gradientResultArea(x, nullptr, {recording::product, x.operand, recordedNumberOperand(), c});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeConstantTexts(KernelOperation::product, x, c, false, *r), r, result);
   r->value = c * x.value;
   mapStoredPartials(x, *r, [c](double g) { return g * c; });
   return handOffGradient(r, result);
@@ -94,6 +113,8 @@ bool gradientMulScalar(const GradientValue& x, double c, Value& result) {
 bool gradientMul(const GradientValue& x, const GradientValue& y, Value& result) {
   GradientValue* r = gradientResultArea(x, &y, {recording::product, x.operand, y.operand, {}});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeArithmeticTexts(KernelOperation::product, x, y, *r), r, result);
   const double a = x.value;
   const double b = y.value;
   r->value = a * b;
@@ -108,6 +129,9 @@ bool gradientScalarSub(double c, const GradientValue& x, Value& result) {
   GradientValue* r = gradientResultArea(
       x, nullptr, {recording::subtraction, recordedNumberOperand(), x.operand, {}});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeConstantTexts(KernelOperation::difference, x, c, true, *r), r,
+                        result);
   r->value = c - x.value;
   mapStoredPartials(x, *r, [](double g) { return -g; });
   return handOffGradient(r, result);
@@ -116,6 +140,8 @@ bool gradientScalarSub(double c, const GradientValue& x, Value& result) {
 bool gradientSub(const GradientValue& x, const GradientValue& y, Value& result) {
   GradientValue* r = gradientResultArea(x, &y, {recording::subtraction, x.operand, y.operand, {}});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeArithmeticTexts(KernelOperation::difference, x, y, *r), r, result);
   r->value = x.value - y.value;
   combineStoredPartials(
       x, y, *r, [](double gx, double gy) { return gx - gy; }, [](double gx) { return gx; },
@@ -127,6 +153,9 @@ bool gradientSubScalar(const GradientValue& x, double c, Value& result) {
   GradientValue* r = gradientResultArea(
       x, nullptr, {recording::subtraction, x.operand, recordedNumberOperand(), {}});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeConstantTexts(KernelOperation::difference, x, c, false, *r), r,
+                        result);
   r->value = x.value - c;
   mapStoredPartials(x, *r, [](double g) { return g; });
   return handOffGradient(r, result);
@@ -136,6 +165,7 @@ bool gradientNegateKernel(const GradientValue& x, Value& result) {
   GradientValue* r = gradientResultArea(
       x, nullptr, {recording::subtraction, recordedNumberOperand(), x.operand, 0.0});
   if (!r) return false;
+  if (composesTexts(*r)) return handOffTexts(composeNegationTexts(x, *r), r, result);
   r->value = -x.value;
   mapStoredPartials(x, *r, [](double g) { return -g; });
   return handOffGradient(r, result);
@@ -149,6 +179,9 @@ bool gradientAddConstant(const GradientValue& x, double c, bool constantLeft, Va
           : RecordedGradientStep{recording::addition, x.operand, recordedNumberOperand(), {}};
   GradientValue* r = gradientResultArea(x, nullptr, step);
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeConstantTexts(KernelOperation::sum, x, c, constantLeft, *r), r,
+                        result);
   r->value = x.value + c;
   mapStoredPartials(x, *r, [](double g) { return g; });
   return handOffGradient(r, result);
@@ -157,6 +190,8 @@ bool gradientAddConstant(const GradientValue& x, double c, bool constantLeft, Va
 bool gradientAdd(const GradientValue& x, const GradientValue& y, Value& result) {
   GradientValue* r = gradientResultArea(x, &y, {recording::addition, x.operand, y.operand, {}});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeArithmeticTexts(KernelOperation::sum, x, y, *r), r, result);
   r->value = x.value + y.value;
   combineStoredPartials(
       x, y, *r, [](double gx, double gy) { return gx + gy; }, [](double gx) { return gx; },
@@ -165,10 +200,13 @@ bool gradientAdd(const GradientValue& x, const GradientValue& y, Value& result) 
 }
 
 bool gradientScalarDiv(double c, const GradientValue& x, Value& result) {
-  if (x.value == 0) return refuseGradientArgument(x, kErrorDivisionByZero, result);
+  if (!composesTexts(x) && x.value == 0)
+    return refuseGradientArgument(x, kErrorDivisionByZero, result);
   GradientValue* r =
       gradientResultArea(x, nullptr, {recording::division, recordedNumberOperand(), x.operand, c});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeConstantTexts(KernelOperation::quotient, x, c, true, *r), r, result);
   const double q = c / x.value;
   const double v = x.value;
   r->value = q;
@@ -177,9 +215,12 @@ bool gradientScalarDiv(double c, const GradientValue& x, Value& result) {
 }
 
 bool gradientDiv(const GradientValue& x, const GradientValue& y, Value& result) {
-  if (y.value == 0) return refuseGradientArgument(x, kErrorDivisionByZero, result);
+  if (!composesTexts(x) && y.value == 0)
+    return refuseGradientArgument(x, kErrorDivisionByZero, result);
   GradientValue* r = gradientResultArea(x, &y, {recording::division, x.operand, y.operand, {}});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeArithmeticTexts(KernelOperation::quotient, x, y, *r), r, result);
   const double q = x.value / y.value;
   const double d = y.value;
   r->value = q;
@@ -191,10 +232,13 @@ bool gradientDiv(const GradientValue& x, const GradientValue& y, Value& result) 
 }
 
 bool gradientDivScalar(const GradientValue& x, double c, Value& result) {
-  if (c == 0) return refuseGradientArgument(x, kErrorDivisionByZero, result);
+  if (!composesTexts(x) && c == 0) return refuseGradientArgument(x, kErrorDivisionByZero, result);
   GradientValue* r =
       gradientResultArea(x, nullptr, {recording::division, x.operand, recordedNumberOperand(), c});
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeConstantTexts(KernelOperation::quotient, x, c, false, *r), r,
+                        result);
   r->value = x.value / c;
   mapStoredPartials(x, *r, [c](double g) { return g / c; });
   return handOffGradient(r, result);
@@ -204,25 +248,31 @@ bool gradientDivScalar(const GradientValue& x, double c, Value& result) {
 
 double gradientSignOf(double x) { return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0); }
 
-// f(x) with the chain rule: value q, each partial factor(q) times x's
-// (dense) or mapped by rule (for the rules whose form is not a product).
-bool gradientChainRule(const GradientValue& x, ElementaryFunction f, Value& result) {
-  const double v = x.value;
+// Whether v lies outside the domain where f has a finite derivative.
+bool outsideDomain(ElementaryFunction f, double v) {
   switch (f) {
     case ElementaryFunction::acos:
     case ElementaryFunction::asin:
-      if (v <= -1 || v >= 1) return refuseGradientArgument(x, kErrorInfeasibleArgument, result);
-      break;
+      return v <= -1 || v >= 1;
     case ElementaryFunction::ln:
     case ElementaryFunction::sqrt:
-      if (v <= 0) return refuseGradientArgument(x, kErrorInfeasibleArgument, result);
-      break;
+      return v <= 0;
     default:
-      break;
+      return false;
   }
+}
+
+// f(x) with the chain rule: value q, each partial factor(q) times x's
+// (dense) or mapped by rule (for the rules whose form is not a product).
+bool gradientChainRule(const GradientValue& x, ElementaryFunction f, Value& result) {
+  // The symbolic-text mode tests no argument.
+  if (!composesTexts(x) && outsideDomain(f, x.value))
+    return refuseGradientArgument(x, kErrorInfeasibleArgument, result);
+  const double v = x.value;
   GradientValue* r = gradientResultArea(
       x, nullptr, {recording::functionCode(f), x.operand, recordedNumberOperand(), {}});
   if (!r) return false;
+  if (composesTexts(*r)) return handOffTexts(composeFunctionTexts(f, x, *r), r, result);
   const auto apply = [&](double q, auto rule) {
     r->value = q;
     mapStoredPartials(x, *r, rule);
@@ -299,6 +349,8 @@ bool gradientExtremeWithNumber(bool larger, const GradientValue& x, double c, bo
                                   {}};
   GradientValue* r = gradientResultArea(x, nullptr, step);
   if (!r) return false;
+  if (composesTexts(*r))
+    return handOffTexts(composeExtremeWithNumberTexts(larger, x, c, constantLeft, *r), r, result);
   r->value = (larger ? a > b : a < b) ? a : b;
   bool takesX = approxEqual(a, b);
   if (!takesX) {
@@ -321,6 +373,7 @@ bool gradientExtremeOfTwo(bool larger, const GradientValue& x, const GradientVal
       larger ? recording::maximum : recording::minimum, x.operand, y.operand, {}};
   GradientValue* r = gradientResultArea(x, &y, step);
   if (!r) return false;
+  if (composesTexts(*r)) return handOffTexts(composeExtremeTexts(larger, x, y, *r), r, result);
   const double a = x.value;
   const double b = y.value;
   r->value = (larger ? a > b : a < b) ? a : b;
@@ -455,9 +508,11 @@ bool gradientExtreme(bool larger, const Value& x, const Value& y, Value& result)
 bool gradientPower(const Value& x, const Value& y, Value& result) {
   const GradientValue& a = gradientOf(x);
   const GradientValue& b = gradientOf(y);
-  if (a.value <= 0) return refuseGradientArgument(a, kErrorInfeasibleArgument, result);
+  if (!composesTexts(a) && a.value <= 0)
+    return refuseGradientArgument(a, kErrorInfeasibleArgument, result);
   GradientValue* r = gradientResultArea(a, &b, {recording::power, a.operand, b.operand, {}});
   if (!r) return false;
+  if (composesTexts(*r)) return handOffTexts(composePowerTexts(a, b, *r), r, result);
   const double base = a.value;
   const double e = b.value;
   const double q = std::pow(base, e);
@@ -476,6 +531,7 @@ bool constantGradientPower(double c, const Value& y, Value& result) {
   GradientValue* r =
       gradientResultArea(b, nullptr, {recording::power, recordedNumberOperand(), b.operand, c});
   if (!r) return false;
+  if (composesTexts(*r)) return handOffTexts(composeConstantPowerTexts(c, b, *r), r, result);
   const double q = std::pow(c, b.value);
   const double lnC = std::log(c);
   r->value = q;
@@ -488,6 +544,7 @@ bool gradientPowerConstant(const Value& x, double p, Value& result) {
   GradientValue* r =
       gradientResultArea(a, nullptr, {recording::power, a.operand, recordedNumberOperand(), p});
   if (!r) return false;
+  if (composesTexts(*r)) return handOffTexts(composePowerConstantTexts(a, p, *r), r, result);
   const double below = std::pow(a.value, p - 1);
   r->value = std::pow(a.value, p);
   mapStoredPartials(a, *r, [=](double g) { return below * p * g; });

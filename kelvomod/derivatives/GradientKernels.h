@@ -5,8 +5,9 @@
 // recording node when the thread records, and copies it into the result
 // Value. Dense operands give a dense result, any sparse one a sparse
 // result. A failing argument records its error (30 for a zero divisor, 31
-// for an argument outside the domain) and the result is a copy of x. The
-// symbolic-text mode has no kernels yet: error 64.
+// for an argument outside the domain) and the result is a copy of x. In the
+// Context's symbolic-text mode the kernels compose formula texts instead
+// (GradientTexts.h) and test no argument.
 
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/PayloadKernels.h"

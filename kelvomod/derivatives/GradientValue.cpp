@@ -1,6 +1,9 @@
 #include "kelvomod/derivatives/GradientValue.h"
 
+#include "kelvomod/derivatives/GradientTexts.h"
 #include "kelvomod/derivatives/RecordingNode.h"
+#include "kelvomod/formula/FormulaTextWriter.h"
+#include "kelvomod/formula/SymbolicText.h"
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/PayloadCopy.h"
 
@@ -9,17 +12,6 @@
 #include <exception>
 
 namespace kelvo {
-namespace {
-
-// A number as "%g" writes it.
-std::wstring numberInGeneralForm(double c) {
-  wchar_t buffer[32];
-  std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%g", c);
-  return buffer;
-}
-
-}  // namespace
-
 bool GradientValue::resize(std::int32_t n, Context* c) {
   context = c;
   if (!c || !c->symbolicText)
@@ -55,7 +47,7 @@ void GradientValue::release() {
 
 void GradientValue::setConstant(double c) {
   if (context && context->symbolicText) {
-    valueText = L"0" + numberInGeneralForm(c);
+    valueText = L"0" + SymbolicText::numberText(c);
     for (std::size_t i = 1; i < gradText.size() && i <= static_cast<std::size_t>(varCount); ++i)
       gradText[i] = L"00";
     return;
@@ -69,14 +61,17 @@ void GradientValue::setConstant(double c) {
 
 void GradientValue::seedVariable(std::int32_t a, double v, std::int32_t d) {
   if (context && threadRecordsOperations(*context)) operand.init(a);
-  if (context && context->symbolicText) {
-    // Variable texts come from a formula writer, which no run has yet.
-    context->setError(kErrorNotYetSupported, L"symbolic derivative texts");
-    return;
-  }
   if (d <= 0) {
     const IndexSelection* window = context ? context->variableSelection : nullptr;
     d = window && window->count() > 0 ? 0 : a;
+  }
+  if (context && context->symbolicText) {
+    FormulaTextWriter* writer = symbolicTextWriter(*context);
+    if (!writer) return;
+    if (!writer->variableText(valueText, d - 1)) context->setError(kErrorInvalidOperation);
+    for (std::size_t i = 1; i < gradText.size() && i <= static_cast<std::size_t>(varCount); ++i)
+      gradText[i] = i == static_cast<std::size_t>(d) ? L"01" : L"00";
+    return;
   }
   value = v;
   if (grad) {

@@ -81,7 +81,7 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
     scratchSize = std::max(c.model->sliceSize, 0);
   }
   if (settings.mode == kind::affineForm) prepareAffineForms(c, settings);
-  if (ValuePayload* scratch = c.derivativeScratch(settings.mode)) scratch->resize(scratchSize, &c);
+  c.prepareDerivativeScratch(settings.mode, scratchSize);
   if (isNodeMode(settings.mode)) {
     if (!c.formulaTable) c.formulaTable = std::make_unique<FormulaTable>(&c);
     c.formulaTable->nodeLimit = settings.nodeLimit;

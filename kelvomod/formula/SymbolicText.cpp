@@ -14,13 +14,6 @@ std::wstring_view bodyOf(const std::wstring& t) {
 bool isZeroText(const std::wstring& t) { return bodyOf(t) == L"0"; }
 bool isOneText(const std::wstring& t) { return bodyOf(t) == L"1"; }
 
-// A number as "%g" writes it.
-std::wstring numberText(double x) {
-  wchar_t buffer[32];
-  std::swprintf(buffer, 32, L"%g", x);
-  return buffer;
-}
-
 // The body, in parentheses when the text is a top-level sum (P1).
 std::wstring inSumParens(const std::wstring& t) {
   const std::wstring body(bodyOf(t));
@@ -44,6 +37,12 @@ bool writeText(std::wstring& r, std::int32_t textClass, const std::wstring& body
 }
 
 }  // namespace
+
+std::wstring SymbolicText::numberText(double x) {
+  wchar_t buffer[32];
+  std::swprintf(buffer, 32, L"%g", x);
+  return buffer;
+}
 
 void SymbolicText::startText(std::wstring& r, std::int32_t textClass) {
   r.assign(1, textClass == 0 ? L'0' : textClass == 2 ? L'2' : L'1');

@@ -20,6 +20,8 @@ class SymbolicText : public ValuePayload {
   // there and the operation answers false.
   static constexpr std::size_t kTextLimit = 32770;
 
+  // A number as "%g" writes it: the form numbers take in texts.
+  static std::wstring numberText(double x);
   // r becomes the empty body of the class: '0' for 0, '2' for 2, '1' for
   // anything else.
   static void startText(std::wstring& r, std::int32_t textClass);

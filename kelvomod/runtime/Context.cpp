@@ -28,6 +28,7 @@
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/ModelDocument.h"
 #include "kelvomod/runtime/NamedColumnTable.h"
+#include "kelvomod/runtime/PayloadFactory.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/RunResultStore.h"
 #include "kelvomod/runtime/SimulationRecord.h"
@@ -189,7 +190,23 @@ void Context::askScratchPayloads() const {
   if (scratchMaker) scratchMaker->makeScratchPayloads();
 }
 
+namespace {
+
+// The worker slot's own scratch payload of kind k; null for the kinds a
+// slot holds none of.
+std::unique_ptr<ValuePayload>* slotScratchOf(ThreadSlotState& slot, ValueKind k) {
+  if (k == kind::gradient) return &slot.gradientScratch;
+  if (k == kind::intervalGradient) return &slot.intervalGradientScratch;
+  return nullptr;
+}
+
+}  // namespace
+
 ValuePayload* Context::derivativeScratch(ValueKind k) const {
+  if (ThreadSlotState* slot = slotState(threadIndex())) {
+    std::unique_ptr<ValuePayload>* own = slotScratchOf(*slot, k);
+    return own ? own->get() : nullptr;
+  }
   if (threadIndex() >= 0) return nullptr;
   askScratchPayloads();
   switch (k) {
@@ -208,6 +225,15 @@ ValuePayload* Context::derivativeScratch(ValueKind k) const {
     default:
       return nullptr;
   }
+}
+
+bool Context::prepareDerivativeScratch(ValueKind k, std::int32_t n) {
+  if (ThreadSlotState* slot = slotState(threadIndex())) {
+    std::unique_ptr<ValuePayload>* own = slotScratchOf(*slot, k);
+    if (own && !*own) *own = createPayload(k, this);
+  }
+  ValuePayload* scratch = derivativeScratch(k);
+  return scratch && scratch->resize(n, this);
 }
 
 std::int32_t Context::hessianScratchSize(std::int32_t slot) const {

@@ -90,6 +90,10 @@ struct ThreadSlotState {
   bool recordOperations = false;
   std::int32_t argumentBufferCount = 0;
   std::unique_ptr<Value[]> argumentBuffers;
+  // The slot's own scratch payloads of the gradient kinds 7 and 11 (null
+  // until the slot enters one of those modes).
+  std::unique_ptr<ValuePayload> gradientScratch;
+  std::unique_ptr<ValuePayload> intervalGradientScratch;
 };
 
 class Context {
@@ -135,10 +139,16 @@ class Context {
   void askScratchPayloads() const;
   // The calling thread's scratch payload of the derivative kind k (7, 9,
   // 10, 11, 13 or 14), where that kind's kernels build their results; null
-  // for another kind, when no evaluator makes it, and on a worker slot
-  // (worker slots hold none yet). The first ask has scratchMaker make the
-  // scratch payloads; so do the two below.
+  // for another kind and when no evaluator makes it. A worker slot holds
+  // its own payloads of kinds 7 and 11 once prepareDerivativeScratch made
+  // them, and none of the other kinds yet. The first ask has scratchMaker
+  // make the scratch payloads; so do the three below.
   ValuePayload* derivativeScratch(ValueKind k) const;
+  // Sizes the calling thread's scratch payload of kind k for n variables,
+  // in the thread's storage mode, as the thread enters mode k; on a worker
+  // slot the slot's payload of kind 7 or 11 is made first. False when the
+  // thread has no scratch of that kind or the sizing fails (error 2).
+  bool prepareDerivativeScratch(ValueKind k, std::int32_t n);
   // Variables of the slot's Hessian scratch payload; 0 when there is none.
   std::int32_t hessianScratchSize(std::int32_t slot) const;
   // Sizes the slot's Hessian scratch payload for n variables; false when it

@@ -4,6 +4,7 @@
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
+#include "platform/os/ThreadLocalSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,44 @@ TEST(GradientKernelsFrameTest, AScratchOfTheWrongStorageIsError2NotAnOverrun) {
   Value result(&context);
   EXPECT_FALSE(gradientNegate(x, result));
   EXPECT_EQ(context.errorCode, kErrorNotEnoughMemory);
+}
+
+// A worker slot that enters mode 7 or 11 gets scratch payloads of its own,
+// in its own storage mode, and its kernels build there.
+TEST(GradientKernelsFrameTest, AWorkerSlotBuildsInItsOwnScratch) {
+  Context context;
+  GradientValue mainScratch;
+  context.scratchGradient = &mainScratch;
+  ASSERT_TRUE(mainScratch.resize(2, &context));
+  context.threadSlots = std::make_unique<ThreadSlotState[]>(2);
+  context.threadCount = 2;
+  context.tlsIndex = platform::os::tlsAlloc();
+  ASSERT_NE(context.tlsIndex, 0u);
+  platform::os::tlsSetValue(context.tlsIndex, 1);
+  context.threadSlots[1].sparseAnalysis = true;
+
+  EXPECT_EQ(context.derivativeScratch(kind::gradient), nullptr);
+  ASSERT_TRUE(context.prepareDerivativeScratch(kind::gradient, 2));
+  ASSERT_TRUE(context.prepareDerivativeScratch(kind::intervalGradient, 2));
+  EXPECT_FALSE(context.prepareDerivativeScratch(kind::hessian, 2));
+  const auto* own = static_cast<GradientValue*>(context.derivativeScratch(kind::gradient));
+  ASSERT_EQ(own, context.threadSlots[1].gradientScratch.get());
+  EXPECT_FALSE(own->isDense());
+  EXPECT_EQ(context.derivativeScratch(kind::intervalGradient),
+            context.threadSlots[1].intervalGradientScratch.get());
+
+  Value x(&context), y(&context), result(&context);
+  ASSERT_TRUE(x.setKindSized(kind::gradient, 2));
+  ASSERT_TRUE(y.setKindSized(kind::gradient, 2));
+  gradientOf(x).seedVariable(1, 3, 1);
+  gradientOf(y).seedVariable(2, 4, 2);
+  ASSERT_TRUE(gradientArithmetic(KernelOperation::product, x, y, result));
+  EXPECT_EQ(gradientOf(result).value, 12);
+  EXPECT_EQ(gradientOf(result).partial(1), 4);
+  EXPECT_EQ(gradientOf(result).partial(2), 3);
+  EXPECT_EQ(context.threadSlots[1].errorCount, 0);
+  EXPECT_TRUE(mainScratch.isDense());
+  platform::os::tlsFree(context.tlsIndex);
 }
 
 }  // namespace
