@@ -18,9 +18,19 @@ Enum toByteEnum(std::uint32_t value) {
 }
 // A size_t argument, zero-extended.
 inline std::size_t toSize(std::uint32_t value) { return value; }
+// An int position argument: a negative one reads as a position past any end.
+inline std::size_t toIndex(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+// An int position result.
+inline std::int32_t fromIndex(std::size_t value) { return static_cast<std::int32_t>(value); }
 // A size_t result: its low 32 bits.
 inline std::uint32_t fromSize(std::size_t value) { return static_cast<std::uint32_t>(value); }
 // A wchar_t argument: one UTF-16 code unit, the low 16 bits.
 inline wchar_t toWchar(std::uint32_t value) { return static_cast<wchar_t>(value & 0xFFFFu); }
+// A text, list or record field written from a pointer argument: a null value
+// writes nothing.
+template <typename T>
+void assignIfGiven(T& field, const T* value) {
+  if (value != nullptr) field = *value;
+}
 
 }  // namespace VexaroCs

@@ -49,6 +49,8 @@ struct EngineState {
   Vexaro::WString existingResultDBFile;
   Vexaro::WString modelType;
   bool extension = false;
+  bool cloudAppSource = false;
+  bool container = false;
   TextMap reusableModels;
   TextMap stageResourceIDs;
   TextMap fittedModels;

@@ -213,6 +213,16 @@ Modeler& Modeler::isExtension(bool value) {
   return *this;
 }
 bool Modeler::isExtension() const { return engine_->extension; }
+Modeler& Modeler::isCloudAppSource(bool value) {
+  engine_->cloudAppSource = value;
+  return *this;
+}
+bool Modeler::isCloudAppSource() const { return engine_->cloudAppSource; }
+Modeler& Modeler::isContainer(bool value) {
+  engine_->container = value;
+  return *this;
+}
+bool Modeler::isContainer() const { return engine_->container; }
 
 Modeler& Modeler::setWorkflowTracker(WorkflowTracker& tracker) {
   engine_->tracker = &tracker;

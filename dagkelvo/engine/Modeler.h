@@ -74,6 +74,10 @@ class Modeler {
   Diagnostic::IntendedUseOfUncertaintyType getIntendedUseOfUncertainty() const;
   Modeler& isExtension(bool value);
   bool isExtension() const;
+  Modeler& isCloudAppSource(bool value);
+  bool isCloudAppSource() const;
+  Modeler& isContainer(bool value);
+  bool isContainer() const;
   Modeler& setStagesToSkip(const Vexaro::StringVector& stages);
   const Vexaro::StringVector& getStagesToSkip() const;
   // The tracker is kept by address; the caller keeps it alive while runs go.

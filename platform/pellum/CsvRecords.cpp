@@ -37,11 +37,21 @@ class Parser {
 
 }  // namespace
 
-void parseCsvRecords(InputFile& file, CsvSink& sink) {
+char fieldDelimiter(const WString& separator) {
+  if (separator.empty()) return ',';
+  if (separator.size() != 1 || separator[0] > 0x7E || separator[0] == L'"' || separator[0] == L'\n' ||
+      separator[0] == L'\r') {
+    throw Exception("A field separator must be one ASCII character other than a quote or line break.", InvalidData);
+  }
+  return static_cast<char>(separator[0]);
+}
+
+void parseCsvRecords(InputFile& file, CsvSink& sink, char delimiter) {
   // Chunks of up to 1 MiB; a small file needs no more than its size.
   const std::size_t chunk = std::clamp(file.size(), std::size_t{1}, std::size_t{1} << 20);
   std::string buffer(chunk, '\0');
   Parser parser;
+  csv_set_delim(parser.get(), static_cast<unsigned char>(delimiter));
   std::size_t lines = 1;  // the line the current chunk starts on
   for (bool first = true;; first = false) {
     const std::size_t got = file.read(buffer.data(), chunk);

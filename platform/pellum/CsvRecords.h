@@ -1,5 +1,6 @@
 #pragma once
-// Splitting CSV text into records and fields with libcsv: comma-separated,
+// Splitting CSV text into records and fields with libcsv: comma-separated
+// (or by another one-character delimiter),
 // double-quoted fields (quotes doubled inside), blanks around unquoted fields
 // dropped, blank lines skipped. A stray quote or an unclosed quoted field is
 // an error.
@@ -24,8 +25,13 @@ class CsvSink {
 };
 
 // Feeds the records of the file, from where it stands (a leading byte-order
-// mark dropped), to sink. Throws Vexaro::Exception naming the file for a
-// malformed text or with the sink's failure.
-void parseCsvRecords(InputFile& file, CsvSink& sink);
+// mark dropped), to sink, fields separated by delimiter. Throws
+// Vexaro::Exception naming the file for a malformed text or with the sink's
+// failure.
+void parseCsvRecords(InputFile& file, CsvSink& sink, char delimiter = ',');
+
+// The delimiter a separator text names: "," when empty, else its one ASCII
+// character (not a quote or line break); anything else throws.
+char fieldDelimiter(const WString& separator);
 
 }  // namespace Vexaro

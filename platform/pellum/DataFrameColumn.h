@@ -1,10 +1,14 @@
 #pragma once
 // One named, typed column of a frame: integers, numbers or texts, any of
-// which may be empty.
+// which may be empty. A column taken out of a frame is a copy that knows
+// its position there and the frame's row names; changing it leaves the
+// frame as it is.
 
 #include "platform/pellum/DataFrameElement.h"
+#include "platform/pellum/DataFrameExportable.h"
 #include "platform/pellum/Identifiable.h"
 #include "platform/pellum/IntVector.h"
+#include "platform/pellum/RowNames.h"
 #include "platform/pellum/StringVector.h"
 #include "platform/pellum/TypeTrait.h"
 #include "platform/pellum/Utf8TextList.h"
@@ -20,7 +24,7 @@ template <typename V>
 concept ColumnValues = std::same_as<V, IntVector> || std::same_as<V, Vector> || std::same_as<V, StringVector> ||
                        std::same_as<V, Utf8TextList>;
 
-class DataFrameColumn : public Identifiable {
+class DataFrameColumn : public DataFrameExportable, public Identifiable {
  public:
   // emptyMask is either empty (no element is empty) or holds one flag per
   // value, true where the element is empty; any other length throws.
@@ -32,6 +36,41 @@ class DataFrameColumn : public Identifiable {
   }
 
   std::size_t size() const;
+  std::size_t getNumRows() const { return size(); }
+  // The position of the column in the frame it was taken from; 0 for a
+  // column made on its own.
+  int getColIndex() const { return colIndex_; }
+  const WString& getColName() const { return getName(); }
+  void setColName(const WString& name) { setName(name); }
+  const StringVector& getRowNames() const { return rowNames_.list(size()); }
+  WString getRowName(std::size_t row) const;
+  // Throws when no row has the name.
+  std::size_t getRowIndex(const WString& name) const { return rowNames_.position(name, size()); }
+  bool isNumeric() const { return getTypeCode() != TextType; }
+
+  // New values of the same length (another length throws and changes
+  // nothing); the column takes their type and no element stays empty.
+  void set(const IntVector& values);
+  void set(const Vector& values);
+  void set(const StringVector& values);
+  // The values, type and empty elements of other, of the same length.
+  void set(const DataFrameColumn& other);
+  void swap(DataFrameColumn& other) noexcept;
+
+  // The elements as integers (an empty or unreadable element throws), as
+  // numbers (an empty element is NaN) or as texts.
+  IntVector toIntVector() const;
+  Vector toDoubleVector() const;
+  StringVector toStringVector() const;
+  // The one-column frame of the column with its row names.
+  DataFrame toDataFrame() const override;
+  // The name and the elements.
+  WString toString() const override;
+
+  // The column of the given rows, which the caller has checked, without row names.
+  DataFrameColumn withRows(const std::vector<std::size_t>& rows) const;
+  // Marks the column as taken from position of a frame with those row names.
+  void placeAt(int position, const RowNames& rowNames);
   TypeCode getTypeCode() const { return static_cast<TypeCode>(values_.index() + 1); }
   const WString& getTypeName() const { return typeNameOf(getTypeCode()); }
   // The element at row; throws when row is past the end.
@@ -52,9 +91,12 @@ class DataFrameColumn : public Identifiable {
     return values;
   }
   void checkMask() const;
+  void replaceValues(Storage values);
 
   Storage values_;
   std::vector<bool> emptyMask_;
+  int colIndex_ = 0;
+  RowNames rowNames_;
 };
 
 }  // namespace Vexaro

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace Vexaro {
 
@@ -54,5 +55,30 @@ WString DataFrameElement::toString() const {
     default: return WString();
   }
 }
+
+DataFrameElement DataFrameElement::withNames(const WString& rowName, const WString& colName) const {
+  DataFrameElement named = *this;
+  named.rowName_ = &rowName;
+  named.colName_ = &colName;
+  return named;
+}
+
+void DataFrameElement::set(std::int32_t value) { set(integer(value)); }
+
+void DataFrameElement::set(double value) { set(number(value)); }
+
+void DataFrameElement::set(const WString&) {
+  throw Exception("A frame element cannot hold a new text; set the text through its column.", InvalidData);
+}
+
+void DataFrameElement::set(const DataFrameElement& other) {
+  type_ = other.type_;
+  integer_ = other.integer_;
+  number_ = other.number_;
+  text_ = other.text_;
+  textLength_ = other.textLength_;
+}
+
+void DataFrameElement::swap(DataFrameElement& other) noexcept { std::swap(*this, other); }
 
 }  // namespace Vexaro

@@ -1,7 +1,9 @@
 #pragma once
 // One cell of a frame as read out of it: its type code and value. An element
 // is a small trivially copyable view; a text element points at the frame's
-// UTF-8 text and stays valid while the frame is unchanged.
+// UTF-8 text and stays valid while the frame is unchanged. An element read
+// through the frame's namedElement also points at its row and column names.
+// Setting an element changes the element alone, never the frame.
 
 #include "platform/pellum/TypeTrait.h"
 #include "platform/pellum/WString.h"
@@ -22,6 +24,22 @@ class DataFrameElement {
 
   // 0 empty, 1 integer, 2 number, 3 text.
   int getTypeCode() const { return type_; }
+  WString getTypeName() const { return typeNameOf(type_); }
+  bool isNumeric() const { return type_ == IntegerType || type_ == NumberType; }
+  // The names the element was read with; empty when read without names.
+  WString getRowName() const { return rowName_ ? *rowName_ : WString(); }
+  WString getColName() const { return colName_ ? *colName_ : WString(); }
+  // The same element pointing at its row and column names, which must live
+  // as long as the element.
+  DataFrameElement withNames(const WString& rowName, const WString& colName) const;
+
+  // A new value; the names stay. An element cannot own a text: setting a
+  // text throws, texts are set through the element's column.
+  void set(std::int32_t value);
+  void set(double value);
+  void set(const WString& value);
+  void set(const DataFrameElement& other);
+  void swap(DataFrameElement& other) noexcept;
 
   // The integer; a number is cut toward zero, a text must read as an integer.
   // Throws ConversionFailure for an empty element and for what does not fit.
@@ -43,6 +61,8 @@ class DataFrameElement {
   double number_;
   const char* text_;
   std::size_t textLength_;
+  const WString* rowName_ = nullptr;
+  const WString* colName_ = nullptr;
 };
 
 }  // namespace Vexaro

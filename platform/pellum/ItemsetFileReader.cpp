@@ -35,10 +35,13 @@ class TransactionSink : public CsvSink {
 
 }  // namespace
 
-DataFrame itemsetToBinary(const WString& path) {
+DataFrame itemsetToBinary(const WString& path) { return itemsetToBinary(path, WString()); }
+
+DataFrame itemsetToBinary(const WString& path, const WString& separator) {
+  const char delimiter = fieldDelimiter(separator);
   InputFile file(path);
   TransactionSink sink(path);
-  parseCsvRecords(file, sink);
+  parseCsvRecords(file, sink, delimiter);
   if (sink.transactions.empty()) throw Exception("File " + quoted(path) + " holds no data.", InvalidData);
   return itemIndicators(sink.transactions);
 }

@@ -32,6 +32,8 @@ DataFrame frameFromDocument(const web::json::value& document, const WString& pat
 
 }  // namespace
 
+DataFrame jsonFile(const WString& path) { return jsonFile(path, WString()); }
+
 DataFrame jsonFile(const WString& path, const WString& selection) {
   const std::string bytes = readFileBytes(path);
   // Records keep their members in the order written, so columns follow it.

@@ -16,12 +16,25 @@ namespace Vexaro::Reader {
 DataFrame textFileQuery(const WString& path, bool header, const WString& options, const WString& selection,
                         const WString& parameters);
 
-// A CSV file of documents: as textFileQuery, with every column kept as text.
+// The same without a query: with a header unless header is false, fields
+// separated by the one ASCII character of separator ("," when empty).
+DataFrame textFile(const WString& path);
+DataFrame textFile(const WString& path, bool header);
+DataFrame textFile(const WString& path, bool header, const WString& separator);
+
+// A CSV file of documents: as textFileQuery, with every column kept as text;
+// with a header unless header is false.
+DataFrame corpusFile(const WString& path);
 DataFrame corpusFile(const WString& path, bool header);
 
+// The UTF-8 text of a file (Util::readFile).
+WString textToString(const WString& path);
+
 // A CSV file of item sets, one transaction per record (records may differ in
-// length), in item-indicator form (Util::itemsetToBinary).
+// length), in item-indicator form (Util::itemsetToBinary); items separated
+// as for textFile.
 DataFrame itemsetToBinary(const WString& path);
+DataFrame itemsetToBinary(const WString& path, const WString& separator);
 
 // A JSON file holding a table document ("objectType" "dataFrame", "data" in
 // column or row order, with optional "name", "order", "colNames",
@@ -29,11 +42,19 @@ DataFrame itemsetToBinary(const WString& path);
 // array of records (objects with the same members, one column per member).
 // A non-empty selection names the member of the top-level object that holds
 // the table. A null document gives an empty frame.
+DataFrame jsonFile(const WString& path);
 DataFrame jsonFile(const WString& path, const WString& selection);
+
+// An XML file whose root element holds one element per row, each holding
+// one element per column (named after the column, its text the value),
+// typed as the fields of a CSV file are. The first row fixes the columns;
+// a later row with other column elements throws. No DTD, external entity or
+// network resource is loaded: a document type declaration throws.
+DataFrame xmlFile(const WString& path);
 
 // Sources this library does not read; each throws an Exception that names
 // the kind of source.
-DataFrame xmlFile(const WString& path);
+DataFrame excelTable(const WString& path, const WString& sheet, const WString& range, bool header);
 DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range, bool header,
                           const WString& selection, const WString& parameters);
 DataFrame odbcDatabase(const WString& connection, const WString& selection, const WString& parameters);

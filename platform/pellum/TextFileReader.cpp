@@ -1,6 +1,7 @@
 #include "platform/pellum/CsvRecords.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/FieldColumn.h"
+#include "platform/pellum/FileText.h"
 #include "platform/pellum/InputFile.h"
 #include "platform/pellum/NameGeneration.h"
 #include "platform/pellum/Reader.h"
@@ -127,13 +128,13 @@ class TableSink : public CsvSink {
   std::size_t position_ = 0;           // field position within the current record
 };
 
-DataFrame readTable(const WString& path, bool header, bool textOnly) {
+DataFrame readTable(const WString& path, bool header, bool textOnly, char delimiter = ',') {
   InputFile file(path);
   TableSink sink(file, header, textOnly);
-  parseCsvRecords(file, sink);
+  parseCsvRecords(file, sink, delimiter);
   if (sink.restartForTexts()) {
     file.rewind();
-    parseCsvRecords(file, sink);
+    parseCsvRecords(file, sink, delimiter);
   }
   return std::move(sink).frame();
 }
@@ -148,5 +149,14 @@ DataFrame textFileQuery(const WString& path, bool header, const WString& options
 }
 
 DataFrame corpusFile(const WString& path, bool header) { return readTable(path, header, true); }
+DataFrame corpusFile(const WString& path) { return corpusFile(path, true); }
+
+DataFrame textFile(const WString& path) { return textFile(path, true); }
+DataFrame textFile(const WString& path, bool header) { return readTable(path, header, false); }
+DataFrame textFile(const WString& path, bool header, const WString& separator) {
+  return readTable(path, header, false, fieldDelimiter(separator));
+}
+
+WString textToString(const WString& path) { return Util::readFile(path); }
 
 }  // namespace Vexaro::Reader

@@ -3,7 +3,7 @@
 
 namespace Vexaro::Reader {
 
-DataFrame xmlFile(const WString&) { refuseUnsupported("XML data sources"); }
+DataFrame excelTable(const WString&, const WString&, const WString&, bool) { refuseUnsupported("Excel data sources"); }
 
 DataFrame excelTableQuery(const WString&, const WString&, const WString&, bool, const WString&, const WString&) {
   refuseUnsupported("Excel data sources");

@@ -1,7 +1,7 @@
 #include "platform/vexarosdk/FindBestModel.h"
 
+#include "platform/evaluator/Metrics.h"
 #include "platform/pellum/Utf8.h"
-#include "platform/vexarosdk/FitMeasures.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -58,13 +58,8 @@ std::shared_ptr<Supervised::Modelable> BestModelEstimator::validated_fit(
         makeSupervisedLearner(algorithm, classifier_);
     learner->fromKelvoString(parameters);
     std::shared_ptr<Supervised::Modelable> model = learner->fit(X, DataFrame(), Y, DataFrame());
-    double score = 0.0;
-    if (classifier_) {
-      score = classificationAccuracy(*model, scoreX, scoreY);
-    } else {
-      const FitErrors errors = fitErrors(*model, scoreX, scoreY);
-      score = 1.0 - errors.sse / errors.sst;
-    }
+    const DataFrame predicted = model->predict(scoreX);
+    const double score = classifier_ ? Metrics::accuracy(scoreY, predicted) : Metrics::R2(scoreY, predicted);
     if (!best || score > bestScore) {
       best = std::move(model);
       bestScore = score;

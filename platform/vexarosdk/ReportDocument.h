@@ -19,8 +19,5 @@ using EvaluationSource = std::function<Evaluation(const WString& name)>;
 WString evaluationReport(const ExportList& exports, const WString& reportName, Database::IDatabase* database,
                          const EvaluationSource& evaluate);
 [[noreturn]] void throwUnknownEvaluation(const WString& name);
-// A matrix frame document (column order), or the rows as arrays headed by
-// the column names when withHeader is set.
-web::json::value frameDocument(const DataFrame& frame, bool asDataFrame, bool withHeader);
 
 }  // namespace Vexaro::Kelvo

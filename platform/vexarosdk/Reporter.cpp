@@ -1,13 +1,14 @@
 #include "platform/vexarosdk/Reporter.h"
 
+#include "platform/evaluator/Evaluator.h"
+#include "platform/evaluator/Metrics.h"
+
 #include "platform/vexarosdk/Clustering/ClusterMeasures.h"
-#include "platform/vexarosdk/FitMeasures.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ReportDocument.h"
 #include "platform/vexarosdk/SQLTransformer.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
-#include <cmath>
 #include <limits>
 
 namespace Vexaro::Kelvo {
@@ -35,32 +36,9 @@ DataFrame scoredPredictions(const Supervised::Modelable& model, const DataFrame&
   return frame;
 }
 
-// Counts of (actual, predicted) pairs; rows actual, columns predicted, the
-// classes in order of first appearance among the actual, then the predicted
-// labels.
-DataFrame confusionMatrix(const StringVector& actual, const StringVector& predicted) {
-  StringVector classes;
-  const auto indexOf = [&](const WString& label) {
-    for (std::size_t c = 0; c < classes.size(); ++c) {
-      if (classes[c] == label) return c;
-    }
-    classes.push_back(label);
-    return classes.size() - 1;
-  };
-  for (const WString& label : actual) indexOf(label);
-  for (const WString& label : predicted) indexOf(label);
-  std::vector<std::vector<int>> counts(classes.size(), std::vector<int>(classes.size(), 0));
-  for (std::size_t i = 0; i < actual.size(); ++i) ++counts[indexOf(actual[i])][indexOf(predicted[i])];
-  DataFrame frame;
-  for (std::size_t predictedClass = 0; predictedClass < classes.size(); ++predictedClass) {
-    std::vector<int> column;
-    for (std::size_t actualClass = 0; actualClass < classes.size(); ++actualClass) {
-      column.push_back(counts[actualClass][predictedClass]);
-    }
-    frame.append(DataFrameColumn(classes[predictedClass], IntVector(std::move(column))));
-  }
-  frame.setRowNames(classes);
-  return frame;
+// Y holds the target column that a report's measures compare against.
+void requireTarget(const DataFrame& Y) {
+  if (Y.getNumCols() == 0 || Y.empty()) throwBadModelInput("No target column to evaluate the classifier against.");
 }
 
 }  // namespace
@@ -73,9 +51,9 @@ WString Reporter::regression(const ExportList& exports, const WString& reportNam
     if (name == L"predictions") return scoredPredictions(*model, X, scoringFrame);
     if (name == L"coefficients") return model->coefficients();
     if (name == L"r2" || name == L"rmse") {
-      const FitErrors errors = fitErrors(*model, X, Y);
-      if (errors.count == 0.0) return kNoMeasure;
-      return name == L"r2" ? 1.0 - errors.sse / errors.sst : std::sqrt(errors.sse / errors.count);
+      if (Y.getNumCols() == 0 || Y.empty()) return kNoMeasure;
+      const DataFrame predicted = model->predict(X);
+      return name == L"r2" ? Metrics::R2(Y, predicted) : Metrics::RMSE(Y, predicted);
     }
     throwUnknownEvaluation(name);
   });
@@ -86,18 +64,14 @@ WString Reporter::classification(const ExportList& exports, const WString& repor
                                  const DataFrame& X, const DataFrame& Y, bool, const DataFrame& scoringFrame,
                                  const WString&) {
   requireModel(model.get(), "No fitted classification model.");
-  const auto actualAndPredicted = [&] {
-    if (Y.getNumCols() == 0 || Y.empty()) throwBadModelInput("No target column to evaluate the classifier against.");
-    return std::pair(columnTexts(Y(Util::all, std::size_t{0})),
-                     columnTexts(model->predict(X)(Util::all, std::size_t{0})));
-  };
   return evaluationReport(exports, reportName, database, [&](const WString& name) -> Evaluation {
     if (name == L"predictions") return scoredPredictions(*model, X, scoringFrame);
     if (name == L"posteriorProbabilities") return model->posteriorProbabilities(scoredFrame(X, scoringFrame));
-    if (name == L"accuracy") return classificationAccuracy(*model, X, Y);
-    if (name == L"confusionMatrix") {
-      const auto [actual, predicted] = actualAndPredicted();
-      return confusionMatrix(actual, predicted);
+    if (name == L"accuracy" || name == L"confusionMatrix") {
+      requireTarget(Y);
+      const DataFrame predicted = model->predict(X);
+      if (name == L"accuracy") return Metrics::accuracy(Y, predicted);
+      return Evaluator::confusion(Y, predicted);
     }
     throwUnknownEvaluation(name);
   });

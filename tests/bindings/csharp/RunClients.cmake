@@ -1,9 +1,11 @@
 # Compiles each C# client and runs it under mono with the binding library on
 # the library path; the first failure ends the run with its output.
-# Inputs: MCS, MONO, CLIENTS (.cs files separated by "|"), LIBRARY_DIR, WORK_DIR.
+# Inputs: MCS, MONO, CLIENTS (.cs files separated by "|"), LIBRARY_DIR, WORK_DIR,
+# SOURCE_DIR (handed to the clients as KELVO_SOURCE_DIR, for the shipped examples).
 string(REPLACE "|" ";" CLIENTS "${CLIENTS}")
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(ENV{LD_LIBRARY_PATH} "${LIBRARY_DIR}:$ENV{LD_LIBRARY_PATH}")
+set(ENV{KELVO_SOURCE_DIR} "${SOURCE_DIR}")
 foreach(client IN LISTS CLIENTS)
   get_filename_component(name ${client} NAME_WE)
   execute_process(COMMAND ${MCS} -nologo -warnaserror -out:${WORK_DIR}/${name}.exe ${client}

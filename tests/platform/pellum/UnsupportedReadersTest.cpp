@@ -1,5 +1,6 @@
 #include "platform/pellum/FittedModelTable.h"
 #include "platform/pellum/Reader.h"
+#include "platform/pellum/Writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using namespace Vexaro;
 
 TEST(UnsupportedReaders, ThrowNamingTheKindAndNeverTheCredentials) {
   const std::pair<const char*, std::function<void()>> cases[] = {
-      {"XML", [] { Reader::xmlFile(L"a.xml"); }},
+      {"Excel", [] { Reader::excelTable(L"a.xlsx", L"Sheet1", L"A1:B2", true); }},
       {"Excel", [] { Reader::excelTableQuery(L"a.xlsx", L"Sheet1", L"A1:B2", true, L"", L""); }},
       {"ODBC", [] { Reader::odbcDatabase(L"DSN=x;PWD=secret", L"t", L""); }},
       {"Access", [] { Reader::msAccessDatabase(L"a.accdb", L"t", L""); }},
@@ -17,6 +18,11 @@ TEST(UnsupportedReaders, ThrowNamingTheKindAndNeverTheCredentials) {
       {"Oracle", [] { Reader::oracleDatabase(L"srv", L"db", L"scott", L"secret", L"t", L""); }},
       {"OData", [] { Reader::odataSource(L"https://x", L"t", L"@Header=Authorization:secret", L""); }},
       {"Fitted models", [] { Util::dfToFittedModelDF(DataFrame()); }},
+      {"Excel", [] { Writer::excelFile(DataFrame(), L"a.xlsx", L"Sheet1"); }},
+      {"Access", [] { Writer::msAccessDatabase(DataFrame(), L"a.accdb"); }},
+      {"SQL Server", [] { Writer::msSQLDatabase(DataFrame(), L"srv", L"db", false, L"sa", L"secret", L"t"); }},
+      {"ODBC", [] { Writer::odbcDatabase(DataFrame(), L"DSN=x;PWD=secret"); }},
+      {"Oracle", [] { Writer::oracleDatabase(DataFrame(), L"srv", L"db", L"scott", L"secret"); }},
   };
   for (const auto& [kind, call] : cases) {
     try {

@@ -81,6 +81,23 @@ static class BindingClient {
   static extern void CSharp_delete_Vexaro_StringVector(IntPtr list);
 
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_Vexaro_Vector__SWIG_0();
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_Vexaro_Vector_push_back(IntPtr vector, double value);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_Vexaro_Matrix__SWIG_6(int rows, int cols, IntPtr values);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Matrix_svd(IntPtr matrix);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_SVD_getSingularValues(IntPtr svd);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_SVD(IntPtr svd);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_Matrix(IntPtr matrix);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern double CSharp_Vexaro_Metrics_SSE__SWIG_1(IntPtr actual, IntPtr predicted);
+
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   static extern IntPtr CSharp_new_Vexaro_Kelvo_ProgressTracker__SWIG_0();
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   static extern void CSharp_Vexaro_Kelvo_ProgressTracker_director_connect(IntPtr tracker, ActionSolveDelegate onActionSolve);
@@ -107,6 +124,12 @@ static class BindingClient {
     if (condition) return;
     Console.Error.WriteLine("mismatch: " + what);
     Environment.Exit(1);
+  }
+
+  static IntPtr NumbersOf(params double[] values) {
+    IntPtr vector = CSharp_new_Vexaro_Vector__SWIG_0();
+    foreach (double value in values) CSharp_Vexaro_Vector_push_back(vector, value);
+    return vector;
   }
 
   static string Text(IntPtr text) { return Marshal.PtrToStringUni(CSharp_Vexaro_WString_data(text)); }
@@ -164,6 +187,23 @@ static class BindingClient {
     Check(CSharp_DAG_Kelvo_WorkflowTracker_stopCallbackSwigExplicitWorkflowTracker(workflow) == 0,
           "the explicit base call never stops");
     CSharp_delete_DAG_Kelvo_WorkflowTracker(workflow);
+
+    // A decomposition held by the caller, its values borrowed from it; a metric.
+    IntPtr elements = NumbersOf(1, 4, 7, 2, 2, 5, 8, 0, 3, 6, 10, 1);
+    IntPtr matrix = CSharp_new_Vexaro_Matrix__SWIG_6(4, 3, elements);
+    IntPtr svd = CSharp_Vexaro_Matrix_svd(matrix);
+    IntPtr singular = CSharp_Vexaro_SVD_getSingularValues(svd);
+    Check(Math.Abs(CSharp_Vexaro_Vector_element(singular, 0) - 17.488318893441512) < 1e-12 &&
+          Math.Abs(CSharp_Vexaro_Vector_element(singular, 2) - 0.5761700707347801) < 1e-12,
+          "the singular values are those of NumPy");
+    CSharp_delete_Vexaro_SVD(svd);
+    CSharp_delete_Vexaro_Matrix(matrix);
+    IntPtr actual = NumbersOf(1, 2, 3);
+    IntPtr predicted = NumbersOf(1, 2, 5);
+    Check(CSharp_Vexaro_Metrics_SSE__SWIG_1(actual, predicted) == 4.0, "the sum of squared errors");
+    CSharp_delete_Vexaro_Vector(predicted);
+    CSharp_delete_Vexaro_Vector(actual);
+    CSharp_delete_Vexaro_Vector(elements);
 
     Check(exceptionCount == 1 && argumentNullCount == 1, "no further reports");
     Console.WriteLine("all checks passed");

@@ -1,0 +1,38 @@
+#pragma once
+// The writers that put a frame into a file or a database. File writers
+// replace exactly the file at the path they are given. Every failure throws
+// Vexaro::Exception; messages name the file, never a connection text or a
+// password.
+
+#include "platform/pellum/DataFrame.h"
+#include "platform/pellum/WString.h"
+
+namespace Vexaro::Writer {
+
+// A CSV file with a header line of the column names (readable by
+// Reader::textFile).
+void textFile(const DataFrame& frame, const WString& path);
+// A JSON table document (readable by Reader::jsonFile).
+void jsonFile(const DataFrame& frame, const WString& path);
+// An XML file of the form Reader::xmlFile reads, the root element named
+// "dataFrame" and the rows "row"; each column name must be an XML name.
+void xmlFile(const DataFrame& frame, const WString& path);
+
+// Targets this library does not write; each throws an Exception that names
+// the kind of target.
+void excelFile(const DataFrame& frame, const WString& path);
+void excelFile(const DataFrame& frame, const WString& path, const WString& sheet);
+void msAccessDatabase(const DataFrame& frame, const WString& path);
+void msAccessDatabase(const DataFrame& frame, const WString& path, const WString& table);
+void msSQLDatabase(const DataFrame& frame, const WString& server, const WString& database, bool trusted,
+                   const WString& userId, const WString& password);
+void msSQLDatabase(const DataFrame& frame, const WString& server, const WString& database, bool trusted,
+                   const WString& userId, const WString& password, const WString& table);
+void odbcDatabase(const DataFrame& frame, const WString& connection);
+void odbcDatabase(const DataFrame& frame, const WString& connection, const WString& table);
+void oracleDatabase(const DataFrame& frame, const WString& server, const WString& database, const WString& userId,
+                    const WString& password);
+void oracleDatabase(const DataFrame& frame, const WString& server, const WString& database, const WString& userId,
+                    const WString& password, const WString& table);
+
+}  // namespace Vexaro::Writer

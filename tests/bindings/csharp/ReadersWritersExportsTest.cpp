@@ -1,0 +1,65 @@
+#include "bindings/csharp/RecordingCallbacks.h"
+#include "bindings/csharp/generated/ReadersWritersExports.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+using namespace Vexaro;
+
+class ReadersWritersExports : public RecordingCallbacks {
+ protected:
+  WString pathOf(const char* name) const { return WString((directory_.path() / name).wstring()); }
+  WString write(const char* name, const char* bytes) const {
+    std::ofstream(directory_.path() / name, std::ios::binary) << bytes;
+    return pathOf(name);
+  }
+
+ private:
+  kelvo::test::TempDirectory directory_;
+};
+
+TEST_F(ReadersWritersExports, NullTextsAreReportedAndNothingIsCalled) {
+  const WString text(L"x");
+  const WString password(L"secret");
+  EXPECT_EQ(CSharp_Vexaro_Reader_msSQLDatabase(&text, &text, 1, &text, &password, &text, nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::WString const & type is null"});
+  EXPECT_TRUE(reports().exceptions.empty());  // the refusing member never ran
+  forgetReports();
+  CSharp_Vexaro_Writer_excelFile__SWIG_0(nullptr, nullptr);
+  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::DataFrame const & type is null"});
+  EXPECT_TRUE(reports().exceptions.empty());
+}
+
+TEST_F(ReadersWritersExports, RefusalsKeepPasswordsOutOfTheReport) {
+  const WString text(L"x");
+  const WString password(L"secret");
+  const DataFrame frame;
+  EXPECT_EQ(CSharp_Vexaro_Reader_msSQLDatabase(&text, &text, 0, &text, &password, &text, &text), nullptr);
+  CSharp_Vexaro_Writer_oracleDatabase__SWIG_1(&frame, &text, &text, &text, &password, &text);
+  ASSERT_EQ(reports().exceptions.size(), 2u);
+  for (const std::string& report : reports().exceptions) EXPECT_EQ(report.find("secret"), std::string::npos) << report;
+}
+
+TEST_F(ReadersWritersExports, FlagsAndNewFramesOfEachRead) {
+  const WString path = write("t.csv", "a,b\n1,2\n");
+  std::unique_ptr<DataFrame> headed(CSharp_Vexaro_Reader_textFile__SWIG_1(&path, 2));
+  ASSERT_NE(headed, nullptr);
+  EXPECT_EQ(headed->getColNames(), (StringVector{L"a", L"b"}));
+  std::unique_ptr<DataFrame> plain(CSharp_Vexaro_Reader_textFile__SWIG_1(&path, 0));
+  EXPECT_EQ(plain->getNumRows(), 2u);
+  std::unique_ptr<DataFrame> again(CSharp_Vexaro_Reader_textFile__SWIG_0(&path));
+  EXPECT_NE(again.get(), headed.get());
+  const WString out = pathOf("out.json");
+  CSharp_Vexaro_Writer_jsonFile(headed.get(), &out);
+  std::unique_ptr<DataFrame> read(CSharp_Vexaro_Reader_jsonFile__SWIG_0(&out));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getColNames(), headed->getColNames());
+  std::unique_ptr<WString> text(CSharp_Vexaro_Reader_iTextToString(&path));
+  EXPECT_EQ(*text, L"a,b\n1,2\n");
+  const WString missing = pathOf("missing.xml");
+  EXPECT_EQ(CSharp_Vexaro_Reader_xmlFile(&missing), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
+}
