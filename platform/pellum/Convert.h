@@ -10,8 +10,22 @@ namespace Vexaro {
 
 class DataFrame;
 class DataFrameColumn;
+class DataFrameElement;
 
 namespace Convert {
+
+// Numbers of numbers, texts and elements: a double becomes an int by
+// truncation when it lies within 32 bits; NaN, a double outside int32 and a
+// text that is not wholly a number (an int: a decimal integer) throw
+// ConversionFailure, as an empty element does.
+std::int32_t toInt(std::int32_t value);
+std::int32_t toInt(double value);
+std::int32_t toInt(const WString& text);
+std::int32_t toInt(const DataFrameElement& element);
+double toDouble(std::int32_t value);
+double toDouble(double value);
+double toDouble(const WString& text);
+double toDouble(const DataFrameElement& element);
 
 // Decimal digits with a leading minus sign when negative.
 WString toString(std::int32_t value);
