@@ -94,4 +94,6 @@ DataFrame sixSigmaSummary(const DataFrameColumn& column, double lowerLevel, doub
   return sixSigmaSummary(frameOf(column), lowerLevel, upperLevel, target, k, shift);
 }
 
+DataFrame sigmaDF(const Vector& values) { return sixSigmaSummary(DataFrameColumn(L"Values", values)); }
+
 }  // namespace Vexaro::Util

@@ -27,4 +27,7 @@ DataFrame sixSigmaSummary(const DataFrameColumn& column, double lowerLevel = 0.0
 DataFrame sixSigmaSummary(const DataFrame& frame, double lowerLevel = 0.05, double upperLevel = 0.95,
                           double target = 0.0, double k = 6.0, double shift = 0.0);
 
+// sixSigmaSummary with its defaults of the values as a column named "Values".
+DataFrame sigmaDF(const Vector& values);
+
 }  // namespace Vexaro::Util
