@@ -1,0 +1,153 @@
+#include "bindings/csharp/RecordingCallbacks.h"
+#include "bindings/csharp/generated/ConversionsExports.h"
+#include "bindings/csharp/generated/UtilRiskExports.h"
+#include "bindings/csharp/generated/UtilStatisticsExports.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Vexaro;
+
+namespace {
+
+// The values of a result frame, column after column; the frame is freed.
+std::vector<double> frameValues(DataFrame* result) {
+  const std::unique_ptr<DataFrame> frame(result);
+  std::vector<double> values;
+  if (!frame) return values;
+  for (std::size_t c = 0; c < frame->getNumCols(); ++c) {
+    const Vector column = (*frame)(Util::All(), c).toDoubleVector();
+    values.insert(values.end(), column.items().begin(), column.items().end());
+  }
+  return values;
+}
+
+// Compares NaN equal to NaN.
+void expectSameFrameValues(const std::vector<double>& actual, const std::vector<double>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    if (std::isnan(expected[i])) {
+      EXPECT_TRUE(std::isnan(actual[i])) << i;
+    } else {
+      EXPECT_EQ(actual[i], expected[i]) << i;
+    }
+  }
+}
+
+DataFrame twoColumnFrame() {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"x", Vector{2, 4, 4, 4, 5, 5, 7, 9}));
+  frame.append(DataFrameColumn(L"y", Vector{1, 3, 2, 8, 5, 6, 7, 4}));
+  return frame;
+}
+
+}  // namespace
+
+class UtilExports : public RecordingCallbacks {};
+
+TEST_F(UtilExports, ShortenedSummariesPassTheDeclaredDefaults) {
+  const DataFrame frame = twoColumnFrame();
+  const DataFrameColumn column = frame(Util::All(), std::size_t{0});
+  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_5(&column)),
+                   frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_0(&column, 2.0, 2.0, 0.95, 0.95, 0.95)));
+  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_3(&column, 1.0, 3.0)),
+                   frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_0(&column, 1.0, 3.0, 0.95, 0.95, 0.95)));
+  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_11(&frame)),
+                   frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_6(&frame, 2.0, 2.0, 0.95, 0.95, 0.95)));
+  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_11(&frame)),
+                   frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_6(&frame, 0.05, 0.95, 0.0, 6.0, 0.0)));
+  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_7(&frame, 0.1, 0.8, 5.0, 3.0)),
+                   frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_6(&frame, 0.1, 0.8, 5.0, 3.0, 0.0)));
+  expectSameFrameValues(frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_5(&column)),
+                   frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_0(&column, 0.05, 0.95, 0.0, 6.0, 0.0)));
+  // The parameters matter: a different value gives a different table.
+  EXPECT_NE(frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_3(&column, 1.0, 3.0)),
+            frameValues(CSharp_Vexaro_Util_advancedSummary__SWIG_5(&column)));
+  EXPECT_NE(frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_6(&frame, 0.05, 0.95, 0.0, 6.0, 1.0)),
+            frameValues(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_11(&frame)));
+  EXPECT_TRUE(reports().exceptions.empty());
+}
+
+TEST_F(UtilExports, ShortenedFlagsPassTrueOrFalseAsDeclared) {
+  const Matrix m(4, 2, Vector{1, 2, 3, 5, 2, 4, 5, 9});
+  const auto columns = [](Vector* result) { return std::unique_ptr<Vector>(result)->items(); };
+  EXPECT_EQ(columns(CSharp_Vexaro_Util_stdDeviationColumns__SWIG_1(&m)),
+            columns(CSharp_Vexaro_Util_stdDeviationColumns__SWIG_0(&m, 1)));
+  EXPECT_NE(columns(CSharp_Vexaro_Util_stdDeviationColumns__SWIG_1(&m)),
+            columns(CSharp_Vexaro_Util_stdDeviationColumns__SWIG_0(&m, 0)));
+  const Matrix x(4, 1, Vector{1, 2, 3, 5});
+  const Vector xs{1, 2, 3, 5}, y{2, 4, 5, 9};
+  EXPECT_EQ(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_1(&x, &y), CSharp_Vexaro_Util_residualSumOfSquares__SWIG_0(&x, &y, 1));
+  EXPECT_NE(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_1(&x, &y), CSharp_Vexaro_Util_residualSumOfSquares__SWIG_0(&x, &y, 0));
+  EXPECT_EQ(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_3(&xs, &y), CSharp_Vexaro_Util_residualSumOfSquares__SWIG_2(&xs, &y, 1));
+  EXPECT_EQ(CSharp_Vexaro_Util_residualSumOfSquares__SWIG_4(&m), CSharp_Vexaro_Util_residualSumOfSquares__SWIG_1(&x, &y));
+  // A bool of 2 or of all 32 bits is true; the shortened forms pass false.
+  const Vector withNaN{1.0, std::numeric_limits<double>::quiet_NaN(), -2.5};
+  for (std::uint32_t flag : {1u, 2u, 0xFFFFFFFFu}) {
+    EXPECT_EQ(CSharp_Vexaro_Util_sum__SWIG_1(&withNaN, flag), -1.5) << flag;
+    EXPECT_EQ(CSharp_Vexaro_Util_absSum__SWIG_0(&withNaN, flag), 3.5) << flag;
+  }
+  EXPECT_TRUE(std::isnan(CSharp_Vexaro_Util_sum__SWIG_2(&withNaN)));
+  EXPECT_TRUE(std::isnan(CSharp_Vexaro_Util_absSum__SWIG_1(&withNaN)));
+  const Vector actual{1, 2, 4}, forecast{1, std::numeric_limits<double>::quiet_NaN(), 2};
+  EXPECT_TRUE(std::isnan(CSharp_Vexaro_Util_meanSquaredError__SWIG_1(&actual, &forecast)));
+  EXPECT_EQ(CSharp_Vexaro_Util_meanSquaredError__SWIG_0(&actual, &forecast, 7), 2.0);
+}
+
+TEST_F(UtilExports, ResultsAndScalarsCrossAsDeclared) {
+  const Vector v{2, 4, 4, 4, 5, 5, 7, 9};
+  EXPECT_EQ(CSharp_Vexaro_Util_variance__SWIG_0(&v), 4.571428571428571);
+  EXPECT_EQ(CSharp_Vexaro_Util_skewness(&v), 0.5371324568903997);
+  EXPECT_EQ(CSharp_Vexaro_Util_kurtosis(&v), 2.1293945312499996);
+  EXPECT_EQ(CSharp_Vexaro_Util_sigmaCP(&v, 0, 10), 0.7795119555779044);
+  const IntVector counts{3, -7, 2147483647};
+  EXPECT_EQ(CSharp_Vexaro_Util_sum__SWIG_0(&counts), 2147483643);
+  EXPECT_EQ(CSharp_Vexaro_Util_maxIndex__SWIG_0(&counts), 2u);
+  EXPECT_EQ(CSharp_Vexaro_Util_deviateFactor(0.95), CSharp_Vexaro_Util_deviateFactor(0.95));
+  const StringVector labels{L"b", L"a", L"b"};
+  const std::unique_ptr<WString> first(CSharp_Vexaro_Util_mode__SWIG_2(&labels));
+  const std::unique_ptr<WString> second(CSharp_Vexaro_Util_mode__SWIG_2(&labels));
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(*first, L"b");
+  EXPECT_TRUE(reports().argumentNull.empty());
+}
+
+TEST_F(UtilExports, NullArgumentsAreReportedAndTheMemberIsNotCalled) {
+  const Vector v{1, 2, 3};
+  EXPECT_EQ(CSharp_Vexaro_Util_weightedMean(&v, nullptr), 0.0);
+  EXPECT_EQ(CSharp_Vexaro_Util_meanSquaredError__SWIG_0(nullptr, &v, 0), 0.0);
+  EXPECT_EQ(CSharp_Vexaro_Util_mode__SWIG_2(nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_advancedSummary__SWIG_11(nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_sixSigmaSummary__SWIG_5(nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_stdDeviationColumns__SWIG_1(nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Convert_toDouble__SWIG_2(nullptr), 0.0);
+  EXPECT_EQ(CSharp_Vexaro_Convert_toInt__SWIG_3(nullptr), 0);
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::Vector const & type is null", "Vexaro::Vector const & type is null",
+                                      "Vexaro::StringVector const & type is null", "Vexaro::DataFrame const & type is null",
+                                      "Vexaro::DataFrameColumn const & type is null", "Vexaro::Matrix const & type is null",
+                                      "Vexaro::WString const & type is null",
+                                      "Vexaro::DataFrameElement const & type is null"}));
+  EXPECT_TRUE(reports().exceptions.empty());
+}
+
+TEST_F(UtilExports, FailuresArriveThroughTheExceptionCallbackWithTheEmptyResult) {
+  EXPECT_EQ(CSharp_Vexaro_Convert_toInt__SWIG_1(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(CSharp_Vexaro_Convert_toInt__SWIG_1(3e9), 0);
+  const WString partly(L"12abc");
+  EXPECT_EQ(CSharp_Vexaro_Convert_toInt__SWIG_2(&partly), 0);
+  const Vector none, two{1, 2}, three{1, 2, 3};
+  EXPECT_EQ(CSharp_Vexaro_Util_maxValue__SWIG_1(&none), 0.0);
+  EXPECT_EQ(CSharp_Vexaro_Util_sumOfSquaredErrors__SWIG_1(&two, &three), 0.0);
+  EXPECT_EQ(reports().exceptions.size(), 5u);
+  const WString number(L"-12.5e1");
+  EXPECT_EQ(CSharp_Vexaro_Convert_toDouble__SWIG_2(&number), -125.0);
+  EXPECT_EQ(CSharp_Vexaro_Convert_toInt__SWIG_1(-7.9), -7);
+  EXPECT_EQ(reports().exceptions.size(), 5u);
+}
