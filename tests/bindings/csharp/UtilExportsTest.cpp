@@ -1,5 +1,6 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/ConversionsExports.h"
+#include "bindings/csharp/generated/UtilAlgebraExports.h"
 #include "bindings/csharp/generated/UtilRiskExports.h"
 #include "bindings/csharp/generated/UtilStatisticsExports.h"
 
@@ -150,4 +151,61 @@ TEST_F(UtilExports, FailuresArriveThroughTheExceptionCallbackWithTheEmptyResult)
   EXPECT_EQ(CSharp_Vexaro_Convert_toDouble__SWIG_2(&number), -125.0);
   EXPECT_EQ(CSharp_Vexaro_Convert_toInt__SWIG_1(-7.9), -7);
   EXPECT_EQ(reports().exceptions.size(), 5u);
+}
+
+TEST_F(UtilExports, ByValueMatricesAndIndexListsAreCopiesAndTheirNullsAreDereferences) {
+  const Matrix m(2, 3, Vector{1, 2, 3, 4, 5, 6});
+  const std::unique_ptr<Matrix> transposed(CSharp_Vexaro_Util_transpose(&m));
+  ASSERT_NE(transposed, nullptr);
+  EXPECT_NE(transposed.get(), &m);
+  EXPECT_EQ(transposed->getNumRows(), 3);
+  EXPECT_EQ((*transposed)(2, 1), 6.0);
+  EXPECT_EQ(m.getNumRows(), 2);
+  EXPECT_EQ(m(1, 2), 6.0);
+  const IntVector order{1, 0};
+  const std::unique_ptr<Matrix> swapped(CSharp_Vexaro_Util_permuteRows__SWIG_1(&m, &order));
+  ASSERT_NE(swapped, nullptr);
+  EXPECT_EQ((*swapped)(0, 0), 2.0);
+  EXPECT_EQ(order, (IntVector{1, 0}));
+  EXPECT_TRUE(reports().argumentNull.empty());
+  EXPECT_EQ(CSharp_Vexaro_Util_transpose(nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_switchMatrixOrder(nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_permuteRows__SWIG_1(&m, nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_permuteCols__SWIG_0(nullptr, &order, 1), nullptr);
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Attempt to dereference null Vexaro::Matrix",
+                                      "Attempt to dereference null Vexaro::Matrix",
+                                      "Attempt to dereference null Vexaro::IntVector",
+                                      "Vexaro::Matrix const & type is null"}));
+  EXPECT_TRUE(reports().exceptions.empty());
+}
+
+TEST_F(UtilExports, AlgebraEnumerationsAndDefaults) {
+  const Matrix m(3, 2, Vector{0, 3, 0, 0, 0, 4});  // rows (0,0), (3,0), (0,4)
+  const auto elements = [](Matrix* result) {
+    const std::unique_ptr<Matrix> owned(result);
+    return owned ? owned->getAsDoubleVector().items() : std::vector<double>{};
+  };
+  // Any non-zero order is 1 (columns); 0 is rows.
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_pairwiseDistance__SWIG_7(&m, 5, 0)),
+            elements(CSharp_Vexaro_Util_pairwiseDistance__SWIG_7(&m, 1, 0)));
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_pairwiseDistance__SWIG_8(&m, 0)),
+            elements(CSharp_Vexaro_Util_pairwiseDistance__SWIG_6(&m)));
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_pairwiseDistance__SWIG_6(&m)),
+            (std::vector<double>{0, 3, 4, 3, 0, 5, 4, 5, 0}));
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_pairwiseDistance__SWIG_4(&m, 0, 0)),
+            (std::vector<double>{0, 3, 4, 3, 0, 7, 4, 7, 0}));  // Manhattan
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_eye__SWIG_1(2)), elements(CSharp_Vexaro_Util_eye__SWIG_0(2, 0)));
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_ones__SWIG_1(2)), (std::vector<double>{1, 1, 1, 1}));
+  const Vector v{3, -4};
+  EXPECT_EQ(CSharp_Vexaro_Util_norm__SWIG_8(&v), 4.0);  // type 2: largest absolute value
+  EXPECT_EQ(CSharp_Vexaro_Util_norm__SWIG_7(&v, 1), 5.0);
+  EXPECT_EQ(CSharp_Vexaro_Util_norm__SWIG_6(&v, 0, 1), 3.5);
+  EXPECT_TRUE(reports().exceptions.empty());
+  EXPECT_EQ(CSharp_Vexaro_Util_eye__SWIG_0(-1, 2), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_ones__SWIG_0(65536, 65536), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_norm__SWIG_7(&v, 9), 0.0);
+  const Matrix singular(2, 2, Vector{1, 2, 2, 4});
+  EXPECT_EQ(CSharp_Vexaro_Util_inverse__SWIG_1(&singular), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 4u);
 }
