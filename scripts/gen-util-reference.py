@@ -15,7 +15,8 @@ normal distribution from SciPy's norm.
 import pathlib
 
 import numpy as np
-from scipy import stats
+from scipy import special, stats
+from scipy.spatial.distance import cdist
 from scipy.stats import norm
 
 OUTPUT = pathlib.Path(__file__).resolve().parent.parent / 'tests' / 'platform' / 'pellum' / 'UtilReferenceTable.inc'
@@ -128,6 +129,26 @@ def cases():
     bound = np.percentile(g, 5)
     yield 'conditionalValueAtRisk', 'gains', '', [0.95], g[g <= bound].mean()
     yield 'deviateFactor', '', '', [0.95], norm.ppf(0.975)
+    # The samples as columns of a 10 x 4 (normal) and a 10 x 4 (forecast)
+    # matrix, filled column after column.
+    a = SAMPLES['normal'].reshape(4, 10).T
+    b = SAMPLES['forecast'].reshape(4, 10).T
+    distances = cdist(a, b)
+    for i, j in ((0, 0), (3, 7), (9, 2)):
+        yield 'rowDistance', 'normal', 'forecast', [float(i), float(j)], distances[i, j]
+    yield 'squaredRowDistance', 'normal', 'forecast', [2.0, 5.0], cdist(a, b, 'sqeuclidean')[2, 5]
+    yield 'manhattanRowDistance', 'normal', '', [1.0, 8.0], cdist(a, a, 'cityblock')[1, 8]
+    singular = np.linalg.svd(a, compute_uv=False)
+    for k, value in enumerate(singular):
+        yield 'singularValue', 'normal', '', [float(k)], value
+    eigenvalues = np.linalg.eigh(a.T @ a)[0]
+    for k, value in enumerate(eigenvalues):
+        yield 'gramEigenvalue', 'normal', '', [float(k)], value
+    soft = special.softmax(SAMPLES['small'])
+    for k in (0, 7):
+        yield 'softmax', 'small', '', [float(k)], soft[k]
+    yield 'sigmoid', '', '', [-1.5], special.expit(-1.5)
+    yield 'choose', '', '', [30.0, 12.0], special.comb(30, 12, exact=True)
 
 
 def number(value):

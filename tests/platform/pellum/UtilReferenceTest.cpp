@@ -1,3 +1,5 @@
+#include "platform/pellum/UtilAlgebra.h"
+#include "platform/pellum/UtilElementwise.h"
 #include "platform/pellum/UtilForecastErrors.h"
 #include "platform/pellum/UtilMatrixStatistics.h"
 #include "platform/pellum/UtilSixSigma.h"
@@ -5,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -33,6 +36,11 @@ const Vector& sample(const std::string& name) {
                                                      {"", Vector()}};
   return samples.at(name);
 }
+
+// The values as a matrix of 10 rows, filled column after column.
+Matrix tenRows(const Vector& values) { return Matrix(10, static_cast<int>(values.size()) / 10, values); }
+
+std::size_t position(double value) { return static_cast<std::size_t>(value); }
 
 // Two columns side by side.
 Matrix columns(const Vector& x, const Vector& y) {
@@ -90,6 +98,23 @@ const std::map<std::string, Measure>& measures() {
       {"expectedGainRatio", [](V x, V, A) { return Util::expectedGainRatio(x); }},
       {"expectedValueMargin", [](V x, V, A) { return Util::expectedValueMargin(x); }},
       {"deviateFactor", [](V, V, A a) { return Util::deviateFactor(a[0]); }},
+      {"rowDistance",
+       [](V x, V y, A a) { return Util::pairwiseDistance(tenRows(x), tenRows(y))(int(a[0]), int(a[1])); }},
+      {"squaredRowDistance",
+       [](V x, V y, A a) { return Util::pairwiseDistance(tenRows(x), tenRows(y), true)(int(a[0]), int(a[1])); }},
+      {"manhattanRowDistance",
+       [](V x, V, A a) { return Util::pairwiseDistance(tenRows(x), false, Manhattan)(int(a[0]), int(a[1])); }},
+      {"singularValue", [](V x, V, A a) { return Util::svd(tenRows(x)).getSingularValues().items().at(position(a[0])); }},
+      {"gramEigenvalue",
+       [](V x, V, A a) {
+         const Matrix m = tenRows(x);
+         std::vector<double> values = Util::spectral(Util::multiply(Util::transpose(m), m)).getEigenvalues().items();
+         std::sort(values.begin(), values.end());
+         return values.at(position(a[0]));
+       }},
+      {"softmax", [](V x, V, A a) { return Util::softmax(x).items().at(position(a[0])); }},
+      {"sigmoid", [](V, V, A a) { return Util::sigmoid(a[0]); }},
+      {"choose", [](V, V, A a) { return Util::choose(int(a[0]), int(a[1])); }},
   };
   return table;
 }
