@@ -1,7 +1,9 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/ConversionsExports.h"
 #include "bindings/csharp/generated/UtilAlgebraExports.h"
+#include "bindings/csharp/generated/UtilElementwiseExports.h"
 #include "bindings/csharp/generated/UtilRiskExports.h"
+#include "bindings/csharp/generated/UtilSetsOrderingExports.h"
 #include "bindings/csharp/generated/UtilStatisticsExports.h"
 
 #include <gtest/gtest.h>
@@ -208,4 +210,51 @@ TEST_F(UtilExports, AlgebraEnumerationsAndDefaults) {
   const Matrix singular(2, 2, Vector{1, 2, 2, 4});
   EXPECT_EQ(CSharp_Vexaro_Util_inverse__SWIG_1(&singular), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 4u);
+}
+
+TEST_F(UtilExports, OrderingAndSetDefaultsAndTheOrderingEnumeration) {
+  const Vector v{3, 1, 2}, w{2, 5};
+  const auto items = [](auto* result) {
+    const std::unique_ptr<std::remove_pointer_t<decltype(result)>> owned(result);
+    return owned->items();
+  };
+  EXPECT_EQ(items(CSharp_Vexaro_Util_sort__SWIG_3(&v)), items(CSharp_Vexaro_Util_sort__SWIG_2(&v, 1)));
+  EXPECT_NE(items(CSharp_Vexaro_Util_sort__SWIG_3(&v)), items(CSharp_Vexaro_Util_sort__SWIG_2(&v, 0)));
+  const IntVector iv{3, 1, 2};
+  EXPECT_EQ(items(CSharp_Vexaro_Util_sort__SWIG_1(&iv)), (std::vector<std::int32_t>{1, 2, 3}));
+  const StringVector sv{L"b", L"a"};
+  EXPECT_EQ(items(CSharp_Vexaro_Util_sort__SWIG_5(&sv)), (std::vector<WString>{L"a", L"b"}));
+  EXPECT_EQ(items(CSharp_Vexaro_Util_vectorUnion__SWIG_3(&v, &w)), (std::vector<double>{3, 1, 2, 5}));
+  EXPECT_EQ(items(CSharp_Vexaro_Util_intersection__SWIG_3(&v, &w)),
+            items(CSharp_Vexaro_Util_intersection__SWIG_2(&v, &w, 0)));
+  EXPECT_EQ(items(CSharp_Vexaro_Util_merge__SWIG_3(&v, &w)), (std::vector<double>{3, 1, 2, 2, 5}));
+  EXPECT_EQ(items(CSharp_Vexaro_Util_merge__SWIG_2(&v, &w, 0xFFFFFFFFu)), (std::vector<double>{1, 2, 2, 3, 5}));
+  EXPECT_EQ(items(CSharp_Vexaro_Util_kTopValues(&v, 2, 1, 0, 7)), (std::vector<double>{2, 3}));  // Ascending
+  EXPECT_EQ(items(CSharp_Vexaro_Util_kTopValues(&v, 2, 1, 0, 0)), (std::vector<double>{3, 2}));  // Descending
+  const WString comma(L",");
+  EXPECT_EQ(CSharp_Vexaro_Util_join__SWIG_1(&iv, nullptr, &comma), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_join__SWIG_1(&iv, &comma, nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::WString const & type is null",
+                                                                "Vexaro::WString const & type is null"}));
+}
+
+TEST_F(UtilExports, RandomMatrixDefaultsAndTheirOrder) {
+  const std::unique_ptr<Matrix> shortened(CSharp_Vexaro_Util_gaussianMatrix__SWIG_3(3, 2, 9));
+  const std::unique_ptr<Matrix> full(CSharp_Vexaro_Util_gaussianMatrix__SWIG_0(3, 2, 1, 0.0, 1.0, 12345));
+  ASSERT_NE(shortened, nullptr);
+  EXPECT_EQ(shortened->getNumRows(), 3);
+  EXPECT_EQ(shortened->getMatrixOrder(), ColumnMajor);
+  EXPECT_TRUE(shortened->equalTo(*full));
+  EXPECT_EQ(shortened->getAsDoubleVector(), full->getAsDoubleVector());
+  const std::unique_ptr<Matrix> rows(CSharp_Vexaro_Util_gaussianMatrix__SWIG_3(3, 2, 0));
+  EXPECT_EQ(rows->getMatrixOrder(), RowMajor);
+  const std::unique_ptr<Matrix> uniform(CSharp_Vexaro_Util_uniformMatrix__SWIG_1(2, 2, 1, 0.0, 1.0));
+  const std::unique_ptr<Matrix> seeded(CSharp_Vexaro_Util_uniformMatrix__SWIG_0(2, 2, 1, 0.0, 1.0, 12345));
+  EXPECT_EQ(uniform->getAsDoubleVector(), seeded->getAsDoubleVector());
+  EXPECT_EQ(CSharp_Vexaro_Util_gaussianMatrix__SWIG_3(-3, 2, 1), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
+  const IntVector values{9, 16};
+  const std::unique_ptr<Vector> roots(CSharp_Vexaro_Util_sqrt__SWIG_3(&values));
+  EXPECT_EQ(roots->items(), (std::vector<double>{3, 4}));
+  EXPECT_EQ(CSharp_Vexaro_Util_range__SWIG_4(&*roots), 1.0);
 }
