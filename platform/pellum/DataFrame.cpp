@@ -266,14 +266,6 @@ WString DataFrame::toString() const {
   return text;
 }
 
-void DataFrame::load(const WString&) {
-  throw Exception("Frames are not read from their own files yet; use a reader.", InvalidData);
-}
-
-void DataFrame::save(const WString&) const {
-  throw Exception("Frames are not written to their own files yet; use a writer.", InvalidData);
-}
-
 std::vector<std::size_t> DataFrame::allBut(std::size_t count, const std::vector<std::size_t>& excluded) {
   std::vector<bool> dropped(count, false);
   for (std::size_t position : excluded) dropped[position] = true;

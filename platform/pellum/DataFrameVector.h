@@ -5,12 +5,13 @@
 #include "platform/pellum/CheckedVector.h"
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/Identifiable.h"
+#include "platform/pellum/Serializable.h"
 
 #include <cstddef>
 
 namespace Vexaro {
 
-class DataFrameVector : public CheckedVector<DataFrame>, public Identifiable {
+class DataFrameVector : public CheckedVector<DataFrame>, public Serializable, public Identifiable {
  public:
   using CheckedVector::CheckedVector;
   using CheckedVector::operator[];
@@ -34,7 +35,20 @@ class DataFrameVector : public CheckedVector<DataFrame>, public Identifiable {
   DataFrameVector& shuffle(unsigned int seed);
   void swap(DataFrameVector& other) noexcept;
   // The frames' names between "[" and "]", then each frame's text.
-  WString toString() const;
+  WString toString() const override;
+  // The JSON array of the frames' table documents (see JsonFrames.h).
+  WString toJsonVectorString() const;
+  // The list document: "objectType" "dataFrameVector", the list's name and
+  // "frames", the array of the frames' table documents.
+  WString toJson() const;
+  // Becomes the frames of a list document, of an array of table documents,
+  // or of a document whose "data" object holds table documents under the
+  // frames' names (read in the order of the names); a text that is none of
+  // these throws and changes nothing. The list's name stays.
+  void fromJsonString(const WString& json);
+  // The UTF-8 file of the list document, written or read.
+  void load(const WString& path) override;
+  void save(const WString& path) const override;
 };
 
 }  // namespace Vexaro

@@ -426,6 +426,37 @@ VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_DataFrame_isRow(const Vexaro::DataFrame*
   return guarded<uint32_t>(0, [&] { return fromBool(self->isRow(*name)); });
 }
 
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_iFromJsonString__SWIG_1(Vexaro::DataFrame* self,
+                                                                      const Vexaro::WString* json) {
+  if (isNullObject(self, "Vexaro::DataFrame object is null")) return;
+  if (isNullArgument(json, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromJsonString(*json); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_iToJsonArray(
+    const Vexaro::DataFrame* self, uint32_t withHeader) {
+  if (isNullObject(self, "Vexaro::DataFrame object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJsonArray(toBool(withHeader)); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_iToJson__SWIG_1(
+    const Vexaro::DataFrame* self) {
+  if (isNullObject(self, "Vexaro::DataFrame object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJson(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_toJsonCoerce(
+    const Vexaro::DataFrame* self, uint32_t asTexts) {
+  if (isNullObject(self, "Vexaro::DataFrame object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJsonCoerce(toBool(asTexts)); })) return nullptr;
+  return heapCopy(result);
+}
+
 VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_load(Vexaro::DataFrame* self,
                                                    const Vexaro::WString* path) {
   if (isNullObject(self, "Vexaro::DataFrame object is null")) return;
@@ -1186,8 +1217,44 @@ VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrameVector_toString(
   return heapCopy(result);
 }
 
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrameVector_toJsonVectorString(
+    const Vexaro::DataFrameVector* self) {
+  if (isNullObject(self, "Vexaro::DataFrameVector object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJsonVectorString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrameVector_toJson(
+    const Vexaro::DataFrameVector* self) {
+  if (isNullObject(self, "Vexaro::DataFrameVector object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJson(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrameVector_fromJsonString(Vexaro::DataFrameVector* self,
+                                                                   const Vexaro::WString* json) {
+  if (isNullObject(self, "Vexaro::DataFrameVector object is null")) return;
+  if (isNullArgument(json, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromJsonString(*json); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrameVector_load(Vexaro::DataFrameVector* self,
+                                                         const Vexaro::WString* path) {
+  if (isNullObject(self, "Vexaro::DataFrameVector object is null")) return;
+  if (isNullArgument(path, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->load(*path); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrameVector_save(const Vexaro::DataFrameVector* self,
+                                                         const Vexaro::WString* path) {
+  if (isNullObject(self, "Vexaro::DataFrameVector object is null")) return;
+  if (isNullArgument(path, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->save(*path); });
+}
+
 VEXARO_CS_EXPORT void CSharp_delete_Vexaro_DataFrameVector(Vexaro::DataFrameVector* self) {
-  static_assert(!std::has_virtual_destructor_v<Vexaro::DataFrameVector>);
   delete self;
 }
 

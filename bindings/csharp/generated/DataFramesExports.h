@@ -118,6 +118,14 @@ VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_DataFrame_isNumeric__SWIG_2(const Vexaro
                                                                     const Vexaro::WString* column);
 VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_DataFrame_isRow(const Vexaro::DataFrame* self,
                                                         const Vexaro::WString* name);
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_iFromJsonString__SWIG_1(Vexaro::DataFrame* self,
+                                                                      const Vexaro::WString* json);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_iToJsonArray(
+    const Vexaro::DataFrame* self, uint32_t withHeader);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_iToJson__SWIG_1(
+    const Vexaro::DataFrame* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrame_toJsonCoerce(
+    const Vexaro::DataFrame* self, uint32_t asTexts);
 VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_load(Vexaro::DataFrame* self,
                                                    const Vexaro::WString* path);
 VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrame_save(const Vexaro::DataFrame* self,
@@ -324,6 +332,16 @@ VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_DataFrameVector_setName(
     Vexaro::DataFrameVector* self, const Vexaro::WString* name);
 VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrameVector_toString(
     const Vexaro::DataFrameVector* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrameVector_toJsonVectorString(
+    const Vexaro::DataFrameVector* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DataFrameVector_toJson(
+    const Vexaro::DataFrameVector* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrameVector_fromJsonString(Vexaro::DataFrameVector* self,
+                                                                   const Vexaro::WString* json);
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrameVector_load(Vexaro::DataFrameVector* self,
+                                                         const Vexaro::WString* path);
+VEXARO_CS_EXPORT void CSharp_Vexaro_DataFrameVector_save(const Vexaro::DataFrameVector* self,
+                                                         const Vexaro::WString* path);
 VEXARO_CS_EXPORT void CSharp_delete_Vexaro_DataFrameVector(Vexaro::DataFrameVector* self);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_DataFrameExportable_toDataFrame(
     const Vexaro::DataFrameExportable* self);

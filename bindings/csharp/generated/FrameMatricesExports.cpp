@@ -66,3 +66,24 @@ VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_MatrixExportable_toString(
 VEXARO_CS_EXPORT void CSharp_delete_Vexaro_MatrixExportable(Vexaro::MatrixExportable* self) {
   delete self;
 }
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_DoubleVectorExportable_toDoubleVector(
+    const Vexaro::DoubleVectorExportable* self) {
+  if (isNullObject(self, "Vexaro::DoubleVectorExportable object is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = self->toDoubleVector(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DoubleVectorExportable_toString(
+    const Vexaro::DoubleVectorExportable* self) {
+  if (isNullObject(self, "Vexaro::DoubleVectorExportable object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_DoubleVectorExportable(
+    Vexaro::DoubleVectorExportable* self) {
+  delete self;
+}

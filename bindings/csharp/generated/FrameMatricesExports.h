@@ -22,3 +22,9 @@ VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_MatrixExportable_toDoubleVector(
 VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_MatrixExportable_toString(
     const Vexaro::MatrixExportable* self);
 VEXARO_CS_EXPORT void CSharp_delete_Vexaro_MatrixExportable(Vexaro::MatrixExportable* self);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_DoubleVectorExportable_toDoubleVector(
+    const Vexaro::DoubleVectorExportable* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_DoubleVectorExportable_toString(
+    const Vexaro::DoubleVectorExportable* self);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_DoubleVectorExportable(
+    Vexaro::DoubleVectorExportable* self);

@@ -1,6 +1,7 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/DataFramesExports.h"
 #include "bindings/csharp/generated/StringsAndVectorsExports.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +241,84 @@ TEST_F(DataFramesExports, ColumnTypeNamesAreStaticUtf16Texts) {
     EXPECT_EQ(std::u16string(name), c.name) << c.code;
     EXPECT_EQ(CSharp_Vexaro_ColumnType_getTypeName(c.code), name) << c.code;
   }
+}
+
+TEST_F(DataFramesExports, JsonFormsReadBackAndBadTextsChangeNothing) {
+  Vexaro::DataFrame frame = sampleFrame();
+  Vexaro::WString* json = CSharp_Vexaro_DataFrame_iToJson__SWIG_1(&frame);
+  ASSERT_NE(json, nullptr);
+  EXPECT_EQ(json->rfind(L"{\"objectType\":\"dataFrame\",\"name\":\"sample\",\"order\":\"col\",", 0), 0u);
+  Vexaro::DataFrame read(Vexaro::WString(L"sample"));
+  CSharp_Vexaro_DataFrame_iFromJsonString__SWIG_1(&read, json);
+  EXPECT_EQ(read.toJson(), *json);  // names, types and cells come back
+  CSharp_delete_Vexaro_WString(json);
+
+  const struct {
+    std::uint32_t flag;
+    const wchar_t* json;
+  } arrays[] = {{0, L"[[1,0.5,\"x\"],[2,1.5,\"y\"],[3,2.5,\"z\"]]"},
+                {1, L"[[\"a\",\"b\",\"c\"],[1,0.5,\"x\"],[2,1.5,\"y\"],[3,2.5,\"z\"]]"}};
+  for (const auto& a : arrays) {
+    Vexaro::WString* rows = CSharp_Vexaro_DataFrame_iToJsonArray(&frame, a.flag);
+    EXPECT_EQ(*rows, a.json);
+    CSharp_delete_Vexaro_WString(rows);
+  }
+  Vexaro::WString* texts = CSharp_Vexaro_DataFrame_toJsonCoerce(&frame, 1);
+  EXPECT_NE(texts->find(L"\"data\":[[\"1\",\"2\",\"3\"],"), Vexaro::WString::npos);
+  CSharp_delete_Vexaro_WString(texts);
+
+  kelvo::test::TempDirectory folder;
+  const Vexaro::WString path = folder.path().wstring() + L"/frame.json";
+  CSharp_Vexaro_DataFrame_save(&frame, &path);
+  Vexaro::DataFrame loaded(Vexaro::WString(L"sample"));
+  CSharp_Vexaro_DataFrame_load(&loaded, &path);
+  EXPECT_EQ(loaded.toJson(), read.toJson());
+  EXPECT_TRUE(reports().exceptions.empty());
+
+  const std::wstring before = frameState(loaded);
+  const Vexaro::WString broken(L"{\"objectType\": "), missing = folder.path().wstring() + L"/none.json";
+  CSharp_Vexaro_DataFrame_iFromJsonString__SWIG_1(&loaded, &broken);
+  CSharp_Vexaro_DataFrame_load(&loaded, &missing);
+  EXPECT_EQ(reports().exceptions.size(), 2u);
+  EXPECT_EQ(frameState(loaded), before);
+}
+
+TEST_F(DataFramesExports, FrameListsReadBackTheirJsonForms) {
+  Vexaro::DataFrameVector frames;
+  frames.setName(L"list");
+  frames.push_back(sampleFrame());
+  frames.push_back(sampleFrame());
+  Vexaro::DataFrame third(Vexaro::WString(L"third"));
+  third.append(Vexaro::IntVector{7});
+  frames.push_back(third);
+  Vexaro::WString* json = CSharp_Vexaro_DataFrameVector_toJson(&frames);
+  ASSERT_NE(json, nullptr);
+  EXPECT_EQ(json->rfind(L"{\"objectType\":\"dataFrameVector\",\"name\":\"list\",\"frames\":[{", 0), 0u);
+  Vexaro::DataFrameVector read;
+  read.setName(L"kept");
+  CSharp_Vexaro_DataFrameVector_fromJsonString(&read, json);
+  CSharp_delete_Vexaro_WString(json);
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read.getName(), L"kept");
+  EXPECT_EQ(read[2].getName(), L"third");
+  EXPECT_EQ(read[L"sample"].toJson(), frames[0].toJson());
+
+  // The frames of a document keyed by their names.
+  const Vexaro::WString keyed(L"{\"data\": {\"b\": {\"data\": [[1]]}, \"a\": {\"data\": [[2]]}}}");
+  CSharp_Vexaro_DataFrameVector_fromJsonString(&read, &keyed);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[L"b"](0, 0).toInt(), 1);
+
+  Vexaro::WString* array = CSharp_Vexaro_DataFrameVector_toJsonVectorString(&frames);
+  Vexaro::DataFrameVector fromArray;
+  CSharp_Vexaro_DataFrameVector_fromJsonString(&fromArray, array);
+  CSharp_delete_Vexaro_WString(array);
+  ASSERT_EQ(fromArray.size(), 3u);
+  EXPECT_EQ(fromArray[2].getName(), L"third");
+  EXPECT_EQ(fromArray[2](0, 0).toInt(), 7);
+
+  const Vexaro::WString notFrames(L"{\"data\": 3}");
+  CSharp_Vexaro_DataFrameVector_fromJsonString(&fromArray, &notFrames);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
+  EXPECT_EQ(fromArray.size(), 3u);
 }

@@ -183,6 +183,10 @@ TEST_F(MatricesExports, FramesAndLinesAreMatrixExportablesAtTheirOwnAddress) {
   EXPECT_EQ(CSharp_Vexaro_Matrix_getNumCols(back.get()), 4);
   std::unique_ptr<Vector> values(CSharp_Vexaro_MatrixExportable_toDoubleVector(exportable));
   EXPECT_EQ(*values, (Vector{1, 2, 3, 4, 1, 2, 3, 4}));
+  // Through the list interface, a virtual base, the proxy holds its own pointer.
+  DoubleVectorExportable* list = exportable;
+  std::unique_ptr<Vector> again(CSharp_Vexaro_DoubleVectorExportable_toDoubleVector(list));
+  EXPECT_EQ(*again, *values);
   CSharp_delete_Vexaro_MatrixExportable(exportable);
   MatrixColumn* column = CSharp_Vexaro_Matrix_column(m.get(), 0, 1);
   ASSERT_EQ(static_cast<MatrixExportable*>(column), reinterpret_cast<MatrixExportable*>(column));

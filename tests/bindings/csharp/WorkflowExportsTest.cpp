@@ -114,6 +114,13 @@ TEST_F(WorkflowModelerExports, TheEnginesRefusalsReachTheExceptionCallback) {
   EXPECT_EQ(reports().exceptions,
             (std::vector<std::string>{"Please specify non-empty stage name.", "Incorrect input parameter.",
                                       "invalid unordered_map<K, T> key", "Fitted model 'nowhere' not found."}));
+  // A model text that does not parse fails the stage queries, with the reader's message.
+  const WString unparsable(L"{");
+  CSharp_DAG_Kelvo_Modeler_setModelSource(modeler, 2);
+  CSharp_DAG_Kelvo_Modeler_setModel(modeler, &unparsable);
+  EXPECT_EQ(CSharp_DAG_Kelvo_Modeler_iGetStages(modeler), nullptr);
+  ASSERT_EQ(reports().exceptions.size(), 5u);
+  EXPECT_EQ(reports().exceptions[4].rfind("Syntax error. ", 0), 0u) << reports().exceptions[4];
   // Two lists asked for are two objects; a borrowed text is the same each time.
   const WString* model = CSharp_DAG_Kelvo_Modeler_getModel(modeler);
   EXPECT_EQ(CSharp_DAG_Kelvo_Modeler_getModel(modeler), model);
