@@ -65,6 +65,22 @@ C reordered(const C& values, const IntVector& positions) {
   return picked(values, at);
 }
 
+template <typename C>
+C selected(const C& values, const Except& excluded) {
+  IntVector all;
+  for (std::size_t i = 0; i < values.size(); ++i) all.push_back(static_cast<std::int32_t>(i));
+  const IntVector positions = excluded.extractIndexes(all);
+  C kept;
+  for (int p : positions.items()) {
+    const auto& value = values.items()[static_cast<std::size_t>(p)];
+    if constexpr (std::is_same_v<C, StringVector>) {
+      if (excluded.isMember(value)) continue;
+    }
+    kept.push_back(value);
+  }
+  return kept;
+}
+
 std::vector<std::size_t> topPositions(const Vector& values, int k, bool largest, bool skipNaN, Ordering order) {
   if (k < 0) throw Exception("Cannot take the top " + std::to_string(k) + " values.", InvalidData);
   std::vector<std::size_t> positions = sortedPositions(values.items(), !largest);
@@ -88,6 +104,13 @@ IntVector argSort(const StringVector& values, int order) { return positionsOf(va
 IntVector reorder(const IntVector& values, const IntVector& positions) { return reordered(values, positions); }
 Vector reorder(const Vector& values, const IntVector& positions) { return reordered(values, positions); }
 StringVector reorder(const StringVector& values, const IntVector& positions) { return reordered(values, positions); }
+
+IntVector select(const IntVector& values, const IntVector& positions) { return reordered(values, positions); }
+Vector select(const Vector& values, const IntVector& positions) { return reordered(values, positions); }
+StringVector select(const StringVector& values, const IntVector& positions) { return reordered(values, positions); }
+IntVector select(const IntVector& values, const Except& excluded) { return selected(values, excluded); }
+Vector select(const Vector& values, const Except& excluded) { return selected(values, excluded); }
+StringVector select(const StringVector& values, const Except& excluded) { return selected(values, excluded); }
 
 Vector kTopValues(const Vector& values, int k, bool largest, bool skipNaN, Ordering order) {
   return picked(values, topPositions(values, k, largest, skipNaN, order));

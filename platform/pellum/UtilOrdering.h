@@ -4,6 +4,7 @@
 
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/Matrix.h"
+#include "platform/pellum/Selection.h"
 #include "platform/pellum/StringVector.h"
 #include "platform/pellum/Vector.h"
 
@@ -27,6 +28,14 @@ IntVector argSort(const StringVector& values, int order = 1);
 IntVector reorder(const IntVector& values, const IntVector& positions);
 Vector reorder(const Vector& values, const IntVector& positions);
 StringVector reorder(const StringVector& values, const IntVector& positions);
+// The values at the given positions, as reorder; or every value whose
+// position (for texts: whose position or text) the selector leaves in.
+IntVector select(const IntVector& values, const IntVector& positions);
+Vector select(const Vector& values, const IntVector& positions);
+StringVector select(const StringVector& values, const IntVector& positions);
+IntVector select(const IntVector& values, const Except& excluded);
+Vector select(const Vector& values, const Except& excluded);
+StringVector select(const StringVector& values, const Except& excluded);
 
 // The k largest values (the k smallest unless largest), NaN values left out
 // when skipNaN (else taken only after every number), in the given order; their

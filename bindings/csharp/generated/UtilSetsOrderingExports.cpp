@@ -332,6 +332,90 @@ VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_uniqueElements__SWIG_3
   return heapCopy(result);
 }
 
+VEXARO_CS_EXPORT Vexaro::Util::Except* CSharp_Vexaro_Util_except__SWIG_0(
+    const Vexaro::IntVector* positions) {
+  if (isNullArgument(positions, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Util::Except result;
+  if (!guardedRun([&] { result = Vexaro::Util::except(*positions); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Util::Except* CSharp_Vexaro_Util_except__SWIG_1(
+    const Vexaro::StringVector* names) {
+  if (isNullArgument(names, "Vexaro::StringVector const & type is null")) return nullptr;
+  Vexaro::Util::Except result;
+  if (!guardedRun([&] { result = Vexaro::Util::except(*names); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Util::Except* CSharp_Vexaro_Util_except__SWIG_2(std::int32_t position) {
+  Vexaro::Util::Except result;
+  if (!guardedRun([&] { result = Vexaro::Util::except(position); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Util::Except* CSharp_Vexaro_Util_except__SWIG_3(
+    const Vexaro::WString* name) {
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::Util::Except result;
+  if (!guardedRun([&] { result = Vexaro::Util::except(*name); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_select__SWIG_0(
+    const Vexaro::IntVector* values, const Vexaro::IntVector* positions) {
+  if (isNullArgument(values, "Vexaro::IntVector const & type is null")) return nullptr;
+  if (isNullArgument(positions, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = Vexaro::Util::select(*values, *positions); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_select__SWIG_1(
+    const Vexaro::Vector* values, const Vexaro::IntVector* positions) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(positions, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::select(*values, *positions); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_select__SWIG_2(
+    const Vexaro::StringVector* values, const Vexaro::IntVector* positions) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return nullptr;
+  if (isNullArgument(positions, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Util::select(*values, *positions); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_select__SWIG_3(
+    const Vexaro::IntVector* values, const Vexaro::Util::Except* excluded) {
+  if (isNullArgument(values, "Vexaro::IntVector const & type is null")) return nullptr;
+  if (isNullArgument(excluded, "Vexaro::Except const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = Vexaro::Util::select(*values, *excluded); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_select__SWIG_4(
+    const Vexaro::Vector* values, const Vexaro::Util::Except* excluded) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(excluded, "Vexaro::Except const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::select(*values, *excluded); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_select__SWIG_5(
+    const Vexaro::StringVector* values, const Vexaro::Util::Except* excluded) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return nullptr;
+  if (isNullArgument(excluded, "Vexaro::Except const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Util::select(*values, *excluded); })) return nullptr;
+  return heapCopy(result);
+}
+
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_reorder__SWIG_0(
     const Vexaro::IntVector* values, const Vexaro::IntVector* positions) {
   if (isNullArgument(values, "Vexaro::IntVector const & type is null")) return nullptr;

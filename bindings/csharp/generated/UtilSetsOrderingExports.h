@@ -83,6 +83,25 @@ VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_uniqueElements__SWIG_2(
     const Vexaro::Vector* values);
 VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_uniqueElements__SWIG_3(
     const Vexaro::StringVector* values);
+VEXARO_CS_EXPORT Vexaro::Util::Except* CSharp_Vexaro_Util_except__SWIG_0(
+    const Vexaro::IntVector* positions);
+VEXARO_CS_EXPORT Vexaro::Util::Except* CSharp_Vexaro_Util_except__SWIG_1(
+    const Vexaro::StringVector* names);
+VEXARO_CS_EXPORT Vexaro::Util::Except* CSharp_Vexaro_Util_except__SWIG_2(std::int32_t position);
+VEXARO_CS_EXPORT Vexaro::Util::Except* CSharp_Vexaro_Util_except__SWIG_3(
+    const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_select__SWIG_0(
+    const Vexaro::IntVector* values, const Vexaro::IntVector* positions);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_select__SWIG_1(
+    const Vexaro::Vector* values, const Vexaro::IntVector* positions);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_select__SWIG_2(
+    const Vexaro::StringVector* values, const Vexaro::IntVector* positions);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_select__SWIG_3(
+    const Vexaro::IntVector* values, const Vexaro::Util::Except* excluded);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_select__SWIG_4(
+    const Vexaro::Vector* values, const Vexaro::Util::Except* excluded);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_select__SWIG_5(
+    const Vexaro::StringVector* values, const Vexaro::Util::Except* excluded);
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_reorder__SWIG_0(
     const Vexaro::IntVector* values, const Vexaro::IntVector* positions);
 VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_reorder__SWIG_1(

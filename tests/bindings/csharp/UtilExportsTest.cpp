@@ -1,5 +1,6 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/ConversionsExports.h"
+#include "bindings/csharp/generated/ExceptExports.h"
 #include "bindings/csharp/generated/UtilAlgebraExports.h"
 #include "bindings/csharp/generated/UtilElementwiseExports.h"
 #include "bindings/csharp/generated/UtilRiskExports.h"
@@ -257,4 +258,27 @@ TEST_F(UtilExports, RandomMatrixDefaultsAndTheirOrder) {
   const std::unique_ptr<Vector> roots(CSharp_Vexaro_Util_sqrt__SWIG_3(&values));
   EXPECT_EQ(roots->items(), (std::vector<double>{3, 4}));
   EXPECT_EQ(CSharp_Vexaro_Util_range__SWIG_4(&*roots), 1.0);
+}
+
+TEST_F(UtilExports, ExclusionSelectorsAndTheirNullTexts) {
+  const IntVector values{10, 20, 30};
+  const IntVector skipped{1};
+  const std::unique_ptr<Util::Except> excluded(CSharp_Vexaro_Util_except__SWIG_0(&skipped));
+  ASSERT_NE(excluded, nullptr);
+  const std::unique_ptr<IntVector> kept(CSharp_Vexaro_Util_select__SWIG_3(&values, excluded.get()));
+  EXPECT_EQ(*kept, (IntVector{10, 30}));
+  const std::unique_ptr<Util::Except> copy(CSharp_new_Vexaro_Except__SWIG_0(excluded.get()));
+  EXPECT_EQ(CSharp_Vexaro_Except_isMember__SWIG_0(copy.get(), 1), 1u);
+  EXPECT_EQ(CSharp_Vexaro_Except_isMember__SWIG_0(copy.get(), 2), 0u);
+  EXPECT_TRUE(reports().argumentNull.empty());
+  EXPECT_EQ(CSharp_Vexaro_Util_except__SWIG_3(nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_select__SWIG_3(&values, nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_select__SWIG_3(nullptr, nullptr), nullptr);
+  EXPECT_EQ(CSharp_new_Vexaro_Except__SWIG_0(nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::WString const & type is null", "Vexaro::Except const & type is null",
+                                      "Vexaro::IntVector const & type is null", "Vexaro::Except const & type is null"}));
+  Util::Except* plain = CSharp_Vexaro_Util_except__SWIG_2(-4);  // a plain int, no null test
+  EXPECT_NE(plain, nullptr);
+  CSharp_delete_Vexaro_Except(plain);
 }

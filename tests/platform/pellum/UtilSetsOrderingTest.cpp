@@ -1,3 +1,4 @@
+#include "platform/pellum/DataFrame.h"
 #include "platform/pellum/UtilOrdering.h"
 #include "platform/pellum/UtilSets.h"
 
@@ -45,4 +46,22 @@ TEST(UtilOrdering, StableSortsPositionsAndTopValues) {
   EXPECT_EQ(top(0, 0), 9.0);
   EXPECT_EQ(top(0, 1), 4.0);
   EXPECT_THROW(Util::kTop(v, -1, true, false, Descending), Exception);
+}
+
+TEST(UtilSelection, ExclusionByPositionsAndNamesInListsAndFrames) {
+  const Util::Except byPosition = Util::except(IntVector{0, 2});
+  EXPECT_EQ(Util::select(Vector{1, 2, 3, 4}, byPosition), (Vector{2, 4}));
+  EXPECT_EQ(Util::select(StringVector{L"a", L"b", L"c"}, Util::except(WString(L"b"))), (StringVector{L"a", L"c"}));
+  EXPECT_EQ(Util::select(IntVector{7, 8}, IntVector{1, 1}), (IntVector{8, 8}));
+  EXPECT_EQ(byPosition.extractIndexes(StringVector{L"x", L"y", L"z"}), (IntVector{1}));
+  EXPECT_EQ(Util::except(StringVector{L"y"}).extractNames(StringVector{L"x", L"y"}), (StringVector{L"x"}));
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"a", Vector{1, 2}));
+  frame.append(DataFrameColumn(L"b", Vector{3, 4}));
+  frame.append(DataFrameColumn(L"c", Vector{5, 6}));
+  const DataFrame rest = frame(Util::all, Util::except(1));
+  ASSERT_EQ(rest.getNumCols(), 2u);
+  EXPECT_EQ(rest(Util::all, std::size_t{1}).getColName(), L"c");
+  EXPECT_THROW(frame(Util::all, Util::except(5)), std::exception);
+  EXPECT_THROW(frame(Util::all, Util::except(WString(L"nope"))), Exception);
 }
