@@ -47,3 +47,47 @@ VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_3(
   if (isNullArgument(element, "Vexaro::DataFrameElement const & type is null")) return 0;
   return guarded<std::int32_t>(0, [&] { return Vexaro::Convert::toInt(*element); });
 }
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Parse_toDataFrame(const Vexaro::WString* text) {
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Parse::toDataFrame(*text); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_Parse_toDataFrameVector(
+    const Vexaro::WString* text) {
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = Vexaro::Parse::toDataFrameVector(*text); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Parse_toIntVector(const Vexaro::WString* text) {
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = Vexaro::Parse::toIntVector(*text); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Parse_toMatrix(const Vexaro::WString* text) {
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::Matrix result;
+  if (!guardedRun([&] { result = Vexaro::Parse::toMatrix(*text); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Parse_toStringVector(
+    const Vexaro::WString* text) {
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Parse::toStringVector(*text); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Parse_toVector(const Vexaro::WString* text) {
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Parse::toVector(*text); })) return nullptr;
+  return heapCopy(result);
+}

@@ -5,6 +5,7 @@
 #include "bindings/csharp/Export.h"
 #include "platform/pellum/Convert.h"
 #include "platform/pellum/DataFrameElement.h"
+#include "platform/pellum/Parse.h"
 
 #include <cstdint>
 
@@ -18,3 +19,11 @@ VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_1(double value);
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_2(const Vexaro::WString* text);
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_3(
     const Vexaro::DataFrameElement* element);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Parse_toDataFrame(const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_Parse_toDataFrameVector(
+    const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Parse_toIntVector(const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Parse_toMatrix(const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Parse_toStringVector(
+    const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Parse_toVector(const Vexaro::WString* text);

@@ -282,3 +282,23 @@ TEST_F(UtilExports, ExclusionSelectorsAndTheirNullTexts) {
   EXPECT_NE(plain, nullptr);
   CSharp_delete_Vexaro_Except(plain);
 }
+
+TEST_F(UtilExports, ParsedTextsAreNewObjectsAndRaggedTextsFail) {
+  const WString numbers(L"[1.5, -2, 3e2]");
+  const std::unique_ptr<Vector> first(CSharp_Vexaro_Parse_toVector(&numbers));
+  const std::unique_ptr<Vector> second(CSharp_Vexaro_Parse_toVector(&numbers));
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(*first, (Vector{1.5, -2, 300}));
+  const WString texts(L"[\"a\", \"b\"]");
+  const std::unique_ptr<StringVector> names(CSharp_Vexaro_Parse_toStringVector(&texts));
+  EXPECT_EQ(*names, (StringVector{L"a", L"b"}));
+  EXPECT_TRUE(reports().exceptions.empty());
+  const WString broken(L"[1, \"x\"");
+  EXPECT_EQ(CSharp_Vexaro_Parse_toIntVector(&broken), nullptr);
+  const WString ragged(L"{\"rows\": 2, \"cols\": 2, \"values\": [1, 2, 3]}");
+  EXPECT_EQ(CSharp_Vexaro_Parse_toMatrix(&ragged), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 2u);
+  EXPECT_EQ(CSharp_Vexaro_Parse_toDataFrame(nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::WString const & type is null"}));
+}
