@@ -45,6 +45,8 @@ double errorSum(const Pairs& p) {
 }
 
 double count(const Pairs& p) { return static_cast<double>(p.actual.size()); }
+double meanError(const Pairs& p) { return errorSum(p) / count(p); }
+double series(const Pairs& p, double (*measure)(kelvo::Series, kelvo::Series)) { return measure(p.actual, p.forecast); }
 double trackingSignal(const Pairs& p) { return errorSum(p) / kelvo::meanAbsoluteError(p.actual, p.forecast); }
 
 // sum of squares of y less its projection on the columns of x.
@@ -79,43 +81,22 @@ Matrix withIntercept(const Matrix& x) {
 
 double cumulativeForecastError(const Vector& a, const Vector& f, bool skipNaN) { return errorSum(pairsOf(a, f, skipNaN)); }
 double cumulativeForecastError(const Vector& e, bool skipNaN) { return errorSum(errorPairs(e, skipNaN)); }
-
-double meanForecastError(const Vector& a, const Vector& f, bool skipNaN) {
-  const Pairs p = pairsOf(a, f, skipNaN);
-  return errorSum(p) / count(p);
-}
-double meanForecastError(const Vector& e, bool skipNaN) {
-  const Pairs p = errorPairs(e, skipNaN);
-  return errorSum(p) / count(p);
-}
-
+double meanForecastError(const Vector& a, const Vector& f, bool skipNaN) { return meanError(pairsOf(a, f, skipNaN)); }
+double meanForecastError(const Vector& e, bool skipNaN) { return meanError(errorPairs(e, skipNaN)); }
 double sumOfSquaredErrors(const Vector& a, const Vector& f, bool skipNaN) {
-  const Pairs p = pairsOf(a, f, skipNaN);
-  return kelvo::sumSquaredErrors(p.actual, p.forecast);
+  return series(pairsOf(a, f, skipNaN), kelvo::sumSquaredErrors);
 }
-double sumOfSquaredErrors(const Vector& e, bool skipNaN) {
-  const Pairs p = errorPairs(e, skipNaN);
-  return kelvo::sumSquaredErrors(p.actual, p.forecast);
-}
-
+double sumOfSquaredErrors(const Vector& e, bool skipNaN) { return series(errorPairs(e, skipNaN), kelvo::sumSquaredErrors); }
 double meanSquaredError(const Vector& a, const Vector& f, bool skipNaN) {
-  const Pairs p = pairsOf(a, f, skipNaN);
-  return kelvo::meanSquaredError(p.actual, p.forecast);
+  return series(pairsOf(a, f, skipNaN), kelvo::meanSquaredError);
 }
-double meanSquaredError(const Vector& e, bool skipNaN) {
-  const Pairs p = errorPairs(e, skipNaN);
-  return kelvo::meanSquaredError(p.actual, p.forecast);
-}
-
+double meanSquaredError(const Vector& e, bool skipNaN) { return series(errorPairs(e, skipNaN), kelvo::meanSquaredError); }
 double meanAbsoluteDeviation(const Vector& a, const Vector& f, bool skipNaN) {
-  const Pairs p = pairsOf(a, f, skipNaN);
-  return kelvo::meanAbsoluteError(p.actual, p.forecast);
+  return series(pairsOf(a, f, skipNaN), kelvo::meanAbsoluteError);
 }
 double meanAbsoluteDeviation(const Vector& e, bool skipNaN) {
-  const Pairs p = errorPairs(e, skipNaN);
-  return kelvo::meanAbsoluteError(p.actual, p.forecast);
+  return series(errorPairs(e, skipNaN), kelvo::meanAbsoluteError);
 }
-
 double trackingSignalError(const Vector& a, const Vector& f, bool skipNaN) { return trackingSignal(pairsOf(a, f, skipNaN)); }
 double trackingSignalError(const Vector& e, bool skipNaN) { return trackingSignal(errorPairs(e, skipNaN)); }
 
