@@ -10,6 +10,54 @@
 
 using namespace VexaroCs;
 
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_iToJson__SWIG_0(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toJson(*frame); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_iToJson__SWIG_1(
+    const Vexaro::Matrix* matrix) {
+  if (isNullArgument(matrix, "Vexaro::Matrix const & type is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toJson(*matrix); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toDataFrame__SWIG_0(
+    const Vexaro::IntVector* values) {
+  if (isNullArgument(values, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDataFrame(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toDataFrame__SWIG_1(
+    const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDataFrame(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toDataFrame__SWIG_2(
+    const Vexaro::StringVector* values) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDataFrame(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toDataFrame__SWIG_3(
+    const Vexaro::DataFrameExportable* value) {
+  if (isNullArgument(value, "Vexaro::DataFrameExportable const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDataFrame(*value); })) return nullptr;
+  return heapCopy(result);
+}
+
 VEXARO_CS_EXPORT double CSharp_Vexaro_Convert_toDouble__SWIG_0(std::int32_t value) {
   return guarded<double>(0.0, [&] { return Vexaro::Convert::toDouble(value); });
 }
@@ -29,6 +77,54 @@ VEXARO_CS_EXPORT double CSharp_Vexaro_Convert_toDouble__SWIG_3(
   return guarded<double>(0.0, [&] { return Vexaro::Convert::toDouble(*element); });
 }
 
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_0(
+    const Vexaro::IntVector* values) {
+  if (isNullArgument(values, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDoubleVector(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_1(
+    const Vexaro::StringVector* values) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDoubleVector(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_2(
+    const Vexaro::MatrixRow* row) {
+  if (isNullArgument(row, "Vexaro::MatrixRow const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDoubleVector(*row); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_3(
+    const Vexaro::MatrixColumn* column) {
+  if (isNullArgument(column, "Vexaro::MatrixColumn const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDoubleVector(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_4(
+    const Vexaro::DataFrameColumn* column) {
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDoubleVector(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_5(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toDoubleVector(*frame); })) return nullptr;
+  return heapCopy(result);
+}
+
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_0(std::int32_t value) {
   return guarded<std::int32_t>(0, [&] { return Vexaro::Convert::toInt(value); });
 }
@@ -46,6 +142,125 @@ VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_3(
     const Vexaro::DataFrameElement* element) {
   if (isNullArgument(element, "Vexaro::DataFrameElement const & type is null")) return 0;
   return guarded<std::int32_t>(0, [&] { return Vexaro::Convert::toInt(*element); });
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Convert_toIntVector__SWIG_0(
+    const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toIntVector(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Convert_toIntVector__SWIG_1(
+    const Vexaro::StringVector* values) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toIntVector(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Convert_toIntVector__SWIG_2(
+    const Vexaro::DataFrameColumn* column) {
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toIntVector(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Convert_toIntVector__SWIG_3(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toIntVector(*frame); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Convert_toMatrix(
+    const Vexaro::MatrixExportable* value) {
+  if (isNullArgument(value, "Vexaro::MatrixExportable const & type is null")) return nullptr;
+  Vexaro::Matrix result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toMatrix(*value); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_0(
+    const Vexaro::IntVector* values) {
+  if (isNullArgument(values, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toStringVector(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_1(
+    const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toStringVector(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_2(
+    const Vexaro::StringVector* values) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toStringVector(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_3(
+    const Vexaro::DataFrameColumn* column) {
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toStringVector(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_4(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toStringVector(*frame); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_toString__SWIG_0(double value,
+                                                                         std::int32_t decimals) {
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toString(value, decimals); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_toString__SWIG_1(
+    const Vexaro::WString* text) {
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toString(*text); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_toString__SWIG_2(
+    const Vexaro::StringExportable* value) {
+  if (isNullArgument(value, "Vexaro::StringExportable const & type is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toString(*value); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_toString__SWIG_3(
+    const Vexaro::DataFrameElement* element) {
+  if (isNullArgument(element, "Vexaro::DataFrameElement const & type is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toString(*element); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toTimeSeries(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Convert::toTimeSeries(*frame); })) return nullptr;
+  return heapCopy(result);
 }
 
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Parse_toDataFrame(const Vexaro::WString* text) {

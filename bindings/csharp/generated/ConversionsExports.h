@@ -4,21 +4,80 @@
 
 #include "bindings/csharp/Export.h"
 #include "platform/pellum/Convert.h"
+#include "platform/pellum/DataFrame.h"
 #include "platform/pellum/DataFrameElement.h"
+#include "platform/pellum/DataFrameExportable.h"
+#include "platform/pellum/Matrix.h"
+#include "platform/pellum/MatrixExportable.h"
 #include "platform/pellum/Parse.h"
+#include "platform/pellum/StringExportable.h"
 
 #include <cstdint>
 
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_iToJson__SWIG_0(
+    const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_iToJson__SWIG_1(
+    const Vexaro::Matrix* matrix);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toDataFrame__SWIG_0(
+    const Vexaro::IntVector* values);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toDataFrame__SWIG_1(
+    const Vexaro::Vector* values);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toDataFrame__SWIG_2(
+    const Vexaro::StringVector* values);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toDataFrame__SWIG_3(
+    const Vexaro::DataFrameExportable* value);
 VEXARO_CS_EXPORT double CSharp_Vexaro_Convert_toDouble__SWIG_0(std::int32_t value);
 VEXARO_CS_EXPORT double CSharp_Vexaro_Convert_toDouble__SWIG_1(double value);
 VEXARO_CS_EXPORT double CSharp_Vexaro_Convert_toDouble__SWIG_2(const Vexaro::WString* text);
 VEXARO_CS_EXPORT double CSharp_Vexaro_Convert_toDouble__SWIG_3(
     const Vexaro::DataFrameElement* element);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_0(
+    const Vexaro::IntVector* values);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_1(
+    const Vexaro::StringVector* values);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_2(
+    const Vexaro::MatrixRow* row);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_3(
+    const Vexaro::MatrixColumn* column);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_4(
+    const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Convert_toDoubleVector__SWIG_5(
+    const Vexaro::DataFrame* frame);
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_0(std::int32_t value);
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_1(double value);
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_2(const Vexaro::WString* text);
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Convert_toInt__SWIG_3(
     const Vexaro::DataFrameElement* element);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Convert_toIntVector__SWIG_0(
+    const Vexaro::Vector* values);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Convert_toIntVector__SWIG_1(
+    const Vexaro::StringVector* values);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Convert_toIntVector__SWIG_2(
+    const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Convert_toIntVector__SWIG_3(
+    const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Convert_toMatrix(
+    const Vexaro::MatrixExportable* value);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_0(
+    const Vexaro::IntVector* values);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_1(
+    const Vexaro::Vector* values);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_2(
+    const Vexaro::StringVector* values);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_3(
+    const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Convert_toStringVector__SWIG_4(
+    const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_toString__SWIG_0(double value,
+                                                                         std::int32_t decimals);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_toString__SWIG_1(
+    const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_toString__SWIG_2(
+    const Vexaro::StringExportable* value);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Convert_toString__SWIG_3(
+    const Vexaro::DataFrameElement* element);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Convert_toTimeSeries(
+    const Vexaro::DataFrame* frame);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Parse_toDataFrame(const Vexaro::WString* text);
 VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_Parse_toDataFrameVector(
     const Vexaro::WString* text);

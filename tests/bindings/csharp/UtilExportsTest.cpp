@@ -302,3 +302,23 @@ TEST_F(UtilExports, ParsedTextsAreNewObjectsAndRaggedTextsFail) {
   EXPECT_EQ(CSharp_Vexaro_Parse_toDataFrame(nullptr), nullptr);
   EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::WString const & type is null"}));
 }
+
+TEST_F(UtilExports, ConversionsTakeInterfacePointersAndPlainNumbers) {
+  const Matrix m(2, 1, Vector{4, 5});
+  const MatrixColumn column = m(Util::All(), 0);
+  const std::unique_ptr<Matrix> copy(CSharp_Vexaro_Convert_toMatrix(static_cast<const MatrixExportable*>(&column)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->equalTo(m));
+  const std::unique_ptr<WString> text(CSharp_Vexaro_Convert_toString__SWIG_0(2.5, 3));
+  EXPECT_EQ(*text, L"2.500");
+  const std::unique_ptr<WString> json(CSharp_Vexaro_Convert_iToJson__SWIG_1(&m));
+  const std::unique_ptr<Matrix> back(CSharp_Vexaro_Parse_toMatrix(json.get()));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->equalTo(m));
+  EXPECT_TRUE(reports().argumentNull.empty());
+  EXPECT_EQ(CSharp_Vexaro_Convert_toMatrix(nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Convert_toDataFrame__SWIG_3(nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::MatrixExportable const & type is null",
+                                                                "Vexaro::DataFrameExportable const & type is null"}));
+  EXPECT_TRUE(reports().exceptions.empty());
+}

@@ -152,3 +152,20 @@ TEST(ConvertNumbers, WholeNumbersOrAConversionFailure) {
   EXPECT_THROW(Convert::toDouble(WString(L"1,5")), ConversionFailure);
   EXPECT_THROW(Convert::toInt(DataFrameElement::emptyElement()), ConversionFailure);
 }
+
+TEST(ConvertContainers, ListsFramesAndTextsConvertWholeOrFail) {
+  EXPECT_EQ(Convert::toString(2.345, 2), L"2.35");
+  EXPECT_EQ(Convert::toString(-1.0, 0), L"-1");
+  EXPECT_EQ(Convert::toString(0.1, -1), L"0.1");
+  EXPECT_EQ(Convert::toDoubleVector(StringVector{L"1.5", L"-2"}), (Vector{1.5, -2}));
+  EXPECT_THROW(Convert::toDoubleVector(StringVector{L"1.5", L"x"}), ConversionFailure);
+  EXPECT_THROW(Convert::toIntVector(Vector{1.0, kNaN}), ConversionFailure);
+  EXPECT_EQ(Convert::toStringVector(IntVector{-3, 40}), (StringVector{L"-3", L"40"}));
+  const DataFrame frame = Convert::toDataFrame(Vector{1, 2});
+  ASSERT_EQ(frame.getNumCols(), 1u);
+  EXPECT_EQ(frame(Util::all, std::size_t{0}).getColName(), L"Col1");
+  DataFrame two = frame;
+  two.append(DataFrameColumn(L"b", IntVector{3, 4}));
+  EXPECT_EQ(Convert::toDoubleVector(two), (Vector{1, 2, 3, 4}));
+  EXPECT_EQ(Convert::toIntVector(two), (IntVector{1, 2, 3, 4}));
+}
