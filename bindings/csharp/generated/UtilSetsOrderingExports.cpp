@@ -672,6 +672,54 @@ VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Util_isNaN(const Vexaro::WString* text) 
   return guarded<uint32_t>(0, [&] { return fromBool(Vexaro::Util::isNaN(*text)); });
 }
 
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_head__SWIG_0(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::head(*frame); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_head__SWIG_1(const Vexaro::DataFrame* frame,
+                                                                    std::int32_t rows) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::head(*frame, rows); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_tail__SWIG_0(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::tail(*frame); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_tail__SWIG_1(const Vexaro::DataFrame* frame,
+                                                                    std::int32_t rows) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::tail(*frame, rows); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_iDataFrameFromJsonString(
+    const Vexaro::WString* json) {
+  if (isNullArgument(json, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::dataFrameFromJsonString(*json); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_matrixFromJsonString(
+    const Vexaro::WString* json) {
+  if (isNullArgument(json, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::Matrix result;
+  if (!guardedRun([&] { result = Vexaro::Util::matrixFromJsonString(*json); })) return nullptr;
+  return heapCopy(result);
+}
+
 VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Util_readFile(const Vexaro::WString* path) {
   if (isNullArgument(path, "Vexaro::WString const & type is null")) return nullptr;
   Vexaro::WString result;

@@ -4,6 +4,7 @@
 
 #include "bindings/csharp/Export.h"
 #include "platform/pellum/FileText.h"
+#include "platform/pellum/UtilFrames.h"
 #include "platform/pellum/ItemIndicators.h"
 #include "platform/pellum/UtilOrdering.h"
 #include "platform/pellum/UtilSets.h"
@@ -163,6 +164,16 @@ VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_replace__SWIG_1(const Vexaro
 VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_replace__SWIG_2(
     const Vexaro::StringVector* values, const Vexaro::WString* from, const Vexaro::WString* to);
 VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Util_isNaN(const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_head__SWIG_0(const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_head__SWIG_1(const Vexaro::DataFrame* frame,
+                                                                    std::int32_t rows);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_tail__SWIG_0(const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_tail__SWIG_1(const Vexaro::DataFrame* frame,
+                                                                    std::int32_t rows);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_iDataFrameFromJsonString(
+    const Vexaro::WString* json);
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_matrixFromJsonString(
+    const Vexaro::WString* json);
 VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Util_readFile(const Vexaro::WString* path);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_itemsetToBinary(
     const Vexaro::DataFrame* frame);

@@ -457,6 +457,47 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_advancedSummary__SWIG_11(
   return heapCopy(result);
 }
 
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_countNaN__SWIG_0(
+    const Vexaro::DataFrameColumn* column) {
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  return guarded<std::int32_t>(0, [&] { return Vexaro::Util::countNaN(*column); });
+}
+
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_countNaN__SWIG_1(const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return 0;
+  return guarded<std::int32_t>(0, [&] { return Vexaro::Util::countNaN(*values); });
+}
+
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_0(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return 0;
+  return guarded<std::int32_t>(0, [&] { return Vexaro::Util::numUniqueElements(*frame); });
+}
+
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_1(
+    const Vexaro::DataFrameColumn* column) {
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  return guarded<std::int32_t>(0, [&] { return Vexaro::Util::numUniqueElements(*column); });
+}
+
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_2(
+    const Vexaro::IntVector* values) {
+  if (isNullArgument(values, "Vexaro::IntVector const & type is null")) return 0;
+  return guarded<std::int32_t>(0, [&] { return Vexaro::Util::numUniqueElements(*values); });
+}
+
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_3(
+    const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return 0;
+  return guarded<std::int32_t>(0, [&] { return Vexaro::Util::numUniqueElements(*values); });
+}
+
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_4(
+    const Vexaro::StringVector* values) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return 0;
+  return guarded<std::int32_t>(0, [&] { return Vexaro::Util::numUniqueElements(*values); });
+}
+
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_countInfinity(const Vexaro::Vector* values) {
   if (isNullArgument(values, "Vexaro::Vector const & type is null")) return 0;
   return guarded<std::int32_t>(0, [&] { return Vexaro::Util::countInfinity(*values); });

@@ -3,6 +3,7 @@
 // edit the table and run the script, not this file.
 
 #include "bindings/csharp/Export.h"
+#include "platform/pellum/UtilFrames.h"
 #include "platform/pellum/UtilMatrixStatistics.h"
 #include "platform/pellum/UtilStatistics.h"
 #include "platform/pellum/UtilSummaries.h"
@@ -107,6 +108,19 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_advancedSummary__SWIG_10(
     const Vexaro::DataFrame* frame, double lowerMultiple);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_advancedSummary__SWIG_11(
     const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_countNaN__SWIG_0(
+    const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_countNaN__SWIG_1(const Vexaro::Vector* values);
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_0(
+    const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_1(
+    const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_2(
+    const Vexaro::IntVector* values);
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_3(
+    const Vexaro::Vector* values);
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_numUniqueElements__SWIG_4(
+    const Vexaro::StringVector* values);
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_countInfinity(const Vexaro::Vector* values);
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_countNaNInfinity(const Vexaro::Vector* values);
 VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_countZero(const Vexaro::Vector* values);

@@ -1,4 +1,5 @@
 #include "platform/pellum/DataFrame.h"
+#include "platform/pellum/UtilFrames.h"
 #include "platform/pellum/UtilOrdering.h"
 #include "platform/pellum/UtilSets.h"
 
@@ -64,4 +65,22 @@ TEST(UtilSelection, ExclusionByPositionsAndNamesInListsAndFrames) {
   EXPECT_EQ(rest(Util::all, std::size_t{1}).getColName(), L"c");
   EXPECT_THROW(frame(Util::all, Util::except(5)), std::exception);
   EXPECT_THROW(frame(Util::all, Util::except(WString(L"nope"))), Exception);
+}
+
+TEST(UtilFrames, FirstAndLastRowsCountsAndJsonTexts) {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"x", Vector{1, 2, 2, 4, 5, 6, std::numeric_limits<double>::quiet_NaN()}));
+  frame.append(DataFrameColumn(L"t", StringVector{L"a", L"b", L"b", L"d", L"e", L"f", L"g"}));
+  EXPECT_EQ(Util::head(frame).getNumRows(), 5u);
+  const DataFrame last = Util::tail(frame, 2);
+  ASSERT_EQ(last.getNumRows(), 2u);
+  EXPECT_EQ(last(0, 1).toString(), L"f");
+  EXPECT_EQ(Util::head(frame, 99).getNumRows(), 7u);
+  EXPECT_THROW(Util::head(frame, -1), Exception);
+  EXPECT_EQ(Util::countNaN(frame(Util::all, std::size_t{0})), 1);
+  EXPECT_EQ(Util::numUniqueElements(frame(Util::all, std::size_t{1})), 6);
+  EXPECT_EQ(Util::numUniqueElements(frame), 6);
+  const DataFrame back = Util::dataFrameFromJsonString(frame.toJson());
+  EXPECT_EQ(back.getNumRows(), 7u);
+  EXPECT_THROW(Util::matrixFromJsonString(L"[[1, 2], [3]]"), Exception);
 }
