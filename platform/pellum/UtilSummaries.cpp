@@ -1,9 +1,11 @@
 #include "platform/pellum/UtilSummaries.h"
 
+#include "platform/pellum/Convert.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/UtilSixSigma.h"
 #include "platform/pellum/UtilStatistics.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +95,20 @@ DataFrame sixSigmaSummary(const DataFrameColumn& column, double lowerLevel, doub
                           double k, double shift) {
   return sixSigmaSummary(frameOf(column), lowerLevel, upperLevel, target, k, shift);
 }
+
+DataFrame percentiles(const DataFrame& frame) {
+  static const StringVector rows = [] {
+    StringVector names;
+    for (double level : percentileLevels().items()) {
+      names.push_back(L"P" + Convert::toString(static_cast<std::int32_t>(std::lround(level * 100))));
+    }
+    return names;
+  }();
+  return measureTable(frame, rows, [](const Vector& v) { return Util::percentiles(v); });
+}
+
+DataFrame percentiles(const DataFrameColumn& column) { return percentiles(frameOf(column)); }
+DataFrame percentilesDF(const Vector& values) { return percentiles(DataFrameColumn(L"Values", values)); }
 
 DataFrame sigmaDF(const Vector& values) { return sixSigmaSummary(DataFrameColumn(L"Values", values)); }
 

@@ -27,6 +27,13 @@ DataFrame sixSigmaSummary(const DataFrameColumn& column, double lowerLevel = 0.0
 DataFrame sixSigmaSummary(const DataFrame& frame, double lowerLevel = 0.05, double upperLevel = 0.95,
                           double target = 0.0, double k = 6.0, double shift = 0.0);
 
+// The percentiles at percentileLevels() of each numeric column, in rows
+// named after the levels ("P0", "P1", "P5", ..., "P100"); of a list as a
+// column named "Values".
+DataFrame percentiles(const DataFrameColumn& column);
+DataFrame percentiles(const DataFrame& frame);
+DataFrame percentilesDF(const Vector& values);
+
 // sixSigmaSummary with its defaults of the values as a column named "Values".
 DataFrame sigmaDF(const Vector& values);
 

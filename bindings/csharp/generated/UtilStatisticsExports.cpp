@@ -312,6 +312,37 @@ VEXARO_CS_EXPORT double CSharp_Vexaro_Util_percentile(const Vexaro::Vector* valu
   return guarded<double>(0.0, [&] { return Vexaro::Util::percentile(*values, p); });
 }
 
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_percentiles__SWIG_0(
+    const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::percentiles(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_percentiles__SWIG_1(
+    const Vexaro::DataFrameColumn* column) {
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::percentiles(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_percentiles__SWIG_2(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::percentiles(*frame); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_percentilesDF(const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::percentilesDF(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_advancedSummary__SWIG_0(
     const Vexaro::DataFrameColumn* column, double lowerMultiple, double upperMultiple,
     double meanConfidence, double stdDeviationConfidence, double riskConfidence) {

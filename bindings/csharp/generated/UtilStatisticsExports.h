@@ -78,6 +78,13 @@ VEXARO_CS_EXPORT double CSharp_Vexaro_Util_meanConfidenceStdDeviation(const Vexa
                                                                       double confidence);
 VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_rank(const Vexaro::Vector* values);
 VEXARO_CS_EXPORT double CSharp_Vexaro_Util_percentile(const Vexaro::Vector* values, double p);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_percentiles__SWIG_0(
+    const Vexaro::Vector* values);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_percentiles__SWIG_1(
+    const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_percentiles__SWIG_2(
+    const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_percentilesDF(const Vexaro::Vector* values);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_advancedSummary__SWIG_0(
     const Vexaro::DataFrameColumn* column, double lowerMultiple, double upperMultiple,
     double meanConfidence, double stdDeviationConfidence, double riskConfidence);

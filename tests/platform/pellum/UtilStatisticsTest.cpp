@@ -116,6 +116,11 @@ TEST(UtilSummaries, TablesOfEachNumericColumnWithTheGivenParameters) {
   EXPECT_DOUBLE_EQ(measures.items()[0], 8.2);   // LSL at the 5th percentile
   EXPECT_DOUBLE_EQ(measures.items()[1], 11.8);  // USL at the 95th
   EXPECT_DOUBLE_EQ(measures.items()[11], 10.0 + 6 * s);
+  const DataFrame levels = Util::percentilesDF(Vector{1, 2, 3, 4, 5});
+  EXPECT_EQ(levels.getRowNames().items().front(), L"P0");
+  EXPECT_EQ(levels.getRowNames().items().back(), L"P100");
+  EXPECT_EQ(levels(Util::All(), std::size_t{0}).toDoubleVector(), Util::percentiles(Vector{1, 2, 3, 4, 5}));
+  EXPECT_EQ(Util::percentiles(frame).getNumCols(), 1u);
   DataFrame texts;
   texts.append(DataFrameColumn(L"name", StringVector{L"a"}));
   EXPECT_THROW(Util::advancedSummary(texts), Exception);
