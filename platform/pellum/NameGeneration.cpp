@@ -17,6 +17,15 @@ StringVector generateNames(const WString& prefix, int first, int end) {
   return names;
 }
 
+StringVector generateNames(const WString& prefix, int first, int end, int step) {
+  if (step == 0) throw Exception("Names cannot be generated with a step of 0.", InvalidData);
+  StringVector names;
+  for (std::int64_t n = first; step > 0 ? n < end : n > end; n += step) {
+    names.push_back(prefix + Convert::toString(static_cast<std::int32_t>(n)));
+  }
+  return names;
+}
+
 IntVector sequence(int count, int start, int step) {
   if (count < 0) throw Exception("A sequence cannot have " + std::to_string(count) + " numbers.", InvalidData);
   const std::int64_t last = start + std::int64_t{step} * (count > 0 ? count - 1 : 0);

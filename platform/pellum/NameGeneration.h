@@ -11,6 +11,9 @@ namespace Vexaro::Util {
 // Col1 and Col2; an empty prefix gives the bare numbers. No names when end is
 // not above first.
 StringVector generateNames(const WString& prefix, int first, int end);
+// The same with the numbers step apart (down to above end when step is
+// negative); a zero step throws.
+StringVector generateNames(const WString& prefix, int first, int end, int step);
 
 // count numbers from start, step apart: (3, 1, 1) gives 1, 2, 3. A negative
 // count, or numbers past the 32-bit range, throw.

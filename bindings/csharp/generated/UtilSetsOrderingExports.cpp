@@ -667,6 +667,24 @@ VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_replace__SWIG_2(
   return heapCopy(result);
 }
 
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_generateNames__SWIG_0(
+    const Vexaro::WString* prefix, std::int32_t first, std::int32_t end) {
+  if (isNullArgument(prefix, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Util::generateNames(*prefix, first, end); }))
+    return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_generateNames__SWIG_1(
+    const Vexaro::WString* prefix, std::int32_t first, std::int32_t end, std::int32_t step) {
+  if (isNullArgument(prefix, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Util::generateNames(*prefix, first, end, step); }))
+    return nullptr;
+  return heapCopy(result);
+}
+
 VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Util_isNaN(const Vexaro::WString* text) {
   if (isNullArgument(text, "Vexaro::WString const & type is null")) return 0;
   return guarded<uint32_t>(0, [&] { return fromBool(Vexaro::Util::isNaN(*text)); });

@@ -4,6 +4,7 @@
 
 #include "bindings/csharp/Export.h"
 #include "platform/pellum/FileText.h"
+#include "platform/pellum/NameGeneration.h"
 #include "platform/pellum/UtilFrames.h"
 #include "platform/pellum/ItemIndicators.h"
 #include "platform/pellum/UtilOrdering.h"
@@ -163,6 +164,10 @@ VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_replace__SWIG_1(const Vexaro
                                                                     double from, double to);
 VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_replace__SWIG_2(
     const Vexaro::StringVector* values, const Vexaro::WString* from, const Vexaro::WString* to);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_generateNames__SWIG_0(
+    const Vexaro::WString* prefix, std::int32_t first, std::int32_t end);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_generateNames__SWIG_1(
+    const Vexaro::WString* prefix, std::int32_t first, std::int32_t end, std::int32_t step);
 VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Util_isNaN(const Vexaro::WString* text);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_head__SWIG_0(const Vexaro::DataFrame* frame);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_head__SWIG_1(const Vexaro::DataFrame* frame,
