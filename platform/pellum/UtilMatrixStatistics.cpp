@@ -141,4 +141,9 @@ Matrix correlation(const Matrix& m, bool ranked) {
   return result;
 }
 
+GroupStatistic groupStatistic(const Matrix& m, const IntVector& groups, bool sampleCovariance,
+                              bool groupCovariances) {
+  return m.groupStatistic(groups, sampleCovariance, groupCovariances);
+}
+
 }  // namespace Vexaro::Util

@@ -4,6 +4,7 @@
 // whole matrix as the list of all its elements; the per-column and per-row
 // forms give one result per column (row).
 
+#include "platform/pellum/GroupStatistic.h"
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/Matrix.h"
 #include "platform/pellum/MatrixColumn.h"
@@ -57,5 +58,9 @@ Matrix indexesOfRowMinMax(const Matrix& m);
 // ranked set, the correlations of the columns' ranks.
 Matrix covariance(const Matrix& m);
 Matrix correlation(const Matrix& m, bool ranked = false);
+
+// The rows' means and covariances by group (Matrix::groupStatistic).
+GroupStatistic groupStatistic(const Matrix& m, const IntVector& groups, bool sampleCovariance,
+                              bool groupCovariances);
 
 }  // namespace Vexaro::Util

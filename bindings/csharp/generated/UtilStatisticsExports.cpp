@@ -709,6 +709,20 @@ VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_indexesOfColMinMax(const Vex
   return heapCopy(result);
 }
 
+VEXARO_CS_EXPORT Vexaro::GroupStatistic* CSharp_Vexaro_Util_groupStatistic(
+    const Vexaro::Matrix* m, const Vexaro::IntVector* groups, uint32_t sampleCovariance,
+    uint32_t groupCovariances) {
+  if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return nullptr;
+  if (isNullArgument(groups, "Vexaro::IntVector const & type is null")) return nullptr;
+  ValueHolder<Vexaro::GroupStatistic> result;
+  if (!guardedRun([&] {
+        result = Vexaro::Util::groupStatistic(*m, *groups, toBool(sampleCovariance),
+                                              toBool(groupCovariances));
+      }))
+    return nullptr;
+  return heapCopy(*result);
+}
+
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_indexesOfRowMax(const Vexaro::Matrix* m) {
   if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return nullptr;
   Vexaro::IntVector result;

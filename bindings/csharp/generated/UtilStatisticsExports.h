@@ -165,6 +165,9 @@ VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_minColumns(const Vexaro::Mat
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_indexesOfColMax(const Vexaro::Matrix* m);
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_indexesOfColMin(const Vexaro::Matrix* m);
 VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_indexesOfColMinMax(const Vexaro::Matrix* m);
+VEXARO_CS_EXPORT Vexaro::GroupStatistic* CSharp_Vexaro_Util_groupStatistic(
+    const Vexaro::Matrix* m, const Vexaro::IntVector* groups, uint32_t sampleCovariance,
+    uint32_t groupCovariances);
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_indexesOfRowMax(const Vexaro::Matrix* m);
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_indexesOfRowMin(const Vexaro::Matrix* m);
 VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_indexesOfRowMinMax(const Vexaro::Matrix* m);

@@ -1,6 +1,7 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/ConversionsExports.h"
 #include "bindings/csharp/generated/ExceptExports.h"
+#include "bindings/csharp/generated/MatricesExports.h"
 #include "bindings/csharp/generated/UtilAlgebraExports.h"
 #include "bindings/csharp/generated/UtilElementwiseExports.h"
 #include "bindings/csharp/generated/UtilRiskExports.h"
@@ -321,4 +322,17 @@ TEST_F(UtilExports, ConversionsTakeInterfacePointersAndPlainNumbers) {
   EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::MatrixExportable const & type is null",
                                                                 "Vexaro::DataFrameExportable const & type is null"}));
   EXPECT_TRUE(reports().exceptions.empty());
+}
+
+TEST_F(UtilExports, GroupStatisticsAreHeldByTheCaller) {
+  const Matrix m(4, 1, Vector{1, 2, 3, 5});
+  const IntVector groups{0, 0, 1, 1};
+  GroupStatistic* statistic = CSharp_Vexaro_Util_groupStatistic(&m, &groups, 1, 2);
+  ASSERT_NE(statistic, nullptr);
+  CSharp_delete_Vexaro_GroupStatistic(statistic);
+  EXPECT_EQ(CSharp_Vexaro_Util_groupStatistic(&m, nullptr, 1, 0), nullptr);
+  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::IntVector const & type is null"}));
+  const IntVector ragged{0, 1};
+  EXPECT_EQ(CSharp_Vexaro_Util_groupStatistic(&m, &ragged, 1, 0), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
 }
