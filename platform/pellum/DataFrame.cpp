@@ -279,7 +279,10 @@ std::vector<std::size_t> DataFrame::rowPositions(const Util::All&) const {
   return allBut(getNumRows(), {});
 }
 std::vector<std::size_t> DataFrame::rowPositions(const Util::Except& excluded) const {
-  return allBut(getNumRows(), rowPositions(excluded.names));
+  std::vector<std::size_t> dropped = rowPositions(excluded.extractExceptNames());
+  const std::vector<std::size_t> byPosition = rowPositions(excluded.extractExceptIndexes());
+  dropped.insert(dropped.end(), byPosition.begin(), byPosition.end());
+  return allBut(getNumRows(), dropped);
 }
 std::vector<std::size_t> DataFrame::rowPositions(const IntVector& positions) const {
   std::vector<std::size_t> rows;
@@ -294,7 +297,10 @@ std::vector<std::size_t> DataFrame::rowPositions(const StringVector& names) cons
 
 std::vector<std::size_t> DataFrame::colPositions(const Util::All&) const { return allBut(getNumCols(), {}); }
 std::vector<std::size_t> DataFrame::colPositions(const Util::Except& excluded) const {
-  return allBut(getNumCols(), colPositions(excluded.names));
+  std::vector<std::size_t> dropped = colPositions(excluded.extractExceptNames());
+  const std::vector<std::size_t> byPosition = colPositions(excluded.extractExceptIndexes());
+  dropped.insert(dropped.end(), byPosition.begin(), byPosition.end());
+  return allBut(getNumCols(), dropped);
 }
 std::vector<std::size_t> DataFrame::colPositions(const IntVector& positions) const {
   std::vector<std::size_t> cols;

@@ -1,18 +1,42 @@
 #pragma once
 // The selectors of a frame's call operator: Util::all for every row, and
-// Util::except(names) for every column but the named ones.
+// Util::except(...) for every row or column but the given positions and
+// names.
 
+#include "platform/pellum/IntVector.h"
 #include "platform/pellum/StringVector.h"
+#include "platform/pellum/WString.h"
 
 namespace Vexaro::Util {
 
 struct All {};
 inline constexpr All all{};
 
-struct Except {
-  StringVector names;
+// Positions and names to leave out of a selection.
+class Except {
+ public:
+  Except() = default;
+  Except(IntVector positions, StringVector names) : positions_(std::move(positions)), names_(std::move(names)) {}
+
+  const IntVector& extractExceptIndexes() const { return positions_; }
+  const StringVector& extractExceptNames() const { return names_; }
+  // The given positions (names' positions among names) that are not left
+  // out: by position, and by name for the names.
+  IntVector extractIndexes(const IntVector& positions) const;
+  IntVector extractIndexes(const StringVector& names) const;
+  // The names that are not left out.
+  StringVector extractNames(const StringVector& names) const;
+  bool isMember(int position) const { return positions_.exists(position); }
+  bool isMember(const WString& name) const { return names_.exists(name); }
+
+ private:
+  IntVector positions_;
+  StringVector names_;
 };
 
-inline Except except(const StringVector& names) { return Except{names}; }
+Except except(const IntVector& positions);
+Except except(const StringVector& names);
+Except except(int position);
+Except except(const WString& name);
 
 }  // namespace Vexaro::Util

@@ -46,7 +46,8 @@ TEST_F(DataFramesExports, AssignElementReplacesTheWholeFrameWhateverTheIndex) {
 TEST_F(DataFramesExports, EveryPartLeavesItsSourceUnchanged) {
   const Vexaro::DataFrame source = sampleFrame();
   const std::wstring before = frameState(source);
-  const Vexaro::Util::Except notR2{Vexaro::StringVector{L"r2"}}, notB{Vexaro::StringVector{L"b"}};
+  const Vexaro::Util::Except notR2 = Vexaro::Util::except(Vexaro::StringVector{L"r2"}),
+                             notB = Vexaro::Util::except(Vexaro::StringVector{L"b"});
   const Vexaro::IntVector rows{2, 0}, cols{2, 0};
   const Vexaro::StringVector rowNames{L"r3", L"r1"}, colNames{L"c", L"a"};
   using Part = std::function<Vexaro::DataFrame*()>;

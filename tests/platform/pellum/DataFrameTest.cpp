@@ -48,7 +48,7 @@ TEST(DataFrame, SelectsColumnsByNameExceptionAndPosition) {
   EXPECT_EQ(picked.getName(), L"sales");
   EXPECT_EQ(picked(1, 0).toDouble(), 20.25);
 
-  const DataFrame rest = frame(Util::all, Util::except({L"Region"}));
+  const DataFrame rest = frame(Util::all, Util::except(StringVector{L"Region"}));
   EXPECT_EQ(rest.getColNames(), (StringVector{L"Date", L"Sales"}));
 
   const DataFrame single = frame(Util::all, L"Sales");
@@ -59,7 +59,7 @@ TEST(DataFrame, SelectsColumnsByNameExceptionAndPosition) {
 
   EXPECT_THROW(frame(Util::all, L"Missing"), Exception);
   EXPECT_THROW(frame(Util::all, StringVector{L"Sales", L"sales"}), Exception);
-  EXPECT_THROW(frame(Util::all, Util::except({L"Nope"})), Exception);
+  EXPECT_THROW(frame(Util::all, Util::except(StringVector{L"Nope"})), Exception);
   EXPECT_THROW(frame(Util::all, std::size_t{3}), Exception);
 }
 
@@ -69,7 +69,7 @@ TEST(DataFrame, IndexColumnsFollowRenamesAndSelections) {
   frame.setColNames({L"Month", L"Region", L"Sales"});
   EXPECT_EQ(frame.getIndexedColNames(), (StringVector{L"Month"}));
   EXPECT_EQ(frame(Util::all, StringVector{L"Sales", L"Month"}).getIndexedColNames(), (StringVector{L"Month"}));
-  EXPECT_TRUE(frame(Util::all, Util::except({L"Month"})).getIndexedColNames().empty());
+  EXPECT_TRUE(frame(Util::all, Util::except(StringVector{L"Month"})).getIndexedColNames().empty());
   EXPECT_THROW(frame.setIndexedColNames({L"Unknown"}), Exception);
   EXPECT_THROW(frame.setIndexedColNames({L"Month", L"Region", L"Sales", L"Month"}), NumColumnsMismatch);
   EXPECT_EQ(frame.getIndexedColNames(), (StringVector{L"Month"}));  // a failed call changes nothing

@@ -16,6 +16,9 @@ TEST(GenerateNames, PrefixFollowedByNumbersUpToEndExclusive) {
   EXPECT_EQ(Util::generateNames(L"", 1, 4), (StringVector{L"1", L"2", L"3"}));
   EXPECT_TRUE(Util::generateNames(L"X", 3, 3).empty());
   EXPECT_TRUE(Util::generateNames(L"X", 5, 1).empty());
+  EXPECT_EQ(Util::generateNames(L"V", 1, 6, 2), (StringVector{L"V1", L"V3", L"V5"}));
+  EXPECT_EQ(Util::generateNames(L"V", 3, 0, -2), (StringVector{L"V3", L"V1"}));
+  EXPECT_THROW(Util::generateNames(L"V", 1, 6, 0), Exception);
 }
 
 TEST(Sequence, CountNumbersFromStartStepApart) {

@@ -120,6 +120,31 @@ static class BindingClient {
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   static extern void CSharp_delete_DAG_Kelvo_WorkflowTracker(IntPtr tracker);
 
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_Vexaro_DataFrame__SWIG_4(IntPtr matrix);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_DataFrame_column_i(IntPtr frame, int all, int column);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern int CSharp_Vexaro_DataFrame_getNumRows(IntPtr frame);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_DataFrame_element_ii(IntPtr frame, int row, int column);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern double CSharp_Vexaro_DataFrameElement_toDouble(IntPtr element);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_DataFrameElement(IntPtr element);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_DataFrameColumn(IntPtr column);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_DataFrame(IntPtr frame);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern double CSharp_Vexaro_Util_mean__SWIG_0(IntPtr values);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Util_mode__SWIG_2(IntPtr texts);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Util_advancedSummary__SWIG_5(IntPtr column);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern int CSharp_Vexaro_Convert_toInt__SWIG_2(IntPtr text);
+
   static void Check(bool condition, string what) {
     if (condition) return;
     Console.Error.WriteLine("mismatch: " + what);
@@ -205,7 +230,36 @@ static class BindingClient {
     CSharp_delete_Vexaro_Vector(actual);
     CSharp_delete_Vexaro_Vector(elements);
 
-    Check(exceptionCount == 1 && argumentNullCount == 1, "no further reports");
+    // Statistics: a value, a new text, a summary table, a null argument and a failed conversion.
+    IntPtr sample = NumbersOf(2, 4, 4, 4, 5, 5, 7, 9);
+    Check(CSharp_Vexaro_Util_mean__SWIG_0(sample) == 5.0, "the mean of the sample");
+    IntPtr sampleMatrix = CSharp_new_Vexaro_Matrix__SWIG_6(8, 1, sample);
+    IntPtr sampleFrame = CSharp_new_Vexaro_DataFrame__SWIG_4(sampleMatrix);
+    IntPtr sampleColumn = CSharp_Vexaro_DataFrame_column_i(sampleFrame, 0, 0);
+    IntPtr summary = CSharp_Vexaro_Util_advancedSummary__SWIG_5(sampleColumn);
+    Check(summary != IntPtr.Zero && CSharp_Vexaro_DataFrame_getNumRows(summary) == 13, "a summary of 13 measures");
+    IntPtr lowerBound = CSharp_Vexaro_DataFrame_element_ii(summary, 8, 0);
+    Check(Math.Abs(CSharp_Vexaro_DataFrameElement_toDouble(lowerBound) - (5.0 - 2.0 * Math.Sqrt(32.0 / 7.0))) < 1e-12,
+          "the lower bound lies two standard deviations below the mean");
+    CSharp_delete_Vexaro_DataFrameElement(lowerBound);
+    CSharp_delete_Vexaro_DataFrame(summary);
+    CSharp_delete_Vexaro_DataFrameColumn(sampleColumn);
+    CSharp_delete_Vexaro_DataFrame(sampleFrame);
+    CSharp_delete_Vexaro_Matrix(sampleMatrix);
+    CSharp_delete_Vexaro_Vector(sample);
+    IntPtr label = CSharp_new_Vexaro_WString__SWIG_2("b");
+    IntPtr labels = CSharp_new_Vexaro_StringVector__SWIG_2(3, label);
+    IntPtr mode = CSharp_Vexaro_Util_mode__SWIG_2(labels);
+    Check(mode != IntPtr.Zero && mode != label && Text(mode) == "b", "the mode is a new text");
+    CSharp_delete_Vexaro_WString(mode);
+    Check(CSharp_Vexaro_Util_mode__SWIG_2(IntPtr.Zero) == IntPtr.Zero && argumentNullCount == 2 &&
+          lastArgumentNull == "Vexaro::StringVector const & type is null", "a null list is reported by its type");
+    Check(CSharp_Vexaro_Convert_toInt__SWIG_2(label) == 0 && exceptionCount == 2 && lastException.Length > 0,
+          "a text that is no integer is reported and gives 0");
+    CSharp_delete_Vexaro_StringVector(labels);
+    CSharp_delete_Vexaro_WString(label);
+
+    Check(exceptionCount == 2 && argumentNullCount == 2, "no further reports");
     Console.WriteLine("all checks passed");
     return 0;
   }

@@ -1,0 +1,115 @@
+#include "platform/pellum/UtilSummaries.h"
+
+#include "platform/pellum/Convert.h"
+#include "platform/pellum/Exception.h"
+#include "platform/pellum/UtilSixSigma.h"
+#include "platform/pellum/UtilStatistics.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vexaro::Util {
+namespace {
+
+using Measures = std::function<Vector(const Vector&)>;
+
+DataFrame measureTable(const DataFrame& frame, const StringVector& rowNames, const Measures& measures) {
+  DataFrame table;
+  for (std::size_t c = 0; c < frame.getNumCols(); ++c) {
+    const DataFrameColumn& column = frame(Util::All(), c);
+    if (column.isNumeric()) table.append(DataFrameColumn(column.getColName(), measures(column.toDoubleVector())));
+  }
+  if (table.getNumCols() == 0) throw Exception("No numeric column to summarize.", InvalidData);
+  table.setRowNames(rowNames);
+  return table;
+}
+
+DataFrame frameOf(const DataFrameColumn& column) {
+  DataFrame frame;
+  frame.append(column);
+  return frame;
+}
+
+}  // namespace
+
+DataFrame advancedSummary(const DataFrame& frame, double lowerMultiple, double upperMultiple, double meanLevel,
+                          double stdDeviationLevel, double riskLevel) {
+  static const StringVector rows{L"Count",         L"Mean",        L"Std deviation", L"Minimum",
+                                 L"Median",        L"Maximum",     L"Skewness",      L"Kurtosis",
+                                 L"Lower bound",   L"Upper bound", L"Mean CI",       L"Std deviation CI",
+                                 L"Value at risk"};
+  return measureTable(frame, rows, [&](const Vector& v) {
+    const double m = mean(v), s = standardDeviation(v);
+    return Vector{static_cast<double>(v.size()),
+                  m,
+                  s,
+                  v.empty() ? m : minValue(v),
+                  median(v),
+                  v.empty() ? m : maxValue(v),
+                  skewness(v),
+                  kurtosis(v),
+                  m - lowerMultiple * s,
+                  m + upperMultiple * s,
+                  meanConfidence(v, meanLevel),
+                  meanConfidenceStdDeviation(v, stdDeviationLevel),
+                  valueAtRisk(v, riskLevel)};
+  });
+}
+
+DataFrame advancedSummary(const DataFrameColumn& column, double lowerMultiple, double upperMultiple,
+                          double meanLevel, double stdDeviationLevel, double riskLevel) {
+  return advancedSummary(frameOf(column), lowerMultiple, upperMultiple, meanLevel, stdDeviationLevel, riskLevel);
+}
+
+DataFrame sixSigmaSummary(const DataFrame& frame, double lowerLevel, double upperLevel, double target, double k,
+                          double shift) {
+  static const StringVector rows{L"LSL",        L"USL",         L"CP",          L"CPK",     L"CPK lower",
+                                 L"CPK upper",  L"CPM",         L"Defect PPM",  L"Defect shift PPM",
+                                 L"K",          L"Lower bound", L"Upper bound", L"Sigma level",
+                                 L"Yield",      L"Z lower",     L"Z min",       L"Z upper"};
+  return measureTable(frame, rows, [&](const Vector& v) {
+    const double lsl = percentile(v, lowerLevel), usl = percentile(v, upperLevel);
+    return Vector{lsl,
+                  usl,
+                  sigmaCP(v, lsl, usl),
+                  sigmaCPK(v, lsl, usl),
+                  sigmaCPKLower(v, lsl),
+                  sigmaCPKUpper(v, usl),
+                  sigmaCPM(v, lsl, usl, target),
+                  sigmaDefectPPM(v, lsl, usl),
+                  sigmaDefectShiftPPM(v, lsl, usl, shift),
+                  sigmaK(v, lsl, usl),
+                  sigmaLowerBound(v, k),
+                  sigmaUpperBound(v, k),
+                  sigmaSigmaLevel(v, lsl, usl, shift),
+                  sigmaYield(v, lsl, usl, shift),
+                  sigmaZLower(v, lsl),
+                  sigmaZMin(v, lsl, usl),
+                  sigmaZUpper(v, usl)};
+  });
+}
+
+DataFrame sixSigmaSummary(const DataFrameColumn& column, double lowerLevel, double upperLevel, double target,
+                          double k, double shift) {
+  return sixSigmaSummary(frameOf(column), lowerLevel, upperLevel, target, k, shift);
+}
+
+DataFrame percentiles(const DataFrame& frame) {
+  static const StringVector rows = [] {
+    StringVector names;
+    for (double level : percentileLevels().items()) {
+      names.push_back(L"P" + Convert::toString(static_cast<std::int32_t>(std::lround(level * 100))));
+    }
+    return names;
+  }();
+  return measureTable(frame, rows, [](const Vector& v) { return Util::percentiles(v); });
+}
+
+DataFrame percentiles(const DataFrameColumn& column) { return percentiles(frameOf(column)); }
+DataFrame percentilesDF(const Vector& values) { return percentiles(DataFrameColumn(L"Values", values)); }
+
+DataFrame sigmaDF(const Vector& values) { return sixSigmaSummary(DataFrameColumn(L"Values", values)); }
+
+}  // namespace Vexaro::Util
