@@ -43,7 +43,7 @@ Context::Context()
       engineSettings(std::make_unique<EngineSettings>()),
       columnTable(std::make_unique<NamedColumnTable>()),
       memoryGuard(std::make_unique<MemoryGuard>()),
-      model(std::make_unique<CModel>(*this)),
+      model(*this),
       runResults(std::make_unique<RunResultStore>(this)) {
   memoryGuard->reset();
 }
@@ -112,7 +112,7 @@ void Context::freeThreadArrays() {
   for (const auto& statement : statements) statement->releaseThreadState();
   if (dimensions.made()) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();
-  if (model) model->releaseRunArrays();
+  if (model.made()) model->releaseRunArrays();
   for (const auto& let : letObjects) let->scope->releaseThreadValues();
   for (const auto& lambda : lambdaObjects) lambda->scope->releaseThreadValues();
   if (feelRuntime) feelRuntime->releaseThreadState();

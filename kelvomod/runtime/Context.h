@@ -378,8 +378,9 @@ class Context {
   // The built-in and model dimensions; the first built-in one is the trial
   // position. Made on first use: a formula without dimensions never asks.
   MadeOnFirstUse<DimensionSet> dimensions;
-  // The model variable table with its simulation registry.
-  std::unique_ptr<CModel> model;
+  // The model variable table with its simulation registry. Made on first
+  // use: a formula that draws nothing and reads no model never asks.
+  MadeOnFirstUse<CModel, Context> model;
   // The trial count and completed trials of the last simulation; null
   // until a simulation attaches one.
   std::unique_ptr<SimulationRecord> simulation;
