@@ -41,7 +41,6 @@ Context::Context()
       errorDetail(std::make_unique<ErrorDetail>()),
       diagnostics(std::make_unique<DiagnosticsRecord>()),
       engineSettings(std::make_unique<EngineSettings>()),
-      columnTable(std::make_unique<NamedColumnTable>()),
       memoryGuard(std::make_unique<MemoryGuard>()),
       model(*this),
       runResults(std::make_unique<RunResultStore>(this)) {
@@ -74,7 +73,7 @@ void Context::releaseOwnedObjects() {
   }
   diagnostics.reset();
   variateGenerator.reset();
-  if (columnTable) columnTable->clear();
+  if (columnTable.made()) columnTable->clear();
   columnTable.reset();
   formulaTable.reset();
   functionTable.reset();

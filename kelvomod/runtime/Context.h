@@ -356,7 +356,7 @@ class Context {
   // Made on the first draw: most contexts never draw.
   MadeOnFirstUse<CVariateGenerator> variateGenerator;
   std::unique_ptr<EngineSettings> engineSettings;
-  std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
+  MadeOnFirstUse<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<MemoryGuard> memoryGuard;       // checked by the compilers
   std::unique_ptr<FormulaTable> formulaTable;
   std::unique_ptr<CEvaluator> evaluator;  // made by the run driver
