@@ -40,7 +40,6 @@ Context::Context()
     : errorLocation(std::make_unique<CellLocation>()),
       errorDetail(std::make_unique<ErrorDetail>()),
       diagnostics(std::make_unique<DiagnosticsRecord>()),
-      engineSettings(std::make_unique<EngineSettings>()),
       memoryGuard(std::make_unique<MemoryGuard>()),
       model(*this),
       runResults(std::make_unique<RunResultStore>(this)) {

@@ -355,7 +355,7 @@ class Context {
   // functions; set up as every distribution sets up its own.
   // Made on the first draw: most contexts never draw.
   MadeOnFirstUse<CVariateGenerator> variateGenerator;
-  std::unique_ptr<EngineSettings> engineSettings;
+  MadeOnFirstUse<EngineSettings> engineSettings;  // the engine named by the run
   MadeOnFirstUse<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<MemoryGuard> memoryGuard;       // checked by the compilers
   std::unique_ptr<FormulaTable> formulaTable;
