@@ -83,7 +83,8 @@ bool CFormulaCompiler::compileStatementFormula(Symbol* s, bool circularIsError) 
   compileStatement(s, nullptr, circularIsError);
   context->setCurrentSymbol(current);
   symbols->rebuildIdArray();
-  if (pending() || !context->model->rebuildIndexes(true)) return false;
+  // A model not made yet has nothing to index (its first use makes it).
+  if (pending() || (context->model.made() && !context->model->rebuildIndexes(true))) return false;
   return context->functionTable && context->functionTable->indexUserFunctions();
 }
 

@@ -18,6 +18,7 @@
 #include "kelvomod/formula/BuiltinInfo.h"
 #include "kelvomod/formula/FormulaTokenKind.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/SmallPointerSet.h"
 
 #include <array>
 #include <cstdint>
@@ -25,7 +26,6 @@
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace kelvo {
@@ -270,7 +270,7 @@ class CFormulaCompiler {
 
   std::wstring text_;  // the text the lexer holds
   std::unordered_map<const Symbol*, std::vector<CFunObj*>> functionObjects_;  // by owner
-  std::unordered_set<const Symbol*> beingCompiled_;
+  SmallPointerSet<Symbol> beingCompiled_;
   std::int32_t nesting_ = 0;          // expressions open in the current formula
   std::int32_t dependencyDepth_ = 0;  // statement compiles open
 };

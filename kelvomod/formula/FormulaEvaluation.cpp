@@ -32,7 +32,8 @@ FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText,
   result_.setContext(c);
   if (prepare) prepare(*c);
 
-  statement_ = c->symbolTable->findOrInsert(L"formula");
+  static const std::wstring kStatementName = L"formula";
+  statement_ = c->symbolTable->findOrInsert(kStatementName);
   if (!statement_) return;
   statement_->definition = std::make_unique<CodeBlock>();
   statement_->definition->formulaText = std::wstring(formulaText);

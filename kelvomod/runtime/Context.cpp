@@ -41,10 +41,8 @@ Context::Context()
     : errorLocation(std::make_unique<CellLocation>()),
       errorDetail(std::make_unique<ErrorDetail>()),
       diagnostics(std::make_unique<DiagnosticsRecord>()),
-      engineSettings(std::make_unique<EngineSettings>()),
-      columnTable(std::make_unique<NamedColumnTable>()),
       memoryGuard(std::make_unique<MemoryGuard>()),
-      model(std::make_unique<CModel>(*this)),
+      model(*this),
       runResults(std::make_unique<RunResultStore>(this)) {
   memoryGuard->reset();
 }
@@ -75,7 +73,7 @@ void Context::releaseOwnedObjects() {
   }
   diagnostics.reset();
   variateGenerator.reset();
-  if (columnTable) columnTable->clear();
+  if (columnTable.made()) columnTable->clear();
   columnTable.reset();
   formulaTable.reset();
   functionTable.reset();
@@ -113,7 +111,7 @@ void Context::freeThreadArrays() {
   for (const auto& statement : statements) statement->releaseThreadState();
   if (dimensions.made()) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();
-  if (model) model->releaseRunArrays();
+  if (model.made()) model->releaseRunArrays();
   for (const auto& let : letObjects) let->scope->releaseThreadValues();
   for (const auto& lambda : lambdaObjects) lambda->scope->releaseThreadValues();
   if (feelRuntime) feelRuntime->releaseThreadState();

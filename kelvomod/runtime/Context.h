@@ -365,8 +365,8 @@ class Context {
   // functions; set up as every distribution sets up its own.
   // Made on the first draw: most contexts never draw.
   MadeOnFirstUse<CVariateGenerator> variateGenerator;
-  std::unique_ptr<EngineSettings> engineSettings;
-  std::unique_ptr<NamedColumnTable> columnTable;  // values by row and column name
+  MadeOnFirstUse<EngineSettings> engineSettings;  // the engine named by the run
+  MadeOnFirstUse<NamedColumnTable> columnTable;  // values by row and column name
   std::unique_ptr<MemoryGuard> memoryGuard;       // checked by the compilers
   std::unique_ptr<FormulaTable> formulaTable;
   std::unique_ptr<CEvaluator> evaluator;  // made by the run driver
@@ -388,8 +388,9 @@ class Context {
   // The built-in and model dimensions; the first built-in one is the trial
   // position. Made on first use: a formula without dimensions never asks.
   MadeOnFirstUse<DimensionSet> dimensions;
-  // The model variable table with its simulation registry.
-  std::unique_ptr<CModel> model;
+  // The model variable table with its simulation registry. Made on first
+  // use: a formula that draws nothing and reads no model never asks.
+  MadeOnFirstUse<CModel, Context> model;
   // The trial count and completed trials of the last simulation; null
   // until a simulation attaches one.
   std::unique_ptr<SimulationRecord> simulation;

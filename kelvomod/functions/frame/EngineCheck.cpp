@@ -15,7 +15,8 @@ constexpr const wchar_t* kSpecialEngine = L"Gurobi Solver";
 
 void checkEngine(FunctionCall& call, const wchar_t* name) {
   Context* context = call.context;
-  if (!context || context->countingMode || !context->engineSettings) return;
+  // Settings not made yet name no engine.
+  if (!context || context->countingMode || !context->engineSettings.made()) return;
   if (equalsFoldedAtoZ(context->engineSettings->engineName, kSpecialEngine))
     context->addDiagnostic(kDiagnosticEngineOperation, name, call.current);
 }

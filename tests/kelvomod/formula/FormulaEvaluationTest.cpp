@@ -1,5 +1,9 @@
 #include "kelvomod/formula/FormulaEvaluation.h"
 
+#include "kelvomod/formula/BuiltinNameTable.h"
+#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/TestSourceDir.h"
@@ -100,6 +104,29 @@ TEST(FormulaEvaluation, EveryShippedFormulaGivesTheSameOutcomeAfterAllTheOthers)
     EXPECT_EQ(outcomeOf(formulas[i]), first[i]) << toUtf8(formulas[i]) << " after the later formulas";
   for (std::size_t i = 0; i < formulas.size(); ++i)
     EXPECT_EQ(outcomeOf(formulas[i]), first[i]) << toUtf8(formulas[i]) << " after all the others";
+}
+
+// The context's model is made on its first use: a formula that needs none
+// leaves it unmade (and still there to use); an uncertain variable is filed
+// in a model made for it, and the formula's outcome does not depend on when
+// the model was made.
+TEST(FormulaEvaluation, MakesTheModelOnlyForAFormulaThatUsesIt) {
+  FormulaEvaluation plain(L"=SQRT(16)+LET(x,2,x*x)");
+  EXPECT_FALSE(plain.context().model.made());
+  EXPECT_TRUE(static_cast<bool>(plain.context().model));
+  EXPECT_EQ(plain.value().number, 8.0);
+
+  constexpr const wchar_t* kUncertain = L"=QorNormal(0,1)*0+5";
+  FormulaEvaluation uncertain(kUncertain, BuiltinNameTable::kUncertaintyNameGroups);
+  EXPECT_TRUE(uncertain.context().model.made());
+  EXPECT_EQ(uncertain.error(), kNoError);
+  EXPECT_EQ(uncertain.value().number, 5.0);
+  FormulaEvaluation madeFirst(kUncertain, [](Context& c) {
+    c.formulaCompiler->options = BuiltinNameTable::kUncertaintyNameGroups;
+    c.model->rebuildIndexes(true);
+  });
+  EXPECT_EQ(madeFirst.error(), uncertain.error());
+  EXPECT_EQ(madeFirst.value().number, uncertain.value().number);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(Context, StartsWithNoErrorAndTheDocumentedDefaults) {
   ASSERT_NE(ctx.diagnostics, nullptr);
   EXPECT_EQ(ctx.diagnostics->count, 0);
   EXPECT_EQ(ctx.diagnostics->firstType, 0);
-  ASSERT_NE(ctx.engineSettings, nullptr);
+  EXPECT_FALSE(ctx.engineSettings.made());
   EXPECT_TRUE(ctx.engineSettings->engineName.empty());
 
   EXPECT_TRUE(ctx.reuseValues);
@@ -52,7 +52,7 @@ TEST(Context, TearsDownCleanlyAfterItsOwnedObjectsWereReleased) {
   EXPECT_EQ(ctx->errorLocation, nullptr);
   EXPECT_EQ(ctx->errorDetail, nullptr);
   EXPECT_EQ(ctx->diagnostics, nullptr);
-  EXPECT_EQ(ctx->engineSettings, nullptr);
+  EXPECT_FALSE(ctx->engineSettings.made());
   // Recording without the records neither crashes nor loses the count.
   CellLocation range;
   kelvo::test::setRange(range, {1, 1, 1, 1, 1});

@@ -96,7 +96,7 @@ TEST(NamedColumnTable, LookupRules) {
 
 TEST(NamedColumnTable, AFreshContextHasAnEmptyOne) {
   Context ctx;
-  ASSERT_NE(ctx.columnTable, nullptr);
+  EXPECT_FALSE(ctx.columnTable.made());
   Value* out = nullptr;
   EXPECT_FALSE(ctx.columnTable->lookup(1, 0, L"x", out));
 }

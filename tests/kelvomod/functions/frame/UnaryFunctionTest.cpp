@@ -206,7 +206,6 @@ TEST_F(UnaryFunctionTest, NonSmoothFunctionsRefuseGraphNodesWithoutAnError) {
 }
 
 TEST_F(UnaryFunctionTest, TheEngineCheckNamesTheFunctionForTheSpecialEngineOnly) {
-  values.context.engineSettings = std::make_unique<EngineSettings>();
   struct Case {
     const wchar_t* engine;
     bool counting;
