@@ -6,6 +6,7 @@
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/NumberText.h"
 #include "kelvomod/runtime/Value.h"
@@ -30,7 +31,7 @@ bool sortKey(const Value& v, std::wstring& key) {
   if (v.kind == kind::boolean) return key = v.number != 0 ? L"true" : L"false", true;
   if (v.kind == kind::text) return key = lowerAscii(v.text), true;
   if (v.kind == kind::error)
-    return key = errorValueText(static_cast<ErrorValueCode>(v.number), false), true;
+    return key = errorValueText(errorValueFromNumber(v.number), false), true;
   if (isFeelNumeric(v) || isFeelTemporalKind(v.kind)) {
     numberToText(v.number, key, true, -1);
     return true;

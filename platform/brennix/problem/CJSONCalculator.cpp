@@ -1,5 +1,6 @@
 #include "platform/brennix/problem/CJSONCalculator.h"
 
+#include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "platform/brennix/problem/CDAGProblem.h"
@@ -22,7 +23,7 @@ CDAGObservation observe(const SimulationModelEntry& entry) {
     return {entry.name, Kind::number, v.number, L""};
   if (v.kind == kelvo::kind::error)
     return {entry.name, Kind::error, kNoNumber,
-            kelvo::errorValueText(static_cast<kelvo::ErrorValueCode>(v.number), false)};
+            kelvo::errorValueText(kelvo::errorValueFromNumber(v.number), false)};
   if (v.kind == kelvo::kind::text) return {entry.name, Kind::text, kNoNumber, v.text};
   if (v.kind == kelvo::kind::empty) return {entry.name, Kind::empty, kNoNumber, L""};
   throw CSolverException(kSolverErrorNotSupported,
