@@ -19,7 +19,7 @@ DataFrame advancedSummary(const DataFrame& frame, double lowerMultiple = 2.0, do
                           double meanConfidence = 0.95, double stdDeviationConfidence = 0.95,
                           double riskConfidence = 0.95);
 
-// The capability measures with the specification limits at the column's
+// The capability measures with the lower and upper tolerance limits at the column's
 // percentiles lowerLevel and upperLevel, the target, the multiple k of the
 // bounds and the mean shift (in standard deviations).
 DataFrame sixSigmaSummary(const DataFrameColumn& column, double lowerLevel = 0.05, double upperLevel = 0.95,
