@@ -37,9 +37,21 @@ std::int32_t spanOf(std::int64_t first, std::int64_t last) {
   return n > std::numeric_limits<std::int32_t>::max() ? -1 : static_cast<std::int32_t>(n);
 }
 
+// The decimal digits of a row number (at least 1); std::to_wstring goes
+// through the C library's wide formatting, a cost on every name resolved.
+void appendRowDigits(std::int32_t row, std::wstring& out) {
+  wchar_t digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<wchar_t>(L'0' + row % 10);
+    row /= 10;
+  } while (row > 0);
+  while (count > 0) out.push_back(digits[--count]);
+}
+
 bool appendCell(std::int32_t row, std::int32_t column, std::wstring& out) {
   if (row < 1 || !appendColumnLetters(column, L'a', out)) return false;
-  out += std::to_wstring(row);
+  appendRowDigits(row, out);
   return true;
 }
 

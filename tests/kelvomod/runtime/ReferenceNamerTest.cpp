@@ -64,6 +64,7 @@ TEST_F(ReferenceNamerTest, CellTextIsTheCanonicalLowerCaseReference) {
       {{1, 1, 702, 1, 703}, L"zz1:aaa1"},
       {{1, 9, 17602, 9, 17602}, L"yzz9"},   // the last column with letters
       {{1, 1048576, 1, 1048576, 1}, L"a1048576"},
+      {{1, 10, 2, 100, 2}, L"b10:b100"},   // zero digits
   };
   for (const auto& c : cases) {
     CellLocation l;
