@@ -15,7 +15,7 @@ namespace kelvo {
 
 class FunctionFrame;
 class SymbolTable;
-class ValueArray;
+struct ValueArray;
 
 // The 0-based rows of items that every condition, combined by the
 // connectors, accepts, in order. Returns error 212 for a variable that

@@ -139,12 +139,12 @@ class DataFrame : public MatrixExportable,
   WString toString() const override;
   // The table document (see JsonFrames.h), as it is or with every cell as
   // text; the rows as arrays, headed by the column names when withHeader is set.
-  WString toJson() const { return toJsonCoerce(false); }
+  WString toJson() const override { return toJsonCoerce(false); }
   WString toJsonCoerce(bool asTexts) const;
   WString toJsonArray(bool withHeader) const;
   // Becomes the frame of a table document or of an array of column arrays;
   // a text that is neither throws and changes nothing. The name stays.
-  void fromJsonString(const WString& json);
+  void fromJsonString(const WString& json) override;
   // The UTF-8 file of the table document, written or read.
   void load(const WString& path) override;
   void save(const WString& path) const override;

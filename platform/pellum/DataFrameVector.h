@@ -44,12 +44,12 @@ class DataFrameVector : public CheckedVector<DataFrame>,
   WString toJsonVectorString() const;
   // The list document: "objectType" "dataFrameVector", the list's name and
   // "frames", the array of the frames' table documents.
-  WString toJson() const;
+  WString toJson() const override;
   // Becomes the frames of a list document, of an array of table documents,
   // or of a document whose "data" object holds table documents under the
   // frames' names (read in the order of the names); a text that is none of
   // these throws and changes nothing. The list's name stays.
-  void fromJsonString(const WString& json);
+  void fromJsonString(const WString& json) override;
   // The UTF-8 file of the list document, written or read.
   void load(const WString& path) override;
   void save(const WString& path) const override;

@@ -172,8 +172,8 @@ class Matrix : public DataFrameExportable,
   // {"name", "rows", "cols", "order" ("col" or "row"), "data"}, the elements
   // in the matrix's order, a NaN or infinite one as null; the file form is
   // the same text in UTF-8.
-  WString toJson() const;
-  void fromJsonString(const WString& json);
+  WString toJson() const override;
+  void fromJsonString(const WString& json) override;
   void save(const WString& path) const override;
   void load(const WString& path) override;
   // The name, then one line per row with the elements separated by ", ".
