@@ -26,6 +26,8 @@ bool nominalPeriodBasis(double basis) {
 // schedule fails.
 bool accruedFraction(double issue, double firstInterest, double settlement, double frequency,
                      double basis, bool fromIssue, double& f) {
+  if (!isValidSerial(issue) || !isValidSerial(firstInterest) || !isValidSerial(settlement))
+    return false;
   CouponPeriod s, i;
   if (settlement >= firstInterest) {
     // The current coupon period only, anchored on the month and day of the

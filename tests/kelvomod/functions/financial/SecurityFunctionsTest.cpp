@@ -35,6 +35,10 @@ TEST(SecurityFunctionsTest, CouponBondsAgreeWithAnIndependentEngine) {
        kSecurityTolerance},
       {L"ACCRINT(39508,39691,39569,0,1000,2,0)", err(errorvalue::num)},
       {L"ACCRINT(39569,39691,39569,0.1,1000,2,0)", err(errorvalue::num)},
+      // Dates beyond the last serial, on either side of the first interest.
+      {L"ACCRINT(7,357,3503963590.1,2,1000.1,2,0)", err(errorvalue::num)},
+      {L"ACCRINT(39508,3503963590,39569,0.1,1000,2,0)", err(errorvalue::num)},
+      {L"ACCRINT(39508,39691,2958466,0.1,1000,2,0)", err(errorvalue::num)},
       {L"PRICE(39494,43054,0.0575,0.065,100,2,0)", num(94.63546130883973147), kSecurityTolerance},
       {L"PRICE(39494,43054,0.0575,0.065,100,2,1)", num(94.636539761786458165), kSecurityTolerance},
       {L"PRICE(40568,40862,0.06,0.05,100,2,1)", num(100.769607823919750904), kSecurityTolerance},
