@@ -50,10 +50,12 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
   status_ = Simulate_Status_NotRun;
   switch (format) {
     case Load_Format_Simulation:
-      model_ = std::make_unique<SimulationModel>(source);
+      model_ = std::make_unique<SimulationModel>(
+          source, ModelTextKind::simulation, modelInputsOf(runtimeParams_, pairs_, inputParams_));
       break;
     case Load_Format_Optimization:
-      optimizationModel_ = std::make_unique<OptimizationModel>(source);
+      optimizationModel_ = std::make_unique<OptimizationModel>(
+          source, modelInputsOf(runtimeParams_, pairs_, inputParams_));
       optimization_.status = DAGOptimize_Status_Loaded;
       break;
     case Load_Format_File:

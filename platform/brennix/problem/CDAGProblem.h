@@ -4,6 +4,8 @@
 // simulated; its uncertain variables and functions with their trials; the
 // model parameters, parent results and callbacks a workflow stage wires in.
 #include "platform/brennix/problem/CDAGIdentity.h"
+#include "platform/brennix/problem/CDAGInputRuntimeParam.h"
+#include "platform/brennix/problem/CInputParameter.h"
 #include "platform/brennix/problem/CEngineStat.h"
 #include "platform/brennix/problem/CModelParam.h"
 #include "platform/brennix/problem/CParameterCollection.h"
@@ -78,7 +80,9 @@ class CDAGProblem : public CDAGIdentity {
   CDAGProblem& operator=(const CDAGProblem&) = delete;
 
   // Reads and compiles the model text (format 8242: simulation model text;
-  // 4146: optimization model text); format 0 reads the program of an .lp
+  // 4146: optimization model text), with the runtime parameters as data
+  // (those bound to a parent result filled through the pairs' loader) and
+  // the input values in place of the values of its data entries; format 0 reads the program of an .lp
   // or .mps file; workbooks (formats 0 and 4) are not supported. Headers
   // are not used. Throws CSolverException.
   void Load(const std::wstring& source, std::int32_t format, const std::wstring& headers);
@@ -144,6 +148,8 @@ class CDAGProblem : public CDAGIdentity {
   CParameterCollection& get_OptimizationParameters() { return optimizationParameters_; }
   CParameterCollection& get_SimulationParameters() { return simulationParameters_; }
   CDAGProblemPairs& get_Pairs() { return pairs_; }
+  CDAGInputRuntimeParamCollection& get_RuntimeParams() { return runtimeParams_; }
+  CInputParameterCollection& get_InputParams() { return inputParams_; }
   CEvaluatorCollection& get_Evaluators() { return evaluators_; }
   // Statistics of the run in progress or of the last run.
   CEngineStat& get_EngineStats() { return engineStats_; }
@@ -168,6 +174,8 @@ class CDAGProblem : public CDAGIdentity {
  private:
   CModelParamCollection modelParams_;
   CDAGProblemPairs pairs_;
+  CDAGInputRuntimeParamCollection runtimeParams_;
+  CInputParameterCollection inputParams_;
   CEvaluatorCollection evaluators_{*this};
   CSolverMsgCallback* messageCallback_ = nullptr;
   CEngineStat engineStats_;

@@ -116,12 +116,13 @@ class Substitutions {
 
 }  // namespace
 
-OptimizationModel::OptimizationModel(const std::wstring& text) {
+OptimizationModel::OptimizationModel(const std::wstring& text, const ModelInputs& inputs) {
   kelvo::Context context;
   SimulationModelText model;
   if (!readSimulationModelText(context, text, model, ModelTextKind::optimization))
     throw simulationError(context.errorCode,
                           context.errorDetail ? context.errorDetail->detail : std::wstring());
+  applyModelInputs(inputs, model.entries);
   Substitutions names;
   bool hasObjective = false;
   for (const SimulationEntryText& e : model.entries) {
