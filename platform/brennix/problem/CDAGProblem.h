@@ -102,28 +102,29 @@ class CDAGProblem : public CDAGIdentity {
   std::int32_t get_SimulationIndex() const { return simulationIndex_; }
   // Also makes the statistic "SimTime" that of simulation index.
   void set_SimulationIndex(std::int32_t index);
-  // Optimizes the loaded optimization model (solve type 7: only evaluates
-  // its functions at the initial values). The evaluators of kinds 0x200000
+  // Optimizes each optimization of the loaded optimization model, or the
+  // program, in turn (solve type 7: only evaluates its functions at the
+  // initial values). The evaluators of kinds 0x200000
   // (each iteration; 2 or 3 stops the run) and 2 (each integer solution)
   // are called, and messages 8 (start), 64 (progress) and 16 (end) go to
   // the message callback. Throws CSolverException for a model it cannot
-  // solve; the status then stays "not run".
+  // solve; that optimization's status then stays "not run", as do the
+  // ones after a run stopped by request.
   void Optimize(std::int32_t solveType, std::int32_t subType);
-  // One optimization per loaded model; the status of the current one (-10
-  // for any other index).
-  std::int32_t get_NumOptimizations() const {
-    return optimizationModel_ || program_ ? 1 : 0;
-  }
+  // The optimizations of the loaded model ("engineSettings" "optimizations";
+  // one for a program); the status of the current one (-10 for an index
+  // past them).
+  std::int32_t get_NumOptimizations() const { return static_cast<std::int32_t>(optimizations_.size()); }
   std::int32_t get_OptimizationIndex() const { return optimizationIndex_; }
-  void set_OptimizationIndex(std::int32_t index) { optimizationIndex_ = index; }
-  std::int32_t get_OptimizeStatus() const {
-    return optimizationIndex_ == 0 ? optimization_.status : DAGOptimize_Status_NotRun;
-  }
-  std::wstring get_OptimizeStatusText() const { return optimizeStatusText(optimization_.status); }
-  // The variables, constraints and objective after the last optimization.
-  const OptimizationResult& get_OptimizationResult() const { return optimization_; }
-  const std::wstring& get_EngineName() const { return optimization_.engine; }
-  const std::vector<std::wstring>& get_Warnings() const { return optimization_.warnings; }
+  // Also makes the statistic "OptTime" that of the optimization of index.
+  void set_OptimizationIndex(std::int32_t index);
+  std::int32_t get_OptimizeStatus() const { return get_OptimizationResult().status; }
+  std::wstring get_OptimizeStatusText() const { return optimizeStatusText(get_OptimizeStatus()); }
+  // The variables, constraints and objective of the current optimization
+  // after the last run (nothing and "not run" for an index past them).
+  const OptimizationResult& get_OptimizationResult() const;
+  const std::wstring& get_EngineName() const { return get_OptimizationResult().engine; }
+  const std::vector<std::wstring>& get_Warnings() const { return get_OptimizationResult().warnings; }
 
   // The number of simulations of the last run (0 before a run).
   std::int32_t get_NumSimulations() const { return run_ ? run_->simulations() : 0; }
@@ -139,8 +140,9 @@ class CDAGProblem : public CDAGIdentity {
 
   // The loaded model (null before Load), for the values of its formulas.
   SimulationModel* get_Model() const { return model_.get(); }
-  // The loaded optimization model (null for any other).
-  const OptimizationModel* get_OptimizationModel() const { return optimizationModel_.get(); }
+  // The loaded optimization model of the current optimization (of the
+  // first for an index past them; null for any other model).
+  const OptimizationModel* get_OptimizationModel() const;
 
   CModelParamCollection& get_ModelParams() { return modelParams_; }
   // The parameters of the optimizations and of the simulations, read at the
@@ -186,9 +188,14 @@ class CDAGProblem : public CDAGIdentity {
   std::int32_t countModelEntries(SimulationSection section) const;
   void deliver(std::int32_t type, const std::wstring& text, double value, double maximum);
   std::unique_ptr<SimulationModel> model_;
-  std::unique_ptr<OptimizationModel> optimizationModel_;
+  std::vector<OptimizationModel> optimizationModels_;  // one per optimization
   std::unique_ptr<NamedProgram> program_;  // read from an .lp or .mps file
-  OptimizationResult optimization_;
+  std::vector<OptimizationResult> optimizations_;  // one per optimization
+  // The seconds each optimization of the last run took.
+  std::vector<double> optimizationSeconds_;
+  // Runs optimization index of the model or the program; true when the
+  // evaluator asked to stop.
+  bool optimizeOne(std::size_t index, bool evaluateOnly);
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;
   std::int32_t status_ = Simulate_Status_NotRun;

@@ -34,6 +34,10 @@ struct OptimizationFunction {
   CDAGJSONResults results;
 };
 
+// Reads the optimization model text and adds the inputs (applyModelInputs);
+// throws CSolverException with the first error.
+SimulationModelText readOptimizationModelText(const std::wstring& text, const ModelInputs& inputs);
+
 class OptimizationModel {
  public:
   // Reads the text; throws CSolverException with the first error (a
@@ -41,6 +45,8 @@ class OptimizationModel {
   // unsupported formula reference). The inputs are added to the text's
   // entries first (applyModelInputs).
   explicit OptimizationModel(const std::wstring& text, const ModelInputs& inputs = {});
+  // The model of the entries read from such a text.
+  explicit OptimizationModel(const SimulationModelText& model);
 
   const std::vector<OptimizationVariable>& variables() const { return variables_; }
   const std::vector<OptimizationFunction>& constraints() const { return constraints_; }

@@ -408,3 +408,53 @@ TEST(EngineStages, StageInputsWithAValueTableGiveThatTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three optimizations whose capacity takes the values of a table in turn.
+const char* const kOptimizationRunsFlow = R"M({
+  flowName: "runs",
+  Mix: {
+    modelType: "optimization",
+    outputResults: {y: {finalValue: []}, c: {slackValue: []}},
+    data: {cap: {formula: "=QorOptParam({4,6,8})"}},
+    variables: {x: {value: 0, lower: 0, upper: 3}, y: {value: 1, lower: 0}},
+    constraints: {c: {formula: "=x + y - cap", upper: 0}},
+    objective: {name: "profit", formula: "=3*x + 2*y", sense: "max"},
+    engineSettings: {optimizations: 3}
+  }
+})M";
+
+// Solved, each run's optimum; evaluated only, each run's current values
+// counted as executed calculations.
+TEST(EngineStages, SeveralOptimizationsListEachRun) {
+  const struct {
+    bool calculationOnly;
+    const char* members;
+    const char* yColumns;
+    const char* yValues;
+  } cases[] = {
+      {false, "status,engine,numOptimizations,numExecutedOptimizations,parameters,y,c",
+       R"(["optimizationIndex","finalValue"])", "[1,3,5]"},
+      {true, "status,numOptimizations,numExecutedCalculations,parameters,y,c",
+       R"(["optimizationIndex","currentValue"])", "[1,1,1]"},
+  };
+  for (const auto& c : cases) {
+    Flow flow(kOptimizationRunsFlow);
+    flow.engine.calculationOnly = c.calculationOnly;
+    const value stage = flow.solve(L"Mix").at("Mix");
+    EXPECT_EQ(members(stage), c.members) << stage.serialize();
+    EXPECT_EQ(stage.at("numOptimizations").as_integer(), 3);
+    const value& status = stage.at("status");
+    EXPECT_EQ(status.at("code").as_integer(), 0);
+    EXPECT_EQ(status.at("codeText").as_string(), "Completed");
+    EXPECT_TRUE(status.at("success").as_bool());
+    ASSERT_EQ(status.at("optimizations").size(), 3u);
+    EXPECT_EQ(status.at("optimizations").at(2).at("optimizationIndex").as_integer(), 3);
+    EXPECT_EQ(stage.at("parameters").at("data").at(1).serialize(), "[4,6,8]");
+    EXPECT_EQ(stage.at("y").at("colNames").serialize(), c.yColumns);
+    EXPECT_EQ(stage.at("y").at("data").at(1).serialize(), c.yValues) << c.calculationOnly;
+  }
+}
+
+}  // namespace

@@ -301,3 +301,52 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
 
 }  // namespace
 }  // namespace Corvane::DAG
+
+namespace Corvane::DAG {
+namespace {
+
+// Three optimizations: the capacity takes the values of its table in turn,
+// x stays at its bound 3 and y takes the rest, worth 2 each.
+TEST(Optimize, EachOptimizationTakesItsParameterValues) {
+  CDAGProblem problem;
+  problem.Load(LR"M({"data": {"cap": {"formula": "=QorOptParam({4,6,8})"},
+                              "step": {"formula": "=QorOptParam(10,20)"}},
+    "variables": {"x": {"value": 0, "lower": 0, "upper": 3}, "y": {"value": 0, "lower": 0}},
+    "constraints": {"c": {"formula": "=x + y - cap", "upper": 0}},
+    "objective": {"formula": "=3*x + 2*y", "sense": "max"},
+    "engineSettings": {"optimizations": 3, "trials": 10}})M",
+               Load_Format_Optimization, L"");
+  ASSERT_EQ(problem.get_NumOptimizations(), 3);
+  EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Loaded);
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const double objectives[] = {11, 15, 19};
+  const double steps[] = {10, 15, 20};
+  CParameterCollection& parameters = problem.get_OptimizationParameters();
+  ASSERT_EQ(parameters.get_Count(), 2);
+  for (std::int32_t i = 0; i < 3; ++i) {
+    problem.set_OptimizationIndex(i);
+    EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal) << i;
+    EXPECT_NEAR(problem.get_OptimizationResult().objective.finalValue, objectives[i], 1e-9) << i;
+    EXPECT_EQ(parameters[0].get_Name(), L"cap");
+    EXPECT_EQ(parameters[0].get_Value(), objectives[i] / 2 - 1.5) << i;
+    EXPECT_DOUBLE_EQ(parameters[1].get_Value(), steps[i]) << i;
+  }
+  problem.set_OptimizationIndex(3);
+  EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_NotRun);
+  EXPECT_TRUE(problem.get_OptimizationResult().variables.empty());
+}
+
+TEST(Optimize, AnOptimizationCountOutsideItsRangeIsRefused) {
+  for (const wchar_t* count : {L"0", L"2.5", L"1001"}) {
+    CDAGProblem problem;
+    const std::wstring text =
+        LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 1}},
+              "objective": {"formula": "=x", "sense": "max"}, "engineSettings": {"optimizations": )M" +
+        std::wstring(count) + L"}}";
+    EXPECT_THROW(problem.Load(text, Load_Format_Optimization, L""), CSolverException) << count;
+    EXPECT_EQ(problem.get_NumOptimizations(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
