@@ -26,6 +26,12 @@ CDAGElement elementAt(const std::vector<ElementTrials>& elements, std::int32_t t
 
 }  // namespace
 
+std::wstring CDAGElement::get_DistInfo() const {
+  if (!get_IsVariable()) return {};
+  const std::wstring& formula = trials_->entry->formula;
+  return formula.rfind(L"=", 0) == 0 ? formula.substr(1) : formula;
+}
+
 std::vector<double> CDAGElement::get_Percentiles() const {
   std::vector<double> levels;
   for (int p = 1; p <= 99; ++p) levels.push_back(p / 100.0);

@@ -57,6 +57,13 @@ class CDAGElement {
   const std::wstring& get_Name() const { return trials_->entry->name; }
   // The number of cells of the element: one per entry.
   std::int32_t get_Size() const { return 1; }
+  // True for an uncertain variable, false for an uncertain function.
+  bool get_IsVariable() const {
+    return trials_->entry->section == SimulationSection::uncertainVariables;
+  }
+  // A variable's distribution: its formula without the leading "=" (empty
+  // for a function).
+  std::wstring get_DistInfo() const;
   // Every trial's value, trial j at j - 1 (NaN where the trial gave no number).
   const std::vector<double>& get_AllTrials() const { return trials_->trials; }
   // The trials of simulation s (0-based) of the run; empty when there is

@@ -148,6 +148,7 @@ void SimulationModel::defineEntries(const SimulationModelText& text) {
       c.formulaTable->entries.push_back(entry);
       made.entry = entry;
       made.formulaIndex = c.formulaTable->count++;
+      made.formula = *e.formula;
     }
     entries_.push_back(std::move(made));
   }

@@ -28,6 +28,7 @@ struct SimulationModelEntry {
   kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
   kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
   std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
+  std::wstring formula;                  // as written; empty for a data value
 };
 
 class SimulationModel {
