@@ -73,6 +73,19 @@ SimulationEntryText dataEntry(const std::wstring& name, const Data::CMemoryDataF
   return entry;
 }
 
+const CDAGProblemPair* findPair(const CDAGProblemPairs& pairs, const std::wstring& key) {
+  for (std::size_t i = 0; i < pairs.get_Count(); ++i)
+    if (pairs[i].get_Key() == key) return &pairs[i];
+  return nullptr;
+}
+
+// A value without "." names the repository and the address alike: with a
+// table of its own and no parent of that name, it is a plain text value.
+bool isPlainText(const CDAGInputRuntimeParam& parameter, const CDAGProblemPairs& pairs) {
+  return parameter.has_Value() && parameter.get_ParentRepository() == parameter.get_Address() &&
+         !findPair(pairs, parameter.get_ParentRepository());
+}
+
 // Reads the parent result the parameter is bound to into its table.
 void loadFromParent(CDAGInputRuntimeParam& parameter, const CDAGProblemPairs& pairs) {
   const std::wstring& repository = parameter.get_ParentRepository();
@@ -80,9 +93,7 @@ void loadFromParent(CDAGInputRuntimeParam& parameter, const CDAGProblemPairs& pa
   if (parameter.get_Address().empty())
     refuse(L"The runtime parameter '" + parameter.get_Name() + L"' names no result of '" +
            repository + L"'.");
-  const CDAGProblemPair* pair = nullptr;
-  for (std::size_t i = 0; i < pairs.get_Count() && !pair; ++i)
-    if (pairs[i].get_Key() == repository) pair = &pairs[i];
+  const CDAGProblemPair* pair = findPair(pairs, repository);
   if (!pair)
     refuse(L"The runtime parameter '" + parameter.get_Name() + L"' reads '" + source +
            L"', but '" + repository + L"' is no parent stage.");
@@ -119,8 +130,8 @@ std::vector<SimulationEntryText> runtimeParameterEntries(
   std::vector<SimulationEntryText> entries;
   for (std::int32_t i = 0; i < parameters.get_Count(); ++i) {
     CDAGInputRuntimeParam& parameter = parameters[i];
-    if (!parameter.get_ParentRepository().empty() || !parameter.get_Address().empty())
-      loadFromParent(parameter, pairs);
+    const bool bound = !parameter.get_ParentRepository().empty() || !parameter.get_Address().empty();
+    if (bound && !isPlainText(parameter, pairs)) loadFromParent(parameter, pairs);
     if (parameter.has_Value()) entries.push_back(dataEntry(parameter.get_Name(), parameter.get_Value()));
   }
   return entries;

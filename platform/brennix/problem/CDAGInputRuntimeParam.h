@@ -52,8 +52,10 @@ class CDAGInputRuntimeParamCollection {
   std::vector<CDAGInputRuntimeParam> items_;
 };
 
-// Fills every parameter bound to a parent (a repository is set) through the
-// loader of pairs, then gives each parameter that has a table as a "data"
+// Fills every parameter bound to a parent (a repository or address is set;
+// but one whose repository and address are one text that names no parent
+// and that has a table of its own is that text) through the loader of
+// pairs, then gives each parameter that has a table as a "data"
 // entry of its name: one value cell is a scalar, more are a list of rows
 // (the table's value columns, index columns left out). Throws
 // CSolverException for a repository without a pair, an empty address, a

@@ -75,6 +75,9 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
       break;
     }
     case Load_Format_File:
+      if (inputParams_.get_Count() > 0)
+        throw CSolverException(kSolverErrorBadArgument,
+                               L"A program file has no data entries for input values.");
       program_ = std::make_unique<NamedProgram>(readProgramFile(source));
       break;
     case Load_Format_Workbook:

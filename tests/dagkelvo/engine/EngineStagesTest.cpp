@@ -391,19 +391,20 @@ TEST(EngineStages, InputValuesReplaceTheStagesData) {
   }
 }
 
-// An input's own value table is data of the stage.
+// An input's own value table is data of the stage; a text without "." that
+// names no parent is that text.
 TEST(EngineStages, StageInputsWithAValueTableGiveThatTable) {
   Flow flow(R"M({
   flowName: "table",
   Calc: {
     modelType: "calculation",
-    inputParameters: {units: {value: [[1], [2], [4]]}},
+    inputParameters: {units: {value: [[1], [2], [4]]}, label: {value: "ab"}},
     outputResults: {total: {finalValue: []}},
-    formulas: {total: {formula: "=SUM(units)*10+ROWS(units)"}}
+    formulas: {total: {formula: "=SUM(units)*10+ROWS(units)+LEN(label)*1000"}}
   }
 })M");
   const value stage = flow.solve().at("Calc");
-  EXPECT_EQ(stage.at("total").at("finalValue").at("data").serialize(), "[[73]]")
+  EXPECT_EQ(stage.at("total").at("finalValue").at("data").serialize(), "[[2073]]")
       << stage.serialize();
 }
 

@@ -125,6 +125,14 @@ TEST(StageWiring, RuntimeParametersWithATableOfTheirOwnNeedNoParent) {
                Load_Format_Optimization, L"");
   problem.Optimize(DAGSolve_Type_Default, -1);
   EXPECT_EQ(problem.get_OptimizationResult().objective.finalValue, 4);
+  // A value without "." that names no parent is that text.
+  BoundCalculator plain;
+  CDAGInputRuntimeParam& label = plain.calculator.get_RuntimeParams().LookUpCreate(L"label");
+  label.set_Value(table);
+  label.set_ParentRepository(L"ab");
+  label.set_Address(L"ab");
+  EXPECT_EQ(plain.first(L"{formulas: {r: {formula: \"=LEN(label)\"}}}"), 2);
+  EXPECT_TRUE(plain.loader.asked.empty());
   // An unbound parameter without a table gives no data.
   CDAGProblem unbound;
   unbound.get_RuntimeParams().LookUpCreate(L"nothing");
