@@ -34,7 +34,8 @@ ModelInputs modelInputsOf(CDAGInputRuntimeParamCollection& runtimeParameters,
 
 void applyModelInputs(const ModelInputs& inputs, std::vector<SimulationEntryText>& entries) {
   entries.insert(entries.begin(), inputs.boundData.begin(), inputs.boundData.end());
-  for (const auto& [name, text] : inputs.values) {
+  for (const auto& input : inputs.values) {
+    const std::wstring& name = input.first;
     const auto entry = std::find_if(entries.begin(), entries.end(), [&](const SimulationEntryText& e) {
       return e.section == SimulationSection::data && kelvo::equalsIgnoringAsciiCase(e.name, name);
     });
@@ -43,7 +44,7 @@ void applyModelInputs(const ModelInputs& inputs, std::vector<SimulationEntryText
                              L"The model has no data entry '" + name + L"' for the input value.");
     entry->matrix.reset();
     entry->formula.reset();
-    entry->value = valueOfText(text);
+    entry->value = valueOfText(input.second);
   }
 }
 

@@ -118,7 +118,7 @@ void SimulationModel::defineEntries(const SimulationModelText& text) {
     cell.sheet = kEntrySheet;
     cell.row = cell.lastRow = row;
     cell.column = cell.lastColumn = 1;
-    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1};
+    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1, e.formula.value_or(L"")};
     if (e.value) {
       setEntryCell(symbol->value, *e.value);
     } else if (e.matrix) {
@@ -148,7 +148,6 @@ void SimulationModel::defineEntries(const SimulationModelText& text) {
       c.formulaTable->entries.push_back(entry);
       made.entry = entry;
       made.formulaIndex = c.formulaTable->count++;
-      made.formula = *e.formula;
     }
     entries_.push_back(std::move(made));
   }
