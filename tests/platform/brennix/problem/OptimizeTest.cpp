@@ -285,8 +285,6 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
   const wchar_t* solveFailures[] = {
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=ABS(x)"}})M",
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=x +* 2"}})M",
-      LR"M({"variables": {"x": {"value": 1, "type": "integer"}},
-           "objective": {"formula": "=EXP(x)"}})M",
   };
   for (const wchar_t* text : solveFailures) {
     CDAGProblem problem;
@@ -345,6 +343,43 @@ TEST(Optimize, AnOptimizationCountOutsideItsRangeIsRefused) {
         std::wstring(count) + L"}}";
     EXPECT_THROW(problem.Load(text, Load_Format_Optimization, L""), CSolverException) << count;
     EXPECT_EQ(problem.get_NumOptimizations(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
+
+namespace Corvane::DAG {
+namespace {
+
+// Quadratic and nonlinear objectives over integers run on Bonmin.
+TEST(Optimize, SmoothObjectivesOverIntegersOnBonmin) {
+  struct Case {
+    const wchar_t* text;
+    double objective, x;
+  };
+  const Case cases[] = {
+      // min (x - 2.6)^2 + (y - 1.2)^2 over integers with x + y <= 3: of
+      // (3, 0), (2, 1) and (1, 2), (2, 1) is nearest: 0.36 + 0.04.
+      {LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 5, "type": "integer"},
+                           "y": {"value": 0, "lower": 0, "upper": 5, "type": "integer"}},
+             "constraints": {"c": {"formula": "=x + y", "upper": 3}},
+             "objective": {"formula": "=(x-2.6)^2 + (y-1.2)^2", "sense": "min"}})M",
+       0.4, 2},
+      // max 10 ln(1 + x) - x: the real optimum is 9, itself an integer.
+      {LR"M({"variables": {"x": {"value": 1, "lower": 0, "upper": 20, "type": "integer"}},
+             "objective": {"formula": "=10*LN(1+x) - x", "sense": "max"}})M",
+       10 * std::log(10.0) - 9, 9},
+  };
+  for (const Case& c : cases) {
+    CDAGProblem problem;
+    problem.Load(c.text, Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_LocalOptimum) << c.x;
+    EXPECT_EQ(problem.get_EngineName(), L"Bonmin");
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6) << c.x;
+    EXPECT_NEAR(r.variables[0].finalValue, c.x, 1e-6);
   }
 }
 
