@@ -14,42 +14,10 @@ using Ipopt::Index;
 using Ipopt::Number;
 
 // The program as Ipopt's TNLP.
-class SmoothTNLP : public Ipopt::TNLP {
+class SmoothTNLP : public SmoothCallbacks<Ipopt::TNLP> {
  public:
-  explicit SmoothTNLP(const SmoothProgram& p) : e(p) {}
+  explicit SmoothTNLP(const SmoothProgram& p) : SmoothCallbacks(p) {}
 
-  SmoothEvaluation e;
-
-  bool get_nlp_info(Index& n, Index& m, Index& nnzJac, Index& nnzHess,
-                    IndexStyleEnum& style) override {
-    e.info(n, m, nnzJac, nnzHess);
-    style = C_STYLE;
-    return true;
-  }
-  bool get_bounds_info(Index, Number* xL, Number* xU, Index, Number* gL, Number* gU) override {
-    e.bounds(xL, xU, gL, gU);
-    return true;
-  }
-  bool get_starting_point(Index, bool initX, Number* x, bool, Number*, Number*, Index, bool,
-                          Number*) override {
-    e.start(initX, x);
-    return true;
-  }
-  bool eval_f(Index, const Number* x, bool newX, Number& f) override { return e.f(x, newX, f); }
-  bool eval_grad_f(Index, const Number* x, bool newX, Number* grad) override {
-    return e.gradient(x, newX, grad);
-  }
-  bool eval_g(Index, const Number* x, bool newX, Index, Number* g) override {
-    return e.g(x, newX, g);
-  }
-  bool eval_jac_g(Index, const Number* x, bool newX, Index, Index, Index* rows, Index* cols,
-                  Number* values) override {
-    return e.jacobian(x, newX, rows, cols, values);
-  }
-  bool eval_h(Index, const Number* x, bool newX, Number objFactor, Index, const Number* lambda,
-              bool, Index, Index* rows, Index* cols, Number* values) override {
-    return e.hessian(x, newX, objFactor, lambda, rows, cols, values);
-  }
   bool intermediate_callback(Ipopt::AlgorithmMode, Index iteration, Number objective, Number, Number,
                              Number, Number, Number, Number, Number, Index,
                              const Ipopt::IpoptData*, Ipopt::IpoptCalculatedQuantities*) override {
