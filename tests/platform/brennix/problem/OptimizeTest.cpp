@@ -334,6 +334,24 @@ TEST(Optimize, EachOptimizationTakesItsParameterValues) {
   EXPECT_TRUE(problem.get_OptimizationResult().variables.empty());
 }
 
+// A stop asked after the first optimization leaves the others not run.
+TEST(Optimize, AStopRequestEndsTheOptimizations) {
+  CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 1}},
+    "objective": {"formula": "=x", "sense": "max"}, "engineSettings": {"optimizations": 3}})M",
+               Load_Format_Optimization, L"");
+  RunWatcher watcher;
+  watcher.action = 2;
+  problem.get_Evaluators()[Evaluation_Kind_Iteration].set_Evaluator(&watcher);
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const std::int32_t statuses[] = {DAGOptimize_Status_Optimal, DAGOptimize_Status_NotRun,
+                                   DAGOptimize_Status_NotRun};
+  for (std::int32_t i = 0; i < 3; ++i) {
+    problem.set_OptimizationIndex(i);
+    EXPECT_EQ(problem.get_OptimizeStatus(), statuses[i]) << i;
+  }
+}
+
 TEST(Optimize, AnOptimizationCountOutsideItsRangeIsRefused) {
   for (const wchar_t* count : {L"0", L"2.5", L"1001"}) {
     CDAGProblem problem;
