@@ -11,8 +11,10 @@
 #include "dagkelvo/engine/StageRun.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/engine/WorkflowTracker.h"
+#include "dagkelvo/results/BrennixFrameReading.h"
 #include "dagkelvo/results/DiagnosisReports.h"
 #include "dagkelvo/results/StageDocuments.h"
+#include "platform/pellum/InlineVariant.h"
 #include "platform/pellum/Utf8.h"
 
 #include <algorithm>
@@ -68,21 +70,37 @@ void addParentPairs(IModeler& engine, const Stage& stage, Corvane::DAG::CDAGProb
   }
 }
 
-// The stage's input parameters as the engine's runtime parameters.
-void addRuntimeParameters(const Stage& stage) {
+// The stage's input parameters as the engine's runtime parameters: bound to
+// the parent result their value names, and holding their value table.
+void addRuntimeParameters(const Stage& stage,
+                          Corvane::DAG::CDAGInputRuntimeParamCollection& parameters) {
   for (const auto& parameter : stage.inputParameters) {
-    if (parameter->getStringProperty(L"name").empty()) continue;
-    throwNotBuilt("Runtime parameters of stage inputs");
+    const std::wstring& name = parameter->getStringProperty(L"name");
+    if (name.empty()) continue;
+    Corvane::DAG::CDAGInputRuntimeParam& runtime = parameters.LookUpCreate(name);
+    const std::wstring& value = parameter->getStringProperty(L"value");
+    if (!value.empty()) {
+      const RuntimeParameterSource source = splitRuntimeParameterValue(value);
+      runtime.set_ParentRepository(source.repository);
+      runtime.set_Address(source.address);
+    }
+    if (hasNoValueTable(parameter->valueRows)) continue;
+    Corvane::Data::CMemoryDataFrame table =
+        toMemoryDataFrame(Vexaro::InlineVariant::toDataFrame(parameter->valueRows));
+    table.set_Name(name);
+    runtime.set_Value(std::move(table));
   }
 }
 
-// The input values the caller set for the stage (or, for a workbook, for
-// the model), by name.
-void checkInputValues(IModeler& engine, const StageRun& run) {
+// The input values the caller set for the stage, in ascending order of
+// name, as texts on the engine's input parameters; with the unscoped values
+// when there are none for the stage and the unscoped ones may serve.
+void setInputValues(IModeler& engine, const StageRun& run, bool useUnscoped,
+                    Corvane::DAG::CInputParameterCollection& parameters) {
   auto values = engine.inputParams.find(run.stage);
-  if (values == engine.inputParams.end() && run.workbookMode) values = engine.inputParams.find(L"");
-  if (values != engine.inputParams.end() && !values->second.empty())
-    throwNotBuilt("Input values of the optimisation engine's models");
+  if (values == engine.inputParams.end() && useUnscoped) values = engine.inputParams.find(L"");
+  if (values == engine.inputParams.end()) return;
+  for (const auto& [name, text] : values->second) parameters[name].set_ValueAsString(text);
 }
 
 // The stage's kind of a workbook or LP/MPS model, from the model type or
@@ -235,7 +253,7 @@ void prepareStageProblem(IModeler& engine, StageRun& run) {
   problem.get_Pairs().set_Loader(&parentLoader(engine, run));
   if (run.stageRecord) {
     addParentPairs(engine, *run.stageRecord, problem.get_Pairs());
-    addRuntimeParameters(*run.stageRecord);
+    addRuntimeParameters(*run.stageRecord, problem.get_RuntimeParams());
   }
   if (!engine.sipModels.empty()) throwNotBuilt("Stochastic information packets");
   ProblemWiring& wiring = wiringOf(run);
@@ -248,7 +266,7 @@ void prepareStageProblem(IModeler& engine, StageRun& run) {
   wiring.messages = std::make_unique<OSMessageCallbackEvaluator>(engine.tracker);
   wiring.messageCallback = std::make_unique<Corvane::CSolverMsgCallback>(
       problem, kProgressMessageMask, wiring.messages.get());
-  checkInputValues(engine, run);
+  setInputValues(engine, run, run.workbookMode, problem.get_InputParams());
   if (run.runMode == RunDiagnose) {
     problem.get_ModelParams()[L"DesiredModel"].set_Value(engine.intendedOptimizationModelType);
     problem.get_ModelParams()[L"UseOfUncertainty"].set_Value(engine.intendedUseOfUncertainty);
@@ -281,10 +299,10 @@ std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
     calculator.get_Pairs().set_Loader(&parentLoader(engine, run));
     if (run.stageRecord) {
       addParentPairs(engine, *run.stageRecord, calculator.get_Pairs());
-      addRuntimeParameters(*run.stageRecord);
+      addRuntimeParameters(*run.stageRecord, calculator.get_RuntimeParams());
     }
     calculator.set_DataPath(engine.dataPath);
-    checkInputValues(engine, run);
+    setInputValues(engine, run, false, calculator.get_InputParams());
     calculator.Execute(run.modelRef, customHeaderText(engine.customHeaders));
   }
   calculator.Calculate();

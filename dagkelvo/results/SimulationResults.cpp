@@ -54,8 +54,13 @@ class SimulationElementWriter {
     if (asked.empty()) return;
     const std::wstring fullName = context_.prefix() + outputName;
     web::json::value member = web::json::value::object(true);
-    if (containsNoCase(asked, L"distInfo", true))
-      throw Exception("Distribution descriptions of simulation results: not built yet.");
+    if (containsNoCase(asked, L"distInfo", true)) {
+      if (element.get_IsVariable()) {
+        member[U("distInfo")] = web::json::value::string(Vexaro::toUtf8(element.get_DistInfo()));
+        (*context_.resultIndex)[fullName + L".distInfo"];
+      }
+      eraseFirstNoCase(asked, L"distInfo", true);
+    }
     if (!series(element, Series::trials).empty() &&
         (context_.calculationOnly() || containsNoCase(asked, L"trials", false))) {
       writeSeries(member, element, Series::trials, fullName);

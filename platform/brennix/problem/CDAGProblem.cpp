@@ -1,6 +1,7 @@
 #include "platform/brennix/problem/CDAGProblem.h"
 
 #include "kelvomod/runtime/ErrorCode.h"
+#include "platform/brennix/problem/OptimizationModelRuns.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 #include "platform/brennix/problem/TrialSummary.h"
 #include "platform/brennix/solvers/NotSupported.h"
@@ -25,6 +26,12 @@ CDAGElement elementAt(const std::vector<ElementTrials>& elements, std::int32_t t
 
 }  // namespace
 
+std::wstring CDAGElement::get_DistInfo() const {
+  if (!get_IsVariable()) return {};
+  const std::wstring& formula = trials_->entry->formula;
+  return formula.rfind(L"=", 0) == 0 ? formula.substr(1) : formula;
+}
+
 std::vector<double> CDAGElement::get_Percentiles() const {
   std::vector<double> levels;
   for (int p = 1; p <= 99; ++p) levels.push_back(p / 100.0);
@@ -44,27 +51,63 @@ CDAGProblem::~CDAGProblem() = default;
 void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const std::wstring&) {
   run_.reset();
   model_.reset();
-  optimizationModel_.reset();
+  optimizationModels_.clear();
   program_.reset();
-  optimization_ = OptimizationResult();
+  optimizations_.clear();
+  optimizationSeconds_.clear();
+  optimizationParameters_.Clear();
+  optimizationIndex_ = 0;
   status_ = Simulate_Status_NotRun;
   switch (format) {
     case Load_Format_Simulation:
-      model_ = std::make_unique<SimulationModel>(source);
+      model_ = std::make_unique<SimulationModel>(
+          source, ModelTextKind::simulation, modelInputsOf(runtimeParams_, pairs_, inputParams_));
       break;
-    case Load_Format_Optimization:
-      optimizationModel_ = std::make_unique<OptimizationModel>(source);
-      optimization_.status = DAGOptimize_Status_Loaded;
+    case Load_Format_Optimization: {
+      OptimizationModelRuns runs =
+          loadOptimizationRuns(source, modelInputsOf(runtimeParams_, pairs_, inputParams_));
+      optimizationModels_ = std::move(runs.models);
+      for (auto& [name, values] : runs.parameters) {
+        std::vector<CDFVariant> perRun;
+        for (double v : values) perRun.push_back(CDFVariant::number(v));
+        optimizationParameters_.Add(name, std::move(perRun));
+      }
       break;
+    }
     case Load_Format_File:
+      if (inputParams_.get_Count() > 0)
+        throw CSolverException(kSolverErrorBadArgument,
+                               L"A program file has no data entries for input values.");
       program_ = std::make_unique<NamedProgram>(readProgramFile(source));
-      optimization_.status = DAGOptimize_Status_Loaded;
       break;
     case Load_Format_Workbook:
       throwNotSupported(L"Loading a workbook");
     default:
       throw CSolverException(kSolverErrorBadArgument, L"Unknown model format.");
   }
+  OptimizationResult loaded;
+  loaded.status = DAGOptimize_Status_Loaded;
+  if (program_) optimizations_.assign(1, loaded);
+  if (!optimizationModels_.empty()) optimizations_.assign(optimizationModels_.size(), loaded);
+}
+
+const OptimizationResult& CDAGProblem::get_OptimizationResult() const {
+  static const OptimizationResult notRun;
+  if (optimizationIndex_ < 0 || optimizationIndex_ >= get_NumOptimizations()) return notRun;
+  return optimizations_[static_cast<std::size_t>(optimizationIndex_)];
+}
+
+const OptimizationModel* CDAGProblem::get_OptimizationModel() const {
+  if (optimizationModels_.empty()) return nullptr;
+  const bool past = optimizationIndex_ < 0 ||
+                    static_cast<std::size_t>(optimizationIndex_) >= optimizationModels_.size();
+  return &optimizationModels_[past ? 0 : static_cast<std::size_t>(optimizationIndex_)];
+}
+
+void CDAGProblem::set_OptimizationIndex(std::int32_t index) {
+  optimizationIndex_ = index;
+  if (index >= 0 && static_cast<std::size_t>(index) < optimizationSeconds_.size())
+    engineStats_.Set(L"OptTime", optimizationSeconds_[static_cast<std::size_t>(index)]);
 }
 
 std::int32_t CDAGProblem::get_SimulateStatus() const {
@@ -142,9 +185,25 @@ void CDAGProblem::deliver(std::int32_t type, const std::wstring& text, double va
 
 void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   if (model_) throwNotSupported(L"Optimizing a simulation model");
-  if (!optimizationModel_ && !program_)
+  if (optimizations_.empty())
     throw CSolverException(kSolverErrorBadArgument, L"No optimization model is loaded.");
-  optimization_ = OptimizationResult();
+  const std::size_t count = optimizations_.size();
+  optimizations_.assign(count, OptimizationResult());
+  optimizationSeconds_.assign(count, 0);
+  // The "SolveMode" model parameter asks for the same as the solve type.
+  const bool evaluateOnly = solveType == DAGSolve_Type_EvaluateOnly ||
+                            modelParams_[L"SolveMode"].get_Value() == static_cast<double>(DAGSolve_Type_EvaluateOnly);
+  deliver(Message_Type_Started, L"Optimization started.", 0, 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    optimizationIndex_ = static_cast<std::int32_t>(i);
+    const bool stopped = optimizeOne(i, evaluateOnly);
+    deliver(Message_Type_Progress, L"", static_cast<double>(i + 1), static_cast<double>(count));
+    if (stopped) break;
+  }
+  deliver(Message_Type_Finished, get_OptimizeStatusText(), 1, 1);
+}
+
+bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
   engineStats_.Clear();
   objectiveFinalValue_.clear();
   const auto started = std::chrono::steady_clock::now();
@@ -153,10 +212,6 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
                                          std::chrono::steady_clock::now() - started)
                                          .count());
   };
-  // The "SolveMode" model parameter asks for the same as the solve type.
-  const bool evaluateOnly = solveType == DAGSolve_Type_EvaluateOnly ||
-                            modelParams_[L"SolveMode"].get_Value() == static_cast<double>(DAGSolve_Type_EvaluateOnly);
-  deliver(Message_Type_Started, L"Optimization started.", 0, 1);
   bool stopped = false;
   const auto onIteration = [&](std::int32_t iterations, double objective) {
     engineStats_.set_Iterations(iterations);
@@ -167,23 +222,21 @@ void CDAGProblem::Optimize(std::int32_t solveType, std::int32_t) {
   };
   OptimizationResult result =
       program_ ? runProgram(*program_, onIteration)
-               : runOptimization(*optimizationModel_, evaluateOnly,
-                                 onIteration);
+               : runOptimization(optimizationModels_[index], evaluateOnly, onIteration);
   if (stopped && result.status != DAGOptimize_Status_Optimal)
     result.status = DAGOptimize_Status_Stopped;
-  optimization_ = std::move(result);
+  OptimizationResult& optimization = optimizations_[index] = std::move(result);
   engineStats_.set_Milliseconds(elapsed());
-  engineStats_.set_Iterations(optimization_.iterations);
-  engineStats_.set_Subproblems(optimization_.subproblems);
-  engineStats_.set_LocalSolutions(optimization_.status == DAGOptimize_Status_Optimal ? 1 : 0);
-  engineStats_.Set(L"OptTime", engineStats_.get_Milliseconds() / 1000.0);
-  engineStats_.Set(L"Iterations", optimization_.iterations);
-  if (optimization_.isInteger) engineStats_.Set(L"Integer Gap", optimization_.integerGap);
-  objectiveFinalValue_ = {optimization_.objective.finalValue};
-  deliver(Message_Type_Progress, L"", 1, 1);
-  if (optimization_.isInteger) evaluatorStops(Evaluation_Kind_Integer);
-  evaluatorStops(Evaluation_Kind_Iteration);
-  deliver(Message_Type_Finished, get_OptimizeStatusText(), 1, 1);
+  engineStats_.set_Iterations(optimization.iterations);
+  engineStats_.set_Subproblems(optimization.subproblems);
+  engineStats_.set_LocalSolutions(optimization.status == DAGOptimize_Status_Optimal ? 1 : 0);
+  optimizationSeconds_[index] = engineStats_.get_Milliseconds() / 1000.0;
+  engineStats_.Set(L"OptTime", optimizationSeconds_[index]);
+  engineStats_.Set(L"Iterations", optimization.iterations);
+  if (optimization.isInteger) engineStats_.Set(L"Integer Gap", optimization.integerGap);
+  objectiveFinalValue_ = {optimization.objective.finalValue};
+  if (optimization.isInteger) stopped = evaluatorStops(Evaluation_Kind_Integer) || stopped;
+  return evaluatorStops(Evaluation_Kind_Iteration) || stopped;
 }
 
 void CDAGProblem::Save(const std::wstring&, std::int32_t) {
@@ -202,7 +255,8 @@ std::int32_t CDAGProblem::countModelEntries(SimulationSection section) const {
 
 std::int32_t CDAGProblem::get_NumVariables(std::int32_t type) const {
   if (type == Element_Type_All) {
-    if (optimizationModel_) return static_cast<std::int32_t>(optimizationModel_->variables().size());
+    if (const OptimizationModel* model = get_OptimizationModel())
+      return static_cast<std::int32_t>(model->variables().size());
     if (program_) return static_cast<std::int32_t>(program_->variableNames.size());
   }
   if (type != Element_Type_Uncertain) return 0;
@@ -213,7 +267,8 @@ std::int32_t CDAGProblem::get_NumVariables(std::int32_t type) const {
 std::int32_t CDAGProblem::get_NumFunctions(std::int32_t type) const {
   // An optimization's functions: its constraints and its objective.
   if (type == Element_Type_All) {
-    if (optimizationModel_) return static_cast<std::int32_t>(optimizationModel_->constraints().size()) + 1;
+    if (const OptimizationModel* model = get_OptimizationModel())
+      return static_cast<std::int32_t>(model->constraints().size()) + 1;
     if (program_) return static_cast<std::int32_t>(program_->rowNames.size()) + 1;
   }
   if (type != Element_Type_Uncertain) return 0;

@@ -4,6 +4,8 @@
 // simulated; its uncertain variables and functions with their trials; the
 // model parameters, parent results and callbacks a workflow stage wires in.
 #include "platform/brennix/problem/CDAGIdentity.h"
+#include "platform/brennix/problem/CDAGInputRuntimeParam.h"
+#include "platform/brennix/problem/CInputParameter.h"
 #include "platform/brennix/problem/CEngineStat.h"
 #include "platform/brennix/problem/CModelParam.h"
 #include "platform/brennix/problem/CParameterCollection.h"
@@ -55,6 +57,13 @@ class CDAGElement {
   const std::wstring& get_Name() const { return trials_->entry->name; }
   // The number of cells of the element: one per entry.
   std::int32_t get_Size() const { return 1; }
+  // True for an uncertain variable, false for an uncertain function.
+  bool get_IsVariable() const {
+    return trials_->entry->section == SimulationSection::uncertainVariables;
+  }
+  // A variable's distribution: its formula without the leading "=" (empty
+  // for a function).
+  std::wstring get_DistInfo() const;
   // Every trial's value, trial j at j - 1 (NaN where the trial gave no number).
   const std::vector<double>& get_AllTrials() const { return trials_->trials; }
   // The trials of simulation s (0-based) of the run; empty when there is
@@ -78,7 +87,9 @@ class CDAGProblem : public CDAGIdentity {
   CDAGProblem& operator=(const CDAGProblem&) = delete;
 
   // Reads and compiles the model text (format 8242: simulation model text;
-  // 4146: optimization model text); format 0 reads the program of an .lp
+  // 4146: optimization model text), with the runtime parameters as data
+  // (those bound to a parent result filled through the pairs' loader) and
+  // the input values in place of the values of its data entries; format 0 reads the program of an .lp
   // or .mps file; workbooks (formats 0 and 4) are not supported. Headers
   // are not used. Throws CSolverException.
   void Load(const std::wstring& source, std::int32_t format, const std::wstring& headers);
@@ -98,28 +109,29 @@ class CDAGProblem : public CDAGIdentity {
   std::int32_t get_SimulationIndex() const { return simulationIndex_; }
   // Also makes the statistic "SimTime" that of simulation index.
   void set_SimulationIndex(std::int32_t index);
-  // Optimizes the loaded optimization model (solve type 7: only evaluates
-  // its functions at the initial values). The evaluators of kinds 0x200000
+  // Optimizes each optimization of the loaded optimization model, or the
+  // program, in turn (solve type 7: only evaluates its functions at the
+  // initial values). The evaluators of kinds 0x200000
   // (each iteration; 2 or 3 stops the run) and 2 (each integer solution)
   // are called, and messages 8 (start), 64 (progress) and 16 (end) go to
   // the message callback. Throws CSolverException for a model it cannot
-  // solve; the status then stays "not run".
+  // solve; that optimization's status then stays "not run", as do the
+  // ones after a run stopped by request.
   void Optimize(std::int32_t solveType, std::int32_t subType);
-  // One optimization per loaded model; the status of the current one (-10
-  // for any other index).
-  std::int32_t get_NumOptimizations() const {
-    return optimizationModel_ || program_ ? 1 : 0;
-  }
+  // The optimizations of the loaded model ("engineSettings" "optimizations";
+  // one for a program); the status of the current one (-10 for an index
+  // past them).
+  std::int32_t get_NumOptimizations() const { return static_cast<std::int32_t>(optimizations_.size()); }
   std::int32_t get_OptimizationIndex() const { return optimizationIndex_; }
-  void set_OptimizationIndex(std::int32_t index) { optimizationIndex_ = index; }
-  std::int32_t get_OptimizeStatus() const {
-    return optimizationIndex_ == 0 ? optimization_.status : DAGOptimize_Status_NotRun;
-  }
-  std::wstring get_OptimizeStatusText() const { return optimizeStatusText(optimization_.status); }
-  // The variables, constraints and objective after the last optimization.
-  const OptimizationResult& get_OptimizationResult() const { return optimization_; }
-  const std::wstring& get_EngineName() const { return optimization_.engine; }
-  const std::vector<std::wstring>& get_Warnings() const { return optimization_.warnings; }
+  // Also makes the statistic "OptTime" that of the optimization of index.
+  void set_OptimizationIndex(std::int32_t index);
+  std::int32_t get_OptimizeStatus() const { return get_OptimizationResult().status; }
+  std::wstring get_OptimizeStatusText() const { return optimizeStatusText(get_OptimizeStatus()); }
+  // The variables, constraints and objective of the current optimization
+  // after the last run (nothing and "not run" for an index past them).
+  const OptimizationResult& get_OptimizationResult() const;
+  const std::wstring& get_EngineName() const { return get_OptimizationResult().engine; }
+  const std::vector<std::wstring>& get_Warnings() const { return get_OptimizationResult().warnings; }
 
   // The number of simulations of the last run (0 before a run).
   std::int32_t get_NumSimulations() const { return run_ ? run_->simulations() : 0; }
@@ -135,8 +147,9 @@ class CDAGProblem : public CDAGIdentity {
 
   // The loaded model (null before Load), for the values of its formulas.
   SimulationModel* get_Model() const { return model_.get(); }
-  // The loaded optimization model (null for any other).
-  const OptimizationModel* get_OptimizationModel() const { return optimizationModel_.get(); }
+  // The loaded optimization model of the current optimization (of the
+  // first for an index past them; null for any other model).
+  const OptimizationModel* get_OptimizationModel() const;
 
   CModelParamCollection& get_ModelParams() { return modelParams_; }
   // The parameters of the optimizations and of the simulations, read at the
@@ -144,6 +157,8 @@ class CDAGProblem : public CDAGIdentity {
   CParameterCollection& get_OptimizationParameters() { return optimizationParameters_; }
   CParameterCollection& get_SimulationParameters() { return simulationParameters_; }
   CDAGProblemPairs& get_Pairs() { return pairs_; }
+  CDAGInputRuntimeParamCollection& get_RuntimeParams() { return runtimeParams_; }
+  CInputParameterCollection& get_InputParams() { return inputParams_; }
   CEvaluatorCollection& get_Evaluators() { return evaluators_; }
   // Statistics of the run in progress or of the last run.
   CEngineStat& get_EngineStats() { return engineStats_; }
@@ -168,6 +183,8 @@ class CDAGProblem : public CDAGIdentity {
  private:
   CModelParamCollection modelParams_;
   CDAGProblemPairs pairs_;
+  CDAGInputRuntimeParamCollection runtimeParams_;
+  CInputParameterCollection inputParams_;
   CEvaluatorCollection evaluators_{*this};
   CSolverMsgCallback* messageCallback_ = nullptr;
   CEngineStat engineStats_;
@@ -178,9 +195,14 @@ class CDAGProblem : public CDAGIdentity {
   std::int32_t countModelEntries(SimulationSection section) const;
   void deliver(std::int32_t type, const std::wstring& text, double value, double maximum);
   std::unique_ptr<SimulationModel> model_;
-  std::unique_ptr<OptimizationModel> optimizationModel_;
+  std::vector<OptimizationModel> optimizationModels_;  // one per optimization
   std::unique_ptr<NamedProgram> program_;  // read from an .lp or .mps file
-  OptimizationResult optimization_;
+  std::vector<OptimizationResult> optimizations_;  // one per optimization
+  // The seconds each optimization of the last run took.
+  std::vector<double> optimizationSeconds_;
+  // Runs optimization index of the model or the program; true when the
+  // evaluator asked to stop.
+  bool optimizeOne(std::size_t index, bool evaluateOnly);
   std::unique_ptr<SimulationRun> run_;
   SimulationRun::Overrides overrides_;
   std::int32_t status_ = Simulate_Status_NotRun;

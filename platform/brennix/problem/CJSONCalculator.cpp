@@ -47,7 +47,8 @@ void CJSONCalculator::Execute(const std::wstring& model, const std::wstring&) {
   warnings_.clear();
   status_ = Calculate_Status_NotRun;
   model_.reset();
-  model_ = std::make_unique<SimulationModel>(model, ModelTextKind::calculation);
+  model_ = std::make_unique<SimulationModel>(
+      model, ModelTextKind::calculation, modelInputsOf(runtimeParams_, pairs_, inputParams_));
   Calculate();
 }
 

@@ -5,6 +5,8 @@
 // formulas give error values has status 200 and a warning per error value.
 
 #include "platform/brennix/problem/CDAGIdentity.h"
+#include "platform/brennix/problem/CDAGInputRuntimeParam.h"
+#include "platform/brennix/problem/CInputParameter.h"
 #include "platform/brennix/problem/CParameterCollection.h"
 #include "platform/brennix/problem/ParentDataLoader.h"
 
@@ -72,12 +74,17 @@ class CJSONCalculator : public CDAGIdentity {
   // The loaded problem calculated, null for a calculator of model text.
   CDAGProblem* get_Problem() const { return problem_; }
   CDAGProblemPairs& get_Pairs() { return pairs_; }
+  CDAGInputRuntimeParamCollection& get_RuntimeParams() { return runtimeParams_; }
+  CInputParameterCollection& get_InputParams() { return inputParams_; }
   const CDAGObservationCollection& get_Observations() const { return observations_; }
   const std::vector<std::wstring>& get_Warnings() const { return warnings_; }
   // The parameters of the calculations, read at the calculation index.
   CParameterCollection& get_Parameters() { return parameters_; }
 
-  // Reads the model text and calculates it (headers are not used). Throws
+  // Reads the model text, with the runtime parameters as data (those bound
+  // to a parent result filled through the pairs' loader) and the input
+  // values in place of the values of its data entries, and calculates it
+  // (headers are not used). Throws
   // CSolverException for a bad model or a formula that fails; no
   // observation stays then.
   void Execute(const std::wstring& model, const std::wstring& headers);
@@ -100,6 +107,8 @@ class CJSONCalculator : public CDAGIdentity {
   CDAGProblem* problem_ = nullptr;
   std::unique_ptr<SimulationModel> model_;
   CDAGProblemPairs pairs_;
+  CDAGInputRuntimeParamCollection runtimeParams_;
+  CInputParameterCollection inputParams_;
   CDAGObservationCollection observations_;
   std::vector<std::wstring> warnings_;
   std::int32_t calculationIndex_ = 0;

@@ -63,6 +63,7 @@ class CParameterCollection {
   std::int32_t get_Count() const { return static_cast<std::int32_t>(items_.size()); }
   // The i-th parameter; CSolverException when there is none.
   const CDAGParameter& operator[](std::int32_t i) const;
+  void Clear() { items_.clear(); }
   // Adds a parameter with its values, one per run.
   void Add(std::wstring name, std::vector<CDFVariant> values) {
     items_.emplace_back(std::move(name), std::move(values), runIndex_);

@@ -116,12 +116,20 @@ class Substitutions {
 
 }  // namespace
 
-OptimizationModel::OptimizationModel(const std::wstring& text) {
+SimulationModelText readOptimizationModelText(const std::wstring& text, const ModelInputs& inputs) {
   kelvo::Context context;
   SimulationModelText model;
   if (!readSimulationModelText(context, text, model, ModelTextKind::optimization))
     throw simulationError(context.errorCode,
                           context.errorDetail ? context.errorDetail->detail : std::wstring());
+  applyModelInputs(inputs, model.entries);
+  return model;
+}
+
+OptimizationModel::OptimizationModel(const std::wstring& text, const ModelInputs& inputs)
+    : OptimizationModel(readOptimizationModelText(text, inputs)) {}
+
+OptimizationModel::OptimizationModel(const SimulationModelText& model) {
   Substitutions names;
   bool hasObjective = false;
   for (const SimulationEntryText& e : model.entries) {

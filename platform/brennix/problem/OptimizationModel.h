@@ -6,6 +6,8 @@
 // "formulas" written out in place of their names, so that each reads only
 // decision variables.
 
+#include "platform/brennix/problem/ModelInputs.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,12 +34,19 @@ struct OptimizationFunction {
   CDAGJSONResults results;
 };
 
+// Reads the optimization model text and adds the inputs (applyModelInputs);
+// throws CSolverException with the first error.
+SimulationModelText readOptimizationModelText(const std::wstring& text, const ModelInputs& inputs);
+
 class OptimizationModel {
  public:
   // Reads the text; throws CSolverException with the first error (a
   // section outside the model sections, a bad entry, a circular or
-  // unsupported formula reference).
-  explicit OptimizationModel(const std::wstring& text);
+  // unsupported formula reference). The inputs are added to the text's
+  // entries first (applyModelInputs).
+  explicit OptimizationModel(const std::wstring& text, const ModelInputs& inputs = {});
+  // The model of the entries read from such a text.
+  explicit OptimizationModel(const SimulationModelText& model);
 
   const std::vector<OptimizationVariable>& variables() const { return variables_; }
   const std::vector<OptimizationFunction>& constraints() const { return constraints_; }

@@ -2,7 +2,6 @@
 
 #include "platform/brennix/problem/FunctionForm.h"
 #include "platform/brennix/solvers/CSolverException.h"
-#include "platform/brennix/solvers/NotSupported.h"
 #include "platform/brennix/solvers/SmoothProgram.h"
 
 #include <algorithm>
@@ -68,10 +67,7 @@ NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a
     p.upper.push_back(v.upper);
     p.integer.push_back(v.integer);
   }
-  const bool anyInteger = std::find(p.integer.begin(), p.integer.end(), true) != p.integer.end();
   const FunctionForm& f = a.objective;
-  if (f.functionClass == FunctionClass::quadratic && anyInteger)
-    throwNotSupported(L"Optimizing a quadratic objective over integer variables");
   // f(x) = value + g·(x - x0) + ½(x - x0)ᵀH(x - x0), minimised as ±f.
   const double sign = model.maximize() ? -1.0 : 1.0;
   std::vector<double> hx(un, 0.0);
@@ -133,7 +129,15 @@ IterationCallback inModelSense(const IterationCallback& onIteration, double sign
 
 // Whether the model needs the nonlinear engine: a smooth objective, or a
 // constraint that is not linear.
-bool isNonlinear(const AnalysedModel& a) {
+bool hasIntegers(const OptimizationModel& model) {
+  return std::any_of(model.variables().begin(), model.variables().end(),
+                     [](const OptimizationVariable& v) { return v.integer; });
+}
+
+// Programs for the smooth engines: nonlinear ones, and quadratic objectives
+// over integers (which CBC's linear branch and bound cannot take).
+bool needsSmoothEngine(const OptimizationModel& model, const AnalysedModel& a) {
+  if (a.objective.functionClass == FunctionClass::quadratic && hasIntegers(model)) return true;
   return a.objective.functionClass == FunctionClass::smooth ||
          std::any_of(a.constraints.begin(), a.constraints.end(), [](const FunctionForm& g) {
            return g.functionClass != FunctionClass::linear;
@@ -142,8 +146,6 @@ bool isNonlinear(const AnalysedModel& a) {
 
 OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel& a,
                              const IterationCallback& onIteration) {
-  for (const OptimizationVariable& v : model.variables())
-    if (v.integer) throwNotSupported(L"Optimizing a nonlinear model over integer variables");
   const double sign = model.maximize() ? -1.0 : 1.0;
   SmoothProgram p;
   p.variables = static_cast<std::int32_t>(a.names.size());
@@ -151,6 +153,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
   for (const OptimizationVariable& v : model.variables()) {
     p.lower.push_back(v.lower);
     p.upper.push_back(v.upper);
+    p.integer.push_back(v.integer);
   }
   for (const OptimizationFunction& c : model.constraints()) {
     p.rowLower.push_back(c.lower);
@@ -170,7 +173,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
     return value;
   };
   p.onIteration = inModelSense(onIteration, sign);
-  const ProgramSolution s = solveSmoothProgram(p);
+  const ProgramSolution s = hasIntegers(model) ? solveMixedSmoothProgram(p) : solveSmoothProgram(p);
   NamedProgram named;
   named.variableNames = a.names;
   named.objectiveName = model.objective().name;
@@ -181,7 +184,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
   named.program.rowLower = p.rowLower;
   named.program.rowUpper = p.rowUpper;
   OptimizationResult r = describeSolution(named, s);
-  // A solution of the nonlinear engine is a local optimum.
+  // A solution of the smooth engines is a local optimum.
   if (r.status == DAGOptimize_Status_Optimal) r.status = DAGOptimize_Status_LocalOptimum;
   return r;
 }
@@ -216,7 +219,7 @@ OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolu
   r.iterations = s.iterations;
   r.subproblems = s.nodes;
   r.integerGap = s.integerGap;
-  r.isInteger = s.engine == L"CBC";
+  r.isInteger = s.engine == L"CBC" || s.engine == L"Bonmin";
   r.savedSolutions = s.savedSolutions;
   // The engines minimise -f for a maximum: the objective and the duals
   // change sign.
@@ -243,7 +246,7 @@ OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolu
 OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
                                    const IterationCallback& onIteration) {
   const AnalysedModel a = analyse(model);
-  if (!evaluateOnly && isNonlinear(a)) return runSmooth(model, a, onIteration);
+  if (!evaluateOnly && needsSmoothEngine(model, a)) return runSmooth(model, a, onIteration);
   if (!evaluateOnly) return runProgram(buildProgram(model, a), onIteration);
   OptimizationResult r;
   r.status = DAGOptimize_Status_Optimal;

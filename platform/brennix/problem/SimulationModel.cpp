@@ -45,7 +45,8 @@ void setEntryCell(kelvo::Value& target, const EntryScalar& cell) {
 
 }  // namespace
 
-SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind)
+SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind,
+                                 const ModelInputs& inputs)
     : context_(std::make_unique<kelvo::Context>()) {
   kelvo::Context* c = context_.get();
   c->formulaTable = std::make_unique<kelvo::FormulaTable>(c);
@@ -64,6 +65,7 @@ SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind)
   c->referenceNamer->currentSheet = kEntrySheet;
   SimulationModelText model;
   if (!readSimulationModelText(*c, text, model, kind)) throwPendingError();
+  applyModelInputs(inputs, model.entries);
   settings_ = model.settings;
   defineEntries(model);
   compileFormulas();
@@ -116,7 +118,7 @@ void SimulationModel::defineEntries(const SimulationModelText& text) {
     cell.sheet = kEntrySheet;
     cell.row = cell.lastRow = row;
     cell.column = cell.lastColumn = 1;
-    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1};
+    SimulationModelEntry made{e.section, e.name, symbol, nullptr, -1, e.formula.value_or(L"")};
     if (e.value) {
       setEntryCell(symbol->value, *e.value);
     } else if (e.matrix) {

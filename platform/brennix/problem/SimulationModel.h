@@ -6,6 +6,7 @@
 // entry at the cell of each formula, the formulas
 // compiled with the uncertainty functions' names and ordered so that every
 // formula comes after the formulas it reads.
+#include "platform/brennix/problem/ModelInputs.h"
 #include "platform/brennix/problem/SimulationModelText.h"
 
 #include <cstdint>
@@ -27,14 +28,16 @@ struct SimulationModelEntry {
   kelvo::Symbol* symbol = nullptr;       // owned by the context's symbol table
   kelvo::FormulaEntry* entry = nullptr;  // owned by the context's formula table
   std::int32_t formulaIndex = -1;        // of the entry; -1 for a data value
+  std::wstring formula;                  // as written; empty for a data value
 };
 
 class SimulationModel {
  public:
-  // Reads and compiles the text; throws CSolverException with the first
-  // error (the interpreter's code).
+  // Reads the text, adds the inputs (applyModelInputs) and compiles it;
+  // throws CSolverException with the first error (the interpreter's code).
   explicit SimulationModel(const std::wstring& text,
-                           ModelTextKind kind = ModelTextKind::simulation);
+                           ModelTextKind kind = ModelTextKind::simulation,
+                           const ModelInputs& inputs = {});
   ~SimulationModel();
   SimulationModel(const SimulationModel&) = delete;
   SimulationModel& operator=(const SimulationModel&) = delete;

@@ -174,6 +174,11 @@ class SimulationTextReader {
           return readEntry(section, entryName);
         });
       }
+    if (optimization && sameKey(key, L"engineSettings")) {
+      if (lexer_.token().kind != K::BeginObject)
+        return fail(kelvo::kErrorExpectingOpenBracket, key);
+      return readMembers([this](const std::wstring& name) { return readOptimizationSetting(name); });
+    }
     if (optimization && sameKey(key, L"objective")) {
       for (const SimulationEntryText& e : model_.entries)
         if (e.section == SimulationSection::objective)
@@ -338,6 +343,17 @@ class SimulationTextReader {
     if (lexer_.token().kind != K::Number)
       return fail(kelvo::kErrorInvalidJsonDataType, L"engineSettings." + key);
     *target = lexer_.token().value.number;
+    next();
+    return true;
+  }
+
+  // "optimizations" of an optimization model's settings; the engine's other
+  // settings are skipped.
+  bool readOptimizationSetting(const std::wstring& key) {
+    if (!sameKey(key, L"optimizations")) return skipValue();
+    if (lexer_.token().kind != K::Number)
+      return fail(kelvo::kErrorInvalidJsonDataType, L"engineSettings." + key);
+    model_.settings.optimizations = lexer_.token().value.number;
     next();
     return true;
   }

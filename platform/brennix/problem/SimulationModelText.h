@@ -11,7 +11,9 @@
 // above, "variables" (a "value" and optional "lower", "upper" and "type"
 // "integer" or "binary"), "constraints" (a "formula" and optional "lower"
 // and "upper") and one "objective" object (a "formula" and "sense" "min" or
-// "max"); the other sections of a workflow stage are skipped. The
+// "max"), and "engineSettings" of which "optimizations" (the number of
+// optimizations of the model) is read; the other sections of a workflow
+// stage are skipped. The
 // calculation model text has "data" and "formulas" only ("modelType"
 // "calculation" or "decision"), skipping the same sections. Each text may
 // be a stage: a name, ":" and the model object.
@@ -78,6 +80,7 @@ struct SimulationSettings {
   double trials = 1000;
   double seed = 0;
   double simulations = 1;
+  double optimizations = 1;  // of an optimization model
   double randomGenerator = 1;  // a GeneratorKind
   double samplingMethod =
       1;  // 0 custom (as Monte Carlo), 1 Monte Carlo, 2 Latin hypercube, 3 Sobol

@@ -21,6 +21,7 @@ struct SmoothFunctionValue {
 struct SmoothProgram {
   std::int32_t variables = 0;
   std::vector<double> lower, upper, start;
+  std::vector<bool> integer;  // per variable (solveMixedSmoothProgram only)
   std::vector<double> rowLower, rowUpper;  // one per constraint
   // Function 0 is the objective, functions 1 .. constraints the
   // constraints; each at x. May throw: the run then fails with that
@@ -33,5 +34,8 @@ struct SmoothProgram {
 // Values, row activities (g(x)), duals and the iterations of the run; the
 // outcome is optimal for a local optimum.
 ProgramSolution solveSmoothProgram(const SmoothProgram& program);
+// The same with the integer variables kept integer, by Bonmin's branch and
+// bound (optimal for a convex program, a good point otherwise).
+ProgramSolution solveMixedSmoothProgram(const SmoothProgram& program);
 
 }  // namespace Corvane

@@ -7,6 +7,7 @@
 #include "dagkelvo/engine/IModeler.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/engine/WorkflowTracker.h"
+#include "platform/brennix/solvers/CSolverException.h"
 #include "platform/pellum/FileText.h"
 #include "platform/pellum/IDatabase.h"
 #include "platform/pellum/Utf8.h"
@@ -289,6 +290,172 @@ TEST(EngineStages, AProgramFileRunsAsAnOptimization) {
   EXPECT_EQ(document.at("status").at("modelType").as_string(), "optimization");
   EXPECT_EQ(document.at("y").at("data").serialize(), "[[1]]");
   EXPECT_EQ(flow.engine.getStageMetrics(L"").iKind, L"LpMps");
+}
+
+}  // namespace
+
+namespace {
+
+// A calculation stage whose input is bound to the optimum of its parent.
+std::string boundFlow(const char* inputValue) {
+  return std::string(R"M({
+  flowName: "bound",
+  Plan: {
+    modelType: "optimization",
+    outputResults: {chairs: {finalValue: []}},
+    variables: {chairs: {value: 7, lower: 0, upper: 50}},
+    objective: {name: "most", formula: "=chairs", sense: "max"}
+  },
+  Report: {
+    modelType: "calculation",
+    inputParameters: {made: {value: ")M") +
+         inputValue + R"M("}},
+    outputResults: {revenue: {finalValue: []}},
+    data: {price: {value: 2}},
+    formulas: {revenue: {formula: "=price*made"}}
+  }
+})M";
+}
+
+// The child reads the parent's optimum from the result document or from
+// the result database; a calculation-only parent gives its current value
+// where the child asks for the final value.
+TEST(EngineStages, StageInputsReadTheirParentsResults) {
+  const struct {
+    bool database;
+    bool calculationOnly;
+    double revenue;
+  } cases[] = {{false, false, 100}, {true, false, 100}, {false, true, 14}, {true, true, 14}};
+  for (const auto& c : cases) {
+    Flow flow(boundFlow("Plan.chairs.finalValue"));
+    if (c.database) flow.useDatabase();
+    flow.engine.calculationOnly = c.calculationOnly;
+    const value document = flow.solve();
+    const std::string which = std::to_string(c.database) + std::to_string(c.calculationOnly);
+    EXPECT_TRUE(document.at("status").at("success").as_bool()) << which << document.serialize();
+    EXPECT_EQ(members(document), "status,results,Report") << which;
+    EXPECT_EQ(document.at("Report").at("revenue").at("finalValue").at("data").at(0).at(0).as_double(),
+              c.revenue)
+        << which;
+  }
+}
+
+// An input that names no parent result fails its stage with the engine's
+// code and text; the parent's results stay as they were.
+TEST(EngineStages, StageInputsThatNameNoParentResultFailTheirStage) {
+  const struct {
+    const char* value;
+    const char* says;
+  } cases[] = {{"Plan.", "names no result of 'Plan'"},
+               {".chairs", "'' is no parent stage"}};
+  for (const auto& c : cases) {
+    Flow flow(boundFlow(c.value));
+    flow.engine.keepIntermediateResults = true;
+    const value document = flow.solve();
+    const value status = stageStatus(document, "Report");
+    EXPECT_FALSE(status.at("success").as_bool()) << c.value;
+    EXPECT_EQ(status.at("code").as_integer(), Corvane::kSolverErrorBadArgument) << c.value;
+    EXPECT_NE(status.at("codeText").as_string().find(c.says), std::string::npos)
+        << status.serialize();
+    EXPECT_EQ(document.at("Plan").at("chairs").at("data").serialize(), "[[50]]") << c.value;
+  }
+}
+
+// Input values set for a stage replace the values of its data entries, in
+// the calculator and in the optimisation model alike; a name the stage's
+// data lacks fails the stage.
+TEST(EngineStages, InputValuesReplaceTheStagesData) {
+  const struct {
+    const wchar_t* stage;
+    const wchar_t* name;
+    const wchar_t* text;
+    const char* revenue;  // of Report, or the failure's text
+  } cases[] = {{L"Report", L"price", L"5", "[[250]]"},
+               {L"Report", L"PRICE", L"2.5e1", "[[1250]]"},
+               {L"Plan", L"limit", L"10", "[[20]]"},
+               {L"Report", L"volume", L"3", "no data entry 'volume'"}};
+  for (const auto& c : cases) {
+    std::string text = boundFlow("Plan.chairs.finalValue");
+    text.replace(text.find("variables:"), 0,
+                 "data: {limit: {value: 50}},\n"
+                 "    constraints: {cap: {formula: \"=chairs-limit\", upper: 0}},\n    ");
+    Flow flow(text);
+    flow.engine.setInputParam(std::wstring(c.stage) + L"." + c.name, c.text);
+    const value report = flow.solve().at("Report");
+    if (report.has_field("revenue")) {
+      EXPECT_EQ(report.at("revenue").at("finalValue").at("data").serialize(), c.revenue);
+    } else {
+      EXPECT_NE(report.at("status").at("codeText").as_string().find(c.revenue), std::string::npos)
+          << report.serialize();
+    }
+  }
+}
+
+// An input's own value table is data of the stage; a text without "." that
+// names no parent is that text.
+TEST(EngineStages, StageInputsWithAValueTableGiveThatTable) {
+  Flow flow(R"M({
+  flowName: "table",
+  Calc: {
+    modelType: "calculation",
+    inputParameters: {units: {value: [[1], [2], [4]]}, label: {value: "ab"}},
+    outputResults: {total: {finalValue: []}},
+    formulas: {total: {formula: "=SUM(units)*10+ROWS(units)+LEN(label)*1000"}}
+  }
+})M");
+  const value stage = flow.solve().at("Calc");
+  EXPECT_EQ(stage.at("total").at("finalValue").at("data").serialize(), "[[2073]]")
+      << stage.serialize();
+}
+
+}  // namespace
+
+namespace {
+
+// Three optimizations whose capacity takes the values of a table in turn.
+const char* const kOptimizationRunsFlow = R"M({
+  flowName: "runs",
+  Mix: {
+    modelType: "optimization",
+    outputResults: {y: {finalValue: []}, c: {slackValue: []}},
+    data: {cap: {formula: "=QorOptParam({4,6,8})"}},
+    variables: {x: {value: 0, lower: 0, upper: 3}, y: {value: 1, lower: 0}},
+    constraints: {c: {formula: "=x + y - cap", upper: 0}},
+    objective: {name: "profit", formula: "=3*x + 2*y", sense: "max"},
+    engineSettings: {optimizations: 3}
+  }
+})M";
+
+// Solved, each run's optimum; evaluated only, each run's current values
+// counted as executed calculations.
+TEST(EngineStages, SeveralOptimizationsListEachRun) {
+  const struct {
+    bool calculationOnly;
+    const char* members;
+    const char* yColumns;
+    const char* yValues;
+  } cases[] = {
+      {false, "status,engine,numOptimizations,numExecutedOptimizations,parameters,y,c",
+       R"(["optimizationIndex","finalValue"])", "[1,3,5]"},
+      {true, "status,numOptimizations,numExecutedCalculations,parameters,y,c",
+       R"(["optimizationIndex","currentValue"])", "[1,1,1]"},
+  };
+  for (const auto& c : cases) {
+    Flow flow(kOptimizationRunsFlow);
+    flow.engine.calculationOnly = c.calculationOnly;
+    const value stage = flow.solve(L"Mix").at("Mix");
+    EXPECT_EQ(members(stage), c.members) << stage.serialize();
+    EXPECT_EQ(stage.at("numOptimizations").as_integer(), 3);
+    const value& status = stage.at("status");
+    EXPECT_EQ(status.at("code").as_integer(), 0);
+    EXPECT_EQ(status.at("codeText").as_string(), "Completed");
+    EXPECT_TRUE(status.at("success").as_bool());
+    ASSERT_EQ(status.at("optimizations").size(), 3u);
+    EXPECT_EQ(status.at("optimizations").at(2).at("optimizationIndex").as_integer(), 3);
+    EXPECT_EQ(stage.at("parameters").at("data").at(1).serialize(), "[4,6,8]");
+    EXPECT_EQ(stage.at("y").at("colNames").serialize(), c.yColumns);
+    EXPECT_EQ(stage.at("y").at("data").at(1).serialize(), c.yValues) << c.calculationOnly;
+  }
 }
 
 }  // namespace

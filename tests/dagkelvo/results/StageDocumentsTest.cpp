@@ -221,3 +221,31 @@ TEST(StageDocuments, SeveralSimulationsListEachRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A variable's distribution description goes into the document even when
+// its tables go into the database; a function has none, and the name is
+// not tried as a statistic; a final value is no result of a simulation.
+TEST(StageDocuments, DistributionDescriptionsOfSimulatedVariablesOnly) {
+  StageFixture stage;
+  stage.intermediate({L"demand.distInfo", L"profit.distInfo", L"profit.finalValue",
+                      L"profit.mean"},
+                     {L"demand.distInfo", L"profit.distInfo", L"profit.finalValue",
+                      L"profit.mean"});
+  Corvane::DAG::CDAGProblem problem;
+  problem.Load(LR"M({"uncertainVariables": {"demand": {"formula": "=QorNormal(100,10)"}},
+    "uncertainFunctions": {"profit": {"formula": "=demand*2"}},
+    "engineSettings": {"trials": 20, "seed": 3}})M",
+               Corvane::DAG::Load_Format_Simulation, L"");
+  problem.Simulate(-1);
+  const value document = makeSimulationStageDocument(problem, stage.context);
+  EXPECT_EQ(members(document), "status,demand") << document.serialize();
+  EXPECT_EQ(document.at("demand").serialize(), R"J({"distInfo":"QorNormal(100,10)"})J");
+  EXPECT_EQ(stage.database.getTables(), (Vexaro::StringVector{L"S.profit.statistics"}));
+  EXPECT_EQ(stage.database.readDataFrame(L"S.profit.statistics").getColNames(),
+            (Vexaro::StringVector{L"mean"}));
+  EXPECT_EQ(indexText(stage.index), "S.demand.distInfo{}S.profit.statistics{mean;}");
+}
+
+}  // namespace

@@ -285,8 +285,6 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
   const wchar_t* solveFailures[] = {
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=ABS(x)"}})M",
       LR"M({"variables": {"x": {"value": 0}}, "objective": {"formula": "=x +* 2"}})M",
-      LR"M({"variables": {"x": {"value": 1, "type": "integer"}},
-           "objective": {"formula": "=EXP(x)"}})M",
   };
   for (const wchar_t* text : solveFailures) {
     CDAGProblem problem;
@@ -297,6 +295,110 @@ TEST(Optimize, BadModelsThrowAndMakeUpNoResult) {
   CDAGProblem workbook;
   EXPECT_THROW(workbook.Load(L"book.xlsx", Load_Format_Workbook, L""), CSolverException);
   EXPECT_THROW(workbook.Optimize(DAGSolve_Type_Default, 0), CSolverException);
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
+
+namespace Corvane::DAG {
+namespace {
+
+// Three optimizations: the capacity takes the values of its table in turn,
+// x stays at its bound 3 and y takes the rest, worth 2 each.
+TEST(Optimize, EachOptimizationTakesItsParameterValues) {
+  CDAGProblem problem;
+  problem.Load(LR"M({"data": {"cap": {"formula": "=QorOptParam({4,6,8})"},
+                              "step": {"formula": "=QorOptParam(10,20)"}},
+    "variables": {"x": {"value": 0, "lower": 0, "upper": 3}, "y": {"value": 0, "lower": 0}},
+    "constraints": {"c": {"formula": "=x + y - cap", "upper": 0}},
+    "objective": {"formula": "=3*x + 2*y", "sense": "max"},
+    "engineSettings": {"optimizations": 3, "trials": 10}})M",
+               Load_Format_Optimization, L"");
+  ASSERT_EQ(problem.get_NumOptimizations(), 3);
+  EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Loaded);
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const double objectives[] = {11, 15, 19};
+  const double steps[] = {10, 15, 20};
+  CParameterCollection& parameters = problem.get_OptimizationParameters();
+  ASSERT_EQ(parameters.get_Count(), 2);
+  for (std::int32_t i = 0; i < 3; ++i) {
+    problem.set_OptimizationIndex(i);
+    EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_Optimal) << i;
+    EXPECT_NEAR(problem.get_OptimizationResult().objective.finalValue, objectives[i], 1e-9) << i;
+    EXPECT_EQ(parameters[0].get_Name(), L"cap");
+    EXPECT_EQ(parameters[0].get_Value(), objectives[i] / 2 - 1.5) << i;
+    EXPECT_DOUBLE_EQ(parameters[1].get_Value(), steps[i]) << i;
+  }
+  problem.set_OptimizationIndex(3);
+  EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_NotRun);
+  EXPECT_TRUE(problem.get_OptimizationResult().variables.empty());
+}
+
+// A stop asked after the first optimization leaves the others not run.
+TEST(Optimize, AStopRequestEndsTheOptimizations) {
+  CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 1}},
+    "objective": {"formula": "=x", "sense": "max"}, "engineSettings": {"optimizations": 3}})M",
+               Load_Format_Optimization, L"");
+  RunWatcher watcher;
+  watcher.action = 2;
+  problem.get_Evaluators()[Evaluation_Kind_Iteration].set_Evaluator(&watcher);
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  const std::int32_t statuses[] = {DAGOptimize_Status_Optimal, DAGOptimize_Status_NotRun,
+                                   DAGOptimize_Status_NotRun};
+  for (std::int32_t i = 0; i < 3; ++i) {
+    problem.set_OptimizationIndex(i);
+    EXPECT_EQ(problem.get_OptimizeStatus(), statuses[i]) << i;
+  }
+}
+
+TEST(Optimize, AnOptimizationCountOutsideItsRangeIsRefused) {
+  for (const wchar_t* count : {L"0", L"2.5", L"1001"}) {
+    CDAGProblem problem;
+    const std::wstring text =
+        LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 1}},
+              "objective": {"formula": "=x", "sense": "max"}, "engineSettings": {"optimizations": )M" +
+        std::wstring(count) + L"}}";
+    EXPECT_THROW(problem.Load(text, Load_Format_Optimization, L""), CSolverException) << count;
+    EXPECT_EQ(problem.get_NumOptimizations(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
+
+namespace Corvane::DAG {
+namespace {
+
+// Quadratic and nonlinear objectives over integers run on Bonmin.
+TEST(Optimize, SmoothObjectivesOverIntegersOnBonmin) {
+  struct Case {
+    const wchar_t* text;
+    double objective, x;
+  };
+  const Case cases[] = {
+      // min (x - 2.6)^2 + (y - 1.2)^2 over integers with x + y <= 3: of
+      // (3, 0), (2, 1) and (1, 2), (2, 1) is nearest: 0.36 + 0.04.
+      {LR"M({"variables": {"x": {"value": 0, "lower": 0, "upper": 5, "type": "integer"},
+                           "y": {"value": 0, "lower": 0, "upper": 5, "type": "integer"}},
+             "constraints": {"c": {"formula": "=x + y", "upper": 3}},
+             "objective": {"formula": "=(x-2.6)^2 + (y-1.2)^2", "sense": "min"}})M",
+       0.4, 2},
+      // max 10 ln(1 + x) - x: the real optimum is 9, itself an integer.
+      {LR"M({"variables": {"x": {"value": 1, "lower": 0, "upper": 20, "type": "integer"}},
+             "objective": {"formula": "=10*LN(1+x) - x", "sense": "max"}})M",
+       10 * std::log(10.0) - 9, 9},
+  };
+  for (const Case& c : cases) {
+    CDAGProblem problem;
+    problem.Load(c.text, Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    EXPECT_EQ(problem.get_OptimizeStatus(), DAGOptimize_Status_LocalOptimum) << c.x;
+    EXPECT_EQ(problem.get_EngineName(), L"Bonmin");
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6) << c.x;
+    EXPECT_NEAR(r.variables[0].finalValue, c.x, 1e-6);
+  }
 }
 
 }  // namespace

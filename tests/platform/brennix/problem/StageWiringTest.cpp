@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,123 @@ TEST(StageWiring, ParentPairsKeepOrderAndReplaceByKey) {
   EXPECT_EQ(pairs.get_Loader()->loadParentData(pairs[1], 0, frame), 0);
   EXPECT_EQ(frame.get_Name(), L"A.x.finalValue");
   EXPECT_THROW(pairs[2], std::out_of_range);
+}
+
+// Answers each wanted data name with the frame given for it; 2 for any
+// other name.
+class TableLoader : public IParentDataLoader {
+ public:
+  std::int32_t loadParentData(const CDAGProblemPair& pair, std::int32_t,
+                              Data::CMemoryDataFrame& frame) override {
+    asked.push_back(pair.get_Key() + L":" + frame.get_Name());
+    const auto found = tables.find(frame.get_Name());
+    if (found == tables.end()) return 2;
+    frame = found->second;
+    return 0;
+  }
+  std::map<std::wstring, Data::CMemoryDataFrame> tables;
+  std::vector<std::wstring> asked;
+};
+
+// A calculator whose parent P answers through the loader.
+struct BoundCalculator {
+  BoundCalculator() {
+    calculator.get_Pairs().set_Loader(&loader);
+    calculator.get_Pairs().Set(L"P", L"p.json");
+  }
+  void bind(const std::wstring& name, const std::wstring& repository, const std::wstring& address) {
+    CDAGInputRuntimeParam& parameter = calculator.get_RuntimeParams().LookUpCreate(name);
+    parameter.set_ParentRepository(repository);
+    parameter.set_Address(address);
+  }
+  double first(const std::wstring& model) {
+    calculator.Execute(model, L"");
+    return calculator.get_Observations()[0].get_Value();
+  }
+  TableLoader loader;
+  CJSONCalculator calculator;
+};
+
+Data::CMemoryDataFrame indexedTable(std::vector<double> values) {
+  Data::CMemoryDataFrame table;
+  std::vector<std::int32_t> cells;
+  for (std::size_t i = 0; i < values.size(); ++i) cells.push_back(static_cast<std::int32_t>(i + 1));
+  table.AddColumn(L"Cell", Data::DFDataType_Int32 | Data::DFDataType_HasValues, std::move(cells));
+  table.set_PrimaryIndex(0, 0);
+  table.AddColumn(L"finalValue", std::move(values));
+  return table;
+}
+
+TEST(StageWiring, RuntimeParametersReadTheirParentResultsAsData) {
+  BoundCalculator bound;
+  bound.loader.tables[L"x.finalValue"] = indexedTable({2.5});
+  bound.loader.tables[L"y.finalValue"] = indexedTable({1, 2, 3});
+  bound.bind(L"x", L"P", L"x.finalValue");
+  bound.bind(L"ys", L"P", L"y.finalValue");
+  // One value cell is a scalar; more are a column the formulas read as a
+  // range; the index column is left out.
+  EXPECT_EQ(bound.first(L"{formulas: {r: {formula: \"=x*10+SUM(ys)+ROWS(ys)*100\"}}}"), 331);
+  EXPECT_EQ(bound.loader.asked, (std::vector<std::wstring>{L"P:x.finalValue", L"P:y.finalValue"}));
+  EXPECT_EQ(bound.calculator.get_RuntimeParams()[0].get_Value().get_NumRows(), 1u);
+  // LookUpCreate finds the parameter again: rebinding it reads afresh.
+  bound.bind(L"x", L"P", L"y.finalValue");
+  EXPECT_EQ(bound.calculator.get_RuntimeParams().get_Count(), 2);
+  EXPECT_EQ(bound.first(L"{formulas: {r: {formula: \"=SUM(x)\"}}}"), 6);
+}
+
+TEST(StageWiring, RuntimeParametersWithATableOfTheirOwnNeedNoParent) {
+  CDAGProblem problem;
+  Data::CMemoryDataFrame table;
+  table.AddColumn(L"Col1", Data::DFDataType_WideText | Data::DFDataType_HasValues,
+                  std::vector<std::optional<std::wstring>>{L"ab"});
+  problem.get_RuntimeParams().LookUpCreate(L"label").set_Value(table);
+  problem.Load(L"{formulas: {n: {formula: \"=LEN(label)\"}}, variables: {v: {value: 1, lower: 0, upper: 2}},"
+               L" objective: {formula: \"=v*n\", sense: \"max\"}}",
+               Load_Format_Optimization, L"");
+  problem.Optimize(DAGSolve_Type_Default, -1);
+  EXPECT_EQ(problem.get_OptimizationResult().objective.finalValue, 4);
+  // A value without "." that names no parent is that text.
+  BoundCalculator plain;
+  CDAGInputRuntimeParam& label = plain.calculator.get_RuntimeParams().LookUpCreate(L"label");
+  label.set_Value(table);
+  label.set_ParentRepository(L"ab");
+  label.set_Address(L"ab");
+  EXPECT_EQ(plain.first(L"{formulas: {r: {formula: \"=LEN(label)\"}}}"), 2);
+  EXPECT_TRUE(plain.loader.asked.empty());
+  // An unbound parameter without a table gives no data.
+  CDAGProblem unbound;
+  unbound.get_RuntimeParams().LookUpCreate(L"nothing");
+  EXPECT_NO_THROW(unbound.Load(L"{data: {a: {value: 1}}, uncertainVariables: {u: {formula: \"=a\"}}}",
+                               Load_Format_Simulation, L""));
+  EXPECT_THROW(unbound.get_RuntimeParams()[0].get_Value(), CSolverException);
+}
+
+TEST(StageWiring, RuntimeParametersThatCannotBeFilledFailTheLoad) {
+  const struct {
+    const wchar_t* repository;
+    const wchar_t* address;
+    const wchar_t* says;
+  } cases[] = {
+      {L"Q", L"x.finalValue", L"'Q' is no parent stage"},
+      {L"", L"x.finalValue", L"'' is no parent stage"},
+      {L"P", L"", L"names no result of 'P'"},
+      {L"P", L"missing.finalValue", L"cannot be read"},
+      {L"P", L"empty.finalValue", L"has no values"},
+  };
+  for (const auto& c : cases) {
+    BoundCalculator bound;
+    bound.loader.tables[L"x.finalValue"] = indexedTable({1});
+    bound.loader.tables[L"empty.finalValue"] = indexedTable({});
+    bound.bind(L"x", c.repository, c.address);
+    try {
+      bound.first(L"{formulas: {r: {formula: \"=x\"}}}");
+      ADD_FAILURE() << "no failure: " << c.says;
+    } catch (const CSolverException& e) {
+      EXPECT_NE(e.get_Description().find(c.says), std::wstring::npos) << e.what();
+    }
+    EXPECT_EQ(bound.calculator.get_Observations().get_Count(), 0);
+    EXPECT_EQ(bound.calculator.get_Status(), Calculate_Status_NotRun);
+  }
 }
 
 class AnsweringEvaluator : public IEvaluator {
