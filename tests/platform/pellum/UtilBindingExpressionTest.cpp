@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <limits>
 #include <string>
 
@@ -108,6 +109,7 @@ TEST(UtilExpression, ArithmeticOverNumberColumns) {
       {L"qty / (price - 4)", Vector{HUGE_VAL, -2.5, HUGE_VAL, -2.0 / 3}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
     const DataFrame result = Util::calculateExpression(frame, c.text);
     ASSERT_EQ(result.getColNames(), (StringVector{c.text}));
     const Vector actual = valuesOf(result, 0);

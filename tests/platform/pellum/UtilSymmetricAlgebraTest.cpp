@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace Vexaro;
@@ -30,9 +31,9 @@ TEST(UtilTriangularity, TrianglesUnitDiagonalsAndSquareness) {
       {byRows(2, 2, Vector{1, 0, kAlgebraNaN, 1}), LowerTriangular, true},
       {Matrix(0, 0), UpperTriangular, true},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Util::checkTriangularity(c.m), c.triangle);
-    EXPECT_EQ(Util::checkUnitTriangularity(c.m), c.unit);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(Util::checkTriangularity(cases[i].m), cases[i].triangle) << "case " << i;
+    EXPECT_EQ(Util::checkUnitTriangularity(cases[i].m), cases[i].unit) << "case " << i;
   }
   EXPECT_THROW(Util::checkTriangularity(Matrix(2, 3)), Exception);
 }
