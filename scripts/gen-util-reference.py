@@ -10,13 +10,15 @@ measures) and its plain arguments. Where the library defines a statistic
 its own way, the formula is written out here over NumPy's moments:
 variance with divisor n - 1, skewness sum d^3 / (n s^3), kurtosis
 sum d^4 / (n s^4), percentiles at rank (n - 1) p (NumPy's linear method), the
-normal distribution from SciPy's norm.
+normal distribution from SciPy's norm. The sweep operator's reference is its
+closed form: swept on the pivots K, a positive definite A holds -A_KK^-1,
+A_KK^-1 A_KJ, A_JK A_KK^-1 and A_JJ - A_JK A_KK^-1 A_KJ.
 """
 import pathlib
 
 import numpy as np
 from scipy import special, stats
-from scipy.spatial.distance import cdist
+from scipy.spatial.distance import cdist, mahalanobis
 from scipy.stats import norm
 
 OUTPUT = pathlib.Path(__file__).resolve().parent.parent / 'tests' / 'platform' / 'pellum' / 'UtilReferenceTable.inc'
@@ -27,6 +29,8 @@ SAMPLES = {
     'normal': np.round(rng.normal(10.0, 2.0, 40), 6),
     'forecast': np.round(rng.normal(10.0, 2.0, 40), 6),
     'gains': np.round(rng.normal(0.5, 3.0, 25), 6),
+    'codes': rng.integers(0, 3, 40).astype(float),
+    'labels': rng.integers(0, 4, 40).astype(float),
 }
 
 
@@ -144,6 +148,35 @@ def cases():
     eigenvalues = np.linalg.eigh(a.T @ a)[0]
     for k, value in enumerate(eigenvalues):
         yield 'gramEigenvalue', 'normal', '', [float(k)], value
+    gram = a.T @ a
+    lower = np.linalg.cholesky(gram)
+    for i, j in ((0, 0), (2, 1), (3, 0), (3, 3)):
+        yield 'choleskyLower', 'normal', '', [float(i), float(j)], lower[i, j]
+        yield 'choleskyUpper', 'normal', '', [float(j), float(i)], lower[i, j]
+    pivots, rest = [0, 2], [1, 3]
+    inner = np.linalg.inv(gram[np.ix_(pivots, pivots)])
+    swept = np.empty_like(gram)
+    swept[np.ix_(pivots, pivots)] = -inner
+    swept[np.ix_(pivots, rest)] = inner @ gram[np.ix_(pivots, rest)]
+    swept[np.ix_(rest, pivots)] = gram[np.ix_(rest, pivots)] @ inner
+    swept[np.ix_(rest, rest)] = gram[np.ix_(rest, rest)] - gram[np.ix_(rest, pivots)] @ inner @ gram[np.ix_(pivots, rest)]
+    for i, j in ((0, 0), (0, 1), (1, 2), (3, 3)):
+        yield 'sweepPivots02', 'normal', '', [float(i), float(j)], swept[i, j]
+    for i, j in ((0, 0), (1, 3)):
+        yield 'sweepAll', 'normal', '', [float(i), float(j)], -np.linalg.inv(gram)[i, j]
+    # The odd rows' distances to the column means under the columns' covariance.
+    precision = np.linalg.inv(np.cov(a.T))
+    for k, r in enumerate(range(1, 10, 2)):
+        yield 'mahalanobisOddRows', 'normal', '', [float(k)], mahalanobis(a[r], a.mean(axis=0), precision)
+    groups = np.arange(len(v)) % 3
+    for g in range(3):
+        yield 'groupMean', 'normal', '', [float(g)], v[groups == g].mean()
+        yield 'groupMedian', 'normal', '', [float(g)], np.median(v[groups == g])
+        yield 'groupStandardDeviation', 'normal', '', [float(g)], v[groups == g].std(ddof=1)
+    codes, labels = SAMPLES['codes'], SAMPLES['labels']
+    for i in range(3):
+        for j in range(4):
+            yield 'contingency', 'codes', 'labels', [float(i), float(j)], np.sum((codes == i) & (labels == j))
     soft = special.softmax(SAMPLES['small'])
     for k in (0, 7):
         yield 'softmax', 'small', '', [float(k)], soft[k]

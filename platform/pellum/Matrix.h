@@ -149,6 +149,9 @@ class Matrix : public DataFrameExportable,
   GroupStatistic groupStatistic(const IntVector& groups, bool sampleCovariance, bool groupCovariances) const;
 
   // Factorisations and solutions of symmetric positive definite systems.
+  // The Cholesky factor in the given triangle, the other triangle zero; a
+  // matrix that is not positive definite throws.
+  Matrix cholesky(TriangularityType triangle) const;
   static Matrix inversePositiveDefinite(const Matrix& a);
   // factor is a Cholesky factor kept in the given triangle.
   static Matrix inversePositiveDefiniteFromCholesky(const Matrix& factor, TriangularityType triangle);

@@ -104,6 +104,15 @@ std::vector<double> checkedFactor(const Matrix& factor, const char* operation) {
 
 }  // namespace
 
+Matrix Matrix::cholesky(TriangularityType triangle) const {
+  const bool lower = triangleCode(triangle) == 'L';
+  Matrix factor = fromColumnMajor(rows_, rows_, choleskyFactor(*this));
+  for (int c = 1; c < rows_; ++c) {
+    for (int r = 0; r < c; ++r) factor(r, c) = 0.0;
+  }
+  return lower ? factor : factor.transpose();
+}
+
 Matrix Matrix::multiply(const Matrix& other) const {
   if (cols_ != other.rows_) {
     throw Exception("Matrices of " + std::to_string(rows_) + " x " + std::to_string(cols_) + " and " +

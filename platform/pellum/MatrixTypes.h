@@ -7,8 +7,9 @@
 
 namespace Vexaro {
 
-// The triangle of a square matrix that holds a factor.
-enum TriangularityType : int { UpperTriangular = 0, LowerTriangular = 1 };
+// The triangle of a square matrix that holds a factor; NotTriangular for a
+// matrix with non-zero elements on both sides of its diagonal.
+enum TriangularityType : int { UpperTriangular = 0, LowerTriangular = 1, NotTriangular = 2 };
 
 // The side from which a matrix multiplies: op(A) X (Left) or X op(A) (Right).
 enum SideType : int { LeftSide = 0, RightSide = 1 };

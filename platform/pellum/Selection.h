@@ -9,7 +9,11 @@
 
 namespace Vexaro::Util {
 
-struct All {};
+struct All {
+  // The number that stands for every row or column where a position is read
+  // as a plain integer.
+  explicit constexpr operator int() const { return -1; }
+};
 inline constexpr All all{};
 
 // Positions and names to leave out of a selection.

@@ -2,6 +2,7 @@
 
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/MatrixSlice.h"
+#include "platform/pellum/Utf8.h"
 
 #include <cmath>
 #include <string>
@@ -81,7 +82,30 @@ Matrix filled(int rows, int cols, double value, bool diagonalOnly) {
   return m;
 }
 
+DataFrameColumn columnDifference(const DataFrameColumn& a, const DataFrameColumn& b) {
+  if (!a.isNumeric() || !b.isNumeric()) {
+    throw Exception("Cannot subtract column " + quoted(b.getColName()) + " from " + quoted(a.getColName()) +
+                        ": both must hold numbers.",
+                    InvalidData);
+  }
+  return DataFrameColumn(a.getColName(), subtract(a.toDoubleVector(), b.toDoubleVector()));
+}
+
 }  // namespace
+
+Vector subtract(const Vector& a, const Vector& b) {
+  requireSameCount(a.size(), b.size(), "Lists");
+  return a.subtract(b);
+}
+
+DataFrame subtract(const DataFrame& a, const DataFrame& b) {
+  requireSameCount(a.getNumCols(), b.getNumCols(), "Frames with columns");
+  DataFrame result;
+  for (std::size_t c = 0; c < a.getNumCols(); ++c) result.append(columnDifference(a(Util::All(), c), b(Util::All(), c)));
+  return result;
+}
+
+DataFrame subtract(const DataFrameColumn& a, const DataFrameColumn& b) { return DataFrame(columnDifference(a, b)); }
 
 Matrix add(const Matrix& a, const Matrix& b) { return a.add(b); }
 IntVector add(const IntVector& values, int value) { return values.add(value); }

@@ -5,6 +5,8 @@
 // Mismatched shapes, negative sizes and singular matrices throw
 // Vexaro::Exception.
 
+#include "platform/pellum/DataFrame.h"
+#include "platform/pellum/DataFrameColumn.h"
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/Matrix.h"
 #include "platform/pellum/MatrixColumn.h"
@@ -28,6 +30,12 @@ namespace Util {
 Matrix add(const Matrix& a, const Matrix& b);
 IntVector add(const IntVector& values, int value);
 Vector add(const Vector& values, double value);
+// a - b element by element: lists of one length; frames (columns) of one
+// shape whose columns are numeric, the result named after a's columns
+// (empty cells NaN).
+Vector subtract(const Vector& a, const Vector& b);
+DataFrame subtract(const DataFrame& a, const DataFrame& b);
+DataFrame subtract(const DataFrameColumn& a, const DataFrameColumn& b);
 Matrix multiply(const Matrix& a, const Matrix& b);
 // The sum of the element-wise products; the shapes must agree.
 double dotProduct(const Vector& a, const Vector& b);

@@ -18,10 +18,10 @@ Result perColumn(const Matrix& m, Statistic statistic) {
   return result;
 }
 
-template <typename Statistic>
-IntVector perRow(const Matrix& m, Statistic statistic) {
-  IntVector result;
-  for (int r = 0; r < m.getNumRows(); ++r) result.push_back(static_cast<std::int32_t>(statistic(rowOf(m, r))));
+template <typename Result, typename Statistic>
+Result perRow(const Matrix& m, Statistic statistic) {
+  Result result;
+  for (int r = 0; r < m.getNumRows(); ++r) result.push_back(statistic(rowOf(m, r)));
   return result;
 }
 
@@ -87,9 +87,7 @@ Vector sumColumns(const Matrix& m) {
 }
 
 Vector sumRows(const Matrix& m) {
-  Vector result;
-  for (int r = 0; r < m.getNumRows(); ++r) result.push_back(sum(rowOf(m, r)));
-  return result;
+  return perRow<Vector>(m, [](const Vector& v) { return sum(v); });
 }
 
 Vector meanColumns(const Matrix& m) {
@@ -100,6 +98,13 @@ Vector maxColumns(const Matrix& m) {
 }
 Vector minColumns(const Matrix& m) {
   return perColumn<Vector>(m, [](const Vector& v) { return minValue(v); });
+}
+
+Vector maximum(const Matrix& m) {
+  return perRow<Vector>(m, [](const Vector& v) { return maxValue(v); });
+}
+Vector minimum(const Matrix& m) {
+  return perRow<Vector>(m, [](const Vector& v) { return minValue(v); });
 }
 
 Vector stdDeviationColumns(const Matrix& m, bool sample) {
@@ -116,10 +121,10 @@ IntVector indexesOfColMin(const Matrix& m) {
   return perColumn<IntVector>(m, [](const Vector& v) { return static_cast<std::int32_t>(minIndex(v)); });
 }
 IntVector indexesOfRowMax(const Matrix& m) {
-  return perRow(m, [](const Vector& v) { return maxIndex(v); });
+  return perRow<IntVector>(m, [](const Vector& v) { return static_cast<std::int32_t>(maxIndex(v)); });
 }
 IntVector indexesOfRowMin(const Matrix& m) {
-  return perRow(m, [](const Vector& v) { return minIndex(v); });
+  return perRow<IntVector>(m, [](const Vector& v) { return static_cast<std::int32_t>(minIndex(v)); });
 }
 Matrix indexesOfColMinMax(const Matrix& m) { return minMaxPositions(indexesOfColMin(m), indexesOfColMax(m), false); }
 Matrix indexesOfRowMinMax(const Matrix& m) { return minMaxPositions(indexesOfRowMin(m), indexesOfRowMax(m), true); }

@@ -41,6 +41,9 @@ Vector sumRows(const Matrix& m);
 Vector meanColumns(const Matrix& m);
 Vector maxColumns(const Matrix& m);
 Vector minColumns(const Matrix& m);
+// The largest (smallest) value of each row.
+Vector maximum(const Matrix& m);
+Vector minimum(const Matrix& m);
 // The columns' standard deviations, with divisor n - 1 when sample is set,
 // else n.
 Vector stdDeviationColumns(const Matrix& m, bool sample = true);

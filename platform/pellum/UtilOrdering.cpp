@@ -93,7 +93,76 @@ std::vector<std::size_t> topPositions(const Vector& values, int k, bool largest,
   return positions;
 }
 
+// One key column of a frame sort, read as numbers or as texts.
+struct SortKey {
+  std::vector<double> numbers;
+  std::vector<WString> texts;
+  bool ascending;
+
+  // Negative, zero or positive as row a sorts before, with or after row b.
+  int compare(std::size_t a, std::size_t b) const {
+    if (texts.empty()) {
+      const double x = numbers[a], y = numbers[b];
+      if (isMissing(x) || isMissing(y)) return int(isMissing(x)) - int(isMissing(y));
+      return x < y ? (ascending ? -1 : 1) : (y < x ? (ascending ? 1 : -1) : 0);
+    }
+    const int order = texts[a].compare(texts[b]);
+    return ascending ? order : -order;
+  }
+};
+
+DataFrame sortedRows(const DataFrame& frame, const IntVector& keys, const IntVector& orders) {
+  if (keys.empty()) throw Exception("No columns to sort the frame by.", InvalidData);
+  if (orders.size() != keys.size()) {
+    throw Exception(std::to_string(keys.size()) + " sort columns and " + std::to_string(orders.size()) + " orders.",
+                    InvalidData);
+  }
+  std::vector<SortKey> sortKeys;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const int position = keys.items()[k];
+    if (position < 0 || static_cast<std::size_t>(position) >= frame.getNumCols()) {
+      throw Exception("Column " + std::to_string(position) + " is outside a frame of " +
+                          std::to_string(frame.getNumCols()) + " columns.",
+                      IndexOutOfRange);
+    }
+    const DataFrameColumn& column = frame(Util::All(), static_cast<std::size_t>(position));
+    SortKey key{{}, {}, orders.items()[k] > 0};
+    if (column.isNumeric()) {
+      key.numbers = column.toDoubleVector().items();
+    } else {
+      key.texts = column.toStringVector().items();
+    }
+    sortKeys.push_back(std::move(key));
+  }
+  std::vector<std::size_t> rows(frame.getNumRows());
+  std::iota(rows.begin(), rows.end(), 0);
+  std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+    for (const SortKey& key : sortKeys) {
+      if (const int order = key.compare(a, b); order != 0) return order < 0;
+    }
+    return false;
+  });
+  IntVector positions;
+  for (std::size_t row : rows) positions.push_back(static_cast<std::int32_t>(row));
+  return frame(positions, Util::All());
+}
+
+IntVector ascendingOrders(std::size_t count) { return IntVector(count, 1); }
+
 }  // namespace
+
+DataFrame sort(const DataFrame& frame, const StringVector& keys) {
+  return sortedRows(frame, frame.getColIndexes(keys), ascendingOrders(keys.size()));
+}
+DataFrame sort(const DataFrame& frame, const StringVector& keys, const IntVector& orders) {
+  return sortedRows(frame, frame.getColIndexes(keys), orders);
+}
+DataFrame sort(const DataFrame& frame, const IntVector& keys) {
+  return sortedRows(frame, keys, ascendingOrders(keys.size()));
+}
+DataFrame sort(const DataFrame& frame, const IntVector& keys, const IntVector& orders) {
+  return sortedRows(frame, keys, orders);
+}
 
 IntVector sort(const IntVector& values, int order) { return sorted(values, order); }
 Vector sort(const Vector& values, int order) { return sorted(values, order); }

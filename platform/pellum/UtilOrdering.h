@@ -2,6 +2,7 @@
 // Sorting, sort positions, reordering and the k largest or smallest values
 // of lists. Sorts are stable; NaN values come last in either direction.
 
+#include "platform/pellum/DataFrame.h"
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/Matrix.h"
 #include "platform/pellum/Selection.h"
@@ -19,6 +20,16 @@ namespace Util {
 IntVector sort(const IntVector& values, int order = 1);
 Vector sort(const Vector& values, int order = 1);
 StringVector sort(const StringVector& values, int order = 1);
+// The frame's rows in the order of the key columns, named or at the given
+// positions: by the first key, equal values by the next, and so on, each key
+// ascending, or as its entry of orders says (positive ascending, else
+// descending; one entry per key). Number columns compare as numbers (empty
+// cells as NaN), text columns as texts. The sort is stable; no key, or an
+// unknown key, throws.
+DataFrame sort(const DataFrame& frame, const StringVector& keys);
+DataFrame sort(const DataFrame& frame, const StringVector& keys, const IntVector& orders);
+DataFrame sort(const DataFrame& frame, const IntVector& keys);
+DataFrame sort(const DataFrame& frame, const IntVector& keys, const IntVector& orders);
 // The positions of the values in sorted order.
 IntVector argSort(const Vector& values, int order = 1);
 IntVector argSort(const IntVector& values, int order = 1);

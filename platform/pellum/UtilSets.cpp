@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <type_traits>
 
 namespace Vexaro::Util {
@@ -142,6 +143,13 @@ DataFrame uniqueElements(const DataFrameColumn& column) {
     frame.append(DataFrameColumn(column.getColName(), distinct(column.toStringVector())));
   }
   return frame;
+}
+
+bool uniqueElementsOfXexistInY(const DataFrameColumn& x, const DataFrameColumn& y) {
+  const StringVector inY = y.toStringVector();
+  const std::set<WString> present(inY.items().begin(), inY.items().end());
+  const StringVector inX = x.toStringVector();
+  return std::all_of(inX.items().begin(), inX.items().end(), [&](const WString& text) { return present.contains(text); });
 }
 
 IntVector uniqueElements(const IntVector& values) { return distinct(values); }

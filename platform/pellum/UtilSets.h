@@ -36,6 +36,9 @@ IntVector uniqueElements(const IntVector& values);
 Vector uniqueElements(const Vector& values);
 StringVector uniqueElements(const StringVector& values);
 
+// Every distinct element of x (compared as texts) is an element of y.
+bool uniqueElementsOfXexistInY(const DataFrameColumn& x, const DataFrameColumn& y);
+
 // The values as texts with the separator between them, each enclosed in
 // quote when given.
 WString join(const IntVector& values, const WString& separator);

@@ -135,6 +135,17 @@ std::int32_t distinctCount(const std::vector<T>& values) {
   return static_cast<std::int32_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
 }
 
+Vector runningExtreme(const Vector& values, bool largest) {
+  Numbers result;
+  result.reserve(values.size());
+  double best = kNoStatistic;
+  for (double v : values.items()) {
+    if (!std::isnan(v) && (std::isnan(best) || (largest ? v > best : v < best))) best = v;
+    result.push_back(best);
+  }
+  return Vector(std::move(result));
+}
+
 double entropyOfCounts(const std::vector<double>& weights) {
   const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
   if (weights.empty() || !(total > 0.0)) return kNoStatistic;
@@ -353,5 +364,8 @@ std::int32_t maxValue(const IntVector& values) { return values.items()[maxIndex(
 double maxValue(const Vector& values) { return values.items()[maxIndex(values)]; }
 std::int32_t minValue(const IntVector& values) { return values.items()[minIndex(values)]; }
 double minValue(const Vector& values) { return values.items()[minIndex(values)]; }
+
+Vector maximum(const Vector& values) { return runningExtreme(values, true); }
+Vector minimum(const Vector& values) { return runningExtreme(values, false); }
 
 }  // namespace Vexaro::Util

@@ -95,5 +95,9 @@ std::size_t maxIndex(const IntVector& values);
 std::size_t maxIndex(const Vector& values);
 std::size_t minIndex(const IntVector& values);
 std::size_t minIndex(const Vector& values);
+// The running largest (smallest) value: element i is the extreme of the
+// first i + 1 values; NaN values never win (NaN until the first number).
+Vector maximum(const Vector& values);
+Vector minimum(const Vector& values);
 
 }  // namespace Vexaro::Util

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,49 @@ DataFrame frameOf(const DataFrameColumn& column) {
   return frame;
 }
 
+// The extreme of a list; NaN for an empty one.
+double extremeOrNaN(const Vector& v, bool largest) {
+  if (v.empty()) return std::numeric_limits<double>::quiet_NaN();
+  return largest ? maxValue(v) : minValue(v);
+}
+
 }  // namespace
+
+DataFrame summary(const DataFrame& frame) {
+  static const StringVector rows{L"Count",  L"Mean",           L"Std deviation", L"Minimum",
+                                 L"First quartile", L"Median", L"Third quartile", L"Maximum"};
+  return measureTable(frame, rows, [](const Vector& v) {
+    return Vector{static_cast<double>(v.size()), mean(v),         standardDeviation(v),
+                  extremeOrNaN(v, false),        percentile(v, 0.25), median(v),
+                  percentile(v, 0.75),           extremeOrNaN(v, true)};
+  });
+}
+
+DataFrame summary(const DataFrameColumn& column) { return summary(frameOf(column)); }
+
+DataFrame statsDF(const Vector& values) {
+  static const StringVector rows{L"Count",        L"Sum",           L"Mean",     L"Median",
+                                 L"Mode",         L"Variance",      L"Std deviation", L"Std error",
+                                 L"Coefficient of variation",       L"Skewness", L"Kurtosis",
+                                 L"Minimum",      L"Maximum",       L"Range"};
+  return measureTable(frameOf(DataFrameColumn(L"Values", values)), rows, [](const Vector& v) {
+    const double smallest = extremeOrNaN(v, false), largest = extremeOrNaN(v, true);
+    return Vector{static_cast<double>(v.size()),
+                  sum(v),
+                  mean(v),
+                  median(v),
+                  v.empty() ? smallest : mode(v),
+                  variance(v),
+                  standardDeviation(v),
+                  standardError(v),
+                  coefficientOfVariation(v),
+                  skewness(v),
+                  kurtosis(v),
+                  smallest,
+                  largest,
+                  largest - smallest};
+  });
+}
 
 DataFrame advancedSummary(const DataFrame& frame, double lowerMultiple, double upperMultiple, double meanLevel,
                           double stdDeviationLevel, double riskLevel) {
@@ -45,9 +88,9 @@ DataFrame advancedSummary(const DataFrame& frame, double lowerMultiple, double u
     return Vector{static_cast<double>(v.size()),
                   m,
                   s,
-                  v.empty() ? m : minValue(v),
+                  extremeOrNaN(v, false),
                   median(v),
-                  v.empty() ? m : maxValue(v),
+                  extremeOrNaN(v, true),
                   skewness(v),
                   kurtosis(v),
                   m - lowerMultiple * s,

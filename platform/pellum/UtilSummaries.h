@@ -8,6 +8,16 @@
 
 namespace Vexaro::Util {
 
+// Count, mean, standard deviation, minimum, the quartiles (median the
+// second) and maximum.
+DataFrame summary(const DataFrameColumn& column);
+DataFrame summary(const DataFrame& frame);
+
+// The descriptive statistics of the values as a column named "Values": count,
+// sum, mean, median, mode, variance, standard deviation and error,
+// coefficient of variation, skewness, kurtosis, minimum, maximum and range.
+DataFrame statsDF(const Vector& values);
+
 // Count, mean, standard deviation, minimum, median, maximum, skewness,
 // kurtosis, the bounds mean - lowerMultiple s and mean + upperMultiple s,
 // the half-widths of the mean's and the standard deviation's intervals at

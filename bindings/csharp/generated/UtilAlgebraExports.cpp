@@ -538,3 +538,93 @@ VEXARO_CS_EXPORT double CSharp_Vexaro_Util_matchingCoefficient(const Vexaro::Int
   if (isNullArgument(b, "Vexaro::IntVector const & type is null")) return 0.0;
   return guarded<double>(0.0, [&] { return Vexaro::Util::matchingCoefficient(*a, *b); });
 }
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_subtract__SWIG_0(const Vexaro::Vector* a,
+                                                                     const Vexaro::Vector* b) {
+  if (isNullArgument(a, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(b, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::subtract(*a, *b); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_subtract__SWIG_1(
+    const Vexaro::DataFrame* a, const Vexaro::DataFrame* b) {
+  if (isNullArgument(a, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(b, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::subtract(*a, *b); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_subtract__SWIG_2(
+    const Vexaro::DataFrameColumn* a, const Vexaro::DataFrameColumn* b) {
+  if (isNullArgument(a, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  if (isNullArgument(b, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::subtract(*a, *b); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_sweep__SWIG_0(const Vexaro::Matrix* m,
+                                                                  std::int32_t k) {
+  if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return nullptr;
+  Vexaro::Matrix result;
+  if (!guardedRun([&] { result = Vexaro::Util::sweep(*m, k); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_sweep__SWIG_1(const Vexaro::Matrix* m,
+                                                                  const Vexaro::IntVector* pivots) {
+  if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return nullptr;
+  if (isNullArgument(pivots, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Matrix result;
+  if (!guardedRun([&] { result = Vexaro::Util::sweep(*m, *pivots); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_cholesky__SWIG_0(const Vexaro::Matrix* m,
+                                                                     std::int32_t triangle) {
+  if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return nullptr;
+  Vexaro::Matrix result;
+  if (!guardedRun([&] {
+        result = Vexaro::Util::cholesky(*m, static_cast<Vexaro::TriangularityType>(triangle));
+      }))
+    return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_cholesky__SWIG_1(const Vexaro::Matrix* m) {
+  if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return nullptr;
+  Vexaro::Matrix result;
+  if (!guardedRun(
+          [&] { result = Vexaro::Util::cholesky(*m, static_cast<Vexaro::TriangularityType>(1)); }))
+    return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_checkTriangularity(const Vexaro::Matrix* m) {
+  if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return 0;
+  return guarded<std::int32_t>(
+      0, [&] { return static_cast<std::int32_t>(Vexaro::Util::checkTriangularity(*m)); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Util_checkUnitTriangularity(const Vexaro::Matrix* m) {
+  if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(Vexaro::Util::checkUnitTriangularity(*m)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_mahalanobisDistance(
+    const Vexaro::Matrix* data, const Vexaro::IntVector* groups, std::int32_t group,
+    const Vexaro::Vector* mean, const Vexaro::Matrix* covariance) {
+  if (isNullArgument(data, "Vexaro::Matrix const & type is null")) return nullptr;
+  if (isNullArgument(groups, "Vexaro::IntVector const & type is null")) return nullptr;
+  if (isNullArgument(mean, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(covariance, "Vexaro::Matrix const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] {
+        result = Vexaro::Util::mahalanobisDistance(*data, *groups, group, *mean, *covariance);
+      }))
+    return nullptr;
+  return heapCopy(result);
+}

@@ -4,6 +4,7 @@
 
 #include "bindings/csharp/Export.h"
 #include "platform/pellum/UtilAlgebra.h"
+#include "platform/pellum/UtilSymmetricAlgebra.h"
 
 #include <cstdint>
 
@@ -112,3 +113,21 @@ VEXARO_CS_EXPORT double CSharp_Vexaro_Util_jaccardIndex(const Vexaro::IntVector*
                                                         const Vexaro::IntVector* b);
 VEXARO_CS_EXPORT double CSharp_Vexaro_Util_matchingCoefficient(const Vexaro::IntVector* a,
                                                                const Vexaro::IntVector* b);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_subtract__SWIG_0(const Vexaro::Vector* a,
+                                                                     const Vexaro::Vector* b);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_subtract__SWIG_1(const Vexaro::DataFrame* a,
+                                                                        const Vexaro::DataFrame* b);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_subtract__SWIG_2(
+    const Vexaro::DataFrameColumn* a, const Vexaro::DataFrameColumn* b);
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_sweep__SWIG_0(const Vexaro::Matrix* m,
+                                                                  std::int32_t k);
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_sweep__SWIG_1(const Vexaro::Matrix* m,
+                                                                  const Vexaro::IntVector* pivots);
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_cholesky__SWIG_0(const Vexaro::Matrix* m,
+                                                                     std::int32_t triangle);
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_cholesky__SWIG_1(const Vexaro::Matrix* m);
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_checkTriangularity(const Vexaro::Matrix* m);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Util_checkUnitTriangularity(const Vexaro::Matrix* m);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_mahalanobisDistance(
+    const Vexaro::Matrix* data, const Vexaro::IntVector* groups, std::int32_t group,
+    const Vexaro::Vector* mean, const Vexaro::Matrix* covariance);

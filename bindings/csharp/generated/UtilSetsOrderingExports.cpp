@@ -752,3 +752,142 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_itemsetToBinary(
   if (!guardedRun([&] { result = Vexaro::Util::itemsetToBinary(*frame); })) return nullptr;
   return heapCopy(result);
 }
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Util_uniqueElementsOfXexistInY(
+    const Vexaro::DataFrameColumn* x, const Vexaro::DataFrameColumn* y) {
+  if (isNullArgument(x, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  if (isNullArgument(y, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  return guarded<uint32_t>(
+      0, [&] { return fromBool(Vexaro::Util::uniqueElementsOfXexistInY(*x, *y)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_bind__SWIG_0(
+    const Vexaro::DataFrame* left, const Vexaro::DataFrame* right) {
+  if (isNullArgument(left, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(right, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::bind(*left, *right); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_bind__SWIG_1(
+    const Vexaro::DataFrameColumn* column, const Vexaro::IntVector* values) {
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  if (isNullArgument(values, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::bind(*column, *values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_bind__SWIG_2(const Vexaro::IntVector* values,
+                                                                    const Vexaro::IntVector* more) {
+  if (isNullArgument(values, "Vexaro::IntVector const & type is null")) return nullptr;
+  if (isNullArgument(more, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = Vexaro::Util::bind(*values, *more); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_bind__SWIG_3(const Vexaro::Vector* values,
+                                                                 const Vexaro::IntVector* more) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(more, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::bind(*values, *more); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_bind__SWIG_4(
+    const Vexaro::StringVector* values, const Vexaro::IntVector* more) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return nullptr;
+  if (isNullArgument(more, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = Vexaro::Util::bind(*values, *more); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_colBind(
+    const Vexaro::DataFrameVector* frames) {
+  if (isNullArgument(frames, "Vexaro::DataFrameVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::colBind(*frames); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_rowBind(
+    const Vexaro::DataFrameVector* frames) {
+  if (isNullArgument(frames, "Vexaro::DataFrameVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::rowBind(*frames); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_sort__SWIG_6(
+    const Vexaro::DataFrame* frame, const Vexaro::StringVector* keys) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(keys, "Vexaro::StringVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::sort(*frame, *keys); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_sort__SWIG_7(
+    const Vexaro::DataFrame* frame, const Vexaro::StringVector* keys,
+    const Vexaro::IntVector* orders) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(keys, "Vexaro::StringVector const & type is null")) return nullptr;
+  if (isNullArgument(orders, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::sort(*frame, *keys, *orders); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_sort__SWIG_8(const Vexaro::DataFrame* frame,
+                                                                    const Vexaro::IntVector* keys) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(keys, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::sort(*frame, *keys); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_sort__SWIG_9(
+    const Vexaro::DataFrame* frame, const Vexaro::IntVector* keys,
+    const Vexaro::IntVector* orders) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(keys, "Vexaro::IntVector const & type is null")) return nullptr;
+  if (isNullArgument(orders, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::sort(*frame, *keys, *orders); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_calculateExpression(
+    const Vexaro::DataFrame* frame, const Vexaro::WString* expression) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(expression, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::calculateExpression(*frame, *expression); }))
+    return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Util_dfToFittedModel(
+    const Vexaro::DataFrame* table) {
+  if (isNullArgument(table, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = Vexaro::Util::dfToFittedModel(*table); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_dfToFittedModelDF(
+    const Vexaro::DataFrame* table) {
+  if (isNullArgument(table, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::dfToFittedModelDF(*table); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_all_get() {
+  return guarded<std::int32_t>(0, [&] { return static_cast<std::int32_t>(Vexaro::Util::all); });
+}

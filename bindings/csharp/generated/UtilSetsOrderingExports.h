@@ -4,9 +4,13 @@
 
 #include "bindings/csharp/Export.h"
 #include "platform/pellum/FileText.h"
-#include "platform/pellum/NameGeneration.h"
-#include "platform/pellum/UtilFrames.h"
+#include "platform/pellum/FittedModelTable.h"
 #include "platform/pellum/ItemIndicators.h"
+#include "platform/pellum/NameGeneration.h"
+#include "platform/pellum/Selection.h"
+#include "platform/pellum/UtilBinding.h"
+#include "platform/pellum/UtilExpression.h"
+#include "platform/pellum/UtilFrames.h"
 #include "platform/pellum/UtilOrdering.h"
 #include "platform/pellum/UtilSets.h"
 
@@ -182,3 +186,35 @@ VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_matrixFromJsonString(
 VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Util_readFile(const Vexaro::WString* path);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_itemsetToBinary(
     const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Util_uniqueElementsOfXexistInY(
+    const Vexaro::DataFrameColumn* x, const Vexaro::DataFrameColumn* y);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_bind__SWIG_0(const Vexaro::DataFrame* left,
+                                                                    const Vexaro::DataFrame* right);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_bind__SWIG_1(
+    const Vexaro::DataFrameColumn* column, const Vexaro::IntVector* values);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_bind__SWIG_2(const Vexaro::IntVector* values,
+                                                                    const Vexaro::IntVector* more);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_bind__SWIG_3(const Vexaro::Vector* values,
+                                                                 const Vexaro::IntVector* more);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Util_bind__SWIG_4(
+    const Vexaro::StringVector* values, const Vexaro::IntVector* more);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_colBind(
+    const Vexaro::DataFrameVector* frames);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_rowBind(
+    const Vexaro::DataFrameVector* frames);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_sort__SWIG_6(
+    const Vexaro::DataFrame* frame, const Vexaro::StringVector* keys);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_sort__SWIG_7(
+    const Vexaro::DataFrame* frame, const Vexaro::StringVector* keys,
+    const Vexaro::IntVector* orders);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_sort__SWIG_8(const Vexaro::DataFrame* frame,
+                                                                    const Vexaro::IntVector* keys);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_sort__SWIG_9(
+    const Vexaro::DataFrame* frame, const Vexaro::IntVector* keys, const Vexaro::IntVector* orders);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_calculateExpression(
+    const Vexaro::DataFrame* frame, const Vexaro::WString* expression);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Util_dfToFittedModel(
+    const Vexaro::DataFrame* table);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_dfToFittedModelDF(
+    const Vexaro::DataFrame* table);
+VEXARO_CS_EXPORT std::int32_t CSharp_Vexaro_Util_all_get();

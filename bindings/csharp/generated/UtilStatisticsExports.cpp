@@ -743,3 +743,171 @@ VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_indexesOfRowMinMax(const Vex
   if (!guardedRun([&] { result = Vexaro::Util::indexesOfRowMinMax(*m); })) return nullptr;
   return heapCopy(result);
 }
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_summary__SWIG_0(
+    const Vexaro::DataFrameColumn* column) {
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::summary(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_summary__SWIG_1(
+    const Vexaro::DataFrame* frame) {
+  if (isNullArgument(frame, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::summary(*frame); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_statsDF(const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::statsDF(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_statsCatDF(
+    const Vexaro::StringVector* values) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::statsCatDF(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_frequency(
+    const Vexaro::StringVector* values) {
+  if (isNullArgument(values, "Vexaro::StringVector const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::frequency(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_contigencyTable(const Vexaro::Vector* x,
+                                                                    const Vexaro::Vector* y) {
+  if (isNullArgument(x, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(y, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::Matrix result;
+  if (!guardedRun([&] { result = Vexaro::Util::contigencyTable(*x, *y); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_maximum__SWIG_0(const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::maximum(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_maximum__SWIG_1(const Vexaro::Matrix* m) {
+  if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::maximum(*m); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_minimum__SWIG_0(const Vexaro::Vector* values) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::minimum(*values); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_minimum__SWIG_1(const Vexaro::Matrix* m) {
+  if (isNullArgument(m, "Vexaro::Matrix const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::minimum(*m); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupMax__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(groups, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupMax(*values, *groups); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupMax__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys) {
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(keys, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupMax(*data, *keys); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupMean__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(groups, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupMean(*values, *groups); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupMean__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys) {
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(keys, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupMean(*data, *keys); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupMedian__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(groups, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupMedian(*values, *groups); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupMedian__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys) {
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(keys, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupMedian(*data, *keys); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupMin__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(groups, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupMin(*values, *groups); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupMin__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys) {
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(keys, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupMin(*data, *keys); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupStandardDeviation__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups) {
+  if (isNullArgument(values, "Vexaro::Vector const & type is null")) return nullptr;
+  if (isNullArgument(groups, "Vexaro::IntVector const & type is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupStandardDeviation(*values, *groups); }))
+    return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupStandardDeviation__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys) {
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(keys, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = Vexaro::Util::groupStandardDeviation(*data, *keys); }))
+    return nullptr;
+  return heapCopy(result);
+}

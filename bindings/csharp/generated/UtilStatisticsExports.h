@@ -4,6 +4,8 @@
 
 #include "bindings/csharp/Export.h"
 #include "platform/pellum/UtilFrames.h"
+#include "platform/pellum/UtilFrequencies.h"
+#include "platform/pellum/UtilGroups.h"
 #include "platform/pellum/UtilMatrixStatistics.h"
 #include "platform/pellum/UtilStatistics.h"
 #include "platform/pellum/UtilSummaries.h"
@@ -171,3 +173,38 @@ VEXARO_CS_EXPORT Vexaro::GroupStatistic* CSharp_Vexaro_Util_groupStatistic(
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_indexesOfRowMax(const Vexaro::Matrix* m);
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Util_indexesOfRowMin(const Vexaro::Matrix* m);
 VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_indexesOfRowMinMax(const Vexaro::Matrix* m);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_summary__SWIG_0(
+    const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_summary__SWIG_1(
+    const Vexaro::DataFrame* frame);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_statsDF(const Vexaro::Vector* values);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_statsCatDF(
+    const Vexaro::StringVector* values);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_frequency(
+    const Vexaro::StringVector* values);
+VEXARO_CS_EXPORT Vexaro::Matrix* CSharp_Vexaro_Util_contigencyTable(const Vexaro::Vector* x,
+                                                                    const Vexaro::Vector* y);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_maximum__SWIG_0(const Vexaro::Vector* values);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_maximum__SWIG_1(const Vexaro::Matrix* m);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_minimum__SWIG_0(const Vexaro::Vector* values);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_minimum__SWIG_1(const Vexaro::Matrix* m);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupMax__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupMax__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupMean__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupMean__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupMedian__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupMedian__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupMin__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupMin__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_Util_groupStandardDeviation__SWIG_0(
+    const Vexaro::Vector* values, const Vexaro::IntVector* groups);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Util_groupStandardDeviation__SWIG_1(
+    const Vexaro::DataFrame* data, const Vexaro::DataFrame* keys);

@@ -336,3 +336,68 @@ TEST_F(UtilExports, GroupStatisticsAreHeldByTheCaller) {
   EXPECT_EQ(CSharp_Vexaro_Util_groupStatistic(&m, &ragged, 1, 0), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
 }
+
+TEST_F(UtilExports, FrameOrderingBindingAndExpressionsCrossAsDeclared) {
+  const DataFrame frame = twoColumnFrame();
+  const StringVector keys{L"y"};
+  const IntVector descending{0};
+  const std::unique_ptr<DataFrame> sorted(CSharp_Vexaro_Util_sort__SWIG_7(&frame, &keys, &descending));
+  ASSERT_NE(sorted, nullptr);
+  EXPECT_EQ((*sorted)(Util::All(), std::size_t{1}).toDoubleVector(), (Vector{8, 7, 6, 5, 4, 3, 2, 1}));
+  const IntVector position{1};
+  EXPECT_EQ(frameValues(CSharp_Vexaro_Util_sort__SWIG_8(&frame, &position)),
+            frameValues(CSharp_Vexaro_Util_sort__SWIG_6(&frame, &keys)));
+  const WString expression(L"x - y");
+  EXPECT_EQ(frameValues(CSharp_Vexaro_Util_calculateExpression(&frame, &expression)),
+            (std::vector<double>{1, 1, 2, -4, 0, -1, 0, 5}));
+  const DataFrameVector frames{frame, frame};
+  const std::unique_ptr<DataFrame> stacked(CSharp_Vexaro_Util_rowBind(&frames));
+  EXPECT_EQ(stacked->getNumRows(), 16u);
+  EXPECT_EQ(CSharp_Vexaro_Util_all_get(), CSharp_Vexaro_Util_all_get());
+  EXPECT_TRUE(reports().exceptions.empty());
+  const WString unsafe(L"x; rm -rf /");
+  EXPECT_EQ(CSharp_Vexaro_Util_calculateExpression(&frame, &unsafe), nullptr);
+  const IntVector outside{5};
+  EXPECT_EQ(CSharp_Vexaro_Util_sort__SWIG_8(&frame, &outside), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 2u);
+  EXPECT_EQ(CSharp_Vexaro_Util_colBind(nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_calculateExpression(nullptr, nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_sort__SWIG_7(&frame, &keys, nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_uniqueElementsOfXexistInY(nullptr, nullptr), 0u);
+  EXPECT_EQ(CSharp_Vexaro_Util_groupMean__SWIG_1(&frame, nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::DataFrameVector const & type is null",
+                                      "Vexaro::DataFrame const & type is null", "Vexaro::IntVector const & type is null",
+                                      "Vexaro::DataFrameColumn const & type is null",
+                                      "Vexaro::DataFrame const & type is null"}));
+}
+
+TEST_F(UtilExports, FactorsAndTriangularityCrossAsIntegers) {
+  const Matrix a(2, 2, Vector{4, 2, 2, 5});
+  const auto elements = [](Matrix* result) {
+    const std::unique_ptr<Matrix> owned(result);
+    return owned ? owned->getAsDoubleVector().items() : std::vector<double>{};
+  };
+  // The shortened form passes 1, the lower triangle.
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_cholesky__SWIG_1(&a)), elements(CSharp_Vexaro_Util_cholesky__SWIG_0(&a, 1)));
+  EXPECT_NE(elements(CSharp_Vexaro_Util_cholesky__SWIG_1(&a)), elements(CSharp_Vexaro_Util_cholesky__SWIG_0(&a, 0)));
+  const std::unique_ptr<Matrix> lower(CSharp_Vexaro_Util_cholesky__SWIG_1(&a));
+  EXPECT_EQ(CSharp_Vexaro_Util_checkTriangularity(lower.get()), 1);
+  EXPECT_EQ(CSharp_Vexaro_Util_checkTriangularity(&a), 2);
+  EXPECT_EQ(CSharp_Vexaro_Util_checkUnitTriangularity(&a), 0u);
+  EXPECT_EQ(elements(CSharp_Vexaro_Util_sweep__SWIG_0(&a, 0)), (std::vector<double>{-0.25, 0.5, 0.5, 4}));
+  EXPECT_TRUE(reports().exceptions.empty());
+  const Matrix indefinite(2, 2, Vector{1, 2, 2, 1});
+  EXPECT_EQ(CSharp_Vexaro_Util_cholesky__SWIG_1(&indefinite), nullptr);
+  const Vector mean{0, 0};
+  const IntVector groups{0, 0};
+  EXPECT_EQ(CSharp_Vexaro_Util_mahalanobisDistance(&a, &groups, 0, &mean, &indefinite), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 2u);
+  EXPECT_EQ(CSharp_Vexaro_Util_mahalanobisDistance(&a, &groups, 0, &mean, nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_subtract__SWIG_2(nullptr, nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Util_checkTriangularity(nullptr), 0);
+  EXPECT_EQ(reports().argumentNull,
+            (std::vector<std::string>{"Vexaro::Matrix const & type is null",
+                                      "Vexaro::DataFrameColumn const & type is null",
+                                      "Vexaro::Matrix const & type is null"}));
+}

@@ -1,4 +1,3 @@
-#include "platform/pellum/FittedModelTable.h"
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Writer.h"
 
@@ -17,7 +16,6 @@ TEST(UnsupportedReaders, ThrowNamingTheKindAndNeverTheCredentials) {
       {"SQL Server", [] { Reader::msSQLDatabase(L"srv", L"db", false, L"sa", L"secret", L"t", L""); }},
       {"Oracle", [] { Reader::oracleDatabase(L"srv", L"db", L"scott", L"secret", L"t", L""); }},
       {"OData", [] { Reader::odataSource(L"https://x", L"t", L"@Header=Authorization:secret", L""); }},
-      {"Fitted models", [] { Util::dfToFittedModelDF(DataFrame()); }},
       {"Excel", [] { Writer::excelFile(DataFrame(), L"a.xlsx", L"Sheet1"); }},
       {"Access", [] { Writer::msAccessDatabase(DataFrame(), L"a.accdb"); }},
       {"SQL Server", [] { Writer::msSQLDatabase(DataFrame(), L"srv", L"db", false, L"sa", L"secret", L"t"); }},

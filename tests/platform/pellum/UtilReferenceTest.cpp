@@ -1,9 +1,12 @@
 #include "platform/pellum/UtilAlgebra.h"
 #include "platform/pellum/UtilElementwise.h"
 #include "platform/pellum/UtilForecastErrors.h"
+#include "platform/pellum/UtilFrequencies.h"
+#include "platform/pellum/UtilGroups.h"
 #include "platform/pellum/UtilMatrixStatistics.h"
 #include "platform/pellum/UtilSixSigma.h"
 #include "platform/pellum/UtilStatistics.h"
+#include "platform/pellum/UtilSymmetricAlgebra.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +36,27 @@ const Vector& sample(const std::string& name) {
                                                      {"normal", Vector(normalSample)},
                                                      {"forecast", Vector(forecastSample)},
                                                      {"gains", Vector(gainsSample)},
+                                                     {"codes", Vector(codesSample)},
+                                                     {"labels", Vector(labelsSample)},
                                                      {"", Vector()}};
   return samples.at(name);
 }
 
 // The values as a matrix of 10 rows, filled column after column.
 Matrix tenRows(const Vector& values) { return Matrix(10, static_cast<int>(values.size()) / 10, values); }
+
+// The Gram matrix m'm of the 10-row matrix of the values.
+Matrix gram(const Vector& values) {
+  const Matrix m = tenRows(values);
+  return Util::multiply(Util::transpose(m), m);
+}
+
+// 0, 1, 2, 0, 1, 2, ...: the group of each value by its position.
+IntVector everyThird(std::size_t count) {
+  IntVector groups;
+  for (std::size_t i = 0; i < count; ++i) groups.push_back(static_cast<std::int32_t>(i % 3));
+  return groups;
+}
 
 std::size_t position(double value) { return static_cast<std::size_t>(value); }
 
@@ -112,6 +130,26 @@ const std::map<std::string, Measure>& measures() {
          std::sort(values.begin(), values.end());
          return values.at(position(a[0]));
        }},
+      {"choleskyLower", [](V x, V, A a) { return Util::cholesky(gram(x))(int(a[0]), int(a[1])); }},
+      {"choleskyUpper",
+       [](V x, V, A a) { return Util::cholesky(gram(x), UpperTriangular)(int(a[0]), int(a[1])); }},
+      {"sweepPivots02", [](V x, V, A a) { return Util::sweep(gram(x), IntVector{0, 2})(int(a[0]), int(a[1])); }},
+      {"sweepAll",
+       [](V x, V, A a) { return Util::sweep(gram(x), IntVector{0, 1, 2, 3})(int(a[0]), int(a[1])); }},
+      {"mahalanobisOddRows",
+       [](V x, V, A a) {
+         const Matrix m = tenRows(x);
+         const IntVector odd{0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+         return Util::mahalanobisDistance(m, odd, 1, Util::meanColumns(m), Util::covariance(m))
+             .items()
+             .at(position(a[0]));
+       }},
+      {"groupMean", [](V x, V, A a) { return Util::groupMean(x, everyThird(x.size())).items().at(position(a[0])); }},
+      {"groupMedian",
+       [](V x, V, A a) { return Util::groupMedian(x, everyThird(x.size())).items().at(position(a[0])); }},
+      {"groupStandardDeviation",
+       [](V x, V, A a) { return Util::groupStandardDeviation(x, everyThird(x.size())).items().at(position(a[0])); }},
+      {"contingency", [](V x, V y, A a) { return Util::contigencyTable(x, y)(int(a[0]), int(a[1])); }},
       {"softmax", [](V x, V, A a) { return Util::softmax(x).items().at(position(a[0])); }},
       {"sigmoid", [](V, V, A a) { return Util::sigmoid(a[0]); }},
       {"choose", [](V, V, A a) { return Util::choose(int(a[0]), int(a[1])); }},
