@@ -155,14 +155,19 @@ class CWriter : public kelvo::AttachedWriter {
 
   bool moveOn(Group group);
   File fileOf(Group group) const;
+  void appendToText(File file, std::string_view bytes);
   bool writeToFile(File file, std::string_view bytes);
   void closeAndDelete(File file);
 
   bool objectiveMode_ = false;
   std::array<LineGroup, kGroupCount> groups_;
-  // The companion texts, held as UTF-8: the bytes a flush appends are the
-  // bytes it writes to the file.
-  std::array<std::string, kTemporaryFileCount> texts_;
+  // The companion texts, held as UTF-8 (the bytes a flush appends are the
+  // bytes it writes to the file) in blocks that double up to a megabyte, so
+  // that a long text is never copied to grow. A flush's bytes stay in one
+  // block.
+  static constexpr std::size_t kFirstTextBlock = 4096;
+  static constexpr std::size_t kLargestTextBlock = std::size_t{1} << 20;
+  std::array<std::vector<std::string>, kTemporaryFileCount> texts_;
   std::array<std::string, kTemporaryFileCount> fileNames_;
   std::array<int, kTemporaryFileCount> descriptors_;  // -1 until the writer created the file
   std::string folder_;
