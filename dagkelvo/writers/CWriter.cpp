@@ -200,6 +200,8 @@ void CWriter::resetFiles() {
   for (std::vector<std::string>& blocks : texts_) blocks.clear();
 }
 
+void CWriter::shorten(std::wstring& text) { toTemporary(text); }
+
 bool CWriter::operatorSymbol(std::int32_t, std::wstring&) { return false; }
 bool CWriter::functionName(std::int32_t, std::wstring_view, std::wstring&) { return false; }
 bool CWriter::indexSuffix(std::wstring&, std::int32_t, std::int32_t) { return false; }

@@ -286,5 +286,55 @@ TEST(GradientKernelsFrameTest, AWorkerSlotBuildsInItsOwnScratch) {
   platform::os::tlsFree(context.tlsIndex);
 }
 
+// A worker slot records into node arrays of its own, under its own node
+// counter and errors; the Context's nodes stay as they were.
+TEST(GradientKernelsFrameTest, AWorkerSlotRecordsIntoItsOwnNodes) {
+  Context context;
+  GradientValue mainScratch;
+  context.scratchGradient = &mainScratch;
+  ASSERT_TRUE(mainScratch.resize(2, &context));
+  ASSERT_TRUE(context.prepareRecordingNodes(4));
+  context.threadSlots = std::make_unique<ThreadSlotState[]>(2);
+  context.threadCount = 2;
+  context.tlsIndex = platform::os::tlsAlloc();
+  ASSERT_NE(context.tlsIndex, 0u);
+  platform::os::tlsSetValue(context.tlsIndex, 1);
+  ThreadSlotState& slot = context.threadSlots[1];
+  ASSERT_TRUE(context.prepareDerivativeScratch(kind::gradient, 2));
+  ASSERT_TRUE(context.prepareRecordingNodes(2));
+  ASSERT_NE(slot.recordingNodes, nullptr);
+  slot.recordOperations = true;
+
+  Value x(&context), y(&context), result(&context);
+  ASSERT_TRUE(x.setKindSized(kind::gradient, 2));
+  ASSERT_TRUE(y.setKindSized(kind::gradient, 2));
+  gradientOf(x).seedVariable(1, 3, 1);
+  gradientOf(y).seedVariable(2, 4, 2);
+  ASSERT_TRUE(gradientArithmetic(KernelOperation::product, x, y, result));
+  const RecordingNode& first = slot.recordingNodes->gradient[1];
+  EXPECT_EQ(first.operation, recording::product);
+  EXPECT_EQ(first.left.index, 1);
+  EXPECT_EQ(first.right.index, 2);
+  EXPECT_EQ(gradientOf(result).value, 12);
+  EXPECT_EQ(slot.operationCount, 1);
+  EXPECT_EQ(context.operationCount, 0);
+  EXPECT_EQ(context.recordingNodes->gradient[1].operation, RecordingNode().operation);
+
+  // Past the slot's limit of 2 the node at the limit is reused, with error 2
+  // on the slot only.
+  ASSERT_TRUE(gradientArithmetic(KernelOperation::sum, x, y, result));
+  EXPECT_EQ(slot.errorCount, 0);
+  gradientArithmetic(KernelOperation::difference, x, y, result);
+  EXPECT_EQ(slot.errorCode, kErrorNotEnoughMemory);
+  EXPECT_EQ(slot.recordingNodes->gradient[2].operation, recording::subtraction);
+  EXPECT_EQ(context.errorCount, 0);
+
+  // A thread outside the slots gets no nodes.
+  platform::os::tlsSetValue(context.tlsIndex, 5);
+  EXPECT_FALSE(context.prepareRecordingNodes(2));
+  EXPECT_EQ(context.nextRecordingNode(), nullptr);
+  platform::os::tlsFree(context.tlsIndex);
+}
+
 }  // namespace
 }  // namespace kelvo
