@@ -2,14 +2,29 @@
 
 #include "kelvomod/engine/input/JsonTextCursor.h"
 
+#include <array>
+
 namespace Vexaro::Kelvo {
 namespace {
 
 constexpr int kMaxMemberTextNesting = 100;
 
+// The bytes that matter when a known text's container is stepped over.
+enum class KnownTextByte : unsigned char { other, quote, open, close };
+
+constexpr std::array<KnownTextByte, 256> kKnownTextByte = [] {
+  std::array<KnownTextByte, 256> kinds{};
+  kinds['"'] = KnownTextByte::quote;
+  kinds['['] = kinds['{'] = KnownTextByte::open;
+  kinds[']'] = kinds['}'] = KnownTextByte::close;
+  return kinds;
+}();
+
 class StrictJsonText : JsonTextCursor {
  public:
-  explicit StrictJsonText(std::string_view text) : JsonTextCursor(text) {}
+  // A text known to be strictly readable has its containers stepped over
+  // by their brackets alone.
+  StrictJsonText(std::string_view text, bool known) : JsonTextCursor(text), known_(known) {}
 
   std::vector<JsonMemberText> wholeObject() {
     std::vector<JsonMemberText> members;
@@ -41,7 +56,10 @@ class StrictJsonText : JsonTextCursor {
     switch (*p_) {
       case '{':
       case '[':
-        container(depth + 1);
+        if (known_)
+          knownContainer();
+        else
+          container(depth + 1);
         return;
       case '"': {
         bool escaped = false;
@@ -77,6 +95,33 @@ class StrictJsonText : JsonTextCursor {
     expect(close);
   }
 
+  // Steps over a container of a strictly readable text: its strings, and
+  // brackets until the one that closes it.
+  void knownContainer() {
+    const char* p = p_;
+    int depth = 0;
+    while (p != end_) {
+      // Runs of other bytes (numbers, blanks, literals) are passed at once.
+      while (p != end_ && kKnownTextByte[static_cast<unsigned char>(*p)] == KnownTextByte::other) ++p;
+      if (p == end_) break;
+      const KnownTextByte kind = kKnownTextByte[static_cast<unsigned char>(*p++)];
+      if (kind == KnownTextByte::quote) {
+        while (p != end_ && *p != '"') {
+          if (*p == '\\' && end_ - p < 2) jsonTextUnsure();
+          p += *p == '\\' ? 2 : 1;
+        }
+        if (p == end_) break;
+        ++p;
+      } else if (kind == KnownTextByte::open) {
+        ++depth;
+      } else if (--depth == 0) {
+        p_ = p;
+        return;
+      }
+    }
+    jsonTextUnsure();
+  }
+
   // The text between the quotes of the string that starts here.
   std::string_view string(bool& escaped) {
     if (p_ == end_ || *p_ != '"') jsonTextUnsure();
@@ -105,16 +150,26 @@ class StrictJsonText : JsonTextCursor {
       jsonTextUnsure();
     p_ += word.size();
   }
+
+  const bool known_;
 };
+
+std::optional<std::vector<JsonMemberText>> membersOfObjectText(std::string_view text, bool known) {
+  try {
+    return StrictJsonText(text, known).wholeObject();
+  } catch (const JsonTextUnsure&) {
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
 std::optional<std::vector<JsonMemberText>> jsonObjectMembers(std::string_view text) {
-  try {
-    return StrictJsonText(text).wholeObject();
-  } catch (const JsonTextUnsure&) {
-    return std::nullopt;
-  }
+  return membersOfObjectText(text, false);
+}
+
+std::optional<std::vector<JsonMemberText>> knownJsonObjectMembers(std::string_view text) {
+  return membersOfObjectText(text, true);
 }
 
 JsonMemberSearch findJsonMember(const std::vector<JsonMemberText>& members, std::string_view key,

@@ -24,6 +24,10 @@ struct JsonMemberText {
 // around it allowed); nothing when the text is not such an object or the
 // strict reading cannot tell.
 std::optional<std::vector<JsonMemberText>> jsonObjectMembers(std::string_view text);
+// The same for a text known to be strictly readable (a member value that
+// jsonObjectMembers gave, or one within it): nested containers are stepped
+// over without checking them again.
+std::optional<std::vector<JsonMemberText>> knownJsonObjectMembers(std::string_view text);
 
 enum class JsonMemberSearch { Found, Absent, Unsure };
 

@@ -99,7 +99,7 @@ std::string parentResultText(const ModelDescription& engine, const std::wstring&
 // enterJsonMember does on a parsed document; false when there is neither
 // or the text cannot tell.
 bool enterJsonMemberText(std::string_view& current, const std::wstring& member) {
-  const auto members = jsonObjectMembers(current);
+  const auto members = knownJsonObjectMembers(current);
   if (!members) return false;
   for (const std::string& key : {toUtf8(member), toUtf8(kelvo::lowerAscii(member))}) {
     std::string_view value;
@@ -119,17 +119,20 @@ bool enterJsonMemberText(std::string_view& current, const std::wstring& member) 
 // read through the JSON library.
 std::optional<std::string_view> parentFrameText(std::string_view text,
                                                 const ParentResultName& name) {
+  // The whole text is read strictly once; the objects on the way are then
+  // listed without checking their values again.
+  if (!jsonObjectMembers(text)) return std::nullopt;
   std::string_view current = text;
   for (std::size_t i = 0; i + 1 < name.parts.size(); ++i)
     if (!enterJsonMemberText(current, name.parts[i])) return std::nullopt;
-  const auto members = jsonObjectMembers(current);
+  const auto members = knownJsonObjectMembers(current);
   if (!members) return std::nullopt;
   std::string_view statistics;
   const JsonMemberSearch search = findJsonMember(*members, "statistics", statistics);
   if (search == JsonMemberSearch::Unsure) return std::nullopt;
   if (search == JsonMemberSearch::Found && statistics.front() == '{') current = statistics;
   if (!enterJsonMemberText(current, name.lastPart)) return std::nullopt;
-  const auto frameMembers = jsonObjectMembers(current);
+  const auto frameMembers = knownJsonObjectMembers(current);
   std::string_view objectType;
   if (!frameMembers ||
       findJsonMember(*frameMembers, "objectType", objectType) != JsonMemberSearch::Found ||

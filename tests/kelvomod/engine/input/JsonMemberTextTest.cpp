@@ -7,9 +7,10 @@
 namespace Vexaro::Kelvo {
 namespace {
 
-// The members as "key=value;" (an escaped key marked "\"), or "unsure".
-std::string membersText(std::string_view text) {
-  const auto members = jsonObjectMembers(text);
+// The members as "key=value;" (an escaped key marked "\"), or "unsure";
+// known: listed as a text known to be readable.
+std::string membersText(std::string_view text, bool known = false) {
+  const auto members = known ? knownJsonObjectMembers(text) : jsonObjectMembers(text);
   if (!members) return "unsure";
   std::string listed;
   for (const JsonMemberText& member : *members)
@@ -30,45 +31,59 @@ TEST(JsonMemberText, MembersOfTheWholeObject) {
       {"{\"\":true,\"gr\xc3\xb6\xc3\x9f\x65\":false,\"\x7f\":0}", "=true;gr\xc3\xb6\xc3\x9f\x65=false;\x7f=0;"},
       {R"({"n":[1E2,0,-0,0.0e-0,123456789012345678901234567890,1e999]})",
        "n=[1E2,0,-0,0.0e-0,123456789012345678901234567890,1e999];"},
-      // What the JSON library reads otherwise, or refuses.
-      {"[1]", "unsure"},
-      {"\"a\"", "unsure"},
-      {"", "unsure"},
-      {R"({"a":1} x)", "unsure"},
-      {R"({"a":1}{})", "unsure"},
-      {R"({"a":1,})", "unsure"},
-      {R"({"a" 1})", "unsure"},
-      {R"({"a":1)", "unsure"},
-      {R"({"a":[1,]})", "unsure"},
-      {R"({"a":[1})", "unsure"},
-      {R"({"a":{"b"}})", "unsure"},
-      {R"({a:1})", "unsure"},
-      {R"({"a":/* note */1})", "unsure"},
-      {"{\"a\":1}// note", "unsure"},
-      {"\f{\"a\":1}", "unsure"},
-      {"{\"a\":\v1}", "unsure"},
-      {"\xef\xbb\xbf{\"a\":1}", "unsure"},
-      {R"({"a":"\u0041"})", "unsure"},
-      {R"({"\u0061":1})", "unsure"},
-      {R"({"a":"\x"})", "unsure"},
-      {"{\"a\":\"t\tb\"}", "unsure"},
-      {"{\"a\":\"\x01\"}", "unsure"},
-      {R"({"a":"open})", "unsure"},
-      {R"({"a":"\)", "unsure"},
-      {R"({"a":01})", "unsure"},
-      {R"({"a":1.})", "unsure"},
-      {R"({"a":.5})", "unsure"},
-      {R"({"a":+1})", "unsure"},
-      {R"({"a":1e})", "unsure"},
-      {R"({"a":-})", "unsure"},
-      {R"({"a":NaN})", "unsure"},
-      {R"({"a":tru})", "unsure"},
-      {R"({"a":nulls})", "unsure"},
-      {R"({"a":True})", "unsure"},
+      // Brackets and escaped quotes inside strings of nested values.
+      {R"({"a":["]","\"}\\",{"b":"{["}],"c":{"d":"]}"},"e":1})",
+       R"(a=["]","\"}\\",{"b":"{["}];c={"d":"]}"};e=1;)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(membersText(c.text), c.members);
+    EXPECT_EQ(membersText(c.text, true), c.members);
+  }
+}
+
+// What the JSON library reads otherwise (comments, other blanks, escapes
+// it decodes, leading zeros, a byte-order mark), or refuses.
+TEST(JsonMemberText, LeavesAnythingElseToTheLibrary) {
+  const std::string texts[] = {
+      "[1]",
+      "\"a\"",
+      "",
+      R"({"a":1} x)",
+      R"({"a":1}{})",
+      R"({"a":1,})",
+      R"({"a" 1})",
+      R"({"a":1)",
+      R"({"a":[1,]})",
+      R"({"a":[1})",
+      R"({"a":{"b"}})",
+      R"({a:1})",
+      R"({"a":/* note */1})",
+      "{\"a\":1}// note",
+      "\f{\"a\":1}",
+      "{\"a\":\v1}",
+      "\xef\xbb\xbf{\"a\":1}",
+      R"({"a":"\u0041"})",
+      R"({"\u0061":1})",
+      R"({"a":"\x"})",
+      "{\"a\":\"t\tb\"}",
+      "{\"a\":\"\x01\"}",
+      R"({"a":"open})",
+      R"({"a":"\)",
+      R"({"a":01})",
+      R"({"a":1.})",
+      R"({"a":.5})",
+      R"({"a":+1})",
+      R"({"a":1e})",
+      R"({"a":-})",
+      R"({"a":NaN})",
+      R"({"a":tru})",
+      R"({"a":nulls})",
+      R"({"a":True})",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(jsonObjectMembers(text));
   }
 }
 
