@@ -5,11 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "PeerSeconds.h"
 #include "kelvomod/engine/input/FrameFromJson.h"
 #include "kelvomod/engine/input/FrameFromJsonText.h"
+#include "kelvomod/engine/input/ParentStageData.h"
 #include "platform/pellum/TypeTrait.h"
 #include "platform/pellum/Utf8.h"
 
@@ -58,6 +63,33 @@ void BM_FrameFromParsedJsonMatrix(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameFromParsedJsonMatrix)->Unit(benchmark::kMillisecond);
+
+// A parent stage's result file holding the document as one of its results,
+// among other members, read as a workflow stage reads its parent's result.
+// "library" adds a comment after the document, which leaves the whole file
+// to the JSON library's parse: the reading without the direct scan.
+void BM_ParentStageResultFile(benchmark::State& state, bool library) {
+  const std::string text = R"({"Stage1":{"status":{"code":200,"codeText":"OK"},"statistics":{"Rmse":)" +
+                           matrixFrameDocument(100, 10000) + R"(,"n":10000}}})" +
+                           (library ? "/* read by the library */" : "");
+  char pattern[] = "/tmp/parent-stage-bench-XXXXXX";
+  const int descriptor = ::mkstemp(pattern);
+  if (descriptor < 0 || ::write(descriptor, text.data(), text.size()) != ssize_t(text.size())) {
+    state.SkipWithError("no result file");
+    return;
+  }
+  ::close(descriptor);
+  for (auto _ : state) {
+    Vexaro::Kelvo::ModelDescription engine;
+    engine.settings.parentOutputFiles[L"Stage1"] = Vexaro::WString(std::filesystem::path(pattern).wstring());
+    Vexaro::DataFrame* frame = nullptr;
+    Vexaro::Kelvo::getParentStageData(engine, L"Stage1", L"Rmse", &frame);
+    benchmark::DoNotOptimize(frame);
+  }
+  ::unlink(pattern);
+}
+BENCHMARK_CAPTURE(BM_ParentStageResultFile, direct, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParentStageResultFile, library, true)->Unit(benchmark::kMillisecond);
 
 // The Python peer's best time on the same document.
 void BM_PythonJsonLoadsPeer(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -136,18 +137,30 @@ bool CWriter::flushGroup(Group group) {
   LineGroup& g = groups_[group];
   if (g.current == 0 && g.bytes.empty()) return true;
   g.bytes += '\n';
-  std::string& text = texts_[fileOf(group)];
-  const std::size_t start = text.size();
-  text += g.bytes;
   // The lines are taken even when the file fails, so that the companion
   // text holds each line once.
+  appendToText(fileOf(group), g.bytes);
+  const bool written = writeToFile(fileOf(group), g.bytes);
   g.bytes.clear();
   g.current = 0;
   g.currentChars = 0;
-  return writeToFile(fileOf(group), std::string_view(text).substr(start));
+  return written;
 }
 
-std::wstring CWriter::text(File file) const { return kelvo::fromUtf8(texts_[file]); }
+void CWriter::appendToText(File file, std::string_view bytes) {
+  std::vector<std::string>& blocks = texts_[file];
+  if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < bytes.size()) {
+    const std::size_t grown = blocks.empty() ? kFirstTextBlock : 2 * blocks.back().capacity();
+    blocks.emplace_back().reserve(std::max(bytes.size(), std::min(grown, kLargestTextBlock)));
+  }
+  blocks.back() += bytes;
+}
+
+std::wstring CWriter::text(File file) const {
+  std::wstring text;
+  for (const std::string& block : texts_[file]) text += kelvo::fromUtf8(block);
+  return text;
+}
 
 bool CWriter::writeToFile(File file, std::string_view bytes) {
   if (fileNames_[file].empty()) return false;
@@ -184,8 +197,10 @@ void CWriter::closeAndDelete(File file) {
 void CWriter::resetFiles() {
   for (File file : {objIniFile, objExpFile, dimFile, iniFile, expFile, fcnFile, srcFile, setFile})
     closeAndDelete(file);
-  for (std::string& text : texts_) text.clear();
+  for (std::vector<std::string>& blocks : texts_) blocks.clear();
 }
+
+void CWriter::shorten(std::wstring& text) { toTemporary(text); }
 
 bool CWriter::operatorSymbol(std::int32_t, std::wstring&) { return false; }
 bool CWriter::functionName(std::int32_t, std::wstring_view, std::wstring&) { return false; }

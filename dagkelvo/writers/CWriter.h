@@ -6,6 +6,12 @@
 // the constructs of a model: the base answers every one with false and
 // writes nothing, each writer overrides those of its target.
 //
+// A writer is also the formula writer of the symbolic derivative mode when
+// it is attached to a Context (Context::writer): the mode names functions,
+// variables, squares and powers through the writer's operations, and its
+// length guard moves an over-long text into a temporary of the generated
+// code (toTemporary).
+//
 // Temporary files: the folder given, or, with none, a private directory
 // that the writer makes (mode 0700) and removes with itself. A file is
 // created by the writer's first flush of it, exclusively and with mode
@@ -14,6 +20,7 @@
 // stays open for later flushes; resetFiles and the destructor close and
 // delete the files this writer created, and only those.
 
+#include "kelvomod/formula/FormulaTextWriter.h"
 #include "kelvomod/runtime/ContextAttachments.h"
 
 #include <array>
@@ -27,7 +34,7 @@ class Context;
 class Value;
 }  // namespace kelvo
 
-class CWriter : public kelvo::AttachedWriter {
+class CWriter : public kelvo::AttachedWriter, public kelvo::FormulaTextWriter {
  public:
   static constexpr std::size_t kTemporaryFileCount = 8;
   static constexpr std::size_t kGroupLines = 32;
@@ -85,9 +92,13 @@ class CWriter : public kelvo::AttachedWriter {
   std::int32_t dialect() const { return dialect_; }
   const std::wstring& functionLibrary() const { return functionLibrary_; }
 
+  // The symbolic derivative mode's length guard: the text becomes a
+  // temporary of the generated code; a writer without temporaries leaves it.
+  void shorten(std::wstring& text) override;
+
   // The thirty operations, in slot order.
   virtual bool operatorSymbol(std::int32_t code, std::wstring& out);
-  virtual bool functionName(std::int32_t code, std::wstring_view name, std::wstring& out);
+  bool functionName(std::int32_t code, std::wstring_view name, std::wstring& out) override;
   virtual bool indexSuffix(std::wstring& out, std::int32_t row, std::int32_t column);
   virtual bool typeName(std::int32_t code, std::wstring& out);
   virtual bool relationText(std::int32_t code, std::wstring& out);
@@ -111,10 +122,10 @@ class CWriter : public kelvo::AttachedWriter {
                          std::int32_t sourceRow, std::int32_t sourceColumn, bool relative);
   virtual bool writeRowValue(std::wstring_view expression, std::int32_t row, bool subtract,
                              double constant);
-  virtual bool squareText(const std::wstring& expression, std::wstring& out);
-  virtual bool powerText(const std::wstring& base, const std::wstring& exponent,
-                         std::wstring& out);
-  virtual bool variableText(std::wstring& out, std::int32_t number);
+  bool squareText(const std::wstring& expression, std::wstring& out) override;
+  bool powerText(const std::wstring& base, const std::wstring& exponent,
+                 std::wstring& out) override;
+  bool variableText(std::wstring& out, std::int32_t number) override;
   // A null gradient counts as zero in every entry.
   virtual bool writeCoefficients(std::int32_t count, const GradientTexts* gradient,
                                  std::int32_t row, std::int32_t stride, bool subtract);
@@ -155,14 +166,19 @@ class CWriter : public kelvo::AttachedWriter {
 
   bool moveOn(Group group);
   File fileOf(Group group) const;
+  void appendToText(File file, std::string_view bytes);
   bool writeToFile(File file, std::string_view bytes);
   void closeAndDelete(File file);
 
   bool objectiveMode_ = false;
   std::array<LineGroup, kGroupCount> groups_;
-  // The companion texts, held as UTF-8: the bytes a flush appends are the
-  // bytes it writes to the file.
-  std::array<std::string, kTemporaryFileCount> texts_;
+  // The companion texts, held as UTF-8 (the bytes a flush appends are the
+  // bytes it writes to the file) in blocks that double up to a megabyte, so
+  // that a long text is never copied to grow. A flush's bytes stay in one
+  // block.
+  static constexpr std::size_t kFirstTextBlock = 4096;
+  static constexpr std::size_t kLargestTextBlock = std::size_t{1} << 20;
+  std::array<std::vector<std::string>, kTemporaryFileCount> texts_;
   std::array<std::string, kTemporaryFileCount> fileNames_;
   std::array<int, kTemporaryFileCount> descriptors_;  // -1 until the writer created the file
   std::string folder_;

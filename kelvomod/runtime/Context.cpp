@@ -37,6 +37,9 @@
 
 namespace kelvo {
 
+ThreadSlotState::ThreadSlotState() = default;
+ThreadSlotState::~ThreadSlotState() = default;
+
 Context::Context()
     : errorLocation(std::make_unique<CellLocation>()),
       errorDetail(std::make_unique<ErrorDetail>()),

@@ -94,6 +94,12 @@ struct ThreadSlotState {
   // until the slot enters one of those modes).
   std::unique_ptr<ValuePayload> gradientScratch;
   std::unique_ptr<ValuePayload> intervalGradientScratch;
+  // The slot's own recording nodes (null: none); the node counter is
+  // operationCount.
+  std::unique_ptr<RecordingNodeArrays> recordingNodes;
+
+  ThreadSlotState();
+  ~ThreadSlotState();
 };
 
 class Context {
@@ -163,10 +169,11 @@ class Context {
   Value* argumentArray(std::int32_t count);
 
   // --- Node arrays of the recording mode ---------------------------------
-  // Gives the calling thread node arrays of the gradient and the interval
-  // gradient kind that hold nodes 1..limit (the model's node limit). False,
-  // with error 2 recorded, for a limit below 1, when no room can be had and
-  // on a worker slot (worker slots record nothing yet).
+  // Gives the calling thread (the Context itself, or its worker slot) node
+  // arrays of the gradient and the interval gradient kind that hold nodes
+  // 1..limit (the model's node limit). False, with error 2 recorded, for a
+  // limit below 1, when no room can be had and for a thread outside the
+  // slots.
   bool prepareRecordingNodes(std::int32_t limit);
   // The next node of the calling thread's array of the kind: the thread's
   // node counter grows by one and names the node; past the limit error 2 is

@@ -29,16 +29,23 @@ void appendScalarUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 void appendUtf8(std::string& out, std::wstring_view text) {
-  // A leading run of ASCII characters is copied one byte each.
-  std::size_t ascii = 0;
-  while (ascii < text.size() && std::make_unsigned_t<wchar_t>(text[ascii]) < 0x80) ++ascii;
+  using Unit = std::make_unsigned_t<wchar_t>;
+  // The text is narrowed as if it were ASCII in one pass without branches
+  // (which the compiler vectorises); when it was not, only the narrowed
+  // leading ASCII run is kept and the rest encoded character by character.
   const std::size_t start = out.size();
+  out.resize(start + text.size());
+  char* narrowed = out.data() + start;
+  Unit bits = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bits |= Unit(text[i]);
+    narrowed[i] = static_cast<char>(text[i]);
+  }
+  if (bits < 0x80) return;
+  std::size_t ascii = 0;
+  while (Unit(text[ascii]) < 0x80) ++ascii;
   out.resize(start + ascii);
-  char* target = out.data() + start;
-  const wchar_t* source = text.data();
-  for (std::size_t i = 0; i < ascii; ++i) target[i] = static_cast<char>(source[i]);
-  for (wchar_t w : text.substr(ascii))
-    appendScalarUtf8(out, char32_t(std::make_unsigned_t<wchar_t>(w)));
+  for (wchar_t w : text.substr(ascii)) appendScalarUtf8(out, char32_t(Unit(w)));
 }
 
 std::string toUtf8(std::wstring_view text) {

@@ -152,8 +152,9 @@ class CMetalog {
   void startTruncationCacheAfresh();
 
   static double boundAtEnd(double bound, double* density);
-  double basisValue(double y) const;
-  double basisDensity(double y) const;
+  // The unbounded sum M(y) and its density, given L = metalogLogit(y).
+  double basisValue(double y, double L) const;
+  double basisDensity(double y, double L) const;
   double quantileLowerBounded(double p, double* density);
   double quantileUpperBounded(double p, double* density);
   double quantileBounded(double p, double* density);

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "kelvomod/engine/input/FrameFromJson.h"
+#include "kelvomod/engine/input/JsonTextCursor.h"
 #include "platform/pellum/NameGeneration.h"
 #include "platform/pellum/TypeTrait.h"
 #include "platform/pellum/Utf8.h"
@@ -15,11 +17,9 @@
 namespace Vexaro::Kelvo {
 namespace {
 
-// Thrown where the direct reading stops: the document is then left to the
-// JSON library and frameFromJson.
-struct NotDirectlyReadable {};
-
-[[noreturn]] void giveUp() { throw NotDirectlyReadable{}; }
+// Where the direct reading stops, the document is left to the JSON library
+// and frameFromJson.
+[[noreturn]] void giveUp() { jsonTextUnsure(); }
 
 enum class CellType { Real, Integer };
 
@@ -60,14 +60,14 @@ WString wideText(std::string_view utf8) {
 // The matrix layout of a frame document whose cells are numbers and nulls,
 // read in one pass over the text; the cells stay views into the text until
 // the column types are known.
-class NumberMatrixText {
+class NumberMatrixText : JsonTextCursor {
  public:
-  explicit NumberMatrixText(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit NumberMatrixText(std::string_view text) : JsonTextCursor(text) {}
 
   DataFrame read() {
     readMembers();
     skipBlanks();
-    if (p_ != end_ || !data_ || !types_) giveUp();
+    if (!atEnd() || !data_ || !types_) giveUp();
     return frame();
   }
 
@@ -177,22 +177,7 @@ class NumberMatrixText {
       p_ += 4;
       return {};
     }
-    const char* start = p_;
-    next('-');
-    if (!isDigit()) giveUp();
-    if (*p_++ != '0') digits();
-    if (p_ != end_ && *p_ == '.') {
-      ++p_;
-      if (!isDigit()) giveUp();
-      digits();
-    }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      ++p_;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (!isDigit()) giveUp();
-      digits();
-    }
-    return std::string_view(start, static_cast<std::size_t>(p_ - start));
+    return number();
   }
 
   // A string without escapes or control characters, as its bytes.
@@ -242,25 +227,6 @@ class NumberMatrixText {
     return Util::generateNames(prefix, 1, static_cast<int>(count) + 1);
   }
 
-  void skipBlanks() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
-  }
-  bool next(char c) {
-    skipBlanks();
-    if (p_ == end_ || *p_ != c) return false;
-    ++p_;
-    return true;
-  }
-  void expect(char c) {
-    if (!next(c)) giveUp();
-  }
-  bool isDigit() const { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; }
-  void digits() {
-    while (isDigit()) ++p_;
-  }
-
-  const char* p_;
-  const char* end_;
   std::vector<std::string_view> cells_;
   std::size_t outer_ = 0;
   std::size_t inner_ = 0;
@@ -276,13 +242,13 @@ class NumberMatrixText {
 
 }  // namespace
 
-DataFrame frameFromJsonText(const std::string& utf8) {
+DataFrame frameFromJsonText(std::string_view utf8) {
   try {
     return NumberMatrixText(utf8).read();
   } catch (...) {
     // Whatever stopped the direct reading, frameFromJson decides.
   }
-  return frameFromJson(web::json::value::parse(utf8));
+  return frameFromJson(web::json::value::parse(std::string(utf8)));
 }
 
 }  // namespace Vexaro::Kelvo

@@ -6,12 +6,12 @@
 // sure of, is parsed and read by frameFromJson, so the result or the
 // failure is always the one frameFromJson gives for the parsed text.
 
-#include <string>
+#include <string_view>
 
 #include "platform/pellum/DataFrame.h"
 
 namespace Vexaro::Kelvo {
 
-DataFrame frameFromJsonText(const std::string& utf8);
+DataFrame frameFromJsonText(std::string_view utf8);
 
 }  // namespace Vexaro::Kelvo

@@ -121,6 +121,10 @@ double sqrtWrap(double x) { return std::sqrt(x); }
 double tanWrap(double x) { return std::tan(x); }
 
 double powInt(double x, int n) {
+  // The powers that pow gives exactly (1 for every x, also NaN) are
+  // written out.
+  if (n == 0) return 1.0;
+  if (n == 1) return x;
   if (n == 2) return x * x;
   return std::pow(x, n);
 }

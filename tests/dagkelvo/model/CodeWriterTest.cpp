@@ -1,4 +1,6 @@
 #include "dagkelvo/writers/CCodeWriter.h"
+#include "kelvomod/derivatives/GradientKernels.h"
+#include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/formula/SymbolicText.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
@@ -201,6 +203,64 @@ TEST(CodeWriter, CopiesBetweenCells) {
   EXPECT_EQ(textOf(Language::cs, CWriter::expFile,
                    [](CCodeWriter& w) { w.copyCells(L"t", L"s", true, false, 1, 2, 3, 4, false); }),
             L"t[1][2] = s;\n");
+}
+
+// A code writer attached to a Context is the formula writer of the symbolic
+// derivative mode: texts name the variables and functions in the writer's
+// language, and a text too long to compose with moves into a temporary of
+// the generated code.
+TEST(CodeWriter, SymbolicDerivativeTextsInTheWritersLanguage) {
+  for (const Language language : {Language::vb, Language::cs, Language::cpp}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    kelvo::Context context;
+    context.symbolicText = true;
+    std::unique_ptr<CCodeWriter> owned = writerFor(language);
+    CCodeWriter& writer = *owned;
+    context.writer = std::move(owned);
+    kelvo::GradientValue scratch;
+    context.scratchGradient = &scratch;
+    ASSERT_TRUE(scratch.resize(2, &context));
+    kelvo::Value x(&context), y(&context), result(&context);
+    for (const auto& [v, d] : {std::pair{&x, 1}, std::pair{&y, 2}}) {
+      ASSERT_TRUE(v->setKindSized(kelvo::kind::gradient, 2));
+      kelvo::gradientOf(*v).seedVariable(d, 0, d);
+    }
+    std::wstring var0, var1, exp;
+    ASSERT_TRUE(writer.variableText(var0, 0));
+    ASSERT_TRUE(writer.variableText(var1, 1));
+    ASSERT_TRUE(writer.functionName(16, L"EXP", exp));
+    EXPECT_EQ(var1, language == Language::vb ? L"0var(1)" : L"0var[1]");
+    EXPECT_EQ(kelvo::gradientOf(x).valueText, var0);
+
+    ASSERT_TRUE(kelvo::gradientFunction(kelvo::ElementaryFunction::exp, x, result));
+    const std::wstring call = L"0" + exp + L"(" + var0.substr(1) + L")";
+    EXPECT_EQ(kelvo::gradientOf(result).valueText, call);
+    EXPECT_EQ(kelvo::gradientOf(result).gradText[1].substr(1), call.substr(1));
+    EXPECT_EQ(kelvo::gradientOf(result).gradText[2], L"00");
+
+    // Two texts of 16,400 characters: the product would reach the limit, so
+    // the second becomes tmp1, assigned in the Exp group.
+    const std::wstring longBody(16399, L'a');
+    kelvo::gradientOf(x).valueText = L"0" + longBody;
+    kelvo::gradientOf(y).valueText = L"0" + std::wstring(16399, L'b');
+    ASSERT_TRUE(kelvo::gradientArithmetic(kelvo::KernelOperation::product, x, y, result));
+    EXPECT_EQ(kelvo::gradientOf(result).valueText.substr(longBody.size() + 1), L"*tmp1");
+    writer.flushAll();
+    const std::wstring assigned = writer.text(CWriter::expFile);
+    EXPECT_EQ(assigned.substr(0, 7), L"tmp1 = ");
+    EXPECT_EQ(assigned.substr(7, 3), L"bbb");
+    EXPECT_EQ(context.errorCount, 0);
+    writer.resetFiles();
+  }
+}
+
+// The base writer has no temporaries: its length guard leaves a text.
+TEST(CodeWriter, TheBaseWriterLeavesLongTextsAlone) {
+  CWriter writer(nullptr, "F", 3, 6);
+  std::wstring text = L"0" + std::wstring(40000, L'a');
+  const std::wstring before = text;
+  writer.shortenTwo(5, text, nullptr);
+  EXPECT_EQ(text, before);
 }
 
 }  // namespace

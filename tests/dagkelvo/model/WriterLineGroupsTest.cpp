@@ -1,4 +1,5 @@
 #include "dagkelvo/writers/CWriter.h"
+#include "platform/pellum/Utf8.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,34 @@ TEST(WriterLineGroups, FilesHoldWholeUtf8) {
   writer.flushAll();
   EXPECT_EQ(fileText(writer.temporaryFileName(CWriter::setFile)),
             "caf\xc3\xa9 \xf0\x9f\x98\x80 \"q\" \\\n\n");
+}
+
+// A text of megabytes, mixed with two and four byte characters and
+// written while the objective mode changes, stays whole in memory and in
+// the files.
+TEST(WriterLineGroups, LongTextsStayWholeInMemoryAndInTheFiles) {
+  kelvo::test::TempDirectory dir;
+  CWriter writer(nullptr, dir.path().string(), 2, 1);
+  std::wstring exp, objExp;
+  for (int i = 0; i < 40000; ++i) {
+    if (i == 20016) {
+      ASSERT_TRUE(writer.flushGroup(CWriter::expGroup));
+      writer.setObjectiveMode(true);
+    }
+    const std::wstring line = L"x(" + std::to_wstring(i) + L") = " +
+                              (i % 7 ? L"0.5 * y + tmp" : L"caf\u00e9 \U0001F600 ") +
+                              std::wstring(i % 90, L'a');
+    ASSERT_TRUE(writer.writeExpLine(line));
+    (i < 20016 ? exp : objExp) += line + L"\n";
+  }
+  ASSERT_TRUE(writer.flushAll());
+  // Each flush of a group in the middle of its 32 lines ends with an empty line.
+  exp += L"\n";
+  objExp += L"\n";
+  EXPECT_TRUE(writer.text(CWriter::expFile) == exp);
+  EXPECT_TRUE(writer.text(CWriter::objExpFile) == objExp);
+  EXPECT_TRUE(fileText(writer.temporaryFileName(CWriter::expFile)) == Vexaro::toUtf8(exp));
+  EXPECT_TRUE(fileText(writer.temporaryFileName(CWriter::objExpFile)) == Vexaro::toUtf8(objExp));
 }
 
 TEST(WriterLineGroups, FilesOfOthersAreNeitherWrittenNorDeleted) {

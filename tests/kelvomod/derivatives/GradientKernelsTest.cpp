@@ -248,42 +248,92 @@ TEST(GradientKernelsFrameTest, AScratchOfTheWrongStorageIsError2NotAnOverrun) {
   EXPECT_EQ(context.errorCode, kErrorNotEnoughMemory);
 }
 
-// A worker slot that enters mode 7 or 11 gets scratch payloads of its own,
-// in its own storage mode, and its kernels build there.
-TEST(GradientKernelsFrameTest, AWorkerSlotBuildsInItsOwnScratch) {
+// A Context with two worker slots, the calling thread in slot 1.
+class GradientKernelsWorkerSlotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context.scratchGradient = &mainScratch;
+    ASSERT_TRUE(mainScratch.resize(2, &context));
+    context.threadSlots = std::make_unique<ThreadSlotState[]>(2);
+    context.threadCount = 2;
+    context.tlsIndex = platform::os::tlsAlloc();
+    ASSERT_NE(context.tlsIndex, 0u);
+    platform::os::tlsSetValue(context.tlsIndex, 1);
+  }
+  void TearDown() override { platform::os::tlsFree(context.tlsIndex); }
+
+  ThreadSlotState& slot() { return context.threadSlots[1]; }
+
+  // result = x·y with x the variable 1 at 3 and y the variable 2 at 4.
+  void multiplySeeds() {
+    ASSERT_TRUE(x.setKindSized(kind::gradient, 2));
+    ASSERT_TRUE(y.setKindSized(kind::gradient, 2));
+    gradientOf(x).seedVariable(1, 3, 1);
+    gradientOf(y).seedVariable(2, 4, 2);
+    ASSERT_TRUE(gradientArithmetic(KernelOperation::product, x, y, result));
+    EXPECT_EQ(gradientOf(result).value, 12);
+  }
+
   Context context;
   GradientValue mainScratch;
-  context.scratchGradient = &mainScratch;
-  ASSERT_TRUE(mainScratch.resize(2, &context));
-  context.threadSlots = std::make_unique<ThreadSlotState[]>(2);
-  context.threadCount = 2;
-  context.tlsIndex = platform::os::tlsAlloc();
-  ASSERT_NE(context.tlsIndex, 0u);
-  platform::os::tlsSetValue(context.tlsIndex, 1);
-  context.threadSlots[1].sparseAnalysis = true;
+  Value x{&context};
+  Value y{&context};
+  Value result{&context};
+};
 
+// A worker slot that enters mode 7 or 11 gets scratch payloads of its own,
+// in its own storage mode, and its kernels build there.
+TEST_F(GradientKernelsWorkerSlotTest, BuildsInItsOwnScratch) {
+  slot().sparseAnalysis = true;
   EXPECT_EQ(context.derivativeScratch(kind::gradient), nullptr);
   ASSERT_TRUE(context.prepareDerivativeScratch(kind::gradient, 2));
   ASSERT_TRUE(context.prepareDerivativeScratch(kind::intervalGradient, 2));
   EXPECT_FALSE(context.prepareDerivativeScratch(kind::hessian, 2));
   const auto* own = static_cast<GradientValue*>(context.derivativeScratch(kind::gradient));
-  ASSERT_EQ(own, context.threadSlots[1].gradientScratch.get());
+  ASSERT_EQ(own, slot().gradientScratch.get());
   EXPECT_FALSE(own->isDense());
-  EXPECT_EQ(context.derivativeScratch(kind::intervalGradient),
-            context.threadSlots[1].intervalGradientScratch.get());
+  EXPECT_EQ(context.derivativeScratch(kind::intervalGradient), slot().intervalGradientScratch.get());
 
-  Value x(&context), y(&context), result(&context);
-  ASSERT_TRUE(x.setKindSized(kind::gradient, 2));
-  ASSERT_TRUE(y.setKindSized(kind::gradient, 2));
-  gradientOf(x).seedVariable(1, 3, 1);
-  gradientOf(y).seedVariable(2, 4, 2);
-  ASSERT_TRUE(gradientArithmetic(KernelOperation::product, x, y, result));
-  EXPECT_EQ(gradientOf(result).value, 12);
+  multiplySeeds();
   EXPECT_EQ(gradientOf(result).partial(1), 4);
   EXPECT_EQ(gradientOf(result).partial(2), 3);
-  EXPECT_EQ(context.threadSlots[1].errorCount, 0);
+  EXPECT_EQ(slot().errorCount, 0);
   EXPECT_TRUE(mainScratch.isDense());
-  platform::os::tlsFree(context.tlsIndex);
+}
+
+// A worker slot records into node arrays of its own, under its own node
+// counter and errors; the Context's nodes stay as they were.
+TEST_F(GradientKernelsWorkerSlotTest, RecordsIntoItsOwnNodes) {
+  context.threadCount = 0;
+  ASSERT_TRUE(context.prepareRecordingNodes(4));
+  context.threadCount = 2;
+  ASSERT_TRUE(context.prepareDerivativeScratch(kind::gradient, 2));
+  ASSERT_TRUE(context.prepareRecordingNodes(2));
+  ASSERT_NE(slot().recordingNodes, nullptr);
+  slot().recordOperations = true;
+
+  multiplySeeds();
+  const RecordingNode& first = slot().recordingNodes->gradient[1];
+  EXPECT_EQ(first.operation, recording::product);
+  EXPECT_EQ(first.left.index, 1);
+  EXPECT_EQ(first.right.index, 2);
+  EXPECT_EQ(slot().operationCount, 1);
+  EXPECT_EQ(context.operationCount, 0);
+  EXPECT_EQ(context.recordingNodes->gradient[1].operation, RecordingNode().operation);
+
+  // Past the slot's limit of 2 the node at the limit is reused, with error 2
+  // on the slot only.
+  ASSERT_TRUE(gradientArithmetic(KernelOperation::sum, x, y, result));
+  EXPECT_EQ(slot().errorCount, 0);
+  gradientArithmetic(KernelOperation::difference, x, y, result);
+  EXPECT_EQ(slot().errorCode, kErrorNotEnoughMemory);
+  EXPECT_EQ(slot().recordingNodes->gradient[2].operation, recording::subtraction);
+  EXPECT_EQ(context.errorCount, 0);
+
+  // A thread outside the slots gets no nodes.
+  platform::os::tlsSetValue(context.tlsIndex, 5);
+  EXPECT_FALSE(context.prepareRecordingNodes(2));
+  EXPECT_EQ(context.nextRecordingNode(), nullptr);
 }
 
 }  // namespace

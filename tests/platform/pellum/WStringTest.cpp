@@ -1,7 +1,11 @@
 #include "platform/pellum/Utf16.h"
+#include "platform/pellum/Utf8.h"
 #include "platform/pellum/WString.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
 
 using namespace Vexaro;
 
@@ -66,4 +70,36 @@ TEST(Utf16Conversion, PairsJoinAndLoneSurrogatesStay) {
     EXPECT_EQ(toUtf16(c.points), std::u16string(c.units));
   }
   EXPECT_EQ(fromUtf16(nullptr), L"");
+}
+
+// UTF-8 of wide text, appended after what the output holds: ASCII runs of
+// any length (also past the widths that are narrowed together), every
+// encoding length at the start, middle and end, and wide characters that
+// are no Unicode scalar values.
+TEST(Utf8Conversion, AppendsEveryEncodingLengthAfterAsciiRunsOfAnyLength) {
+  const std::string run40(40, 'r');
+  const std::wstring wideRun40(40, L'r');
+  const struct {
+    std::wstring text;
+    std::string bytes;
+  } cases[] = {
+      {L"", ""},
+      {L"x", "x"},
+      {wideRun40, run40},
+      {wideRun40 + L"\u00e9", run40 + "\xc3\xa9"},
+      {L"\u00e9" + wideRun40, "\xc3\xa9" + run40},
+      {wideRun40 + L"\u20ac" + wideRun40, run40 + "\xe2\x82\xac" + run40},
+      {L"a\U0001F600", "a\xf0\x9f\x98\x80"},
+      {std::wstring(17, L'\x7f') + L"\x80", std::string(17, '\x7f') + "\xc2\x80"},
+      {std::wstring{L'a', wchar_t(0xD800), L'b'}, "a\xef\xbf\xbd" "b"},
+      {std::wstring{wchar_t(0x110000)} + wideRun40, "\xef\xbf\xbd" + run40},
+      {std::wstring{wchar_t(-1), L'z'}, "\xef\xbf\xbdz"},
+      {std::wstring(33, L'q') + std::numeric_limits<wchar_t>::min(), std::string(33, 'q') + "\xef\xbf\xbd"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "head:";
+    Vexaro::appendUtf8(out, c.text);
+    EXPECT_EQ(out, "head:" + c.bytes);
+    EXPECT_EQ(Vexaro::toUtf8(c.text), c.bytes);
+  }
 }

@@ -46,6 +46,27 @@ TEST(MetalogQuantile, DensityAgreesWithSlopeOfSixteenTerms) {
   }
 }
 
+// Slopes with a zero or infinite part: a_2 = 0 makes the first part 0, a
+// slope summing to 0 gives an infinite density (hand values).
+TEST(MetalogQuantile, ZeroAndInfiniteSlopePartsPassThrough) {
+  const struct {
+    std::initializer_list<double> a;
+    double p, density;
+  } cases[] = {
+      {{0, 0, 0, 2}, 0.3, 0.5},
+      {{0, 0, 0, 2, 0}, 0.5, 0.5},
+      {{0, 1, 0, -4}, 0.5, kInf},
+      {{0, 1, 0, -4, 3}, 0.5, kInf},
+      {{0, 0, 1}, 0.5, kInf},
+  };
+  for (const auto& c : cases) {
+    auto m = makeQuantileMetalog(c.a);
+    double d = kNaN;
+    m->quantile(c.p, &d);
+    EXPECT_EQ(d, c.density) << c.a.size() << " terms at " << c.p;
+  }
+}
+
 TEST(MetalogQuantile, BoundedEndsAndTransforms) {
   auto lower = makeQuantileMetalog({0, 1}, 0, kNaN);
   double d = kNaN;

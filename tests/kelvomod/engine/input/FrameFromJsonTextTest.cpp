@@ -2,56 +2,27 @@
 #include "kelvomod/engine/input/FrameFromJsonText.h"
 #include "platform/pellum/TypeTrait.h"
 #include "platform/pellum/Utf8.h"
+#include "support/FrameOutcome.h"
 
 // cpprestsdk's text macro U would rename a template parameter of gtest.
 #undef U
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <string>
-#include <typeinfo>
 
 namespace Vexaro::Kelvo {
 namespace {
 
-// What reading a document gives: the frame written out cell by cell (real
-// cells as their bits, so that -0 and NaN count), or the failure's type and
-// message.
-std::string outcome(const std::function<DataFrame()>& read) {
-  DataFrame frame;
-  try {
-    frame = read();
-  } catch (const std::exception& e) {
-    return std::string("failure ") + typeid(e).name() + ": " + e.what();
-  }
-  std::wstring text = frame.getName() + L"|";
-  for (const WString& name : frame.getColNames()) text += name + L",";
-  text += L"|";
-  for (const WString& name : frame.getRowNames()) text += name + L",";
-  text += L"|";
-  for (const WString& name : frame.getIndexedColNames()) text += name + L",";
-  for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
-    text += L"\n" + frame.getTypeName(col) + L":";
-    for (std::size_t row = 0; row < frame.getNumRows(); ++row) {
-      const DataFrameElement cell = frame(row, col);
-      if (cell.getTypeCode() == NumberType)
-        text += std::to_wstring(std::bit_cast<std::uint64_t>(cell.toDouble())) + L" ";
-      else
-        text += cell.toString() + L" ";
-    }
-  }
-  return toUtf8(text);
-}
+using kelvo::test::frameOutcome;
 
 void expectSameAsParsed(const std::string& document) {
   SCOPED_TRACE(document);
-  const std::string parsed = outcome([&] { return frameFromJson(web::json::value::parse(document)); });
-  EXPECT_EQ(outcome([&] { return frameFromJsonText(document); }), parsed);
+  const std::string parsed = frameOutcome([&] { return frameFromJson(web::json::value::parse(document)); });
+  EXPECT_EQ(frameOutcome([&] { return frameFromJsonText(document); }), parsed);
 }
 
 std::string realColumns(const std::string& data, const std::string& more = "") {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "kelvomod/engine/IEngine.h"
 #include "kelvomod/engine/input/ParentStageData.h"
 #include "platform/vexarosdk/KelvoWords.h"
+#include "support/FrameOutcome.h"
 #include "support/TempDirectory.h"
 
 namespace Vexaro::Kelvo {
@@ -59,6 +61,101 @@ TEST(ParentStageData, DatabaseTablesByFullNameThenPrefixThenStatistics) {
                UnableToLocateParentData);
   // Quotes never reach the database.
   EXPECT_THROW(getParentStageData(engine, L"S\"1", L"x", nullptr), Vexaro::Exception);
+}
+
+// The frame (or fitted model, or failure) a fresh engine gets for the
+// result from a result file holding text.
+std::string parentResultOutcome(const std::filesystem::path& file, const std::string& text,
+                                const std::wstring& result) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  IEngine engine;
+  engine.settings.parentOutputFiles[L"Stage1"] = file.wstring();
+  std::string fittedModel;
+  const std::string frame = kelvo::test::frameOutcome([&] {
+    DataFrame* found = nullptr;
+    getParentStageData(engine, L"Stage1", result, &found);
+    if (const auto parent = engine.getParent(L"Stage1"); parent && parent->fittedModels.count(result))
+      fittedModel = toUtf8(parent->fittedModels.at(result));
+    return found ? *found : DataFrame();
+  });
+  return frame + "\nfitted model: " + fittedModel;
+}
+
+// A result file is read as the JSON library reads it: the same document
+// with a comment after it, which only the library reads, gives the same
+// frame or failure.
+TEST(ParentStageData, ResultFileTextReadAsTheLibraryReadsIt) {
+  const std::string frame =
+      R"({"objectType":"dataFrame","colTypes":["double","int"],"data":[[1.5,-2e3],[7,8]],"colNames":["a","b"]})";
+  const std::string other =
+      R"({"objectType":"dataFrame","colTypes":["double"],"data":[[9]],"name":"other"})";
+  const struct {
+    std::string text;
+    std::wstring result;
+  } cases[] = {
+      {R"({"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
+      {R"({"stage1":{"statistics":{"rmse":)" + frame + "}}}", L"Rmse"},
+      {" \n{ \"Stage1\" :\t{\r\n\"Rmse\" : " + frame + " } }\n", L"Rmse"},
+      {R"({"x":[1,{"y":null}],"Stage1":{"a":true,"Rmse":)" + frame + R"(,"z":"s"},"w":false})", L"Rmse"},
+      {"\xef\xbb\xbf{\"Stage1\":{\"Rmse\":" + frame + "}}", L"Rmse"},
+      // Exact names before lower case; a member in both is looked up once.
+      {R"({"stage1":{"Rmse":)" + other + R"(},"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
+      {R"({"Stage1":{"rmse":)" + other + R"(,"Rmse":)" + frame + "}}", L"Rmse"},
+      // Escaped keys, anywhere and on the way.
+      {R"({"Stage\u0031":{"Rmse":)" + frame + "}}", L"Rmse"},
+      {R"({"Stage1":{"R\u006dse":)" + frame + "}}", L"Rmse"},
+      {R"({"q\"uote":1,"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
+      {R"({"Stage1":{"a\/b":)" + other + R"(,"a/b":)" + frame + "}}", L"a/b"},
+      {R"({"Stage1":{"Rmse":{"objectType":"data\u0046rame","data":[[1]]}}})", L"Rmse"},
+      // Duplicate members, on the way and elsewhere.
+      {R"({"Stage1":{"Rmse":)" + other + R"(},"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
+      {R"({"Stage1":{"Rmse":)" + frame + R"(,"Rmse":)" + other + "}}", L"Rmse"},
+      {R"({"Stage1":{"statistics":{},"statistics":{"Rmse":)" + frame + "}}}", L"Rmse"},
+      {R"({"x":1,"x":2,"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
+      // Statistics entered only as an object; names deeper than one part.
+      {R"({"Stage1":{"statistics":5,"Rmse":)" + frame + "}}", L"Rmse"},
+      {R"({"Stage1":{"statistics":{},"Rmse":)" + frame + "}}", L"Rmse"},
+      {R"({"Stage1":{"x":{"finalValue":)" + frame + "}}}", L"x.finalValue"},
+      {R"({"Stage1":{"x":{"statistics":{"finalValue":)" + frame + "}}}}", L"x.finalValue"},
+      // A column of the frame, other object types, no object type.
+      {R"({"Stage1":)" + frame + "}", L"b"},
+      {R"({"Stage1":)" + frame + "}", L"c"},
+      {R"({"Stage1":{"m":{"objectType":"fittedModel","tree":[1,2]}}})", L"m"},
+      {R"({"Stage1":{"v":{"objectType":"dataFrameVector","frames":[)" + frame + "]}}}", L"v"},
+      {R"({"Stage1":{"u":{"objectType":"unknown"}}})", L"u"},
+      {R"({"Stage1":{"u":{"data":[[1]]}}})", L"u"},
+      {R"({"Stage1":{"u":[1]}})", L"u"},
+      // Frames the direct reading leaves to the library, and bad frames.
+      {R"({"Stage1":{"Rmse":{"objectType":"dataFrame","data":[[1,2],["a","b"]]}}})", L"Rmse"},
+      {R"({"Stage1":{"Rmse":{"objectType":"dataFrame","colTypes":["double","double"],"data":[[1],[4,5]]}}})",
+       L"Rmse"},
+      {R"({"Stage1":{"Rmse":{"objectType":"dataFrame","colTypes":["int"],"data":[[3000000000]]}}})", L"Rmse"},
+      {R"({"Stage1":{"Rmse":{"objectType":"dataFrame","data":[]}}})", L"Rmse"},
+      // Text elsewhere that only the library reads, or that it refuses.
+      {R"({"x":01,"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
+      {R"({"x":[1e999,-1e999],"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
+      {"{\"x\":" + std::string(110, '[') + std::string(110, ']') + ",\"Stage1\":{\"Rmse\":" + frame + "}}",
+       L"Rmse"},
+      {"{\"x\":\"t\tb\",\"Stage1\":{\"Rmse\":" + frame + "}}", L"Rmse"},
+      {"{\"x\":\"\xff\",\"Stage1\":{\"Rmse\":" + frame + "}}", L"Rmse"},
+      {"{\"x\":\"\xed\xa0\x80\",\"Stage1\":{\"Rmse\":" + frame + "}}", L"Rmse"},
+      {R"({"x":[1,],"Stage1":{"Rmse":)" + frame + "}}", L"Rmse"},
+      {R"({"Stage1":{"Rmse":)" + frame + "}} x", L"Rmse"},
+      {R"({"Stage1":{"Rmse":)" + frame + "}", L"Rmse"},
+      {R"(["Stage1"])", L"Rmse"},
+      {"", L"Rmse"},
+  };
+  kelvo::test::TempDirectory directory;
+  const auto file = directory.path() / "stage1.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string direct = parentResultOutcome(file, c.text, c.result);
+    EXPECT_EQ(direct,
+              parentResultOutcome(file, c.text + "\n/* read by the JSON library */", c.result));
+  }
+  // The first document gives its frame.
+  EXPECT_NE(parentResultOutcome(file, cases[0].text, L"Rmse").find("a,b,|Row1,Row2,"),
+            std::string::npos);
 }
 
 class ParentStageFileTest : public ::testing::Test {
