@@ -6,6 +6,7 @@
 
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/Smoothing/TimeSeries.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
 namespace Vexaro {
@@ -66,18 +67,5 @@ namespace BigData {
 using Sampler = UnsupportedJob<&Kelvo::ModelAlgorithm::BD_SAMPLING>;
 using Summarizer = UnsupportedJob<&Kelvo::ModelAlgorithm::BD_SUMMARIZATION>;
 }  // namespace BigData
-
-namespace TimeSeries {
-
-// ARIMA.
-class Estimator : public Estimatable {
- public:
-  VEXARO_ESTIMATOR_AS(Estimator)
-  std::shared_ptr<Forecastable> fit(const DataFrame&) const override { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA); }
-  WString toKelvo() const override { return L"{}"; }
-  void fromKelvoString(const WString& text) override { readUnusedSettings(text); }
-};
-
-}  // namespace TimeSeries
 
 }  // namespace Vexaro
