@@ -42,8 +42,8 @@ IntVector positions(const std::vector<std::size_t>& rows) {
 WString RowSampler::toKelvo() const {
   return L"{\"sampleSize\":" + std::to_wstring(sampleSize_) + L",\"sampleFraction\":" +
          kelvoNumberText(sampleFraction_) + L",\"withReplacement\":" +
-         (withReplacement_ ? L"true" : L"false") + L",\"sortIndexes\":" + (sortIndexes_ ? L"true" : L"false") +
-         L",\"seed\":" + std::to_wstring(seed_) + L"}";
+         (withReplacement_ ? L"true" : L"false") + L",\"sortIndexes\":" +
+         (sortIndexes_ ? L"true" : L"false") + L",\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
 void RowSampler::fromKelvoString(const WString& text) {
@@ -67,12 +67,13 @@ void RowSampler::storeSampleSize(int size) {
 }
 
 void RowSampler::storeSampleFraction(double fraction) {
-  if (!(fraction >= 0.0 && fraction <= 1.0)) throwBadModelInput("The sample fraction must lie within 0 and 1.");
+  if (!(fraction >= 0.0 && fraction <= 1.0))
+    throwBadModelInput("The sample fraction must lie within 0 and 1.");
   sampleFraction_ = fraction;
 }
 
-std::vector<std::size_t> RowSampler::sampledRows(const std::vector<std::size_t>& pool, std::size_t count,
-                                                 std::mt19937& random) const {
+std::vector<std::size_t> RowSampler::sampledRows(const std::vector<std::size_t>& pool,
+                                                 std::size_t count, std::mt19937& random) const {
   std::vector<std::size_t> rows = drawnRows(pool, count, withReplacement_, random);
   if (sortIndexes_) std::sort(rows.begin(), rows.end());
   return rows;
@@ -96,7 +97,8 @@ WString RowSampler::samplerJSON(const WString& algorithm) const {
 DataFrame SimpleRandomSampler::transform(const DataFrame& data) const {
   if (data.getNumCols() == 0 || data.empty()) throwBadModelInput("The data to sample is empty.");
   std::mt19937 random(static_cast<std::uint32_t>(seed_));
-  return frameRows(data, sampledRows(allRows(data.getNumRows()), sampleCount(data.getNumRows()), random));
+  return frameRows(data,
+                   sampledRows(allRows(data.getNumRows()), sampleCount(data.getNumRows()), random));
 }
 
 IntVector SimpleRandomSampler::getSampledIndexes(int numRows) const {
@@ -116,7 +118,8 @@ StratifiedSampler& StratifiedSampler::setStrata(const DataFrameColumn& column) {
 }
 
 StratifiedSampler& StratifiedSampler::setStratificationMethod(StratificationType method) {
-  if (method != ProportionalStrata && method != EqualStrata) throwBadModelInput("Unknown stratification method.");
+  if (method != ProportionalStrata && method != EqualStrata)
+    throwBadModelInput("Unknown stratification method.");
   method_ = method;
   return *this;
 }
@@ -130,14 +133,15 @@ StratifiedSampler& StratifiedSampler::setStratumSampleSize(int size) {
 std::vector<std::size_t> StratifiedSampler::stratifiedRows(const StringVector& strataValues) const {
   if (strataValues.empty()) throwBadModelInput("The strata column is empty.");
   const std::vector<std::vector<std::size_t>> members = strataMembers(strataValues);
-  const double share =
-      static_cast<double>(sampleCount(strataValues.size())) / static_cast<double>(strataValues.size());
+  const double share = static_cast<double>(sampleCount(strataValues.size())) /
+                       static_cast<double>(strataValues.size());
   std::mt19937 random(static_cast<std::uint32_t>(seed_));
   std::vector<std::size_t> rows;
   for (const std::vector<std::size_t>& stratum : members) {
-    const auto count = method_ == EqualStrata
-                           ? static_cast<std::size_t>(stratumSampleSize_)
-                           : static_cast<std::size_t>(std::lround(share * static_cast<double>(stratum.size())));
+    const auto count =
+        method_ == EqualStrata
+            ? static_cast<std::size_t>(stratumSampleSize_)
+            : static_cast<std::size_t>(std::lround(share * static_cast<double>(stratum.size())));
     for (std::size_t row : sampledRows(stratum, count, random)) rows.push_back(row);
   }
   return rows;

@@ -23,31 +23,31 @@ enum StratificationType { ProportionalStrata = 0, EqualStrata = 1 };
 
 // Inside a concrete sampler: the setters of the shared settings answer the
 // class itself.
-#define VEXARO_SAMPLER_SETTERS(Self)                          \
-  Self& setSampleSize(int size) {                             \
-    storeSampleSize(size);                                    \
-    return *this;                                             \
-  }                                                           \
-  Self& setSampleFraction(double fraction) {                  \
-    storeSampleFraction(fraction);                            \
-    return *this;                                             \
-  }                                                           \
-  Self& setReplaceOption(::Vexaro::Sampling::ReplaceType replace) { \
+#define VEXARO_SAMPLER_SETTERS(Self)                                   \
+  Self& setSampleSize(int size) {                                      \
+    storeSampleSize(size);                                             \
+    return *this;                                                      \
+  }                                                                    \
+  Self& setSampleFraction(double fraction) {                           \
+    storeSampleFraction(fraction);                                     \
+    return *this;                                                      \
+  }                                                                    \
+  Self& setReplaceOption(::Vexaro::Sampling::ReplaceType replace) {    \
     withReplacement_ = replace == ::Vexaro::Sampling::WithReplacement; \
-    return *this;                                             \
-  }                                                           \
-  Self& setWithReplacement(bool withReplacement) {            \
-    withReplacement_ = withReplacement;                       \
-    return *this;                                             \
-  }                                                           \
-  Self& setSortIndexes(::Vexaro::Sampling::SortIndexesType sort) { \
-    sortIndexes_ = sort == ::Vexaro::Sampling::SortedIndexes; \
-    return *this;                                             \
-  }                                                           \
-  Self& setSeed(int seed) {                                   \
-    seed_ = seed;                                             \
-    return *this;                                             \
-  }                                                           \
+    return *this;                                                      \
+  }                                                                    \
+  Self& setWithReplacement(bool withReplacement) {                     \
+    withReplacement_ = withReplacement;                                \
+    return *this;                                                      \
+  }                                                                    \
+  Self& setSortIndexes(::Vexaro::Sampling::SortIndexesType sort) {     \
+    sortIndexes_ = sort == ::Vexaro::Sampling::SortedIndexes;          \
+    return *this;                                                      \
+  }                                                                    \
+  Self& setSeed(int seed) {                                            \
+    seed_ = seed;                                                      \
+    return *this;                                                      \
+  }                                                                    \
   Self& setRandomSeed(int seed) { return setSeed(seed); }
 
 // The settings every sampler shares.
@@ -58,7 +58,9 @@ class RowSampler : public Transformable {
   bool getWithReplacement() const { return withReplacement_; }
   int getRandomSeed() const { return seed_; }
   int getSeed() const { return seed_; }
-  ReplaceType getReplaceOption() const { return withReplacement_ ? WithReplacement : WithoutReplacement; }
+  ReplaceType getReplaceOption() const {
+    return withReplacement_ ? WithReplacement : WithoutReplacement;
+  }
   SortIndexesType getSortIndexes() const { return sortIndexes_ ? SortedIndexes : UnsortedIndexes; }
   WString toKelvo() const override;
   // A negative size, a fraction outside 0..1 or a bad value throws.

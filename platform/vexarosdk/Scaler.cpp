@@ -18,9 +18,14 @@ const wchar_t* const kNormalizeMethod = L"normalize";
 
 }  // namespace
 
-Model::Model(StringVector colNames, WString method, std::vector<double> centers, std::vector<double> scales)
-    : colNames_(std::move(colNames)), method_(std::move(method)), centers_(std::move(centers)), scales_(std::move(scales)) {
-  bool consistent = !colNames_.empty() && centers_.size() == colNames_.size() && scales_.size() == colNames_.size();
+Model::Model(StringVector colNames, WString method, std::vector<double> centers,
+             std::vector<double> scales)
+    : colNames_(std::move(colNames)),
+      method_(std::move(method)),
+      centers_(std::move(centers)),
+      scales_(std::move(scales)) {
+  bool consistent = !colNames_.empty() && centers_.size() == colNames_.size() &&
+                    scales_.size() == colNames_.size();
   for (double scale : scales_) consistent = consistent && scale > 0.0 && std::isfinite(scale);
   if (!consistent) throwBadModelInput("The scaler's centres and scales do not match its columns.");
 }
@@ -29,8 +34,9 @@ DataFrame Model::rescaled(const DataFrame& data, double (*step)(double, double, 
   const NumericRows rows = numericRows(modelColumns(data, colNames_), "data to rescale");
   DataFrame frame;
   for (std::size_t col = 0; col < rows.cols; ++col) {
-    std::vector<double> values(rows.values.begin() + static_cast<std::ptrdiff_t>(col * rows.rows),
-                               rows.values.begin() + static_cast<std::ptrdiff_t>((col + 1) * rows.rows));
+    std::vector<double> values(
+        rows.values.begin() + static_cast<std::ptrdiff_t>(col * rows.rows),
+        rows.values.begin() + static_cast<std::ptrdiff_t>((col + 1) * rows.rows));
     for (double& value : values) value = step(value, centers_[col], scales_[col]);
     frame.append(DataFrameColumn(colNames_[col], Vector(std::move(values))));
   }
@@ -38,16 +44,19 @@ DataFrame Model::rescaled(const DataFrame& data, double (*step)(double, double, 
 }
 
 DataFrame Model::transform(const DataFrame& data) const {
-  return rescaled(data, [](double value, double center, double scale) { return (value - center) / scale; });
+  return rescaled(
+      data, [](double value, double center, double scale) { return (value - center) / scale; });
 }
 
 DataFrame Model::reverseTransform(const DataFrame& data) const {
-  return rescaled(data, [](double value, double center, double scale) { return value * scale + center; });
+  return rescaled(data,
+                  [](double value, double center, double scale) { return value * scale + center; });
 }
 
 std::size_t Model::position(const WString& colName) const {
   const auto found = std::find(colNames_.begin(), colNames_.end(), colName);
-  if (found == colNames_.end()) throwBadModelInput("The scaler has no column " + quoted(colName) + ".");
+  if (found == colNames_.end())
+    throwBadModelInput("The scaler has no column " + quoted(colName) + ".");
   return static_cast<std::size_t>(found - colNames_.begin());
 }
 
@@ -68,8 +77,9 @@ DataFrame Model::getStatistics() const {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::RESCALING,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::RESCALING, getName(),
+                    getModelName(), colNames_);
   document["method"] = web::json::value::string(toUtf8(method_));
   document["centers"] = jsonNumbers(centers_);
   document["scales"] = jsonNumbers(scales_);
@@ -81,7 +91,8 @@ WString Model::toKelvo() const { return L"{\"method\":\"" + method_ + L"\"}"; }
 Model Estimator::fit(const DataFrame& X) const {
   StringVector fitted;
   for (const WString& name : X.getColNames()) {
-    if (std::find(excluded_.begin(), excluded_.end(), name) == excluded_.end()) fitted.push_back(name);
+    if (std::find(excluded_.begin(), excluded_.end(), name) == excluded_.end())
+      fitted.push_back(name);
   }
   if (fitted.empty()) throwBadModelInput("The scaler has no column to fit.");
   const NumericRows data = numericRows(modelColumns(X, fitted), "training data");
@@ -95,7 +106,8 @@ Model Estimator::fit(const DataFrame& X) const {
       centers.push_back(*low);
       scales.push_back(*high - *low);
     } else {
-      if (static_cast<double>(data.rows) <= correction_) throwBadModelInput("Standardizing needs more rows.");
+      if (static_cast<double>(data.rows) <= correction_)
+        throwBadModelInput("Standardizing needs more rows.");
       double mean = 0.0;
       for (auto it = begin; it != end; ++it) mean += *it;
       mean /= static_cast<double>(data.rows);
@@ -105,7 +117,8 @@ Model Estimator::fit(const DataFrame& X) const {
       scales.push_back(std::sqrt(squares / (static_cast<double>(data.rows) - correction_)));
     }
     if (!(scales.back() > 0.0)) {
-      throwBadModelInput("The column " + quoted(fitted[col]) + " is constant and cannot be rescaled.");
+      throwBadModelInput("The column " + quoted(fitted[col]) +
+                         " is constant and cannot be rescaled.");
     }
   }
   Model model(fitted, method_, std::move(centers), std::move(scales));
@@ -119,22 +132,27 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const
 
 WString Estimator::toKelvo() const { return L"{\"method\":\"" + method_ + L"\"}"; }
 
-Technique Estimator::getTechnique() const { return method_ == kNormalizeMethod ? Normalize : Standardize; }
+Technique Estimator::getTechnique() const {
+  return method_ == kNormalizeMethod ? Normalize : Standardize;
+}
 
 Estimator& Estimator::setTechnique(Technique technique) {
-  if (technique != Standardize && technique != Normalize) throwBadModelInput("Unknown rescaling technique.");
+  if (technique != Standardize && technique != Normalize)
+    throwBadModelInput("Unknown rescaling technique.");
   method_ = technique == Normalize ? kNormalizeMethod : kStandardizeMethod;
   return *this;
 }
 
 Estimator& Estimator::setNormType(NormType normType) {
-  if (normType != L1Norm && normType != L2Norm && normType != MaxNorm) throwBadModelInput("Unknown norm type.");
+  if (normType != L1Norm && normType != L2Norm && normType != MaxNorm)
+    throwBadModelInput("Unknown norm type.");
   normType_ = normType;
   return *this;
 }
 
 Estimator& Estimator::setCorrection(double correction) {
-  if (!(correction >= 0.0 && correction <= 1.0)) throwBadModelInput("The correction must lie within 0 and 1.");
+  if (!(correction >= 0.0 && correction <= 1.0))
+    throwBadModelInput("The correction must lie within 0 and 1.");
   correction_ = correction;
   return *this;
 }
@@ -148,7 +166,8 @@ void Estimator::fromKelvoString(const WString& text) {
   WString method = method_;
   KelvoSettings(text).read(L"method", method);
   if (method != kStandardizeMethod && method != kNormalizeMethod) {
-    throwBadModelInput("The rescaling method " + quoted(method) + " is not \"standardize\" or \"normalize\".");
+    throwBadModelInput("The rescaling method " + quoted(method) +
+                       " is not \"standardize\" or \"normalize\".");
   }
   method_ = method;
 }

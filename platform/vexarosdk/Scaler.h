@@ -21,7 +21,8 @@ class Model : public Transformable {
   VEXARO_MODEL_NAMED_AS(Model)
   // Each column's value v becomes (v - center) / scale; throws on
   // mismatched sizes or a scale that is not positive.
-  Model(StringVector colNames, WString method, std::vector<double> centers, std::vector<double> scales);
+  Model(StringVector colNames, WString method, std::vector<double> centers,
+        std::vector<double> scales);
 
   // The model's columns, rescaled, in the model's order.
   DataFrame transform(const DataFrame& data) const override;
@@ -43,7 +44,8 @@ class Model : public Transformable {
  private:
   WString modelJSON() const override;
   std::size_t position(const WString& colName) const;
-  DataFrame rescaled(const DataFrame& data, double (*step)(double value, double center, double scale)) const;
+  DataFrame rescaled(const DataFrame& data,
+                     double (*step)(double value, double center, double scale)) const;
 
   StringVector colNames_;
   WString method_;

@@ -1,5 +1,6 @@
 #include "platform/vexarosdk/Summarizer.h"
 
+#include "platform/pellum/Utf8.h"
 #include "platform/pellum/UtilSummaries.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -89,18 +90,21 @@ int Summarizer::getNumBins(const WString& colName) const {
 }
 
 Summarizer& Summarizer::setNumBins(const WString& colName, int count) {
-  if (count < 1) throwBadModelInput("The number of bins of " + quoted(colName) + " must be at least 1.");
+  if (count < 1)
+    throwBadModelInput("The number of bins of " + quoted(colName) + " must be at least 1.");
   numBins_[colName] = count;
   return *this;
 }
 
 DataFrame Summarizer::histogram(const DataFrameColumn& column) const {
-  if (!isNumericColumn(column)) throwBadModelInput("The column " + quoted(column.getName()) + " is not numeric.");
+  if (!isNumericColumn(column))
+    throwBadModelInput("The column " + quoted(column.getName()) + " is not numeric.");
   std::vector<double> present;
   for (double value : numericValuesWithGaps(column, "data to bin")) {
     if (!std::isnan(value)) present.push_back(value);
   }
-  if (present.empty()) throwBadModelInput("The column " + quoted(column.getName()) + " has no values to bin.");
+  if (present.empty())
+    throwBadModelInput("The column " + quoted(column.getName()) + " has no values to bin.");
   const auto bins = static_cast<std::size_t>(getNumBins(column.getName()));
   const auto [low, high] = std::minmax_element(present.begin(), present.end());
   const double width = (*high - *low) / static_cast<double>(bins);
@@ -140,29 +144,33 @@ DataFrame Summarizer::summary(const DataFrameColumn& column) {
 
 DataFrame Summarizer::summary(const DataFrame& frame) { return Summarizer().transform(frame); }
 
-DataFrame Summarizer::percentiles(const DataFrameColumn& column) { return Util::percentiles(column); }
+DataFrame Summarizer::percentiles(const DataFrameColumn& column) {
+  return Util::percentiles(column);
+}
 
 DataFrame Summarizer::percentiles(const DataFrame& frame) { return Util::percentiles(frame); }
 
-DataFrame Summarizer::advancedSummary(const DataFrameColumn& column, double lowerMultiple, double upperMultiple,
-                                      double meanConfidence, double stdDeviationConfidence, double riskConfidence) {
-  return Util::advancedSummary(column, lowerMultiple, upperMultiple, meanConfidence, stdDeviationConfidence,
-                               riskConfidence);
+DataFrame Summarizer::advancedSummary(const DataFrameColumn& column, double lowerMultiple,
+                                      double upperMultiple, double meanConfidence,
+                                      double stdDeviationConfidence, double riskConfidence) {
+  return Util::advancedSummary(column, lowerMultiple, upperMultiple, meanConfidence,
+                               stdDeviationConfidence, riskConfidence);
 }
 
-DataFrame Summarizer::advancedSummary(const DataFrame& frame, double lowerMultiple, double upperMultiple,
-                                      double meanConfidence, double stdDeviationConfidence, double riskConfidence) {
-  return Util::advancedSummary(frame, lowerMultiple, upperMultiple, meanConfidence, stdDeviationConfidence,
-                               riskConfidence);
+DataFrame Summarizer::advancedSummary(const DataFrame& frame, double lowerMultiple,
+                                      double upperMultiple, double meanConfidence,
+                                      double stdDeviationConfidence, double riskConfidence) {
+  return Util::advancedSummary(frame, lowerMultiple, upperMultiple, meanConfidence,
+                               stdDeviationConfidence, riskConfidence);
 }
 
-DataFrame Summarizer::sixSigma(const DataFrameColumn& column, double lowerLevel, double upperLevel, double target,
-                               double k, double shift) {
+DataFrame Summarizer::sixSigma(const DataFrameColumn& column, double lowerLevel, double upperLevel,
+                               double target, double k, double shift) {
   return Util::sixSigmaSummary(column, lowerLevel, upperLevel, target, k, shift);
 }
 
-DataFrame Summarizer::sixSigma(const DataFrame& frame, double lowerLevel, double upperLevel, double target, double k,
-                               double shift) {
+DataFrame Summarizer::sixSigma(const DataFrame& frame, double lowerLevel, double upperLevel,
+                               double target, double k, double shift) {
   return Util::sixSigmaSummary(frame, lowerLevel, upperLevel, target, k, shift);
 }
 

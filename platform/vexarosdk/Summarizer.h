@@ -37,14 +37,16 @@ class Summarizer : public Transformable {
   static DataFrame summary(const DataFrame& frame);
   static DataFrame percentiles(const DataFrameColumn& column);
   static DataFrame percentiles(const DataFrame& frame);
-  static DataFrame advancedSummary(const DataFrameColumn& column, double lowerMultiple, double upperMultiple,
-                                   double meanConfidence, double stdDeviationConfidence, double riskConfidence);
-  static DataFrame advancedSummary(const DataFrame& frame, double lowerMultiple, double upperMultiple,
-                                   double meanConfidence, double stdDeviationConfidence, double riskConfidence);
-  static DataFrame sixSigma(const DataFrameColumn& column, double lowerLevel, double upperLevel, double target,
-                            double k, double shift);
-  static DataFrame sixSigma(const DataFrame& frame, double lowerLevel, double upperLevel, double target, double k,
-                            double shift);
+  static DataFrame advancedSummary(const DataFrameColumn& column, double lowerMultiple,
+                                   double upperMultiple, double meanConfidence,
+                                   double stdDeviationConfidence, double riskConfidence);
+  static DataFrame advancedSummary(const DataFrame& frame, double lowerMultiple,
+                                   double upperMultiple, double meanConfidence,
+                                   double stdDeviationConfidence, double riskConfidence);
+  static DataFrame sixSigma(const DataFrameColumn& column, double lowerLevel, double upperLevel,
+                            double target, double k, double shift);
+  static DataFrame sixSigma(const DataFrame& frame, double lowerLevel, double upperLevel,
+                            double target, double k, double shift);
 
  private:
   WString modelJSON() const override;

@@ -13,7 +13,8 @@ DataFrame distanceColumns(const Points& points, const Points& centres) {
   DataFrame frame;
   for (std::size_t c = 0; c < centres.size(); ++c) {
     std::vector<double> distances;
-    for (const std::vector<double>& point : points) distances.push_back(std::sqrt(squaredDistance(point, centres[c])));
+    for (const std::vector<double>& point : points)
+      distances.push_back(std::sqrt(squaredDistance(point, centres[c])));
     frame.append(DataFrameColumn(std::to_wstring(c + 1), Vector(std::move(distances))));
   }
   return frame;

@@ -48,7 +48,8 @@ kelvo::EtsModel fittedEtsModel(const std::vector<double>& series, int period) {
   return fitted;
 }
 
-SmoothedSeries exponentialSeries(const std::vector<double>& series, double alpha, int numForecasts) {
+SmoothedSeries exponentialSeries(const std::vector<double>& series, double alpha,
+                                 int numForecasts) {
   checkLength(series, 1);
   double level = series[0];
   SmoothedSeries result;
@@ -76,7 +77,8 @@ SmoothedSeries movingAverageSeries(const std::vector<double>& series, int order,
 }
 
 void checkSmoothingParameter(const wchar_t* name, double value) {
-  if (!(value >= 0.0 && value <= 1.0)) throwBadModelInput("The parameter " + quoted(name) + " must lie between 0 and 1.");
+  if (!(value >= 0.0 && value <= 1.0))
+    throwBadModelInput("The parameter " + quoted(name) + " must lie between 0 and 1.");
 }
 
 web::json::value parametersDocument(const SmoothingParameters& values) {
@@ -86,7 +88,8 @@ web::json::value parametersDocument(const SmoothingParameters& values) {
 }
 
 // Holt's recursions from level l and trend b after the first value.
-SmoothedSeries holtSeries(const std::vector<double>& series, double alpha, double beta, int numForecasts) {
+SmoothedSeries holtSeries(const std::vector<double>& series, double alpha, double beta,
+                          int numForecasts) {
   checkLength(series, 2);
   double level = series[0];
   double trend = series[1] - series[0];
@@ -102,12 +105,14 @@ SmoothedSeries holtSeries(const std::vector<double>& series, double alpha, doubl
   return result;
 }
 
-SmoothedSeries holtWintersSeries(const std::vector<double>& series, double alpha, double beta, double gamma, int period,
-                                 bool withTrend, bool multiplicative, int numForecasts) {
+SmoothedSeries holtWintersSeries(const std::vector<double>& series, double alpha, double beta,
+                                 double gamma, int period, bool withTrend, bool multiplicative,
+                                 int numForecasts) {
   if (period < 2) throwBadModelInput("Holt-Winters smoothing needs a \"period\" of at least 2.");
   const auto m = static_cast<std::size_t>(period);
   checkLength(series, withTrend ? 2 * m : m + 1);
-  if (multiplicative && std::any_of(series.begin(), series.end(), [](double v) { return v <= 0.0; })) {
+  if (multiplicative &&
+      std::any_of(series.begin(), series.end(), [](double v) { return v <= 0.0; })) {
     throwBadModelInput("Multiplicative seasons need a series of positive values.");
   }
   const auto seasonMean = [&](std::size_t first) {
@@ -118,9 +123,14 @@ SmoothedSeries holtWintersSeries(const std::vector<double>& series, double alpha
   double level = seasonMean(0);
   double trend = withTrend ? (seasonMean(m) - level) / static_cast<double>(m) : 0.0;
   std::vector<double> seasons;
-  for (std::size_t t = 0; t < m; ++t) seasons.push_back(multiplicative ? series[t] / level : series[t] - level);
-  const auto seasonal = [&](double base, double index) { return multiplicative ? base * index : base + index; };
-  const auto deseasoned = [&](double value, double index) { return multiplicative ? value / index : value - index; };
+  for (std::size_t t = 0; t < m; ++t)
+    seasons.push_back(multiplicative ? series[t] / level : series[t] - level);
+  const auto seasonal = [&](double base, double index) {
+    return multiplicative ? base * index : base + index;
+  };
+  const auto deseasoned = [&](double value, double index) {
+    return multiplicative ? value / index : value - index;
+  };
   SmoothedSeries result;
   result.fitted.assign(series.begin(), series.begin() + static_cast<std::ptrdiff_t>(m));
   for (std::size_t t = m; t < series.size(); ++t) {
@@ -140,17 +150,20 @@ SmoothedSeries holtWintersSeries(const std::vector<double>& series, double alpha
 }
 
 // The model of an estimator's fit, named after it.
-std::shared_ptr<Model> fittedSmoothingModel(const WString& algorithm, const std::vector<double>& series,
-                                            SmoothingParameters parameters, int numForecasts, const WString& name) {
+std::shared_ptr<Model> fittedSmoothingModel(const WString& algorithm,
+                                            const std::vector<double>& series,
+                                            SmoothingParameters parameters, int numForecasts,
+                                            const WString& name) {
   SmoothedSeries smoothed = smoothedSeries(algorithm, parameters, series, numForecasts);
-  auto model = std::make_shared<Model>(algorithm, std::move(smoothed.fitted), std::move(smoothed.forecasts),
-                                       std::move(parameters));
+  auto model = std::make_shared<Model>(algorithm, std::move(smoothed.fitted),
+                                       std::move(smoothed.forecasts), std::move(parameters));
   model->setName(name);
   return model;
 }
 
 std::vector<double> firstColumnValues(const DataFrame& frame, const char* what) {
-  if (frame.getNumCols() == 0 || frame.empty()) throwBadModelInput(std::string("The ") + what + " is empty.");
+  if (frame.getNumCols() == 0 || frame.empty())
+    throwBadModelInput(std::string("The ") + what + " is empty.");
   return numericValues(frame(Util::all, std::size_t{0}), what);
 }
 
@@ -160,7 +173,8 @@ SmoothedSeries smoothedSeries(const WString& algorithm, const SmoothingParameter
                               const std::vector<double>& series, int numForecasts) {
   using A = Kelvo::ModelAlgorithm;
   const auto value = [&](const char* name) { return namedParameter(parameters, name); };
-  if (algorithm == A::EXPONENTIAL) return exponentialSeries(series, value("levelParam"), numForecasts);
+  if (algorithm == A::EXPONENTIAL)
+    return exponentialSeries(series, value("levelParam"), numForecasts);
   if (algorithm == A::DOUBLE_EXPONENTIAL) {
     return holtSeries(series, value("levelParam"), value("trendParam"), numForecasts);
   }
@@ -170,8 +184,8 @@ SmoothedSeries smoothedSeries(const WString& algorithm, const SmoothingParameter
   const bool withTrend = algorithm != A::NO_TREND_HOLT_WINTERS;
   const bool multiplicative = algorithm != A::ADD_HOLT_WINTERS;
   return holtWintersSeries(series, value("levelParam"), withTrend ? value("trendParam") : 0.0,
-                           value("seasonalityParam"), static_cast<int>(value("period")), withTrend, multiplicative,
-                           numForecasts);
+                           value("seasonalityParam"), static_cast<int>(value("period")), withTrend,
+                           multiplicative, numForecasts);
 }
 
 DataFrame seriesFrame(const DataFrameColumn& series) {
@@ -180,7 +194,8 @@ DataFrame seriesFrame(const DataFrameColumn& series) {
   return frame;
 }
 
-Model::Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts, SmoothingParameters parameters)
+Model::Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts,
+             SmoothingParameters parameters)
     : algorithm_(std::move(algorithm)),
       fitted_(std::move(fitted)),
       forecasts_(std::move(forecasts)),
@@ -198,7 +213,8 @@ void Model::storeNumForecasts(int count) {
 }
 
 void Model::storeConfidenceLevel(double level) {
-  if (!(level > 0.0 && level < 1.0)) throwBadModelInput("The confidence level must lie between 0 and 1.");
+  if (!(level > 0.0 && level < 1.0))
+    throwBadModelInput("The confidence level must lie between 0 and 1.");
   confidence_ = level;
 }
 
@@ -209,7 +225,9 @@ void Model::reset() {
 
 DataFrame Model::toDataFrame() const { return settingsFrame(toKelvo()); }
 
-DataFrame Model::transform(const DataFrameColumn& series) const { return transform(seriesFrame(series)); }
+DataFrame Model::transform(const DataFrameColumn& series) const {
+  return transform(seriesFrame(series));
+}
 
 DataFrame Model::transform(const DataFrame& series) const {
   const std::vector<double> actual = firstColumnValues(series, "series");
@@ -223,13 +241,16 @@ DataFrame Model::transform(const DataFrame& series) const {
   return frame;
 }
 
-DataFrame Model::forecast(const DataFrameColumn& series) const { return forecast(seriesFrame(series)); }
+DataFrame Model::forecast(const DataFrameColumn& series) const {
+  return forecast(seriesFrame(series));
+}
 
 DataFrame Model::forecast(const DataFrame& series) const {
   const std::vector<double> actual = firstColumnValues(series, "series");
   const SmoothedSeries smoothed = smoothedSeries(algorithm_, parameters_, actual, numForecasts_);
   double squares = 0.0;
-  for (std::size_t t = 0; t < actual.size(); ++t) squares += std::pow(actual[t] - smoothed.fitted[t], 2);
+  for (std::size_t t = 0; t < actual.size(); ++t)
+    squares += std::pow(actual[t] - smoothed.fitted[t], 2);
   const double spread = std::sqrt(squares / static_cast<double>(actual.size()));
   const double z = normalQuantile(0.5 + confidence_ / 2.0);
   std::vector<int> steps;
@@ -275,7 +296,8 @@ DataFrame Model::errorMeasures(const DataFrame& actual, const DataFrame& predict
 }
 
 Model SmoothingEstimator::fittedModel(const DataFrame& X) const {
-  const std::shared_ptr<TimeSeries::Forecastable> fitted = static_cast<const TimeSeries::Estimatable&>(*this).fit(X);
+  const std::shared_ptr<TimeSeries::Forecastable> fitted =
+      static_cast<const TimeSeries::Estimatable&>(*this).fit(X);
   return static_cast<const Model&>(*fitted);
 }
 
@@ -285,7 +307,8 @@ double SmoothingEstimator::checkedParameter(const wchar_t* name, double value) {
 }
 
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TIME_SERIES, algorithm_, getName(), getModelName(), {});
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TIME_SERIES, algorithm_, getName(), getModelName(), {});
   document["parameters"] = parametersDocument(parameters_);
   document["fittedValues"] = jsonNumbers(fitted_);
   document["forecasts"] = jsonNumbers(forecasts_);
@@ -301,13 +324,14 @@ Model::Model() : Smoothing::Model(Kelvo::ModelAlgorithm::EXPONENTIAL, {{"levelPa
 std::shared_ptr<TimeSeries::Forecastable> Estimator::fit(const DataFrame& X) const {
   const std::vector<double> series = seriesOf(X, optimize_ ? 2 : 1);
   const double alpha = optimize_ ? fittedEtsModel(series, 0).alpha : level_;
-  return fittedSmoothingModel(Kelvo::ModelAlgorithm::EXPONENTIAL, series, {{"levelParam", alpha}}, numForecasts_,
-                              getName());
+  return fittedSmoothingModel(Kelvo::ModelAlgorithm::EXPONENTIAL, series, {{"levelParam", alpha}},
+                              numForecasts_, getName());
 }
 
 WString Estimator::toKelvo() const {
-  return L"{\"levelParam\":" + std::to_wstring(level_) + L",\"optimize\":" + (optimize_ ? L"true" : L"false") +
-         L",\"numForecasts\":" + std::to_wstring(numForecasts_) + L"}";
+  return L"{\"levelParam\":" + std::to_wstring(level_) + L",\"optimize\":" +
+         (optimize_ ? L"true" : L"false") + L",\"numForecasts\":" + std::to_wstring(numForecasts_) +
+         L"}";
 }
 
 void Estimator::fromKelvoString(const WString& text) {
@@ -323,7 +347,8 @@ void Estimator::fromKelvoString(const WString& text) {
 namespace DoubleExponential {
 
 Model::Model()
-    : Smoothing::Model(Kelvo::ModelAlgorithm::DOUBLE_EXPONENTIAL, {{"levelParam", 0.5}, {"trendParam", 0.5}}) {}
+    : Smoothing::Model(Kelvo::ModelAlgorithm::DOUBLE_EXPONENTIAL,
+                       {{"levelParam", 0.5}, {"trendParam", 0.5}}) {}
 
 std::shared_ptr<TimeSeries::Forecastable> Estimator::fit(const DataFrame& X) const {
   const std::vector<double> series = seriesOf(X, 2);
@@ -335,13 +360,14 @@ std::shared_ptr<TimeSeries::Forecastable> Estimator::fit(const DataFrame& X) con
     beta = fitted.beta;
   }
   return fittedSmoothingModel(Kelvo::ModelAlgorithm::DOUBLE_EXPONENTIAL, series,
-                              {{"levelParam", alpha}, {"trendParam", beta}}, numForecasts_, getName());
+                              {{"levelParam", alpha}, {"trendParam", beta}}, numForecasts_,
+                              getName());
 }
 
 WString Estimator::toKelvo() const {
-  return L"{\"levelParam\":" + std::to_wstring(level_) + L",\"trendParam\":" + std::to_wstring(trend_) +
-         L",\"optimize\":" + (optimize_ ? L"true" : L"false") + L",\"numForecasts\":" + std::to_wstring(numForecasts_) +
-         L"}";
+  return L"{\"levelParam\":" + std::to_wstring(level_) + L",\"trendParam\":" +
+         std::to_wstring(trend_) + L",\"optimize\":" + (optimize_ ? L"true" : L"false") +
+         L",\"numForecasts\":" + std::to_wstring(numForecasts_) + L"}";
 }
 
 void Estimator::fromKelvoString(const WString& text) {
@@ -358,7 +384,8 @@ void Estimator::fromKelvoString(const WString& text) {
 
 namespace MovingAverage {
 
-Model::Model() : Smoothing::Model(Kelvo::ModelAlgorithm::MOVING_AVERAGE, {{"movingAverageOrder", 3}}) {}
+Model::Model()
+    : Smoothing::Model(Kelvo::ModelAlgorithm::MOVING_AVERAGE, {{"movingAverageOrder", 3}}) {}
 
 std::shared_ptr<TimeSeries::Forecastable> Estimator::fit(const DataFrame& X) const {
   return fittedSmoothingModel(Kelvo::ModelAlgorithm::MOVING_AVERAGE, seriesOf(X, 1),
@@ -419,10 +446,11 @@ void HoltWintersEstimator::storeOptimize(bool optimize) {
 }
 
 WString HoltWintersEstimator::toKelvo() const {
-  return L"{\"levelParam\":" + std::to_wstring(level_) + L",\"trendParam\":" + std::to_wstring(trend_) +
-         L",\"seasonalityParam\":" + std::to_wstring(seasonality_) + L",\"period\":" + std::to_wstring(period_) +
-         L",\"optimize\":" + (optimize_ ? L"true" : L"false") + L",\"numForecasts\":" +
-         std::to_wstring(numForecasts_) + L"}";
+  return L"{\"levelParam\":" + std::to_wstring(level_) + L",\"trendParam\":" +
+         std::to_wstring(trend_) + L",\"seasonalityParam\":" + std::to_wstring(seasonality_) +
+         L",\"period\":" + std::to_wstring(period_) + L",\"optimize\":" +
+         (optimize_ ? L"true" : L"false") + L",\"numForecasts\":" + std::to_wstring(numForecasts_) +
+         L"}";
 }
 
 void HoltWintersEstimator::fromKelvoString(const WString& text) {
@@ -468,6 +496,7 @@ MulHoltWinters::Estimator::Estimator()
     : HoltWintersEstimator(Kelvo::ModelAlgorithm::MUL_HOLT_WINTERS, true, Season::Multiplicative) {}
 
 NoTrendHoltWinters::Estimator::Estimator()
-    : HoltWintersEstimator(Kelvo::ModelAlgorithm::NO_TREND_HOLT_WINTERS, false, Season::Multiplicative) {}
+    : HoltWintersEstimator(Kelvo::ModelAlgorithm::NO_TREND_HOLT_WINTERS, false,
+                           Season::Multiplicative) {}
 
 }  // namespace Vexaro::Smoothing

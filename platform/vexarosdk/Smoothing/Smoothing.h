@@ -46,7 +46,8 @@ SmoothedSeries smoothedSeries(const WString& algorithm, const SmoothingParameter
 class Model : public TimeSeries::Forecastable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
-  Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts, SmoothingParameters parameters);
+  Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts,
+        SmoothingParameters parameters);
 
   const std::vector<double>& forecasts() const override { return forecasts_; }
   const std::vector<double>& fittedValues() const override { return fitted_; }
@@ -92,35 +93,33 @@ class Model : public TimeSeries::Forecastable {
 
 // Inside a method's own model class: the constructors, the covariant
 // setters and the parameter getters.
-#define VEXARO_SMOOTHING_MODEL_AS(Self)                                        \
-  VEXARO_MODEL_NAMED_AS(Self)                                                  \
-  Self();                                                                      \
+#define VEXARO_SMOOTHING_MODEL_AS(Self)                                                           \
+  VEXARO_MODEL_NAMED_AS(Self)                                                                     \
+  Self();                                                                                         \
   explicit Self(const ::Vexaro::Smoothing::Model& fitted) : ::Vexaro::Smoothing::Model(fitted) {} \
-  Self& setNumForecasts(int count) {                                           \
-    storeNumForecasts(count);                                                  \
-    return *this;                                                              \
-  }                                                                            \
-  Self& setConfidenceLevel(double level) {                                     \
-    storeConfidenceLevel(level);                                               \
-    return *this;                                                              \
-  }                                                                            \
-  double getLevelParam() const { return parameter("levelParam"); }             \
-  double getTrendParam() const { return parameter("trendParam"); }             \
-  double getSeasonalityParam() const { return parameter("seasonalityParam"); } \
+  Self& setNumForecasts(int count) {                                                              \
+    storeNumForecasts(count);                                                                     \
+    return *this;                                                                                 \
+  }                                                                                               \
+  Self& setConfidenceLevel(double level) {                                                        \
+    storeConfidenceLevel(level);                                                                  \
+    return *this;                                                                                 \
+  }                                                                                               \
+  double getLevelParam() const { return parameter("levelParam"); }                                \
+  double getTrendParam() const { return parameter("trendParam"); }                                \
+  double getSeasonalityParam() const { return parameter("seasonalityParam"); }                    \
   int getInterval() const { return static_cast<int>(parameter("movingAverageOrder")); }
 
 // Inside a method's estimator: the fits that answer the method's model by
 // value (the shared form stays the const fit of the interface).
-#define VEXARO_SMOOTHING_FITS(ModelClass)                                      \
-  ModelClass fit(const ::Vexaro::DataFrame& X) {                               \
-    return ModelClass(fittedModel(X));                                         \
-  }                                                                            \
-  ModelClass fit(const ::Vexaro::DataFrameColumn& series) const {              \
-    return ModelClass(fittedModel(::Vexaro::Smoothing::seriesFrame(series)));  \
-  }                                                                            \
-  using ::Vexaro::TimeSeries::Estimatable::fit;                                \
-  bool isValid(const ::Vexaro::DataFrameColumn& series) const {                \
-    return isValid(::Vexaro::Smoothing::seriesFrame(series));                  \
+#define VEXARO_SMOOTHING_FITS(ModelClass)                                             \
+  ModelClass fit(const ::Vexaro::DataFrame& X) { return ModelClass(fittedModel(X)); } \
+  ModelClass fit(const ::Vexaro::DataFrameColumn& series) const {                     \
+    return ModelClass(fittedModel(::Vexaro::Smoothing::seriesFrame(series)));         \
+  }                                                                                   \
+  using ::Vexaro::TimeSeries::Estimatable::fit;                                       \
+  bool isValid(const ::Vexaro::DataFrameColumn& series) const {                       \
+    return isValid(::Vexaro::Smoothing::seriesFrame(series));                         \
   }
 
 // A frame of the one column.
@@ -258,7 +257,9 @@ class HoltWintersEstimator : public SmoothingEstimator {
   HoltWintersEstimator(const WString& algorithm, bool withTrend, Season season);
   void storeLevel(double value) { level_ = checkedParameter(L"levelParam", value); }
   void storeTrend(double value) { trend_ = checkedParameter(L"trendParam", value); }
-  void storeSeasonality(double value) { seasonality_ = checkedParameter(L"seasonalityParam", value); }
+  void storeSeasonality(double value) {
+    seasonality_ = checkedParameter(L"seasonalityParam", value);
+  }
   // Below 2 throws.
   void storePeriod(int period);
   // Only the additive method fits its parameters; otherwise true throws.
@@ -276,26 +277,26 @@ class HoltWintersEstimator : public SmoothingEstimator {
 };
 
 // Inside a Holt-Winters method's estimator: the covariant setters.
-#define VEXARO_HOLT_WINTERS_SETTERS(Self) \
-  Self& setLevelParam(double value) {     \
-    storeLevel(value);                    \
-    return *this;                         \
-  }                                       \
-  Self& setTrendParam(double value) {     \
-    storeTrend(value);                    \
-    return *this;                         \
-  }                                       \
+#define VEXARO_HOLT_WINTERS_SETTERS(Self)   \
+  Self& setLevelParam(double value) {       \
+    storeLevel(value);                      \
+    return *this;                           \
+  }                                         \
+  Self& setTrendParam(double value) {       \
+    storeTrend(value);                      \
+    return *this;                           \
+  }                                         \
   Self& setSeasonalityParam(double value) { \
-    storeSeasonality(value);              \
-    return *this;                         \
-  }                                       \
-  Self& setPeriod(int period) {           \
-    storePeriod(period);                  \
-    return *this;                         \
-  }                                       \
-  Self& setOptimize(bool optimize) {      \
-    storeOptimize(optimize);              \
-    return *this;                         \
+    storeSeasonality(value);                \
+    return *this;                           \
+  }                                         \
+  Self& setPeriod(int period) {             \
+    storePeriod(period);                    \
+    return *this;                           \
+  }                                         \
+  Self& setOptimize(bool optimize) {        \
+    storeOptimize(optimize);                \
+    return *this;                           \
   }
 
 namespace AddHoltWinters {

@@ -30,7 +30,8 @@ std::vector<double> autocovariances(const DataFrame& series, int numLags, int di
   if (differenceOrder < 0) throwBadModelInput("The difference order must not be negative.");
   const std::vector<double> x = differenced(seriesValues(series), differenceOrder, 1);
   if (numLags < 1 || static_cast<std::size_t>(numLags) >= x.size()) {
-    throwBadModelInput("The number of lags must lie within 1 and " + std::to_string(x.size() - 1) + ".");
+    throwBadModelInput("The number of lags must lie within 1 and " + std::to_string(x.size() - 1) +
+                       ".");
   }
   double mean = 0.0;
   for (double value : x) mean += value;
@@ -64,7 +65,9 @@ std::shared_ptr<Forecastable> Estimator::fit(const DataFrame&) const {
 
 Model Estimator::fit(const DataFrame&) { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA); }
 
-Model Estimator::fit(const DataFrameColumn&) const { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA); }
+Model Estimator::fit(const DataFrameColumn&) const {
+  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA);
+}
 
 int Estimator::checkedOrder(const char* name, int value) {
   if (value < 0) throwBadModelInput(std::string("The setting ") + name + " must not be negative.");
@@ -72,11 +75,13 @@ int Estimator::checkedOrder(const char* name, int value) {
 }
 
 WString Estimator::toKelvo() const {
-  return L"{\"autoRegressiveOrder\":" + std::to_wstring(p_) + L",\"difference\":" + std::to_wstring(d_) +
-         L",\"movingAverageOrder\":" + std::to_wstring(q_) + L",\"seasonalAutoRegressiveOrder\":" +
-         std::to_wstring(seasonalP_) + L",\"seasonalDifference\":" + std::to_wstring(seasonalD_) +
+  return L"{\"autoRegressiveOrder\":" + std::to_wstring(p_) + L",\"difference\":" +
+         std::to_wstring(d_) + L",\"movingAverageOrder\":" + std::to_wstring(q_) +
+         L",\"seasonalAutoRegressiveOrder\":" + std::to_wstring(seasonalP_) +
+         L",\"seasonalDifference\":" + std::to_wstring(seasonalD_) +
          L",\"seasonalMovingAverageOrder\":" + std::to_wstring(seasonalQ_) + L",\"period\":" +
-         std::to_wstring(period_) + L",\"maxNumIteration\":" + std::to_wstring(maxIterations_) + L"}";
+         std::to_wstring(period_) + L",\"maxNumIteration\":" + std::to_wstring(maxIterations_) +
+         L"}";
 }
 
 void Estimator::fromKelvoString(const WString& text) {
@@ -102,7 +107,8 @@ DataFrame Estimator::autocorrelation(const DataFrame& series, int numLags, int d
   return lagTable(L"autocorrelation", 0, std::move(rho));
 }
 
-DataFrame Estimator::partialAutocorrelation(const DataFrame& series, int numLags, int differenceOrder) {
+DataFrame Estimator::partialAutocorrelation(const DataFrame& series, int numLags,
+                                            int differenceOrder) {
   const std::vector<double> gamma = autocovariances(series, numLags, differenceOrder);
   // Durbin-Levinson: phi holds the coefficients of the order-k fit.
   std::vector<double> phi;
@@ -123,30 +129,39 @@ DataFrame Estimator::partialAutocorrelation(const DataFrame& series, int numLags
 }
 
 DataFrame Estimator::difference(const DataFrame& series, int order, int seasonalOrder, int period) {
-  if (order < 0 || seasonalOrder < 0) throwBadModelInput("The difference orders must not be negative.");
-  if (seasonalOrder > 0 && period < 1) throwBadModelInput("Seasonal differences need a period of at least 1.");
+  if (order < 0 || seasonalOrder < 0)
+    throwBadModelInput("The difference orders must not be negative.");
+  if (seasonalOrder > 0 && period < 1)
+    throwBadModelInput("Seasonal differences need a period of at least 1.");
   std::vector<double> values = differenced(seriesValues(series), order, 1);
-  values = differenced(std::move(values), seasonalOrder, static_cast<std::size_t>(std::max(period, 1)));
+  values =
+      differenced(std::move(values), seasonalOrder, static_cast<std::size_t>(std::max(period, 1)));
   DataFrame frame;
   frame.append(DataFrameColumn(series.getColNames()[0], Vector(std::move(values))));
   return frame;
 }
 
-DataFrame Estimator::difference(const DataFrame& series, int order) { return difference(series, order, 0, 0); }
+DataFrame Estimator::difference(const DataFrame& series, int order) {
+  return difference(series, order, 0, 0);
+}
 
-DataFrame Estimator::autocovariance(const DataFrameColumn& series, int numLags, int differenceOrder) {
+DataFrame Estimator::autocovariance(const DataFrameColumn& series, int numLags,
+                                    int differenceOrder) {
   return autocovariance(Smoothing::seriesFrame(series), numLags, differenceOrder);
 }
 
-DataFrame Estimator::autocorrelation(const DataFrameColumn& series, int numLags, int differenceOrder) {
+DataFrame Estimator::autocorrelation(const DataFrameColumn& series, int numLags,
+                                     int differenceOrder) {
   return autocorrelation(Smoothing::seriesFrame(series), numLags, differenceOrder);
 }
 
-DataFrame Estimator::partialAutocorrelation(const DataFrameColumn& series, int numLags, int differenceOrder) {
+DataFrame Estimator::partialAutocorrelation(const DataFrameColumn& series, int numLags,
+                                            int differenceOrder) {
   return partialAutocorrelation(Smoothing::seriesFrame(series), numLags, differenceOrder);
 }
 
-DataFrame Estimator::difference(const DataFrameColumn& series, int order, int seasonalOrder, int period) {
+DataFrame Estimator::difference(const DataFrameColumn& series, int order, int seasonalOrder,
+                                int period) {
   return difference(Smoothing::seriesFrame(series), order, seasonalOrder, period);
 }
 

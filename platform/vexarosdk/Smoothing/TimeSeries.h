@@ -50,11 +50,11 @@ class Estimator : public Estimatable {
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
 
-#define VEXARO_ARIMA_SETTING(Name, member)         \
-  int get##Name() const { return member; }          \
-  Estimator& set##Name(int value) {                 \
-    member = checkedOrder(#Name, value);            \
-    return *this;                                   \
+#define VEXARO_ARIMA_SETTING(Name, member) \
+  int get##Name() const { return member; } \
+  Estimator& set##Name(int value) {        \
+    member = checkedOrder(#Name, value);   \
+    return *this;                          \
   }
   VEXARO_ARIMA_SETTING(AutoRegressiveOrder, p_)
   VEXARO_ARIMA_SETTING(Difference, d_)
@@ -71,13 +71,16 @@ class Estimator : public Estimatable {
   // differenceOrder not negative.
   static DataFrame autocorrelation(const DataFrameColumn& series, int numLags, int differenceOrder);
   static DataFrame autocorrelation(const DataFrame& series, int numLags, int differenceOrder);
-  static DataFrame partialAutocorrelation(const DataFrameColumn& series, int numLags, int differenceOrder);
-  static DataFrame partialAutocorrelation(const DataFrame& series, int numLags, int differenceOrder);
+  static DataFrame partialAutocorrelation(const DataFrameColumn& series, int numLags,
+                                          int differenceOrder);
+  static DataFrame partialAutocorrelation(const DataFrame& series, int numLags,
+                                          int differenceOrder);
   static DataFrame autocovariance(const DataFrameColumn& series, int numLags, int differenceOrder);
   static DataFrame autocovariance(const DataFrame& series, int numLags, int differenceOrder);
   // The series differenced order times at lag 1, then seasonalOrder times
   // at lag period; one column named after the series.
-  static DataFrame difference(const DataFrameColumn& series, int order, int seasonalOrder, int period);
+  static DataFrame difference(const DataFrameColumn& series, int order, int seasonalOrder,
+                              int period);
   static DataFrame difference(const DataFrame& series, int order, int seasonalOrder, int period);
   static DataFrame difference(const DataFrameColumn& series, int order);
   static DataFrame difference(const DataFrame& series, int order);

@@ -51,16 +51,21 @@ class SamplingScalingExports : public RecordingCallbacks {};
 TEST_F(SamplingScalingExports, ShortenedSummariesFillTheDeclaredDefaults) {
   const DataFrame frame = samplingFrame();
   const DataFrameColumn column = frame(Util::all, std::size_t{0});
-  expectSameSummary(summaryNumbers(CSharp_Vexaro_Summarizer_sixSigma__SWIG_5(&column)),
-                    summaryNumbers(CSharp_Vexaro_Summarizer_sixSigma__SWIG_0(&column, 0.05, 0.95, 0, 6, 0)));
-  expectSameSummary(summaryNumbers(CSharp_Vexaro_Summarizer_sixSigma__SWIG_3(&column, 0.1, 0.8)),
-                    summaryNumbers(new DataFrame(Util::sixSigmaSummary(column, 0.1, 0.8, 0.0, 6.0, 0.0))));
-  expectSameSummary(summaryNumbers(CSharp_Vexaro_Summarizer_sixSigma__SWIG_10(&frame, 0.2)),
-                    summaryNumbers(new DataFrame(Util::sixSigmaSummary(frame, 0.2, 0.95, 0.0, 6.0, 0.0))));
+  expectSameSummary(
+      summaryNumbers(CSharp_Vexaro_Summarizer_sixSigma__SWIG_5(&column)),
+      summaryNumbers(CSharp_Vexaro_Summarizer_sixSigma__SWIG_0(&column, 0.05, 0.95, 0, 6, 0)));
+  expectSameSummary(
+      summaryNumbers(CSharp_Vexaro_Summarizer_sixSigma__SWIG_3(&column, 0.1, 0.8)),
+      summaryNumbers(new DataFrame(Util::sixSigmaSummary(column, 0.1, 0.8, 0.0, 6.0, 0.0))));
+  expectSameSummary(
+      summaryNumbers(CSharp_Vexaro_Summarizer_sixSigma__SWIG_10(&frame, 0.2)),
+      summaryNumbers(new DataFrame(Util::sixSigmaSummary(frame, 0.2, 0.95, 0.0, 6.0, 0.0))));
   expectSameSummary(summaryNumbers(CSharp_Vexaro_Summarizer_advancedSummary__SWIG_11(&frame)),
-                    summaryNumbers(CSharp_Vexaro_Summarizer_advancedSummary__SWIG_6(&frame, 2, 2, 0.95, 0.95, 0.95)));
-  expectSameSummary(summaryNumbers(CSharp_Vexaro_Summarizer_advancedSummary__SWIG_2(&column, 3, 1, 0.9)),
-                    summaryNumbers(new DataFrame(Util::advancedSummary(column, 3, 1, 0.9, 0.95, 0.95))));
+                    summaryNumbers(CSharp_Vexaro_Summarizer_advancedSummary__SWIG_6(
+                        &frame, 2, 2, 0.95, 0.95, 0.95)));
+  expectSameSummary(
+      summaryNumbers(CSharp_Vexaro_Summarizer_advancedSummary__SWIG_2(&column, 3, 1, 0.9)),
+      summaryNumbers(new DataFrame(Util::advancedSummary(column, 3, 1, 0.9, 0.95, 0.95))));
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
@@ -73,7 +78,8 @@ TEST_F(SamplingScalingExports, SamplerEnumsCrossAsTwoValuesAndSettersAnswerTheir
   EXPECT_EQ(CSharp_Vexaro_Sampling_SimpleRandomSampler_setSampleSize(sampler, 5), sampler);
   EXPECT_EQ(CSharp_Vexaro_Sampling_SimpleRandomSampler_setSeed(sampler, 3), sampler);
   // With replacement and sorted: five positions among 0..3, increasing.
-  const std::unique_ptr<IntVector> drawn(CSharp_Vexaro_Sampling_SimpleRandomSampler_getSampledIndexes(sampler, 4));
+  const std::unique_ptr<IntVector> drawn(
+      CSharp_Vexaro_Sampling_SimpleRandomSampler_getSampledIndexes(sampler, 4));
   ASSERT_TRUE(drawn);
   ASSERT_EQ(drawn->size(), 5u);
   for (std::size_t i = 0; i < drawn->size(); ++i) {
@@ -93,17 +99,20 @@ TEST_F(SamplingScalingExports, StratifiedSamplerDrawsPerStratum) {
   auto* sampler = CSharp_new_Vexaro_Sampling_StratifiedSampler__SWIG_0();
   CSharp_Vexaro_Sampling_StratifiedSampler_setStratificationMethod(sampler, Sampling::EqualStrata);
   CSharp_Vexaro_Sampling_StratifiedSampler_setStratumSampleSize(sampler, 1);
-  const std::unique_ptr<IntVector> drawn(CSharp_Vexaro_Sampling_StratifiedSampler_getSampledIndexes(sampler, &strata));
+  const std::unique_ptr<IntVector> drawn(
+      CSharp_Vexaro_Sampling_StratifiedSampler_getSampledIndexes(sampler, &strata));
   ASSERT_TRUE(drawn);
   ASSERT_EQ(drawn->size(), 3u);
   const wchar_t* expected[] = {L"a", L"b", L"c"};
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(strata[static_cast<std::size_t>((*drawn)[i])].toString(), expected[i]);
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(strata[static_cast<std::size_t>((*drawn)[i])].toString(), expected[i]);
   // Two rows of the one-row stratum "c" cannot be drawn without replacement.
   CSharp_Vexaro_Sampling_StratifiedSampler_setStratumSampleSize(sampler, 2);
   EXPECT_EQ(CSharp_Vexaro_Sampling_StratifiedSampler_getSampledIndexes(sampler, &strata), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
   EXPECT_EQ(CSharp_Vexaro_Sampling_StratifiedSampler_getSampledIndexes(sampler, nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::DataFrameColumn const & type is null"});
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::DataFrameColumn const & type is null"});
   CSharp_delete_Vexaro_Sampling_StratifiedSampler(sampler);
 }
 
@@ -112,18 +121,21 @@ TEST_F(SamplingScalingExports, HistogramBinsAreKeptPerColumnAndCheckedBeforeUse)
   const WString x(L"x");
   EXPECT_EQ(CSharp_Vexaro_Summarizer_setNumBins(summarizer, &x, 7), summarizer);
   EXPECT_EQ(CSharp_Vexaro_Summarizer_setNumBins(summarizer, nullptr, 3), nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::WString const & type is null"});
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::WString const & type is null"});
   EXPECT_EQ(CSharp_Vexaro_Summarizer_setNumBins(summarizer, &x, 0), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
   EXPECT_EQ(CSharp_Vexaro_Summarizer_getNumBins(summarizer, &x), 7);
   // x = 2 .. 9 in 7 bins of width 1: 2 | 4 4 4 | 5 5 | 7 | 9 (the last closed).
   const DataFrame frame = samplingFrame();
   const DataFrameColumn column = frame(Util::all, std::size_t{0});
-  const std::unique_ptr<DataFrame> table(CSharp_Vexaro_Summarizer_histogram__SWIG_0(summarizer, &column));
+  const std::unique_ptr<DataFrame> table(
+      CSharp_Vexaro_Summarizer_histogram__SWIG_0(summarizer, &column));
   ASSERT_TRUE(table);
   expectNumbersNear(frameColumn(*table, L"count"), {1, 0, 3, 2, 0, 1, 1}, 0);
   expectNumbersNear(frameColumn(*table, L"lower"), {2, 3, 4, 5, 6, 7, 8}, 1e-12);
-  const std::unique_ptr<DataFrameVector> both(CSharp_Vexaro_Summarizer_histogram__SWIG_1(summarizer, &frame));
+  const std::unique_ptr<DataFrameVector> both(
+      CSharp_Vexaro_Summarizer_histogram__SWIG_1(summarizer, &frame));
   ASSERT_TRUE(both);
   ASSERT_EQ(both->size(), 2u);
   EXPECT_EQ((*both)[1].getNumRows(), 10u);
@@ -158,7 +170,8 @@ TEST_F(SamplingScalingExports, ScalerStatisticsAgreeWithNumPy) {
     EXPECT_NEAR(CSharp_Vexaro_Scaler_Model_getShift(model, &y), c.yShift, 1e-14);
     EXPECT_NEAR(CSharp_Vexaro_Scaler_Model_getScale(model, &y), c.yScale, 1e-14);
     const std::unique_ptr<DataFrame> scaled(CSharp_Vexaro_Scaler_Model_transform(model, &frame));
-    const std::unique_ptr<DataFrame> back(CSharp_Vexaro_Scaler_Model_reverseTransform(model, scaled.get()));
+    const std::unique_ptr<DataFrame> back(
+        CSharp_Vexaro_Scaler_Model_reverseTransform(model, scaled.get()));
     expectNumbersNear(frameColumn(*back, L"y"), {1, 3, 2, 8, 5, 6, 7, 4}, 1e-12);
     CSharp_delete_Vexaro_Scaler_Model(model);
     CSharp_delete_Vexaro_Scaler_Estimator(estimator);
@@ -167,8 +180,8 @@ TEST_F(SamplingScalingExports, ScalerStatisticsAgreeWithNumPy) {
   auto* model = CSharp_Vexaro_Scaler_Estimator_fit(estimator, &frame);
   const std::unique_ptr<DataFrame> scaled(CSharp_Vexaro_Scaler_Model_transform(model, &frame));
   expectNumbersNear(frameColumn(*scaled, L"x"),
-                    {-1.403121520040228, -0.46770717334674267, -0.46770717334674267, -0.46770717334674267, 0, 0,
-                     0.9354143466934853, 1.8708286933869707},
+                    {-1.403121520040228, -0.46770717334674267, -0.46770717334674267,
+                     -0.46770717334674267, 0, 0, 0.9354143466934853, 1.8708286933869707},
                     1e-14);
   EXPECT_TRUE(reports().exceptions.empty());
   const WString z(L"z");
@@ -190,7 +203,8 @@ TEST_F(SamplingScalingExports, ExcludedColumnsStayOutOfTheFit) {
   const std::unique_ptr<StringVector> names(CSharp_Vexaro_Scaler_Model_getColNames(model));
   EXPECT_EQ(*names, StringVector{L"y"});
   EXPECT_EQ(CSharp_Vexaro_Scaler_Estimator_fit(estimator, nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::DataFrame const & type is null"});
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::DataFrame const & type is null"});
   const DataFrame empty;
   EXPECT_EQ(CSharp_Vexaro_Scaler_Estimator_fit(estimator, &empty), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
