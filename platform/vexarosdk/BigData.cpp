@@ -11,23 +11,26 @@ namespace {
 
 const wchar_t* boolText(bool value) { return value ? L"true" : L"false"; }
 
-WString quotedText(const WString& text) { return serializedDocument(web::json::value::string(toUtf8(text))); }
+WString quotedText(const WString& text) {
+  return serializedDocument(web::json::value::string(toUtf8(text)));
+}
 
 }  // namespace
 
 void Job::unsupported() const { throwUnsupportedAlgorithm(*word_); }
 
 Format Job::checkedFormat(Format format) {
-  if (format != CsvFormat && format != ParquetFormat && format != JsonFormat) throwBadModelInput("Unknown data format.");
+  if (format != CsvFormat && format != ParquetFormat && format != JsonFormat)
+    throwBadModelInput("Unknown data format.");
   return format;
 }
 
 WString Job::toKelvo() const {
   return L"{\"fileLocation\":" + quotedText(fileLocation_) + L",\"dataFormat\":" +
          std::to_wstring(static_cast<int>(format_)) + L",\"delimiter\":" + quotedText(delimiter_) +
-         L",\"headerExist\":" + boolText(header_) + L",\"sparkServer\":" + quotedText(sparkServer_) +
-         L",\"awsS3\":" + boolText(s3_) + L",\"async\":" + boolText(async_) + L",\"jobID\":" + quotedText(jobId_) +
-         ownKelvo() + L"}";
+         L",\"headerExist\":" + boolText(header_) + L",\"sparkServer\":" +
+         quotedText(sparkServer_) + L",\"awsS3\":" + boolText(s3_) + L",\"async\":" +
+         boolText(async_) + L",\"jobID\":" + quotedText(jobId_) + ownKelvo() + L"}";
 }
 
 void Job::fromKelvoString(const WString& text) {
@@ -64,15 +67,16 @@ Sampler& Sampler::setSampleSize(int size) {
 }
 
 Sampler& Sampler::setSampleFraction(double fraction) {
-  if (!(fraction >= 0.0 && fraction <= 1.0)) throwBadModelInput("The sample fraction must lie within 0 and 1.");
+  if (!(fraction >= 0.0 && fraction <= 1.0))
+    throwBadModelInput("The sample fraction must lie within 0 and 1.");
   return assign(sampleFraction_, fraction);
 }
 
 WString Sampler::ownKelvo() const {
-  return L",\"samplingType\":" + std::to_wstring(static_cast<int>(samplingType_)) + L",\"sampleSize\":" +
-         std::to_wstring(sampleSize_) + L",\"sampleFraction\":" + kelvoNumberText(sampleFraction_) +
-         L",\"withReplacement\":" + boolText(withReplacement_) + L",\"seed\":" + std::to_wstring(seed_) +
-         L",\"trackRowID\":" + boolText(trackRowId_);
+  return L",\"samplingType\":" + std::to_wstring(static_cast<int>(samplingType_)) +
+         L",\"sampleSize\":" + std::to_wstring(sampleSize_) + L",\"sampleFraction\":" +
+         kelvoNumberText(sampleFraction_) + L",\"withReplacement\":" + boolText(withReplacement_) +
+         L",\"seed\":" + std::to_wstring(seed_) + L",\"trackRowID\":" + boolText(trackRowId_);
 }
 
 Summarizer& Summarizer::setAggregationType(Summarization::AggregationType type) {
@@ -82,13 +86,14 @@ Summarizer& Summarizer::setAggregationType(Summarization::AggregationType type) 
 
 WString Summarizer::getAggregationString(Summarization::AggregationType type) {
   static const wchar_t* const names[] = {L"count", L"sum", L"mean", L"min", L"max"};
-  if (type < Summarization::Count || type > Summarization::Max) throwBadModelInput("Unknown aggregation type.");
+  if (type < Summarization::Count || type > Summarization::Max)
+    throwBadModelInput("Unknown aggregation type.");
   return names[type];
 }
 
 WString Summarizer::ownKelvo() const {
-  return L",\"aggregationType\":\"" + getAggregationString(aggregation_) + L"\",\"computeGroupCounts\":" +
-         boolText(groupCounts_);
+  return L",\"aggregationType\":\"" + getAggregationString(aggregation_) +
+         L"\",\"computeGroupCounts\":" + boolText(groupCounts_);
 }
 
 }  // namespace Vexaro::BigData

@@ -83,32 +83,36 @@ class Job : public Transformable {
 };
 
 // Inside a job class: the setters of the shared settings answer the class.
-#define VEXARO_JOB_SETTERS(Self)                                                    \
+#define VEXARO_JOB_SETTERS(Self)                                                                 \
   Self& setFileLocation(const ::Vexaro::WString& value) { return assign(fileLocation_, value); } \
-  Self& setDataFormat(::Vexaro::BigData::Format value) { return assign(format_, checkedFormat(value)); } \
-  /* Back to the default settings, keeping the name. */                             \
-  void reset() {                                                                     \
-    const ::Vexaro::WString name = getName();                                        \
-    *this = Self();                                                                  \
-    setName(name);                                                                   \
-  }                                                                                  \
-  Self& setDelimiter(const ::Vexaro::WString& value) { return assign(delimiter_, value); } \
-  Self& setHeaderExist(bool value) { return assign(header_, value); }              \
-  Self& setSparkServer(const ::Vexaro::WString& value) { return assign(sparkServer_, value); } \
-  Self& setAWSS3(bool value) { return assign(s3_, value); }                        \
-  Self& setAWSS3AccessKey(const ::Vexaro::WString& value) { return assign(accessKey_, value); } \
-  Self& setAWSS3SecretKey(const ::Vexaro::WString& value) { return assign(secretKey_, value); } \
-  Self& setAsync(bool value) { return assign(async_, value); }                      \
-  Self& setJobID(const ::Vexaro::WString& value) { return assign(jobId_, value); } \
-  Self& setSelectedVariables(const ::Vexaro::StringVector& value) { return assign(selected_, value); } \
-                                                                                     \
- private:                                                                            \
-  template <typename T>                                                              \
-  Self& assign(T& member, const T& value) {                                          \
-    member = value;                                                                  \
-    return *this;                                                                    \
-  }                                                                                  \
-                                                                                     \
+  Self& setDataFormat(::Vexaro::BigData::Format value) {                                         \
+    return assign(format_, checkedFormat(value));                                                \
+  }                                                                                              \
+  /* Back to the default settings, keeping the name. */                                          \
+  void reset() {                                                                                 \
+    const ::Vexaro::WString name = getName();                                                    \
+    *this = Self();                                                                              \
+    setName(name);                                                                               \
+  }                                                                                              \
+  Self& setDelimiter(const ::Vexaro::WString& value) { return assign(delimiter_, value); }       \
+  Self& setHeaderExist(bool value) { return assign(header_, value); }                            \
+  Self& setSparkServer(const ::Vexaro::WString& value) { return assign(sparkServer_, value); }   \
+  Self& setAWSS3(bool value) { return assign(s3_, value); }                                      \
+  Self& setAWSS3AccessKey(const ::Vexaro::WString& value) { return assign(accessKey_, value); }  \
+  Self& setAWSS3SecretKey(const ::Vexaro::WString& value) { return assign(secretKey_, value); }  \
+  Self& setAsync(bool value) { return assign(async_, value); }                                   \
+  Self& setJobID(const ::Vexaro::WString& value) { return assign(jobId_, value); }               \
+  Self& setSelectedVariables(const ::Vexaro::StringVector& value) {                              \
+    return assign(selected_, value);                                                             \
+  }                                                                                              \
+                                                                                                 \
+ private:                                                                                        \
+  template <typename T>                                                                          \
+  Self& assign(T& member, const T& value) {                                                      \
+    member = value;                                                                              \
+    return *this;                                                                                \
+  }                                                                                              \
+                                                                                                 \
  public:
 
 class Sampler : public Job {

@@ -7,7 +7,8 @@ namespace Vexaro::TextMining {
 namespace {
 
 double checkedShare(double value, double top, const char* what) {
-  if (!(value >= 0.0 && value <= top)) throwBadModelInput(std::string("The ") + what + " is out of range.");
+  if (!(value >= 0.0 && value <= top))
+    throwBadModelInput(std::string("The ") + what + " is out of range.");
   return value;
 }
 
@@ -62,7 +63,8 @@ Estimator& Estimator::setPreprocessing(int value) {
 
 const WString& Estimator::getPhraseReplacement(const WString& phrase) const {
   const auto found = phraseReplacements_.find(phrase);
-  if (found == phraseReplacements_.end()) throwBadModelInput("No replacement of the phrase " + quoted(phrase) + ".");
+  if (found == phraseReplacements_.end())
+    throwBadModelInput("No replacement of the phrase " + quoted(phrase) + ".");
   return found->second;
 }
 

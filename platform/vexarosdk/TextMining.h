@@ -53,17 +53,19 @@ class Estimator : public Unsupervised::Estimatable {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame&) { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::TF_IDF); }
-  Model fit(const DataFrameColumn&) const { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::TF_IDF); }
+  Model fit(const DataFrameColumn&) const {
+    throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::TF_IDF);
+  }
   using Unsupervised::Estimatable::fit;
   bool isValid(const DataFrameColumn&) const { return isValid(); }
   WString toKelvo() const override { return L"{}"; }
   void fromKelvoString(const WString& text) override;
 
-#define VEXARO_TEXT_SETTING(Name, Type, member) \
+#define VEXARO_TEXT_SETTING(Name, Type, member)    \
   const Type& get##Name() const { return member; } \
-  Estimator& set##Name(const Type& value) {       \
-    member = value;                               \
-    return *this;                                 \
+  Estimator& set##Name(const Type& value) {        \
+    member = value;                                \
+    return *this;                                  \
   }
   VEXARO_TEXT_SETTING(StartPhrase, WString, startPhrase_)
   VEXARO_TEXT_SETTING(EndPhrase, WString, endPhrase_)

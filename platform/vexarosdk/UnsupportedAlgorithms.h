@@ -24,7 +24,9 @@ class UnsupportedTransformationEstimator : public Unsupervised::Estimatable {
   void fromKelvoString(const WString& text) override { readUnusedSettings(text); }
 
  private:
-  std::shared_ptr<Transformable> internal_fit(const DataFrame&) const override { throwUnsupportedAlgorithm(*Word); }
+  std::shared_ptr<Transformable> internal_fit(const DataFrame&) const override {
+    throwUnsupportedAlgorithm(*Word);
+  }
 };
 
 namespace FeatureSelection {
