@@ -297,6 +297,26 @@ DataFrameVector SyntheticDataGenerator::getMetalogCoefficients() const {
   return frames;
 }
 
+DataFrame SyntheticDataGenerator::getMetalogCurve(const WString& colName) const {
+  const MetalogMarginal& marginal = marginals_[fittedPosition(colName)];
+  std::vector<double> probabilities;
+  std::vector<double> quantiles;
+  for (int percent = 1; percent < 100; ++percent) {
+    probabilities.push_back(percent / 100.0);
+    quantiles.push_back(marginal.quantile(probabilities.back()));
+  }
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"probability", Vector(std::move(probabilities))));
+  frame.append(DataFrameColumn(L"quantile", Vector(std::move(quantiles))));
+  return frame;
+}
+
+DataFrameVector SyntheticDataGenerator::getMetalogCurve() const {
+  DataFrameVector frames;
+  for (const WString& name : colNames_) frames.push_back(getMetalogCurve(name));
+  return frames;
+}
+
 DataFrame SyntheticDataGenerator::getBounds() const {
   std::vector<double> lower;
   std::vector<double> upper;

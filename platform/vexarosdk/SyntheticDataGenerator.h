@@ -93,6 +93,10 @@ class SyntheticDataGenerator : public Transformable {
   // "term", "coefficient" of one column; of each column.
   DataFrame getMetalogCoefficients(const WString& colName) const;
   DataFrameVector getMetalogCoefficients() const;
+  // "probability" (0.01, 0.02, ..., 0.99) and "quantile" of one column's
+  // metalog; of each column.
+  DataFrame getMetalogCurve(const WString& colName) const;
+  DataFrameVector getMetalogCurve() const;
   // "variable", "lower", "upper" (NaN when unbounded).
   DataFrame getBounds() const;
   SyntheticDataGeneration::CopulaType getSelectedCopula() const {

@@ -128,6 +128,11 @@ CSharp_Vexaro_SyntheticDataGenerator_getMetalogCoefficients__SWIG_0(
 VEXARO_CS_EXPORT Vexaro::DataFrame*
 CSharp_Vexaro_SyntheticDataGenerator_getMetalogCoefficients__SWIG_1(
     const Vexaro::SyntheticDataGenerator* self, const Vexaro::WString* colName);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector*
+CSharp_Vexaro_SyntheticDataGenerator_getMetalogCurve__SWIG_0(
+    const Vexaro::SyntheticDataGenerator* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_SyntheticDataGenerator_getMetalogCurve__SWIG_1(
+    const Vexaro::SyntheticDataGenerator* self, const Vexaro::WString* colName);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_SyntheticDataGenerator_getBounds(
     const Vexaro::SyntheticDataGenerator* self);
 VEXARO_CS_EXPORT int32_t

@@ -55,6 +55,9 @@ TEST_F(SyntheticDataExports, FitLearnsMetalogMarginalsAndTheRankCorrelation) {
       CSharp_Vexaro_SyntheticDataGenerator_getBounds(generator));
   expectNumbersNear(frameColumn(*bounds, L"upper"), {7.48, 19.22}, 1e-12);
   EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_getBestMetalog__SWIG_0(generator, &x), 3);
+  const std::unique_ptr<DataFrame> curve(CSharp_Vexaro_SyntheticDataGenerator_getMetalogCurve__SWIG_1(generator, &x));
+  ASSERT_TRUE(curve);
+  EXPECT_NEAR(frameColumn(*curve, L"quantile")[49], 4.287980786986194, 1e-12);
   // Many draws keep the marginal medians and the strong rank correlation.
   CSharp_Vexaro_SyntheticDataGenerator_setSampleSize(generator, 4000);
   const std::unique_ptr<DataFrame> drawn(
