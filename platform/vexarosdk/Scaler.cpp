@@ -18,28 +18,68 @@ const wchar_t* const kNormalizeMethod = L"normalize";
 
 }  // namespace
 
-Model::Model(StringVector colNames, WString method, std::vector<double> centers, std::vector<double> scales)
-    : colNames_(std::move(colNames)), method_(std::move(method)), centers_(std::move(centers)), scales_(std::move(scales)) {
-  bool consistent = !colNames_.empty() && centers_.size() == colNames_.size() && scales_.size() == colNames_.size();
+Model::Model(StringVector colNames, WString method, std::vector<double> centers,
+             std::vector<double> scales)
+    : colNames_(std::move(colNames)),
+      method_(std::move(method)),
+      centers_(std::move(centers)),
+      scales_(std::move(scales)) {
+  bool consistent = !colNames_.empty() && centers_.size() == colNames_.size() &&
+                    scales_.size() == colNames_.size();
   for (double scale : scales_) consistent = consistent && scale > 0.0 && std::isfinite(scale);
   if (!consistent) throwBadModelInput("The scaler's centres and scales do not match its columns.");
 }
 
-DataFrame Model::transform(const DataFrame& data) const {
+DataFrame Model::rescaled(const DataFrame& data, double (*step)(double, double, double)) const {
   const NumericRows rows = numericRows(modelColumns(data, colNames_), "data to rescale");
   DataFrame frame;
   for (std::size_t col = 0; col < rows.cols; ++col) {
-    std::vector<double> values(rows.values.begin() + static_cast<std::ptrdiff_t>(col * rows.rows),
-                               rows.values.begin() + static_cast<std::ptrdiff_t>((col + 1) * rows.rows));
-    for (double& value : values) value = (value - centers_[col]) / scales_[col];
+    std::vector<double> values(
+        rows.values.begin() + static_cast<std::ptrdiff_t>(col * rows.rows),
+        rows.values.begin() + static_cast<std::ptrdiff_t>((col + 1) * rows.rows));
+    for (double& value : values) value = step(value, centers_[col], scales_[col]);
     frame.append(DataFrameColumn(colNames_[col], Vector(std::move(values))));
   }
   return frame;
 }
 
+DataFrame Model::transform(const DataFrame& data) const {
+  return rescaled(
+      data, [](double value, double center, double scale) { return (value - center) / scale; });
+}
+
+DataFrame Model::reverseTransform(const DataFrame& data) const {
+  return rescaled(data,
+                  [](double value, double center, double scale) { return value * scale + center; });
+}
+
+std::size_t Model::position(const WString& colName) const {
+  const auto found = std::find(colNames_.begin(), colNames_.end(), colName);
+  if (found == colNames_.end())
+    throwBadModelInput("The scaler has no column " + quoted(colName) + ".");
+  return static_cast<std::size_t>(found - colNames_.begin());
+}
+
+double Model::getScale(const WString& colName) const { return scales_[position(colName)]; }
+
+double Model::getShift(const WString& colName) const { return centers_[position(colName)]; }
+
+bool Model::isScaled(const WString& colName) const {
+  return std::find(colNames_.begin(), colNames_.end(), colName) != colNames_.end();
+}
+
+DataFrame Model::getStatistics() const {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"variable", colNames_));
+  frame.append(DataFrameColumn(L"shift", Vector(centers_)));
+  frame.append(DataFrameColumn(L"scale", Vector(scales_)));
+  return frame;
+}
+
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::RESCALING,
-                                            getName(), getModelName(), colNames_);
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::RESCALING, getName(),
+                    getModelName(), colNames_);
   document["method"] = web::json::value::string(toUtf8(method_));
   document["centers"] = jsonNumbers(centers_);
   document["scales"] = jsonNumbers(scales_);
@@ -49,7 +89,13 @@ WString Model::modelJSON() const {
 WString Model::toKelvo() const { return L"{\"method\":\"" + method_ + L"\"}"; }
 
 Model Estimator::fit(const DataFrame& X) const {
-  const NumericRows data = numericRows(X, "training data");
+  StringVector fitted;
+  for (const WString& name : X.getColNames()) {
+    if (std::find(excluded_.begin(), excluded_.end(), name) == excluded_.end())
+      fitted.push_back(name);
+  }
+  if (fitted.empty()) throwBadModelInput("The scaler has no column to fit.");
+  const NumericRows data = numericRows(modelColumns(X, fitted), "training data");
   std::vector<double> centers;
   std::vector<double> scales;
   for (std::size_t col = 0; col < data.cols; ++col) {
@@ -60,20 +106,22 @@ Model Estimator::fit(const DataFrame& X) const {
       centers.push_back(*low);
       scales.push_back(*high - *low);
     } else {
-      if (data.rows < 2) throwBadModelInput("Standardizing needs at least two rows.");
+      if (static_cast<double>(data.rows) <= correction_)
+        throwBadModelInput("Standardizing needs more rows.");
       double mean = 0.0;
       for (auto it = begin; it != end; ++it) mean += *it;
       mean /= static_cast<double>(data.rows);
       double squares = 0.0;
       for (auto it = begin; it != end; ++it) squares += (*it - mean) * (*it - mean);
       centers.push_back(mean);
-      scales.push_back(std::sqrt(squares / static_cast<double>(data.rows - 1)));
+      scales.push_back(std::sqrt(squares / (static_cast<double>(data.rows) - correction_)));
     }
     if (!(scales.back() > 0.0)) {
-      throwBadModelInput("The column " + quoted(X.getColNames()[col]) + " is constant and cannot be rescaled.");
+      throwBadModelInput("The column " + quoted(fitted[col]) +
+                         " is constant and cannot be rescaled.");
     }
   }
-  Model model(X.getColNames(), method_, std::move(centers), std::move(scales));
+  Model model(fitted, method_, std::move(centers), std::move(scales));
   model.setName(getName());
   return model;
 }
@@ -84,11 +132,42 @@ std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const
 
 WString Estimator::toKelvo() const { return L"{\"method\":\"" + method_ + L"\"}"; }
 
+Technique Estimator::getTechnique() const {
+  return method_ == kNormalizeMethod ? Normalize : Standardize;
+}
+
+Estimator& Estimator::setTechnique(Technique technique) {
+  if (technique != Standardize && technique != Normalize)
+    throwBadModelInput("Unknown rescaling technique.");
+  method_ = technique == Normalize ? kNormalizeMethod : kStandardizeMethod;
+  return *this;
+}
+
+Estimator& Estimator::setNormType(NormType normType) {
+  if (normType != L1Norm && normType != L2Norm && normType != MaxNorm)
+    throwBadModelInput("Unknown norm type.");
+  normType_ = normType;
+  return *this;
+}
+
+Estimator& Estimator::setCorrection(double correction) {
+  if (!(correction >= 0.0 && correction <= 1.0))
+    throwBadModelInput("The correction must lie within 0 and 1.");
+  correction_ = correction;
+  return *this;
+}
+
+Estimator& Estimator::setExcludedColumns(const StringVector& colNames) {
+  excluded_ = colNames;
+  return *this;
+}
+
 void Estimator::fromKelvoString(const WString& text) {
   WString method = method_;
   KelvoSettings(text).read(L"method", method);
   if (method != kStandardizeMethod && method != kNormalizeMethod) {
-    throwBadModelInput("The rescaling method " + quoted(method) + " is not \"standardize\" or \"normalize\".");
+    throwBadModelInput("The rescaling method " + quoted(method) +
+                       " is not \"standardize\" or \"normalize\".");
   }
   method_ = method;
 }

@@ -22,6 +22,11 @@ int FittedClusters::getNumClusters() const {
   return clusters_.empty() ? 0 : *std::max_element(clusters_.begin(), clusters_.end());
 }
 
+const StringVector& FittedClusters::getIndexColNames() const {
+  static const StringVector none;
+  return none;
+}
+
 DataFrame FittedClusters::getClusterCenters() const {
   const Points means = centres();
   DataFrame frame;

@@ -2,6 +2,7 @@
 // The part that every fitted cluster model shares: the fitted points, their
 // cluster numbers from 1 and the column names.
 
+#include "platform/pellum/DataFrameVector.h"
 #include "platform/vexarosdk/Clustering/ClusterMeasures.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/Unsupervised.h"
@@ -18,8 +19,12 @@ class FittedClusters : public Unsupervised::Clustering::Clusterable {
   const std::vector<int>& fittedClusters() const override { return clusters_; }
   const Points& fittedPoints() const override { return points_; }
   DataFrame getClusterCenters() const override;
+  // The cluster centres.
+  DataFrameVector toDataFrameVector() const { return {getClusterCenters()}; }
   int getNumClusters() const;
   const StringVector& getColNames() const { return colNames_; }
+  // A cluster model has no index columns.
+  const StringVector& getIndexColNames() const;
   WString toKelvo() const override { return L"{}"; }
   void fromKelvoString(const WString&) override {}
 

@@ -178,6 +178,32 @@ Dendrogram Model::dendrogram() const {
 
 WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::HIERARCHICAL); }
 
+Estimator& Estimator::setLinkage(LinkageType linkage) {
+  if (std::find(std::begin(kLinkageTypes), std::end(kLinkageTypes), linkage) ==
+      std::end(kLinkageTypes)) {
+    throwBadModelInput("Unknown linkage type.");
+  }
+  linkage_ = linkage;
+  return *this;
+}
+
+Estimator& Estimator::setDissimilarity(DissimilarityType dissimilarity) {
+  if (dissimilarity != Euclidean)
+    throwBadModelInput("Hierarchical clustering measures Euclidean distances only.");
+  return *this;
+}
+
+Estimator& Estimator::setInputType(InputType inputType) {
+  if (inputType != RawData) throwBadModelInput("Unknown input type.");
+  return *this;
+}
+
+WString Estimator::getDissimilarityString(DissimilarityType dissimilarity) {
+  if (dissimilarity == Manhattan) return L"manhattan";
+  if (dissimilarity != Euclidean) throwBadModelInput("Unknown dissimilarity type.");
+  return L"euclidean";
+}
+
 WString Estimator::getLinkageString(LinkageType linkage) {
   switch (linkage) {
     case LinkageType::Single: return L"single_linkage";

@@ -4,12 +4,15 @@
 // model keeps the whole merging history and cuts it at any number of
 // clusters.
 
+#include "platform/pellum/UtilAlgebra.h"
 #include "platform/vexarosdk/Clustering/Dendrogram.h"
 #include "platform/vexarosdk/Clustering/FittedClusters.h"
 
 namespace Vexaro::Clustering::Hierarchical {
 
 enum class LinkageType { Single, Complete, Average, Ward };
+// What the rows of the fitted frame are; the library clusters raw data only.
+enum InputType { RawData = 0 };
 
 // One merge: the two clusters (numbered as in the merging history: points
 // 0..n-1, then n + merge index) and the height at which they join.
@@ -50,10 +53,15 @@ class Estimator : public Unsupervised::Clustering::Estimatable {
   std::shared_ptr<Unsupervised::Clustering::Clusterable> fit(const DataFrame& data) const override;
 
   LinkageType getLinkage() const { return linkage_; }
-  Estimator& setLinkage(LinkageType linkage) {
-    linkage_ = linkage;
-    return *this;
-  }
+  // A value outside the four linkages throws.
+  Estimator& setLinkage(LinkageType linkage);
+  // The clustering measures Euclidean distances only; another value throws.
+  DissimilarityType getDissimilarity() const { return Euclidean; }
+  Estimator& setDissimilarity(DissimilarityType dissimilarity);
+  InputType getInputType() const { return RawData; }
+  // A value other than raw data throws.
+  Estimator& setInputType(InputType inputType);
+  static WString getDissimilarityString(DissimilarityType dissimilarity);
   Estimator& setNumClusters(int count) {
     numClusters_ = count;
     return *this;

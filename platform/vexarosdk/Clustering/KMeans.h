@@ -11,6 +11,17 @@ class Model : public FittedClusters {
   using FittedClusters::FittedClusters;
   // The number of the nearest centre for each row.
   DataFrame predict(const DataFrame& data) const;
+  // Columns "cluster", "size" and "withinSS" (squared distances from the
+  // centre), one row per cluster.
+  DataFrame getClustersSummary() const;
+  // One row: "totalSS", "withinSS", "betweenSS" and "silhouette".
+  DataFrame getFittingMetrics() const;
+  // The Euclidean distances between the centres: column "cluster", then
+  // one column per cluster named by its number.
+  DataFrame getInterClusterDistances() const;
+  // The Euclidean distance of each row of data from each centre, one
+  // column per cluster named by its number.
+  DataFrame getRecordToClusterDistance(const DataFrame& data) const;
 
  private:
   WString modelJSON() const override;
@@ -33,6 +44,13 @@ class Estimator : public Unsupervised::Clustering::Estimatable {
   int getMaxIterations() const { return maxIterations_; }
   int getNumStarts() const { return numStarts_; }
   int getRandomSeed() const { return seed_; }
+  // Counts below 1 throw.
+  Estimator& setMaxIterations(int count);
+  Estimator& setNumStarts(int count);
+  Estimator& setRandomSeed(int seed) {
+    seed_ = seed;
+    return *this;
+  }
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
 

@@ -3,6 +3,7 @@
 #include "VexaroTestFrames.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(HoltWintersTest, RecursionsMatchR) {
 TEST(HoltWintersTest, OptimizedAdditiveParametersStayInRange) {
   Smoothing::AddHoltWinters::Estimator estimator;
   estimator.fromKelvoString(L"{\"period\": 4, \"optimize\": true, \"numForecasts\": 4}");
-  const std::shared_ptr<TimeSeries::Forecastable> model = estimator.fit(seasonalSeries());
+  const std::shared_ptr<TimeSeries::Forecastable> model = std::as_const(estimator).fit(seasonalSeries());
   const web::json::value document = vexaro_test::parsedReport(model->toJSON());
   for (const char* name : {"levelParam", "trendParam", "seasonalityParam"}) {
     const double value = document.at("parameters").at(name).as_double();

@@ -68,9 +68,10 @@ TEST(KelvoSettingsTest, UnsupportedAlgorithmsRefuseToFit) {
       {[&] { TextMining::LatentSemanticAnalysis::Estimator().fit(data, DataFrame()); },
        "Unsupported algorithm: latentSemanticAnalysis."},
       {[&] { Association::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: associationRules."},
-      {[] { SyntheticDataGenerator generator; }, "Unsupported algorithm: syntheticDataGenerator."},
-      {[] { BigData::Sampler sampler; }, "Unsupported algorithm: sampling."},
-      {[] { BigData::Summarizer summarizer; }, "Unsupported algorithm: summarization."},
+      {[] { SyntheticDataGenerator().setCopula(SyntheticDataGeneration::StudentCopula, true).fit(DataFrame()); },
+       "Unsupported algorithm: studentCopula."},
+      {[] { BigData::Sampler().transform(DataFrame()); }, "Unsupported algorithm: sampling."},
+      {[] { BigData::Summarizer().run(); }, "Unsupported algorithm: summarization."},
   };
   for (const Case& c : cases) {
     try {

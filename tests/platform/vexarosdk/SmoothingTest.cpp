@@ -3,6 +3,8 @@
 #include "VexaroTestFrames.h"
 #include "platform/vexarosdk/UnsupportedAlgorithms.h"
 
+#include <utility>
+
 namespace {
 
 using namespace Vexaro;
@@ -12,7 +14,7 @@ DataFrame smoothingSeries() { return vexaro_test::numbers({{L"sales", {10, 14, 1
 TEST(SmoothingTest, ExponentialStartsAtTheFirstValue) {
   Smoothing::Exponential::Estimator estimator;
   estimator.fromKelvoString(L"parameters : {\"levelParam\": 0.5, \"numForecasts\": 2}");
-  const std::shared_ptr<TimeSeries::Forecastable> model = estimator.fit(smoothingSeries());
+  const std::shared_ptr<TimeSeries::Forecastable> model = std::as_const(estimator).fit(smoothingSeries());
   EXPECT_EQ(model->forecasts(), (std::vector<double>{13.5, 13.5}));
   // One-step fitted values: 10, 10, 12, 12, 14; their squared errors sum to
   // 33 as R's HoltWinters(alpha 0.5, l.start 10) reports.
@@ -29,7 +31,7 @@ TEST(SmoothingTest, ExponentialStartsAtTheFirstValue) {
 TEST(SmoothingTest, DoubleExponentialFollowsHoltsRecursions) {
   Smoothing::DoubleExponential::Estimator estimator;
   estimator.fromKelvoString(L"{\"levelParam\": 0.5, \"trendParam\": 0.5, \"numForecasts\": 2}");
-  const std::shared_ptr<TimeSeries::Forecastable> model = estimator.fit(smoothingSeries());
+  const std::shared_ptr<TimeSeries::Forecastable> model = std::as_const(estimator).fit(smoothingSeries());
   // Level 10, trend 4; then (14 + 14)/2 = 14, trend 4; (12 + 18)/2 = 15,
   // trend 2.5; (16 + 17.5)/2 = 16.75, trend 2.125; (13 + 18.875)/2 =
   // 15.9375, trend 0.65625.
@@ -37,7 +39,7 @@ TEST(SmoothingTest, DoubleExponentialFollowsHoltsRecursions) {
   EXPECT_EQ(model->forecasts(), (std::vector<double>{16.59375, 17.25}));
 
   estimator.fromKelvoString(L"{\"optimize\": true}");
-  const std::shared_ptr<TimeSeries::Forecastable> fitted = estimator.fit(smoothingSeries());
+  const std::shared_ptr<TimeSeries::Forecastable> fitted = std::as_const(estimator).fit(smoothingSeries());
   EXPECT_EQ(fitted->forecasts().size(), 2u);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/vexarosdk/Smoothing/Smoothing.h"
 #include "platform/vexarosdk/Summarizer.h"
 
+#include <utility>
 #include <filesystem>
 #include <fstream>
 
@@ -100,7 +101,7 @@ TEST(UnsupervisedScorersTest, ForecastersKeepTheirForecastsInTheirDocument) {
   Smoothing::Exponential::Estimator estimator;
   estimator.fromKelvoString(L"{\"levelParam\": 0.5, \"numForecasts\": 2}");
   const std::shared_ptr<TimeSeries::Forecastable> model =
-      estimator.fit(vexaro_test::numbers({{L"y", {10, 14, 12, 16, 13}}}));
+      std::as_const(estimator).fit(vexaro_test::numbers({{L"y", {10, 14, 12, 16, 13}}}));
   const WString document = model->toJSON();
   EXPECT_TRUE(JSONModel::Importable::isForecaster(document));
   Scoring::Forecaster forecaster;

@@ -144,6 +144,20 @@ static class BindingClient {
   static extern IntPtr CSharp_Vexaro_Util_advancedSummary__SWIG_5(IntPtr column);
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   static extern int CSharp_Vexaro_Convert_toInt__SWIG_2(IntPtr text);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_new_Vexaro_Smoothing_Exponential_Estimator__SWIG_0();
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Smoothing_Exponential_Estimator_setLevelParam(IntPtr estimator, double level);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Smoothing_Exponential_Estimator_fit__SWIG_2(IntPtr estimator, IntPtr frame);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Smoothing_Exponential_Model_setNumForecasts(IntPtr model, int count);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Smoothing_Exponential_Model_forecast__SWIG_2(IntPtr model, IntPtr frame);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_Smoothing_Exponential_Model(IntPtr model);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_delete_Vexaro_Smoothing_Exponential_Estimator(IntPtr estimator);
 
   static void Check(bool condition, string what) {
     if (condition) return;
@@ -258,6 +272,28 @@ static class BindingClient {
           "a text that is no integer is reported and gives 0");
     CSharp_delete_Vexaro_StringVector(labels);
     CSharp_delete_Vexaro_WString(label);
+
+    // Exponential smoothing at level 0.5: the level after 10, 14, 12, 16, 13 is 13.5.
+    IntPtr sales = NumbersOf(10, 14, 12, 16, 13);
+    IntPtr salesMatrix = CSharp_new_Vexaro_Matrix__SWIG_6(5, 1, sales);
+    IntPtr salesFrame = CSharp_new_Vexaro_DataFrame__SWIG_4(salesMatrix);
+    IntPtr smoother = CSharp_new_Vexaro_Smoothing_Exponential_Estimator__SWIG_0();
+    Check(CSharp_Vexaro_Smoothing_Exponential_Estimator_setLevelParam(smoother, 0.5) == smoother, "a setter answers its object");
+    IntPtr smoothed = CSharp_Vexaro_Smoothing_Exponential_Estimator_fit__SWIG_2(smoother, salesFrame);
+    CSharp_Vexaro_Smoothing_Exponential_Model_setNumForecasts(smoothed, 2);
+    IntPtr forecasts = CSharp_Vexaro_Smoothing_Exponential_Model_forecast__SWIG_2(smoothed, salesFrame);
+    Check(forecasts != IntPtr.Zero && CSharp_Vexaro_DataFrame_getNumRows(forecasts) == 2, "two forecasts");
+    for (int step = 0; step < 2; step++) {
+      IntPtr next = CSharp_Vexaro_DataFrame_element_ii(forecasts, step, 1);
+      Check(CSharp_Vexaro_DataFrameElement_toDouble(next) == 13.5, "each forecast is the last level");
+      CSharp_delete_Vexaro_DataFrameElement(next);
+    }
+    CSharp_delete_Vexaro_DataFrame(forecasts);
+    CSharp_delete_Vexaro_Smoothing_Exponential_Model(smoothed);
+    CSharp_delete_Vexaro_Smoothing_Exponential_Estimator(smoother);
+    CSharp_delete_Vexaro_DataFrame(salesFrame);
+    CSharp_delete_Vexaro_Matrix(salesMatrix);
+    CSharp_delete_Vexaro_Vector(sales);
 
     Check(exceptionCount == 2 && argumentNullCount == 2, "no further reports");
     Console.WriteLine("all checks passed");

@@ -1,0 +1,172 @@
+#pragma once
+// Sampling and summarizing jobs over a data file on a Spark server. The
+// library keeps the job settings but contacts no server: running,
+// submitting and every other job action throw "Unsupported algorithm:
+// sampling." (or "summarization."). The S3 access and secret keys are read
+// back only through their getters: the text, frame, Kelvo and JSON views
+// of a job leave them out.
+
+#include "platform/pellum/DataFrameVector.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/Unsupervised.h"
+
+namespace Vexaro::BigData {
+
+enum Format { CsvFormat = 0, ParquetFormat = 1, JsonFormat = 2 };
+enum JobStatus { JobUnknown = 0 };
+
+namespace Sampling {
+enum Type { RandomSampling = 0, StratifiedSampling = 1 };
+}
+namespace Summarization {
+enum AggregationType { Count = 0, Sum = 1, Mean = 2, Min = 3, Max = 4 };
+}
+
+// The settings and actions both jobs share; word names the job in the
+// unsupported-action text.
+class Job : public Transformable {
+ public:
+  const WString& getFileLocation() const { return fileLocation_; }
+  Format getDataFormat() const { return format_; }
+  const WString& getDelimiter() const { return delimiter_; }
+  bool getHeaderExist() const { return header_; }
+  const WString& getSparkServer() const { return sparkServer_; }
+  bool getAWSS3() const { return s3_; }
+  const WString& getAWSS3AccessKey() const { return accessKey_; }
+  const WString& getAWSS3SecretKey() const { return secretKey_; }
+  bool getAsync() const { return async_; }
+  const WString& getJobID() const { return jobId_; }
+  const StringVector& getSelectedVariables() const { return selected_; }
+
+  DataFrame run() const { unsupported(); }
+  WString submit() const { unsupported(); }
+  JobStatus jobStatus() const { unsupported(); }
+  DataFrame results() const { unsupported(); }
+  StringVector schema() const { unsupported(); }
+  StringVector inferSchema() const { unsupported(); }
+  int numRows() const { unsupported(); }
+  DataFrame clusterInfo() const { unsupported(); }
+  DataFrame durationInfo() const { unsupported(); }
+  StringVector solverDatasets() const { unsupported(); }
+  DataFrame transform(const DataFrame&) const override { unsupported(); }
+
+  bool isValid() const { return true; }
+  DataFrame toDataFrame() const { return settingsFrame(toKelvo()); }
+  // The settings without the S3 keys.
+  WString toKelvo() const override;
+  // Reads the settings toKelvo writes; the keys are set only by their setters.
+  void fromKelvoString(const WString& text) override;
+
+ protected:
+  explicit Job(const WString& word) : word_(&word) {}
+  [[noreturn]] void unsupported() const;
+  // A value outside the formats throws.
+  static Format checkedFormat(Format format);
+  // The settings of the job's own kind, as Kelvo members after a comma.
+  virtual WString ownKelvo() const { return {}; }
+
+  WString fileLocation_;
+  Format format_ = CsvFormat;
+  WString delimiter_ = L",";
+  bool header_ = true;
+  WString sparkServer_;
+  bool s3_ = false;
+  WString accessKey_;
+  WString secretKey_;
+  bool async_ = false;
+  WString jobId_;
+  StringVector selected_;
+
+ private:
+  WString modelJSON() const override;
+  const WString* word_;
+};
+
+// Inside a job class: the setters of the shared settings answer the class.
+#define VEXARO_JOB_SETTERS(Self)                                                                 \
+  Self& setFileLocation(const ::Vexaro::WString& value) { return assign(fileLocation_, value); } \
+  Self& setDataFormat(::Vexaro::BigData::Format value) {                                         \
+    return assign(format_, checkedFormat(value));                                                \
+  }                                                                                              \
+  /* Back to the default settings, keeping the name. */                                          \
+  void reset() {                                                                                 \
+    const ::Vexaro::WString name = getName();                                                    \
+    *this = Self();                                                                              \
+    setName(name);                                                                               \
+  }                                                                                              \
+  Self& setDelimiter(const ::Vexaro::WString& value) { return assign(delimiter_, value); }       \
+  Self& setHeaderExist(bool value) { return assign(header_, value); }                            \
+  Self& setSparkServer(const ::Vexaro::WString& value) { return assign(sparkServer_, value); }   \
+  Self& setAWSS3(bool value) { return assign(s3_, value); }                                      \
+  Self& setAWSS3AccessKey(const ::Vexaro::WString& value) { return assign(accessKey_, value); }  \
+  Self& setAWSS3SecretKey(const ::Vexaro::WString& value) { return assign(secretKey_, value); }  \
+  Self& setAsync(bool value) { return assign(async_, value); }                                   \
+  Self& setJobID(const ::Vexaro::WString& value) { return assign(jobId_, value); }               \
+  Self& setSelectedVariables(const ::Vexaro::StringVector& value) {                              \
+    return assign(selected_, value);                                                             \
+  }                                                                                              \
+                                                                                                 \
+ private:                                                                                        \
+  template <typename T>                                                                          \
+  Self& assign(T& member, const T& value) {                                                      \
+    member = value;                                                                              \
+    return *this;                                                                                \
+  }                                                                                              \
+                                                                                                 \
+ public:
+
+class Sampler : public Job {
+ public:
+  VEXARO_MODEL_NAMED_AS(Sampler)
+  VEXARO_JOB_SETTERS(Sampler)
+  Sampler() : Job(Kelvo::ModelAlgorithm::BD_SAMPLING) {}
+
+  Sampling::Type getSamplingType() const { return samplingType_; }
+  Sampler& setSamplingType(Sampling::Type type);
+  int getSampleSize() const { return sampleSize_; }
+  Sampler& setSampleSize(int size);
+  double getSampleFraction() const { return sampleFraction_; }
+  Sampler& setSampleFraction(double fraction);
+  bool getWithReplacement() const { return withReplacement_; }
+  Sampler& setWithReplacement(bool value) { return assign(withReplacement_, value); }
+  int getRandomSeed() const { return seed_; }
+  Sampler& setRandomSeed(int seed) { return assign(seed_, seed); }
+  bool getTrackRowID() const { return trackRowId_; }
+  Sampler& setTrackRowID(bool value) { return assign(trackRowId_, value); }
+
+ private:
+  WString ownKelvo() const override;
+
+  Sampling::Type samplingType_ = Sampling::RandomSampling;
+  int sampleSize_ = 0;
+  double sampleFraction_ = 0.1;
+  bool withReplacement_ = false;
+  int seed_ = 12345;
+  bool trackRowId_ = false;
+};
+
+class Summarizer : public Job {
+ public:
+  VEXARO_MODEL_NAMED_AS(Summarizer)
+  VEXARO_JOB_SETTERS(Summarizer)
+  Summarizer() : Job(Kelvo::ModelAlgorithm::BD_SUMMARIZATION) {}
+
+  Summarization::AggregationType getAggregationType() const { return aggregation_; }
+  Summarizer& setAggregationType(Summarization::AggregationType type);
+  static WString getAggregationString(Summarization::AggregationType type);
+  const StringVector& getGroupingVariables() const { return grouping_; }
+  Summarizer& setGroupingVariables(const StringVector& value) { return assign(grouping_, value); }
+  bool getComputeGroupCounts() const { return groupCounts_; }
+  Summarizer& setComputeGroupCounts(bool value) { return assign(groupCounts_, value); }
+  DataFrameVector summarizeAndCount() const { unsupported(); }
+  DataFrameVector summaryAndCountResults() const { unsupported(); }
+
+ private:
+  WString ownKelvo() const override;
+
+  Summarization::AggregationType aggregation_ = Summarization::Mean;
+  StringVector grouping_;
+  bool groupCounts_ = false;
+};
+
+}  // namespace Vexaro::BigData

@@ -1,0 +1,25 @@
+#pragma once
+// A metalog distribution fitted by least squares to a sample, as the
+// synthetic-data generator models each column: k terms (2..16) in the
+// standard order 1, L, uL, u, u^2, u^2 L, ... of the probability y
+// (u = y - 1/2, L = ln(y / (1 - y))), fitted at the plotting positions
+// (r - 0.5) / n of the sorted sample; with both bounds finite the sample is
+// taken through the logit transform ln((x - lower) / (upper - x)) first.
+
+#include <vector>
+
+namespace Vexaro {
+
+struct MetalogMarginal {
+  std::vector<double> coefficients;
+  double lower;
+  double upper;
+
+  // k terms fitted to sample (at least k values strictly inside finite
+  // bounds); a singular fit throws.
+  static MetalogMarginal fitted(std::vector<double> sample, int k, double lower, double upper);
+  // The quantile at probability y, 0 < y < 1.
+  double quantile(double y) const;
+};
+
+}  // namespace Vexaro

@@ -1,0 +1,419 @@
+#include "platform/vexarosdk/SyntheticDataGenerator.h"
+
+#include "platform/pellum/NormalDistribution.h"
+#include "platform/pellum/UtilMatrixStatistics.h"
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/ModelData.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/SdkErrors.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+
+namespace Vexaro {
+namespace {
+
+using namespace SyntheticDataGeneration;
+
+constexpr int kDefaultTerms = 3;
+const wchar_t* const kCopulaWords[] = {L"claytonCopula", L"frankCopula", L"gumbelCopula",
+                                       L"gaussCopula", L"studentCopula"};
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+template <typename Enum>
+Enum checkedEnum(Enum value, int count, const char* what) {
+  if (static_cast<int>(value) < 0 || static_cast<int>(value) >= count) {
+    throwBadModelInput(std::string("Unknown ") + what + ".");
+  }
+  return value;
+}
+
+template <typename Enum>
+WString enumName(Enum value, std::initializer_list<const wchar_t*> names, const char* what) {
+  checkedEnum(value, static_cast<int>(names.size()), what);
+  return names.begin()[static_cast<int>(value)];
+}
+
+double mapped(const std::map<WString, double>& values, const WString& colName) {
+  const auto found = values.find(colName);
+  return found == values.end() ? kNaN : found->second;
+}
+
+// The lower triangle L of L L' = m (positive definite).
+Matrix cholesky(const Matrix& m) {
+  const int n = m.getNumRows();
+  Matrix factor(n, n, 0.0);
+  for (int j = 0; j < n; ++j) {
+    double diagonal = m(j, j);
+    for (int k = 0; k < j; ++k) diagonal -= factor(j, k) * factor(j, k);
+    if (!(diagonal > 0.0)) throwBadModelInput("The rank correlations are not positive definite.");
+    factor(j, j) = std::sqrt(diagonal);
+    for (int i = j + 1; i < n; ++i) {
+      double sum = m(i, j);
+      for (int k = 0; k < j; ++k) sum -= factor(i, k) * factor(j, k);
+      factor(i, j) = sum / factor(j, j);
+    }
+  }
+  return factor;
+}
+
+}  // namespace
+
+SyntheticDataGenerator::SyntheticDataGenerator() = default;
+
+SyntheticDataGenerator& SyntheticDataGenerator::setSampleSize(int size) {
+  if (size < 1) throwBadModelInput("The sample size must be at least 1.");
+  sampleSize_ = size;
+  return *this;
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setRandomSeed(int seed) {
+  seed_ = seed;
+  return *this;
+}
+
+RandomGeneratorType SyntheticDataGenerator::getRandomGeneratorType() const {
+  return MersenneTwister;
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setRandomGeneratorType(RandomGeneratorType type) {
+  checkedEnum(type, 1, "random generator type");
+  return *this;
+}
+
+RandomStreamType SyntheticDataGenerator::getRandomStreamType() const { return SingleStream; }
+
+SyntheticDataGenerator& SyntheticDataGenerator::setRandomStreamType(RandomStreamType type) {
+  checkedEnum(type, 1, "random stream type");
+  return *this;
+}
+
+SamplingMethodType SyntheticDataGenerator::getSamplingMethodType() const { return MonteCarlo; }
+
+SyntheticDataGenerator& SyntheticDataGenerator::setSamplingMethodType(SamplingMethodType type) {
+  checkedEnum(type, 1, "sampling method type");
+  return *this;
+}
+
+CorrelationType SyntheticDataGenerator::getCorrelationType() const { return RankCorrelation; }
+
+SyntheticDataGenerator& SyntheticDataGenerator::setCorrelationType(CorrelationType type) {
+  checkedEnum(type, 1, "correlation type");
+  return *this;
+}
+
+bool SyntheticDataGenerator::getCopula(CopulaType type) const {
+  return copulas_[static_cast<std::size_t>(checkedEnum(type, 5, "copula type"))];
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setCopula(CopulaType type, bool on) {
+  copulas_[static_cast<std::size_t>(checkedEnum(type, 5, "copula type"))] = on;
+  return *this;
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setExpression(const WString& expression) {
+  expression_ = expression;
+  return *this;
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setMetalogAuto(bool on) {
+  metalogAuto_ = on;
+  return *this;
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setComputeMetalogCurves(bool on) {
+  computeCurves_ = on;
+  return *this;
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setUseMinMaxAsBounds(bool on) {
+  useMinMax_ = on;
+  return *this;
+}
+
+int SyntheticDataGenerator::getNumMetalogTerms(const WString& colName) const {
+  const auto found = terms_.find(colName);
+  return found == terms_.end() ? kDefaultTerms : found->second;
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setNumMetalogTerms(const WString& colName,
+                                                                   int terms) {
+  if (terms < 2 || terms > 16) throwBadModelInput("A metalog has 2 to 16 terms.");
+  terms_[colName] = terms;
+  return *this;
+}
+
+double SyntheticDataGenerator::getMetalogLowerBound(const WString& colName) const {
+  return mapped(lowerBounds_, colName);
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setMetalogLowerBound(const WString& colName,
+                                                                     double bound) {
+  lowerBounds_[colName] = bound;
+  return *this;
+}
+
+double SyntheticDataGenerator::getMetalogUpperBound(const WString& colName) const {
+  return mapped(upperBounds_, colName);
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setMetalogUpperBound(const WString& colName,
+                                                                     double bound) {
+  upperBounds_[colName] = bound;
+  return *this;
+}
+
+GoodnessOfFitType SyntheticDataGenerator::getMetalogGoodnessOfFitType(const WString&) const {
+  return KolmogorovSmirnov;
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::setMetalogGoodnessOfFitType(
+    const WString&, GoodnessOfFitType type) {
+  checkedEnum(type, 1, "goodness-of-fit type");
+  return *this;
+}
+
+SyntheticDataGenerator& SyntheticDataGenerator::fit(const DataFrame& data) {
+  for (std::size_t family = 0; family < copulas_.size(); ++family) {
+    if (copulas_[family] && family != GaussCopula) throwUnsupportedAlgorithm(kCopulaWords[family]);
+  }
+  if (!copulas_[GaussCopula]) throwBadModelInput("No copula is switched on.");
+  const NumericRows rows = numericRows(data, "data to learn");
+  if (rows.rows < 2) throwBadModelInput("Learning the data needs at least two rows.");
+  std::vector<MetalogMarginal> marginals;
+  StringVector log;
+  Matrix values(static_cast<int>(rows.rows), static_cast<int>(rows.cols));
+  for (std::size_t col = 0; col < rows.cols; ++col) {
+    const WString& name = data.getColNames()[col];
+    std::vector<double> sample;
+    for (std::size_t row = 0; row < rows.rows; ++row) {
+      sample.push_back(rows.at(row, col));
+      values(static_cast<int>(row), static_cast<int>(col)) = rows.at(row, col);
+    }
+    double lower = getMetalogLowerBound(name);
+    double upper = getMetalogUpperBound(name);
+    if (useMinMax_ && std::isnan(lower) && std::isnan(upper)) {
+      const auto [low, high] = std::minmax_element(sample.begin(), sample.end());
+      const double margin = (*high - *low) / 10.0;
+      lower = *low - margin;
+      upper = *high + margin;
+    }
+    marginals.push_back(MetalogMarginal::fitted(sample, getNumMetalogTerms(name), lower, upper));
+    log.push_back(L"Fitted a metalog of " + std::to_wstring(getNumMetalogTerms(name)) +
+                  L" terms to " + name + L".");
+  }
+  Matrix rankSigma = Util::correlation(values, true);
+  Matrix copulaSigma = rankSigma;
+  for (int i = 0; i < copulaSigma.getNumRows(); ++i) {
+    for (int j = 0; j < copulaSigma.getNumCols(); ++j) {
+      if (i != j) copulaSigma(i, j) = 2.0 * std::sin(std::numbers::pi * rankSigma(i, j) / 6.0);
+    }
+  }
+  cholesky(copulaSigma);
+  log.push_back(L"Fitted a Gauss copula to the rank correlations.");
+  colNames_ = data.getColNames();
+  marginals_ = std::move(marginals);
+  rankSigma_ = std::move(rankSigma);
+  copulaSigma_ = std::move(copulaSigma);
+  log_ = std::move(log);
+  return *this;
+}
+
+DataFrame SyntheticDataGenerator::fitTransform(const DataFrame& data) {
+  return fit(data).transform(data);
+}
+
+DataFrame SyntheticDataGenerator::transform(const DataFrame&) const {
+  if (!isMetalogFitted()) throwBadModelInput("The generator has not learnt any data.");
+  const Matrix factor = cholesky(copulaSigma_);
+  const std::size_t cols = marginals_.size();
+  std::mt19937 random(static_cast<std::uint32_t>(seed_));
+  std::normal_distribution<double> normal;
+  std::vector<std::vector<double>> drawn(cols);
+  std::vector<double> z(cols);
+  for (int row = 0; row < sampleSize_; ++row) {
+    for (double& value : z) value = normal(random);
+    for (std::size_t i = 0; i < cols; ++i) {
+      double correlated = 0.0;
+      for (std::size_t k = 0; k <= i; ++k)
+        correlated += factor(static_cast<int>(i), static_cast<int>(k)) * z[k];
+      drawn[i].push_back(marginals_[i].quantile(normalProbability(correlated)));
+    }
+  }
+  DataFrame frame;
+  for (std::size_t i = 0; i < cols; ++i)
+    frame.append(DataFrameColumn(colNames_[i], Vector(std::move(drawn[i]))));
+  return frame;
+}
+
+DataFrame SyntheticDataGenerator::calculateExpression(const DataFrame&, const WString&) {
+  throwUnsupportedAlgorithm(L"calculateExpression");
+}
+
+std::size_t SyntheticDataGenerator::fittedPosition(const WString& colName) const {
+  const auto found = std::find(colNames_.begin(), colNames_.end(), colName);
+  if (found == colNames_.end() || marginals_.empty()) {
+    throwBadModelInput("The generator has learnt no column " + quoted(colName) + ".");
+  }
+  return static_cast<std::size_t>(found - colNames_.begin());
+}
+
+bool SyntheticDataGenerator::isMetalogFitted(const WString& colName) const {
+  return !marginals_.empty() &&
+         std::find(colNames_.begin(), colNames_.end(), colName) != colNames_.end();
+}
+
+int SyntheticDataGenerator::getBestMetalog(const WString& colName) const {
+  return static_cast<int>(marginals_[fittedPosition(colName)].coefficients.size());
+}
+
+DataFrame SyntheticDataGenerator::getBestMetalog() const {
+  std::vector<int> terms;
+  for (const MetalogMarginal& marginal : marginals_)
+    terms.push_back(static_cast<int>(marginal.coefficients.size()));
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"variable", colNames_));
+  frame.append(DataFrameColumn(L"terms", IntVector(std::move(terms))));
+  return frame;
+}
+
+DataFrame SyntheticDataGenerator::getMetalogCoefficients(const WString& colName) const {
+  const std::vector<double>& coefficients = marginals_[fittedPosition(colName)].coefficients;
+  std::vector<int> terms;
+  for (std::size_t j = 0; j < coefficients.size(); ++j) terms.push_back(static_cast<int>(j + 1));
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"term", IntVector(std::move(terms))));
+  frame.append(DataFrameColumn(L"coefficient", Vector(coefficients)));
+  return frame;
+}
+
+DataFrameVector SyntheticDataGenerator::getMetalogCoefficients() const {
+  DataFrameVector frames;
+  for (const WString& name : colNames_) frames.push_back(getMetalogCoefficients(name));
+  return frames;
+}
+
+DataFrame SyntheticDataGenerator::getMetalogCurve(const WString& colName) const {
+  const MetalogMarginal& marginal = marginals_[fittedPosition(colName)];
+  std::vector<double> probabilities;
+  std::vector<double> quantiles;
+  for (int percent = 1; percent < 100; ++percent) {
+    probabilities.push_back(percent / 100.0);
+    quantiles.push_back(marginal.quantile(probabilities.back()));
+  }
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"probability", Vector(std::move(probabilities))));
+  frame.append(DataFrameColumn(L"quantile", Vector(std::move(quantiles))));
+  return frame;
+}
+
+DataFrameVector SyntheticDataGenerator::getMetalogCurve() const {
+  DataFrameVector frames;
+  for (const WString& name : colNames_) frames.push_back(getMetalogCurve(name));
+  return frames;
+}
+
+DataFrame SyntheticDataGenerator::getBounds() const {
+  std::vector<double> lower;
+  std::vector<double> upper;
+  for (const MetalogMarginal& marginal : marginals_) {
+    lower.push_back(marginal.lower);
+    upper.push_back(marginal.upper);
+  }
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"variable", colNames_));
+  frame.append(DataFrameColumn(L"lower", Vector(std::move(lower))));
+  frame.append(DataFrameColumn(L"upper", Vector(std::move(upper))));
+  return frame;
+}
+
+double SyntheticDataGenerator::getCopulaTheta() const { return kNaN; }
+
+double SyntheticDataGenerator::getCopulaDegreesOfFreedom() const { return kNaN; }
+
+const Matrix& SyntheticDataGenerator::getCopulaSigma(CopulaType type) const {
+  if (checkedEnum(type, 5, "copula type") != GaussCopula)
+    throwUnsupportedAlgorithm(kCopulaWords[type]);
+  return copulaSigma_;
+}
+
+DataFrame SyntheticDataGenerator::getCorrelationSigma() const {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"variable", colNames_));
+  for (int col = 0; col < rankSigma_.getNumCols(); ++col) {
+    std::vector<double> values;
+    for (int row = 0; row < rankSigma_.getNumRows(); ++row) values.push_back(rankSigma_(row, col));
+    frame.append(
+        DataFrameColumn(colNames_[static_cast<std::size_t>(col)], Vector(std::move(values))));
+  }
+  return frame;
+}
+
+DataFrame SyntheticDataGenerator::getLogDF() const {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"log", log_));
+  return frame;
+}
+
+DataFrame SyntheticDataGenerator::toDataFrame() const { return settingsFrame(toKelvo()); }
+
+WString SyntheticDataGenerator::toKelvo() const {
+  WString text =
+      L"{\"sampleSize\":" + std::to_wstring(sampleSize_) + L",\"seed\":" + std::to_wstring(seed_);
+  for (std::size_t family = 0; family < copulas_.size(); ++family) {
+    text +=
+        L",\"" + WString(kCopulaWords[family]) + L"\":" + (copulas_[family] ? L"true" : L"false");
+  }
+  return text + L",\"metalogAuto\":" + (metalogAuto_ ? L"true" : L"false") +
+         L",\"useMinMaxAsBounds\":" + (useMinMax_ ? L"true" : L"false") +
+         L",\"computeMetalogCurves\":" + (computeCurves_ ? L"true" : L"false") + L"}";
+}
+
+void SyntheticDataGenerator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  int size = sampleSize_;
+  settings.readAtLeast(L"sampleSize", 1, size);
+  settings.read(L"seed", seed_);
+  for (std::size_t family = 0; family < copulas_.size(); ++family)
+    settings.read(kCopulaWords[family], copulas_[family]);
+  settings.read(L"metalogAuto", metalogAuto_);
+  settings.read(L"useMinMaxAsBounds", useMinMax_);
+  settings.read(L"computeMetalogCurves", computeCurves_);
+  sampleSize_ = size;
+}
+
+WString SyntheticDataGenerator::modelJSON() const {
+  return serializedDocument(modelDocument(Kelvo::ModelType::TRANSFORMATION,
+                                          Kelvo::ModelAlgorithm::SDG_TRANSFORMER, getName(),
+                                          getModelName(), colNames_));
+}
+
+WString SyntheticDataGenerator::getRandomGeneratorTypeName(RandomGeneratorType type) {
+  return enumName(type, {L"mersenneTwister"}, "random generator type");
+}
+
+WString SyntheticDataGenerator::getRandomStreamTypeName(RandomStreamType type) {
+  return enumName(type, {L"singleStream"}, "random stream type");
+}
+
+WString SyntheticDataGenerator::getSamplingMethodTypeName(SamplingMethodType type) {
+  return enumName(type, {L"monteCarlo"}, "sampling method type");
+}
+
+WString SyntheticDataGenerator::getCorrelationTypeName(CorrelationType type) {
+  return enumName(type, {L"rankCorrelation"}, "correlation type");
+}
+
+WString SyntheticDataGenerator::getCopulaTypeName(CopulaType type) {
+  return enumName(type, {L"clayton", L"frank", L"gumbel", L"gauss", L"student"}, "copula type");
+}
+
+WString SyntheticDataGenerator::getGoodnessOfFitTypeName(GoodnessOfFitType type) {
+  return enumName(type, {L"kolmogorovSmirnov"}, "goodness-of-fit type");
+}
+
+}  // namespace Vexaro
