@@ -10,25 +10,92 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
+#include <new>
+#include <utility>
+
 namespace kelvo {
 
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
     : FormulaEvaluation(formulaText, std::function<void(Context&)>()) {}
 
+namespace {
+
+// Sets the formula compiler's options word.
+std::function<void(Context&)> compilerOptionsSetter(std::uint32_t compilerOptions) {
+  return [compilerOptions](Context& c) { c.formulaCompiler->options = compilerOptions; };
+}
+
+// Gives the context its symbol table and the objects that compile and
+// evaluate a formula, in the order in which each expects the others; the
+// symbol table and the compiler are the given ones when they are not null.
+void equip(Context& c, std::unique_ptr<SymbolTable> symbols,
+           std::unique_ptr<CFormulaCompiler> compiler) {
+  c.symbolTable = symbols ? std::move(symbols) : std::make_unique<SymbolTable>(&c);
+  c.referenceNamer = std::make_unique<ReferenceNamer>(&c);
+  c.functionTable = std::make_unique<CFunctionTable>(&c);
+  c.evaluator = std::make_unique<CEvaluator>(&c);
+  if (compiler) {
+    c.formulaCompiler = std::move(compiler);
+    c.formulaCompiler->reset();
+  } else {
+    c.formulaCompiler = std::make_unique<CFormulaCompiler>(&c);
+  }
+}
+
+std::unique_ptr<Context> newContext() {
+  auto c = std::make_unique<Context>();
+  equip(*c, nullptr, nullptr);
+  return c;
+}
+
+// The context made anew in its place. Its symbol table and its compiler
+// stay where they are, so that what they point at (the context, the table)
+// is where they expect it; both are brought back to their new state.
+std::unique_ptr<Context> renewedContext(std::unique_ptr<Context> used) {
+  std::unique_ptr<SymbolTable> symbols = std::move(used->symbolTable);
+  std::unique_ptr<CFormulaCompiler> compiler = std::move(used->formulaCompiler);
+  symbols->reset();
+  Context* place = used.release();
+  place->~Context();
+  try {
+    new (place) Context();
+  } catch (...) {
+    // The table and the compiler refer to the context that could not be
+    // made: they cannot be torn down and are let go of.
+    (void)symbols.release();
+    (void)compiler.release();
+    ::operator delete(place);
+    throw;
+  }
+  std::unique_ptr<Context> renewed(place);
+  equip(*renewed, std::move(symbols), std::move(compiler));
+  return renewed;
+}
+
+}  // namespace
+
+FormulaEvaluation::SharedContext::SharedContext() = default;
+FormulaEvaluation::SharedContext::~SharedContext() = default;
+
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText, std::uint32_t compilerOptions)
-    : FormulaEvaluation(formulaText, [compilerOptions](Context& c) {
-        c.formulaCompiler->options = compilerOptions;
-      }) {}
+    : FormulaEvaluation(formulaText, compilerOptionsSetter(compilerOptions)) {}
+
+FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText, std::uint32_t compilerOptions,
+                                     SharedContext& shared)
+    : context_(shared.context_ ? renewedContext(std::move(shared.context_)) : newContext()),
+      shared_(&shared) {
+  compileAndRun(formulaText, compilerOptionsSetter(compilerOptions));
+}
 
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText,
                                      const std::function<void(Context&)>& prepare)
-    : context_(std::make_unique<Context>()) {
+    : context_(newContext()) {
+  compileAndRun(formulaText, prepare);
+}
+
+void FormulaEvaluation::compileAndRun(std::wstring_view formulaText,
+                                      const std::function<void(Context&)>& prepare) {
   Context* c = context_.get();
-  c->symbolTable = std::make_unique<SymbolTable>(c);
-  c->referenceNamer = std::make_unique<ReferenceNamer>(c);
-  c->functionTable = std::make_unique<CFunctionTable>(c);
-  c->evaluator = std::make_unique<CEvaluator>(c);
-  c->formulaCompiler = std::make_unique<CFormulaCompiler>(c);
   result_.setContext(c);
   if (prepare) prepare(*c);
 
@@ -43,7 +110,11 @@ FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText,
   result_.assign(*c->evaluator->run(statement_));
 }
 
-FormulaEvaluation::~FormulaEvaluation() = default;
+FormulaEvaluation::~FormulaEvaluation() {
+  if (!shared_) return;
+  result_.release();
+  shared_->context_ = std::move(context_);
+}
 
 ErrorCode FormulaEvaluation::error() const {
   return context_->errorCount > 0 ? context_->errorCode : kNoError;
