@@ -15,9 +15,6 @@
 
 namespace kelvo {
 
-FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
-    : FormulaEvaluation(formulaText, std::function<void(Context&)>()) {}
-
 namespace {
 
 // Sets the formula compiler's options word.
@@ -25,17 +22,29 @@ std::function<void(Context&)> compilerOptionsSetter(std::uint32_t compilerOption
   return [compilerOptions](Context& c) { c.formulaCompiler->options = compilerOptions; };
 }
 
+// The objects of a context that are kept while it is made anew in their
+// place (null: none kept, each is made new).
+struct KeptObjects {
+  std::unique_ptr<SymbolTable> symbols;
+  std::unique_ptr<CEvaluator> evaluator;
+  std::unique_ptr<CFormulaCompiler> compiler;
+};
+
 // Gives the context its symbol table and the objects that compile and
-// evaluate a formula, in the order in which each expects the others; the
-// symbol table and the compiler are the given ones when they are not null.
-void equip(Context& c, std::unique_ptr<SymbolTable> symbols,
-           std::unique_ptr<CFormulaCompiler> compiler) {
-  c.symbolTable = symbols ? std::move(symbols) : std::make_unique<SymbolTable>(&c);
+// evaluate a formula, in the order in which each expects the others; kept
+// ones are brought back to their new state.
+void equip(Context& c, KeptObjects kept) {
+  c.symbolTable = kept.symbols ? std::move(kept.symbols) : std::make_unique<SymbolTable>(&c);
   c.referenceNamer = std::make_unique<ReferenceNamer>(&c);
   c.functionTable = std::make_unique<CFunctionTable>(&c);
-  c.evaluator = std::make_unique<CEvaluator>(&c);
-  if (compiler) {
-    c.formulaCompiler = std::move(compiler);
+  if (kept.evaluator) {
+    c.evaluator = std::move(kept.evaluator);
+    c.evaluator->reset();
+  } else {
+    c.evaluator = std::make_unique<CEvaluator>(&c);
+  }
+  if (kept.compiler) {
+    c.formulaCompiler = std::move(kept.compiler);
     c.formulaCompiler->reset();
   } else {
     c.formulaCompiler = std::make_unique<CFormulaCompiler>(&c);
@@ -44,31 +53,33 @@ void equip(Context& c, std::unique_ptr<SymbolTable> symbols,
 
 std::unique_ptr<Context> newContext() {
   auto c = std::make_unique<Context>();
-  equip(*c, nullptr, nullptr);
+  equip(*c, {});
   return c;
 }
 
-// The context made anew in its place. Its symbol table and its compiler
-// stay where they are, so that what they point at (the context, the table)
-// is where they expect it; both are brought back to their new state.
+// The context made anew in its place. Its symbol table, evaluator and
+// compiler stay where they are, so that what they point at (the context,
+// the table) is where they expect it; each is brought back to its new
+// state.
 std::unique_ptr<Context> renewedContext(std::unique_ptr<Context> used) {
-  std::unique_ptr<SymbolTable> symbols = std::move(used->symbolTable);
-  std::unique_ptr<CFormulaCompiler> compiler = std::move(used->formulaCompiler);
-  symbols->reset();
+  KeptObjects kept{std::move(used->symbolTable), std::move(used->evaluator),
+                   std::move(used->formulaCompiler)};
+  kept.symbols->reset();
   Context* place = used.release();
   place->~Context();
   try {
     new (place) Context();
   } catch (...) {
-    // The table and the compiler refer to the context that could not be
-    // made: they cannot be torn down and are let go of.
-    (void)symbols.release();
-    (void)compiler.release();
+    // The kept objects refer to the context that could not be made: they
+    // cannot be torn down and are let go of.
+    (void)kept.symbols.release();
+    (void)kept.evaluator.release();
+    (void)kept.compiler.release();
     ::operator delete(place);
     throw;
   }
   std::unique_ptr<Context> renewed(place);
-  equip(*renewed, std::move(symbols), std::move(compiler));
+  equip(*renewed, std::move(kept));
   return renewed;
 }
 
@@ -76,6 +87,9 @@ std::unique_ptr<Context> renewedContext(std::unique_ptr<Context> used) {
 
 FormulaEvaluation::SharedContext::SharedContext() = default;
 FormulaEvaluation::SharedContext::~SharedContext() = default;
+
+FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText)
+    : FormulaEvaluation(formulaText, std::function<void(Context&)>()) {}
 
 FormulaEvaluation::FormulaEvaluation(std::wstring_view formulaText, std::uint32_t compilerOptions)
     : FormulaEvaluation(formulaText, compilerOptionsSetter(compilerOptions)) {}
