@@ -72,19 +72,34 @@ std::vector<const wchar_t*> mix() {
   return all;
 }
 
-// Each formula in a fresh context of its own, as `kelvo eval` runs it.
-void BM_FormulaInFreshContext(benchmark::State& state) {
+// Each formula in a context of its own: a fresh one, or with shared the
+// context the previous formula handed on, made anew in its place.
+void evaluateEachAlone(benchmark::State& state, FormulaEvaluation::SharedContext* shared) {
   std::int64_t formulas = 0;
+  const auto take = [&formulas](const FormulaEvaluation& evaluation) {
+    benchmark::DoNotOptimize(evaluation.value().number);
+    ++formulas;
+  };
   for (auto _ : state) {
     for (const wchar_t* text : kPlainFormulas) {
-      const FormulaEvaluation evaluation(text);
-      benchmark::DoNotOptimize(evaluation.value().number);
-      ++formulas;
+      if (shared)
+        take(FormulaEvaluation(text, 0, *shared));
+      else
+        take(FormulaEvaluation(text));
     }
   }
   state.SetItemsProcessed(formulas);
 }
+
+void BM_FormulaInFreshContext(benchmark::State& state) { evaluateEachAlone(state, nullptr); }
 BENCHMARK(BM_FormulaInFreshContext);
+
+// As `kelvo eval` runs them.
+void BM_FormulaInSharedContext(benchmark::State& state) {
+  FormulaEvaluation::SharedContext shared;
+  evaluateEachAlone(state, &shared);
+}
+BENCHMARK(BM_FormulaInSharedContext);
 
 // The whole mix, the recursive LAMBDA included, compiled and evaluated in
 // one context per pass.

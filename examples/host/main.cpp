@@ -105,15 +105,17 @@ bool runModel(const char* path) {
   return ran;
 }
 
-// Evaluates one formula, in the analysis mode when one is given.
-bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode) {
+// Evaluates one formula, in the analysis mode when one is given; without
+// one, in the context that the formulas hand on to each other.
+bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode,
+              kelvo::FormulaEvaluation::SharedContext& shared) {
   if (mode) {
     const kelvo::AnalysisModeEvaluation evaluation(kelvo::fromUtf8(formula), mode->settings);
     return report(evaluation.evaluation());
   }
   // The uncertainty functions' names are known to `kelvo eval`.
   return report(kelvo::FormulaEvaluation(kelvo::fromUtf8(formula),
-                                         kelvo::BuiltinNameTable::kUncertaintyNameGroups));
+                                         kelvo::BuiltinNameTable::kUncertaintyNameGroups, shared));
 }
 
 }  // namespace
@@ -168,13 +170,14 @@ int main(int argc, char** argv) {
   }
   const kelvo::host::ModeOptions* mode = modeGiven ? &modeOptions : nullptr;
   bool anyFailed = false;
+  kelvo::FormulaEvaluation::SharedContext shared;
   if (formulas.size() == 1 && formulas.front() == "-") {
     for (std::string line; std::getline(std::cin, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      anyFailed = evaluate(line, mode) || anyFailed;
+      anyFailed = evaluate(line, mode, shared) || anyFailed;
     }
   } else {
-    for (const std::string& formula : formulas) anyFailed = evaluate(formula, mode) || anyFailed;
+    for (const std::string& formula : formulas) anyFailed = evaluate(formula, mode, shared) || anyFailed;
   }
   std::cout.flush();
   return anyFailed ? 1 : 0;

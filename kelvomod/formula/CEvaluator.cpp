@@ -33,6 +33,31 @@ bool isFeelKind(ValueKind k) { return k >= kind::feelDate && k <= kind::feelNull
 }  // namespace
 
 CEvaluator::CEvaluator(Context* c) : context(c), symbols(c->symbolTable.get()), stack(c) {
+  bindToContext();
+}
+
+void CEvaluator::reset() {
+  symbols = context->symbolTable.get();
+  compatVersion = kDynamicArrayVersion;
+  nestedRun = 0;
+  slotNestedRun.clear();
+  collecting = 0;
+  slotCollecting.clear();
+  stack.restart();
+  threadStacks.clear();
+  scratchPayloads_.clear();
+  scratchPayloadsMade_ = false;
+  if (scratchValue_) scratchValue_->release();
+  if (context->scratchValue) scratchValue_.reset();
+  nestedStatementRuns_ = 0;
+  precedentDepth_ = 0;
+  circularCaller_ = false;
+  nestedCodeRuns_ = 0;
+  refused_.release();
+  bindToContext();
+}
+
+void CEvaluator::bindToContext() {
   if (context->workbook && context->workbook->primaryModel)
     compatVersion = context->workbook->primaryModel->calculationVersion;
   for (std::int32_t i = 0; i < context->threadCount; ++i)
@@ -56,7 +81,7 @@ CEvaluator::CEvaluator(Context* c) : context(c), symbols(c->symbolTable.get()), 
 
   context->scratchMaker = this;
   if (!context->scratchValue) {
-    scratchValue_ = std::make_unique<Value>(context);
+    if (!scratchValue_) scratchValue_ = std::make_unique<Value>(context);
     context->scratchValue = scratchValue_.get();
   }
   refused_.setContext(context);

@@ -61,6 +61,10 @@ class CEvaluator {
   // table and workbook link.
   ~CEvaluator();
   CEvaluator(const CEvaluator&) = delete;
+  // Brings the evaluator back to the state of a new evaluator of its
+  // context, keeping its stack's storage: for a context made anew in the
+  // same place (see FormulaEvaluation).
+  void reset();
   CEvaluator& operator=(const CEvaluator&) = delete;
 
   // Makes the kernels' scratch payloads in the context, of every payload
@@ -389,6 +393,9 @@ class CEvaluator {
   std::vector<std::unique_ptr<ValuePayload>> scratchPayloads_;
   bool scratchPayloadsMade_ = false;
   std::unique_ptr<Value> scratchValue_;
+  // What a new evaluator does to its context: the per-slot stacks, the
+  // evaluation settings and the scratch result.
+  void bindToContext();
   // Stores a result into the Symbol it was computed for: a block of cells
   // takes a scalar in every cell and an array cell by cell; a single cell
   // of a dynamic-array calculation holds element (0, 0) with the whole

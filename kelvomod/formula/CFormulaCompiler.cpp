@@ -54,6 +54,44 @@ CFormulaCompiler::CFormulaCompiler(Context* c)
 
 CFormulaCompiler::~CFormulaCompiler() = default;
 
+void CFormulaCompiler::reset() {
+  formulaTable = context->formulaTable.get();
+  statement = nullptr;
+  rootStatement = nullptr;
+  tableSymbol = nullptr;
+  lexer->reset(context->languageVersion, false);
+  code = nullptr;
+  token = nullptr;
+  tokenCode = 0;
+  nameBuffer.clear();
+  referenceCount = 0;
+  uncertainInstances = 0;
+  cubeInstances = 0;
+  reductionInstances = 0;
+  externalSeen = false;
+  constantsAreDependencies = false;
+  dimensionMode = false;
+  registerCells = true;
+  paramCallDepth = 0;
+  sourceCallDepth = 0;
+  lambdaCallDepth = 0;
+  rewriter->reset();
+  scope = nullptr;
+  options = 0;
+  inRecursiveLambda = 0;
+  inFunctionObject = 0;
+  modelNames = false;
+  statementNode = nullptr;
+  filterCount = 0;
+  bookOverride = -1;
+  sheetOverride = -1;
+  text_.clear();
+  functionObjects_.clear();
+  beingCompiled_ = {};
+  nesting_ = 0;
+  dependencyDepth_ = 0;
+}
+
 bool CFormulaCompiler::compileStatement(Symbol* s, SymbolList* compiledList, bool circularIsError) {
   if (!s || pending()) return false;
   const DepthLimit level(dependencyDepth_, kMaxDependencyDepth);

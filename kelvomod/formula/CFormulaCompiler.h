@@ -75,6 +75,10 @@ class CFormulaCompiler {
   ~CFormulaCompiler();
   CFormulaCompiler(const CFormulaCompiler&) = delete;
   CFormulaCompiler& operator=(const CFormulaCompiler&) = delete;
+  // Brings the compiler back to the state of a new compiler of its context,
+  // keeping its buffers: for a context made anew in the same place, whose
+  // symbol table was reset in its place (see FormulaEvaluation).
+  void reset();
 
   // Compiles the statement's formula and, after it, the formulas of the
   // statements it depends on, depth first; the function objects of the

@@ -100,6 +100,23 @@ CFormulaLexer::CFormulaLexer(Context* context, double version, bool modelMode) :
   context->modelTextMode = modelMode;
 }
 
+void CFormulaLexer::reset(double version, bool modelMode) {
+  context_->languageVersion = version;
+  context_->modelTextMode = modelMode;
+  source_.assign({});
+  token_.kind = {};
+  token_.text.clear();
+  token_.writtenForm.clear();
+  token_.start = 0;
+  token_.spill = token_.innerBlank = token_.dotColon = token_.colonDot = false;
+  token_.functionInfo = {};
+  token_.value.release();
+  scope_ = nullptr;
+  bracketScope_ = false;
+  namesAsText_ = false;
+  lowered_.clear();
+}
+
 void* CFormulaLexer::operator new(std::size_t size) {
   return size == sizeof(CFormulaLexer) ? ThreadSpareBlock<sizeof(CFormulaLexer)>::take() : ::operator new(size);
 }

@@ -43,6 +43,9 @@ class CFormulaLexer {
   CFormulaLexer(Context* context, double version, bool modelMode);
   CFormulaLexer(const CFormulaLexer&) = delete;
   CFormulaLexer& operator=(const CFormulaLexer&) = delete;
+  // Brings the lexer back to the state of a new one made with the same
+  // arguments (its context stored anew), keeping its buffers.
+  void reset(double version, bool modelMode);
 
   // A lexer comes and goes with its compiler's context: its block is the
   // thread's spare one (see ThreadSpareBlock).

@@ -52,6 +52,14 @@ CFormulaRewriter::CFormulaRewriter(Context& context)
 
 CFormulaRewriter::~CFormulaRewriter() { deleteAllEntries(ranges); }
 
+void CFormulaRewriter::reset() {
+  deleteAllEntries(ranges);
+  active = false;
+  currentSymbol_ = nullptr;
+  currentSegment_ = nullptr;
+  argumentCells_ = 0;
+}
+
 bool CFormulaRewriter::workOn(Symbol* formula) {
   if (!formula || !formula->definition || !formula->definition->code) return false;
   currentSymbol_ = formula;

@@ -53,6 +53,10 @@ class CFormulaRewriter {
   CFormulaRewriter(const CFormulaRewriter&) = delete;
   CFormulaRewriter& operator=(const CFormulaRewriter&) = delete;
 
+  // Deletes the listed ranges and brings the rewriter back to the state of
+  // a new one of its context.
+  void reset();
+
   // Moves the argument that starts at argumentStart into a new argument
   // cell "s0!arg<n>" (alias "s0_arg<n>", n counting the cells this rewriter
   // made) and puts a push of that cell in its place. The cell's code is the
@@ -184,7 +188,7 @@ class CFormulaRewriter {
   SymbolTable* symbols_;  // the context's, not owned
   Symbol* currentSymbol_ = nullptr;
   CodeSegment* currentSegment_ = nullptr;
-  std::int32_t argumentCells_ = 0;  // argument cells made; never reset
+  std::int32_t argumentCells_ = 0;  // argument cells made; only a reset clears the count
 };
 
 }  // namespace kelvo

@@ -77,6 +77,16 @@ void EvalStack::reset() {
   top = highWater = -1;
 }
 
+void EvalStack::restart() {
+  reset();
+  for (std::int32_t i = 0; i < made_; ++i) {
+    values[i].release();
+    slots[i] = &values[i];
+  }
+  popped = nullptr;
+  callFrames.clear();
+}
+
 Value* EvalStack::claim() {
   if (top >= kCapacity - 1) {
     context->setError(kErrorRuntimeStackOverflow);

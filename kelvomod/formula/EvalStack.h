@@ -33,6 +33,10 @@ class EvalStack {
   // Empties the stack: every slot points at its own Value, top and the high
   // water mark are -1. The Values keep their contents until overwritten.
   void reset();
+  // Brings the stack back to the state of a new stack of its context,
+  // keeping its storage: emptied, every Value made so far released, nothing
+  // popped and no call frames.
+  void restart();
 
   // A copy of source, with a copy of its location (a source without one
   // clears the slot's old location).

@@ -22,6 +22,22 @@ class Symbol;
 
 class FormulaEvaluation {
  public:
+  // A context that evaluations made one after another hand on to each
+  // other (see the constructor that takes one), so that a formula does not
+  // pay for building and tearing down a context of its own. It outlives
+  // every evaluation that uses it.
+  class SharedContext {
+   public:
+    SharedContext();
+    ~SharedContext();
+    SharedContext(const SharedContext&) = delete;
+    SharedContext& operator=(const SharedContext&) = delete;
+
+   private:
+    friend class FormulaEvaluation;
+    std::unique_ptr<Context> context_;  // null while an evaluation holds it
+  };
+
   // Compiles the text (a leading "=" is optional) and, when that succeeds,
   // evaluates it.
   explicit FormulaEvaluation(std::wstring_view formulaText);
@@ -31,6 +47,13 @@ class FormulaEvaluation {
   // The same with the options word of the formula compiler (its name groups
   // among them, see BuiltinNameTable).
   FormulaEvaluation(std::wstring_view formulaText, std::uint32_t compilerOptions);
+  // The same in the context that shared holds, made anew in its place with
+  // the symbol table and the formula compiler it held brought back to their
+  // new state, so that nothing of an earlier formula is left; the context is
+  // handed back when this evaluation ends. While another evaluation holds
+  // it, a context of its own is made.
+  FormulaEvaluation(std::wstring_view formulaText, std::uint32_t compilerOptions,
+                    SharedContext& shared);
   ~FormulaEvaluation();
   FormulaEvaluation(const FormulaEvaluation&) = delete;
   FormulaEvaluation& operator=(const FormulaEvaluation&) = delete;
@@ -50,7 +73,12 @@ class FormulaEvaluation {
   Symbol& statement() { return *statement_; }
 
  private:
+  // Compiles the text in context_ (with prepare called first) and, when
+  // that succeeds, evaluates it.
+  void compileAndRun(std::wstring_view formulaText, const std::function<void(Context&)>& prepare);
+
   std::unique_ptr<Context> context_;
+  SharedContext* shared_ = nullptr;  // where context_ goes back to
   Symbol* statement_ = nullptr;  // owned by the context's symbol table
   bool compiled_ = false;
   Value result_;

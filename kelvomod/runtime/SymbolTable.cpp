@@ -71,12 +71,7 @@ constexpr std::size_t kSymbolsAtStart = 8;
 
 }  // namespace
 
-SymbolTable::SymbolTable(Context* c)
-    : context(c),
-      qualifiedNames(std::make_unique<QualifiedNameIndex>(c)),
-      globalFrame(std::make_unique<FunctionFrame>(L"global", framekind::global)) {
-  symbols_.reserve(kSymbolsAtStart);
-}
+SymbolTable::SymbolTable(Context* c) : context(c) { reset(); }
 
 SymbolTable::~SymbolTable() { clear(); }
 
@@ -161,6 +156,15 @@ void SymbolTable::clear() {
   passMarked_.clear();
   symbols_.clear();
   lastId = 0;
+}
+
+void SymbolTable::reset() {
+  clear();
+  rebalance = 1;
+  memberId = kFirstMemberId;
+  qualifiedNames = std::make_unique<QualifiedNameIndex>(context);
+  globalFrame = std::make_unique<FunctionFrame>(L"global", framekind::global);
+  symbols_.reserve(kSymbolsAtStart);
 }
 
 void SymbolTable::releaseThreadValues() {

@@ -66,6 +66,10 @@ class SymbolTable {
   // Deletes every symbol, the qualified-name index and the global frame and
   // empties the lists; the table is then empty.
   void clear();
+  // Empties the table and brings it back to the state of a new table of its
+  // context: rebalance switch on, the first frame-member id, an empty
+  // qualified-name index and a global frame.
+  void reset();
   // Frees the per-thread state of every symbol of the id array.
   void releaseThreadValues();
   // Marks (on) or unmarks every symbol without a definition as plain.
@@ -97,7 +101,8 @@ class SymbolTable {
   std::unique_ptr<QualifiedNameIndex> qualifiedNames;
   std::uint8_t rebalance = 1;
   std::unique_ptr<FunctionFrame> globalFrame;
-  std::int32_t memberId = 2147483647;  // next id of a frame member
+  static constexpr std::int32_t kFirstMemberId = 2147483647;
+  std::int32_t memberId = kFirstMemberId;  // next id of a frame member
 
  private:
   // Whether slot names one of the context's worker-thread slots.

@@ -34,8 +34,7 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome outcomeOf(std::wstring_view formula) {
-  const FormulaEvaluation e(formula);
+Outcome outcomeOf(const FormulaEvaluation& e) {
   Outcome o{e.error(), e.errorDetail(), e.value().kind, std::bit_cast<std::uint64_t>(e.value().number),
             e.value().text, {}, {}};
   if (const ValueArray* a = e.value().kind == kind::array ? e.value().array.get() : nullptr) {
@@ -49,6 +48,8 @@ Outcome outcomeOf(std::wstring_view formula) {
   }
   return o;
 }
+
+Outcome outcomeOf(std::wstring_view formula) { return outcomeOf(FormulaEvaluation(formula)); }
 
 // Every line of the shipped formula files (examples/formulas/*.txt), in file
 // and line order.
@@ -68,18 +69,21 @@ std::vector<std::wstring> shippedFormulas() {
   return formulas;
 }
 
+// Formulas that leave something behind: an error, a deep stack, texts,
+// LET and LAMBDA objects.
+constexpr std::array<const wchar_t*, 7> kFormulas = {
+    L"=1/0",
+    L"=SQRT(-1)",
+    L"=\"a\"&REPT(\"b\",3)",
+    L"=LET(x,2,y,x*3,x+y*SQRT(x))",
+    L"=LAMBDA(a,b,a*a+b*b)(3,4)",
+    L"=((((((((((1+2)*3)-4)/5)+6)*7)-8)/9)+10)*11)",
+    L"=1+",
+};
+
 // Each formula is evaluated on its own: what earlier formulas left behind
-// (an error, a deep stack, texts, LET and LAMBDA objects) changes nothing.
+// changes nothing.
 TEST(FormulaEvaluation, AFormulaGivesTheSameOutcomeWhateverRanBefore) {
-  constexpr std::array<const wchar_t*, 7> kFormulas = {
-      L"=1/0",
-      L"=SQRT(-1)",
-      L"=\"a\"&REPT(\"b\",3)",
-      L"=LET(x,2,y,x*3,x+y*SQRT(x))",
-      L"=LAMBDA(a,b,a*a+b*b)(3,4)",
-      L"=((((((((((1+2)*3)-4)/5)+6)*7)-8)/9)+10)*11)",
-      L"=1+",
-  };
   std::array<Outcome, kFormulas.size()> alone;
   for (std::size_t i = 0; i < kFormulas.size(); ++i) alone[i] = outcomeOf(kFormulas[i]);
   for (int round = 0; round < 3; ++round) {
@@ -104,6 +108,36 @@ TEST(FormulaEvaluation, EveryShippedFormulaGivesTheSameOutcomeAfterAllTheOthers)
     EXPECT_EQ(outcomeOf(formulas[i]), first[i]) << toUtf8(formulas[i]) << " after the later formulas";
   for (std::size_t i = 0; i < formulas.size(); ++i)
     EXPECT_EQ(outcomeOf(formulas[i]), first[i]) << toUtf8(formulas[i]) << " after all the others";
+}
+
+// Formulas evaluated one after another in a shared context give what each
+// gives in a context of its own, whatever ran before in the shared one, with
+// the uncertainty functions' names known as `kelvo eval` knows them.
+TEST(FormulaEvaluation, ASharedContextGivesEachFormulaTheOutcomeOfAFreshOne) {
+  constexpr std::uint32_t kOptions = BuiltinNameTable::kUncertaintyNameGroups;
+  std::vector<std::wstring> formulas = shippedFormulas();
+  formulas.insert(formulas.end(), kFormulas.begin(), kFormulas.end());
+  std::vector<Outcome> fresh;
+  for (const std::wstring& f : formulas) fresh.push_back(outcomeOf(FormulaEvaluation(f, kOptions)));
+  FormulaEvaluation::SharedContext shared;
+  for (std::size_t i = 0; i < formulas.size(); ++i)
+    EXPECT_EQ(outcomeOf(FormulaEvaluation(formulas[i], kOptions, shared)), fresh[i])
+        << toUtf8(formulas[i]) << " after the earlier formulas";
+  for (std::size_t i = formulas.size(); i-- > 0;)
+    EXPECT_EQ(outcomeOf(FormulaEvaluation(formulas[i], kOptions, shared)), fresh[i])
+        << toUtf8(formulas[i]) << " after the later formulas";
+}
+
+// While an evaluation holds the shared context, the next one is made in a
+// context of its own; each keeps its result.
+TEST(FormulaEvaluation, AnEvaluationThatHoldsTheSharedContextKeepsIt) {
+  FormulaEvaluation::SharedContext shared;
+  const FormulaEvaluation held(L"=LET(x,2,x*x)", 0, shared);
+  const FormulaEvaluation next(L"=LAMBDA(a,a+1)(2)", 0, shared);
+  EXPECT_EQ(held.value().number, 4.0);
+  EXPECT_EQ(next.value().number, 3.0);
+  EXPECT_EQ(held.error(), kNoError);
+  EXPECT_EQ(next.error(), kNoError);
 }
 
 // The context's model is made on its first use: a formula that needs none
