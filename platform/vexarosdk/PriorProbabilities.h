@@ -6,10 +6,14 @@
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/StringVector.h"
 
+#include <cpprest/json.h>
+
 #include <map>
 #include <vector>
 
 namespace Vexaro {
+
+class KelvoSettings;
 
 enum class PriorProbMethodType { Empirical = 0, Uniform = 1, Custom = 2 };
 
@@ -28,6 +32,11 @@ class PriorProbabilities {
   // shares in the training rows. Custom priors must name every class and
   // are rescaled to sum to 1.
   std::vector<double> priorsOf(const StringVector& classes, const std::vector<double>& trainingShares) const;
+
+  // Writes and reads "priorProbMethod" and "priorProbs"; a bad value read
+  // throws.
+  void write(web::json::value& document) const;
+  void read(const KelvoSettings& settings);
 
  private:
   PriorProbMethodType method_ = PriorProbMethodType::Empirical;
