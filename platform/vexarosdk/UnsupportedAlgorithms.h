@@ -40,12 +40,6 @@ class UnsupportedJob : public Transformable {
 namespace FeatureSelection {
 using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_UNIVARIATE>;
 }
-namespace Regression::FeatureSelection {
-using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_LINEAR>;
-}
-namespace Classification::FeatureSelection {
-using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_LOGISTIC>;
-}
 namespace CanonicalVariate {
 using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::CVA>;
 }
