@@ -92,6 +92,18 @@ class BaggingEstimator : public Supervised::Estimatable {
   WString learnerParameters_ = L"{}";
 };
 
+// Inside a concrete bagging estimator: the learner count and seed setters
+// answering the estimator.
+#define VEXARO_BAGGING_SETTERS_AS(Self) \
+  Self& setNumWeakLearners(int count) { \
+    setLearnerCount(count);             \
+    return *this;                       \
+  }                                     \
+  Self& setBootstrapSeed(int seed) {    \
+    setSeed(seed);                      \
+    return *this;                       \
+  }
+
 namespace Classification::Bagging {
 
 // The bagged classifier: the ensemble's vote shares are its class
@@ -103,7 +115,9 @@ class Model : public ClassifierModel {
 
   int getNumWeakLearners() const { return ensemble_.getNumWeakLearners(); }
   DataFrameVector toDataFrameVector() const override { return ensemble_.toDataFrameVector(); }
-  DataFrameVector toDataFrameVector(int learner) const { return ensemble_.toDataFrameVector(learner); }
+  DataFrameVector toDataFrameVector(int learner) const {
+    return ensemble_.toDataFrameVector(learner);
+  }
   WString toKelvo() const override { return ensemble_.toKelvo(); }
   void fromKelvoString(const WString&) override {}
 
@@ -122,14 +136,7 @@ class Estimator : public BaggingEstimator {
   // The target is Y's first column.
   Model fit(const DataFrame& X, const DataFrame& Y) const;
   using Supervised::Estimatable::fit;
-  Estimator& setNumWeakLearners(int count) {
-    setLearnerCount(count);
-    return *this;
-  }
-  Estimator& setBootstrapSeed(int seed) {
-    setSeed(seed);
-    return *this;
-  }
+  VEXARO_BAGGING_SETTERS_AS(Estimator)
   Estimator& setBaseEstimator(const DecisionTree::Estimator& learner) {
     setWeakLearner(Kelvo::ModelAlgorithm::DECISION_TREE, learner);
     return *this;
@@ -164,14 +171,7 @@ class Estimator : public BaggingEstimator {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BaggingEstimator(false) {}
-  Estimator& setNumWeakLearners(int count) {
-    setLearnerCount(count);
-    return *this;
-  }
-  Estimator& setBootstrapSeed(int seed) {
-    setSeed(seed);
-    return *this;
-  }
+  VEXARO_BAGGING_SETTERS_AS(Estimator)
   Estimator& setBaseEstimator(const DecisionTree::Estimator& learner) {
     setWeakLearner(Kelvo::ModelAlgorithm::DECISION_TREE, learner);
     return *this;

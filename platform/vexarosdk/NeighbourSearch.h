@@ -18,7 +18,8 @@ struct Neighbour {
 // adds every further training row exactly as near as the k-th. stable
 // orders rows at equal distance by their position in the training rows;
 // otherwise they keep the search's order. k must lie in [1, rows].
-std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& training, const NumericRows& query,
-                                                      std::size_t k, bool includeTies, bool stable);
+std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& training,
+                                                      const NumericRows& query, std::size_t k,
+                                                      bool includeTies, bool stable);
 
 }  // namespace Vexaro

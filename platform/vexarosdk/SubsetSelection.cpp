@@ -15,17 +15,20 @@
 namespace Vexaro {
 
 void SubsetSearchSettings::setFIn(double value) {
-  if (!(value > 0.0 && std::isfinite(value))) throwBadModelInput("The parameter \"fIn\" must be positive.");
+  if (!(value > 0.0 && std::isfinite(value)))
+    throwBadModelInput("The parameter \"fIn\" must be positive.");
   fIn = value;
 }
 
 void SubsetSearchSettings::setFOut(double value) {
-  if (!(value > 0.0 && std::isfinite(value))) throwBadModelInput("The parameter \"fOut\" must be positive.");
+  if (!(value > 0.0 && std::isfinite(value)))
+    throwBadModelInput("The parameter \"fOut\" must be positive.");
   fOut = value;
 }
 
 void SubsetSearchSettings::setMaxNumSubsetsExhaustive(int value) {
-  if (value < 1) throwBadModelInput("The parameter \"maxNumSubsetsExhaustive\" must be at least 1.");
+  if (value < 1)
+    throwBadModelInput("The parameter \"maxNumSubsetsExhaustive\" must be at least 1.");
   maxNumSubsetsExhaustive = value;
 }
 
@@ -43,7 +46,8 @@ void SubsetSearchSettings::setMethod(FeatureSelection::Algorithm value) {
       method = value;
       return;
   }
-  throwBadModelInput("Unknown feature selection method " + std::to_string(static_cast<int>(value)) + ".");
+  throwBadModelInput("Unknown feature selection method " + std::to_string(static_cast<int>(value)) +
+                     ".");
 }
 
 void SubsetSearchSettings::setNumIterations(int value) {
@@ -88,7 +92,8 @@ constexpr double kNoStatistic = std::numeric_limits<double>::quiet_NaN();
 // result it records.
 class SubsetSearch {
  public:
-  SubsetSearch(const SubsetScorer& scorer, std::size_t columns, const SubsetSearchSettings& settings)
+  SubsetSearch(const SubsetScorer& scorer, std::size_t columns,
+               const SubsetSearchSettings& settings)
       : scorer_(scorer), columns_(columns), settings_(settings) {
     result_.bestSubsets.resize(columns + 1);
     result_.bestCriteria.assign(columns + 1, std::numeric_limits<double>::infinity());
@@ -123,12 +128,16 @@ class SubsetSearch {
     if (result_.finalSize == 0 && settings_.method != FeatureSelection::Algorithm::Exhaustive) {
       result_.finalSize = current_.size();
     }
-    if (result_.finalSize == 0) throwBadModelInput("No subset of the columns could be fitted or reaches the entry threshold.");
+    if (result_.finalSize == 0)
+      throwBadModelInput(
+          "No subset of the columns could be fitted or reaches the entry threshold.");
     return std::move(result_);
   }
 
  private:
-  std::size_t maxSize() const { return std::min(columns_, static_cast<std::size_t>(settings_.maxSubsetSize)); }
+  std::size_t maxSize() const {
+    return std::min(columns_, static_cast<std::size_t>(settings_.maxSubsetSize));
+  }
 
   std::optional<double> tryCriterion(const std::vector<std::size_t>& subset) const {
     try {
@@ -138,8 +147,8 @@ class SubsetSearch {
     }
   }
 
-  void record(const wchar_t* action, std::vector<std::size_t> moved, double statistic, double criterion,
-              const std::vector<std::size_t>& subset) {
+  void record(const wchar_t* action, std::vector<std::size_t> moved, double statistic,
+              double criterion, const std::vector<std::size_t>& subset) {
     result_.actions.emplace_back(action);
     result_.moved.push_back(std::move(moved));
     result_.statistics.push_back(statistic);
@@ -209,7 +218,8 @@ class SubsetSearch {
       count += binomial;
     }
     if (count > settings_.maxNumSubsetsExhaustive) {
-      throwBadModelInput("The exhaustive search would fit more than \"maxNumSubsetsExhaustive\" subsets.");
+      throwBadModelInput(
+          "The exhaustive search would fit more than \"maxNumSubsetsExhaustive\" subsets.");
     }
     for (std::size_t k = 1; k <= maxSize(); ++k) {
       std::vector<bool> chosen(columns_, false);
@@ -243,7 +253,8 @@ DataFrame subsetColumns(const DataFrame& X, const std::vector<std::size_t>& colu
   return X(Util::all, positions);
 }
 
-SubsetSearchResult searchSubsets(const SubsetScorer& scorer, std::size_t columns, const SubsetSearchSettings& settings) {
+SubsetSearchResult searchSubsets(const SubsetScorer& scorer, std::size_t columns,
+                                 const SubsetSearchSettings& settings) {
   return SubsetSearch(scorer, columns, settings).run();
 }
 
@@ -273,7 +284,8 @@ WString SubsetSelectionModel::namesOf(const std::vector<std::size_t>& columns) c
 
 DataFrame SubsetSelectionModel::transform(const DataFrame& X) const {
   StringVector kept;
-  for (std::size_t c : result_.bestSubsets[static_cast<std::size_t>(numTopFeatures_)]) kept.push_back(colNames_[c]);
+  for (std::size_t c : result_.bestSubsets[static_cast<std::size_t>(numTopFeatures_)])
+    kept.push_back(colNames_[c]);
   return modelColumns(X, colNames_)(Util::all, kept);
 }
 
@@ -303,10 +315,13 @@ DataFrame SubsetSelectionModel::getBestSubsetsDetails() const {
   DataFrame frame = numberColumnFrame(L"step", std::move(steps));
   frame.append(DataFrameColumn(L"action", std::move(actions)));
   frame.append(DataFrameColumn(L"features", std::move(features)));
-  return withNumberColumns(std::move(frame), {{L"statistic", result_.statistics}, {L"criterion", result_.criteria}});
+  return withNumberColumns(std::move(frame),
+                           {{L"statistic", result_.statistics}, {L"criterion", result_.criteria}});
 }
 
-WString SubsetSelectionModel::toKelvo() const { return L"{\"numTopFeatures\":" + std::to_wstring(numTopFeatures_) + L"}"; }
+WString SubsetSelectionModel::toKelvo() const {
+  return L"{\"numTopFeatures\":" + std::to_wstring(numTopFeatures_) + L"}";
+}
 
 void SubsetSelectionModel::fromKelvoString(const WString& text) {
   int size = numTopFeatures_;
@@ -315,8 +330,8 @@ void SubsetSelectionModel::fromKelvoString(const WString& text) {
 }
 
 WString SubsetSelectionModel::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::FEATURE_SELECTION, algorithm_, getName(),
-                                            getModelName(), colNames_);
+  web::json::value document = modelDocument(Kelvo::ModelType::FEATURE_SELECTION, algorithm_,
+                                            getName(), getModelName(), colNames_);
   std::vector<double> kept;
   for (std::size_t c : result_.bestSubsets[static_cast<std::size_t>(numTopFeatures_)]) {
     kept.push_back(static_cast<double>(c));
@@ -329,10 +344,12 @@ bool SubsetSelectionEstimator::isValid(const DataFrame& X, const DataFrameColumn
   return succeeds([&] { search(X, y); });
 }
 
-SubsetSearchResult SubsetSelectionEstimator::search(const DataFrame& X, const DataFrameColumn& y) const {
+SubsetSearchResult SubsetSelectionEstimator::search(const DataFrame& X,
+                                                    const DataFrameColumn& y) const {
   categorical_.requireNone("Feature selection");
   const NumericRows data = numericRows(X, "training data");
-  if (y.size() != data.rows) throwBadModelInput("The target column and the training data differ in rows.");
+  if (y.size() != data.rows)
+    throwBadModelInput("The target column and the training data differ in rows.");
   const std::unique_ptr<SubsetScorer> fit = scorer(X, y, weights_.forRows(data.rows));
   return searchSubsets(*fit, data.cols, search_);
 }
@@ -341,8 +358,8 @@ std::shared_ptr<Transformable> SubsetSelectionEstimator::internal_fit(const Data
   throwBadModelInput("Feature selection needs a target column.");
 }
 
-std::shared_ptr<Transformable> SubsetSelectionEstimator::internal_fit(const DataFrame& X,
-                                                                       const DataFrameColumn& y) const {
+std::shared_ptr<Transformable> SubsetSelectionEstimator::internal_fit(
+    const DataFrame& X, const DataFrameColumn& y) const {
   return selectionModel(X, y);
 }
 

@@ -79,7 +79,8 @@ struct SubsetSearchResult {
 // The given columns of X, in the order given.
 DataFrame subsetColumns(const DataFrame& X, const std::vector<std::size_t>& columns);
 
-SubsetSearchResult searchSubsets(const SubsetScorer& scorer, std::size_t columns, const SubsetSearchSettings& settings);
+SubsetSearchResult searchSubsets(const SubsetScorer& scorer, std::size_t columns,
+                                 const SubsetSearchSettings& settings);
 
 // The fitted selection: its subsets as tables, and the transformation that
 // keeps the best subset of "numTopFeatures" columns.
@@ -87,8 +88,8 @@ class SubsetSelectionModel : public Transformable, public DataFrameVectorExporta
  public:
   // numTopFeatures starts at the final subset's size. algorithm: the
   // selection's word in model documents.
-  SubsetSelectionModel(StringVector colNames, const WString& algorithm, const wchar_t* criterionName,
-                       SubsetSearchResult result);
+  SubsetSelectionModel(StringVector colNames, const WString& algorithm,
+                       const wchar_t* criterionName, SubsetSearchResult result);
 
   // X's columns of the chosen subset, in training order.
   DataFrame transform(const DataFrame& X) const override;
@@ -102,7 +103,9 @@ class SubsetSelectionModel : public Transformable, public DataFrameVectorExporta
   StringVector getColNames() const { return colNames_; }
   StringVector getIndexColNames() const { return {}; }
   // The best subsets, then the steps.
-  DataFrameVector toDataFrameVector() const override { return {getBestSubsets(), getBestSubsetsDetails()}; }
+  DataFrameVector toDataFrameVector() const override {
+    return {getBestSubsets(), getBestSubsetsDetails()};
+  }
   const IntVector& getCategoricalFeaturesOffsets() const { return noOffsets_; }
   const StringVector& getCategoricalFeaturesNames() const { return noNames_; }
   // The fit takes numeric columns only: no column is categorical.
@@ -163,36 +166,50 @@ class SubsetSelectionEstimator : public Unsupervised::Estimatable {
  private:
   virtual std::unique_ptr<SubsetScorer> scorer(const DataFrame& X, const DataFrameColumn& y,
                                                std::vector<double> weights) const = 0;
-  virtual std::shared_ptr<Transformable> selectionModel(const DataFrame& X, const DataFrameColumn& y) const = 0;
+  virtual std::shared_ptr<Transformable> selectionModel(const DataFrame& X,
+                                                        const DataFrameColumn& y) const = 0;
   std::shared_ptr<Transformable> internal_fit(const DataFrame& X) const override;
-  std::shared_ptr<Transformable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Transformable> internal_fit(const DataFrame& X,
+                                              const DataFrameColumn& y) const override;
 };
 
 // Inside a concrete selection estimator: the covariant setters.
-#define VEXARO_SUBSET_SELECTION_SETTERS_AS(Self)                                   \
-  Self& setFIn(double value) { search_.setFIn(value); return *this; }              \
-  Self& setFOut(double value) { search_.setFOut(value); return *this; }            \
-  Self& setFitIntercept(bool value) { search_.fitIntercept = value; return *this; } \
-  Self& setMaxNumSubsetsExhaustive(int value) {                                    \
-    search_.setMaxNumSubsetsExhaustive(value);                                     \
-    return *this;                                                                  \
-  }                                                                                \
-  Self& setMaxSubsetSize(int value) { search_.setMaxSubsetSize(value); return *this; } \
-  Self& setMethod(::Vexaro::FeatureSelection::Algorithm value) {                   \
-    search_.setMethod(value);                                                      \
-    return *this;                                                                  \
-  }                                                                                \
-  Self& setWeights(const ::Vexaro::Vector& weights) {                              \
-    weights_.set(weights);                                                         \
-    return *this;                                                                  \
-  }                                                                                \
-  Self& setCategoricalFeaturesNames(const ::Vexaro::StringVector& names) {         \
-    categorical_.setNames(names);                                                  \
-    return *this;                                                                  \
-  }                                                                                \
-  Self& setCategoricalFeaturesOffsets(const ::Vexaro::IntVector& offsets) {        \
-    categorical_.setOffsets(offsets);                                              \
-    return *this;                                                                  \
+#define VEXARO_SUBSET_SELECTION_SETTERS_AS(Self)                            \
+  Self& setFIn(double value) {                                              \
+    search_.setFIn(value);                                                  \
+    return *this;                                                           \
+  }                                                                         \
+  Self& setFOut(double value) {                                             \
+    search_.setFOut(value);                                                 \
+    return *this;                                                           \
+  }                                                                         \
+  Self& setFitIntercept(bool value) {                                       \
+    search_.fitIntercept = value;                                           \
+    return *this;                                                           \
+  }                                                                         \
+  Self& setMaxNumSubsetsExhaustive(int value) {                             \
+    search_.setMaxNumSubsetsExhaustive(value);                              \
+    return *this;                                                           \
+  }                                                                         \
+  Self& setMaxSubsetSize(int value) {                                       \
+    search_.setMaxSubsetSize(value);                                        \
+    return *this;                                                           \
+  }                                                                         \
+  Self& setMethod(::Vexaro::FeatureSelection::Algorithm value) {            \
+    search_.setMethod(value);                                               \
+    return *this;                                                           \
+  }                                                                         \
+  Self& setWeights(const ::Vexaro::Vector& weights) {                       \
+    weights_.set(weights);                                                  \
+    return *this;                                                           \
+  }                                                                         \
+  Self& setCategoricalFeaturesNames(const ::Vexaro::StringVector& names) {  \
+    categorical_.setNames(names);                                           \
+    return *this;                                                           \
+  }                                                                         \
+  Self& setCategoricalFeaturesOffsets(const ::Vexaro::IntVector& offsets) { \
+    categorical_.setOffsets(offsets);                                       \
+    return *this;                                                           \
   }
 
 }  // namespace Vexaro

@@ -16,7 +16,9 @@ void ClassifierModel::validate() const {
   bool consistent = !facts_.colNames.empty() && facts_.classes.size() >= 2 &&
                     facts_.priors.size() == facts_.classes.size();
   for (double prior : facts_.priors) consistent = consistent && prior > 0.0 && prior <= 1.0;
-  if (!consistent) throwBadModelInput("A classifier needs columns, two classes or more and a prior for each class.");
+  if (!consistent)
+    throwBadModelInput(
+        "A classifier needs columns, two classes or more and a prior for each class.");
 }
 
 void ClassifierModel::assignSuccessClass(const WString& className) {
@@ -28,14 +30,16 @@ void ClassifierModel::assignSuccessClass(const WString& className) {
 }
 
 void ClassifierModel::assignSuccessProbability(double probability) {
-  if (!(probability > 0.0 && probability < 1.0)) throwBadModelInput("The success probability must lie between 0 and 1.");
+  if (!(probability > 0.0 && probability < 1.0))
+    throwBadModelInput("The success probability must lie between 0 and 1.");
   successProbability_ = probability;
 }
 
 std::size_t ClassifierModel::chosenClass(const std::vector<double>& probabilities) const {
   const auto success = std::find(facts_.classes.begin(), facts_.classes.end(), successClass_);
   const auto successIndex = static_cast<std::size_t>(success - facts_.classes.begin());
-  if (success != facts_.classes.end() && probabilities[successIndex] >= successProbability_) return successIndex;
+  if (success != facts_.classes.end() && probabilities[successIndex] >= successProbability_)
+    return successIndex;
   std::size_t best = facts_.classes.size();
   for (std::size_t c = 0; c < probabilities.size(); ++c) {
     if (c == successIndex && success != facts_.classes.end()) continue;
@@ -46,7 +50,8 @@ std::size_t ClassifierModel::chosenClass(const std::vector<double>& probabilitie
 
 DataFrame ClassifierModel::predict(const DataFrame& features) const {
   StringVector labels;
-  for (const std::vector<double>& row : classProbabilities(features)) labels.push_back(facts_.classes[chosenClass(row)]);
+  for (const std::vector<double>& row : classProbabilities(features))
+    labels.push_back(facts_.classes[chosenClass(row)]);
   return textColumnFrame(L"predictions", std::move(labels));
 }
 
@@ -69,17 +74,18 @@ DataFrame ClassifierModel::priorProbability() const {
 }
 
 web::json::value ClassifierModel::classifierDocument(const WString& algorithm) const {
-  web::json::value document =
-      modelDocument(Kelvo::ModelType::CLASSIFICATION, algorithm, getName(), getModelName(), facts_.colNames);
+  web::json::value document = modelDocument(Kelvo::ModelType::CLASSIFICATION, algorithm, getName(),
+                                            getModelName(), facts_.colNames);
   document["classes"] = jsonTexts(facts_.classes);
   document["priors"] = jsonNumbers(facts_.priors);
   document["targetName"] = web::json::value::string(toUtf8(facts_.targetName));
   return document;
 }
 
-ClassifierFacts classifierFactsOfDocument(const web::json::value& document, std::vector<double> fallbackPriors) {
-  ClassifierFacts facts{documentTexts(document, "colNames"), L"", documentTexts(document, "classes"),
-                        std::move(fallbackPriors)};
+ClassifierFacts classifierFactsOfDocument(const web::json::value& document,
+                                          std::vector<double> fallbackPriors) {
+  ClassifierFacts facts{documentTexts(document, "colNames"), L"",
+                        documentTexts(document, "classes"), std::move(fallbackPriors)};
   if (document.has_field("priors")) facts.priors = documentNumbers(document, "priors");
   if (document.has_field("targetName")) facts.targetName = documentText(document, "targetName");
   return facts;

@@ -20,7 +20,7 @@ namespace Vexaro::Classification {
 struct ClassifierFacts {
   StringVector colNames;
   WString targetName;
-  StringVector classes;       // in order of first appearance in training
+  StringVector classes;        // in order of first appearance in training
   std::vector<double> priors;  // one per class, summing to 1
 };
 
@@ -29,7 +29,9 @@ class ClassifierModel : public Supervised::Modelable, public DataFrameVectorExpo
   bool isClassifier() const override { return true; }
   // Every class's probability, one column per class.
   DataFrame posteriorProbabilities(const DataFrame& features) const override;
-  DataFrame posteriorProbability(const DataFrame& features) const { return posteriorProbabilities(features); }
+  DataFrame posteriorProbability(const DataFrame& features) const {
+    return posteriorProbabilities(features);
+  }
   // One text column "predictions".
   DataFrame predict(const DataFrame& features) const override;
   // "class" and "prior" of each class.
@@ -69,21 +71,22 @@ class ClassifierModel : public Supervised::Modelable, public DataFrameVectorExpo
 
 // The facts of a model document written by classifierDocument; documents
 // without "priors" take fallbackPriors.
-ClassifierFacts classifierFactsOfDocument(const web::json::value& document, std::vector<double> fallbackPriors);
+ClassifierFacts classifierFactsOfDocument(const web::json::value& document,
+                                          std::vector<double> fallbackPriors);
 
 // The classes' shares of the rows whose class indices are given.
 std::vector<double> classShares(const ClassLabels& labels);
 
 // Inside a concrete classifier: the success setters answer the class.
-#define VEXARO_CLASSIFIER_AS(Self)                               \
-  VEXARO_MODEL_NAMED_AS(Self)                                    \
-  Self& setSuccessClass(const ::Vexaro::WString& className) {    \
-    assignSuccessClass(className);                               \
-    return *this;                                                \
-  }                                                              \
-  Self& setSuccessProbability(double probability) {              \
-    assignSuccessProbability(probability);                       \
-    return *this;                                                \
+#define VEXARO_CLASSIFIER_AS(Self)                            \
+  VEXARO_MODEL_NAMED_AS(Self)                                 \
+  Self& setSuccessClass(const ::Vexaro::WString& className) { \
+    assignSuccessClass(className);                            \
+    return *this;                                             \
+  }                                                           \
+  Self& setSuccessProbability(double probability) {           \
+    assignSuccessProbability(probability);                    \
+    return *this;                                             \
   }
 
 }  // namespace Vexaro::Classification

@@ -19,7 +19,8 @@ constexpr double kDiscriminantRankTolerance = 1e-10;
 // The scatter of the rows of one class (or of all when classIndex is -1)
 // about their class means, columns x columns.
 std::vector<double> discriminantScatter(const NumericRows& data, const std::vector<int>& classes,
-                                        const std::vector<std::vector<double>>& means, int classIndex) {
+                                        const std::vector<std::vector<double>>& means,
+                                        int classIndex) {
   const std::size_t p = data.cols;
   std::vector<double> scatter(p * p, 0.0);
   std::vector<double> centred(p);
@@ -38,13 +39,17 @@ std::vector<double> discriminantScatter(const NumericRows& data, const std::vect
 
 Model::Model(ClassifierFacts facts, std::vector<std::vector<double>> means,
              std::vector<std::vector<double>> covariances)
-    : ClassifierModel(std::move(facts)), means_(std::move(means)), covariances_(std::move(covariances)) {
+    : ClassifierModel(std::move(facts)),
+      means_(std::move(means)),
+      covariances_(std::move(covariances)) {
   const std::size_t p = getColNames().size();
   const std::size_t k = this->facts().classes.size();
   bool consistent = means_.size() == k && (covariances_.size() == 1 || covariances_.size() == k);
   for (const std::vector<double>& mean : means_) consistent = consistent && mean.size() == p;
-  for (const std::vector<double>& covariance : covariances_) consistent = consistent && covariance.size() == p * p;
-  if (!consistent) throwBadModelInput("The discriminant model's parts do not match its classes and columns.");
+  for (const std::vector<double>& covariance : covariances_)
+    consistent = consistent && covariance.size() == p * p;
+  if (!consistent)
+    throwBadModelInput("The discriminant model's parts do not match its classes and columns.");
   const lapack_int n = static_cast<lapack_int>(p);
   for (const std::vector<double>& covariance : covariances_) {
     std::vector<double> factor = covariance;
@@ -57,7 +62,9 @@ Model::Model(ClassifierFacts facts, std::vector<std::vector<double>> means,
       singular = pivot * pivot <= kDiscriminantRankTolerance * covariance[c * p + c];
       logDeterminant += 2.0 * std::log(pivot);
     }
-    if (singular) throwBadModelInput("The covariance of the training data is singular: its columns are collinear.");
+    if (singular)
+      throwBadModelInput(
+          "The covariance of the training data is singular: its columns are collinear.");
     factors_.push_back(std::move(factor));
     logDeterminants_.push_back(logDeterminant);
   }
@@ -127,7 +134,8 @@ double dot(const std::vector<double>& a, const std::vector<double>& b) {
 }  // namespace
 
 DataFrame Model::getLinearDiscriminantFunctions() const {
-  if (factors_.size() != 1) throwBadModelInput("A quadratic discriminant model has no linear discriminant functions.");
+  if (factors_.size() != 1)
+    throwBadModelInput("A quadratic discriminant model has no linear discriminant functions.");
   DataFrame frame = textColumnFrame(L"term", discriminantTerms(getColNames()));
   for (std::size_t c = 0; c < facts().classes.size(); ++c) {
     std::vector<double> weighted = weightedMean(c);
@@ -161,7 +169,9 @@ DataFrameVector Model::getQuadraticDiscriminantFunctions() const {
   return functions;
 }
 
-DataFrame Model::coefficients() const { return factors_.size() == 1 ? getLinearDiscriminantFunctions() : DataFrame(); }
+DataFrame Model::coefficients() const {
+  return factors_.size() == 1 ? getLinearDiscriminantFunctions() : DataFrame();
+}
 
 DataFrameVector Model::toDataFrameVector() const {
   if (factors_.size() == 1) return {getLinearDiscriminantFunctions()};
@@ -171,7 +181,8 @@ DataFrameVector Model::toDataFrameVector() const {
 WString Model::modelJSON() const {
   web::json::value document = classifierDocument(Kelvo::ModelAlgorithm::DISCRIMINANT_ANALYSIS);
   std::vector<double> means;
-  for (const std::vector<double>& mean : means_) means.insert(means.end(), mean.begin(), mean.end());
+  for (const std::vector<double>& mean : means_)
+    means.insert(means.end(), mean.begin(), mean.end());
   document["means"] = jsonNumbers(means);
   std::vector<double> covariances;
   for (const std::vector<double>& covariance : covariances_) {
@@ -190,7 +201,8 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   const ClassLabels labels = classLabels(y);
   const std::size_t k = labels.classes.size();
   if (k < 2) throwBadModelInput("The target column holds only one class.");
-  if (labels.indices.size() != data.rows) throwBadModelInput("The target column and the training data differ in rows.");
+  if (labels.indices.size() != data.rows)
+    throwBadModelInput("The target column and the training data differ in rows.");
   std::vector<double> counts(k, 0.0);
   std::vector<std::vector<double>> means(k, std::vector<double>(data.cols, 0.0));
   for (std::size_t row = 0; row < data.rows; ++row) {
@@ -209,13 +221,16 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   if (quadratic_) {
     for (std::size_t c = 0; c < k; ++c) {
       if (counts[c] <= static_cast<double>(data.cols)) {
-        throwBadModelInput("Quadratic discriminant analysis needs more rows than columns in every class.");
+        throwBadModelInput(
+            "Quadratic discriminant analysis needs more rows than columns in every class.");
       }
-      covariances.push_back(scaled(discriminantScatter(data, labels.indices, means, static_cast<int>(c)), counts[c] - 1));
+      covariances.push_back(scaled(
+          discriminantScatter(data, labels.indices, means, static_cast<int>(c)), counts[c] - 1));
     }
   } else {
     if (data.rows <= k) throwBadModelInput("Discriminant analysis needs more rows than classes.");
-    covariances.push_back(scaled(discriminantScatter(data, labels.indices, means, -1), static_cast<double>(data.rows - k)));
+    covariances.push_back(scaled(discriminantScatter(data, labels.indices, means, -1),
+                                 static_cast<double>(data.rows - k)));
   }
   ClassifierFacts facts{X.getColNames(), y.getName(), labels.classes,
                         priors_.priorsOf(labels.classes, classShares(labels))};
@@ -224,9 +239,12 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   return model;
 }
 
-Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const { return fit(X, Supervised::targetColumn(Y)); }
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
 
-std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
+std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X,
+                                                               const DataFrameColumn& y) const {
   return std::make_shared<Model>(fit(X, y));
 }
 

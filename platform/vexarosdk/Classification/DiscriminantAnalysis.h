@@ -19,7 +19,8 @@ class Model : public ClassifierModel {
   // means[class] over the columns; covariances: one pooled matrix, or one
   // per class, each columns x columns. Throws on mismatched sizes and on
   // a covariance that is not positive definite.
-  Model(ClassifierFacts facts, std::vector<std::vector<double>> means, std::vector<std::vector<double>> covariances);
+  Model(ClassifierFacts facts, std::vector<std::vector<double>> means,
+        std::vector<std::vector<double>> covariances);
 
   WString toKelvo() const override;
   void fromKelvoString(const WString&) override {}
@@ -64,22 +65,14 @@ class Estimator : public Supervised::Estimatable {
     quadratic_ = quadratic;
     return *this;
   }
-  PriorProbMethodType getPriorProbMethod() const { return priors_.getPriorProbMethod(); }
-  Estimator& setPriorProbMethod(PriorProbMethodType method) {
-    priors_.setPriorProbMethod(method);
-    return *this;
-  }
-  double getPriorProb(const WString& className) const { return priors_.getPriorProb(className); }
-  Estimator& setPriorProb(const WString& className, double prior) {
-    priors_.setPriorProb(className, prior);
-    return *this;
-  }
+  VEXARO_PRIOR_PROBABILITIES_AS(Estimator)
   WString toKelvo() const override;
   // Settings: "quadratic" (false), "priorProbMethod" and "priorProbs".
   void fromKelvoString(const WString& text) override;
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
   bool quadratic_ = false;
   PriorProbabilities priors_;

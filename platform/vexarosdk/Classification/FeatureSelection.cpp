@@ -13,9 +13,15 @@ namespace {
 
 class DevianceScorer : public SubsetScorer {
  public:
-  DevianceScorer(const DataFrame& X, const DataFrameColumn& y, std::vector<double> weights, bool fitIntercept)
-      : X_(X), y_(y), labels_(classLabels(y)), weights_(std::move(weights)), fitIntercept_(fitIntercept) {
-    if (labels_.classes.size() != 2) throwBadModelInput("Logistic feature selection needs a target of two classes.");
+  DevianceScorer(const DataFrame& X, const DataFrameColumn& y, std::vector<double> weights,
+                 bool fitIntercept)
+      : X_(X),
+        y_(y),
+        labels_(classLabels(y)),
+        weights_(std::move(weights)),
+        fitIntercept_(fitIntercept) {
+    if (labels_.classes.size() != 2)
+      throwBadModelInput("Logistic feature selection needs a target of two classes.");
     fit_.setFitIntercept(fitIntercept);
     fit_.setWeights(Vector(weights_));
   }
@@ -50,7 +56,9 @@ class DevianceScorer : public SubsetScorer {
     return deviance;
   }
 
-  double stepStatistic(double smaller, double larger, std::size_t) const override { return smaller - larger; }
+  double stepStatistic(double smaller, double larger, std::size_t) const override {
+    return smaller - larger;
+  }
 
  private:
   const DataFrame& X_;
@@ -74,9 +82,12 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   return model;
 }
 
-Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const { return fit(X, Supervised::targetColumn(Y)); }
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
 
-std::shared_ptr<Transformable> Estimator::selectionModel(const DataFrame& X, const DataFrameColumn& y) const {
+std::shared_ptr<Transformable> Estimator::selectionModel(const DataFrame& X,
+                                                         const DataFrameColumn& y) const {
   return std::make_shared<Model>(fit(X, y));
 }
 

@@ -34,7 +34,8 @@ class Estimator : public SubsetSelectionEstimator {
  private:
   std::unique_ptr<SubsetScorer> scorer(const DataFrame& X, const DataFrameColumn& y,
                                        std::vector<double> weights) const override;
-  std::shared_ptr<Transformable> selectionModel(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Transformable> selectionModel(const DataFrame& X,
+                                                const DataFrameColumn& y) const override;
 };
 
 }  // namespace Vexaro::Classification::FeatureSelection

@@ -42,8 +42,8 @@ void SearchSettings::read(const KelvoSettings& settings) {
   setWeighting(static_cast<WeightingScheme>(scheme));
 }
 
-Model::Model(ClassifierFacts facts, NumericRows training, std::vector<int> labels, std::vector<double> rowWeights,
-             SearchSettings settings)
+Model::Model(ClassifierFacts facts, NumericRows training, std::vector<int> labels,
+             std::vector<double> rowWeights, SearchSettings settings)
     : ClassifierModel(std::move(facts)),
       training_(std::move(training)),
       labels_(std::move(labels)),
@@ -56,13 +56,15 @@ Model::Model(ClassifierFacts facts, NumericRows training, std::vector<int> label
   std::vector<double> shares(classes, 0.0);
   for (int label : labels_) {
     consistent = consistent && label >= 0 && static_cast<std::size_t>(label) < classes;
-    if (consistent) shares[static_cast<std::size_t>(label)] += 1.0 / static_cast<double>(labels_.size());
+    if (consistent)
+      shares[static_cast<std::size_t>(label)] += 1.0 / static_cast<double>(labels_.size());
   }
   for (std::size_t c = 0; c < classes && consistent; ++c) {
     consistent = shares[c] > 0.0;
     classFactors_.push_back(consistent ? this->facts().priors[c] / shares[c] : 0.0);
   }
-  if (!consistent) throwBadModelInput("The nearest-neighbour model's rows, classes and weights do not match.");
+  if (!consistent)
+    throwBadModelInput("The nearest-neighbour model's rows, classes and weights do not match.");
   setNumNeighbors(settings_.numNeighbors);
   settings_.setWeighting(settings_.weighting);
 }
@@ -78,7 +80,9 @@ Model& Model::setNumNeighbors(int k) {
 std::vector<double> Model::votes(const std::vector<Neighbour>& neighbours, std::size_t k) const {
   std::size_t count = std::min(k, neighbours.size());
   if (settings_.includeTies) {
-    while (count < neighbours.size() && neighbours[count].distance == neighbours[count - 1].distance) ++count;
+    while (count < neighbours.size() &&
+           neighbours[count].distance == neighbours[count - 1].distance)
+      ++count;
   }
   const bool inverse = settings_.weighting == WeightingScheme::InverseDistance;
   // Under inverse weighting, rows at distance 0 take the whole vote.
@@ -109,7 +113,8 @@ std::vector<std::vector<double>> Model::classProbabilities(const DataFrame& feat
   return result;
 }
 
-void Model::chooseK(const std::vector<std::vector<Neighbour>>& neighbours, const std::vector<int>& truth) {
+void Model::chooseK(const std::vector<std::vector<Neighbour>>& neighbours,
+                    const std::vector<int>& truth) {
   std::vector<double> ks;
   std::vector<double> rates;
   int best = 1;
@@ -117,7 +122,8 @@ void Model::chooseK(const std::vector<std::vector<Neighbour>>& neighbours, const
   for (int k = 1; k <= settings_.numNeighbors; ++k) {
     double errors = 0.0;
     for (std::size_t row = 0; row < truth.size(); ++row) {
-      if (chosenClass(votes(neighbours[row], static_cast<std::size_t>(k))) != static_cast<std::size_t>(truth[row])) {
+      if (chosenClass(votes(neighbours[row], static_cast<std::size_t>(k))) !=
+          static_cast<std::size_t>(truth[row])) {
         ++errors;
       }
     }
@@ -134,16 +140,19 @@ void Model::chooseK(const std::vector<std::vector<Neighbour>>& neighbours, const
 }
 
 Model& Model::kSearch() {
-  if (training_.rows < 2) throwBadModelInput("A leave-one-out search needs two training rows or more.");
+  if (training_.rows < 2)
+    throwBadModelInput("A leave-one-out search needs two training rows or more.");
   const auto k = static_cast<std::size_t>(settings_.numNeighbors);
-  if (k + 1 > training_.rows) throwBadModelInput("A leave-one-out search needs more training rows than numNeighbors.");
+  if (k + 1 > training_.rows)
+    throwBadModelInput("A leave-one-out search needs more training rows than numNeighbors.");
   std::vector<std::vector<Neighbour>> lists =
       nearestNeighbours(training_, training_, k + 1, settings_.includeTies, settings_.stable);
   // Each row leaves itself out: its own entry, else (a duplicate row came
   // first) the farthest entry.
   for (std::size_t row = 0; row < lists.size(); ++row) {
     std::vector<Neighbour>& list = lists[row];
-    const auto self = std::find_if(list.begin(), list.end(), [row](const Neighbour& n) { return n.row == row; });
+    const auto self =
+        std::find_if(list.begin(), list.end(), [row](const Neighbour& n) { return n.row == row; });
     list.erase(self != list.end() ? self : list.end() - 1);
   }
   chooseK(lists, labels_);
@@ -153,21 +162,25 @@ Model& Model::kSearch() {
 Model& Model::kSearch(const DataFrame& X, const DataFrameColumn& y) {
   const NumericRows query = numericRows(modelColumns(X, getColNames()), "search data");
   const ClassLabels given = classLabels(y);
-  if (given.indices.size() != query.rows) throwBadModelInput("The target column and the search data differ in rows.");
+  if (given.indices.size() != query.rows)
+    throwBadModelInput("The target column and the search data differ in rows.");
   std::vector<int> truth;
   for (int index : given.indices) {
     const WString& name = given.classes[static_cast<std::size_t>(index)];
     const auto found = std::find(facts().classes.begin(), facts().classes.end(), name);
-    if (found == facts().classes.end()) throwBadModelInput("The class " + quoted(name) + " is no class of the model.");
+    if (found == facts().classes.end())
+      throwBadModelInput("The class " + quoted(name) + " is no class of the model.");
     truth.push_back(static_cast<int>(found - facts().classes.begin()));
   }
-  chooseK(nearestNeighbours(training_, query, static_cast<std::size_t>(settings_.numNeighbors), settings_.includeTies,
-                            settings_.stable),
+  chooseK(nearestNeighbours(training_, query, static_cast<std::size_t>(settings_.numNeighbors),
+                            settings_.includeTies, settings_.stable),
           truth);
   return *this;
 }
 
-Model& Model::kSearch(const DataFrame& X, const DataFrame& Y) { return kSearch(X, Supervised::targetColumn(Y)); }
+Model& Model::kSearch(const DataFrame& X, const DataFrame& Y) {
+  return kSearch(X, Supervised::targetColumn(Y));
+}
 
 WString Model::modelJSON() const {
   web::json::value document = classifierDocument(Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS);
@@ -188,21 +201,26 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   NumericRows training = numericRows(X, "training data");
   ClassLabels labels = classLabels(y);
   if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
-  if (labels.indices.size() != training.rows) throwBadModelInput("The target column and the training data differ in rows.");
+  if (labels.indices.size() != training.rows)
+    throwBadModelInput("The target column and the training data differ in rows.");
   if (static_cast<std::size_t>(settings_.numNeighbors) > training.rows) {
     throwBadModelInput("numNeighbors exceeds the number of rows.");
   }
   ClassifierFacts facts{X.getColNames(), y.getName(), labels.classes,
                         priors_.priorsOf(labels.classes, classShares(labels))};
   std::vector<double> rowWeights = weights_.forRows(training.rows);
-  Model model(std::move(facts), std::move(training), std::move(labels.indices), std::move(rowWeights), settings_);
+  Model model(std::move(facts), std::move(training), std::move(labels.indices),
+              std::move(rowWeights), settings_);
   model.setName(getName());
   return model;
 }
 
-Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const { return fit(X, Supervised::targetColumn(Y)); }
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
 
-std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
+std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X,
+                                                               const DataFrameColumn& y) const {
   return std::make_shared<Model>(fit(X, y));
 }
 

@@ -42,8 +42,8 @@ class Model : public ClassifierModel {
  public:
   VEXARO_CLASSIFIER_AS(Model)
   // rowWeights: one per training row (all 1 when empty).
-  Model(ClassifierFacts facts, NumericRows training, std::vector<int> labels, std::vector<double> rowWeights,
-        SearchSettings settings);
+  Model(ClassifierFacts facts, NumericRows training, std::vector<int> labels,
+        std::vector<double> rowWeights, SearchSettings settings);
 
   WString toKelvo() const override;
   void fromKelvoString(const WString&) override {}
@@ -85,7 +85,8 @@ class Model : public ClassifierModel {
   std::vector<double> votes(const std::vector<Neighbour>& neighbours, std::size_t k) const;
   // Error rate of each k = 1 .. current k over neighbour lists and the
   // true classes; the best k becomes the model's.
-  void chooseK(const std::vector<std::vector<Neighbour>>& neighbours, const std::vector<int>& truth);
+  void chooseK(const std::vector<std::vector<Neighbour>>& neighbours,
+               const std::vector<int>& truth);
 
   NumericRows training_;
   std::vector<int> labels_;  // per training row, into the classes
@@ -129,23 +130,15 @@ class Estimator : public Supervised::Estimatable {
     weights_.set(weights);
     return *this;
   }
-  PriorProbMethodType getPriorProbMethod() const { return priors_.getPriorProbMethod(); }
-  Estimator& setPriorProbMethod(PriorProbMethodType method) {
-    priors_.setPriorProbMethod(method);
-    return *this;
-  }
-  double getPriorProb(const WString& className) const { return priors_.getPriorProb(className); }
-  Estimator& setPriorProb(const WString& className, double prior) {
-    priors_.setPriorProb(className, prior);
-    return *this;
-  }
+  VEXARO_PRIOR_PROBABILITIES_AS(Estimator)
   WString toKelvo() const override;
   // Settings: "numNeighbors" (5), "includeTies" (false), "stable" (true),
   // "weightingScheme" (0), "weights", "priorProbMethod" and "priorProbs".
   void fromKelvoString(const WString& text) override;
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
   SearchSettings settings_;
   RowWeights weights_;

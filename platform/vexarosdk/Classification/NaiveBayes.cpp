@@ -14,10 +14,15 @@
 
 namespace Vexaro::Classification::NaiveBayes {
 
-Model::Model(ClassifierFacts facts, std::vector<double> classCounts, std::vector<CategoryCounts> columns, double alpha)
-    : ClassifierModel(std::move(facts)), classCounts_(std::move(classCounts)), columns_(std::move(columns)), alpha_(alpha) {
+Model::Model(ClassifierFacts facts, std::vector<double> classCounts,
+             std::vector<CategoryCounts> columns, double alpha)
+    : ClassifierModel(std::move(facts)),
+      classCounts_(std::move(classCounts)),
+      columns_(std::move(columns)),
+      alpha_(alpha) {
   const std::size_t k = this->facts().classes.size();
-  bool consistent = classCounts_.size() == k && columns_.size() == getColNames().size() && alpha_ >= 0.0;
+  bool consistent =
+      classCounts_.size() == k && columns_.size() == getColNames().size() && alpha_ >= 0.0;
   for (double count : classCounts_) consistent = consistent && count >= 0.0;
   for (const CategoryCounts& column : columns_) {
     consistent = consistent && column.counts.size() == k;
@@ -26,7 +31,8 @@ Model::Model(ClassifierFacts facts, std::vector<double> classCounts, std::vector
       for (double count : counts) consistent = consistent && count >= 0.0;
     }
   }
-  if (!consistent) throwBadModelInput("The naive Bayes model's counts do not match its classes and columns.");
+  if (!consistent)
+    throwBadModelInput("The naive Bayes model's counts do not match its classes and columns.");
 }
 
 std::vector<std::vector<double>> Model::logDensities(const DataFrame& features) const {
@@ -44,8 +50,8 @@ std::vector<std::vector<double>> Model::logDensities(const DataFrame& features) 
     for (const WString& value : values.classes) {
       const auto found = std::find(column.categories.begin(), column.categories.end(), value);
       if (found == column.categories.end()) {
-        throwBadModelInput("The category " + quoted(value) + " of column " + quoted(getColNames()[col]) +
-                           " was not seen in training.");
+        throwBadModelInput("The category " + quoted(value) + " of column " +
+                           quoted(getColNames()[col]) + " was not seen in training.");
       }
       known.push_back(static_cast<std::size_t>(found - column.categories.begin()));
     }
@@ -53,7 +59,8 @@ std::vector<std::vector<double>> Model::logDensities(const DataFrame& features) 
     for (std::size_t row = 0; row < rows; ++row) {
       const std::size_t category = known[static_cast<std::size_t>(values.indices[row])];
       for (std::size_t c = 0; c < priors.size(); ++c) {
-        logs[row][c] += std::log((column.counts[c][category] + alpha_) / (classCounts_[c] + smoothing));
+        logs[row][c] +=
+            std::log((column.counts[c][category] + alpha_) / (classCounts_[c] + smoothing));
       }
     }
   }
@@ -65,7 +72,8 @@ std::vector<std::vector<double>> Model::classProbabilities(const DataFrame& feat
   for (std::vector<double>& row : logs) {
     const double largest = *std::max_element(row.begin(), row.end());
     if (largest == -std::numeric_limits<double>::infinity()) {
-      throwBadModelInput("No class has a training row like a row to classify; smoothing would give it one.");
+      throwBadModelInput(
+          "No class has a training row like a row to classify; smoothing would give it one.");
     }
     double sum = 0.0;
     for (double& value : row) sum += (value = std::exp(value - largest));
@@ -93,7 +101,8 @@ DataFrame Model::getClassFrequency() const {
 
 std::size_t Model::columnIndex(const WString& colName) const {
   const auto found = std::find(getColNames().begin(), getColNames().end(), colName);
-  if (found == getColNames().end()) throwBadModelInput("The model has no column " + quoted(colName) + ".");
+  if (found == getColNames().end())
+    throwBadModelInput("The model has no column " + quoted(colName) + ".");
   return static_cast<std::size_t>(found - getColNames().begin());
 }
 
@@ -112,7 +121,9 @@ DataFrame Model::columnTable(std::size_t col, bool probabilities) const {
   return frame;
 }
 
-DataFrame Model::getDataFrequency(const WString& colName) const { return columnTable(columnIndex(colName), false); }
+DataFrame Model::getDataFrequency(const WString& colName) const {
+  return columnTable(columnIndex(colName), false);
+}
 
 DataFrame Model::getPriorConditionalProbability(const WString& colName) const {
   return columnTable(columnIndex(colName), true);
@@ -159,7 +170,8 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   if (X.empty()) throwBadModelInput("The training data is empty.");
   const ClassLabels labels = classLabels(y);
   if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
-  if (labels.indices.size() != X.getNumRows()) throwBadModelInput("The target column and the training data differ in rows.");
+  if (labels.indices.size() != X.getNumRows())
+    throwBadModelInput("The target column and the training data differ in rows.");
   std::vector<double> classCounts(labels.classes.size(), 0.0);
   for (int index : labels.indices) ++classCounts[static_cast<std::size_t>(index)];
   std::vector<CategoryCounts> columns;
@@ -168,20 +180,25 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
     CategoryCounts column{std::move(values.classes), {}};
     column.counts.assign(labels.classes.size(), std::vector<double>(column.categories.size(), 0.0));
     for (std::size_t row = 0; row < values.indices.size(); ++row) {
-      ++column.counts[static_cast<std::size_t>(labels.indices[row])][static_cast<std::size_t>(values.indices[row])];
+      ++column.counts[static_cast<std::size_t>(labels.indices[row])]
+                     [static_cast<std::size_t>(values.indices[row])];
     }
     columns.push_back(std::move(column));
   }
   ClassifierFacts facts{X.getColNames(), y.getName(), labels.classes,
                         priors_.priorsOf(labels.classes, classShares(labels))};
-  Model model(std::move(facts), std::move(classCounts), std::move(columns), laplace_ ? alpha_ : 0.0);
+  Model model(std::move(facts), std::move(classCounts), std::move(columns),
+              laplace_ ? alpha_ : 0.0);
   model.setName(getName());
   return model;
 }
 
-Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const { return fit(X, Supervised::targetColumn(Y)); }
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
 
-std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
+std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X,
+                                                               const DataFrameColumn& y) const {
   return std::make_shared<Model>(fit(X, y));
 }
 

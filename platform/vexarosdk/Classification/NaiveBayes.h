@@ -24,7 +24,8 @@ class Model : public ClassifierModel {
  public:
   VEXARO_CLASSIFIER_AS(Model)
   // Throws when the parts do not match (column and class counts).
-  Model(ClassifierFacts facts, std::vector<double> classCounts, std::vector<CategoryCounts> columns, double alpha);
+  Model(ClassifierFacts facts, std::vector<double> classCounts, std::vector<CategoryCounts> columns,
+        double alpha);
 
   WString toKelvo() const override;
   void fromKelvoString(const WString&) override {}
@@ -75,23 +76,15 @@ class Estimator : public Supervised::Estimatable {
   double getSmoothingAlpha() { return alpha_; }
   // alpha must be positive.
   Estimator& setSmoothingAlpha(double alpha);
-  PriorProbMethodType getPriorProbMethod() const { return priors_.getPriorProbMethod(); }
-  Estimator& setPriorProbMethod(PriorProbMethodType method) {
-    priors_.setPriorProbMethod(method);
-    return *this;
-  }
-  double getPriorProb(const WString& className) const { return priors_.getPriorProb(className); }
-  Estimator& setPriorProb(const WString& className, double prior) {
-    priors_.setPriorProb(className, prior);
-    return *this;
-  }
+  VEXARO_PRIOR_PROBABILITIES_AS(Estimator)
   WString toKelvo() const override;
   // Settings: "laplaceSmoothing", "smoothingAlpha", "priorProbMethod" and
   // "priorProbs".
   void fromKelvoString(const WString& text) override;
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
   bool laplace_ = true;
   double alpha_ = 1.0;

@@ -12,8 +12,13 @@ namespace {
 
 class LeastSquaresScorer : public SubsetScorer {
  public:
-  LeastSquaresScorer(const DataFrame& X, const DataFrameColumn& y, std::vector<double> weights, bool fitIntercept)
-      : X_(X), y_(y), target_(numericValues(y, "target")), weights_(std::move(weights)), fitIntercept_(fitIntercept) {
+  LeastSquaresScorer(const DataFrame& X, const DataFrameColumn& y, std::vector<double> weights,
+                     bool fitIntercept)
+      : X_(X),
+        y_(y),
+        target_(numericValues(y, "target")),
+        weights_(std::move(weights)),
+        fitIntercept_(fitIntercept) {
     fit_.setFitIntercept(fitIntercept);
     fit_.setWeights(Vector(weights_));
   }
@@ -31,7 +36,8 @@ class LeastSquaresScorer : public SubsetScorer {
       }
     } else {
       const DataFrame subset = subsetColumns(X_, columns);
-      fitted = numericValues(fit_.fit(subset, y_).predict(subset)(Util::all, std::size_t{0}), "predictions");
+      fitted = numericValues(fit_.fit(subset, y_).predict(subset)(Util::all, std::size_t{0}),
+                             "predictions");
     }
     double rss = 0.0;
     for (std::size_t row = 0; row < target_.size(); ++row) {
@@ -41,7 +47,8 @@ class LeastSquaresScorer : public SubsetScorer {
   }
 
   double stepStatistic(double smaller, double larger, std::size_t largerSize) const override {
-    const double freedom = static_cast<double>(target_.size() - largerSize) - (fitIntercept_ ? 1.0 : 0.0);
+    const double freedom =
+        static_cast<double>(target_.size() - largerSize) - (fitIntercept_ ? 1.0 : 0.0);
     if (freedom <= 0.0) return 0.0;
     if (larger <= 0.0) return std::numeric_limits<double>::infinity();
     return (smaller - larger) / (larger / freedom);
@@ -69,9 +76,12 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   return model;
 }
 
-Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const { return fit(X, Supervised::targetColumn(Y)); }
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
 
-std::shared_ptr<Transformable> Estimator::selectionModel(const DataFrame& X, const DataFrameColumn& y) const {
+std::shared_ptr<Transformable> Estimator::selectionModel(const DataFrame& X,
+                                                         const DataFrameColumn& y) const {
   return std::make_shared<Model>(fit(X, y));
 }
 

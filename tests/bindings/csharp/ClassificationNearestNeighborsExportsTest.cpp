@@ -23,8 +23,8 @@ DataFrame features() {
 }
 
 DataFrameColumn target() {
-  return DataFrameColumn(L"colour", StringVector{L"red", L"blue", L"red", L"red", L"blue", L"blue", L"blue", L"blue",
-                                                 L"blue", L"red"});
+  return DataFrameColumn(L"colour", StringVector{L"red", L"blue", L"red", L"red", L"blue", L"blue",
+                                                 L"blue", L"blue", L"blue", L"red"});
 }
 
 DataFrame queries() {
@@ -47,8 +47,9 @@ EstimatorPtr newEstimator(int k) {
 ModelPtr fitted(const Estimator* estimator) {
   const DataFrame X = features();
   const DataFrameColumn y = target();
-  return ModelPtr(CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_fit__SWIG_1(estimator, &X, &y),
-                  CSharp_delete_Vexaro_Classification_KNearestNeighbors_Model);
+  return ModelPtr(
+      CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_fit__SWIG_1(estimator, &X, &y),
+      CSharp_delete_Vexaro_Classification_KNearestNeighbors_Model);
 }
 
 Vector redShares(const Model* model) {
@@ -74,7 +75,8 @@ TEST_F(ClassificationNearestNeighbors, VotesAgreeWithBruteForce) {
   };
   for (const Case& c : cases) {
     const EstimatorPtr estimator = newEstimator(c.k);
-    CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_setWeightingScheme(estimator.get(), c.weighting);
+    CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_setWeightingScheme(estimator.get(),
+                                                                                c.weighting);
     const ModelPtr model = fitted(estimator.get());
     ASSERT_NE(model, nullptr);
     expectNumbersNear(redShares(model.get()), {c.red[0], c.red[1], c.red[2]}, 1e-14);
@@ -87,20 +89,25 @@ TEST_F(ClassificationNearestNeighbors, LeaveOneOutSearchPicksTheFewestErrors) {
   const ModelPtr model = fitted(estimator.get());
   const ModelPtr copy(CSharp_new_Vexaro_Classification_KNearestNeighbors_Model__SWIG_0(model.get()),
                       CSharp_delete_Vexaro_Classification_KNearestNeighbors_Model);
-  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_0(copy.get()), copy.get());
+  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_0(copy.get()),
+            copy.get());
   EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getNumNeighbors(copy.get()), 4);
-  const std::unique_ptr<DataFrame> log(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getSearchLog(copy.get()));
+  const std::unique_ptr<DataFrame> log(
+      CSharp_Vexaro_Classification_KNearestNeighbors_Model_getSearchLog(copy.get()));
   expectNumbersNear(frameColumn(*log, L"errorRate"), {0.4, 0.3, 0.4, 0.2, 0.3}, 1e-15);
   // The search changed the copy only.
   EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getNumNeighbors(model.get()), 5);
-  const std::unique_ptr<DataFrame> none(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getSearchLog(model.get()));
+  const std::unique_ptr<DataFrame> none(
+      CSharp_Vexaro_Classification_KNearestNeighbors_Model_getSearchLog(model.get()));
   EXPECT_EQ(none->getNumRows(), 0u);
 
   // On given rows (the queries, classed red, red, blue): k = 1 errs twice,
   // every larger k never; the smaller k wins.
   const DataFrame X = queries();
   const DataFrameColumn truth(L"colour", StringVector{L"red", L"red", L"blue"});
-  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_1(model.get(), &X, &truth), model.get());
+  EXPECT_EQ(
+      CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_1(model.get(), &X, &truth),
+      model.get());
   EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getNumNeighbors(model.get()), 2);
   EXPECT_TRUE(reports().exceptions.empty());
 }
@@ -116,10 +123,12 @@ TEST_F(ClassificationNearestNeighbors, TiesWeightsAndPriorsShapeTheVotes) {
   origin.append(DataFrameColumn(L"y", Vector{0.0}));
   const EstimatorPtr estimator = newEstimator(1);
   const auto pShare = [&]() {
-    const ModelPtr model(CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_fit__SWIG_1(estimator.get(), &X, &y),
+    const ModelPtr model(CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_fit__SWIG_1(
+                             estimator.get(), &X, &y),
                          CSharp_delete_Vexaro_Classification_KNearestNeighbors_Model);
     const std::unique_ptr<DataFrame> posteriors(
-        CSharp_Vexaro_Classification_KNearestNeighbors_Model_posteriorProbability(model.get(), &origin));
+        CSharp_Vexaro_Classification_KNearestNeighbors_Model_posteriorProbability(model.get(),
+                                                                                  &origin));
     return frameColumn(*posteriors, L"p")[0];
   };
   // With k = 1 the stable order takes row 0.
@@ -145,19 +154,31 @@ TEST_F(ClassificationNearestNeighbors, TiesWeightsAndPriorsShapeTheVotes) {
 TEST_F(ClassificationNearestNeighbors, BadInputIsReported) {
   const EstimatorPtr estimator = newEstimator(11);
   EXPECT_EQ(fitted(estimator.get()), nullptr);  // k above the rows
-  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_setNumNeighbors(estimator.get(), 0), nullptr);
-  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_setWeightingScheme(estimator.get(), 7), nullptr);
-  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_getWeightingScheme(estimator.get()), 0);
+  EXPECT_EQ(
+      CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_setNumNeighbors(estimator.get(), 0),
+      nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_setWeightingScheme(
+                estimator.get(), 7),
+            nullptr);
+  EXPECT_EQ(
+      CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_getWeightingScheme(estimator.get()),
+      0);
   CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_setNumNeighbors(estimator.get(), 3);
   const ModelPtr model = fitted(estimator.get());
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_setNumNeighbors(model.get(), 11), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_setNumNeighbors(model.get(), 11),
+            nullptr);
   const DataFrame X = queries();
   const DataFrameColumn unknownClass(L"colour", StringVector{L"red", L"green", L"red"});
-  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_1(model.get(), &X, &unknownClass), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_1(model.get(), &X,
+                                                                                 &unknownClass),
+            nullptr);
   EXPECT_EQ(reports().exceptions.size(), 5u);
-  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_1(model.get(), &X, nullptr), nullptr);
-  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::DataFrameColumn const & type is null"});
+  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_1(model.get(), &X,
+                                                                                 nullptr),
+            nullptr);
+  EXPECT_EQ(reports().argumentNull,
+            std::vector<std::string>{"Vexaro::DataFrameColumn const & type is null"});
   EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getNumNeighbors(model.get()), 3);
 }
 
