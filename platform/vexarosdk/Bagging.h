@@ -118,8 +118,6 @@ class Model : public ClassifierModel {
   DataFrameVector toDataFrameVector(int learner) const {
     return ensemble_.toDataFrameVector(learner);
   }
-  WString toKelvo() const override { return ensemble_.toKelvo(); }
-  void fromKelvoString(const WString&) override {}
 
  private:
   WString modelJSON() const override;

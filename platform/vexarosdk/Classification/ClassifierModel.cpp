@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/Classification/ClassifierModel.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
@@ -71,6 +72,33 @@ DataFrame ClassifierModel::priorProbability() const {
   DataFrame frame = textColumnFrame(L"class", facts_.classes);
   frame.append(DataFrameColumn(L"prior", Vector(facts_.priors)));
   return frame;
+}
+
+WString ClassifierModel::toKelvo() const {
+  web::json::value document = web::json::value::object();
+  document["successClass"] = web::json::value::string(toUtf8(successClass_));
+  document["successProbability"] = web::json::value::number(successProbability_);
+  writeSettings(document);
+  return serializedDocument(document);
+}
+
+void ClassifierModel::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  WString successClass = successClass_;
+  double successProbability = successProbability_;
+  settings.read(L"successClass", successClass);
+  settings.read(L"successProbability", successProbability);
+  const WString keptClass = successClass_;
+  const double keptProbability = successProbability_;
+  assignSuccessClass(successClass);
+  try {
+    assignSuccessProbability(successProbability);
+    readSettings(settings);
+  } catch (...) {
+    successClass_ = keptClass;
+    successProbability_ = keptProbability;
+    throw;
+  }
 }
 
 web::json::value ClassifierModel::classifierDocument(const WString& algorithm) const {

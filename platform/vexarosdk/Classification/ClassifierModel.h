@@ -15,6 +15,10 @@
 
 #include <vector>
 
+namespace Vexaro {
+class KelvoSettings;
+}
+
 namespace Vexaro::Classification {
 
 struct ClassifierFacts {
@@ -27,6 +31,12 @@ struct ClassifierFacts {
 class ClassifierModel : public Supervised::Modelable, public DataFrameVectorExportable {
  public:
   bool isClassifier() const override { return true; }
+  // The model's settings: "successClass", "successProbability" and the
+  // concrete model's own.
+  WString toKelvo() const override;
+  // Reads the settings a fitted model can change; the others are ignored.
+  // A bad value throws and changes nothing.
+  void fromKelvoString(const WString& text) override;
   // Every class's probability, one column per class.
   DataFrame posteriorProbabilities(const DataFrame& features) const override;
   DataFrame posteriorProbability(const DataFrame& features) const {
@@ -62,6 +72,10 @@ class ClassifierModel : public Supervised::Modelable, public DataFrameVectorExpo
  private:
   // Per row of features, the probability of each class.
   virtual std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const = 0;
+  // The concrete model's own settings in its Kelvo text, and the reading
+  // of those it can change (checked before anything changes).
+  virtual void writeSettings(web::json::value&) const {}
+  virtual void readSettings(const KelvoSettings&) {}
 
   ClassifierFacts facts_;
   StringVector indexColNames_;

@@ -192,8 +192,8 @@ WString Model::modelJSON() const {
   return serializedDocument(document);
 }
 
-WString Model::toKelvo() const {
-  return WString(L"{\"quadratic\":") + (covariances_.size() > 1 ? L"true" : L"false") + L"}";
+void Model::writeSettings(web::json::value& document) const {
+  document["quadratic"] = web::json::value::boolean(covariances_.size() > 1);
 }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {

@@ -22,8 +22,6 @@ class Model : public ClassifierModel {
   Model(ClassifierFacts facts, std::vector<std::vector<double>> means,
         std::vector<std::vector<double>> covariances);
 
-  WString toKelvo() const override;
-  void fromKelvoString(const WString&) override {}
   // The linear functions of a linear model; empty for a quadratic one.
   DataFrame coefficients() const override;
   // The linear functions of a linear model, or the quadratic ones.
@@ -40,6 +38,8 @@ class Model : public ClassifierModel {
 
  private:
   WString modelJSON() const override;
+  // "quadratic": what the model is (not read back).
+  void writeSettings(web::json::value& document) const override;
   std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;
   // S^-1 of the covariance in use for the class, row-major.
   std::vector<double> inverseCovariance(std::size_t whichCovariance) const;

@@ -10,6 +10,15 @@
 #include <limits>
 
 namespace Vexaro::Classification::KNearestNeighbors {
+namespace {
+
+void requireNeighbourCount(int k, std::size_t rows) {
+  if (k < 1 || static_cast<std::size_t>(k) > rows) {
+    throwBadModelInput("numNeighbors must lie between 1 and the number of training rows.");
+  }
+}
+
+}  // namespace
 
 void SearchSettings::setWeighting(WeightingScheme scheme) {
   switch (scheme) {
@@ -70,9 +79,7 @@ Model::Model(ClassifierFacts facts, NumericRows training, std::vector<int> label
 }
 
 Model& Model::setNumNeighbors(int k) {
-  if (k < 1 || static_cast<std::size_t>(k) > training_.rows) {
-    throwBadModelInput("numNeighbors must lie between 1 and the number of training rows.");
-  }
+  requireNeighbourCount(k, training_.rows);
   settings_.numNeighbors = k;
   return *this;
 }
@@ -191,10 +198,11 @@ WString Model::modelJSON() const {
   return serializedDocument(document);
 }
 
-WString Model::toKelvo() const {
-  web::json::value document = web::json::value::object();
-  settings_.write(document);
-  return serializedDocument(document);
+void Model::readSettings(const KelvoSettings& settings) {
+  SearchSettings read = settings_;
+  read.read(settings);
+  requireNeighbourCount(read.numNeighbors, training_.rows);
+  settings_ = read;
 }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {

@@ -45,8 +45,6 @@ class Model : public ClassifierModel {
   Model(ClassifierFacts facts, NumericRows training, std::vector<int> labels,
         std::vector<double> rowWeights, SearchSettings settings);
 
-  WString toKelvo() const override;
-  void fromKelvoString(const WString&) override {}
   // The search log.
   DataFrameVector toDataFrameVector() const override { return {getSearchLog()}; }
 
@@ -79,6 +77,9 @@ class Model : public ClassifierModel {
 
  private:
   WString modelJSON() const override;
+  // The search settings, read back as the setters check them.
+  void writeSettings(web::json::value& document) const override { settings_.write(document); }
+  void readSettings(const KelvoSettings& settings) override;
   std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;
   // The class probabilities of one row from its nearest neighbours, the
   // first k of them and their ties when ties are included.

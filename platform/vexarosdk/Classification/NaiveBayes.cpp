@@ -164,7 +164,9 @@ WString Model::modelJSON() const {
   return serializedDocument(document);
 }
 
-WString Model::toKelvo() const { return L"{\"smoothingAlpha\":" + std::to_wstring(alpha_) + L"}"; }
+void Model::writeSettings(web::json::value& document) const {
+  document["smoothingAlpha"] = web::json::value::number(alpha_);
+}
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   if (X.empty()) throwBadModelInput("The training data is empty.");

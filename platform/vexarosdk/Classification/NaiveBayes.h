@@ -27,8 +27,6 @@ class Model : public ClassifierModel {
   Model(ClassifierFacts facts, std::vector<double> classCounts, std::vector<CategoryCounts> columns,
         double alpha);
 
-  WString toKelvo() const override;
-  void fromKelvoString(const WString&) override {}
   // The class frequencies, then each column's conditional probabilities.
   DataFrameVector toDataFrameVector() const override;
   // "class" and "count" of the training rows.
@@ -48,6 +46,8 @@ class Model : public ClassifierModel {
 
  private:
   WString modelJSON() const override;
+  // "smoothingAlpha": what the model was fitted with (not read back).
+  void writeSettings(web::json::value& document) const override;
   std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;
   // Per row, the log density of each class.
   std::vector<std::vector<double>> logDensities(const DataFrame& features) const;

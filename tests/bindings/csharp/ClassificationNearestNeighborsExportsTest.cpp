@@ -173,7 +173,21 @@ TEST_F(ClassificationNearestNeighbors, BadInputIsReported) {
   EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_1(model.get(), &X,
                                                                                  &unknownClass),
             nullptr);
-  EXPECT_EQ(reports().exceptions.size(), 5u);
+  // Model settings read back from Kelvo text; a bad one changes nothing.
+  const WString settings(
+      L"{\"numNeighbors\": 2, \"successClass\": \"blue\", \"includeTies\": true}");
+  CSharp_Vexaro_Classification_KNearestNeighbors_Model_fromKelvoString(model.get(), &settings);
+  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getNumNeighbors(model.get()), 2);
+  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getIncludeTies(model.get()), 1u);
+  EXPECT_EQ(*CSharp_Vexaro_Classification_KNearestNeighbors_Model_getSuccessClass(model.get()),
+            WString(L"blue"));
+  const WString bad(L"{\"numNeighbors\": 3, \"successClass\": \"red\", \"weightingScheme\": 9}");
+  CSharp_Vexaro_Classification_KNearestNeighbors_Model_fromKelvoString(model.get(), &bad);
+  EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getNumNeighbors(model.get()), 2);
+  EXPECT_EQ(*CSharp_Vexaro_Classification_KNearestNeighbors_Model_getSuccessClass(model.get()),
+            WString(L"blue"));
+  CSharp_Vexaro_Classification_KNearestNeighbors_Model_setNumNeighbors(model.get(), 3);
+  EXPECT_EQ(reports().exceptions.size(), 6u);
   EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_kSearch__SWIG_1(model.get(), &X,
                                                                                  nullptr),
             nullptr);
