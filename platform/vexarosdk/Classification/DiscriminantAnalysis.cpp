@@ -4,6 +4,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <lapacke.h>
@@ -176,6 +177,18 @@ DataFrame Model::coefficients() const {
 DataFrameVector Model::toDataFrameVector() const {
   if (factors_.size() == 1) return {getLinearDiscriminantFunctions()};
   return getQuadraticDiscriminantFunctions();
+}
+
+WString Model::modelPMML() const {
+  if (factors_.size() != 1) return PMML::Exportable::modelPMML();
+  const DataFrame functions = getLinearDiscriminantFunctions();
+  PmmlRegression regression{getModelName(), L"classification", L"softmax", {}};
+  for (const WString& className : facts().classes) {
+    const Vector column = functions(Util::all, className).toDoubleVector();
+    regression.tables.push_back({className, column[0], getColNames(),
+                                 std::vector<double>(column.begin() + 1, column.end())});
+  }
+  return regressionPmml(regression);
 }
 
 WString Model::modelJSON() const {

@@ -38,6 +38,10 @@ class Model : public ClassifierModel {
 
  private:
   WString modelJSON() const override;
+  // A linear model: a RegressionModel with one table per class (its linear
+  // function) and softmax normalization, which gives the posteriors. A
+  // quadratic model has no PMML form and throws.
+  WString modelPMML() const override;
   // "quadratic": what the model is (not read back).
   void writeSettings(web::json::value& document) const override;
   std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;

@@ -1,6 +1,7 @@
 #include "bindings/csharp/FrameNumbers.h"
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/ClassificationDiscriminantExports.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,15 @@ TEST_F(ClassificationDiscriminant, LinearFunctionsAndPosteriorsAgreeWithNumPy) {
       CSharp_Vexaro_Classification_DiscriminantAnalysis_Model_predict(model.get(), &X));
   EXPECT_EQ((*predicted)(Util::all, std::size_t{0}).toStringVector(),
             (StringVector{L"a", L"c", L"b"}));
+  // PMML: one regression table per class, softmax over them.
+  const std::unique_ptr<WString> pmml(
+      CSharp_Vexaro_Classification_DiscriminantAnalysis_Model_iToPMML__SWIG_1(model.get()));
+  const PmmlRegression read = readRegressionPmml(*pmml);
+  EXPECT_EQ(read.normalizationMethod, WString(L"softmax"));
+  ASSERT_EQ(read.tables.size(), 3u);
+  EXPECT_EQ(read.tables[1].targetCategory, WString(L"b"));
+  EXPECT_NEAR(read.tables[1].intercept, -28.985721468777875, 1e-11);
+  EXPECT_NEAR(read.tables[1].slopes[1], 4.373524031265591, 1e-11);
   EXPECT_EQ(*CSharp_Vexaro_Classification_DiscriminantAnalysis_Model_getTargetColName(model.get()),
             WString(L"group"));
 
