@@ -170,4 +170,42 @@ void BaggingEstimator::fromKelvoString(const WString& text) {
   learnerParameters_ = parameters;
 }
 
+namespace Classification::Bagging {
+
+Model::Model(ClassifierFacts facts, BaggedModel ensemble) : ClassifierModel(std::move(facts)), ensemble_(std::move(ensemble)) {
+  if (!ensemble_.isClassifier()) throwBadModelInput("The bagged classifier needs classifying learners.");
+}
+
+std::vector<std::vector<double>> Model::classProbabilities(const DataFrame& features) const {
+  const DataFrame shares = ensemble_.posteriorProbabilities(modelColumns(features, getColNames()));
+  std::vector<std::vector<double>> rows(shares.getNumRows(), std::vector<double>(shares.getNumCols()));
+  for (std::size_t c = 0; c < shares.getNumCols(); ++c) {
+    const std::vector<double> column = numericValues(shares(Util::all, c), "vote shares");
+    for (std::size_t row = 0; row < rows.size(); ++row) rows[row][c] = column[row];
+  }
+  return rows;
+}
+
+WString Model::modelJSON() const {
+  web::json::value document = parsedModelDocument(ensemble_.toJSON());
+  const web::json::value facts = classifierDocument(Kelvo::ModelAlgorithm::BAGGING);
+  document["name"] = facts.at("name");
+  document["modelName"] = facts.at("modelName");
+  document["priors"] = facts.at("priors");
+  document["targetName"] = facts.at("targetName");
+  return serializedDocument(document);
+}
+
+Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  BaggedModel ensemble = BaggingEstimator::fit(X, y);
+  const ClassLabels labels = classLabels(y);
+  Model model(ClassifierFacts{X.getColNames(), y.getName(), labels.classes, classShares(labels)}, std::move(ensemble));
+  model.setName(getName());
+  return model;
+}
+
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const { return fit(X, Supervised::targetColumn(Y)); }
+
+}  // namespace Classification::Bagging
+
 }  // namespace Vexaro

@@ -9,6 +9,11 @@
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/Classification/ClassifierModel.h"
+#include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
+#include "platform/vexarosdk/Classification/KNearestNeighbors.h"
+#include "platform/vexarosdk/Classification/LogisticModel.h"
+#include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
@@ -87,13 +92,75 @@ class BaggingEstimator : public Supervised::Estimatable {
   WString learnerParameters_ = L"{}";
 };
 
+// Inside a concrete bagging estimator: the learner count and seed setters
+// answering the estimator.
+#define VEXARO_BAGGING_SETTERS_AS(Self) \
+  Self& setNumWeakLearners(int count) { \
+    setLearnerCount(count);             \
+    return *this;                       \
+  }                                     \
+  Self& setBootstrapSeed(int seed) {    \
+    setSeed(seed);                      \
+    return *this;                       \
+  }
+
 namespace Classification::Bagging {
-using Model = BaggedModel;
+
+// The bagged classifier: the ensemble's vote shares are its class
+// probabilities; its priors are the classes' training shares.
+class Model : public ClassifierModel {
+ public:
+  VEXARO_CLASSIFIER_AS(Model)
+  Model(ClassifierFacts facts, BaggedModel ensemble);
+
+  int getNumWeakLearners() const { return ensemble_.getNumWeakLearners(); }
+  DataFrameVector toDataFrameVector() const override { return ensemble_.toDataFrameVector(); }
+  DataFrameVector toDataFrameVector(int learner) const {
+    return ensemble_.toDataFrameVector(learner);
+  }
+
+ private:
+  WString modelJSON() const override;
+  std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;
+
+  BaggedModel ensemble_;
+};
+
 class Estimator : public BaggingEstimator {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BaggingEstimator(true) {}
+  Model fit(const DataFrame& X, const DataFrameColumn& y) const;
+  // The target is Y's first column.
+  Model fit(const DataFrame& X, const DataFrame& Y) const;
+  using Supervised::Estimatable::fit;
+  VEXARO_BAGGING_SETTERS_AS(Estimator)
+  Estimator& setBaseEstimator(const DecisionTree::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::DECISION_TREE, learner);
+    return *this;
+  }
+  Estimator& setBaseEstimator(const DiscriminantAnalysis::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::DISCRIMINANT_ANALYSIS, learner);
+    return *this;
+  }
+  Estimator& setBaseEstimator(const LogisticModel::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::LOGISTIC_REGRESSION, learner);
+    return *this;
+  }
+  Estimator& setBaseEstimator(const KNearestNeighbors::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS, learner);
+    return *this;
+  }
+  Estimator& setBaseEstimator(const NaiveBayes::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::NAIVE_BAYES, learner);
+    return *this;
+  }
+  Estimator& setBaseEstimator(const NeuralNetwork::Estimator& learner) {
+    setWeakLearner(Kelvo::ModelAlgorithm::NEURAL_NETWORK, learner);
+    return *this;
+  }
 };
+
 }  // namespace Classification::Bagging
 
 namespace Regression::Bagging {
@@ -102,14 +169,7 @@ class Estimator : public BaggingEstimator {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Estimator() : BaggingEstimator(false) {}
-  Estimator& setNumWeakLearners(int count) {
-    setLearnerCount(count);
-    return *this;
-  }
-  Estimator& setBootstrapSeed(int seed) {
-    setSeed(seed);
-    return *this;
-  }
+  VEXARO_BAGGING_SETTERS_AS(Estimator)
   Estimator& setBaseEstimator(const DecisionTree::Estimator& learner) {
     setWeakLearner(Kelvo::ModelAlgorithm::DECISION_TREE, learner);
     return *this;

@@ -28,7 +28,7 @@ class FittedModel : public NamedObject,
                     public JSONModel::Exportable,
                     public PMML::Exportable,
                     public Kelvo::Portable,
-                    public StringExportable {
+                    public virtual StringExportable {
  public:
   WString toString() const override { return toJSON(); }
 };

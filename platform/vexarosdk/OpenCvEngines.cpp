@@ -1,8 +1,8 @@
 // The estimators and models that run on OpenCV's ml module and k-means. All
 // OpenCV headers stay in this file.
 
-#include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Clustering/KMeans.h"
+#include "platform/vexarosdk/NeighbourSearch.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 
@@ -54,82 +54,46 @@ std::vector<std::vector<int>> nearestTrainingRows(const NumericRows& training, c
 
 }  // namespace
 
-namespace Classification::KNearestNeighbors {
-
-Model::Model(StringVector colNames, NumericRows training, ClassLabels labels, int k)
-    : colNames_(std::move(colNames)), training_(std::move(training)), labels_(std::move(labels)), k_(k) {}
-
-std::vector<std::vector<int>> Model::neighbourClasses(const DataFrame& features) const {
-  std::vector<std::vector<int>> classes =
-      nearestTrainingRows(training_, numericRows(modelColumns(features, colNames_), "data to predict"), k_);
-  for (std::vector<int>& row : classes) {
-    for (int& neighbour : row) neighbour = labels_.indices[static_cast<std::size_t>(neighbour)];
-  }
-  return classes;
-}
-
-DataFrame Model::predict(const DataFrame& features) const {
-  StringVector predictions;
-  for (const std::vector<int>& classes : neighbourClasses(features)) {
-    // The most frequent class; among equals, the class of the nearest.
-    int best = classes.front();
-    long bestCount = 0;
-    for (int candidate : classes) {
-      const long count = std::count(classes.begin(), classes.end(), candidate);
-      if (count > bestCount) {
-        best = candidate;
-        bestCount = count;
+std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& training, const NumericRows& query,
+                                                      std::size_t k, bool includeTies, bool stable) {
+  if (k < 1 || k > training.rows) throwBadModelInput("numNeighbors must lie between 1 and the number of rows.");
+  const auto distance = [&](std::size_t queryRow, std::size_t trainingRow) {
+    double sum = 0.0;
+    for (std::size_t col = 0; col < query.cols; ++col) {
+      const double d = query.at(queryRow, col) - training.at(trainingRow, col);
+      sum += d * d;
+    }
+    return std::sqrt(sum);
+  };
+  // Rows tied with the k-th count (ties included) or are ordered by
+  // position (stable): the search then asks for more rows until the last
+  // one found is farther than the k-th, or every row is found.
+  const bool seeTies = includeTies || stable;
+  std::size_t asked = seeTies ? std::min(training.rows, 2 * k) : k;
+  for (;;) {
+    const std::vector<std::vector<int>> found = nearestTrainingRows(training, query, static_cast<int>(asked));
+    std::vector<std::vector<Neighbour>> lists(query.rows);
+    bool enough = true;
+    for (std::size_t row = 0; row < query.rows; ++row) {
+      std::vector<Neighbour>& list = lists[row];
+      for (int trainingRow : found[row]) {
+        list.push_back({static_cast<std::size_t>(trainingRow), distance(row, static_cast<std::size_t>(trainingRow))});
+      }
+      std::stable_sort(list.begin(), list.end(), [stable](const Neighbour& a, const Neighbour& b) {
+        return a.distance < b.distance || (stable && a.distance == b.distance && a.row < b.row);
+      });
+      const double kth = list[k - 1].distance;
+      enough = enough && (!seeTies || asked == training.rows || list.back().distance > kth);
+      if (includeTies) {
+        while (list.size() > k && list.back().distance > kth) list.pop_back();
+      } else {
+        list.resize(k);
       }
     }
-    predictions.push_back(labels_.classes[best]);
+    if (enough) return lists;
+    asked = std::min(training.rows, 2 * asked);
   }
-  return textColumnFrame(L"predictions", std::move(predictions));
 }
-
-DataFrame Model::posteriorProbabilities(const DataFrame& features) const {
-  const std::vector<std::vector<int>> neighbours = neighbourClasses(features);
-  DataFrame frame;
-  for (std::size_t c = 0; c < labels_.classes.size(); ++c) {
-    std::vector<double> shares;
-    for (const std::vector<int>& classes : neighbours) {
-      shares.push_back(static_cast<double>(std::count(classes.begin(), classes.end(), static_cast<int>(c))) / k_);
-    }
-    frame.append(DataFrameColumn(labels_.classes[c], Vector(std::move(shares))));
-  }
-  return frame;
-}
-
-WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS,
-                                            getName(), getModelName(), colNames_);
-  document["numNeighbors"] = web::json::value::number(k_);
-  document["classes"] = jsonTexts(labels_.classes);
-  document["training"] = jsonNumbers(training_.values);
-  document["labels"] = jsonNumbers(std::vector<double>(labels_.indices.begin(), labels_.indices.end()));
-  return serializedDocument(document);
-}
-
-WString Model::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
-
-Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
-  NumericRows training = numericRows(X, "training data");
-  ClassLabels labels = classLabels(y);
-  if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
-  if (static_cast<std::size_t>(k_) > training.rows) throwBadModelInput("numNeighbors exceeds the number of rows.");
-  Model model(X.getColNames(), std::move(training), std::move(labels), k_);
-  model.setName(getName());
-  return model;
-}
-
-std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
-  return std::make_shared<Model>(fit(X, y));
-}
-
-WString Estimator::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
-
-void Estimator::fromKelvoString(const WString& text) { KelvoSettings(text).readAtLeast(L"numNeighbors", 1, k_); }
-
-}  // namespace Classification::KNearestNeighbors
 
 namespace Regression::KNearestNeighbors {
 

@@ -1,6 +1,7 @@
 #include "platform/vexarosdk/PriorProbabilities.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 namespace Vexaro {
@@ -42,6 +43,22 @@ std::vector<double> PriorProbabilities::priorsOf(const StringVector& classes,
   }
   for (double& prior : priors) prior /= sum;
   return priors;
+}
+
+void PriorProbabilities::write(web::json::value& document) const {
+  document["priorProbMethod"] = web::json::value::number(static_cast<int>(method_));
+  web::json::value custom = web::json::value::object();
+  for (const auto& [name, prior] : custom_) custom[toUtf8(name)] = web::json::value::number(prior);
+  document["priorProbs"] = custom;
+}
+
+void PriorProbabilities::read(const KelvoSettings& settings) {
+  int method = static_cast<int>(method_);
+  settings.read(L"priorProbMethod", method);
+  setPriorProbMethod(static_cast<PriorProbMethodType>(method));
+  std::map<WString, double> custom;
+  settings.read(L"priorProbs", custom);
+  for (const auto& [name, prior] : custom) setPriorProb(name, prior);
 }
 
 }  // namespace Vexaro

@@ -6,10 +6,14 @@
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/StringVector.h"
 
+#include <cpprest/json.h>
+
 #include <map>
 #include <vector>
 
 namespace Vexaro {
+
+class KelvoSettings;
 
 enum class PriorProbMethodType { Empirical = 0, Uniform = 1, Custom = 2 };
 
@@ -27,11 +31,35 @@ class PriorProbabilities {
   // The priors of classes by the method; trainingShares are the classes'
   // shares in the training rows. Custom priors must name every class and
   // are rescaled to sum to 1.
-  std::vector<double> priorsOf(const StringVector& classes, const std::vector<double>& trainingShares) const;
+  std::vector<double> priorsOf(const StringVector& classes,
+                               const std::vector<double>& trainingShares) const;
+
+  // Writes and reads "priorProbMethod" and "priorProbs"; a bad value read
+  // throws.
+  void write(web::json::value& document) const;
+  void read(const KelvoSettings& settings);
 
  private:
   PriorProbMethodType method_ = PriorProbMethodType::Empirical;
   std::map<WString, double> custom_;
 };
+
+// Inside an estimator with a PriorProbabilities member priors_: its prior
+// members, the setters answering the estimator.
+#define VEXARO_PRIOR_PROBABILITIES_AS(Self)                              \
+  ::Vexaro::PriorProbMethodType getPriorProbMethod() const {             \
+    return priors_.getPriorProbMethod();                                 \
+  }                                                                      \
+  Self& setPriorProbMethod(::Vexaro::PriorProbMethodType method) {       \
+    priors_.setPriorProbMethod(method);                                  \
+    return *this;                                                        \
+  }                                                                      \
+  double getPriorProb(const ::Vexaro::WString& className) const {        \
+    return priors_.getPriorProb(className);                              \
+  }                                                                      \
+  Self& setPriorProb(const ::Vexaro::WString& className, double prior) { \
+    priors_.setPriorProb(className, prior);                              \
+    return *this;                                                        \
+  }
 
 }  // namespace Vexaro

@@ -32,12 +32,6 @@ class UnsupportedTransformationEstimator : public Unsupervised::Estimatable {
 namespace FeatureSelection {
 using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_UNIVARIATE>;
 }
-namespace Regression::FeatureSelection {
-using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_LINEAR>;
-}
-namespace Classification::FeatureSelection {
-using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_LOGISTIC>;
-}
 namespace CanonicalVariate {
 using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::CVA>;
 }

@@ -4,6 +4,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <lapacke.h>
@@ -19,7 +20,8 @@ constexpr double kDiscriminantRankTolerance = 1e-10;
 // The scatter of the rows of one class (or of all when classIndex is -1)
 // about their class means, columns x columns.
 std::vector<double> discriminantScatter(const NumericRows& data, const std::vector<int>& classes,
-                                        const std::vector<std::vector<double>>& means, int classIndex) {
+                                        const std::vector<std::vector<double>>& means,
+                                        int classIndex) {
   const std::size_t p = data.cols;
   std::vector<double> scatter(p * p, 0.0);
   std::vector<double> centred(p);
@@ -36,21 +38,19 @@ std::vector<double> discriminantScatter(const NumericRows& data, const std::vect
 
 }  // namespace
 
-Model::Model(StringVector colNames, StringVector classes, std::vector<double> priors,
-             std::vector<std::vector<double>> means, std::vector<std::vector<double>> covariances)
-    : colNames_(std::move(colNames)),
-      classes_(std::move(classes)),
-      priors_(std::move(priors)),
+Model::Model(ClassifierFacts facts, std::vector<std::vector<double>> means,
+             std::vector<std::vector<double>> covariances)
+    : ClassifierModel(std::move(facts)),
       means_(std::move(means)),
       covariances_(std::move(covariances)) {
-  const std::size_t p = colNames_.size();
-  bool consistent = p > 0 && classes_.size() >= 2 && priors_.size() == classes_.size() &&
-                    means_.size() == classes_.size() &&
-                    (covariances_.size() == 1 || covariances_.size() == classes_.size());
+  const std::size_t p = getColNames().size();
+  const std::size_t k = this->facts().classes.size();
+  bool consistent = means_.size() == k && (covariances_.size() == 1 || covariances_.size() == k);
   for (const std::vector<double>& mean : means_) consistent = consistent && mean.size() == p;
-  for (const std::vector<double>& covariance : covariances_) consistent = consistent && covariance.size() == p * p;
-  for (double prior : priors_) consistent = consistent && prior > 0.0;
-  if (!consistent) throwBadModelInput("The discriminant model's parts do not match its classes and columns.");
+  for (const std::vector<double>& covariance : covariances_)
+    consistent = consistent && covariance.size() == p * p;
+  if (!consistent)
+    throwBadModelInput("The discriminant model's parts do not match its classes and columns.");
   const lapack_int n = static_cast<lapack_int>(p);
   for (const std::vector<double>& covariance : covariances_) {
     std::vector<double> factor = covariance;
@@ -58,33 +58,36 @@ Model::Model(StringVector colNames, StringVector classes, std::vector<double> pr
     // is (to rounding) a combination of the ones before it.
     bool singular = LAPACKE_dpotrf(LAPACK_COL_MAJOR, 'L', n, factor.data(), n) != 0;
     double logDeterminant = 0.0;
-    for (std::size_t k = 0; k < p && !singular; ++k) {
-      const double pivot = factor[k * p + k];
-      singular = pivot * pivot <= kDiscriminantRankTolerance * covariance[k * p + k];
+    for (std::size_t c = 0; c < p && !singular; ++c) {
+      const double pivot = factor[c * p + c];
+      singular = pivot * pivot <= kDiscriminantRankTolerance * covariance[c * p + c];
       logDeterminant += 2.0 * std::log(pivot);
     }
-    if (singular) throwBadModelInput("The covariance of the training data is singular: its columns are collinear.");
+    if (singular)
+      throwBadModelInput(
+          "The covariance of the training data is singular: its columns are collinear.");
     factors_.push_back(std::move(factor));
     logDeterminants_.push_back(logDeterminant);
   }
 }
 
-std::vector<std::vector<double>> Model::posteriors(const DataFrame& features) const {
-  const NumericRows data = numericRows(modelColumns(features, colNames_), "data to predict");
+std::vector<std::vector<double>> Model::classProbabilities(const DataFrame& features) const {
+  const NumericRows data = numericRows(modelColumns(features, getColNames()), "data to predict");
   const std::size_t p = data.cols;
   const lapack_int n = static_cast<lapack_int>(p);
-  std::vector<std::vector<double>> result(data.rows, std::vector<double>(classes_.size()));
+  const std::vector<double>& priors = facts().priors;
+  std::vector<std::vector<double>> result(data.rows, std::vector<double>(priors.size()));
   std::vector<double> z(p);
   for (std::size_t row = 0; row < data.rows; ++row) {
     std::vector<double>& scores = result[row];
-    for (std::size_t c = 0; c < classes_.size(); ++c) {
+    for (std::size_t c = 0; c < priors.size(); ++c) {
       const std::size_t which = factors_.size() == 1 ? 0 : c;
       for (std::size_t col = 0; col < p; ++col) z[col] = data.at(row, col) - means_[c][col];
       // |L^-1 (x - mean)|^2 is the squared Mahalanobis distance.
       LAPACKE_dtrtrs(LAPACK_COL_MAJOR, 'L', 'N', 'N', n, 1, factors_[which].data(), n, z.data(), n);
       double distance = 0.0;
       for (double v : z) distance += v * v;
-      scores[c] = std::log(priors_[c]) - 0.5 * (distance + logDeterminants_[which]);
+      scores[c] = std::log(priors[c]) - 0.5 * (distance + logDeterminants_[which]);
     }
     const double largest = *std::max_element(scores.begin(), scores.end());
     double sum = 0.0;
@@ -94,33 +97,105 @@ std::vector<std::vector<double>> Model::posteriors(const DataFrame& features) co
   return result;
 }
 
-DataFrame Model::predict(const DataFrame& features) const {
-  StringVector labels;
-  for (const std::vector<double>& row : posteriors(features)) {
-    labels.push_back(classes_[static_cast<std::size_t>(std::max_element(row.begin(), row.end()) - row.begin())]);
+std::vector<double> Model::inverseCovariance(std::size_t whichCovariance) const {
+  const std::size_t p = getColNames().size();
+  std::vector<double> inverse = factors_[whichCovariance];
+  const lapack_int n = static_cast<lapack_int>(p);
+  LAPACKE_dpotri(LAPACK_COL_MAJOR, 'L', n, inverse.data(), n);
+  for (std::size_t col = 0; col < p; ++col) {
+    for (std::size_t row = 0; row < col; ++row) inverse[col * p + row] = inverse[row * p + col];
   }
-  return textColumnFrame(L"predictions", std::move(labels));
+  return inverse;
 }
 
-DataFrame Model::posteriorProbabilities(const DataFrame& features) const {
-  const std::vector<std::vector<double>> rows = posteriors(features);
-  DataFrame frame;
-  for (std::size_t c = 0; c < classes_.size(); ++c) {
-    std::vector<double> column;
-    for (const std::vector<double>& row : rows) column.push_back(row[c]);
-    frame.append(DataFrameColumn(classes_[c], Vector(std::move(column))));
+std::vector<double> Model::weightedMean(std::size_t classIndex) const {
+  const std::size_t p = getColNames().size();
+  const std::vector<double> inverse = inverseCovariance(factors_.size() == 1 ? 0 : classIndex);
+  std::vector<double> weighted(p, 0.0);
+  for (std::size_t i = 0; i < p; ++i) {
+    for (std::size_t j = 0; j < p; ++j) weighted[i] += inverse[i * p + j] * means_[classIndex][j];
+  }
+  return weighted;
+}
+
+namespace {
+
+StringVector discriminantTerms(const StringVector& colNames) {
+  StringVector terms{L"constant"};
+  for (const WString& name : colNames) terms.push_back(name);
+  return terms;
+}
+
+double dot(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) sum += a[i] * b[i];
+  return sum;
+}
+
+}  // namespace
+
+DataFrame Model::getLinearDiscriminantFunctions() const {
+  if (factors_.size() != 1)
+    throwBadModelInput("A quadratic discriminant model has no linear discriminant functions.");
+  DataFrame frame = textColumnFrame(L"term", discriminantTerms(getColNames()));
+  for (std::size_t c = 0; c < facts().classes.size(); ++c) {
+    std::vector<double> weighted = weightedMean(c);
+    std::vector<double> column{std::log(facts().priors[c]) - 0.5 * dot(weighted, means_[c])};
+    column.insert(column.end(), weighted.begin(), weighted.end());
+    frame.append(DataFrameColumn(facts().classes[c], Vector(std::move(column))));
   }
   return frame;
 }
 
+DataFrameVector Model::getQuadraticDiscriminantFunctions() const {
+  const std::size_t p = getColNames().size();
+  DataFrameVector functions;
+  for (std::size_t c = 0; c < facts().classes.size(); ++c) {
+    const std::size_t which = factors_.size() == 1 ? 0 : c;
+    const std::vector<double> inverse = inverseCovariance(which);
+    std::vector<double> weighted = weightedMean(c);
+    std::vector<double> linear{std::log(facts().priors[c]) - 0.5 * logDeterminants_[which] -
+                               0.5 * dot(weighted, means_[c])};
+    linear.insert(linear.end(), weighted.begin(), weighted.end());
+    DataFrame frame = textColumnFrame(L"term", discriminantTerms(getColNames()));
+    frame.append(DataFrameColumn(L"linear", Vector(std::move(linear))));
+    for (std::size_t col = 0; col < p; ++col) {
+      std::vector<double> quadratic{0.0};
+      for (std::size_t row = 0; row < p; ++row) quadratic.push_back(-0.5 * inverse[row * p + col]);
+      frame.append(DataFrameColumn(getColNames()[col], Vector(std::move(quadratic))));
+    }
+    frame.setName(facts().classes[c]);
+    functions.push_back(std::move(frame));
+  }
+  return functions;
+}
+
+DataFrame Model::coefficients() const {
+  return factors_.size() == 1 ? getLinearDiscriminantFunctions() : DataFrame();
+}
+
+DataFrameVector Model::toDataFrameVector() const {
+  if (factors_.size() == 1) return {getLinearDiscriminantFunctions()};
+  return getQuadraticDiscriminantFunctions();
+}
+
+WString Model::modelPMML() const {
+  if (factors_.size() != 1) return PMML::Exportable::modelPMML();
+  const DataFrame functions = getLinearDiscriminantFunctions();
+  PmmlRegression regression{getModelName(), L"classification", L"softmax", {}};
+  for (const WString& className : facts().classes) {
+    const Vector column = functions(Util::all, className).toDoubleVector();
+    regression.tables.push_back({className, column[0], getColNames(),
+                                 std::vector<double>(column.begin() + 1, column.end())});
+  }
+  return regressionPmml(regression);
+}
+
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::CLASSIFICATION,
-                                            Kelvo::ModelAlgorithm::DISCRIMINANT_ANALYSIS, getName(), getModelName(),
-                                            colNames_);
-  document["classes"] = jsonTexts(classes_);
-  document["priors"] = jsonNumbers(priors_);
+  web::json::value document = classifierDocument(Kelvo::ModelAlgorithm::DISCRIMINANT_ANALYSIS);
   std::vector<double> means;
-  for (const std::vector<double>& mean : means_) means.insert(means.end(), mean.begin(), mean.end());
+  for (const std::vector<double>& mean : means_)
+    means.insert(means.end(), mean.begin(), mean.end());
   document["means"] = jsonNumbers(means);
   std::vector<double> covariances;
   for (const std::vector<double>& covariance : covariances_) {
@@ -130,8 +205,8 @@ WString Model::modelJSON() const {
   return serializedDocument(document);
 }
 
-WString Model::toKelvo() const {
-  return WString(L"{\"quadratic\":") + (covariances_.size() > 1 ? L"true" : L"false") + L"}";
+void Model::writeSettings(web::json::value& document) const {
+  document["quadratic"] = web::json::value::boolean(covariances_.size() > 1);
 }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
@@ -139,7 +214,8 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   const ClassLabels labels = classLabels(y);
   const std::size_t k = labels.classes.size();
   if (k < 2) throwBadModelInput("The target column holds only one class.");
-  if (labels.indices.size() != data.rows) throwBadModelInput("The target column and the training data differ in rows.");
+  if (labels.indices.size() != data.rows)
+    throwBadModelInput("The target column and the training data differ in rows.");
   std::vector<double> counts(k, 0.0);
   std::vector<std::vector<double>> means(k, std::vector<double>(data.cols, 0.0));
   for (std::size_t row = 0; row < data.rows; ++row) {
@@ -158,27 +234,48 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   if (quadratic_) {
     for (std::size_t c = 0; c < k; ++c) {
       if (counts[c] <= static_cast<double>(data.cols)) {
-        throwBadModelInput("Quadratic discriminant analysis needs more rows than columns in every class.");
+        throwBadModelInput(
+            "Quadratic discriminant analysis needs more rows than columns in every class.");
       }
-      covariances.push_back(scaled(discriminantScatter(data, labels.indices, means, static_cast<int>(c)), counts[c] - 1));
+      covariances.push_back(scaled(
+          discriminantScatter(data, labels.indices, means, static_cast<int>(c)), counts[c] - 1));
     }
   } else {
     if (data.rows <= k) throwBadModelInput("Discriminant analysis needs more rows than classes.");
-    covariances.push_back(scaled(discriminantScatter(data, labels.indices, means, -1), static_cast<double>(data.rows - k)));
+    covariances.push_back(scaled(discriminantScatter(data, labels.indices, means, -1),
+                                 static_cast<double>(data.rows - k)));
   }
-  std::vector<double> priors;
-  for (double count : counts) priors.push_back(count / static_cast<double>(data.rows));
-  Model model(X.getColNames(), labels.classes, std::move(priors), std::move(means), std::move(covariances));
+  ClassifierFacts facts{X.getColNames(), y.getName(), labels.classes,
+                        priors_.priorsOf(labels.classes, classShares(labels))};
+  Model model(std::move(facts), std::move(means), std::move(covariances));
   model.setName(getName());
   return model;
 }
 
-std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
+
+std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X,
+                                                               const DataFrameColumn& y) const {
   return std::make_shared<Model>(fit(X, y));
 }
 
-WString Estimator::toKelvo() const { return WString(L"{\"quadratic\":") + (quadratic_ ? L"true" : L"false") + L"}"; }
+WString Estimator::toKelvo() const {
+  web::json::value document = web::json::value::object();
+  document["quadratic"] = web::json::value::boolean(quadratic_);
+  priors_.write(document);
+  return serializedDocument(document);
+}
 
-void Estimator::fromKelvoString(const WString& text) { KelvoSettings(text).read(L"quadratic", quadratic_); }
+// Reads into a copy first, so that a bad value leaves the settings as
+// they were.
+void Estimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  Estimator read = *this;
+  settings.read(L"quadratic", read.quadratic_);
+  read.priors_.read(settings);
+  *this = read;
+}
 
 }  // namespace Vexaro::Classification::DiscriminantAnalysis

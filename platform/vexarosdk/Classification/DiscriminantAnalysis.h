@@ -3,37 +3,53 @@
 // normal distribution with its own mean and, for linear analysis, the
 // covariance pooled over the classes (divided by n - classes) or, for
 // quadratic analysis ("quadratic"), its own covariance (divided by its
-// n - 1). Priors are the classes' shares of the training rows. A singular
-// covariance throws.
+// n - 1). Priors are the classes' training shares unless the estimator's
+// prior method says otherwise. A singular covariance throws.
 
-#include "platform/vexarosdk/Supervised.h"
+#include "platform/vexarosdk/Classification/ClassifierModel.h"
+#include "platform/vexarosdk/PriorProbabilities.h"
 
 #include <vector>
 
 namespace Vexaro::Classification::DiscriminantAnalysis {
 
-class Model : public Supervised::Modelable {
+class Model : public ClassifierModel {
  public:
-  VEXARO_MODEL_NAMED_AS(Model)
+  VEXARO_CLASSIFIER_AS(Model)
   // means[class] over the columns; covariances: one pooled matrix, or one
   // per class, each columns x columns. Throws on mismatched sizes and on
   // a covariance that is not positive definite.
-  Model(StringVector colNames, StringVector classes, std::vector<double> priors,
-        std::vector<std::vector<double>> means, std::vector<std::vector<double>> covariances);
+  Model(ClassifierFacts facts, std::vector<std::vector<double>> means,
+        std::vector<std::vector<double>> covariances);
 
-  DataFrame predict(const DataFrame& features) const override;
-  bool isClassifier() const override { return true; }
-  DataFrame posteriorProbabilities(const DataFrame& features) const override;
-  WString toKelvo() const override;
-  void fromKelvoString(const WString&) override {}
+  // The linear functions of a linear model; empty for a quadratic one.
+  DataFrame coefficients() const override;
+  // The linear functions of a linear model, or the quadratic ones.
+  DataFrameVector toDataFrameVector() const override;
+  // Column "term" ("constant", then the columns) and one column per class:
+  // the constant log(prior) - m'S^-1 m / 2 and the coefficients S^-1 m of
+  // the class's linear score. A quadratic model has none and throws.
+  DataFrame getLinearDiscriminantFunctions() const;
+  // One frame per class, named by it: column "term" ("constant", then the
+  // columns), "linear" (the constant log(prior) - log|S| / 2 - m'S^-1 m / 2,
+  // then S^-1 m) and one column per column of the data holding -S^-1 / 2
+  // (0 in the constant row): score = constant + linear'x + x'Qx.
+  DataFrameVector getQuadraticDiscriminantFunctions() const;
 
  private:
   WString modelJSON() const override;
-  std::vector<std::vector<double>> posteriors(const DataFrame& features) const;
+  // A linear model: a RegressionModel with one table per class (its linear
+  // function) and softmax normalization, which gives the posteriors. A
+  // quadratic model has no PMML form and throws.
+  WString modelPMML() const override;
+  // "quadratic": what the model is (not read back).
+  void writeSettings(web::json::value& document) const override;
+  std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;
+  // S^-1 of the covariance in use for the class, row-major.
+  std::vector<double> inverseCovariance(std::size_t whichCovariance) const;
+  // S^-1 m of the class.
+  std::vector<double> weightedMean(std::size_t classIndex) const;
 
-  StringVector colNames_;
-  StringVector classes_;
-  std::vector<double> priors_;
   std::vector<std::vector<double>> means_;
   std::vector<std::vector<double>> covariances_;
   std::vector<std::vector<double>> factors_;  // lower Cholesky factors of the covariances
@@ -44,6 +60,8 @@ class Estimator : public Supervised::Estimatable {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame& X, const DataFrameColumn& y) const;
+  // The target is Y's first column.
+  Model fit(const DataFrame& X, const DataFrame& Y) const;
   using Supervised::Estimatable::fit;
 
   bool getQuadratic() const { return quadratic_; }
@@ -51,13 +69,17 @@ class Estimator : public Supervised::Estimatable {
     quadratic_ = quadratic;
     return *this;
   }
+  VEXARO_PRIOR_PROBABILITIES_AS(Estimator)
   WString toKelvo() const override;
+  // Settings: "quadratic" (false), "priorProbMethod" and "priorProbs".
   void fromKelvoString(const WString& text) override;
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
   bool quadratic_ = false;
+  PriorProbabilities priors_;
 };
 
 }  // namespace Vexaro::Classification::DiscriminantAnalysis

@@ -1,53 +1,149 @@
 #pragma once
-// k-nearest-neighbour classification (OpenCV's brute-force search, majority
-// of the k nearest training rows).
+// k-nearest-neighbour classification: each of the k nearest training rows
+// votes for its class with its weight (1, or the inverse of its distance:
+// rows at distance 0 then take all the vote), times its row weight, times
+// the ratio of its class's prior to its training share. A class's
+// probability is its share of the votes. kSearch picks the k with the
+// fewest errors, by leave-one-out on the training rows or on given data.
 
+#include "platform/pellum/Vector.h"
+#include "platform/vexarosdk/Classification/ClassifierModel.h"
+#include "platform/vexarosdk/FitSettings.h"
 #include "platform/vexarosdk/ModelData.h"
-#include "platform/vexarosdk/Supervised.h"
+#include "platform/vexarosdk/NeighbourSearch.h"
+#include "platform/vexarosdk/PriorProbabilities.h"
+
+namespace Vexaro {
+class KelvoSettings;
+}
 
 namespace Vexaro::Classification::KNearestNeighbors {
 
-class Model : public Supervised::Modelable {
- public:
-  VEXARO_MODEL_NAMED_AS(Model)
-  Model(StringVector colNames, NumericRows training, ClassLabels labels, int k);
+enum class WeightingScheme { Uniform = 0, InverseDistance = 1 };
 
-  DataFrame predict(const DataFrame& features) const override;
-  bool isClassifier() const override { return true; }
-  // The share of the k neighbours in each class, one column per class.
-  DataFrame posteriorProbabilities(const DataFrame& features) const override;
-  WString toKelvo() const override;
-  void fromKelvoString(const WString&) override {}
+// The search settings that the estimator and its model share.
+struct SearchSettings {
+  int numNeighbors = 5;
+  bool includeTies = false;
+  bool stable = true;
+  WeightingScheme weighting = WeightingScheme::Uniform;
+
+  // A scheme outside the enumeration throws.
+  void setWeighting(WeightingScheme scheme);
+  // numNeighbors at least 1.
+  void setNumNeighbors(int k);
+  // Writes and reads "numNeighbors", "includeTies", "stable" and
+  // "weightingScheme"; a bad value read throws.
+  void write(web::json::value& document) const;
+  void read(const KelvoSettings& settings);
+};
+
+class Model : public ClassifierModel {
+ public:
+  VEXARO_CLASSIFIER_AS(Model)
+  // rowWeights: one per training row (all 1 when empty).
+  Model(ClassifierFacts facts, NumericRows training, std::vector<int> labels,
+        std::vector<double> rowWeights, SearchSettings settings);
+
+  // The search log.
+  DataFrameVector toDataFrameVector() const override { return {getSearchLog()}; }
+
+  bool getIncludeTies() const { return settings_.includeTies; }
+  Model& setIncludeTies(bool includeTies) {
+    settings_.includeTies = includeTies;
+    return *this;
+  }
+  int getNumNeighbors() const { return settings_.numNeighbors; }
+  // k in [1, training rows].
+  Model& setNumNeighbors(int k);
+  bool getStable() const { return settings_.stable; }
+  Model& setStable(bool stable) {
+    settings_.stable = stable;
+    return *this;
+  }
+  WeightingScheme getWeightingScheme() const { return settings_.weighting; }
+  Model& setWeightingScheme(WeightingScheme scheme) {
+    settings_.setWeighting(scheme);
+    return *this;
+  }
+  // "k" and "errorRate" of the last search (empty before one).
+  DataFrame getSearchLog() const { return searchLog_; }
+  // Tries k = 1 .. the current k and keeps the one with the lowest error
+  // rate (on equal rates the smaller): by leave-one-out over the training
+  // rows, or on the rows of X with the classes of y.
+  Model& kSearch();
+  Model& kSearch(const DataFrame& X, const DataFrameColumn& y);
+  Model& kSearch(const DataFrame& X, const DataFrame& Y);
 
  private:
   WString modelJSON() const override;
-  // Per row of features, the neighbours' class indices.
-  std::vector<std::vector<int>> neighbourClasses(const DataFrame& features) const;
+  // The search settings, read back as the setters check them.
+  void writeSettings(web::json::value& document) const override { settings_.write(document); }
+  void readSettings(const KelvoSettings& settings) override;
+  std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;
+  // The class probabilities of one row from its nearest neighbours, the
+  // first k of them and their ties when ties are included.
+  std::vector<double> votes(const std::vector<Neighbour>& neighbours, std::size_t k) const;
+  // Error rate of each k = 1 .. current k over neighbour lists and the
+  // true classes; the best k becomes the model's.
+  void chooseK(const std::vector<std::vector<Neighbour>>& neighbours,
+               const std::vector<int>& truth);
 
-  StringVector colNames_;
   NumericRows training_;
-  ClassLabels labels_;
-  int k_;
+  std::vector<int> labels_;  // per training row, into the classes
+  std::vector<double> rowWeights_;
+  std::vector<double> classFactors_;  // prior over training share, per class
+  SearchSettings settings_;
+  DataFrame searchLog_;
 };
 
 class Estimator : public Supervised::Estimatable {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame& X, const DataFrameColumn& y) const;
+  // The target is Y's first column.
+  Model fit(const DataFrame& X, const DataFrame& Y) const;
   using Supervised::Estimatable::fit;
 
-  int getNumNeighbors() const { return k_; }
+  int getNumNeighbors() const { return settings_.numNeighbors; }
+  // At least one.
   Estimator& setNumNeighbors(int k) {
-    k_ = k;
+    settings_.setNumNeighbors(k);
     return *this;
   }
+  bool getIncludeTies() const { return settings_.includeTies; }
+  Estimator& setIncludeTies(bool includeTies) {
+    settings_.includeTies = includeTies;
+    return *this;
+  }
+  bool getStable() const { return settings_.stable; }
+  Estimator& setStable(bool stable) {
+    settings_.stable = stable;
+    return *this;
+  }
+  WeightingScheme getWeightingScheme() const { return settings_.weighting; }
+  Estimator& setWeightingScheme(WeightingScheme scheme) {
+    settings_.setWeighting(scheme);
+    return *this;
+  }
+  const Vector& getWeights() const { return weights_.get(); }
+  Estimator& setWeights(const Vector& weights) {
+    weights_.set(weights);
+    return *this;
+  }
+  VEXARO_PRIOR_PROBABILITIES_AS(Estimator)
   WString toKelvo() const override;
+  // Settings: "numNeighbors" (5), "includeTies" (false), "stable" (true),
+  // "weightingScheme" (0), "weights", "priorProbMethod" and "priorProbs".
   void fromKelvoString(const WString& text) override;
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
-  int k_ = 5;
+  SearchSettings settings_;
+  RowWeights weights_;
+  PriorProbabilities priors_;
 };
 
 }  // namespace Vexaro::Classification::KNearestNeighbors

@@ -334,10 +334,7 @@ WString Estimator::toKelvo() const {
   document["maxNumIterations"] = web::json::value::number(maxIterations_);
   document["fitIntercept"] = web::json::value::boolean(fitIntercept_);
   document["successClass"] = web::json::value::string(toUtf8(successClass_));
-  document["priorProbMethod"] = web::json::value::number(static_cast<int>(priors_.getPriorProbMethod()));
-  web::json::value custom = web::json::value::object();
-  for (const auto& [name, prior] : priors_.customPriors()) custom[toUtf8(name)] = web::json::value::number(prior);
-  document["priorProbs"] = custom;
+  priors_.write(document);
   weights_.write(document);
   categorical_.write(document);
   return serializedDocument(document);
@@ -351,12 +348,7 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.readAtLeast(L"maxNumIterations", 1, read.maxIterations_);
   settings.read(L"fitIntercept", read.fitIntercept_);
   settings.read(L"successClass", read.successClass_);
-  int method = static_cast<int>(read.priors_.getPriorProbMethod());
-  settings.read(L"priorProbMethod", method);
-  read.priors_.setPriorProbMethod(static_cast<PriorProbMethodType>(method));
-  std::map<WString, double> custom;
-  settings.read(L"priorProbs", custom);
-  for (const auto& [name, prior] : custom) read.priors_.setPriorProb(name, prior);
+  read.priors_.read(settings);
   read.weights_.read(settings.document());
   read.categorical_.read(settings.document());
   *this = read;

@@ -130,16 +130,7 @@ class Estimator : public Supervised::Estimatable {
     weights_.set(weights);
     return *this;
   }
-  PriorProbMethodType getPriorProbMethod() const { return priors_.getPriorProbMethod(); }
-  Estimator& setPriorProbMethod(PriorProbMethodType method) {
-    priors_.setPriorProbMethod(method);
-    return *this;
-  }
-  double getPriorProb(const WString& className) const { return priors_.getPriorProb(className); }
-  Estimator& setPriorProb(const WString& className, double prior) {
-    priors_.setPriorProb(className, prior);
-    return *this;
-  }
+  VEXARO_PRIOR_PROBABILITIES_AS(Estimator)
   // Categorical columns by name or position; the fit refuses them (numeric
   // predictors only).
   const StringVector& getCategoricalFeaturesNames() const { return categorical_.getNames(); }

@@ -14,32 +14,34 @@
 
 namespace Vexaro::Classification::NaiveBayes {
 
-Model::Model(StringVector colNames, StringVector classes, std::vector<double> classCounts,
+Model::Model(ClassifierFacts facts, std::vector<double> classCounts,
              std::vector<CategoryCounts> columns, double alpha)
-    : colNames_(std::move(colNames)),
-      classes_(std::move(classes)),
+    : ClassifierModel(std::move(facts)),
       classCounts_(std::move(classCounts)),
       columns_(std::move(columns)),
       alpha_(alpha) {
-  bool consistent = classes_.size() >= 2 && classCounts_.size() == classes_.size() &&
-                    columns_.size() == colNames_.size() && alpha_ >= 0.0;
+  const std::size_t k = this->facts().classes.size();
+  bool consistent =
+      classCounts_.size() == k && columns_.size() == getColNames().size() && alpha_ >= 0.0;
+  for (double count : classCounts_) consistent = consistent && count >= 0.0;
   for (const CategoryCounts& column : columns_) {
-    consistent = consistent && column.counts.size() == classes_.size();
+    consistent = consistent && column.counts.size() == k;
     for (const std::vector<double>& counts : column.counts) {
       consistent = consistent && counts.size() == column.categories.size();
+      for (double count : counts) consistent = consistent && count >= 0.0;
     }
   }
-  if (!consistent) throwBadModelInput("The naive Bayes model's counts do not match its classes and columns.");
+  if (!consistent)
+    throwBadModelInput("The naive Bayes model's counts do not match its classes and columns.");
 }
 
-std::vector<std::vector<double>> Model::posteriors(const DataFrame& features) const {
-  const DataFrame data = modelColumns(features, colNames_);
+std::vector<std::vector<double>> Model::logDensities(const DataFrame& features) const {
+  const DataFrame data = modelColumns(features, getColNames());
   const std::size_t rows = data.getNumRows();
-  const double total = std::accumulate(classCounts_.begin(), classCounts_.end(), 0.0);
-  // Log-probabilities, starting from the class shares.
-  std::vector<std::vector<double>> logs(rows, std::vector<double>(classes_.size()));
-  for (std::size_t c = 0; c < classes_.size(); ++c) {
-    for (std::size_t row = 0; row < rows; ++row) logs[row][c] = std::log(classCounts_[c] / total);
+  const std::vector<double>& priors = facts().priors;
+  std::vector<std::vector<double>> logs(rows, std::vector<double>(priors.size()));
+  for (std::size_t c = 0; c < priors.size(); ++c) {
+    for (std::size_t row = 0; row < rows; ++row) logs[row][c] = std::log(priors[c]);
   }
   for (std::size_t col = 0; col < columns_.size(); ++col) {
     const CategoryCounts& column = columns_[col];
@@ -48,23 +50,30 @@ std::vector<std::vector<double>> Model::posteriors(const DataFrame& features) co
     for (const WString& value : values.classes) {
       const auto found = std::find(column.categories.begin(), column.categories.end(), value);
       if (found == column.categories.end()) {
-        throwBadModelInput("The category " + quoted(value) + " of column " + quoted(colNames_[col]) +
-                           " was not seen in training.");
+        throwBadModelInput("The category " + quoted(value) + " of column " +
+                           quoted(getColNames()[col]) + " was not seen in training.");
       }
       known.push_back(static_cast<std::size_t>(found - column.categories.begin()));
     }
     const double smoothing = alpha_ * static_cast<double>(column.categories.size());
     for (std::size_t row = 0; row < rows; ++row) {
       const std::size_t category = known[static_cast<std::size_t>(values.indices[row])];
-      for (std::size_t c = 0; c < classes_.size(); ++c) {
-        logs[row][c] += std::log((column.counts[c][category] + alpha_) / (classCounts_[c] + smoothing));
+      for (std::size_t c = 0; c < priors.size(); ++c) {
+        logs[row][c] +=
+            std::log((column.counts[c][category] + alpha_) / (classCounts_[c] + smoothing));
       }
     }
   }
+  return logs;
+}
+
+std::vector<std::vector<double>> Model::classProbabilities(const DataFrame& features) const {
+  std::vector<std::vector<double>> logs = logDensities(features);
   for (std::vector<double>& row : logs) {
     const double largest = *std::max_element(row.begin(), row.end());
     if (largest == -std::numeric_limits<double>::infinity()) {
-      throwBadModelInput("No class has a training row like a row to classify; smoothing would give it one.");
+      throwBadModelInput(
+          "No class has a training row like a row to classify; smoothing would give it one.");
     }
     double sum = 0.0;
     for (double& value : row) sum += (value = std::exp(value - largest));
@@ -73,29 +82,73 @@ std::vector<std::vector<double>> Model::posteriors(const DataFrame& features) co
   return logs;
 }
 
-DataFrame Model::predict(const DataFrame& features) const {
-  StringVector labels;
-  for (const std::vector<double>& row : posteriors(features)) {
-    labels.push_back(classes_[static_cast<std::size_t>(std::max_element(row.begin(), row.end()) - row.begin())]);
-  }
-  return textColumnFrame(L"predictions", std::move(labels));
-}
-
-DataFrame Model::posteriorProbabilities(const DataFrame& features) const {
-  const std::vector<std::vector<double>> rows = posteriors(features);
+DataFrame Model::getLogDensity(const DataFrame& features) const {
+  const std::vector<std::vector<double>> logs = logDensities(features);
   DataFrame frame;
-  for (std::size_t c = 0; c < classes_.size(); ++c) {
+  for (std::size_t c = 0; c < facts().classes.size(); ++c) {
     std::vector<double> column;
-    for (const std::vector<double>& row : rows) column.push_back(row[c]);
-    frame.append(DataFrameColumn(classes_[c], Vector(std::move(column))));
+    for (const std::vector<double>& row : logs) column.push_back(row[c]);
+    frame.append(DataFrameColumn(facts().classes[c], Vector(std::move(column))));
   }
   return frame;
 }
 
+DataFrame Model::getClassFrequency() const {
+  DataFrame frame = textColumnFrame(L"class", facts().classes);
+  frame.append(DataFrameColumn(L"count", Vector(classCounts_)));
+  return frame;
+}
+
+std::size_t Model::columnIndex(const WString& colName) const {
+  const auto found = std::find(getColNames().begin(), getColNames().end(), colName);
+  if (found == getColNames().end())
+    throwBadModelInput("The model has no column " + quoted(colName) + ".");
+  return static_cast<std::size_t>(found - getColNames().begin());
+}
+
+DataFrame Model::columnTable(std::size_t col, bool probabilities) const {
+  const CategoryCounts& column = columns_[col];
+  const double smoothing = alpha_ * static_cast<double>(column.categories.size());
+  DataFrame frame = textColumnFrame(L"category", column.categories);
+  for (std::size_t c = 0; c < facts().classes.size(); ++c) {
+    std::vector<double> values = column.counts[c];
+    if (probabilities) {
+      for (double& value : values) value = (value + alpha_) / (classCounts_[c] + smoothing);
+    }
+    frame.append(DataFrameColumn(facts().classes[c], Vector(std::move(values))));
+  }
+  frame.setName(getColNames()[col]);
+  return frame;
+}
+
+DataFrame Model::getDataFrequency(const WString& colName) const {
+  return columnTable(columnIndex(colName), false);
+}
+
+DataFrame Model::getPriorConditionalProbability(const WString& colName) const {
+  return columnTable(columnIndex(colName), true);
+}
+
+DataFrameVector Model::getDataFrequency() const {
+  DataFrameVector tables;
+  for (std::size_t col = 0; col < columns_.size(); ++col) tables.push_back(columnTable(col, false));
+  return tables;
+}
+
+DataFrameVector Model::getPriorConditionalProbability() const {
+  DataFrameVector tables;
+  for (std::size_t col = 0; col < columns_.size(); ++col) tables.push_back(columnTable(col, true));
+  return tables;
+}
+
+DataFrameVector Model::toDataFrameVector() const {
+  DataFrameVector tables{getClassFrequency()};
+  tables.append(getPriorConditionalProbability());
+  return tables;
+}
+
 WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::CLASSIFICATION, Kelvo::ModelAlgorithm::NAIVE_BAYES,
-                                            getName(), getModelName(), colNames_);
-  document["classes"] = jsonTexts(classes_);
+  web::json::value document = classifierDocument(Kelvo::ModelAlgorithm::NAIVE_BAYES);
   document["classCounts"] = jsonNumbers(classCounts_);
   document["smoothingAlpha"] = web::json::value::number(alpha_);
   web::json::value columns = web::json::value::array(columns_.size());
@@ -111,13 +164,16 @@ WString Model::modelJSON() const {
   return serializedDocument(document);
 }
 
-WString Model::toKelvo() const { return L"{\"smoothingAlpha\":" + std::to_wstring(alpha_) + L"}"; }
+void Model::writeSettings(web::json::value& document) const {
+  document["smoothingAlpha"] = web::json::value::number(alpha_);
+}
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   if (X.empty()) throwBadModelInput("The training data is empty.");
   const ClassLabels labels = classLabels(y);
   if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
-  if (labels.indices.size() != X.getNumRows()) throwBadModelInput("The target column and the training data differ in rows.");
+  if (labels.indices.size() != X.getNumRows())
+    throwBadModelInput("The target column and the training data differ in rows.");
   std::vector<double> classCounts(labels.classes.size(), 0.0);
   for (int index : labels.indices) ++classCounts[static_cast<std::size_t>(index)];
   std::vector<CategoryCounts> columns;
@@ -126,16 +182,25 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
     CategoryCounts column{std::move(values.classes), {}};
     column.counts.assign(labels.classes.size(), std::vector<double>(column.categories.size(), 0.0));
     for (std::size_t row = 0; row < values.indices.size(); ++row) {
-      ++column.counts[static_cast<std::size_t>(labels.indices[row])][static_cast<std::size_t>(values.indices[row])];
+      ++column.counts[static_cast<std::size_t>(labels.indices[row])]
+                     [static_cast<std::size_t>(values.indices[row])];
     }
     columns.push_back(std::move(column));
   }
-  Model model(X.getColNames(), labels.classes, std::move(classCounts), std::move(columns), laplace_ ? alpha_ : 0.0);
+  ClassifierFacts facts{X.getColNames(), y.getName(), labels.classes,
+                        priors_.priorsOf(labels.classes, classShares(labels))};
+  Model model(std::move(facts), std::move(classCounts), std::move(columns),
+              laplace_ ? alpha_ : 0.0);
   model.setName(getName());
   return model;
 }
 
-std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
+Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
+
+std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X,
+                                                               const DataFrameColumn& y) const {
   return std::make_shared<Model>(fit(X, y));
 }
 
@@ -146,16 +211,24 @@ Estimator& Estimator::setSmoothingAlpha(double alpha) {
 }
 
 WString Estimator::toKelvo() const {
-  return WString(L"{\"laplaceSmoothing\":") + (laplace_ ? L"true" : L"false") + L",\"smoothingAlpha\":" +
-         std::to_wstring(alpha_) + L"}";
+  web::json::value document = web::json::value::object();
+  document["laplaceSmoothing"] = web::json::value::boolean(laplace_);
+  document["smoothingAlpha"] = web::json::value::number(alpha_);
+  priors_.write(document);
+  return serializedDocument(document);
 }
 
+// Reads into a copy first, so that a bad value leaves the settings as
+// they were.
 void Estimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
+  Estimator read = *this;
   double alpha = alpha_;
   settings.read(L"smoothingAlpha", alpha);
-  setSmoothingAlpha(alpha);
-  settings.read(L"laplaceSmoothing", laplace_);
+  read.setSmoothingAlpha(alpha);
+  settings.read(L"laplaceSmoothing", read.laplace_);
+  read.priors_.read(settings);
+  *this = read;
 }
 
 }  // namespace Vexaro::Classification::NaiveBayes

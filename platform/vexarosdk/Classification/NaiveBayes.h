@@ -1,12 +1,13 @@
 #pragma once
 // Naive Bayes over categorical features: every column's values are
-// categories (numbers by their text). A class's probability is its share of
-// the training rows times, per column, the share of its rows with the
+// categories (numbers by their text). A class's probability is its prior
+// (by default its share of the training rows) times, per column, the share of its rows with the
 // row's category; with Laplace smoothing ("laplaceSmoothing", on) each count
 // gains "smoothingAlpha" (1) and each class total alpha times the column's
 // number of categories. A category never seen in training throws.
 
-#include "platform/vexarosdk/Supervised.h"
+#include "platform/vexarosdk/Classification/ClassifierModel.h"
+#include "platform/vexarosdk/PriorProbabilities.h"
 
 #include <vector>
 
@@ -19,26 +20,41 @@ struct CategoryCounts {
   std::vector<std::vector<double>> counts;
 };
 
-class Model : public Supervised::Modelable {
+class Model : public ClassifierModel {
  public:
-  VEXARO_MODEL_NAMED_AS(Model)
+  VEXARO_CLASSIFIER_AS(Model)
   // Throws when the parts do not match (column and class counts).
-  Model(StringVector colNames, StringVector classes, std::vector<double> classCounts,
-        std::vector<CategoryCounts> columns, double alpha);
+  Model(ClassifierFacts facts, std::vector<double> classCounts, std::vector<CategoryCounts> columns,
+        double alpha);
 
-  DataFrame predict(const DataFrame& features) const override;
-  bool isClassifier() const override { return true; }
-  DataFrame posteriorProbabilities(const DataFrame& features) const override;
-  WString toKelvo() const override;
-  void fromKelvoString(const WString&) override {}
+  // The class frequencies, then each column's conditional probabilities.
+  DataFrameVector toDataFrameVector() const override;
+  // "class" and "count" of the training rows.
+  DataFrame getClassFrequency() const;
+  // Per column (a frame named by it): "category" and one column per class
+  // holding the training counts.
+  DataFrameVector getDataFrequency() const;
+  // The frame of one column; an unknown column throws.
+  DataFrame getDataFrequency(const WString& colName) const;
+  // As getDataFrequency, holding the smoothed probability of each category
+  // within each class.
+  DataFrameVector getPriorConditionalProbability() const;
+  DataFrame getPriorConditionalProbability(const WString& colName) const;
+  // Per row, one column per class: log(prior) + the sum of the log
+  // conditional probabilities of the row's categories.
+  DataFrame getLogDensity(const DataFrame& features) const;
 
  private:
   WString modelJSON() const override;
-  // Per row, the posterior probability of each class.
-  std::vector<std::vector<double>> posteriors(const DataFrame& features) const;
+  // "smoothingAlpha": what the model was fitted with (not read back).
+  void writeSettings(web::json::value& document) const override;
+  std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;
+  // Per row, the log density of each class.
+  std::vector<std::vector<double>> logDensities(const DataFrame& features) const;
+  std::size_t columnIndex(const WString& colName) const;
+  // The frame of one column: counts, or probabilities when smoothed.
+  DataFrame columnTable(std::size_t col, bool probabilities) const;
 
-  StringVector colNames_;
-  StringVector classes_;
   std::vector<double> classCounts_;
   std::vector<CategoryCounts> columns_;
   double alpha_;  // 0 without smoothing
@@ -48,6 +64,8 @@ class Estimator : public Supervised::Estimatable {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame& X, const DataFrameColumn& y) const;
+  // The target is Y's first column.
+  Model fit(const DataFrame& X, const DataFrame& Y) const;
   using Supervised::Estimatable::fit;
 
   bool getLaplaceSmoothing() { return laplace_; }
@@ -58,14 +76,19 @@ class Estimator : public Supervised::Estimatable {
   double getSmoothingAlpha() { return alpha_; }
   // alpha must be positive.
   Estimator& setSmoothingAlpha(double alpha);
+  VEXARO_PRIOR_PROBABILITIES_AS(Estimator)
   WString toKelvo() const override;
+  // Settings: "laplaceSmoothing", "smoothingAlpha", "priorProbMethod" and
+  // "priorProbs".
   void fromKelvoString(const WString& text) override;
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
 
   bool laplace_ = true;
   double alpha_ = 1.0;
+  PriorProbabilities priors_;
 };
 
 }  // namespace Vexaro::Classification::NaiveBayes

@@ -7,6 +7,7 @@
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
+#include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
@@ -17,6 +18,7 @@
 #include "platform/vexarosdk/SplitTreeModel.h"
 
 #include <cmath>
+#include <numeric>
 
 namespace Vexaro {
 namespace {
@@ -79,8 +81,12 @@ std::shared_ptr<Supervised::Modelable> naiveBayesOfDocument(const web::json::val
     }
     columns.push_back(std::move(counts));
   }
-  return std::make_shared<Classification::NaiveBayes::Model>(std::move(colNames), std::move(classes),
-                                                             documentNumbers(document, "classCounts"), std::move(columns),
+  std::vector<double> classCounts = documentNumbers(document, "classCounts");
+  std::vector<double> shares = classCounts;
+  const double total = std::accumulate(classCounts.begin(), classCounts.end(), 0.0);
+  for (double& share : shares) share /= total;
+  return std::make_shared<Classification::NaiveBayes::Model>(Classification::classifierFactsOfDocument(document, shares),
+                                                             std::move(classCounts), std::move(columns),
                                                              documentNumber(document, "smoothingAlpha"));
 }
 
@@ -115,9 +121,14 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     labels.indices = documentIndices(document, "labels", classes.size());
     labels.classes = std::move(classes);
     NumericRows training = neighbourTraining(document, colNames.size(), labels.indices.size());
-    const int k = neighbourCount(document, training);
-    return std::make_shared<Classification::KNearestNeighbors::Model>(std::move(colNames), std::move(training),
-                                                                      std::move(labels), k);
+    Classification::KNearestNeighbors::SearchSettings settings;
+    settings.read(KelvoSettings(serializedDocument(document)));
+    settings.numNeighbors = neighbourCount(document, training);
+    std::vector<double> rowWeights;
+    if (document.has_field("rowWeights")) rowWeights = documentNumbers(document, "rowWeights");
+    return std::make_shared<Classification::KNearestNeighbors::Model>(
+        Classification::classifierFactsOfDocument(document, Classification::classShares(labels)), std::move(training),
+        std::move(labels.indices), std::move(rowWeights), settings);
   }
   if (algorithm == ModelAlgorithm::DISCRIMINANT_ANALYSIS) {
     const std::size_t p = colNames.size();
@@ -125,8 +136,7 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     std::vector<std::vector<double>> covariances =
         documentNumberBlocks(document, "covariances", p * p);
     return std::make_shared<Classification::DiscriminantAnalysis::Model>(
-        std::move(colNames), std::move(classes), documentNumbers(document, "priors"), std::move(means),
-        std::move(covariances));
+        Classification::classifierFactsOfDocument(document, {}), std::move(means), std::move(covariances));
   }
   if (algorithm == ModelAlgorithm::NAIVE_BAYES) {
     return naiveBayesOfDocument(document, std::move(colNames), std::move(classes));
