@@ -1,24 +1,15 @@
 #include "platform/vexarosdk/MetalogMarginal.h"
 
-#include "kelvomod/numeric/linalg/LuDecomposition.h"
+#include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
-#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Vexaro {
 namespace {
 
-std::vector<double> basis(int k, double y) {
-  const double u = y - 0.5;
-  const double logit = std::log(y / (1.0 - y));
-  std::vector<double> row{1.0, logit, u * logit, u};
-  for (int j = 5; j <= k; ++j) {
-    row.push_back(j % 2 == 1 ? std::pow(u, (j - 1) / 2) : std::pow(u, (j - 2) / 2) * logit);
-  }
-  row.resize(static_cast<std::size_t>(k));
-  return row;
-}
+constexpr int kMaxTerms = 16;
 
 bool bounded(double lower, double upper) { return std::isfinite(lower) && std::isfinite(upper); }
 
@@ -26,38 +17,31 @@ bool bounded(double lower, double upper) { return std::isfinite(lower) && std::i
 
 MetalogMarginal MetalogMarginal::fitted(std::vector<double> sample, int k, double lower,
                                         double upper) {
-  if (k < 2 || k > 16) throwBadModelInput("A metalog has 2 to 16 terms.");
+  if (k < 2 || k > kMaxTerms) throwBadModelInput("A metalog has 2 to 16 terms.");
   if (sample.size() < static_cast<std::size_t>(k))
     throwBadModelInput("Too few values for the metalog terms.");
-  std::sort(sample.begin(), sample.end());
-  if (bounded(lower, upper)) {
-    for (double& x : sample) {
+  // Only a pair of finite bounds transforms the sample; one bound alone is
+  // read as none.
+  const bool twoBounds = bounded(lower, upper);
+  if (twoBounds)
+    for (double x : sample)
       if (!(x > lower && x < upper)) throwBadModelInput("A value lies outside the metalog bounds.");
-      x = std::log((x - lower) / (upper - x));
-    }
-  }
-  const auto terms = static_cast<std::size_t>(k);
-  std::vector<std::vector<double>> normal(terms, std::vector<double>(terms, 0.0));
-  std::vector<double> right(terms, 0.0);
-  const auto n = static_cast<double>(sample.size());
-  for (std::size_t r = 0; r < sample.size(); ++r) {
-    const std::vector<double> row = basis(k, (static_cast<double>(r) + 0.5) / n);
-    for (std::size_t i = 0; i < terms; ++i) {
-      right[i] += row[i] * sample[r];
-      for (std::size_t j = 0; j < terms; ++j) normal[i][j] += row[i] * row[j];
-    }
-  }
-  std::vector<double*> rows;
-  for (std::vector<double>& line : normal) rows.push_back(line.data());
-  if (!kelvo::luSolve(rows.data(), k, right.data(), true))
+  const double none = std::numeric_limits<double>::infinity();
+  const auto n = static_cast<std::int32_t>(sample.size());
+  const std::vector<double> positions = kelvo::metalogPlottingPositions(n, sample.data());
+  std::vector<double> coefficients(static_cast<std::size_t>(k));
+  if (!kelvo::metalogLeastSquares(k, n, positions.data(), sample.data(), twoBounds ? lower : -none,
+                                  twoBounds ? upper : none, 0.0, coefficients.data()))
     throwBadModelInput("The metalog fit is singular.");
-  return {right, lower, upper};
+  return {coefficients, lower, upper};
 }
 
 double MetalogMarginal::quantile(double y) const {
-  const std::vector<double> row = basis(static_cast<int>(coefficients.size()), y);
+  double row[kMaxTerms];
+  const auto k = static_cast<std::int32_t>(coefficients.size());
+  kelvo::metalogStandardRow(k, y, row);
   double value = 0.0;
-  for (std::size_t j = 0; j < row.size(); ++j) value += coefficients[j] * row[j];
+  for (std::int32_t j = 0; j < k; ++j) value += coefficients[j] * row[j];
   if (!bounded(lower, upper)) return value;
   const double e = std::exp(value);
   return (lower + upper * e) / (1.0 + e);

@@ -1,10 +1,11 @@
 #pragma once
-// A metalog distribution fitted by least squares to a sample, as the
-// synthetic-data generator models each column: k terms (2..16) in the
-// standard order 1, L, uL, u, u^2, u^2 L, ... of the probability y
-// (u = y - 1/2, L = ln(y / (1 - y))), fitted at the plotting positions
-// (r - 0.5) / n of the sorted sample; with both bounds finite the sample is
-// taken through the logit transform ln((x - lower) / (upper - x)) first.
+// A metalog distribution fitted to a sample by the engine's least-squares
+// metalog fit, as the synthetic-data generator models each column: k terms
+// (2..16) in the standard order 1, L, uL, u, u^2, u^2 L, ... of the
+// probability y (u = y - 1/2, L = ln(y / (1 - y))), fitted at the plotting
+// positions (r - 0.5) / n of the sorted sample; with both bounds finite the
+// sample is taken through the logit transform ln((x - lower) / (upper - x))
+// first, and one bound alone is read as none.
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "kelvomod/distributions/metalog/CMetalog.h"
-#include "kelvomod/distributions/metalog/MetalogLogit.h"
+#include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
 #include "kelvomod/distributions/metalog/ParityDerivatives.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/runtime/NonFinite.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "kelvomod/distributions/metalog/BasisIntegrals.h"
-#include "kelvomod/distributions/metalog/MetalogLogit.h"
+#include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
 #include "kelvomod/distributions/special/Factorials.h"
 #include "kelvomod/numeric/linalg/MatrixProducts.h"
 #include "kelvomod/numeric/special/Elementary.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kelvomod/distributions/metalog/MetalogLogit.h"
+#include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
 #include "kelvomod/distributions/special/Factorials.h"
 #include "kelvomod/numeric/solvers/GaussLegendre.h"
 #include "kelvomod/numeric/special/Elementary.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "kelvomod/distributions/metalog/MetalogLogit.h"
+#include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
 #include "kelvomod/distributions/metalog/ParityDerivatives.h"
 #include "kelvomod/distributions/special/Factorials.h"
 #include "kelvomod/numeric/linalg/IndexSort.h"

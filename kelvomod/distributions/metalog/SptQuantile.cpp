@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "kelvomod/distributions/metalog/CMetalog.h"
-#include "kelvomod/distributions/metalog/MetalogLogit.h"
+#include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
 #include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 
