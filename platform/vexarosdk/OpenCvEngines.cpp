@@ -239,7 +239,6 @@ constexpr int kNeuronsPerHiddenLayer = 10;
 
 const wchar_t* learnerWord(OpenCvLearner learner) {
   switch (learner) {
-    case OpenCvLearner::DecisionTree: return Kelvo::ModelAlgorithm::DECISION_TREE.c_str();
     case OpenCvLearner::RandomTrees: return Kelvo::ModelAlgorithm::RANDOM_TREES.c_str();
     case OpenCvLearner::NeuralNetwork: return Kelvo::ModelAlgorithm::NEURAL_NETWORK.c_str();
   }
@@ -248,7 +247,6 @@ const wchar_t* learnerWord(OpenCvLearner learner) {
 
 cv::Ptr<cv::ml::StatModel> loadedLearner(OpenCvLearner learner, const std::string& text) {
   switch (learner) {
-    case OpenCvLearner::DecisionTree: return cv::Algorithm::loadFromString<cv::ml::DTrees>(text);
     case OpenCvLearner::RandomTrees: return cv::Algorithm::loadFromString<cv::ml::RTrees>(text);
     case OpenCvLearner::NeuralNetwork: return cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(text);
   }
@@ -326,37 +324,6 @@ WString OpenCvModel::modelJSON() const {
   return serializedDocument(document);
 }
 
-WString OpenCvModel::modelPMML() const {
-  if (learner_ != OpenCvLearner::DecisionTree) return PMML::Exportable::modelPMML();
-  const cv::Ptr<cv::ml::DTrees> engine = cv::Algorithm::loadFromString<cv::ml::DTrees>(engineText_);
-  const std::vector<cv::ml::DTrees::Node>& nodes = engine->getNodes();
-  const std::vector<cv::ml::DTrees::Split>& splits = engine->getSplits();
-  PmmlTree tree{
-      getModelName(), isClassifier() ? L"classification" : L"regression", colNames_, classes_, {}};
-  // Each engine node and its subtree in depth-first order; an inverted
-  // split sends the low values right.
-  std::function<int(int)> addNode = [&](int engineIndex) {
-    const cv::ml::DTrees::Node& node = nodes.at(static_cast<std::size_t>(engineIndex));
-    const auto index = static_cast<int>(tree.nodes.size());
-    tree.nodes.emplace_back();
-    tree.nodes.back().score = isClassifier()
-                                  ? classes_[static_cast<std::size_t>(std::lround(node.value))]
-                                  : kelvoNumberText(node.value);
-    if (node.split < 0) return index;
-    const cv::ml::DTrees::Split& split = splits.at(static_cast<std::size_t>(node.split));
-    const int low = addNode(split.inversed ? node.right : node.left);
-    const int high = addNode(split.inversed ? node.left : node.right);
-    PmmlTreeNode& added = tree.nodes[static_cast<std::size_t>(index)];
-    added.field = split.varIdx;
-    added.threshold = split.c;
-    added.left = low;
-    added.right = high;
-    return index;
-  };
-  addNode(engine->getRoots().at(0));
-  return treePmml(tree);
-}
-
 OpenCvModel OpenCvEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   const NumericRows training = numericRows(X, "training data");
   StringVector classes;
@@ -396,19 +363,11 @@ OpenCvModel OpenCvEstimator::fit(const DataFrame& X, const DataFrameColumn& y) c
     types.at<uchar>(static_cast<int>(training.cols)) = classifier_ ? cv::ml::VAR_CATEGORICAL : cv::ml::VAR_ORDERED;
     data = cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses, cv::noArray(),
                                      cv::noArray(), cv::noArray(), types);
-    if (learner_ == OpenCvLearner::DecisionTree) {
-      cv::Ptr<cv::ml::DTrees> tree = cv::ml::DTrees::create();
-      tree->setMaxDepth(maxDepth_);
-      tree->setMinSampleCount(minLeaf_);
-      tree->setCVFolds(0);
-      model = tree;
-    } else {
-      cv::Ptr<cv::ml::RTrees> forest = cv::ml::RTrees::create();
-      forest->setMaxDepth(maxDepth_);
-      forest->setMinSampleCount(minLeaf_);
-      forest->setTermCriteria(cv::TermCriteria(cv::TermCriteria::MAX_ITER, numTrees_, 0));
-      model = forest;
-    }
+    cv::Ptr<cv::ml::RTrees> forest = cv::ml::RTrees::create();
+    forest->setMaxDepth(maxDepth_);
+    forest->setMinSampleCount(minLeaf_);
+    forest->setTermCriteria(cv::TermCriteria(cv::TermCriteria::MAX_ITER, numTrees_, 0));
+    model = forest;
   }
   bool trained = false;
   try {
@@ -444,6 +403,59 @@ void OpenCvEstimator::fromKelvoString(const WString& text) {
   activationCode(activation_);
   settings.readAtLeast(L"numEpochs", 1, epochs_);
   settings.read(L"seed", seed_);
+}
+
+}  // namespace Vexaro
+
+namespace Vexaro {
+
+std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector<double>& targets,
+                                      const std::vector<double>& weights, bool classifier, int maxDepth,
+                                      int minSplit) {
+  cv::Mat responses;
+  cv::Mat(targets, true).reshape(1, static_cast<int>(rows.rows)).convertTo(responses, classifier ? CV_32S : CV_32F);
+  cv::Mat sampleWeights;
+  cv::Mat(weights, true).reshape(1, static_cast<int>(rows.rows)).convertTo(sampleWeights, CV_32F);
+  cv::Mat types(static_cast<int>(rows.cols) + 1, 1, CV_8U, cv::Scalar(cv::ml::VAR_ORDERED));
+  types.at<uchar>(static_cast<int>(rows.cols)) = classifier ? cv::ml::VAR_CATEGORICAL : cv::ml::VAR_ORDERED;
+  const cv::Ptr<cv::ml::TrainData> data = cv::ml::TrainData::create(
+      sampleMatrix(rows), cv::ml::ROW_SAMPLE, responses, cv::noArray(), cv::noArray(), sampleWeights, types);
+  cv::Ptr<cv::ml::DTrees> tree = cv::ml::DTrees::create();
+  tree->setMaxDepth(maxDepth);
+  // The engine leaves a node of at most its minimum sample count unsplit.
+  tree->setMinSampleCount(std::max(1, minSplit - 1));
+  tree->setCVFolds(0);
+  tree->setUseSurrogates(false);
+  bool trained = false;
+  try {
+    trained = tree->train(data);
+  } catch (const cv::Exception& failure) {
+    throwBadModelInput(std::string("The tree failed to grow: ") + failure.what());
+  }
+  if (!trained) throwBadModelInput("The tree could not be grown on this data.");
+  const std::vector<cv::ml::DTrees::Node>& nodes = tree->getNodes();
+  const std::vector<cv::ml::DTrees::Split>& splits = tree->getSplits();
+  std::vector<TreeNode> grown;
+  // Each engine node and its subtree in depth-first order; an inverted
+  // split sends the low values right.
+  std::function<int(int, int)> addNode = [&](int engineIndex, int depth) {
+    const cv::ml::DTrees::Node& node = nodes.at(static_cast<std::size_t>(engineIndex));
+    const auto index = static_cast<int>(grown.size());
+    grown.emplace_back();
+    grown.back().depth = depth;
+    if (node.split < 0 || node.left < 0 || node.right < 0) return index;
+    const cv::ml::DTrees::Split& split = splits.at(static_cast<std::size_t>(node.split));
+    const int low = addNode(split.inversed ? node.right : node.left, depth + 1);
+    const int high = addNode(split.inversed ? node.left : node.right, depth + 1);
+    TreeNode& added = grown[static_cast<std::size_t>(index)];
+    added.field = split.varIdx;
+    added.threshold = split.c;
+    added.left = low;
+    added.right = high;
+    return index;
+  };
+  addNode(tree->getRoots().at(0), 0);
+  return grown;
 }
 
 }  // namespace Vexaro

@@ -1,5 +1,5 @@
 #pragma once
-// Decision trees, random forests and multi-layer perceptrons on OpenCV's ml
+// Random forests and multi-layer perceptrons on OpenCV's ml
 // module, for classification and for regression. A fitted model keeps the
 // engine's own serialised form, so it copies and exports as text.
 //
@@ -8,13 +8,15 @@
 // ten neurons, 1), "hiddenLayerActivation" ("tanh", "relu" or "linear"),
 // "numEpochs" (1000), "seed" (fixed unless given).
 
+#include "platform/vexarosdk/ModelData.h"
+#include "platform/vexarosdk/PrunedTree.h"
 #include "platform/vexarosdk/Supervised.h"
 
 #include <string>
 
 namespace Vexaro {
 
-enum class OpenCvLearner { DecisionTree, RandomTrees, NeuralNetwork };
+enum class OpenCvLearner { RandomTrees, NeuralNetwork };
 
 class OpenCvModel : public Supervised::Modelable {
  public:
@@ -30,9 +32,6 @@ class OpenCvModel : public Supervised::Modelable {
 
  private:
   WString modelJSON() const override;
-  // A TreeModel of a single decision tree; the other learners have no
-  // PMML form.
-  WString modelPMML() const override;
   // The engine's raw outputs: a class index or a number per row.
   std::vector<double> rawPredictions(const DataFrame& features) const;
 
@@ -66,6 +65,14 @@ class OpenCvEstimator : public Supervised::Estimatable {
   int seed_ = 12345;
 };
 
+// The splits of a single tree grown on the rows (Gini splits of class
+// indices when classifier, else variance splits of the numbers), at most
+// maxDepth deep and splitting nodes of at least minSplit rows; node 0 is
+// the root, the statistics are left empty.
+std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector<double>& targets,
+                                      const std::vector<double>& weights, bool classifier, int maxDepth,
+                                      int minSplit);
+
 #define VEXARO_OPENCV_ESTIMATOR(Space, Learner, Classifier)              \
   namespace Space {                                                      \
   using Model = OpenCvModel;                                             \
@@ -76,8 +83,6 @@ class OpenCvEstimator : public Supervised::Estimatable {
   };                                                                     \
   }
 
-VEXARO_OPENCV_ESTIMATOR(Classification::DecisionTree, DecisionTree, true)
-VEXARO_OPENCV_ESTIMATOR(Regression::DecisionTree, DecisionTree, false)
 VEXARO_OPENCV_ESTIMATOR(Classification::RandomTrees, RandomTrees, true)
 VEXARO_OPENCV_ESTIMATOR(Regression::RandomTrees, RandomTrees, false)
 VEXARO_OPENCV_ESTIMATOR(Classification::NeuralNetwork, NeuralNetwork, true)

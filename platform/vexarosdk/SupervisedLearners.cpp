@@ -6,6 +6,7 @@
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"

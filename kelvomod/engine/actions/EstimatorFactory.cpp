@@ -18,6 +18,7 @@
 #include "platform/vexarosdk/Imputer.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/OneHotEncoder.h"
+#include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/PrincipalComponents.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"

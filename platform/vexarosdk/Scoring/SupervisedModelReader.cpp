@@ -9,6 +9,7 @@
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
@@ -145,8 +146,13 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   if (algorithm == ModelAlgorithm::BOOSTING) {
     return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document));
   }
+  if (algorithm == ModelAlgorithm::DECISION_TREE) {
+    const WString kind = classes.empty() ? L"regression" : L"classification";
+    if (!document.has_field("tree")) throwBadModelInput("The tree model document lacks its tree.");
+    return std::make_shared<SplitTreeModel>(
+        treeOfDocument(document.at("tree"), kind, std::move(colNames), std::move(classes)));
+  }
   const std::pair<const WString*, OpenCvLearner> learners[] = {
-      {&ModelAlgorithm::DECISION_TREE, OpenCvLearner::DecisionTree},
       {&ModelAlgorithm::RANDOM_TREES, OpenCvLearner::RandomTrees},
       {&ModelAlgorithm::NEURAL_NETWORK, OpenCvLearner::NeuralNetwork},
   };

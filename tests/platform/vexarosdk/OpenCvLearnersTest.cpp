@@ -1,3 +1,4 @@
+#include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 
 #include "VexaroTestFrames.h"
