@@ -1,5 +1,6 @@
 #include "platform/vexarosdk/SupervisedLearners.h"
 
+#include "platform/vexarosdk/Bagging.h"
 #include "platform/vexarosdk/Boosting.h"
 #include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
@@ -48,6 +49,8 @@ std::unique_ptr<Supervised::Estimatable> makeSupervisedLearner(const WString& al
        learnerMaker<Regression::RandomTrees::Estimator>()},
       {&ModelAlgorithm::BOOSTING, learnerMaker<Classification::Boosting::Estimator>(),
        learnerMaker<Regression::Boosting::Estimator>()},
+      {&ModelAlgorithm::BAGGING, learnerMaker<Classification::Bagging::Estimator>(),
+       learnerMaker<Regression::Bagging::Estimator>()},
       {&ModelAlgorithm::LOGISTIC_REGRESSION,
        learnerMaker<Classification::LogisticModel::Estimator>(),
        {}},
