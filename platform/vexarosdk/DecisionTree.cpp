@@ -8,6 +8,7 @@
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/SuccessRule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,19 +144,8 @@ double DecisionTreeModel::leafAnswer(std::size_t node) const {
     const TreeNode& at = tree_.nodes()[node];
     return at.weight > 0.0 ? at.sum / at.weight : 0.0;
   }
-  const std::vector<double> shares = classShares(node);
-  const auto success = std::find(classes_.begin(), classes_.end(), settings_.successClass);
-  if (success == classes_.end()) {
-    return static_cast<double>(std::max_element(shares.begin(), shares.end()) - shares.begin());
-  }
-  const auto successIndex = static_cast<std::size_t>(success - classes_.begin());
-  if (shares[successIndex] >= settings_.successProbability)
-    return static_cast<double>(successIndex);
-  std::size_t best = successIndex == 0 ? 1 : 0;
-  for (std::size_t c = 0; c < shares.size(); ++c) {
-    if (c != successIndex && shares[c] > shares[best]) best = c;
-  }
-  return static_cast<double>(best);
+  return static_cast<double>(classBySuccessRule(classShares(node), classes_, settings_.successClass,
+                                                settings_.successProbability));
 }
 
 WString DecisionTreeModel::answerText(std::size_t node) const {
@@ -212,9 +202,7 @@ DecisionTreeModel& DecisionTreeModel::setSuccessClass(const WString& className) 
 }
 
 DecisionTreeModel& DecisionTreeModel::setSuccessProbability(double probability) {
-  if (!(probability > 0.0 && probability < 1.0))
-    throwBadModelInput("The success probability must lie in (0, 1).");
-  settings_.successProbability = probability;
+  settings_.successProbability = checkedSuccessProbability(probability);
   return *this;
 }
 
@@ -478,9 +466,7 @@ void DecisionTreeEstimator::setPrunedNodes(int nodes) {
 }
 
 void DecisionTreeEstimator::setSuccessShare(double probability) {
-  if (!(probability > 0.0 && probability < 1.0))
-    throwBadModelInput("The success probability must lie in (0, 1).");
-  settings_.successProbability = probability;
+  settings_.successProbability = checkedSuccessProbability(probability);
 }
 
 DecisionTreeModel DecisionTreeEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {

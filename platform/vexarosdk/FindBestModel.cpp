@@ -6,6 +6,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/SuccessRule.h"
 #include "platform/vexarosdk/SupervisedLearners.h"
 
 #include <algorithm>
@@ -91,11 +92,6 @@ std::vector<double> metricScores(bool classifier, const Supervised::Modelable& m
           Metrics::SSE(Y, predicted)};
 }
 
-void checkSuccessProbability(double probability) {
-  if (!(probability > 0.0 && probability < 1.0))
-    throwBadModelInput("The success probability must lie in (0, 1).");
-}
-
 }  // namespace
 
 WString learnerTypeName(LearnerType type) {
@@ -147,8 +143,7 @@ void BestModel::setMetric(int metric) {
 }
 
 void BestModel::setSuccessShare(double probability) {
-  checkSuccessProbability(probability);
-  successProbability_ = probability;
+  successProbability_ = checkedSuccessProbability(probability);
 }
 
 const ScoredLearner& BestModel::member(LearnerType type) const {
@@ -164,25 +159,13 @@ DataFrame BestModel::predict(const DataFrame& features) const {
   if (!classifier_ || successClass_.empty()) return predicted;
   const DataFrame posterior = best().posteriorProbabilities(features);
   if (!posterior.isColumn(successClass_)) return predicted;
-  // Rows that reach the success probability are the success class; the
-  // others keep the best learner's class unless it is the success class,
-  // which gives way to the likeliest other class.
-  const Vector success = posterior(Util::all, successClass_).toDoubleVector();
+  StringVector classes = posterior.getColNames();
   StringVector labels = predicted(Util::all, std::size_t{0}).toStringVector();
   for (std::size_t row = 0; row < labels.size(); ++row) {
-    if (success[row] >= successProbability_) {
-      labels[row] = successClass_;
-    } else if (labels[row] == successClass_) {
-      double likeliest = -1.0;
-      for (std::size_t col = 0; col < posterior.getNumCols(); ++col) {
-        const WString& name = posterior.getColName(col);
-        const double share = posterior(row, col).toDouble();
-        if (name != successClass_ && share > likeliest) {
-          likeliest = share;
-          labels[row] = name;
-        }
-      }
-    }
+    std::vector<double> shares;
+    for (std::size_t col = 0; col < posterior.getNumCols(); ++col)
+      shares.push_back(posterior(row, col).toDouble());
+    labels[row] = classes[classBySuccessRule(shares, classes, successClass_, successProbability_)];
   }
   DataFrame frame;
   frame.append(DataFrameColumn(predicted.getColName(0), labels));
@@ -300,8 +283,7 @@ void BestModelEstimator::addLearnerCopy(const WString& algorithm,
 }
 
 void BestModelEstimator::setSuccessShare(double probability) {
-  checkSuccessProbability(probability);
-  successProbability_ = probability;
+  successProbability_ = checkedSuccessProbability(probability);
 }
 
 std::shared_ptr<Supervised::Modelable> BestModelEstimator::internal_fit(
@@ -356,7 +338,7 @@ void BestModelEstimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   double probability = successProbability_;
   settings.read(L"successProbability", probability);
-  checkSuccessProbability(probability);
+  checkedSuccessProbability(probability);
   settings.read(L"successClass", successClass_);
   successProbability_ = probability;
   const std::string learnersKey = toUtf8(Kelvo::Keyword::LEARNERS);
