@@ -144,7 +144,9 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
                                          std::move(learners));
   }
   if (algorithm == ModelAlgorithm::BOOSTING) {
-    return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document));
+    return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document),
+                                          static_cast<int>(documentNumber(document, "numWeakLearners")),
+                                          document.has_field("binary") && document.at("binary").as_bool());
   }
   if (algorithm == ModelAlgorithm::DECISION_TREE) {
     const WString kind = classes.empty() ? L"regression" : L"classification";
