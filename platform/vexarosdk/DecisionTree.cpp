@@ -38,24 +38,6 @@ std::vector<double> classShares(const std::vector<int>& indices, const std::vect
   return shares;
 }
 
-void writePriors(const PriorProbabilities& priors, web::json::value& document) {
-  document["priorProbMethod"] =
-      web::json::value::number(static_cast<int>(priors.getPriorProbMethod()));
-  web::json::value custom = web::json::value::object();
-  for (const auto& [name, prior] : priors.customPriors())
-    custom[toUtf8(name)] = web::json::value::number(prior);
-  document["priorProbs"] = custom;
-}
-
-void readPriors(const KelvoSettings& settings, PriorProbabilities& priors) {
-  int method = static_cast<int>(priors.getPriorProbMethod());
-  settings.read(L"priorProbMethod", method);
-  priors.setPriorProbMethod(static_cast<PriorProbMethodType>(method));
-  std::map<WString, double> custom;
-  settings.read(L"priorProbs", custom);
-  for (const auto& [name, prior] : custom) priors.setPriorProb(name, prior);
-}
-
 }  // namespace
 
 web::json::value treeDocument(const PmmlTree& tree) {
@@ -430,72 +412,101 @@ WString DecisionTreeModel::modelJSON() const {
 WString DecisionTreeModel::toKelvo() const { return L"{}"; }
 
 void DecisionTreeEstimator::setLevels(int levels) {
-  if (levels < 1) throwBadModelInput("maxNumLevels must be at least 1.");
-  settings_.maxNumLevels = levels;
+  TreeSettings changed = settings_;
+  changed.maxNumLevels = levels;
+  checkTreeSettings(changed);
+  settings_ = changed;
 }
 
 void DecisionTreeEstimator::setDiagramLevels(int levels) {
-  if (levels < 1) throwBadModelInput("maxNumLevelsTreeDiagram must be at least 1.");
-  settings_.maxNumLevelsTreeDiagram = levels;
+  TreeSettings changed = settings_;
+  changed.maxNumLevelsTreeDiagram = levels;
+  checkTreeSettings(changed);
+  settings_ = changed;
 }
 
 void DecisionTreeEstimator::setNodeLimit(int nodes) {
-  if (nodes < 0) throwBadModelInput("maxNumNodes cannot be negative.");
-  settings_.maxNumNodes = nodes;
+  TreeSettings changed = settings_;
+  changed.maxNumNodes = nodes;
+  checkTreeSettings(changed);
+  settings_ = changed;
 }
 
 void DecisionTreeEstimator::setSplitLimit(int splits) {
-  if (splits < 0) throwBadModelInput("maxNumSplits cannot be negative.");
-  settings_.maxNumSplits = splits;
+  TreeSettings changed = settings_;
+  changed.maxNumSplits = splits;
+  checkTreeSettings(changed);
+  settings_ = changed;
 }
 
 void DecisionTreeEstimator::setLeafRecords(int records) {
-  if (records < 1) throwBadModelInput("minNumRecordsInLeaves must be at least 1.");
-  settings_.minNumRecordsInLeaves = records;
+  TreeSettings changed = settings_;
+  changed.minNumRecordsInLeaves = records;
+  checkTreeSettings(changed);
+  settings_ = changed;
 }
 
 void DecisionTreeEstimator::setPrunedTree(TreeType type) {
-  if (!isTreeType(type))
-    throwBadModelInput("The tree type " + std::to_string(static_cast<int>(type)) + " is unknown.");
-  settings_.prunedTreeType = type;
+  TreeSettings changed = settings_;
+  changed.prunedTreeType = type;
+  checkTreeSettings(changed);
+  settings_ = changed;
 }
 
 void DecisionTreeEstimator::setPrunedNodes(int nodes) {
-  if (nodes < 0) throwBadModelInput("prunedTreeNumDecisionNodes cannot be negative.");
-  settings_.prunedTreeNumDecisionNodes = nodes;
+  TreeSettings changed = settings_;
+  changed.prunedTreeNumDecisionNodes = nodes;
+  checkTreeSettings(changed);
+  settings_ = changed;
 }
 
 void DecisionTreeEstimator::setSuccessShare(double probability) {
-  settings_.successProbability = checkedSuccessProbability(probability);
+  TreeSettings changed = settings_;
+  changed.successProbability = probability;
+  checkTreeSettings(changed);
+  settings_ = changed;
+}
+
+TreeData treeData(const DataFrame& X, const DataFrameColumn& y, bool classifier,
+                  const RowWeights& weights, const PriorProbabilities& priors) {
+  TreeData data;
+  data.rows = numericRows(X, "training data");
+  if (y.size() != data.rows.rows)
+    throwBadModelInput("The target column and the training data differ in rows.");
+  data.colNames = X.getColNames();
+  data.targetName = y.getName();
+  data.weights = weights.forRows(data.rows.rows);
+  if (classifier) {
+    const ClassLabels labels = classLabels(y);
+    if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
+    data.classes = labels.classes;
+    data.targets.assign(labels.indices.begin(), labels.indices.end());
+    data.priors = priors.priorsOf(data.classes,
+                                  classShares(labels.indices, data.weights, data.classes.size()));
+  } else {
+    data.targets = numericValues(y, "target");
+  }
+  return data;
+}
+
+DecisionTreeModel grownTreeModel(const TreeData& data, const TreeSettings& settings) {
+  PrunedTree tree(
+      grownTreeSplits(data.rows, data.targets, data.weights, !data.classes.empty(),
+                      settings.maxNumLevels, std::max(2, 2 * settings.minNumRecordsInLeaves)),
+      data.classes.size());
+  for (std::size_t row = 0; row < data.rows.rows; ++row) {
+    tree.addRow(data.rows.values.data() + row, data.rows.rows, data.targets[row],
+                data.weights[row]);
+  }
+  tree.buildSequence();
+  return DecisionTreeModel(data.colNames, data.targetName, data.classes, data.priors,
+                           std::move(tree), settings);
 }
 
 DecisionTreeModel DecisionTreeEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   categorical_.requireNone(kAlgorithm);
-  const NumericRows rows = numericRows(X, "training data");
-  if (y.size() != rows.rows)
-    throwBadModelInput("The target column and the training data differ in rows.");
-  const std::vector<double> weights = weights_.forRows(rows.rows);
-  StringVector classes;
-  std::vector<double> targets;
-  std::vector<double> priors;
-  if (classifier_) {
-    const ClassLabels labels = classLabels(y);
-    if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
-    classes = labels.classes;
-    targets.assign(labels.indices.begin(), labels.indices.end());
-    priors = priors_.priorsOf(classes, classShares(labels.indices, weights, classes.size()));
-  } else {
-    targets = numericValues(y, "target");
-  }
-  PrunedTree tree(grownTreeSplits(rows, targets, weights, classifier_, settings_.maxNumLevels,
-                                  std::max(2, 2 * settings_.minNumRecordsInLeaves)),
-                  classes.size());
-  for (std::size_t row = 0; row < rows.rows; ++row) {
-    tree.addRow(rows.values.data() + row, rows.rows, targets[row], weights[row]);
-  }
-  tree.buildSequence();
-  DecisionTreeModel model(X.getColNames(), y.getName(), std::move(classes), std::move(priors),
-                          std::move(tree), settings_);
+  DecisionTreeModel model =
+      grownTreeModel(treeData(X, y, classifier_, weights_, priors_), settings_);
   model.setName(getName());
   return model;
 }
@@ -533,21 +544,75 @@ std::shared_ptr<Supervised::Modelable> DecisionTreeEstimator::validated_fit(
   return std::make_shared<DecisionTreeModel>(std::move(model));
 }
 
+void writeTreeSettings(const TreeSettings& settings, web::json::value& document) {
+  document["maxNumLevels"] = web::json::value::number(settings.maxNumLevels);
+  document["maxNumLevelsTreeDiagram"] = web::json::value::number(settings.maxNumLevelsTreeDiagram);
+  document["maxNumNodes"] = web::json::value::number(settings.maxNumNodes);
+  document["maxNumSplits"] = web::json::value::number(settings.maxNumSplits);
+  document["minNumRecordsInLeaves"] = web::json::value::number(settings.minNumRecordsInLeaves);
+  document["prunedTreeType"] = web::json::value::number(static_cast<int>(settings.prunedTreeType));
+  document["prunedTreeNumDecisionNodes"] =
+      web::json::value::number(settings.prunedTreeNumDecisionNodes);
+  document["successClass"] = web::json::value::string(toUtf8(settings.successClass));
+  document["successProbability"] = web::json::value::number(settings.successProbability);
+}
+
+TreeSettings readTreeSettings(const KelvoSettings& text, const TreeSettings& current) {
+  TreeSettings values = current;
+  text.read(L"maxNumLevels", values.maxNumLevels);
+  text.read(L"maxNumLevelsTreeDiagram", values.maxNumLevelsTreeDiagram);
+  text.read(L"maxNumNodes", values.maxNumNodes);
+  text.read(L"maxNumSplits", values.maxNumSplits);
+  text.read(L"minNumRecordsInLeaves", values.minNumRecordsInLeaves);
+  int treeType = static_cast<int>(values.prunedTreeType);
+  text.read(L"prunedTreeType", treeType);
+  values.prunedTreeType = static_cast<TreeType>(treeType);
+  text.read(L"prunedTreeNumDecisionNodes", values.prunedTreeNumDecisionNodes);
+  text.read(L"successClass", values.successClass);
+  text.read(L"successProbability", values.successProbability);
+  checkTreeSettings(values);
+  return values;
+}
+
+void checkTreeSettings(const TreeSettings& settings) {
+  if (settings.maxNumLevels < 1) throwBadModelInput("maxNumLevels must be at least 1.");
+  if (settings.maxNumLevelsTreeDiagram < 1)
+    throwBadModelInput("maxNumLevelsTreeDiagram must be at least 1.");
+  if (settings.maxNumNodes < 0) throwBadModelInput("maxNumNodes cannot be negative.");
+  if (settings.maxNumSplits < 0) throwBadModelInput("maxNumSplits cannot be negative.");
+  if (settings.minNumRecordsInLeaves < 1)
+    throwBadModelInput("minNumRecordsInLeaves must be at least 1.");
+  if (!isTreeType(settings.prunedTreeType)) {
+    throwBadModelInput("The tree type " +
+                       std::to_string(static_cast<int>(settings.prunedTreeType)) + " is unknown.");
+  }
+  if (settings.prunedTreeNumDecisionNodes < 0)
+    throwBadModelInput("prunedTreeNumDecisionNodes cannot be negative.");
+  checkedSuccessProbability(settings.successProbability);
+}
+
+void writePriors(const PriorProbabilities& priors, web::json::value& document) {
+  document["priorProbMethod"] =
+      web::json::value::number(static_cast<int>(priors.getPriorProbMethod()));
+  web::json::value custom = web::json::value::object();
+  for (const auto& [name, prior] : priors.customPriors())
+    custom[toUtf8(name)] = web::json::value::number(prior);
+  document["priorProbs"] = custom;
+}
+
+void readPriors(const KelvoSettings& settings, PriorProbabilities& priors) {
+  int method = static_cast<int>(priors.getPriorProbMethod());
+  settings.read(L"priorProbMethod", method);
+  priors.setPriorProbMethod(static_cast<PriorProbMethodType>(method));
+  std::map<WString, double> custom;
+  settings.read(L"priorProbs", custom);
+  for (const auto& [name, prior] : custom) priors.setPriorProb(name, prior);
+}
+
 WString DecisionTreeEstimator::toKelvo() const {
   web::json::value document = web::json::value::object();
-  document["maxNumLevels"] = web::json::value::number(settings_.maxNumLevels);
-  document["maxNumLevelsTreeDiagram"] = web::json::value::number(settings_.maxNumLevelsTreeDiagram);
-  document["maxNumNodes"] = web::json::value::number(settings_.maxNumNodes);
-  document["maxNumSplits"] = web::json::value::number(settings_.maxNumSplits);
-  document["minNumRecordsInLeaves"] = web::json::value::number(settings_.minNumRecordsInLeaves);
-  document["prunedTreeType"] = web::json::value::number(static_cast<int>(settings_.prunedTreeType));
-  document["prunedTreeNumDecisionNodes"] =
-      web::json::value::number(settings_.prunedTreeNumDecisionNodes);
-  if (classifier_) {
-    document["successClass"] = web::json::value::string(toUtf8(settings_.successClass));
-    document["successProbability"] = web::json::value::number(settings_.successProbability);
-    writePriors(priors_, document);
-  }
+  writeTreeSettings(settings_, document);
+  if (classifier_) writePriors(priors_, document);
   weights_.write(document);
   categorical_.write(document);
   return serializedDocument(document);
@@ -558,26 +623,7 @@ WString DecisionTreeEstimator::toKelvo() const {
 void DecisionTreeEstimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
   DecisionTreeEstimator read = *this;
-  TreeSettings values = settings_;
-  settings.read(L"maxNumLevels", values.maxNumLevels);
-  settings.read(L"maxNumLevelsTreeDiagram", values.maxNumLevelsTreeDiagram);
-  settings.read(L"maxNumNodes", values.maxNumNodes);
-  settings.read(L"maxNumSplits", values.maxNumSplits);
-  settings.read(L"minNumRecordsInLeaves", values.minNumRecordsInLeaves);
-  int treeType = static_cast<int>(values.prunedTreeType);
-  settings.read(L"prunedTreeType", treeType);
-  settings.read(L"prunedTreeNumDecisionNodes", values.prunedTreeNumDecisionNodes);
-  settings.read(L"successClass", values.successClass);
-  settings.read(L"successProbability", values.successProbability);
-  read.setLevels(values.maxNumLevels);
-  read.setDiagramLevels(values.maxNumLevelsTreeDiagram);
-  read.setNodeLimit(values.maxNumNodes);
-  read.setSplitLimit(values.maxNumSplits);
-  read.setLeafRecords(values.minNumRecordsInLeaves);
-  read.setPrunedTree(static_cast<TreeType>(treeType));
-  read.setPrunedNodes(values.prunedTreeNumDecisionNodes);
-  read.setSuccess(values.successClass);
-  read.setSuccessShare(values.successProbability);
+  read.settings_ = readTreeSettings(settings, settings_);
   readPriors(settings, read.priors_);
   read.weights_.read(settings.document());
   read.categorical_.read(settings.document());

@@ -17,6 +17,8 @@
 #include "platform/pellum/IntVector.h"
 #include "platform/pellum/Vector.h"
 #include "platform/vexarosdk/FitSettings.h"
+#include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/PriorProbabilities.h"
 #include "platform/vexarosdk/PrunedTree.h"
@@ -98,6 +100,8 @@ class DecisionTreeModel : public Supervised::Modelable, public DataFrameVectorEx
   // Per leaf of the tree (an index of the sequence): "leaf", "rule",
   // "prediction", "records" (weight).
   DataFrame treeRules(int tree) const;
+  // The index in the pruning sequence of the tree the model predicts with.
+  std::size_t selectedIndex() const { return selected_; }
   // The selected tree as indented text, down to maxNumLevelsTreeDiagram.
   WString treeToString() const { return treeToString(static_cast<int>(selected_)); }
   WString treeToString(int tree) const;
@@ -139,6 +143,37 @@ class DecisionTreeModel : public Supervised::Modelable, public DataFrameVectorEx
   IntVector categoricalOffsets_;
   StringVector categoricalNames_;
 };
+
+// The training data of one tree: numeric rows with their column names,
+// per row the target (a class index of classes, or a number) and weight,
+// and the classes' priors (a classifier only).
+struct TreeData {
+  NumericRows rows;
+  StringVector colNames;
+  WString targetName;
+  std::vector<double> targets;
+  std::vector<double> weights;
+  StringVector classes;
+  std::vector<double> priors;
+};
+
+// X and y as tree data: numeric rows, at least two classes of a
+// classifier, one target per row.
+TreeData treeData(const DataFrame& X, const DataFrameColumn& y, bool classifier,
+                  const RowWeights& weights, const PriorProbabilities& priors);
+// A tree grown on the data, with its pruning sequence.
+DecisionTreeModel grownTreeModel(const TreeData& data, const TreeSettings& settings);
+
+// The tree settings in range (levels and leaf records at least 1, limits
+// and decision nodes at least 0, a known tree type, a success probability
+// in (0, 1)); any other throws.
+void checkTreeSettings(const TreeSettings& settings);
+// The tree settings and the priors as members of Kelvo settings, and read
+// back (checked; absent members keep their current values).
+void writeTreeSettings(const TreeSettings& settings, web::json::value& document);
+TreeSettings readTreeSettings(const KelvoSettings& text, const TreeSettings& current);
+void writePriors(const PriorProbabilities& priors, web::json::value& document);
+void readPriors(const KelvoSettings& text, PriorProbabilities& priors);
 
 class DecisionTreeEstimator : public Supervised::Estimatable {
  public:

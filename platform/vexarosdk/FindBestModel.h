@@ -20,6 +20,7 @@
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/Supervised.h"

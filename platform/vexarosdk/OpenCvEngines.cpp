@@ -239,7 +239,6 @@ constexpr int kNeuronsPerHiddenLayer = 10;
 
 const wchar_t* learnerWord(OpenCvLearner learner) {
   switch (learner) {
-    case OpenCvLearner::RandomTrees: return Kelvo::ModelAlgorithm::RANDOM_TREES.c_str();
     case OpenCvLearner::NeuralNetwork: return Kelvo::ModelAlgorithm::NEURAL_NETWORK.c_str();
   }
   return L"";
@@ -247,7 +246,6 @@ const wchar_t* learnerWord(OpenCvLearner learner) {
 
 cv::Ptr<cv::ml::StatModel> loadedLearner(OpenCvLearner learner, const std::string& text) {
   switch (learner) {
-    case OpenCvLearner::RandomTrees: return cv::Algorithm::loadFromString<cv::ml::RTrees>(text);
     case OpenCvLearner::NeuralNetwork: return cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(text);
   }
   return {};
@@ -332,43 +330,26 @@ OpenCvModel OpenCvEstimator::fit(const DataFrame& X, const DataFrameColumn& y) c
     const ClassLabels labels = classLabels(y);
     if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
     classes = labels.classes;
-    if (learner_ == OpenCvLearner::NeuralNetwork) {
-      responses = cv::Mat::zeros(static_cast<int>(training.rows), static_cast<int>(classes.size()), CV_32F);
-      for (std::size_t row = 0; row < training.rows; ++row) {
-        responses.at<float>(static_cast<int>(row), labels.indices[row]) = 1.0f;
-      }
-    } else {
-      cv::Mat(labels.indices, true).reshape(1, static_cast<int>(training.rows)).convertTo(responses, CV_32S);
+    responses = cv::Mat::zeros(static_cast<int>(training.rows), static_cast<int>(classes.size()), CV_32F);
+    for (std::size_t row = 0; row < training.rows; ++row) {
+      responses.at<float>(static_cast<int>(row), labels.indices[row]) = 1.0f;
     }
   } else {
     const std::vector<double> target = numericValues(y, "target");
     cv::Mat(target, true).reshape(1, static_cast<int>(training.rows)).convertTo(responses, CV_32F);
   }
   cv::theRNG().state = static_cast<std::uint64_t>(seed_);
-  cv::Ptr<cv::ml::StatModel> model;
-  cv::Ptr<cv::ml::TrainData> data;
-  if (learner_ == OpenCvLearner::NeuralNetwork) {
-    cv::Ptr<cv::ml::ANN_MLP> network = cv::ml::ANN_MLP::create();
-    std::vector<int> layers{static_cast<int>(training.cols)};
-    layers.insert(layers.end(), static_cast<std::size_t>(hiddenLayers_), kNeuronsPerHiddenLayer);
-    layers.push_back(responses.cols);
-    network->setLayerSizes(layers);
-    network->setActivationFunction(activationCode(activation_));
-    network->setTrainMethod(cv::ml::ANN_MLP::RPROP);
-    network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, epochs_, 1e-7));
-    model = network;
-    data = cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses);
-  } else {
-    cv::Mat types(static_cast<int>(training.cols) + 1, 1, CV_8U, cv::Scalar(cv::ml::VAR_ORDERED));
-    types.at<uchar>(static_cast<int>(training.cols)) = classifier_ ? cv::ml::VAR_CATEGORICAL : cv::ml::VAR_ORDERED;
-    data = cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses, cv::noArray(),
-                                     cv::noArray(), cv::noArray(), types);
-    cv::Ptr<cv::ml::RTrees> forest = cv::ml::RTrees::create();
-    forest->setMaxDepth(maxDepth_);
-    forest->setMinSampleCount(minLeaf_);
-    forest->setTermCriteria(cv::TermCriteria(cv::TermCriteria::MAX_ITER, numTrees_, 0));
-    model = forest;
-  }
+  cv::Ptr<cv::ml::ANN_MLP> network = cv::ml::ANN_MLP::create();
+  std::vector<int> layers{static_cast<int>(training.cols)};
+  layers.insert(layers.end(), static_cast<std::size_t>(hiddenLayers_), kNeuronsPerHiddenLayer);
+  layers.push_back(responses.cols);
+  network->setLayerSizes(layers);
+  network->setActivationFunction(activationCode(activation_));
+  network->setTrainMethod(cv::ml::ANN_MLP::RPROP);
+  network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, epochs_, 1e-7));
+  const cv::Ptr<cv::ml::StatModel> model = network;
+  const cv::Ptr<cv::ml::TrainData> data =
+      cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses);
   bool trained = false;
   try {
     trained = model->train(data);
@@ -387,17 +368,12 @@ std::shared_ptr<Supervised::Modelable> OpenCvEstimator::internal_fit(const DataF
 }
 
 WString OpenCvEstimator::toKelvo() const {
-  return L"{\"maxNumLevels\":" + std::to_wstring(maxDepth_) + L",\"minNumRecordsInLeaves\":" +
-         std::to_wstring(minLeaf_) + L",\"numWeakLearners\":" + std::to_wstring(numTrees_) +
-         L",\"numHiddenLayers\":" + std::to_wstring(hiddenLayers_) + L",\"hiddenLayerActivation\":\"" + activation_ +
+  return L"{\"numHiddenLayers\":" + std::to_wstring(hiddenLayers_) + L",\"hiddenLayerActivation\":\"" + activation_ +
          L"\",\"numEpochs\":" + std::to_wstring(epochs_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
 void OpenCvEstimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
-  settings.readAtLeast(L"maxNumLevels", 1, maxDepth_);
-  settings.readAtLeast(L"minNumRecordsInLeaves", 1, minLeaf_);
-  settings.readAtLeast(L"numWeakLearners", 1, numTrees_);
   settings.readAtLeast(L"numHiddenLayers", 0, hiddenLayers_);
   settings.read(L"hiddenLayerActivation", activation_);
   activationCode(activation_);

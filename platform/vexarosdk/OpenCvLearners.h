@@ -1,10 +1,9 @@
 #pragma once
-// Random forests and multi-layer perceptrons on OpenCV's ml
+// Multi-layer perceptrons on OpenCV's ml
 // module, for classification and for regression. A fitted model keeps the
 // engine's own serialised form, so it copies and exports as text.
 //
-// Settings: "maxNumLevels" (tree depth, 10), "minNumRecordsInLeaves" (2),
-// "numWeakLearners" (trees of a forest, 100), "numHiddenLayers" (layers of
+// Settings: "numHiddenLayers" (layers of
 // ten neurons, 1), "hiddenLayerActivation" ("tanh", "relu" or "linear"),
 // "numEpochs" (1000), "seed" (fixed unless given).
 
@@ -16,7 +15,7 @@
 
 namespace Vexaro {
 
-enum class OpenCvLearner { RandomTrees, NeuralNetwork };
+enum class OpenCvLearner { NeuralNetwork };
 
 class OpenCvModel : public Supervised::Modelable {
  public:
@@ -56,9 +55,6 @@ class OpenCvEstimator : public Supervised::Estimatable {
 
   OpenCvLearner learner_;
   bool classifier_;
-  int maxDepth_ = 10;
-  int minLeaf_ = 2;
-  int numTrees_ = 100;
   int hiddenLayers_ = 1;
   WString activation_ = L"tanh";
   int epochs_ = 1000;
@@ -83,8 +79,6 @@ std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector
   };                                                                     \
   }
 
-VEXARO_OPENCV_ESTIMATOR(Classification::RandomTrees, RandomTrees, true)
-VEXARO_OPENCV_ESTIMATOR(Regression::RandomTrees, RandomTrees, false)
 VEXARO_OPENCV_ESTIMATOR(Classification::NeuralNetwork, NeuralNetwork, true)
 VEXARO_OPENCV_ESTIMATOR(Regression::NeuralNetwork, NeuralNetwork, false)
 

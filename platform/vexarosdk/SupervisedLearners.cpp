@@ -9,6 +9,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/SdkErrors.h"

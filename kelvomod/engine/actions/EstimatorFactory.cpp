@@ -20,6 +20,7 @@
 #include "platform/vexarosdk/OneHotEncoder.h"
 #include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/PrincipalComponents.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"

@@ -132,12 +132,14 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   if (algorithm == ModelAlgorithm::NAIVE_BAYES) {
     return naiveBayesOfDocument(document, std::move(colNames), std::move(classes));
   }
-  if (algorithm == ModelAlgorithm::BAGGING) {
-    if (!document.has_field("learners") || !document.at("learners").is_array()) {
-      throwBadModelInput("The bagged model document lacks its learners.");
+  // A forest votes as bagged trees do.
+  if (algorithm == ModelAlgorithm::BAGGING || algorithm == ModelAlgorithm::RANDOM_TREES) {
+    const char* key = algorithm == ModelAlgorithm::BAGGING ? "learners" : "trees";
+    if (!document.has_field(key) || !document.at(key).is_array()) {
+      throwBadModelInput("The ensemble's model document lacks its learners.");
     }
     std::vector<std::shared_ptr<Supervised::Modelable>> learners;
-    for (const web::json::value& learner : document.at("learners").as_array()) {
+    for (const web::json::value& learner : document.at(key).as_array()) {
       learners.push_back(supervisedModelFromJSON(serializedDocument(learner)));
     }
     return std::make_shared<BaggedModel>(std::move(colNames), std::move(classes),
@@ -155,7 +157,6 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
         treeOfDocument(document.at("tree"), kind, std::move(colNames), std::move(classes)));
   }
   const std::pair<const WString*, OpenCvLearner> learners[] = {
-      {&ModelAlgorithm::RANDOM_TREES, OpenCvLearner::RandomTrees},
       {&ModelAlgorithm::NEURAL_NETWORK, OpenCvLearner::NeuralNetwork},
   };
   for (const auto& [word, learner] : learners) {

@@ -1,5 +1,6 @@
 #include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/RandomTrees.h"
 
 #include "VexaroTestFrames.h"
 

@@ -5,6 +5,7 @@
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/RandomTrees.h"
 
 namespace {
 
