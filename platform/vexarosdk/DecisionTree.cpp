@@ -411,62 +411,6 @@ WString DecisionTreeModel::modelJSON() const {
 
 WString DecisionTreeModel::toKelvo() const { return L"{}"; }
 
-void DecisionTreeEstimator::setLevels(int levels) {
-  TreeSettings changed = settings_;
-  changed.maxNumLevels = levels;
-  checkTreeSettings(changed);
-  settings_ = changed;
-}
-
-void DecisionTreeEstimator::setDiagramLevels(int levels) {
-  TreeSettings changed = settings_;
-  changed.maxNumLevelsTreeDiagram = levels;
-  checkTreeSettings(changed);
-  settings_ = changed;
-}
-
-void DecisionTreeEstimator::setNodeLimit(int nodes) {
-  TreeSettings changed = settings_;
-  changed.maxNumNodes = nodes;
-  checkTreeSettings(changed);
-  settings_ = changed;
-}
-
-void DecisionTreeEstimator::setSplitLimit(int splits) {
-  TreeSettings changed = settings_;
-  changed.maxNumSplits = splits;
-  checkTreeSettings(changed);
-  settings_ = changed;
-}
-
-void DecisionTreeEstimator::setLeafRecords(int records) {
-  TreeSettings changed = settings_;
-  changed.minNumRecordsInLeaves = records;
-  checkTreeSettings(changed);
-  settings_ = changed;
-}
-
-void DecisionTreeEstimator::setPrunedTree(TreeType type) {
-  TreeSettings changed = settings_;
-  changed.prunedTreeType = type;
-  checkTreeSettings(changed);
-  settings_ = changed;
-}
-
-void DecisionTreeEstimator::setPrunedNodes(int nodes) {
-  TreeSettings changed = settings_;
-  changed.prunedTreeNumDecisionNodes = nodes;
-  checkTreeSettings(changed);
-  settings_ = changed;
-}
-
-void DecisionTreeEstimator::setSuccessShare(double probability) {
-  TreeSettings changed = settings_;
-  changed.successProbability = probability;
-  checkTreeSettings(changed);
-  settings_ = changed;
-}
-
 TreeData treeData(const DataFrame& X, const DataFrameColumn& y, bool classifier,
                   const RowWeights& weights, const PriorProbabilities& priors) {
   TreeData data;

@@ -24,6 +24,8 @@
 #include "platform/vexarosdk/PrunedTree.h"
 #include "platform/vexarosdk/Supervised.h"
 
+#include <type_traits>
+
 namespace Vexaro {
 
 // Which tree of the pruning sequence a model predicts with: the grown
@@ -202,17 +204,15 @@ class DecisionTreeEstimator : public Supervised::Estimatable {
 
  protected:
   explicit DecisionTreeEstimator(bool classifier) : classifier_(classifier) {}
-  // Each setter checks its value (levels and leaf records at least 1, the
-  // node limits at least 0, a known tree type) and throws on a bad one.
-  void setLevels(int levels);
-  void setDiagramLevels(int levels);
-  void setNodeLimit(int nodes);
-  void setSplitLimit(int splits);
-  void setLeafRecords(int records);
-  void setPrunedTree(TreeType type);
-  void setPrunedNodes(int nodes);
-  void setSuccess(const WString& className) { settings_.successClass = className; }
-  void setSuccessShare(double probability);
+  // Sets one tree setting; a value out of range (see checkTreeSettings)
+  // throws and changes nothing.
+  template <typename Value>
+  void setTreeSetting(Value TreeSettings::*member, std::type_identity_t<Value> value) {
+    TreeSettings changed = settings_;
+    changed.*member = value;
+    checkTreeSettings(changed);
+    settings_ = changed;
+  }
   const TreeSettings& settings() const { return settings_; }
   RowWeights weights_;
   CategoricalFeatures categorical_;
@@ -234,23 +234,23 @@ template <typename Self>
 class TreeEstimatorSetters : public DecisionTreeEstimator {
  public:
   Self& setMaxNumLevels(int levels) {
-    setLevels(levels);
+    setTreeSetting(&TreeSettings::maxNumLevels, levels);
     return self();
   }
   Self& setMaxNumLevelsTreeDiagram(int levels) {
-    setDiagramLevels(levels);
+    setTreeSetting(&TreeSettings::maxNumLevelsTreeDiagram, levels);
     return self();
   }
   Self& setMaxNumNodes(int nodes) {
-    setNodeLimit(nodes);
+    setTreeSetting(&TreeSettings::maxNumNodes, nodes);
     return self();
   }
   Self& setMaxNumSplits(int splits) {
-    setSplitLimit(splits);
+    setTreeSetting(&TreeSettings::maxNumSplits, splits);
     return self();
   }
   Self& setMinNumRecordsInLeaves(int records) {
-    setLeafRecords(records);
+    setTreeSetting(&TreeSettings::minNumRecordsInLeaves, records);
     return self();
   }
   Self& setWeights(const Vector& weights) {
@@ -280,12 +280,12 @@ class Estimator : public TreeEstimatorSetters<Estimator> {
   Estimator() : TreeEstimatorSetters(true) {}
   const WString& getSuccessClass() const { return settings().successClass; }
   Estimator& setSuccessClass(const WString& className) {
-    setSuccess(className);
+    setTreeSetting(&TreeSettings::successClass, className);
     return self();
   }
   double getSuccessProbability() const { return settings().successProbability; }
   Estimator& setSuccessProbability(double probability) {
-    setSuccessShare(probability);
+    setTreeSetting(&TreeSettings::successProbability, probability);
     return self();
   }
   PriorProbMethodType getPriorProbMethod() const { return priors_.getPriorProbMethod(); }
@@ -310,12 +310,12 @@ class Estimator : public TreeEstimatorSetters<Estimator> {
   Estimator() : TreeEstimatorSetters(false) {}
   TreeType getPrunedTreeType() const { return settings().prunedTreeType; }
   Estimator& setPrunedTreeType(TreeType type) {
-    setPrunedTree(type);
+    setTreeSetting(&TreeSettings::prunedTreeType, type);
     return self();
   }
   int getPrunedTreeNumDecisionNodes() const { return settings().prunedTreeNumDecisionNodes; }
   Estimator& setPrunedTreeNumDecisionNodes(int nodes) {
-    setPrunedNodes(nodes);
+    setTreeSetting(&TreeSettings::prunedTreeNumDecisionNodes, nodes);
     return self();
   }
 };

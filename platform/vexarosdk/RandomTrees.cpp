@@ -1,5 +1,6 @@
 #include "platform/vexarosdk/RandomTrees.h"
 
+#include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
