@@ -291,3 +291,47 @@ TEST_F(DecisionTreeExports, SettingsTravelThroughKelvoTextAndTheModelThroughItsD
 }
 
 }  // namespace decision_tree_exports
+
+namespace decision_tree_exports {
+
+TEST_F(DecisionTreeExports, PmmlDiagramAndRulesShowTheSelectedTree) {
+  const RegressionModelPtr stump = fullTree(1);
+  ASSERT_NE(stump, nullptr);
+  const std::unique_ptr<WString> pmml(
+      CSharp_Vexaro_Regression_DecisionTree_Model_iToPMML__SWIG_1(stump.get()));
+  ASSERT_NE(pmml, nullptr);
+  const DataFrame probes = numbers({{L"x1", {1, 1}}, {L"x2", {5, 6}}});
+  expectNumbersNear(frameColumn(supervisedModelFromPMML(*pmml)->predict(probes), L"predictions"),
+                    {2.5333333333333337, 5.1}, 1e-12);
+  const std::unique_ptr<WString> diagram(
+      CSharp_Vexaro_Regression_DecisionTree_Model_iTreeToString__SWIG_0(stump.get()));
+  EXPECT_EQ(*diagram,
+            L"root: 10 records, prediction 3.56\n"
+            L"  x2 <= 5.5: 6 records, prediction 2.5333333333333337\n"
+            L"  x2 > 5.5: 4 records, prediction 5.1\n");
+
+  // A classifier pruned on rows that its root answers best: the last tree.
+  const std::unique_ptr<CT::Estimator, ClassificationEstimatorDelete> estimator(
+      CSharp_new_Vexaro_Classification_DecisionTree_Estimator__SWIG_0());
+  CSharp_Vexaro_Classification_DecisionTree_Estimator_setMinNumRecordsInLeaves(estimator.get(), 1);
+  const DataFrame X = numbers({{L"x", {1, 2, 3, 4, 5, 6}}});
+  const DataFrameColumn y(L"c", StringVector{L"a", L"a", L"a", L"b", L"b", L"a"});
+  const ClassificationModelPtr model(
+      CSharp_Vexaro_Classification_DecisionTree_Estimator_fit__SWIG_1(estimator.get(), &X, &y));
+  ASSERT_NE(model, nullptr);
+  const DataFrameColumn allA(L"c", StringVector{L"a", L"a", L"a", L"a", L"a", L"a"});
+  CSharp_Vexaro_Classification_DecisionTree_Model_prune__SWIG_0(model.get(), &X, &allA);
+  const std::unique_ptr<DataFrame> predicted(
+      CSharp_Vexaro_Classification_DecisionTree_Model_predict(model.get(), &X));
+  EXPECT_EQ((*predicted)(Util::all, std::size_t{0}).toStringVector(), allA.toStringVector());
+  const std::unique_ptr<DataFrame> log(
+      CSharp_Vexaro_Classification_DecisionTree_Model_getPruningLog(model.get()));
+  const Vector errors = frameColumn(*log, L"validationError");
+  EXPECT_NEAR(errors[0], 2.0 / 6.0, 1e-12);  // the grown tree answers b at 4 and 5
+  EXPECT_NEAR(errors[errors.size() - 1], 0.0, 1e-12);
+  const DataFrameColumn unknown(L"c", StringVector{L"a", L"a", L"a", L"a", L"a", L"z"});
+  CSharp_Vexaro_Classification_DecisionTree_Model_prune__SWIG_0(model.get(), &X, &unknown);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
+}
+
+}  // namespace decision_tree_exports
