@@ -10,6 +10,7 @@
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/NeuralNetwork.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"

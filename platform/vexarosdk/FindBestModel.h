@@ -19,6 +19,7 @@
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/NeuralNetwork.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"

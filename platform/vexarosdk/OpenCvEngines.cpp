@@ -3,6 +3,7 @@
 
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Clustering/KMeans.h"
+#include "platform/vexarosdk/NetworkTrainer.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 
@@ -235,8 +236,6 @@ void Estimator::fromKelvoString(const WString& text) {
 namespace Vexaro {
 namespace {
 
-constexpr int kNeuronsPerHiddenLayer = 10;
-
 const wchar_t* learnerWord(OpenCvLearner learner) {
   switch (learner) {
     case OpenCvLearner::NeuralNetwork: return Kelvo::ModelAlgorithm::NEURAL_NETWORK.c_str();
@@ -259,36 +258,16 @@ std::string savedLearner(const cv::ml::StatModel& model) {
   return storage.releaseAndGetString();
 }
 
-int activationCode(const WString& activation) {
-  if (activation == L"tanh") return cv::ml::ANN_MLP::SIGMOID_SYM;
-  if (activation == L"relu") return cv::ml::ANN_MLP::RELU;
-  if (activation == L"linear") return cv::ml::ANN_MLP::IDENTITY;
-  throwBadModelInput("The hidden-layer activation " + quoted(activation) + " is not offered.");
-}
-
 }  // namespace
 
 OpenCvModel::OpenCvModel(OpenCvLearner learner, StringVector colNames, StringVector classes, std::string engineText)
     : learner_(learner), colNames_(std::move(colNames)), classes_(std::move(classes)), engineText_(std::move(engineText)) {}
 
 std::vector<double> OpenCvModel::rawPredictions(const DataFrame& features) const {
-  const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
-  cv::Mat outputs;
-  try {
-    loadedLearner(learner_, engineText_)->predict(sampleMatrix(query), outputs);
-  } catch (const cv::Exception& failure) {
-    throwBadModelInput(std::string("The learner failed to predict: ") + failure.what());
-  }
-  std::vector<double> predictions(query.rows);
-  for (std::size_t row = 0; row < query.rows; ++row) {
-    const int r = static_cast<int>(row);
-    if (learner_ == OpenCvLearner::NeuralNetwork && isClassifier()) {
-      cv::Point best;
-      cv::minMaxLoc(outputs.row(r), nullptr, nullptr, nullptr, &best);
-      predictions[row] = best.x;
-    } else {
-      predictions[row] = outputs.at<float>(r, 0);
-    }
+  std::vector<double> predictions;
+  for (const std::vector<double>& row : engineOutputs(features)) {
+    predictions.push_back(isClassifier() ? static_cast<double>(std::max_element(row.begin(), row.end()) - row.begin())
+                                         : row.at(0));
   }
   return predictions;
 }
@@ -322,63 +301,19 @@ WString OpenCvModel::modelJSON() const {
   return serializedDocument(document);
 }
 
-OpenCvModel OpenCvEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
-  const NumericRows training = numericRows(X, "training data");
-  StringVector classes;
-  cv::Mat responses;
-  if (classifier_) {
-    const ClassLabels labels = classLabels(y);
-    if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
-    classes = labels.classes;
-    responses = cv::Mat::zeros(static_cast<int>(training.rows), static_cast<int>(classes.size()), CV_32F);
-    for (std::size_t row = 0; row < training.rows; ++row) {
-      responses.at<float>(static_cast<int>(row), labels.indices[row]) = 1.0f;
-    }
-  } else {
-    const std::vector<double> target = numericValues(y, "target");
-    cv::Mat(target, true).reshape(1, static_cast<int>(training.rows)).convertTo(responses, CV_32F);
-  }
-  cv::theRNG().state = static_cast<std::uint64_t>(seed_);
-  cv::Ptr<cv::ml::ANN_MLP> network = cv::ml::ANN_MLP::create();
-  std::vector<int> layers{static_cast<int>(training.cols)};
-  layers.insert(layers.end(), static_cast<std::size_t>(hiddenLayers_), kNeuronsPerHiddenLayer);
-  layers.push_back(responses.cols);
-  network->setLayerSizes(layers);
-  network->setActivationFunction(activationCode(activation_));
-  network->setTrainMethod(cv::ml::ANN_MLP::RPROP);
-  network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, epochs_, 1e-7));
-  const cv::Ptr<cv::ml::StatModel> model = network;
-  const cv::Ptr<cv::ml::TrainData> data =
-      cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses);
-  bool trained = false;
+std::vector<std::vector<double>> OpenCvModel::engineOutputs(const DataFrame& features) const {
+  const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
+  cv::Mat outputs;
   try {
-    trained = model->train(data);
+    loadedLearner(learner_, engineText_)->predict(sampleMatrix(query), outputs);
   } catch (const cv::Exception& failure) {
-    throwBadModelInput(std::string("The learner failed to train: ") + failure.what());
+    throwBadModelInput(std::string("The learner failed to predict: ") + failure.what());
   }
-  if (!trained) throwBadModelInput("The learner could not be trained on this data.");
-  OpenCvModel fitted(learner_, X.getColNames(), std::move(classes), savedLearner(*model));
-  fitted.setName(getName());
-  return fitted;
-}
-
-std::shared_ptr<Supervised::Modelable> OpenCvEstimator::internal_fit(const DataFrame& X,
-                                                                     const DataFrameColumn& y) const {
-  return std::make_shared<OpenCvModel>(fit(X, y));
-}
-
-WString OpenCvEstimator::toKelvo() const {
-  return L"{\"numHiddenLayers\":" + std::to_wstring(hiddenLayers_) + L",\"hiddenLayerActivation\":\"" + activation_ +
-         L"\",\"numEpochs\":" + std::to_wstring(epochs_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
-}
-
-void OpenCvEstimator::fromKelvoString(const WString& text) {
-  const KelvoSettings settings(text);
-  settings.readAtLeast(L"numHiddenLayers", 0, hiddenLayers_);
-  settings.read(L"hiddenLayerActivation", activation_);
-  activationCode(activation_);
-  settings.readAtLeast(L"numEpochs", 1, epochs_);
-  settings.read(L"seed", seed_);
+  std::vector<std::vector<double>> rows(query.rows, std::vector<double>(static_cast<std::size_t>(outputs.cols)));
+  for (std::size_t row = 0; row < query.rows; ++row) {
+    for (int k = 0; k < outputs.cols; ++k) rows[row][static_cast<std::size_t>(k)] = outputs.at<float>(static_cast<int>(row), k);
+  }
+  return rows;
 }
 
 }  // namespace Vexaro
@@ -432,6 +367,80 @@ std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector
   };
   addNode(tree->getRoots().at(0), 0);
   return grown;
+}
+
+}  // namespace Vexaro
+
+namespace Vexaro {
+
+struct NetworkTrainer::Engine {
+  cv::Ptr<cv::ml::ANN_MLP> network;
+  cv::Ptr<cv::ml::TrainData> data;
+};
+
+NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets,
+                               const NetworkSetup& setup)
+    : engine_(std::make_unique<Engine>()), orderSeed_(setup.orderSeed) {
+  const int outputs = targets.empty() ? 0 : static_cast<int>(targets.front().size());
+  cv::Mat responses(static_cast<int>(X.rows), outputs, CV_32F);
+  for (std::size_t row = 0; row < X.rows; ++row) {
+    for (int k = 0; k < outputs; ++k) responses.at<float>(static_cast<int>(row), k) = static_cast<float>(targets[row][k]);
+  }
+  engine_->network = cv::ml::ANN_MLP::create();
+  std::vector<int> layers{static_cast<int>(X.cols)};
+  layers.insert(layers.end(), setup.hiddenNeurons.begin(), setup.hiddenNeurons.end());
+  layers.push_back(outputs);
+  engine_->network->setLayerSizes(layers);
+  static const int codes[] = {cv::ml::ANN_MLP::IDENTITY, cv::ml::ANN_MLP::SIGMOID_SYM, cv::ml::ANN_MLP::GAUSSIAN,
+                              cv::ml::ANN_MLP::RELU, cv::ml::ANN_MLP::LEAKYRELU};
+  engine_->network->setActivationFunction(codes[static_cast<int>(setup.activation)]);
+  engine_->network->setTrainMethod(cv::ml::ANN_MLP::BACKPROP, setup.learningRate, setup.momentum);
+  engine_->network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT, 1, 0));
+  engine_->data = cv::ml::TrainData::create(sampleMatrix(X), cv::ml::ROW_SAMPLE, responses);
+  cv::theRNG().state = static_cast<std::uint64_t>(static_cast<std::uint32_t>(setup.weightSeed));
+}
+
+NetworkTrainer::~NetworkTrainer() = default;
+
+void NetworkTrainer::runEpoch() {
+  cv::theRNG().state = static_cast<std::uint64_t>(static_cast<std::uint32_t>(orderSeed_)) + static_cast<std::uint64_t>(epochs_);
+  bool trained = false;
+  try {
+    trained = engine_->network->train(engine_->data, epochs_ == 0 ? 0 : cv::ml::ANN_MLP::UPDATE_WEIGHTS);
+  } catch (const cv::Exception& failure) {
+    throwBadModelInput(std::string("The network failed to train: ") + failure.what());
+  }
+  if (!trained) throwBadModelInput("The network could not be trained on this data.");
+  ++epochs_;
+}
+
+std::vector<std::vector<double>> NetworkTrainer::outputs(const NumericRows& X) const {
+  cv::Mat results;
+  engine_->network->predict(sampleMatrix(X), results);
+  std::vector<std::vector<double>> rows(X.rows, std::vector<double>(static_cast<std::size_t>(results.cols)));
+  for (std::size_t row = 0; row < X.rows; ++row) {
+    for (int k = 0; k < results.cols; ++k) rows[row][static_cast<std::size_t>(k)] = results.at<float>(static_cast<int>(row), k);
+  }
+  return rows;
+}
+
+std::string NetworkTrainer::engineText() const { return savedLearner(*engine_->network); }
+
+DataFrameVector NetworkTrainer::layerWeights() const {
+  DataFrameVector frames;
+  const cv::Mat sizes = engine_->network->getLayerSizes();
+  // Layer 0 and the last two hold the engine's input and output scaling.
+  for (int layer = 1; layer < static_cast<int>(sizes.total()); ++layer) {
+    const cv::Mat weights = engine_->network->getWeights(layer);
+    DataFrame frame;
+    for (int col = 0; col < weights.cols; ++col) {
+      std::vector<double> column;
+      for (int row = 0; row < weights.rows; ++row) column.push_back(weights.at<double>(row, col));
+      frame.append(DataFrameColumn(L"neuron" + std::to_wstring(col + 1), Vector(std::move(column))));
+    }
+    frames.push_back(std::move(frame));
+  }
+  return frames;
 }
 
 }  // namespace Vexaro

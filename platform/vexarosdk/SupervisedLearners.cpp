@@ -8,6 +8,7 @@
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/NeuralNetwork.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"

@@ -19,6 +19,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/OneHotEncoder.h"
 #include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/NeuralNetwork.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/PrincipalComponents.h"
