@@ -1,7 +1,8 @@
 #pragma once
 // A multi-layer perceptron trained epoch by epoch by backpropagation on
-// OpenCV's ANN_MLP: each epoch passes once over the training rows in a
-// seeded random order, updating the weights row by row.
+// OpenCV's ANN_MLP: each epoch passes once over the training rows, updating
+// the weights row by row. The engine draws its initial weights itself; the
+// rows reach it in a seeded order, the first epoch's by weightSeed.
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -27,7 +28,8 @@ struct NetworkSetup {
 class NetworkTrainer {
  public:
   // targets: one row of outputs per training row.
-  NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets, const NetworkSetup& setup);
+  NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets,
+                 const NetworkSetup& setup);
   ~NetworkTrainer();
   NetworkTrainer(const NetworkTrainer&) = delete;
   NetworkTrainer& operator=(const NetworkTrainer&) = delete;
@@ -45,6 +47,7 @@ class NetworkTrainer {
   struct Engine;
   std::unique_ptr<Engine> engine_;
   int epochs_ = 0;
+  int firstSeed_;
   int orderSeed_;
 };
 

@@ -37,10 +37,12 @@ std::vector<std::vector<double>> targetRows(const TreeData& data) {
   return rows;
 }
 
-double meanSquaredError(const std::vector<std::vector<double>>& outputs, const std::vector<std::vector<double>>& targets) {
+double meanSquaredError(const std::vector<std::vector<double>>& outputs,
+                        const std::vector<std::vector<double>>& targets) {
   double sum = 0.0;
   for (std::size_t row = 0; row < targets.size(); ++row) {
-    for (std::size_t k = 0; k < targets[row].size(); ++k) sum += std::pow(outputs[row][k] - targets[row][k], 2);
+    for (std::size_t k = 0; k < targets[row].size(); ++k)
+      sum += std::pow(outputs[row][k] - targets[row][k], 2);
   }
   return sum / static_cast<double>(targets.size());
 }
@@ -49,7 +51,8 @@ double meanSquaredError(const std::vector<std::vector<double>>& outputs, const s
 double nullModelError(const std::vector<std::vector<double>>& targets) {
   std::vector<double> mean(targets.front().size(), 0.0);
   for (const std::vector<double>& row : targets) {
-    for (std::size_t k = 0; k < row.size(); ++k) mean[k] += row[k] / static_cast<double>(targets.size());
+    for (std::size_t k = 0; k < row.size(); ++k)
+      mean[k] += row[k] / static_cast<double>(targets.size());
   }
   return meanSquaredError(std::vector<std::vector<double>>(targets.size(), mean), targets);
 }
@@ -57,8 +60,10 @@ double nullModelError(const std::vector<std::vector<double>>& targets) {
 // The engine's activation, or "Unsupported algorithm" for the settings the
 // engine cannot train.
 NetworkActivation supportedActivation(const NetworkSettings& settings) {
-  if (settings.costFunction == ErrorFunction::CrossEntropy) throwUnsupportedAlgorithm(L"crossEntropy");
-  if (settings.learningOrder == LearningOrder::Sequential) throwUnsupportedAlgorithm(L"sequentialLearningOrder");
+  if (settings.costFunction == ErrorFunction::CrossEntropy)
+    throwUnsupportedAlgorithm(L"crossEntropy");
+  if (settings.learningOrder == LearningOrder::Sequential)
+    throwUnsupportedAlgorithm(L"sequentialLearningOrder");
   if (settings.minibatchSize > 1) throwUnsupportedAlgorithm(L"minibatch");
   if (settings.weightDecay > 0.0) throwUnsupportedAlgorithm(L"weightDecay");
   if (settings.responseCorrection != 0.0) throwUnsupportedAlgorithm(L"responseCorrection");
@@ -66,12 +71,18 @@ NetworkActivation supportedActivation(const NetworkSettings& settings) {
     throwUnsupportedAlgorithm(activationName(settings.outputLayerActivation));
   }
   switch (settings.hiddenLayerActivation) {
-    case ActivationType::Identity: return NetworkActivation::Identity;
-    case ActivationType::SymmetricSigmoid: return NetworkActivation::SymmetricSigmoid;
-    case ActivationType::Gaussian: return NetworkActivation::Gaussian;
-    case ActivationType::ReLU: return NetworkActivation::ReLU;
-    case ActivationType::LeakyReLU: return NetworkActivation::LeakyReLU;
-    default: throwUnsupportedAlgorithm(activationName(settings.hiddenLayerActivation));
+    case ActivationType::Identity:
+      return NetworkActivation::Identity;
+    case ActivationType::SymmetricSigmoid:
+      return NetworkActivation::SymmetricSigmoid;
+    case ActivationType::Gaussian:
+      return NetworkActivation::Gaussian;
+    case ActivationType::ReLU:
+      return NetworkActivation::ReLU;
+    case ActivationType::LeakyReLU:
+      return NetworkActivation::LeakyReLU;
+    default:
+      throwUnsupportedAlgorithm(activationName(settings.hiddenLayerActivation));
   }
 }
 
@@ -92,7 +103,8 @@ void readActivation(const KelvoSettings& settings, const wchar_t* name, Activati
   if (word == L"tanh") word = activationName(ActivationType::SymmetricSigmoid);
   if (word == L"linear") word = activationName(ActivationType::Identity);
   // The engine has neither output function.
-  if (word == activationName(ActivationType::Logistic) || word == activationName(ActivationType::Softmax)) {
+  if (word == activationName(ActivationType::Logistic) ||
+      word == activationName(ActivationType::Softmax)) {
     throwUnsupportedAlgorithm(word);
   }
   for (int value = 0; value <= static_cast<int>(ActivationType::Softmax); ++value) {
@@ -107,8 +119,8 @@ void readActivation(const KelvoSettings& settings, const wchar_t* name, Activati
 }  // namespace
 
 WString activationName(ActivationType type) {
-  static const wchar_t* const names[] = {L"identity", L"symmetricSigmoid", L"gaussian", L"relu",
-                                         L"leakyRelu", L"logistic", L"softmax"};
+  static const wchar_t* const names[] = {L"identity",  L"symmetricSigmoid", L"gaussian", L"relu",
+                                         L"leakyRelu", L"logistic",         L"softmax"};
   const int index = static_cast<int>(type);
   if (index < 0 || index > static_cast<int>(ActivationType::Softmax)) {
     throwBadModelInput("The activation " + std::to_string(index) + " is unknown.");
@@ -117,15 +129,19 @@ WString activationName(ActivationType type) {
 }
 
 void checkNetworkSettings(const NetworkSettings& settings) {
-  const auto within = [](auto value, auto last) { return static_cast<int>(value) >= 0 && static_cast<int>(value) <= static_cast<int>(last); };
+  const auto within = [](auto value, auto last) {
+    return static_cast<int>(value) >= 0 && static_cast<int>(value) <= static_cast<int>(last);
+  };
   if (!within(settings.costFunction, ErrorFunction::CrossEntropy) ||
-      !within(settings.dataForErrorComputation, StoppingRule::DataForErrorComputation::Validation) ||
+      !within(settings.dataForErrorComputation,
+              StoppingRule::DataForErrorComputation::Validation) ||
       !within(settings.learningOrder, LearningOrder::Sequential) ||
       !within(settings.hiddenLayerActivation, ActivationType::Softmax) ||
       !within(settings.outputLayerActivation, ActivationType::Softmax)) {
     throwBadModelInput("A network setting lies outside its enumeration.");
   }
-  if (settings.errorTolerance < 0.0 || settings.maxTrainingTimeSeconds < 0.0 || settings.minRelativeErrorChange < 0.0 ||
+  if (settings.errorTolerance < 0.0 || settings.maxTrainingTimeSeconds < 0.0 ||
+      settings.minRelativeErrorChange < 0.0 ||
       settings.minRelativeErrorChangeComparedToNullModel < 0.0 || settings.weightDecay < 0.0 ||
       settings.weightMomentum < 0.0 || settings.maxNumEpochsWithNoImprovement < 0) {
     throwBadModelInput("A network tolerance, limit or rate cannot be negative.");
@@ -140,8 +156,9 @@ void checkNetworkSettings(const NetworkSettings& settings) {
   }
 }
 
-NeuralNetworkModel::NeuralNetworkModel(StringVector colNames, WString targetName, StringVector classes,
-                                       std::vector<double> priors, NetworkRun run)
+NeuralNetworkModel::NeuralNetworkModel(StringVector colNames, WString targetName,
+                                       StringVector classes, std::vector<double> priors,
+                                       NetworkRun run)
     : OpenCvModel(OpenCvLearner::NeuralNetwork, colNames, classes, run.engineText),
       colNames_(std::move(colNames)),
       targetName_(std::move(targetName)),
@@ -156,11 +173,13 @@ DataFrame NeuralNetworkModel::posteriorProbabilities(const DataFrame& features) 
     double total = 0.0;
     for (double output : row) total += std::max(0.0, output);
     for (std::size_t c = 0; c < classes_.size(); ++c) {
-      columns[c].push_back(total > 0.0 ? std::max(0.0, row[c]) / total : 1.0 / static_cast<double>(classes_.size()));
+      columns[c].push_back(total > 0.0 ? std::max(0.0, row[c]) / total
+                                       : 1.0 / static_cast<double>(classes_.size()));
     }
   }
   DataFrame frame;
-  for (std::size_t c = 0; c < classes_.size(); ++c) frame.append(DataFrameColumn(classes_[c], Vector(columns[c])));
+  for (std::size_t c = 0; c < classes_.size(); ++c)
+    frame.append(DataFrameColumn(classes_[c], Vector(columns[c])));
   return frame;
 }
 
@@ -170,8 +189,10 @@ DataFrame NeuralNetworkModel::predict(const DataFrame& features) const {
   StringVector labels;
   for (std::size_t row = 0; row < shares.getNumRows(); ++row) {
     std::vector<double> rowShares;
-    for (std::size_t c = 0; c < classes_.size(); ++c) rowShares.push_back(shares(row, c).toDouble());
-    labels.push_back(classes_[classBySuccessRule(rowShares, classes_, successClass_, successProbability_)]);
+    for (std::size_t c = 0; c < classes_.size(); ++c)
+      rowShares.push_back(shares(row, c).toDouble());
+    labels.push_back(
+        classes_[classBySuccessRule(rowShares, classes_, successClass_, successProbability_)]);
   }
   return textColumnFrame(L"predictions", std::move(labels));
 }
@@ -183,7 +204,8 @@ DataFrameVector NeuralNetworkModel::toDataFrameVector() const {
 }
 
 void NeuralNetworkModel::validate() const {
-  if (run_.engineText.empty() || run_.epochs < 1) throwBadModelInput("The network holds no trained weights.");
+  if (run_.engineText.empty() || run_.epochs < 1)
+    throwBadModelInput("The network holds no trained weights.");
 }
 
 NeuralNetworkModel& NeuralNetworkModel::setSuccessClass(const WString& className) {
@@ -207,7 +229,8 @@ DataFrame NeuralNetworkModel::priorProbability() const {
   return frame;
 }
 
-NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const DataFrameColumn& y, const DataFrame* validX,
+NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const DataFrameColumn& y,
+                                                   const DataFrame* validX,
                                                    const DataFrameColumn* validY) const {
   categorical_.requireNone(kAlgorithm);
   NetworkSetup setup;
@@ -223,7 +246,8 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
   TreeData validation;
   std::vector<std::vector<double>> validTargets;
   if (validated) {
-    validation = treeData(modelColumns(*validX, data.colNames), *validY, false, RowWeights(), priors_);
+    validation =
+        treeData(modelColumns(*validX, data.colNames), *validY, false, RowWeights(), priors_);
     if (classifier_) {
       const ClassLabels labels = classLabels(*validY);
       validation.targets.clear();
@@ -231,7 +255,8 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
         const WString& label = labels.classes[static_cast<std::size_t>(index)];
         const auto known = std::find(data.classes.begin(), data.classes.end(), label);
         if (known == data.classes.end()) {
-          throwBadModelInput("The validation target holds the class " + quoted(label) + ", unknown to the model.");
+          throwBadModelInput("The validation target holds the class " + quoted(label) +
+                             ", unknown to the model.");
         }
         validation.targets.push_back(static_cast<double>(known - data.classes.begin()));
       }
@@ -239,8 +264,8 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
     }
     validTargets = targetRows(validation);
   }
-  const bool onValidation =
-      validated && settings_.dataForErrorComputation == StoppingRule::DataForErrorComputation::Validation;
+  const bool onValidation = validated && settings_.dataForErrorComputation ==
+                                             StoppingRule::DataForErrorComputation::Validation;
   const StoppingRule::Partition partition =
       onValidation ? StoppingRule::Partition::Validation : StoppingRule::Partition::Training;
   const double nullError = onValidation ? nullModelError(validTargets) : nullModelError(targets);
@@ -261,7 +286,9 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
     trainingErrors.push_back(trainingError);
     validationErrors.push_back(validationError);
     const double error = onValidation ? validationError : trainingError;
-    const double change = epoch > 1 ? std::fabs((onValidation ? validationErrors : trainingErrors)[epoch - 2] - error) : kNaN;
+    const double change =
+        epoch > 1 ? std::fabs((onValidation ? validationErrors : trainingErrors)[epoch - 2] - error)
+                  : kNaN;
     if (error < best) {
       best = error;
       sinceBest = 0;
@@ -275,14 +302,18 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
     std::optional<StoppingRule::Type> reason;
     if (settings_.errorTolerance > 0.0 && error <= settings_.errorTolerance) {
       reason = StoppingRule::Type::ErrorTolerance;
-    } else if (settings_.minRelativeErrorChange > 0.0 && epoch > 1 && change / error < settings_.minRelativeErrorChange) {
+    } else if (settings_.minRelativeErrorChange > 0.0 && epoch > 1 &&
+               change / error < settings_.minRelativeErrorChange) {
       reason = StoppingRule::Type::RelativeErrorChange;
-    } else if (settings_.minRelativeErrorChangeComparedToNullModel > 0.0 && epoch > 1 && nullError > 0.0 &&
+    } else if (settings_.minRelativeErrorChangeComparedToNullModel > 0.0 && epoch > 1 &&
+               nullError > 0.0 &&
                change / nullError < settings_.minRelativeErrorChangeComparedToNullModel) {
       reason = StoppingRule::Type::RelativeErrorChangeComparedToNullModel;
-    } else if (settings_.maxNumEpochsWithNoImprovement > 0 && sinceBest >= settings_.maxNumEpochsWithNoImprovement) {
+    } else if (settings_.maxNumEpochsWithNoImprovement > 0 &&
+               sinceBest >= settings_.maxNumEpochsWithNoImprovement) {
       reason = StoppingRule::Type::NoImprovement;
-    } else if (settings_.maxTrainingTimeSeconds > 0.0 && run.seconds >= settings_.maxTrainingTimeSeconds) {
+    } else if (settings_.maxTrainingTimeSeconds > 0.0 &&
+               run.seconds >= settings_.maxTrainingTimeSeconds) {
       reason = StoppingRule::Type::MaxTrainingTime;
     } else if (epoch >= settings_.numEpochs) {
       reason = StoppingRule::Type::MaxEpochs;
@@ -301,7 +332,8 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
   run.log = withNumberColumns(DataFrame(), {{L"epoch", epochs},
                                             {L"trainingError", trainingErrors},
                                             {L"validationError", validationErrors}});
-  NeuralNetworkModel model(data.colNames, data.targetName, data.classes, data.priors, std::move(run));
+  NeuralNetworkModel model(data.colNames, data.targetName, data.classes, data.priors,
+                           std::move(run));
   model.setName(getName());
   return model;
 }
@@ -315,41 +347,48 @@ NeuralNetworkModel NeuralNetworkEstimator::fit(const DataFrame& X, const DataFra
 }
 
 NeuralNetworkModel NeuralNetworkEstimator::fit(const DataFrame& trainX, const DataFrame& validX,
-                                               const DataFrameColumn& trainY, const DataFrameColumn& validY) const {
+                                               const DataFrameColumn& trainY,
+                                               const DataFrameColumn& validY) const {
   return trained(trainX, trainY, &validX, &validY);
 }
 
 NeuralNetworkModel NeuralNetworkEstimator::fit(const DataFrame& trainX, const DataFrame& validX,
-                                               const DataFrame& trainY, const DataFrame& validY) const {
+                                               const DataFrame& trainY,
+                                               const DataFrame& validY) const {
   if (validX.empty()) return trained(trainX, Supervised::targetColumn(trainY), nullptr, nullptr);
-  return trained(trainX, Supervised::targetColumn(trainY), &validX, &Supervised::targetColumn(validY));
+  return trained(trainX, Supervised::targetColumn(trainY), &validX,
+                 &Supervised::targetColumn(validY));
 }
 
-std::shared_ptr<Supervised::Modelable> NeuralNetworkEstimator::internal_fit(const DataFrame& X,
-                                                                            const DataFrameColumn& y) const {
+std::shared_ptr<Supervised::Modelable> NeuralNetworkEstimator::internal_fit(
+    const DataFrame& X, const DataFrameColumn& y) const {
   return std::make_shared<NeuralNetworkModel>(fit(X, y));
 }
 
-std::shared_ptr<Supervised::Modelable> NeuralNetworkEstimator::validated_fit(const DataFrame& X,
-                                                                             const DataFrameColumn& y,
-                                                                             const DataFrame& validX,
-                                                                             const DataFrame& validY) const {
+std::shared_ptr<Supervised::Modelable> NeuralNetworkEstimator::validated_fit(
+    const DataFrame& X, const DataFrameColumn& y, const DataFrame& validX,
+    const DataFrame& validY) const {
   if (validX.empty()) return internal_fit(X, y);
-  return std::make_shared<NeuralNetworkModel>(trained(X, y, &validX, &Supervised::targetColumn(validY)));
+  return std::make_shared<NeuralNetworkModel>(
+      trained(X, y, &validX, &Supervised::targetColumn(validY)));
 }
 
 WString NeuralNetworkEstimator::toKelvo() const {
   const NetworkSettings& s = settings_;
   web::json::value document = web::json::value::object();
   document["costFunction"] = web::json::value::number(static_cast<int>(s.costFunction));
-  document["dataForErrorComputation"] = web::json::value::number(static_cast<int>(s.dataForErrorComputation));
+  document["dataForErrorComputation"] =
+      web::json::value::number(static_cast<int>(s.dataForErrorComputation));
   document["errorTolerance"] = web::json::value::number(s.errorTolerance);
-  document["hiddenLayerActivation"] = web::json::value::number(static_cast<int>(s.hiddenLayerActivation));
-  document["outputLayerActivation"] = web::json::value::number(static_cast<int>(s.outputLayerActivation));
+  document["hiddenLayerActivation"] =
+      web::json::value::number(static_cast<int>(s.hiddenLayerActivation));
+  document["outputLayerActivation"] =
+      web::json::value::number(static_cast<int>(s.outputLayerActivation));
   document["learningOrder"] = web::json::value::number(static_cast<int>(s.learningOrder));
   document["learningOrderSeed"] = web::json::value::number(s.learningOrderSeed);
   document["learningRate"] = web::json::value::number(s.learningRate);
-  document["maxNumEpochsWithNoImprovement"] = web::json::value::number(s.maxNumEpochsWithNoImprovement);
+  document["maxNumEpochsWithNoImprovement"] =
+      web::json::value::number(s.maxNumEpochsWithNoImprovement);
   document["maxTrainingTimeSeconds"] = web::json::value::number(s.maxTrainingTimeSeconds);
   document["minRelativeErrorChange"] = web::json::value::number(s.minRelativeErrorChange);
   document["minRelativeErrorChangeComparedToNullModel"] =
@@ -360,7 +399,8 @@ WString NeuralNetworkEstimator::toKelvo() const {
   document["weightDecay"] = web::json::value::number(s.weightDecay);
   document["weightInitSeed"] = web::json::value::number(s.weightInitSeed);
   document["weightMomentum"] = web::json::value::number(s.weightMomentum);
-  document["numNeurons"] = jsonNumbers(std::vector<double>(s.numNeurons.begin(), s.numNeurons.end()));
+  document["numNeurons"] =
+      jsonNumbers(std::vector<double>(s.numNeurons.begin(), s.numNeurons.end()));
   if (classifier_) writePriors(priors_, document);
   categorical_.write(document);
   return serializedDocument(document);
@@ -387,7 +427,8 @@ void NeuralNetworkEstimator::fromKelvoString(const WString& text) {
   settings.read(L"maxNumEpochsWithNoImprovement", s.maxNumEpochsWithNoImprovement);
   settings.read(L"maxTrainingTimeSeconds", s.maxTrainingTimeSeconds);
   settings.read(L"minRelativeErrorChange", s.minRelativeErrorChange);
-  settings.read(L"minRelativeErrorChangeComparedToNullModel", s.minRelativeErrorChangeComparedToNullModel);
+  settings.read(L"minRelativeErrorChangeComparedToNullModel",
+                s.minRelativeErrorChangeComparedToNullModel);
   settings.read(L"minibatchSize", s.minibatchSize);
   settings.read(L"numEpochs", s.numEpochs);
   settings.read(L"responseCorrection", s.responseCorrection);
@@ -396,7 +437,8 @@ void NeuralNetworkEstimator::fromKelvoString(const WString& text) {
   settings.read(L"weightMomentum", s.weightMomentum);
   if (settings.document().has_field("numNeurons")) {
     IntVector neurons;
-    for (double count : documentNumbers(settings.document(), "numNeurons")) neurons.push_back(static_cast<int>(count));
+    for (double count : documentNumbers(settings.document(), "numNeurons"))
+      neurons.push_back(static_cast<int>(count));
     s.numNeurons = neurons;
   }
   checkNetworkSettings(s);

@@ -6,7 +6,9 @@
 // "minRelativeErrorChange" or, against the null model's error, below
 // "minRelativeErrorChangeComparedToNullModel", "maxNumEpochsWithNoImprovement"
 // epochs without a better error (early stopping: the best epoch's weights
-// are kept), or "maxTrainingTimeSeconds" (each 0: off). The error is the
+// are kept), or "maxTrainingTimeSeconds" (each 0: off). The engine draws
+// its own initial weights; "weightInitSeed" orders the rows of the first
+// epoch and "learningOrderSeed" those of the later ones. The error is the
 // mean squared error on the training rows, or on the validation rows when
 // "dataForErrorComputation" says so and they are given. The engine has one
 // activation for every layer, squared error as its only cost, random
@@ -54,7 +56,8 @@ WString activationName(ActivationType type);
 
 struct NetworkSettings {
   ErrorFunction costFunction = ErrorFunction::SquaredError;
-  StoppingRule::DataForErrorComputation dataForErrorComputation = StoppingRule::DataForErrorComputation::Training;
+  StoppingRule::DataForErrorComputation dataForErrorComputation =
+      StoppingRule::DataForErrorComputation::Training;
   double errorTolerance = 0.0;
   ActivationType hiddenLayerActivation = ActivationType::SymmetricSigmoid;
   ActivationType outputLayerActivation = ActivationType::SymmetricSigmoid;
@@ -92,13 +95,15 @@ struct NetworkRun {
 class NeuralNetworkModel : public OpenCvModel, public DataFrameVectorExportable {
  public:
   VEXARO_MODEL_NAMED_AS(NeuralNetworkModel)
-  NeuralNetworkModel(StringVector colNames, WString targetName, StringVector classes, std::vector<double> priors,
-                     NetworkRun run);
+  NeuralNetworkModel(StringVector colNames, WString targetName, StringVector classes,
+                     std::vector<double> priors, NetworkRun run);
 
   DataFrame predict(const DataFrame& features) const override;
   // A classifier's outputs, clipped at 0 and scaled to sum to 1.
   DataFrame posteriorProbabilities(const DataFrame& features) const override;
-  DataFrame posteriorProbability(const DataFrame& features) const { return posteriorProbabilities(features); }
+  DataFrame posteriorProbability(const DataFrame& features) const {
+    return posteriorProbabilities(features);
+  }
   WString toString() const override { return FittedModel::toString(); }
   // The training log and the neuron weights.
   DataFrameVector toDataFrameVector() const override;
@@ -140,8 +145,8 @@ class NeuralNetworkEstimator : public Supervised::Estimatable {
  public:
   NeuralNetworkModel fit(const DataFrame& X, const DataFrameColumn& y) const;
   NeuralNetworkModel fit(const DataFrame& X, const DataFrame& Y) const;
-  NeuralNetworkModel fit(const DataFrame& trainX, const DataFrame& validX, const DataFrameColumn& trainY,
-                         const DataFrameColumn& validY) const;
+  NeuralNetworkModel fit(const DataFrame& trainX, const DataFrame& validX,
+                         const DataFrameColumn& trainY, const DataFrameColumn& validY) const;
   NeuralNetworkModel fit(const DataFrame& trainX, const DataFrame& validX, const DataFrame& trainY,
                          const DataFrame& validY) const;
   using Supervised::Estimatable::fit;
@@ -170,7 +175,8 @@ class NeuralNetworkEstimator : public Supervised::Estimatable {
   PriorProbabilities priors_;
 
  private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
+  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
+                                                      const DataFrameColumn& y) const override;
   std::shared_ptr<Supervised::Modelable> validated_fit(const DataFrame& X, const DataFrameColumn& y,
                                                        const DataFrame& validX,
                                                        const DataFrame& validY) const override;
@@ -186,14 +192,15 @@ class NeuralNetworkEstimator : public Supervised::Estimatable {
 template <typename Self>
 class NetworkSetters : public NeuralNetworkEstimator {
  public:
-#define VEXARO_NETWORK_PAIR(Name, member, Type)              \
-  Type get##Name() const { return settings().member; }        \
-  Self& set##Name(Type value) {                               \
-    setNetworkSetting(&NetworkSettings::member, value);       \
-    return static_cast<Self&>(*this);                         \
+#define VEXARO_NETWORK_PAIR(Name, member, Type)         \
+  Type get##Name() const { return settings().member; }  \
+  Self& set##Name(Type value) {                         \
+    setNetworkSetting(&NetworkSettings::member, value); \
+    return static_cast<Self&>(*this);                   \
   }
   VEXARO_NETWORK_PAIR(CostFunction, costFunction, ErrorFunction)
-  VEXARO_NETWORK_PAIR(DataForErrorComputation, dataForErrorComputation, StoppingRule::DataForErrorComputation)
+  VEXARO_NETWORK_PAIR(DataForErrorComputation, dataForErrorComputation,
+                      StoppingRule::DataForErrorComputation)
   VEXARO_NETWORK_PAIR(ErrorTolerance, errorTolerance, double)
   VEXARO_NETWORK_PAIR(HiddenLayerActivation, hiddenLayerActivation, ActivationType)
   VEXARO_NETWORK_PAIR(LearningOrder, learningOrder, LearningOrder)
@@ -202,7 +209,8 @@ class NetworkSetters : public NeuralNetworkEstimator {
   VEXARO_NETWORK_PAIR(MaxNumEpochsWithNoImprovement, maxNumEpochsWithNoImprovement, int)
   VEXARO_NETWORK_PAIR(MaxTrainingTimeSeconds, maxTrainingTimeSeconds, double)
   VEXARO_NETWORK_PAIR(MinRelativeErrorChange, minRelativeErrorChange, double)
-  VEXARO_NETWORK_PAIR(MinRelativeErrorChangeComparedToNullModel, minRelativeErrorChangeComparedToNullModel, double)
+  VEXARO_NETWORK_PAIR(MinRelativeErrorChangeComparedToNullModel,
+                      minRelativeErrorChangeComparedToNullModel, double)
   VEXARO_NETWORK_PAIR(MinibatchSize, minibatchSize, int)
   VEXARO_NETWORK_PAIR(NumEpochs, numEpochs, int)
   VEXARO_NETWORK_PAIR(OutputLayerActivation, outputLayerActivation, ActivationType)

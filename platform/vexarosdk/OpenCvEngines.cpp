@@ -21,6 +21,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <random>
 
 namespace Vexaro {
 namespace {
@@ -375,12 +377,13 @@ namespace Vexaro {
 
 struct NetworkTrainer::Engine {
   cv::Ptr<cv::ml::ANN_MLP> network;
-  cv::Ptr<cv::ml::TrainData> data;
+  cv::Mat samples;
+  cv::Mat responses;
 };
 
 NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets,
                                const NetworkSetup& setup)
-    : engine_(std::make_unique<Engine>()), orderSeed_(setup.orderSeed) {
+    : engine_(std::make_unique<Engine>()), firstSeed_(setup.weightSeed), orderSeed_(setup.orderSeed) {
   const int outputs = targets.empty() ? 0 : static_cast<int>(targets.front().size());
   cv::Mat responses(static_cast<int>(X.rows), outputs, CV_32F);
   for (std::size_t row = 0; row < X.rows; ++row) {
@@ -396,17 +399,29 @@ NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vect
   engine_->network->setActivationFunction(codes[static_cast<int>(setup.activation)]);
   engine_->network->setTrainMethod(cv::ml::ANN_MLP::BACKPROP, setup.learningRate, setup.momentum);
   engine_->network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT, 1, 0));
-  engine_->data = cv::ml::TrainData::create(sampleMatrix(X), cv::ml::ROW_SAMPLE, responses);
-  cv::theRNG().state = static_cast<std::uint64_t>(static_cast<std::uint32_t>(setup.weightSeed));
+  engine_->samples = sampleMatrix(X);
+  engine_->responses = responses;
 }
 
 NetworkTrainer::~NetworkTrainer() = default;
 
 void NetworkTrainer::runEpoch() {
-  cv::theRNG().state = static_cast<std::uint64_t>(static_cast<std::uint32_t>(orderSeed_)) + static_cast<std::uint64_t>(epochs_);
+  // The rows in a seeded order: the first epoch's by the first seed, each
+  // later one's by the order seed and the epoch.
+  std::vector<int> order(static_cast<std::size_t>(engine_->samples.rows));
+  std::iota(order.begin(), order.end(), 0);
+  std::mt19937 shuffler(epochs_ == 0 ? static_cast<std::uint32_t>(firstSeed_)
+                                     : static_cast<std::uint32_t>(orderSeed_) + static_cast<std::uint32_t>(epochs_));
+  std::shuffle(order.begin(), order.end(), shuffler);
+  cv::Mat samples, responses;
+  for (int row : order) {
+    samples.push_back(engine_->samples.row(row));
+    responses.push_back(engine_->responses.row(row));
+  }
+  const cv::Ptr<cv::ml::TrainData> data = cv::ml::TrainData::create(samples, cv::ml::ROW_SAMPLE, responses);
   bool trained = false;
   try {
-    trained = engine_->network->train(engine_->data, epochs_ == 0 ? 0 : cv::ml::ANN_MLP::UPDATE_WEIGHTS);
+    trained = engine_->network->train(data, epochs_ == 0 ? 0 : cv::ml::ANN_MLP::UPDATE_WEIGHTS);
   } catch (const cv::Exception& failure) {
     throwBadModelInput(std::string("The network failed to train: ") + failure.what());
   }
@@ -429,7 +444,8 @@ std::string NetworkTrainer::engineText() const { return savedLearner(*engine_->n
 DataFrameVector NetworkTrainer::layerWeights() const {
   DataFrameVector frames;
   const cv::Mat sizes = engine_->network->getLayerSizes();
-  // Layer 0 and the last two hold the engine's input and output scaling.
+  // The engine keeps its input scaling before layer 1 and its output
+  // scaling after the last layer.
   for (int layer = 1; layer < static_cast<int>(sizes.total()); ++layer) {
     const cv::Mat weights = engine_->network->getWeights(layer);
     DataFrame frame;
