@@ -78,10 +78,7 @@ void BoostedModel::validate() const {
 }
 
 BoostedModel& BoostedModel::setSuccessClass(const WString& className) {
-  if (std::find(classes_.begin(), classes_.end(), className) == classes_.end()) {
-    throwBadModelInput("The model knows no class " + quoted(className) + ".");
-  }
-  successClass_ = className;
+  successClass_ = checkedSuccessClass(classes_, className);
   return *this;
 }
 

@@ -176,10 +176,7 @@ void DecisionTreeModel::validate() const {
 }
 
 DecisionTreeModel& DecisionTreeModel::setSuccessClass(const WString& className) {
-  if (std::find(classes_.begin(), classes_.end(), className) == classes_.end()) {
-    throwBadModelInput("The model knows no class " + quoted(className) + ".");
-  }
-  settings_.successClass = className;
+  settings_.successClass = checkedSuccessClass(classes_, className);
   return *this;
 }
 
@@ -189,11 +186,7 @@ DecisionTreeModel& DecisionTreeModel::setSuccessProbability(double probability) 
 }
 
 DataFrame DecisionTreeModel::priorProbability() const {
-  DataFrame frame;
-  if (!isClassifier()) return frame;
-  frame.append(DataFrameColumn(L"class", classes_));
-  frame.append(DataFrameColumn(L"prior", Vector(priors_)));
-  return frame;
+  return priorFrame(classes_, priors_);
 }
 
 DataFrame DecisionTreeModel::getFeaturesImportance() const {

@@ -155,21 +155,10 @@ const ScoredLearner& BestModel::member(LearnerType type) const {
 }
 
 DataFrame BestModel::predict(const DataFrame& features) const {
-  DataFrame predicted = best().predict(features);
-  if (!classifier_ || successClass_.empty()) return predicted;
+  if (!classifier_ || successClass_.empty()) return best().predict(features);
   const DataFrame posterior = best().posteriorProbabilities(features);
-  if (!posterior.isColumn(successClass_)) return predicted;
-  StringVector classes = posterior.getColNames();
-  StringVector labels = predicted(Util::all, std::size_t{0}).toStringVector();
-  for (std::size_t row = 0; row < labels.size(); ++row) {
-    std::vector<double> shares;
-    for (std::size_t col = 0; col < posterior.getNumCols(); ++col)
-      shares.push_back(posterior(row, col).toDouble());
-    labels[row] = classes[classBySuccessRule(shares, classes, successClass_, successProbability_)];
-  }
-  DataFrame frame;
-  frame.append(DataFrameColumn(predicted.getColName(0), labels));
-  return frame;
+  if (!posterior.isColumn(successClass_)) return best().predict(features);
+  return predictionsBySuccessRule(posterior, posterior.getColNames(), successClass_, successProbability_);
 }
 
 DataFrame BestModel::predict(LearnerType type, const DataFrame& features) const {

@@ -185,16 +185,7 @@ DataFrame NeuralNetworkModel::posteriorProbabilities(const DataFrame& features) 
 
 DataFrame NeuralNetworkModel::predict(const DataFrame& features) const {
   if (!isClassifier() || successClass_.empty()) return OpenCvModel::predict(features);
-  const DataFrame shares = posteriorProbabilities(features);
-  StringVector labels;
-  for (std::size_t row = 0; row < shares.getNumRows(); ++row) {
-    std::vector<double> rowShares;
-    for (std::size_t c = 0; c < classes_.size(); ++c)
-      rowShares.push_back(shares(row, c).toDouble());
-    labels.push_back(
-        classes_[classBySuccessRule(rowShares, classes_, successClass_, successProbability_)]);
-  }
-  return textColumnFrame(L"predictions", std::move(labels));
+  return predictionsBySuccessRule(posteriorProbabilities(features), classes_, successClass_, successProbability_);
 }
 
 DataFrameVector NeuralNetworkModel::toDataFrameVector() const {
@@ -209,10 +200,7 @@ void NeuralNetworkModel::validate() const {
 }
 
 NeuralNetworkModel& NeuralNetworkModel::setSuccessClass(const WString& className) {
-  if (std::find(classes_.begin(), classes_.end(), className) == classes_.end()) {
-    throwBadModelInput("The model knows no class " + quoted(className) + ".");
-  }
-  successClass_ = className;
+  successClass_ = checkedSuccessClass(classes_, className);
   return *this;
 }
 
@@ -222,11 +210,7 @@ NeuralNetworkModel& NeuralNetworkModel::setSuccessProbability(double probability
 }
 
 DataFrame NeuralNetworkModel::priorProbability() const {
-  DataFrame frame;
-  if (!isClassifier()) return frame;
-  frame.append(DataFrameColumn(L"class", classes_));
-  frame.append(DataFrameColumn(L"prior", Vector(priors_)));
-  return frame;
+  return priorFrame(classes_, priors_);
 }
 
 NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const DataFrameColumn& y,
