@@ -5,7 +5,10 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/SuccessRule.h"
+#include "platform/pellum/Utf8.h"
 
 #include <xgboost/c_api.h>
 
@@ -25,7 +28,8 @@ struct BoostedMatrix {
   explicit BoostedMatrix(const NumericRows& data) {
     std::vector<float> rowMajor(data.rows * data.cols);
     for (std::size_t row = 0; row < data.rows; ++row) {
-      for (std::size_t col = 0; col < data.cols; ++col) rowMajor[row * data.cols + col] = static_cast<float>(data.at(row, col));
+      for (std::size_t col = 0; col < data.cols; ++col)
+        rowMajor[row * data.cols + col] = static_cast<float>(data.at(row, col));
     }
     checkBoosting(XGDMatrixCreateFromMat(rowMajor.data(), data.rows, data.cols,
                                          std::numeric_limits<float>::quiet_NaN(), &handle));
@@ -45,27 +49,142 @@ struct Booster {
   ~Booster() { XGBoosterFree(handle); }
   Booster(const Booster&) = delete;
   Booster& operator=(const Booster&) = delete;
-  void set(const char* name, const std::string& value) { checkBoosting(XGBoosterSetParam(handle, name, value.c_str())); }
+  void set(const char* name, const std::string& value) {
+    checkBoosting(XGBoosterSetParam(handle, name, value.c_str()));
+  }
 };
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+double memberNumber(const web::json::value& node, const char* key) {
+  return node.has_field(key) && node.at(key).is_number() ? node.at(key).as_double() : kNaN;
+}
 
 }  // namespace
 
-BoostedModel::BoostedModel(StringVector colNames, StringVector classes, std::string engineText)
-    : colNames_(std::move(colNames)), classes_(std::move(classes)), engineText_(std::move(engineText)) {}
+BoostedModel::BoostedModel(StringVector colNames, StringVector classes, std::string engineText,
+                           int rounds, bool binary, WString targetName)
+    : colNames_(std::move(colNames)),
+      classes_(std::move(classes)),
+      engineText_(std::move(engineText)),
+      rounds_(rounds),
+      binary_(binary),
+      targetName_(std::move(targetName)) {}
+
+void BoostedModel::validate() const {
+  Booster booster(nullptr);
+  checkBoosting(
+      XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(), engineText_.size()));
+}
+
+BoostedModel& BoostedModel::setSuccessClass(const WString& className) {
+  successClass_ = checkedSuccessClass(classes_, className);
+  return *this;
+}
+
+BoostedModel& BoostedModel::setSuccessProbability(double probability) {
+  successProbability_ = checkedSuccessProbability(probability);
+  return *this;
+}
+
+std::vector<std::string> BoostedModel::dumps() const {
+  Booster booster(nullptr);
+  checkBoosting(
+      XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(), engineText_.size()));
+  bst_ulong count = 0;
+  const char** texts = nullptr;
+  checkBoosting(XGBoosterDumpModelEx(booster.handle, "", 1, "json", &count, &texts));
+  return std::vector<std::string>(texts, texts + count);
+}
+
+DataFrame BoostedModel::boosterFrame(const std::string& dump) const {
+  const web::json::value document = web::json::value::parse(dump);
+  if (document.has_field("weight")) {
+    // The linear booster: the weights feature by feature, one column per
+    // output, then the bias row.
+    const web::json::array& weights = document.at("weight").as_array();
+    const web::json::array& bias = document.at("bias").as_array();
+    const std::size_t outputs = bias.size();
+    StringVector features = colNames_;
+    features.push_back(L"(Bias)");
+    DataFrame frame;
+    frame.append(DataFrameColumn(L"feature", features));
+    for (std::size_t k = 0; k < outputs; ++k) {
+      std::vector<double> column;
+      for (std::size_t f = 0; f < colNames_.size(); ++f)
+        column.push_back(weights.at(f * outputs + k).as_double());
+      column.push_back(bias.at(k).as_double());
+      frame.append(DataFrameColumn(
+          outputs == 1 ? WString(L"weight") : L"weight" + std::to_wstring(k), Vector(column)));
+    }
+    return frame;
+  }
+  std::vector<double> node, feature, threshold, yes, no, leaf, cover;
+  std::vector<const web::json::value*> pending{&document};
+  while (!pending.empty()) {
+    const web::json::value& at = *pending.back();
+    pending.pop_back();
+    node.push_back(memberNumber(at, "nodeid"));
+    cover.push_back(memberNumber(at, "cover"));
+    leaf.push_back(memberNumber(at, "leaf"));
+    threshold.push_back(memberNumber(at, "split_condition"));
+    yes.push_back(memberNumber(at, "yes"));
+    no.push_back(memberNumber(at, "no"));
+    // Splits name their feature "f<column>".
+    feature.push_back(at.has_field("split") ? std::stod(at.at("split").as_string().substr(1))
+                                            : kNaN);
+    if (at.has_field("children")) {
+      const web::json::array& children = at.at("children").as_array();
+      for (auto child = children.rbegin(); child != children.rend(); ++child)
+        pending.push_back(&*child);
+    }
+  }
+  return withNumberColumns(DataFrame(), {{L"node", node},
+                                         {L"feature", feature},
+                                         {L"threshold", threshold},
+                                         {L"yes", yes},
+                                         {L"no", no},
+                                         {L"leaf", leaf},
+                                         {L"cover", cover}});
+}
+
+DataFrameVector BoostedModel::toDataFrameVector() const {
+  DataFrameVector frames;
+  for (const std::string& dump : dumps()) frames.push_back(boosterFrame(dump));
+  return frames;
+}
+
+DataFrameVector BoostedModel::toDataFrameVector(int round) const {
+  const std::vector<std::string> all = dumps();
+  if (round < 0 || round >= rounds_ || all.size() % static_cast<std::size_t>(rounds_) != 0 ||
+      all.size() < static_cast<std::size_t>(rounds_)) {
+    throwBadModelInput("The round " + std::to_string(round) + " lies outside the model's " +
+                       std::to_string(rounds_) + " tree rounds.");
+  }
+  const std::size_t perRound = all.size() / static_cast<std::size_t>(rounds_);
+  DataFrameVector frames;
+  for (std::size_t k = 0; k < perRound; ++k) {
+    frames.push_back(boosterFrame(all[static_cast<std::size_t>(round) * perRound + k]));
+  }
+  return frames;
+}
 
 std::vector<std::vector<double>> BoostedModel::rawPredictions(const DataFrame& features) const {
   const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
   const BoostedMatrix matrix(query);
   Booster booster(nullptr);
-  checkBoosting(XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(), engineText_.size()));
+  checkBoosting(
+      XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(), engineText_.size()));
   bst_ulong length = 0;
   const float* values = nullptr;
   checkBoosting(XGBoosterPredict(booster.handle, matrix.handle, 0, 0, 0, &length, &values));
-  const std::size_t width = isClassifier() ? classes_.size() : 1;
-  if (length != query.rows * width) throwBadModelInput("Boosting gave an unexpected number of predictions.");
+  const std::size_t width = isClassifier() && !binary_ ? classes_.size() : 1;
+  if (length != query.rows * width)
+    throwBadModelInput("Boosting gave an unexpected number of predictions.");
   std::vector<std::vector<double>> predictions(query.rows, std::vector<double>(width));
   for (std::size_t row = 0; row < query.rows; ++row) {
     for (std::size_t k = 0; k < width; ++k) predictions[row][k] = values[row * width + k];
+    if (isClassifier() && binary_) predictions[row] = {1.0 - values[row], values[row]};
   }
   return predictions;
 }
@@ -79,7 +198,8 @@ DataFrame BoostedModel::predict(const DataFrame& features) const {
   }
   StringVector labels;
   for (const std::vector<double>& row : raw) {
-    labels.push_back(classes_[static_cast<std::size_t>(std::max_element(row.begin(), row.end()) - row.begin())]);
+    labels.push_back(
+        classes_[classBySuccessRule(row, classes_, successClass_, successProbability_)]);
   }
   return textColumnFrame(L"predictions", std::move(labels));
 }
@@ -97,11 +217,13 @@ DataFrame BoostedModel::posteriorProbabilities(const DataFrame& features) const 
 }
 
 WString BoostedModel::modelJSON() const {
-  web::json::value document =
-      modelDocument(isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
-                    Kelvo::ModelAlgorithm::BOOSTING, getName(), getModelName(), colNames_);
+  web::json::value document = modelDocument(
+      isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
+      Kelvo::ModelAlgorithm::BOOSTING, getName(), getModelName(), colNames_);
   document["classes"] = jsonTexts(classes_);
   document["engine"] = web::json::value::string(engineText_);
+  document["numWeakLearners"] = web::json::value::number(rounds_);
+  document["binary"] = web::json::value::boolean(binary_);
   return serializedDocument(document);
 }
 
@@ -111,17 +233,26 @@ BoostedModel BoostingEstimator::fit(const DataFrame& X, const DataFrameColumn& y
   std::vector<float> labels;
   if (classifier_) {
     const ClassLabels classLabelsOfY = classLabels(y);
-    if (classLabelsOfY.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
+    if (classLabelsOfY.classes.size() < 2)
+      throwBadModelInput("The target column holds only one class.");
     classes = classLabelsOfY.classes;
+    if (method_ == 1 && classes.size() != 2)
+      throwBadModelInput("The logistic method needs exactly two classes.");
     labels.assign(classLabelsOfY.indices.begin(), classLabelsOfY.indices.end());
   } else {
     const std::vector<double> target = numericValues(y, "target");
     labels.assign(target.begin(), target.end());
   }
+  if (labels.size() != training.rows)
+    throwBadModelInput("The target column and the training data differ in rows.");
   const BoostedMatrix matrix(training);
   checkBoosting(XGDMatrixSetFloatInfo(matrix.handle, "label", labels.data(), labels.size()));
   Booster booster(&matrix);
-  if (classifier_) {
+  booster.set("booster", toUtf8(booster_));
+  const bool binary = classifier_ && method_ == 1;
+  if (binary) {
+    booster.set("objective", "binary:logistic");
+  } else if (classifier_) {
     booster.set("objective", "multi:softprob");
     booster.set("num_class", std::to_string(classes.size()));
   } else {
@@ -135,31 +266,114 @@ BoostedModel BoostingEstimator::fit(const DataFrame& X, const DataFrameColumn& y
   }
   bst_ulong length = 0;
   const char* text = nullptr;
-  checkBoosting(XGBoosterSaveModelToBuffer(booster.handle, "{\"format\": \"json\"}", &length, &text));
-  BoostedModel model(X.getColNames(), std::move(classes), std::string(text, length));
+  checkBoosting(
+      XGBoosterSaveModelToBuffer(booster.handle, "{\"format\": \"json\"}", &length, &text));
+  BoostedModel model(X.getColNames(), std::move(classes), std::string(text, length), rounds_,
+                     binary, y.getName());
   model.setName(getName());
   return model;
 }
 
-std::shared_ptr<Supervised::Modelable> BoostingEstimator::internal_fit(const DataFrame& X,
-                                                                       const DataFrameColumn& y) const {
+BoostedModel BoostingEstimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return fit(X, Supervised::targetColumn(Y));
+}
+
+void BoostingEstimator::setRounds(int rounds) {
+  if (rounds < 1) throwBadModelInput("numWeakLearners must be at least 1.");
+  rounds_ = rounds;
+}
+
+void BoostingEstimator::setStep(double step) {
+  if (!(step > 0.0 && step <= 1.0))
+    throwBadModelInput("The parameter \"learningRate\" must lie in (0, 1].");
+  learningRate_ = step;
+}
+
+void BoostingEstimator::setTreeBase(int maxDepth) {
+  booster_ = L"gbtree";
+  maxDepth_ = maxDepth;
+}
+
+void BoostingEstimator::setObjective(int method) {
+  if (method != 0 && method != 1)
+    throwBadModelInput("The boosting method " + std::to_string(method) + " is unknown.");
+  method_ = method;
+}
+
+std::shared_ptr<Supervised::Modelable> BoostingEstimator::internal_fit(
+    const DataFrame& X, const DataFrameColumn& y) const {
   return std::make_shared<BoostedModel>(fit(X, y));
 }
 
 WString BoostingEstimator::toKelvo() const {
-  return L"{\"numWeakLearners\":" + std::to_wstring(rounds_) + L",\"learningRate\":" + std::to_wstring(learningRate_) +
-         L",\"maxNumLevels\":" + std::to_wstring(maxDepth_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
+  return L"{\"numWeakLearners\":" + std::to_wstring(rounds_) + L",\"learningRate\":" +
+         kelvoNumberText(learningRate_) + L",\"maxNumLevels\":" + std::to_wstring(maxDepth_) +
+         L",\"booster\":\"" + booster_ + L"\",\"method\":" + std::to_wstring(method_) +
+         L",\"seed\":" + std::to_wstring(seed_) + L"}";
 }
 
+// Reads into a copy first, so that a bad value leaves the settings as they
+// were.
 void BoostingEstimator::fromKelvoString(const WString& text) {
   const KelvoSettings settings(text);
-  settings.readAtLeast(L"numWeakLearners", 1, rounds_);
+  BoostingEstimator read = *this;
+  settings.readAtLeast(L"numWeakLearners", 1, read.rounds_);
   double rate = learningRate_;
   settings.read(L"learningRate", rate);
-  if (!(rate > 0.0 && rate <= 1.0)) throwBadModelInput("The parameter \"learningRate\" must lie in (0, 1].");
-  learningRate_ = rate;
-  settings.readAtLeast(L"maxNumLevels", 1, maxDepth_);
-  settings.read(L"seed", seed_);
+  read.setStep(rate);
+  settings.readAtLeast(L"maxNumLevels", 1, read.maxDepth_);
+  settings.read(L"booster", read.booster_);
+  if (read.booster_ != L"gbtree" && read.booster_ != L"gblinear")
+    throwUnsupportedAlgorithm(read.booster_);
+  int method = method_;
+  settings.read(L"method", method);
+  read.setObjective(method);
+  settings.read(L"seed", read.seed_);
+  *this = read;
 }
+
+namespace Classification::Boosting {
+
+Estimator& Estimator::setBaseEstimator(const DecisionTree::Estimator& learner) {
+  setTreeBase(learner.getMaxNumLevels());
+  return *this;
+}
+Estimator& Estimator::setBaseEstimator(const DiscriminantAnalysis::Estimator&) {
+  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::DISCRIMINANT_ANALYSIS);
+}
+Estimator& Estimator::setBaseEstimator(const LogisticModel::Estimator&) {
+  setLinearBase();
+  return *this;
+}
+Estimator& Estimator::setBaseEstimator(const KNearestNeighbors::Estimator&) {
+  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS);
+}
+Estimator& Estimator::setBaseEstimator(const NaiveBayes::Estimator&) {
+  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NAIVE_BAYES);
+}
+Estimator& Estimator::setBaseEstimator(const NeuralNetwork::Estimator&) {
+  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NEURAL_NETWORK);
+}
+
+}  // namespace Classification::Boosting
+
+namespace Regression::Boosting {
+
+Estimator& Estimator::setBaseEstimator(const DecisionTree::Estimator& learner) {
+  setTreeBase(learner.getMaxNumLevels());
+  return *this;
+}
+Estimator& Estimator::setBaseEstimator(const KNearestNeighbors::Estimator&) {
+  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS);
+}
+Estimator& Estimator::setBaseEstimator(const LinearModel::Estimator&) {
+  setLinearBase();
+  return *this;
+}
+Estimator& Estimator::setBaseEstimator(const NeuralNetwork::Estimator&) {
+  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NEURAL_NETWORK);
+}
+
+}  // namespace Regression::Boosting
 
 }  // namespace Vexaro

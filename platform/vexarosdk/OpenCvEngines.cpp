@@ -3,6 +3,7 @@
 
 #include "platform/vexarosdk/Clustering/KMeans.h"
 #include "platform/vexarosdk/NeighbourSearch.h"
+#include "platform/vexarosdk/NetworkTrainer.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 
@@ -20,6 +21,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <random>
 
 namespace Vexaro {
 namespace {
@@ -199,12 +202,8 @@ void Estimator::fromKelvoString(const WString& text) {
 namespace Vexaro {
 namespace {
 
-constexpr int kNeuronsPerHiddenLayer = 10;
-
 const wchar_t* learnerWord(OpenCvLearner learner) {
   switch (learner) {
-    case OpenCvLearner::DecisionTree: return Kelvo::ModelAlgorithm::DECISION_TREE.c_str();
-    case OpenCvLearner::RandomTrees: return Kelvo::ModelAlgorithm::RANDOM_TREES.c_str();
     case OpenCvLearner::NeuralNetwork: return Kelvo::ModelAlgorithm::NEURAL_NETWORK.c_str();
   }
   return L"";
@@ -212,8 +211,6 @@ const wchar_t* learnerWord(OpenCvLearner learner) {
 
 cv::Ptr<cv::ml::StatModel> loadedLearner(OpenCvLearner learner, const std::string& text) {
   switch (learner) {
-    case OpenCvLearner::DecisionTree: return cv::Algorithm::loadFromString<cv::ml::DTrees>(text);
-    case OpenCvLearner::RandomTrees: return cv::Algorithm::loadFromString<cv::ml::RTrees>(text);
     case OpenCvLearner::NeuralNetwork: return cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(text);
   }
   return {};
@@ -227,36 +224,16 @@ std::string savedLearner(const cv::ml::StatModel& model) {
   return storage.releaseAndGetString();
 }
 
-int activationCode(const WString& activation) {
-  if (activation == L"tanh") return cv::ml::ANN_MLP::SIGMOID_SYM;
-  if (activation == L"relu") return cv::ml::ANN_MLP::RELU;
-  if (activation == L"linear") return cv::ml::ANN_MLP::IDENTITY;
-  throwBadModelInput("The hidden-layer activation " + quoted(activation) + " is not offered.");
-}
-
 }  // namespace
 
 OpenCvModel::OpenCvModel(OpenCvLearner learner, StringVector colNames, StringVector classes, std::string engineText)
     : learner_(learner), colNames_(std::move(colNames)), classes_(std::move(classes)), engineText_(std::move(engineText)) {}
 
 std::vector<double> OpenCvModel::rawPredictions(const DataFrame& features) const {
-  const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
-  cv::Mat outputs;
-  try {
-    loadedLearner(learner_, engineText_)->predict(sampleMatrix(query), outputs);
-  } catch (const cv::Exception& failure) {
-    throwBadModelInput(std::string("The learner failed to predict: ") + failure.what());
-  }
-  std::vector<double> predictions(query.rows);
-  for (std::size_t row = 0; row < query.rows; ++row) {
-    const int r = static_cast<int>(row);
-    if (learner_ == OpenCvLearner::NeuralNetwork && isClassifier()) {
-      cv::Point best;
-      cv::minMaxLoc(outputs.row(r), nullptr, nullptr, nullptr, &best);
-      predictions[row] = best.x;
-    } else {
-      predictions[row] = outputs.at<float>(r, 0);
-    }
+  std::vector<double> predictions;
+  for (const std::vector<double>& row : engineOutputs(features)) {
+    predictions.push_back(isClassifier() ? static_cast<double>(std::max_element(row.begin(), row.end()) - row.begin())
+                                         : row.at(0));
   }
   return predictions;
 }
@@ -290,124 +267,160 @@ WString OpenCvModel::modelJSON() const {
   return serializedDocument(document);
 }
 
-WString OpenCvModel::modelPMML() const {
-  if (learner_ != OpenCvLearner::DecisionTree) return PMML::Exportable::modelPMML();
-  const cv::Ptr<cv::ml::DTrees> engine = cv::Algorithm::loadFromString<cv::ml::DTrees>(engineText_);
-  const std::vector<cv::ml::DTrees::Node>& nodes = engine->getNodes();
-  const std::vector<cv::ml::DTrees::Split>& splits = engine->getSplits();
-  PmmlTree tree{
-      getModelName(), isClassifier() ? L"classification" : L"regression", colNames_, classes_, {}};
+std::vector<std::vector<double>> OpenCvModel::engineOutputs(const DataFrame& features) const {
+  const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
+  cv::Mat outputs;
+  try {
+    loadedLearner(learner_, engineText_)->predict(sampleMatrix(query), outputs);
+  } catch (const cv::Exception& failure) {
+    throwBadModelInput(std::string("The learner failed to predict: ") + failure.what());
+  }
+  std::vector<std::vector<double>> rows(query.rows, std::vector<double>(static_cast<std::size_t>(outputs.cols)));
+  for (std::size_t row = 0; row < query.rows; ++row) {
+    for (int k = 0; k < outputs.cols; ++k) rows[row][static_cast<std::size_t>(k)] = outputs.at<float>(static_cast<int>(row), k);
+  }
+  return rows;
+}
+
+}  // namespace Vexaro
+
+namespace Vexaro {
+
+std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector<double>& targets,
+                                      const std::vector<double>& weights, bool classifier, int maxDepth,
+                                      int minSplit) {
+  cv::Mat responses;
+  cv::Mat(targets, true).reshape(1, static_cast<int>(rows.rows)).convertTo(responses, classifier ? CV_32S : CV_32F);
+  cv::Mat sampleWeights;
+  cv::Mat(weights, true).reshape(1, static_cast<int>(rows.rows)).convertTo(sampleWeights, CV_32F);
+  cv::Mat types(static_cast<int>(rows.cols) + 1, 1, CV_8U, cv::Scalar(cv::ml::VAR_ORDERED));
+  types.at<uchar>(static_cast<int>(rows.cols)) = classifier ? cv::ml::VAR_CATEGORICAL : cv::ml::VAR_ORDERED;
+  const cv::Ptr<cv::ml::TrainData> data = cv::ml::TrainData::create(
+      sampleMatrix(rows), cv::ml::ROW_SAMPLE, responses, cv::noArray(), cv::noArray(), sampleWeights, types);
+  cv::Ptr<cv::ml::DTrees> tree = cv::ml::DTrees::create();
+  tree->setMaxDepth(maxDepth);
+  // The engine leaves a node of at most its minimum sample count unsplit.
+  tree->setMinSampleCount(std::max(1, minSplit - 1));
+  tree->setCVFolds(0);
+  tree->setUseSurrogates(false);
+  bool trained = false;
+  try {
+    trained = tree->train(data);
+  } catch (const cv::Exception& failure) {
+    throwBadModelInput(std::string("The tree failed to grow: ") + failure.what());
+  }
+  if (!trained) throwBadModelInput("The tree could not be grown on this data.");
+  const std::vector<cv::ml::DTrees::Node>& nodes = tree->getNodes();
+  const std::vector<cv::ml::DTrees::Split>& splits = tree->getSplits();
+  std::vector<TreeNode> grown;
   // Each engine node and its subtree in depth-first order; an inverted
   // split sends the low values right.
-  std::function<int(int)> addNode = [&](int engineIndex) {
+  std::function<int(int, int)> addNode = [&](int engineIndex, int depth) {
     const cv::ml::DTrees::Node& node = nodes.at(static_cast<std::size_t>(engineIndex));
-    const auto index = static_cast<int>(tree.nodes.size());
-    tree.nodes.emplace_back();
-    tree.nodes.back().score = isClassifier()
-                                  ? classes_[static_cast<std::size_t>(std::lround(node.value))]
-                                  : kelvoNumberText(node.value);
-    if (node.split < 0) return index;
+    const auto index = static_cast<int>(grown.size());
+    grown.emplace_back();
+    grown.back().depth = depth;
+    if (node.split < 0 || node.left < 0 || node.right < 0) return index;
     const cv::ml::DTrees::Split& split = splits.at(static_cast<std::size_t>(node.split));
-    const int low = addNode(split.inversed ? node.right : node.left);
-    const int high = addNode(split.inversed ? node.left : node.right);
-    PmmlTreeNode& added = tree.nodes[static_cast<std::size_t>(index)];
+    const int low = addNode(split.inversed ? node.right : node.left, depth + 1);
+    const int high = addNode(split.inversed ? node.left : node.right, depth + 1);
+    TreeNode& added = grown[static_cast<std::size_t>(index)];
     added.field = split.varIdx;
     added.threshold = split.c;
     added.left = low;
     added.right = high;
     return index;
   };
-  addNode(engine->getRoots().at(0));
-  return treePmml(tree);
+  addNode(tree->getRoots().at(0), 0);
+  return grown;
 }
 
-OpenCvModel OpenCvEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
-  const NumericRows training = numericRows(X, "training data");
-  StringVector classes;
+}  // namespace Vexaro
+
+namespace Vexaro {
+
+struct NetworkTrainer::Engine {
+  cv::Ptr<cv::ml::ANN_MLP> network;
+  cv::Mat samples;
   cv::Mat responses;
-  if (classifier_) {
-    const ClassLabels labels = classLabels(y);
-    if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
-    classes = labels.classes;
-    if (learner_ == OpenCvLearner::NeuralNetwork) {
-      responses = cv::Mat::zeros(static_cast<int>(training.rows), static_cast<int>(classes.size()), CV_32F);
-      for (std::size_t row = 0; row < training.rows; ++row) {
-        responses.at<float>(static_cast<int>(row), labels.indices[row]) = 1.0f;
-      }
-    } else {
-      cv::Mat(labels.indices, true).reshape(1, static_cast<int>(training.rows)).convertTo(responses, CV_32S);
-    }
-  } else {
-    const std::vector<double> target = numericValues(y, "target");
-    cv::Mat(target, true).reshape(1, static_cast<int>(training.rows)).convertTo(responses, CV_32F);
+};
+
+NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets,
+                               const NetworkSetup& setup)
+    : engine_(std::make_unique<Engine>()), firstSeed_(setup.weightSeed), orderSeed_(setup.orderSeed) {
+  const int outputs = targets.empty() ? 0 : static_cast<int>(targets.front().size());
+  cv::Mat responses(static_cast<int>(X.rows), outputs, CV_32F);
+  for (std::size_t row = 0; row < X.rows; ++row) {
+    for (int k = 0; k < outputs; ++k) responses.at<float>(static_cast<int>(row), k) = static_cast<float>(targets[row][k]);
   }
-  cv::theRNG().state = static_cast<std::uint64_t>(seed_);
-  cv::Ptr<cv::ml::StatModel> model;
-  cv::Ptr<cv::ml::TrainData> data;
-  if (learner_ == OpenCvLearner::NeuralNetwork) {
-    cv::Ptr<cv::ml::ANN_MLP> network = cv::ml::ANN_MLP::create();
-    std::vector<int> layers{static_cast<int>(training.cols)};
-    layers.insert(layers.end(), static_cast<std::size_t>(hiddenLayers_), kNeuronsPerHiddenLayer);
-    layers.push_back(responses.cols);
-    network->setLayerSizes(layers);
-    network->setActivationFunction(activationCode(activation_));
-    network->setTrainMethod(cv::ml::ANN_MLP::RPROP);
-    network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, epochs_, 1e-7));
-    model = network;
-    data = cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses);
-  } else {
-    cv::Mat types(static_cast<int>(training.cols) + 1, 1, CV_8U, cv::Scalar(cv::ml::VAR_ORDERED));
-    types.at<uchar>(static_cast<int>(training.cols)) = classifier_ ? cv::ml::VAR_CATEGORICAL : cv::ml::VAR_ORDERED;
-    data = cv::ml::TrainData::create(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses, cv::noArray(),
-                                     cv::noArray(), cv::noArray(), types);
-    if (learner_ == OpenCvLearner::DecisionTree) {
-      cv::Ptr<cv::ml::DTrees> tree = cv::ml::DTrees::create();
-      tree->setMaxDepth(maxDepth_);
-      tree->setMinSampleCount(minLeaf_);
-      tree->setCVFolds(0);
-      model = tree;
-    } else {
-      cv::Ptr<cv::ml::RTrees> forest = cv::ml::RTrees::create();
-      forest->setMaxDepth(maxDepth_);
-      forest->setMinSampleCount(minLeaf_);
-      forest->setTermCriteria(cv::TermCriteria(cv::TermCriteria::MAX_ITER, numTrees_, 0));
-      model = forest;
-    }
+  engine_->network = cv::ml::ANN_MLP::create();
+  std::vector<int> layers{static_cast<int>(X.cols)};
+  layers.insert(layers.end(), setup.hiddenNeurons.begin(), setup.hiddenNeurons.end());
+  layers.push_back(outputs);
+  engine_->network->setLayerSizes(layers);
+  static const int codes[] = {cv::ml::ANN_MLP::IDENTITY, cv::ml::ANN_MLP::SIGMOID_SYM, cv::ml::ANN_MLP::GAUSSIAN,
+                              cv::ml::ANN_MLP::RELU, cv::ml::ANN_MLP::LEAKYRELU};
+  engine_->network->setActivationFunction(codes[static_cast<int>(setup.activation)]);
+  engine_->network->setTrainMethod(cv::ml::ANN_MLP::BACKPROP, setup.learningRate, setup.momentum);
+  engine_->network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT, 1, 0));
+  engine_->samples = sampleMatrix(X);
+  engine_->responses = responses;
+}
+
+NetworkTrainer::~NetworkTrainer() = default;
+
+void NetworkTrainer::runEpoch() {
+  // The rows in a seeded order: the first epoch's by the first seed, each
+  // later one's by the order seed and the epoch.
+  std::vector<int> order(static_cast<std::size_t>(engine_->samples.rows));
+  std::iota(order.begin(), order.end(), 0);
+  std::mt19937 shuffler(epochs_ == 0 ? static_cast<std::uint32_t>(firstSeed_)
+                                     : static_cast<std::uint32_t>(orderSeed_) + static_cast<std::uint32_t>(epochs_));
+  std::shuffle(order.begin(), order.end(), shuffler);
+  cv::Mat samples, responses;
+  for (int row : order) {
+    samples.push_back(engine_->samples.row(row));
+    responses.push_back(engine_->responses.row(row));
   }
+  const cv::Ptr<cv::ml::TrainData> data = cv::ml::TrainData::create(samples, cv::ml::ROW_SAMPLE, responses);
   bool trained = false;
   try {
-    trained = model->train(data);
+    trained = engine_->network->train(data, epochs_ == 0 ? 0 : cv::ml::ANN_MLP::UPDATE_WEIGHTS);
   } catch (const cv::Exception& failure) {
-    throwBadModelInput(std::string("The learner failed to train: ") + failure.what());
+    throwBadModelInput(std::string("The network failed to train: ") + failure.what());
   }
-  if (!trained) throwBadModelInput("The learner could not be trained on this data.");
-  OpenCvModel fitted(learner_, X.getColNames(), std::move(classes), savedLearner(*model));
-  fitted.setName(getName());
-  return fitted;
+  if (!trained) throwBadModelInput("The network could not be trained on this data.");
+  ++epochs_;
 }
 
-std::shared_ptr<Supervised::Modelable> OpenCvEstimator::internal_fit(const DataFrame& X,
-                                                                     const DataFrameColumn& y) const {
-  return std::make_shared<OpenCvModel>(fit(X, y));
+std::vector<std::vector<double>> NetworkTrainer::outputs(const NumericRows& X) const {
+  cv::Mat results;
+  engine_->network->predict(sampleMatrix(X), results);
+  std::vector<std::vector<double>> rows(X.rows, std::vector<double>(static_cast<std::size_t>(results.cols)));
+  for (std::size_t row = 0; row < X.rows; ++row) {
+    for (int k = 0; k < results.cols; ++k) rows[row][static_cast<std::size_t>(k)] = results.at<float>(static_cast<int>(row), k);
+  }
+  return rows;
 }
 
-WString OpenCvEstimator::toKelvo() const {
-  return L"{\"maxNumLevels\":" + std::to_wstring(maxDepth_) + L",\"minNumRecordsInLeaves\":" +
-         std::to_wstring(minLeaf_) + L",\"numWeakLearners\":" + std::to_wstring(numTrees_) +
-         L",\"numHiddenLayers\":" + std::to_wstring(hiddenLayers_) + L",\"hiddenLayerActivation\":\"" + activation_ +
-         L"\",\"numEpochs\":" + std::to_wstring(epochs_) + L",\"seed\":" + std::to_wstring(seed_) + L"}";
-}
+std::string NetworkTrainer::engineText() const { return savedLearner(*engine_->network); }
 
-void OpenCvEstimator::fromKelvoString(const WString& text) {
-  const KelvoSettings settings(text);
-  settings.readAtLeast(L"maxNumLevels", 1, maxDepth_);
-  settings.readAtLeast(L"minNumRecordsInLeaves", 1, minLeaf_);
-  settings.readAtLeast(L"numWeakLearners", 1, numTrees_);
-  settings.readAtLeast(L"numHiddenLayers", 0, hiddenLayers_);
-  settings.read(L"hiddenLayerActivation", activation_);
-  activationCode(activation_);
-  settings.readAtLeast(L"numEpochs", 1, epochs_);
-  settings.read(L"seed", seed_);
+DataFrameVector NetworkTrainer::layerWeights() const {
+  DataFrameVector frames;
+  const cv::Mat sizes = engine_->network->getLayerSizes();
+  // The engine keeps its input scaling before layer 1 and its output
+  // scaling after the last layer.
+  for (int layer = 1; layer < static_cast<int>(sizes.total()); ++layer) {
+    const cv::Mat weights = engine_->network->getWeights(layer);
+    DataFrame frame;
+    for (int col = 0; col < weights.cols; ++col) {
+      std::vector<double> column;
+      for (int row = 0; row < weights.rows; ++row) column.push_back(weights.at<double>(row, col));
+      frame.append(DataFrameColumn(L"neuron" + std::to_wstring(col + 1), Vector(std::move(column))));
+    }
+    frames.push_back(std::move(frame));
+  }
+  return frames;
 }
 
 }  // namespace Vexaro

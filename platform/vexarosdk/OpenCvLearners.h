@@ -1,20 +1,17 @@
 #pragma once
-// Decision trees, random forests and multi-layer perceptrons on OpenCV's ml
-// module, for classification and for regression. A fitted model keeps the
-// engine's own serialised form, so it copies and exports as text.
-//
-// Settings: "maxNumLevels" (tree depth, 10), "minNumRecordsInLeaves" (2),
-// "numWeakLearners" (trees of a forest, 100), "numHiddenLayers" (layers of
-// ten neurons, 1), "hiddenLayerActivation" ("tanh", "relu" or "linear"),
-// "numEpochs" (1000), "seed" (fixed unless given).
+// Models that predict with OpenCV's ml module: a multi-layer perceptron
+// kept in the engine's own serialised form, so it copies and exports as
+// text; and the tree splits that the decision trees grow.
 
+#include "platform/vexarosdk/ModelData.h"
+#include "platform/vexarosdk/PrunedTree.h"
 #include "platform/vexarosdk/Supervised.h"
 
 #include <string>
 
 namespace Vexaro {
 
-enum class OpenCvLearner { DecisionTree, RandomTrees, NeuralNetwork };
+enum class OpenCvLearner { NeuralNetwork };
 
 class OpenCvModel : public Supervised::Modelable {
  public:
@@ -27,12 +24,11 @@ class OpenCvModel : public Supervised::Modelable {
   DataFrame posteriorProbabilities(const DataFrame& features) const override;
   WString toKelvo() const override { return L"{}"; }
   void fromKelvoString(const WString&) override {}
+  // The network's outputs per row: one per class, or the one number.
+  std::vector<std::vector<double>> engineOutputs(const DataFrame& features) const;
 
  private:
   WString modelJSON() const override;
-  // A TreeModel of a single decision tree; the other learners have no
-  // PMML form.
-  WString modelPMML() const override;
   // The engine's raw outputs: a class index or a number per row.
   std::vector<double> rawPredictions(const DataFrame& features) const;
 
@@ -42,47 +38,12 @@ class OpenCvModel : public Supervised::Modelable {
   std::string engineText_;
 };
 
-class OpenCvEstimator : public Supervised::Estimatable {
- public:
-  OpenCvModel fit(const DataFrame& X, const DataFrameColumn& y) const;
-  using Supervised::Estimatable::fit;
-  WString toKelvo() const override;
-  void fromKelvoString(const WString& text) override;
-
- protected:
-  OpenCvEstimator(OpenCvLearner learner, bool classifier) : learner_(learner), classifier_(classifier) {}
-
- private:
-  std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X, const DataFrameColumn& y) const override;
-
-  OpenCvLearner learner_;
-  bool classifier_;
-  int maxDepth_ = 10;
-  int minLeaf_ = 2;
-  int numTrees_ = 100;
-  int hiddenLayers_ = 1;
-  WString activation_ = L"tanh";
-  int epochs_ = 1000;
-  int seed_ = 12345;
-};
-
-#define VEXARO_OPENCV_ESTIMATOR(Space, Learner, Classifier)              \
-  namespace Space {                                                      \
-  using Model = OpenCvModel;                                             \
-  class Estimator : public OpenCvEstimator {                             \
-   public:                                                               \
-    VEXARO_ESTIMATOR_AS(Estimator)                                       \
-    Estimator() : OpenCvEstimator(OpenCvLearner::Learner, Classifier) {} \
-  };                                                                     \
-  }
-
-VEXARO_OPENCV_ESTIMATOR(Classification::DecisionTree, DecisionTree, true)
-VEXARO_OPENCV_ESTIMATOR(Regression::DecisionTree, DecisionTree, false)
-VEXARO_OPENCV_ESTIMATOR(Classification::RandomTrees, RandomTrees, true)
-VEXARO_OPENCV_ESTIMATOR(Regression::RandomTrees, RandomTrees, false)
-VEXARO_OPENCV_ESTIMATOR(Classification::NeuralNetwork, NeuralNetwork, true)
-VEXARO_OPENCV_ESTIMATOR(Regression::NeuralNetwork, NeuralNetwork, false)
-
-#undef VEXARO_OPENCV_ESTIMATOR
+// The splits of a single tree grown on the rows (Gini splits of class
+// indices when classifier, else variance splits of the numbers), at most
+// maxDepth deep and splitting nodes of at least minSplit rows; node 0 is
+// the root, the statistics are left empty.
+std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector<double>& targets,
+                                      const std::vector<double>& weights, bool classifier, int maxDepth,
+                                      int minSplit);
 
 }  // namespace Vexaro

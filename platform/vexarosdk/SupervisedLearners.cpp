@@ -1,12 +1,16 @@
 #include "platform/vexarosdk/SupervisedLearners.h"
 
+#include "platform/vexarosdk/Bagging.h"
 #include "platform/vexarosdk/Boosting.h"
 #include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/NeuralNetwork.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/SdkErrors.h"
@@ -47,6 +51,8 @@ std::unique_ptr<Supervised::Estimatable> makeSupervisedLearner(const WString& al
        learnerMaker<Regression::RandomTrees::Estimator>()},
       {&ModelAlgorithm::BOOSTING, learnerMaker<Classification::Boosting::Estimator>(),
        learnerMaker<Regression::Boosting::Estimator>()},
+      {&ModelAlgorithm::BAGGING, learnerMaker<Classification::Bagging::Estimator>(),
+       learnerMaker<Regression::Bagging::Estimator>()},
       {&ModelAlgorithm::LOGISTIC_REGRESSION,
        learnerMaker<Classification::LogisticModel::Estimator>(),
        {}},

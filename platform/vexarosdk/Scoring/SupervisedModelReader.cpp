@@ -10,6 +10,7 @@
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
@@ -141,23 +142,31 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   if (algorithm == ModelAlgorithm::NAIVE_BAYES) {
     return naiveBayesOfDocument(document, std::move(colNames), std::move(classes));
   }
-  if (algorithm == ModelAlgorithm::BAGGING) {
-    if (!document.has_field("learners") || !document.at("learners").is_array()) {
-      throwBadModelInput("The bagged model document lacks its learners.");
+  // A forest votes as bagged trees do.
+  if (algorithm == ModelAlgorithm::BAGGING || algorithm == ModelAlgorithm::RANDOM_TREES) {
+    const char* key = algorithm == ModelAlgorithm::BAGGING ? "learners" : "trees";
+    if (!document.has_field(key) || !document.at(key).is_array()) {
+      throwBadModelInput("The ensemble's model document lacks its learners.");
     }
     std::vector<std::shared_ptr<Supervised::Modelable>> learners;
-    for (const web::json::value& learner : document.at("learners").as_array()) {
+    for (const web::json::value& learner : document.at(key).as_array()) {
       learners.push_back(supervisedModelFromJSON(serializedDocument(learner)));
     }
     return std::make_shared<BaggedModel>(std::move(colNames), std::move(classes),
                                          std::move(learners));
   }
   if (algorithm == ModelAlgorithm::BOOSTING) {
-    return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document));
+    return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document),
+                                          static_cast<int>(documentNumber(document, "numWeakLearners")),
+                                          document.has_field("binary") && document.at("binary").as_bool());
+  }
+  if (algorithm == ModelAlgorithm::DECISION_TREE) {
+    const WString kind = classes.empty() ? L"regression" : L"classification";
+    if (!document.has_field("tree")) throwBadModelInput("The tree model document lacks its tree.");
+    return std::make_shared<SplitTreeModel>(
+        treeOfDocument(document.at("tree"), kind, std::move(colNames), std::move(classes)));
   }
   const std::pair<const WString*, OpenCvLearner> learners[] = {
-      {&ModelAlgorithm::DECISION_TREE, OpenCvLearner::DecisionTree},
-      {&ModelAlgorithm::RANDOM_TREES, OpenCvLearner::RandomTrees},
       {&ModelAlgorithm::NEURAL_NETWORK, OpenCvLearner::NeuralNetwork},
   };
   for (const auto& [word, learner] : learners) {

@@ -2,6 +2,7 @@
 
 #include "VexaroTestFrames.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/Scoring/Predictor.h"
 
 namespace {

@@ -1,0 +1,436 @@
+#include "platform/vexarosdk/NeuralNetwork.h"
+
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/ModelData.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/NetworkTrainer.h"
+#include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/SuccessRule.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <type_traits>
+
+namespace Vexaro::NeuralNetworks {
+namespace {
+
+constexpr const char* kAlgorithm = "neural network";
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Rows of targets: one-hot class indicators, or the one number.
+std::vector<std::vector<double>> targetRows(const TreeData& data) {
+  std::vector<std::vector<double>> rows;
+  for (double target : data.targets) {
+    if (data.classes.empty()) {
+      rows.push_back({target});
+    } else {
+      std::vector<double> row(data.classes.size(), 0.0);
+      row[static_cast<std::size_t>(target)] = 1.0;
+      rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
+double meanSquaredError(const std::vector<std::vector<double>>& outputs,
+                        const std::vector<std::vector<double>>& targets) {
+  double sum = 0.0;
+  for (std::size_t row = 0; row < targets.size(); ++row) {
+    for (std::size_t k = 0; k < targets[row].size(); ++k)
+      sum += std::pow(outputs[row][k] - targets[row][k], 2);
+  }
+  return sum / static_cast<double>(targets.size());
+}
+
+// The error of answering every row with the targets' mean.
+double nullModelError(const std::vector<std::vector<double>>& targets) {
+  std::vector<double> mean(targets.front().size(), 0.0);
+  for (const std::vector<double>& row : targets) {
+    for (std::size_t k = 0; k < row.size(); ++k)
+      mean[k] += row[k] / static_cast<double>(targets.size());
+  }
+  return meanSquaredError(std::vector<std::vector<double>>(targets.size(), mean), targets);
+}
+
+// The engine's activation, or "Unsupported algorithm" for the settings the
+// engine cannot train.
+NetworkActivation supportedActivation(const NetworkSettings& settings) {
+  if (settings.costFunction == ErrorFunction::CrossEntropy)
+    throwUnsupportedAlgorithm(L"crossEntropy");
+  if (settings.learningOrder == LearningOrder::Sequential)
+    throwUnsupportedAlgorithm(L"sequentialLearningOrder");
+  if (settings.minibatchSize > 1) throwUnsupportedAlgorithm(L"minibatch");
+  if (settings.weightDecay > 0.0) throwUnsupportedAlgorithm(L"weightDecay");
+  if (settings.responseCorrection != 0.0) throwUnsupportedAlgorithm(L"responseCorrection");
+  if (settings.outputLayerActivation != settings.hiddenLayerActivation) {
+    throwUnsupportedAlgorithm(activationName(settings.outputLayerActivation));
+  }
+  switch (settings.hiddenLayerActivation) {
+    case ActivationType::Identity:
+      return NetworkActivation::Identity;
+    case ActivationType::SymmetricSigmoid:
+      return NetworkActivation::SymmetricSigmoid;
+    case ActivationType::Gaussian:
+      return NetworkActivation::Gaussian;
+    case ActivationType::ReLU:
+      return NetworkActivation::ReLU;
+    case ActivationType::LeakyReLU:
+      return NetworkActivation::LeakyReLU;
+    default:
+      throwUnsupportedAlgorithm(activationName(settings.hiddenLayerActivation));
+  }
+}
+
+// An activation given by its number or by its name ("tanh" and "linear"
+// name the symmetric sigmoid and the identity too); a name the engine
+// lacks throws "Unsupported algorithm".
+void readActivation(const KelvoSettings& settings, const wchar_t* name, ActivationType& target) {
+  WString word;
+  try {
+    settings.read(name, word);
+  } catch (const Exception&) {
+    int value = static_cast<int>(target);
+    settings.read(name, value);
+    target = static_cast<ActivationType>(value);
+    return;
+  }
+  if (word.empty()) return;
+  if (word == L"tanh") word = activationName(ActivationType::SymmetricSigmoid);
+  if (word == L"linear") word = activationName(ActivationType::Identity);
+  // The engine has neither output function.
+  if (word == activationName(ActivationType::Logistic) ||
+      word == activationName(ActivationType::Softmax)) {
+    throwUnsupportedAlgorithm(word);
+  }
+  for (int value = 0; value <= static_cast<int>(ActivationType::Softmax); ++value) {
+    if (activationName(static_cast<ActivationType>(value)) == word) {
+      target = static_cast<ActivationType>(value);
+      return;
+    }
+  }
+  throwBadModelInput("The activation " + quoted(word) + " is not offered.");
+}
+
+}  // namespace
+
+WString activationName(ActivationType type) {
+  static const wchar_t* const names[] = {L"identity",  L"symmetricSigmoid", L"gaussian", L"relu",
+                                         L"leakyRelu", L"logistic",         L"softmax"};
+  const int index = static_cast<int>(type);
+  if (index < 0 || index > static_cast<int>(ActivationType::Softmax)) {
+    throwBadModelInput("The activation " + std::to_string(index) + " is unknown.");
+  }
+  return names[index];
+}
+
+void checkNetworkSettings(const NetworkSettings& settings) {
+  const auto within = [](auto value, auto last) {
+    return static_cast<int>(value) >= 0 && static_cast<int>(value) <= static_cast<int>(last);
+  };
+  if (!within(settings.costFunction, ErrorFunction::CrossEntropy) ||
+      !within(settings.dataForErrorComputation,
+              StoppingRule::DataForErrorComputation::Validation) ||
+      !within(settings.learningOrder, LearningOrder::Sequential) ||
+      !within(settings.hiddenLayerActivation, ActivationType::Softmax) ||
+      !within(settings.outputLayerActivation, ActivationType::Softmax)) {
+    throwBadModelInput("A network setting lies outside its enumeration.");
+  }
+  if (settings.errorTolerance < 0.0 || settings.maxTrainingTimeSeconds < 0.0 ||
+      settings.minRelativeErrorChange < 0.0 ||
+      settings.minRelativeErrorChangeComparedToNullModel < 0.0 || settings.weightDecay < 0.0 ||
+      settings.weightMomentum < 0.0 || settings.maxNumEpochsWithNoImprovement < 0) {
+    throwBadModelInput("A network tolerance, limit or rate cannot be negative.");
+  }
+  if (!(settings.learningRate > 0.0)) throwBadModelInput("The learning rate must be above 0.");
+  if (settings.numEpochs < 1 || settings.minibatchSize < 1) {
+    throwBadModelInput("numEpochs and minibatchSize must be at least 1.");
+  }
+  if (settings.numNeurons.empty()) throwBadModelInput("A network needs at least one hidden layer.");
+  for (int neurons : settings.numNeurons) {
+    if (neurons < 1) throwBadModelInput("A hidden layer needs at least one neuron.");
+  }
+}
+
+NeuralNetworkModel::NeuralNetworkModel(StringVector colNames, WString targetName,
+                                       StringVector classes, std::vector<double> priors,
+                                       NetworkRun run)
+    : OpenCvModel(OpenCvLearner::NeuralNetwork, colNames, classes, run.engineText),
+      colNames_(std::move(colNames)),
+      targetName_(std::move(targetName)),
+      classes_(std::move(classes)),
+      priors_(std::move(priors)),
+      run_(std::move(run)) {}
+
+DataFrame NeuralNetworkModel::posteriorProbabilities(const DataFrame& features) const {
+  if (!isClassifier()) return {};
+  std::vector<std::vector<double>> columns(classes_.size());
+  for (const std::vector<double>& row : engineOutputs(features)) {
+    double total = 0.0;
+    for (double output : row) total += std::max(0.0, output);
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
+      columns[c].push_back(total > 0.0 ? std::max(0.0, row[c]) / total
+                                       : 1.0 / static_cast<double>(classes_.size()));
+    }
+  }
+  DataFrame frame;
+  for (std::size_t c = 0; c < classes_.size(); ++c)
+    frame.append(DataFrameColumn(classes_[c], Vector(columns[c])));
+  return frame;
+}
+
+DataFrame NeuralNetworkModel::predict(const DataFrame& features) const {
+  if (!isClassifier() || successClass_.empty()) return OpenCvModel::predict(features);
+  return predictionsBySuccessRule(posteriorProbabilities(features), classes_, successClass_, successProbability_);
+}
+
+DataFrameVector NeuralNetworkModel::toDataFrameVector() const {
+  DataFrameVector frames{run_.log};
+  for (const DataFrame& layer : run_.weights) frames.push_back(layer);
+  return frames;
+}
+
+void NeuralNetworkModel::validate() const {
+  if (run_.engineText.empty() || run_.epochs < 1)
+    throwBadModelInput("The network holds no trained weights.");
+}
+
+NeuralNetworkModel& NeuralNetworkModel::setSuccessClass(const WString& className) {
+  successClass_ = checkedSuccessClass(classes_, className);
+  return *this;
+}
+
+NeuralNetworkModel& NeuralNetworkModel::setSuccessProbability(double probability) {
+  successProbability_ = checkedSuccessProbability(probability);
+  return *this;
+}
+
+DataFrame NeuralNetworkModel::priorProbability() const {
+  return priorFrame(classes_, priors_);
+}
+
+NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const DataFrameColumn& y,
+                                                   const DataFrame* validX,
+                                                   const DataFrameColumn* validY) const {
+  categorical_.requireNone(kAlgorithm);
+  NetworkSetup setup;
+  setup.activation = supportedActivation(settings_);
+  setup.hiddenNeurons.assign(settings_.numNeurons.begin(), settings_.numNeurons.end());
+  setup.learningRate = settings_.learningRate;
+  setup.momentum = settings_.weightMomentum;
+  setup.weightSeed = settings_.weightInitSeed;
+  setup.orderSeed = settings_.learningOrderSeed;
+  const TreeData data = treeData(X, y, classifier_, RowWeights(), priors_);
+  const std::vector<std::vector<double>> targets = targetRows(data);
+  const bool validated = validX != nullptr && !validX->empty();
+  TreeData validation;
+  std::vector<std::vector<double>> validTargets;
+  if (validated) {
+    validation =
+        treeData(modelColumns(*validX, data.colNames), *validY, false, RowWeights(), priors_);
+    if (classifier_) {
+      const ClassLabels labels = classLabels(*validY);
+      validation.targets.clear();
+      for (int index : labels.indices) {
+        const WString& label = labels.classes[static_cast<std::size_t>(index)];
+        const auto known = std::find(data.classes.begin(), data.classes.end(), label);
+        if (known == data.classes.end()) {
+          throwBadModelInput("The validation target holds the class " + quoted(label) +
+                             ", unknown to the model.");
+        }
+        validation.targets.push_back(static_cast<double>(known - data.classes.begin()));
+      }
+      validation.classes = data.classes;
+    }
+    validTargets = targetRows(validation);
+  }
+  const bool onValidation = validated && settings_.dataForErrorComputation ==
+                                             StoppingRule::DataForErrorComputation::Validation;
+  const StoppingRule::Partition partition =
+      onValidation ? StoppingRule::Partition::Validation : StoppingRule::Partition::Training;
+  const double nullError = onValidation ? nullModelError(validTargets) : nullModelError(targets);
+
+  NetworkTrainer trainer(data.rows, targets, setup);
+  NetworkRun run;
+  run.partition = partition;
+  std::vector<double> epochs, trainingErrors, validationErrors;
+  double best = std::numeric_limits<double>::infinity();
+  int sinceBest = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int epoch = 1;; ++epoch) {
+    trainer.runEpoch();
+    const double trainingError = meanSquaredError(trainer.outputs(data.rows), targets);
+    const double validationError =
+        validated ? meanSquaredError(trainer.outputs(validation.rows), validTargets) : kNaN;
+    epochs.push_back(epoch);
+    trainingErrors.push_back(trainingError);
+    validationErrors.push_back(validationError);
+    const double error = onValidation ? validationError : trainingError;
+    const double change =
+        epoch > 1 ? std::fabs((onValidation ? validationErrors : trainingErrors)[epoch - 2] - error)
+                  : kNaN;
+    if (error < best) {
+      best = error;
+      sinceBest = 0;
+      run.engineText = trainer.engineText();
+      run.weights = trainer.layerWeights();
+      run.epochs = epoch;
+    } else {
+      ++sinceBest;
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::optional<StoppingRule::Type> reason;
+    if (settings_.errorTolerance > 0.0 && error <= settings_.errorTolerance) {
+      reason = StoppingRule::Type::ErrorTolerance;
+    } else if (settings_.minRelativeErrorChange > 0.0 && epoch > 1 &&
+               change / error < settings_.minRelativeErrorChange) {
+      reason = StoppingRule::Type::RelativeErrorChange;
+    } else if (settings_.minRelativeErrorChangeComparedToNullModel > 0.0 && epoch > 1 &&
+               nullError > 0.0 &&
+               change / nullError < settings_.minRelativeErrorChangeComparedToNullModel) {
+      reason = StoppingRule::Type::RelativeErrorChangeComparedToNullModel;
+    } else if (settings_.maxNumEpochsWithNoImprovement > 0 &&
+               sinceBest >= settings_.maxNumEpochsWithNoImprovement) {
+      reason = StoppingRule::Type::NoImprovement;
+    } else if (settings_.maxTrainingTimeSeconds > 0.0 &&
+               run.seconds >= settings_.maxTrainingTimeSeconds) {
+      reason = StoppingRule::Type::MaxTrainingTime;
+    } else if (epoch >= settings_.numEpochs) {
+      reason = StoppingRule::Type::MaxEpochs;
+    }
+    if (reason) {
+      run.reason = *reason;
+      // Only early stopping goes back to the best epoch's weights.
+      if (*reason != StoppingRule::Type::NoImprovement) {
+        run.engineText = trainer.engineText();
+        run.weights = trainer.layerWeights();
+        run.epochs = epoch;
+      }
+      break;
+    }
+  }
+  run.log = withNumberColumns(DataFrame(), {{L"epoch", epochs},
+                                            {L"trainingError", trainingErrors},
+                                            {L"validationError", validationErrors}});
+  NeuralNetworkModel model(data.colNames, data.targetName, data.classes, data.priors,
+                           std::move(run));
+  model.setName(getName());
+  return model;
+}
+
+NeuralNetworkModel NeuralNetworkEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  return trained(X, y, nullptr, nullptr);
+}
+
+NeuralNetworkModel NeuralNetworkEstimator::fit(const DataFrame& X, const DataFrame& Y) const {
+  return trained(X, Supervised::targetColumn(Y), nullptr, nullptr);
+}
+
+NeuralNetworkModel NeuralNetworkEstimator::fit(const DataFrame& trainX, const DataFrame& validX,
+                                               const DataFrameColumn& trainY,
+                                               const DataFrameColumn& validY) const {
+  return trained(trainX, trainY, &validX, &validY);
+}
+
+NeuralNetworkModel NeuralNetworkEstimator::fit(const DataFrame& trainX, const DataFrame& validX,
+                                               const DataFrame& trainY,
+                                               const DataFrame& validY) const {
+  if (validX.empty()) return trained(trainX, Supervised::targetColumn(trainY), nullptr, nullptr);
+  return trained(trainX, Supervised::targetColumn(trainY), &validX,
+                 &Supervised::targetColumn(validY));
+}
+
+std::shared_ptr<Supervised::Modelable> NeuralNetworkEstimator::internal_fit(
+    const DataFrame& X, const DataFrameColumn& y) const {
+  return std::make_shared<NeuralNetworkModel>(fit(X, y));
+}
+
+std::shared_ptr<Supervised::Modelable> NeuralNetworkEstimator::validated_fit(
+    const DataFrame& X, const DataFrameColumn& y, const DataFrame& validX,
+    const DataFrame& validY) const {
+  if (validX.empty()) return internal_fit(X, y);
+  return std::make_shared<NeuralNetworkModel>(
+      trained(X, y, &validX, &Supervised::targetColumn(validY)));
+}
+
+WString NeuralNetworkEstimator::toKelvo() const {
+  const NetworkSettings& s = settings_;
+  web::json::value document = web::json::value::object();
+  document["costFunction"] = web::json::value::number(static_cast<int>(s.costFunction));
+  document["dataForErrorComputation"] =
+      web::json::value::number(static_cast<int>(s.dataForErrorComputation));
+  document["errorTolerance"] = web::json::value::number(s.errorTolerance);
+  document["hiddenLayerActivation"] =
+      web::json::value::number(static_cast<int>(s.hiddenLayerActivation));
+  document["outputLayerActivation"] =
+      web::json::value::number(static_cast<int>(s.outputLayerActivation));
+  document["learningOrder"] = web::json::value::number(static_cast<int>(s.learningOrder));
+  document["learningOrderSeed"] = web::json::value::number(s.learningOrderSeed);
+  document["learningRate"] = web::json::value::number(s.learningRate);
+  document["maxNumEpochsWithNoImprovement"] =
+      web::json::value::number(s.maxNumEpochsWithNoImprovement);
+  document["maxTrainingTimeSeconds"] = web::json::value::number(s.maxTrainingTimeSeconds);
+  document["minRelativeErrorChange"] = web::json::value::number(s.minRelativeErrorChange);
+  document["minRelativeErrorChangeComparedToNullModel"] =
+      web::json::value::number(s.minRelativeErrorChangeComparedToNullModel);
+  document["minibatchSize"] = web::json::value::number(s.minibatchSize);
+  document["numEpochs"] = web::json::value::number(s.numEpochs);
+  document["responseCorrection"] = web::json::value::number(s.responseCorrection);
+  document["weightDecay"] = web::json::value::number(s.weightDecay);
+  document["weightInitSeed"] = web::json::value::number(s.weightInitSeed);
+  document["weightMomentum"] = web::json::value::number(s.weightMomentum);
+  document["numNeurons"] =
+      jsonNumbers(std::vector<double>(s.numNeurons.begin(), s.numNeurons.end()));
+  if (classifier_) writePriors(priors_, document);
+  categorical_.write(document);
+  return serializedDocument(document);
+}
+
+// Reads into a copy first, so that a bad value leaves the settings as they
+// were.
+void NeuralNetworkEstimator::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  NetworkSettings s = settings_;
+  const auto readEnum = [&settings](const wchar_t* name, auto& target) {
+    int value = static_cast<int>(target);
+    settings.read(name, value);
+    target = static_cast<std::remove_reference_t<decltype(target)>>(value);
+  };
+  readEnum(L"costFunction", s.costFunction);
+  readEnum(L"dataForErrorComputation", s.dataForErrorComputation);
+  settings.read(L"errorTolerance", s.errorTolerance);
+  readActivation(settings, L"hiddenLayerActivation", s.hiddenLayerActivation);
+  readActivation(settings, L"outputLayerActivation", s.outputLayerActivation);
+  readEnum(L"learningOrder", s.learningOrder);
+  settings.read(L"learningOrderSeed", s.learningOrderSeed);
+  settings.read(L"learningRate", s.learningRate);
+  settings.read(L"maxNumEpochsWithNoImprovement", s.maxNumEpochsWithNoImprovement);
+  settings.read(L"maxTrainingTimeSeconds", s.maxTrainingTimeSeconds);
+  settings.read(L"minRelativeErrorChange", s.minRelativeErrorChange);
+  settings.read(L"minRelativeErrorChangeComparedToNullModel",
+                s.minRelativeErrorChangeComparedToNullModel);
+  settings.read(L"minibatchSize", s.minibatchSize);
+  settings.read(L"numEpochs", s.numEpochs);
+  settings.read(L"responseCorrection", s.responseCorrection);
+  settings.read(L"weightDecay", s.weightDecay);
+  settings.read(L"weightInitSeed", s.weightInitSeed);
+  settings.read(L"weightMomentum", s.weightMomentum);
+  if (settings.document().has_field("numNeurons")) {
+    IntVector neurons;
+    for (double count : documentNumbers(settings.document(), "numNeurons"))
+      neurons.push_back(static_cast<int>(count));
+    s.numNeurons = neurons;
+  }
+  checkNetworkSettings(s);
+  NeuralNetworkEstimator read = *this;
+  read.settings_ = s;
+  readPriors(settings, read.priors_);
+  read.categorical_.read(settings.document());
+  *this = read;
+}
+
+}  // namespace Vexaro::NeuralNetworks

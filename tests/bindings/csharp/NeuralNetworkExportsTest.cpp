@@ -1,0 +1,171 @@
+#include "bindings/csharp/FrameNumbers.h"
+#include "bindings/csharp/RecordingCallbacks.h"
+#include "bindings/csharp/generated/NeuralNetworkExports.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace neural_network_exports {
+
+using namespace Vexaro;
+using namespace Vexaro::NeuralNetworks;
+namespace RN = Regression::NeuralNetwork;
+
+DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, Vector>> columns) {
+  DataFrame frame;
+  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, values));
+  return frame;
+}
+
+const DataFrame& lineX() {
+  static const DataFrame frame = numbers({{L"x", {1, 2, 3, 4, 5, 6, 7, 8}}});
+  return frame;
+}
+const DataFrame& lineY() {
+  static const DataFrame frame = numbers({{L"y", {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2}}});
+  return frame;
+}
+
+using EstimatorPtr = std::unique_ptr<RN::Estimator, void (*)(RN::Estimator*)>;
+using ModelPtr = std::unique_ptr<RN::Model, void (*)(RN::Model*)>;
+
+EstimatorPtr newNetwork(int epochs) {
+  EstimatorPtr network(CSharp_new_Vexaro_Regression_NeuralNetwork_Estimator__SWIG_0(),
+                       CSharp_delete_Vexaro_Regression_NeuralNetwork_Estimator);
+  CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setNumEpochs(network.get(), epochs);
+  return network;
+}
+
+ModelPtr fitLine(const RN::Estimator* network) {
+  return {CSharp_Vexaro_Regression_NeuralNetwork_Estimator_fit__SWIG_4(network, &lineX(), &lineY()),
+          CSharp_delete_Vexaro_Regression_NeuralNetwork_Model};
+}
+
+WString json(const RN::Model* model) {
+  const std::unique_ptr<WString> text(
+      CSharp_Vexaro_Regression_NeuralNetwork_Model_toJSON__SWIG_1(model));
+  return *text;
+}
+
+class NeuralNetworkExports : public RecordingCallbacks {};
+
+TEST_F(NeuralNetworkExports, EpochsAreLoggedAndTheSameSeedsGiveTheSameNetwork) {
+  EstimatorPtr network = newNetwork(5);
+  const IntVector neurons{4, 3};
+  EXPECT_EQ(
+      CSharp_Vexaro_Regression_NeuralNetwork_Estimator_iSetNumNeurons(network.get(), &neurons),
+      network.get());
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_getNumHiddenLayers(network.get()), 2);
+  const ModelPtr first = fitLine(network.get());
+  ModelPtr second = fitLine(network.get());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(json(first.get()), json(second.get()));
+  CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setWeightInitSeed(network.get(), 99);
+  const ModelPtr reseeded = fitLine(network.get());
+  EXPECT_NE(json(first.get()), json(reseeded.get()));
+  CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setLearningOrderSeed(network.get(), 77);
+  const ModelPtr reordered = fitLine(network.get());
+  EXPECT_NE(json(reseeded.get()), json(reordered.get()));
+
+  // Two fits are separate models: with the estimator and one of them
+  // deleted, the other still predicts.
+  network.reset();
+  second.reset();
+  const std::unique_ptr<DataFrame> predicted(
+      CSharp_Vexaro_Regression_NeuralNetwork_Model_predict(first.get(), &lineX()));
+  EXPECT_EQ(predicted->getNumRows(), 8u);
+
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Model_getNumEpochsUsed(first.get()), 5);
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Model_getStoppingReason(first.get()),
+            static_cast<int>(StoppingRule::Type::MaxEpochs));
+  const std::unique_ptr<DataFrame> log(
+      CSharp_Vexaro_Regression_NeuralNetwork_Model_getTrainingLog(first.get()));
+  expectNumbersNear(frameColumn(*log, L"epoch"), {1, 2, 3, 4, 5}, 0);
+  EXPECT_GE(CSharp_Vexaro_Regression_NeuralNetwork_Model_getTrainingTime(first.get()), 0.0);
+  // Weights per layer after the input: a row per input and the bias, a
+  // column per neuron.
+  const std::unique_ptr<DataFrameVector> weights(
+      CSharp_Vexaro_Regression_NeuralNetwork_Model_getNeuronWeights(first.get()));
+  ASSERT_EQ(weights->size(), 3u);
+  EXPECT_EQ((*weights)[0].getNumCols(), 4u);
+  EXPECT_EQ((*weights)[0].getNumRows(), 2u);
+  EXPECT_EQ((*weights)[1].getNumCols(), 3u);
+  EXPECT_EQ((*weights)[2].getNumCols(), 1u);
+  EXPECT_TRUE(reports().exceptions.empty());
+}
+
+TEST_F(NeuralNetworkExports, AToleranceOnTheValidationRowsStopsAtOnce) {
+  const EstimatorPtr network = newNetwork(50);
+  CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setErrorTolerance(network.get(), 1e9);
+  CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setDataForErrorComputation(
+      network.get(), static_cast<int>(StoppingRule::DataForErrorComputation::Validation));
+  const DataFrame validX = numbers({{L"x", {9, 10}}});
+  const DataFrame validY = numbers({{L"y", {19.0, 21.0}}});
+  const ModelPtr model(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_fit__SWIG_3(
+                           network.get(), &lineX(), &validX, &lineY(), &validY),
+                       CSharp_delete_Vexaro_Regression_NeuralNetwork_Model);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Model_getNumEpochsUsed(model.get()), 1);
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Model_getStoppingReason(model.get()),
+            static_cast<int>(StoppingRule::Type::ErrorTolerance));
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Model_getPartitionCausedStopping(model.get()),
+            static_cast<int>(StoppingRule::Partition::Validation));
+}
+
+TEST_F(NeuralNetworkExports, SettingsTheEngineLacksAreUnsupportedAtTheFit) {
+  struct Case {
+    void (*configure)(RN::Estimator*);
+    const char* text;
+  };
+  const Case cases[] = {
+      {[](RN::Estimator* e) {
+         CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setWeightDecay(e, 0.1);
+       },
+       "Unsupported algorithm: weightDecay."},
+      {[](RN::Estimator* e) {
+         CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setMinibatchSize(e, 4);
+       },
+       "Unsupported algorithm: minibatch."},
+      {[](RN::Estimator* e) {
+         CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setCostFunction(
+             e, static_cast<int>(ErrorFunction::CrossEntropy));
+       },
+       "Unsupported algorithm: crossEntropy."},
+      {[](RN::Estimator* e) {
+         CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setOutputLayerActivation(
+             e, static_cast<int>(ActivationType::Identity));
+       },
+       "Unsupported algorithm: identity."},
+  };
+  for (const Case& c : cases) {
+    const EstimatorPtr network = newNetwork(2);
+    c.configure(network.get());
+    forgetReports();
+    EXPECT_EQ(fitLine(network.get()), nullptr);
+    EXPECT_EQ(reports().exceptions, std::vector<std::string>{c.text});
+  }
+}
+
+TEST_F(NeuralNetworkExports, EnumerationsOutsideTheirValuesFail) {
+  const EstimatorPtr network = newNetwork(2);
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setCostFunction(network.get(), 7),
+            nullptr);
+  EXPECT_EQ(
+      CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setHiddenLayerActivation(network.get(), -1),
+      nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_getCostFunction(network.get()),
+            static_cast<int>(ErrorFunction::SquaredError));
+  const IntVector none;
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_iSetNumNeurons(network.get(), &none),
+            nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 3u);
+  const std::unique_ptr<WString> relu(
+      CSharp_Vexaro_Regression_NeuralNetwork_Estimator_getActivationString(
+          static_cast<int>(ActivationType::ReLU)));
+  EXPECT_EQ(*relu, L"relu");
+  EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_getActivationString(9), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 4u);
+}
+
+}  // namespace neural_network_exports
