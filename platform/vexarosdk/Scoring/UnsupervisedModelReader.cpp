@@ -74,14 +74,23 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
                                             documentTexts(document, "textFills"));
   }
   if (algorithm == ModelAlgorithm::BINNING) {
-    return std::make_shared<Binning::Model>(std::move(colNames),
-                                            documentNumberLists(document, "breaks"));
+    std::vector<Binning::IntervalType> intervals;
+    if (document.has_field("intervals")) {
+      for (double code : documentNumbers(document, "intervals"))
+        intervals.push_back(code == 1 ? Binning::RightOpenInterval : Binning::LeftOpenInterval);
+    }
+    return std::make_shared<Binning::Model>(std::move(colNames), documentNumberLists(document, "breaks"),
+                                            std::move(intervals));
   }
   if (algorithm == ModelAlgorithm::PCA) {
     const std::size_t cols = colNames.size();
-    return std::make_shared<PrincipalComponents::Model>(
-        std::move(colNames), documentNumbers(document, "means"),
-        documentNumberBlocks(document, "loadings", cols), documentNumbers(document, "variances"));
+    auto model = std::make_shared<PrincipalComponents::Model>(
+        std::move(colNames), documentNumbers(document, "means"), documentNumberBlocks(document, "loadings", cols),
+        documentNumbers(document, "variances"),
+        document.has_field("scales") ? documentNumbers(document, "scales") : std::vector<double>());
+    // The document holds the components in use as settings.
+    model->fromKelvoString(content);
+    return model;
   }
   if (algorithm == ModelAlgorithm::SUMMARIZATION) return std::make_shared<Summarizer>();
   if (algorithm == ModelAlgorithm::SAMPLING)
