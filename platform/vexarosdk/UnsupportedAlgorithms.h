@@ -46,20 +46,11 @@ using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_
 namespace Classification::FeatureSelection {
 using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_LOGISTIC>;
 }
-namespace CanonicalVariate {
-using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::CVA>;
-}
-namespace CategoryReduction {
-using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::CAT_REDUCER>;
-}
 namespace TextMining::TfIdf {
 using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::TF_IDF>;
 }
 namespace TextMining::LatentSemanticAnalysis {
 using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::LSA>;
-}
-namespace Association {
-using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::ASSOCIATION_RULES>;
 }
 using SyntheticDataGenerator = UnsupportedJob<&Kelvo::ModelAlgorithm::SDG_TRANSFORMER>;
 namespace BigData {

@@ -636,3 +636,750 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_PrincipalComponents_Model_qSta
   if (!guardedRun([&] { result = self->qStatistic(*data, *scores); })) return nullptr;
   return heapCopy(result);
 }
+
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_new_Vexaro_Association_Estimator__SWIG_0() {
+  return guarded<Vexaro::Association::Estimator*>(
+      nullptr,
+      [&]() -> Vexaro::Association::Estimator* { return new Vexaro::Association::Estimator(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_new_Vexaro_Association_Estimator__SWIG_1(
+    const Vexaro::Association::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::Association::Estimator const & type is null")) return nullptr;
+  return guarded<Vexaro::Association::Estimator*>(
+      nullptr, [&]() -> Vexaro::Association::Estimator* {
+        return new Vexaro::Association::Estimator(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Association_Estimator(
+    Vexaro::Association::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Association_Estimator_getName(
+    const Vexaro::Association::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_Vexaro_Association_Estimator_setName(
+    Vexaro::Association::Estimator* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Association::Estimator*>(nullptr,
+                                                  [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Association_Estimator_toDataFrame(
+    const Vexaro::Association::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Estimator_toString(
+    const Vexaro::Association::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Estimator_toKelvo(
+    const Vexaro::Association::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Association_Estimator_fromKelvoString(
+    Vexaro::Association::Estimator* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_Association_Estimator_isValid__SWIG_0(const Vexaro::Association::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Association_Estimator_reset(
+    Vexaro::Association::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Association_Estimator_isValid__SWIG_1(
+    const Vexaro::Association::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return 0;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*X)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_Vexaro_Association_Estimator_fit__SWIG_1(
+    const Vexaro::Association::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::Association::Model result;
+  if (!guardedRun([&] { result = self->fit(*X); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_Association_Estimator_getMethod(const Vexaro::Association::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return static_cast<int32_t>(self->getMethod()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_Vexaro_Association_Estimator_setMethod(
+    Vexaro::Association::Estimator* self, int32_t method) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::Association::Estimator*>(nullptr, [&] {
+    return borrowed(self->setMethod(static_cast<Vexaro::Association::MethodType>(method)));
+  });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_Association_Estimator_getMinSupport(
+    const Vexaro::Association::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getMinSupport(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_Vexaro_Association_Estimator_setMinSupport(
+    Vexaro::Association::Estimator* self, double support) {
+  if (isNullObject(self, "Vexaro::Association::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::Association::Estimator*>(
+      nullptr, [&] { return borrowed(self->setMinSupport(support)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_new_Vexaro_Association_Model__SWIG_0() {
+  return guarded<Vexaro::Association::Model*>(
+      nullptr, [&]() -> Vexaro::Association::Model* { return new Vexaro::Association::Model(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_new_Vexaro_Association_Model__SWIG_1(
+    const Vexaro::Association::Model* other) {
+  if (isNullArgument(other, "Vexaro::Association::Model const & type is null")) return nullptr;
+  return guarded<Vexaro::Association::Model*>(nullptr, [&]() -> Vexaro::Association::Model* {
+    return new Vexaro::Association::Model(*other);
+  });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Association_Model(Vexaro::Association::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Association_Model_getName(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_Vexaro_Association_Model_setName(
+    Vexaro::Association::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Association::Model*>(nullptr,
+                                              [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Association_Model_getModelName(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_Vexaro_Association_Model_setModelName(
+    Vexaro::Association::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Association::Model*>(nullptr,
+                                              [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Association_Model_getColNames(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Association_Model_getIndexColNames(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getIndexColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Model_toString(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Association_Model_toDataFrame(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Model_toKelvo(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Association_Model_fromKelvoString(
+    Vexaro::Association::Model* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Model_iToPMML__SWIG_1(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toPMML(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Association_Model_iToPMML__SWIG_2(
+    const Vexaro::Association::Model* self, const Vexaro::WString* path) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return;
+  if (isNullArgument(path, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->toPMML(*path); });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_Association_Model_getMinConfidence(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getMinConfidence(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_Vexaro_Association_Model_setMinConfidence(
+    Vexaro::Association::Model* self, double confidence) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  return guarded<Vexaro::Association::Model*>(
+      nullptr, [&] { return borrowed(self->setMinConfidence(confidence)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Association_Model_transform__SWIG_1(
+    const Vexaro::Association::Model* self) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Association_Model_transform__SWIG_2(
+    const Vexaro::Association::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Association::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Estimator*
+CSharp_new_Vexaro_CanonicalVariate_Estimator__SWIG_0() {
+  return guarded<Vexaro::CanonicalVariate::Estimator*>(
+      nullptr, [&]() -> Vexaro::CanonicalVariate::Estimator* {
+        return new Vexaro::CanonicalVariate::Estimator();
+      });
+}
+
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Estimator*
+CSharp_new_Vexaro_CanonicalVariate_Estimator__SWIG_1(
+    const Vexaro::CanonicalVariate::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::CanonicalVariate::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::CanonicalVariate::Estimator*>(
+      nullptr, [&]() -> Vexaro::CanonicalVariate::Estimator* {
+        return new Vexaro::CanonicalVariate::Estimator(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_CanonicalVariate_Estimator(
+    Vexaro::CanonicalVariate::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Estimator_getName(
+    const Vexaro::CanonicalVariate::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Estimator*
+CSharp_Vexaro_CanonicalVariate_Estimator_setName(Vexaro::CanonicalVariate::Estimator* self,
+                                                 const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::CanonicalVariate::Estimator*>(
+      nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CanonicalVariate_Estimator_toDataFrame(
+    const Vexaro::CanonicalVariate::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Estimator_toString(
+    const Vexaro::CanonicalVariate::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Estimator_toKelvo(
+    const Vexaro::CanonicalVariate::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_CanonicalVariate_Estimator_fromKelvoString(
+    Vexaro::CanonicalVariate::Estimator* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_CanonicalVariate_Estimator_isValid__SWIG_0(
+    const Vexaro::CanonicalVariate::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_CanonicalVariate_Estimator_reset(
+    Vexaro::CanonicalVariate::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_CanonicalVariate_Estimator_isValid__SWIG_1(
+    const Vexaro::CanonicalVariate::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* classes) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return 0;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return 0;
+  if (isNullArgument(classes, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*X, *classes)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model*
+CSharp_Vexaro_CanonicalVariate_Estimator_fit__SWIG_0(
+    const Vexaro::CanonicalVariate::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* classes) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(classes, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  ValueHolder<Vexaro::CanonicalVariate::Model> result;
+  if (!guardedRun([&] { result = self->fit(*X, *classes); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model*
+CSharp_Vexaro_CanonicalVariate_Estimator_fit__SWIG_1(
+    const Vexaro::CanonicalVariate::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrame* Y) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(Y, "Vexaro::DataFrame const & type is null")) return nullptr;
+  ValueHolder<Vexaro::CanonicalVariate::Model> result;
+  if (!guardedRun([&] { result = self->fit(*X, *Y); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model* CSharp_new_Vexaro_CanonicalVariate_Model__SWIG_0(
+    const Vexaro::CanonicalVariate::Model* other) {
+  if (isNullArgument(other, "Vexaro::CanonicalVariate::Model const & type is null")) return nullptr;
+  return guarded<Vexaro::CanonicalVariate::Model*>(
+      nullptr, [&]() -> Vexaro::CanonicalVariate::Model* {
+        return new Vexaro::CanonicalVariate::Model(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_CanonicalVariate_Model(
+    Vexaro::CanonicalVariate::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Model_getName(
+    const Vexaro::CanonicalVariate::Model* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model* CSharp_Vexaro_CanonicalVariate_Model_setName(
+    Vexaro::CanonicalVariate::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::CanonicalVariate::Model*>(nullptr,
+                                                   [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Model_getModelName(
+    const Vexaro::CanonicalVariate::Model* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model* CSharp_Vexaro_CanonicalVariate_Model_setModelName(
+    Vexaro::CanonicalVariate::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::CanonicalVariate::Model*>(
+      nullptr, [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_CanonicalVariate_Model_getColNames(
+    const Vexaro::CanonicalVariate::Model* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_CanonicalVariate_Model_getIndexColNames(
+    const Vexaro::CanonicalVariate::Model* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getIndexColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Model_toString(
+    const Vexaro::CanonicalVariate::Model* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CanonicalVariate_Model_toDataFrame(
+    const Vexaro::CanonicalVariate::Model* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Model_toJSON__SWIG_1(
+    const Vexaro::CanonicalVariate::Model* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJSON(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CanonicalVariate_Model_getCanonicalVariates(
+    const Vexaro::CanonicalVariate::Model* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getCanonicalVariates(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_CanonicalVariate_Model_getNumVariates(const Vexaro::CanonicalVariate::Model* self) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumVariates(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CanonicalVariate_Model_transform(
+    const Vexaro::CanonicalVariate::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::CanonicalVariate::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Estimator*
+CSharp_new_Vexaro_CategoryReduction_Estimator__SWIG_0() {
+  return guarded<Vexaro::CategoryReduction::Estimator*>(
+      nullptr, [&]() -> Vexaro::CategoryReduction::Estimator* {
+        return new Vexaro::CategoryReduction::Estimator();
+      });
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Estimator*
+CSharp_new_Vexaro_CategoryReduction_Estimator__SWIG_1(
+    const Vexaro::CategoryReduction::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::CategoryReduction::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::CategoryReduction::Estimator*>(
+      nullptr, [&]() -> Vexaro::CategoryReduction::Estimator* {
+        return new Vexaro::CategoryReduction::Estimator(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_CategoryReduction_Estimator(
+    Vexaro::CategoryReduction::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CategoryReduction_Estimator_getName(
+    const Vexaro::CategoryReduction::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Estimator*
+CSharp_Vexaro_CategoryReduction_Estimator_setName(Vexaro::CategoryReduction::Estimator* self,
+                                                  const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::CategoryReduction::Estimator*>(
+      nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CategoryReduction_Estimator_toDataFrame(
+    const Vexaro::CategoryReduction::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Estimator_toString(
+    const Vexaro::CategoryReduction::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Estimator_toKelvo(
+    const Vexaro::CategoryReduction::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_CategoryReduction_Estimator_fromKelvoString(
+    Vexaro::CategoryReduction::Estimator* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_CategoryReduction_Estimator_isValid__SWIG_0(
+    const Vexaro::CategoryReduction::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_CategoryReduction_Estimator_reset(
+    Vexaro::CategoryReduction::Estimator* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_CategoryReduction_Estimator_isValid__SWIG_1(
+    const Vexaro::CategoryReduction::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return 0;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*X)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_Vexaro_CategoryReduction_Estimator_fit__SWIG_0(
+    const Vexaro::CategoryReduction::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::CategoryReduction::Model result;
+  if (!guardedRun([&] { result = self->fit(*X); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_Vexaro_CategoryReduction_Estimator_fit__SWIG_1(
+    const Vexaro::CategoryReduction::Estimator* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::CategoryReduction::Model result;
+  if (!guardedRun([&] { result = self->fit(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_CategoryReduction_Estimator_getNumCategories(
+    const Vexaro::CategoryReduction::Estimator* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return 0;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumCategories(*name); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Estimator*
+CSharp_Vexaro_CategoryReduction_Estimator_setNumCategories(
+    Vexaro::CategoryReduction::Estimator* self, const Vexaro::WString* name,
+    int32_t numCategories) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::CategoryReduction::Estimator*>(
+      nullptr, [&] { return borrowed(self->setNumCategories(*name, numCategories)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_new_Vexaro_CategoryReduction_Model__SWIG_0() {
+  return guarded<Vexaro::CategoryReduction::Model*>(nullptr,
+                                                    [&]() -> Vexaro::CategoryReduction::Model* {
+                                                      return new Vexaro::CategoryReduction::Model();
+                                                    });
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_new_Vexaro_CategoryReduction_Model__SWIG_1(const Vexaro::CategoryReduction::Model* other) {
+  if (isNullArgument(other, "Vexaro::CategoryReduction::Model const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::CategoryReduction::Model*>(
+      nullptr, [&]() -> Vexaro::CategoryReduction::Model* {
+        return new Vexaro::CategoryReduction::Model(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_CategoryReduction_Model(
+    Vexaro::CategoryReduction::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_getName(
+    const Vexaro::CategoryReduction::Model* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model* CSharp_Vexaro_CategoryReduction_Model_setName(
+    Vexaro::CategoryReduction::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::CategoryReduction::Model*>(nullptr,
+                                                    [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_getModelName(
+    const Vexaro::CategoryReduction::Model* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_Vexaro_CategoryReduction_Model_setModelName(Vexaro::CategoryReduction::Model* self,
+                                                   const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::CategoryReduction::Model*>(
+      nullptr, [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_CategoryReduction_Model_getColNames(
+    const Vexaro::CategoryReduction::Model* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_CategoryReduction_Model_getIndexColNames(
+    const Vexaro::CategoryReduction::Model* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getIndexColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_toString(
+    const Vexaro::CategoryReduction::Model* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_CategoryReduction_Model_toDataFrameVector(
+    const Vexaro::CategoryReduction::Model* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->toDataFrameVector(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_toKelvo(
+    const Vexaro::CategoryReduction::Model* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_CategoryReduction_Model_fromKelvoString(
+    Vexaro::CategoryReduction::Model* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_toJSON(
+    const Vexaro::CategoryReduction::Model* self) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJSON(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_CategoryReduction_Model_getMapping(
+    const Vexaro::CategoryReduction::Model* self, const Vexaro::WString* name,
+    const Vexaro::WString* category) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return 0;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return 0;
+  if (isNullArgument(category, "Vexaro::WString const & type is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getMapping(*name, *category); });
+}
+
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model* CSharp_Vexaro_CategoryReduction_Model_setMapping(
+    Vexaro::CategoryReduction::Model* self, const Vexaro::WString* name,
+    const Vexaro::WString* category, int32_t code) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  if (isNullArgument(category, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::CategoryReduction::Model*>(
+      nullptr, [&] { return borrowed(self->setMapping(*name, *category, code)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CategoryReduction_Model_transform__SWIG_0(
+    const Vexaro::CategoryReduction::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_CategoryReduction_Model_transform__SWIG_1(
+    const Vexaro::CategoryReduction::Model* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::CategoryReduction::Model object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = self->transform(*column); })) return nullptr;
+  return heapCopy(result);
+}

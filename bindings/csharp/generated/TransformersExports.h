@@ -3,7 +3,10 @@
 // edit the table and run the script, not this file.
 
 #include "bindings/csharp/Export.h"
+#include "platform/vexarosdk/Association.h"
 #include "platform/vexarosdk/Binning.h"
+#include "platform/vexarosdk/CanonicalVariate.h"
+#include "platform/vexarosdk/CategoryReduction.h"
 #include "platform/vexarosdk/PrincipalComponents.h"
 
 #include <cstdint>
@@ -179,3 +182,211 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_PrincipalComponents_Model_tSqu
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_PrincipalComponents_Model_qStatistic(
     const Vexaro::PrincipalComponents::Model* self, const Vexaro::DataFrame* data,
     const Vexaro::DataFrame* scores);
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_new_Vexaro_Association_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_new_Vexaro_Association_Estimator__SWIG_1(
+    const Vexaro::Association::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Association_Estimator(
+    Vexaro::Association::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Association_Estimator_getName(
+    const Vexaro::Association::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_Vexaro_Association_Estimator_setName(
+    Vexaro::Association::Estimator* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Association_Estimator_toDataFrame(
+    const Vexaro::Association::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Estimator_toString(
+    const Vexaro::Association::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Estimator_toKelvo(
+    const Vexaro::Association::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Association_Estimator_fromKelvoString(
+    Vexaro::Association::Estimator* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_Association_Estimator_isValid__SWIG_0(const Vexaro::Association::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Association_Estimator_reset(
+    Vexaro::Association::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Association_Estimator_isValid__SWIG_1(
+    const Vexaro::Association::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_Vexaro_Association_Estimator_fit__SWIG_1(
+    const Vexaro::Association::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_Association_Estimator_getMethod(const Vexaro::Association::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_Vexaro_Association_Estimator_setMethod(
+    Vexaro::Association::Estimator* self, int32_t method);
+VEXARO_CS_EXPORT double CSharp_Vexaro_Association_Estimator_getMinSupport(
+    const Vexaro::Association::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Association::Estimator* CSharp_Vexaro_Association_Estimator_setMinSupport(
+    Vexaro::Association::Estimator* self, double support);
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_new_Vexaro_Association_Model__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_new_Vexaro_Association_Model__SWIG_1(
+    const Vexaro::Association::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Association_Model(Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Association_Model_getName(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_Vexaro_Association_Model_setName(
+    Vexaro::Association::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Association_Model_getModelName(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_Vexaro_Association_Model_setModelName(
+    Vexaro::Association::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Association_Model_getColNames(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Association_Model_getIndexColNames(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Model_toString(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Association_Model_toDataFrame(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Model_toKelvo(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Association_Model_fromKelvoString(
+    Vexaro::Association::Model* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Association_Model_iToPMML__SWIG_1(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Association_Model_iToPMML__SWIG_2(
+    const Vexaro::Association::Model* self, const Vexaro::WString* path);
+VEXARO_CS_EXPORT double CSharp_Vexaro_Association_Model_getMinConfidence(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT Vexaro::Association::Model* CSharp_Vexaro_Association_Model_setMinConfidence(
+    Vexaro::Association::Model* self, double confidence);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Association_Model_transform__SWIG_1(
+    const Vexaro::Association::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Association_Model_transform__SWIG_2(
+    const Vexaro::Association::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Estimator*
+CSharp_new_Vexaro_CanonicalVariate_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Estimator*
+CSharp_new_Vexaro_CanonicalVariate_Estimator__SWIG_1(
+    const Vexaro::CanonicalVariate::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_CanonicalVariate_Estimator(
+    Vexaro::CanonicalVariate::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Estimator_getName(
+    const Vexaro::CanonicalVariate::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Estimator*
+CSharp_Vexaro_CanonicalVariate_Estimator_setName(Vexaro::CanonicalVariate::Estimator* self,
+                                                 const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CanonicalVariate_Estimator_toDataFrame(
+    const Vexaro::CanonicalVariate::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Estimator_toString(
+    const Vexaro::CanonicalVariate::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Estimator_toKelvo(
+    const Vexaro::CanonicalVariate::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_CanonicalVariate_Estimator_fromKelvoString(
+    Vexaro::CanonicalVariate::Estimator* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_CanonicalVariate_Estimator_isValid__SWIG_0(
+    const Vexaro::CanonicalVariate::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_CanonicalVariate_Estimator_reset(
+    Vexaro::CanonicalVariate::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_CanonicalVariate_Estimator_isValid__SWIG_1(
+    const Vexaro::CanonicalVariate::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* classes);
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model*
+CSharp_Vexaro_CanonicalVariate_Estimator_fit__SWIG_0(
+    const Vexaro::CanonicalVariate::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* classes);
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model*
+CSharp_Vexaro_CanonicalVariate_Estimator_fit__SWIG_1(
+    const Vexaro::CanonicalVariate::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrame* Y);
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model* CSharp_new_Vexaro_CanonicalVariate_Model__SWIG_0(
+    const Vexaro::CanonicalVariate::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_CanonicalVariate_Model(
+    Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Model_getName(
+    const Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model* CSharp_Vexaro_CanonicalVariate_Model_setName(
+    Vexaro::CanonicalVariate::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Model_getModelName(
+    const Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT Vexaro::CanonicalVariate::Model* CSharp_Vexaro_CanonicalVariate_Model_setModelName(
+    Vexaro::CanonicalVariate::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_CanonicalVariate_Model_getColNames(
+    const Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_CanonicalVariate_Model_getIndexColNames(
+    const Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Model_toString(
+    const Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CanonicalVariate_Model_toDataFrame(
+    const Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CanonicalVariate_Model_toJSON__SWIG_1(
+    const Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CanonicalVariate_Model_getCanonicalVariates(
+    const Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_CanonicalVariate_Model_getNumVariates(const Vexaro::CanonicalVariate::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CanonicalVariate_Model_transform(
+    const Vexaro::CanonicalVariate::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Estimator*
+CSharp_new_Vexaro_CategoryReduction_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Estimator*
+CSharp_new_Vexaro_CategoryReduction_Estimator__SWIG_1(
+    const Vexaro::CategoryReduction::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_CategoryReduction_Estimator(
+    Vexaro::CategoryReduction::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CategoryReduction_Estimator_getName(
+    const Vexaro::CategoryReduction::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Estimator*
+CSharp_Vexaro_CategoryReduction_Estimator_setName(Vexaro::CategoryReduction::Estimator* self,
+                                                  const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CategoryReduction_Estimator_toDataFrame(
+    const Vexaro::CategoryReduction::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Estimator_toString(
+    const Vexaro::CategoryReduction::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Estimator_toKelvo(
+    const Vexaro::CategoryReduction::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_CategoryReduction_Estimator_fromKelvoString(
+    Vexaro::CategoryReduction::Estimator* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_CategoryReduction_Estimator_isValid__SWIG_0(
+    const Vexaro::CategoryReduction::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_CategoryReduction_Estimator_reset(
+    Vexaro::CategoryReduction::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_CategoryReduction_Estimator_isValid__SWIG_1(
+    const Vexaro::CategoryReduction::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_Vexaro_CategoryReduction_Estimator_fit__SWIG_0(
+    const Vexaro::CategoryReduction::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_Vexaro_CategoryReduction_Estimator_fit__SWIG_1(
+    const Vexaro::CategoryReduction::Estimator* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_CategoryReduction_Estimator_getNumCategories(
+    const Vexaro::CategoryReduction::Estimator* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Estimator*
+CSharp_Vexaro_CategoryReduction_Estimator_setNumCategories(
+    Vexaro::CategoryReduction::Estimator* self, const Vexaro::WString* name, int32_t numCategories);
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_new_Vexaro_CategoryReduction_Model__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_new_Vexaro_CategoryReduction_Model__SWIG_1(const Vexaro::CategoryReduction::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_CategoryReduction_Model(
+    Vexaro::CategoryReduction::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_getName(
+    const Vexaro::CategoryReduction::Model* self);
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model* CSharp_Vexaro_CategoryReduction_Model_setName(
+    Vexaro::CategoryReduction::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_getModelName(
+    const Vexaro::CategoryReduction::Model* self);
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model*
+CSharp_Vexaro_CategoryReduction_Model_setModelName(Vexaro::CategoryReduction::Model* self,
+                                                   const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_CategoryReduction_Model_getColNames(
+    const Vexaro::CategoryReduction::Model* self);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_CategoryReduction_Model_getIndexColNames(
+    const Vexaro::CategoryReduction::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_toString(
+    const Vexaro::CategoryReduction::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_CategoryReduction_Model_toDataFrameVector(
+    const Vexaro::CategoryReduction::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_toKelvo(
+    const Vexaro::CategoryReduction::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_CategoryReduction_Model_fromKelvoString(
+    Vexaro::CategoryReduction::Model* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_CategoryReduction_Model_toJSON(
+    const Vexaro::CategoryReduction::Model* self);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_CategoryReduction_Model_getMapping(
+    const Vexaro::CategoryReduction::Model* self, const Vexaro::WString* name,
+    const Vexaro::WString* category);
+VEXARO_CS_EXPORT Vexaro::CategoryReduction::Model* CSharp_Vexaro_CategoryReduction_Model_setMapping(
+    Vexaro::CategoryReduction::Model* self, const Vexaro::WString* name,
+    const Vexaro::WString* category, int32_t code);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CategoryReduction_Model_transform__SWIG_0(
+    const Vexaro::CategoryReduction::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_CategoryReduction_Model_transform__SWIG_1(
+    const Vexaro::CategoryReduction::Model* self, const Vexaro::DataFrameColumn* column);

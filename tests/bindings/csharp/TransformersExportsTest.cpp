@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace transformers_exports {
@@ -12,6 +14,10 @@ namespace transformers_exports {
 using namespace Vexaro;
 
 constexpr double kTight = 1e-12;
+
+StringVector texts(const DataFrame& frame, const wchar_t* name) {
+  return frame(Vexaro::Util::all, name).toStringVector();
+}
 
 DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, Vector>> columns) {
   DataFrame frame;
@@ -31,6 +37,19 @@ using PcaModelPtr = std::unique_ptr<PrincipalComponents::Model,
 using BinningEstimatorPtr =
     std::unique_ptr<Binning::Estimator, ExportDelete<Binning::Estimator, CSharp_delete_Vexaro_Binning_Estimator>>;
 using BinningModelPtr = std::unique_ptr<Binning::Model, ExportDelete<Binning::Model, CSharp_delete_Vexaro_Binning_Model>>;
+using CvEstimatorPtr = std::unique_ptr<CanonicalVariate::Estimator,
+                                       ExportDelete<CanonicalVariate::Estimator, CSharp_delete_Vexaro_CanonicalVariate_Estimator>>;
+using CvModelPtr =
+    std::unique_ptr<CanonicalVariate::Model, ExportDelete<CanonicalVariate::Model, CSharp_delete_Vexaro_CanonicalVariate_Model>>;
+using RulesEstimatorPtr =
+    std::unique_ptr<Association::Estimator, ExportDelete<Association::Estimator, CSharp_delete_Vexaro_Association_Estimator>>;
+using RulesModelPtr =
+    std::unique_ptr<Association::Model, ExportDelete<Association::Model, CSharp_delete_Vexaro_Association_Model>>;
+using ReductionEstimatorPtr =
+    std::unique_ptr<CategoryReduction::Estimator,
+                    ExportDelete<CategoryReduction::Estimator, CSharp_delete_Vexaro_CategoryReduction_Estimator>>;
+using ReductionModelPtr =
+    std::unique_ptr<CategoryReduction::Model, ExportDelete<CategoryReduction::Model, CSharp_delete_Vexaro_CategoryReduction_Model>>;
 using RankPtr = std::unique_ptr<Binning::RankParam, ExportDelete<Binning::RankParam, CSharp_delete_Vexaro_Binning_RankParam>>;
 
 class TransformersExports : public RecordingCallbacks {};
@@ -223,6 +242,152 @@ TEST_F(TransformersExports, BinningRefusesBadSettingsAndHasNoPmml) {
   CSharp_Vexaro_Binning_Estimator_fromKelvoString(copy.get(), kelvo.get());
   EXPECT_EQ(CSharp_Vexaro_Binning_Estimator_getNumBins(copy.get(), &x), 7);
   EXPECT_EQ(CSharp_Vexaro_Binning_Estimator_getInterval(copy.get(), &x), 1);
+}
+
+// The expected figures come from tests/bindings/csharp/reference/
+// canonical-variate-reference.py (SciPy's eigh(Sb, Sw)).
+TEST_F(TransformersExports, CanonicalVariatesAgreeWithSciPy) {
+  const DataFrame X = numbers({{L"u", {1, 2, 3, 4, 6, 7, 8, 9, 2, 3, 4, 3}}, {L"v", {2, 3, 3, 5, 7, 8, 8, 10, 8, 9, 7, 10}}});
+  DataFrame Y;
+  Y.append(DataFrameColumn(L"group", StringVector{L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b", L"c", L"c", L"c", L"c"}));
+  const CvEstimatorPtr estimator(CSharp_new_Vexaro_CanonicalVariate_Estimator__SWIG_0());
+  const CvModelPtr model(CSharp_Vexaro_CanonicalVariate_Estimator_fit__SWIG_1(estimator.get(), &X, &Y));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(CSharp_Vexaro_CanonicalVariate_Model_getNumVariates(model.get()), 2);
+  const std::unique_ptr<DataFrame> values(CSharp_Vexaro_CanonicalVariate_Model_toDataFrame(model.get()));
+  expectNumbersNear(frameColumn(*values, L"eigenvalue"), {5.783021938700238, 4.729099273420974}, 1e-10);
+  const std::unique_ptr<DataFrame> variates(CSharp_Vexaro_CanonicalVariate_Model_getCanonicalVariates(model.get()));
+  expectNumbersNear(frameColumn(*variates, L"CV1"), {0.343602109561733, -0.274407749946035}, 1e-10);
+  expectNumbersNear(frameColumn(*variates, L"CV2"), {0.117285003827893, 0.18382408944549}, 1e-10);
+  const std::unique_ptr<DataFrame> scores(CSharp_Vexaro_CanonicalVariate_Model_transform(model.get(), &X));
+  const Vector first = frameColumn(*scores, L"CV1"), second = frameColumn(*scores, L"CV2");
+  expectNumbersNear(Vector{first[0], first[1], first[2]}, {0.135229134542387, 0.204423494158085, 0.548025603719818}, 1e-10);
+  expectNumbersNear(Vector{second[0], second[1], second[2]}, {-1.248795763505264, -0.947686670231881, -0.830401666403988},
+                    1e-10);
+
+  // One class, or no class column, cannot be separated.
+  const DataFrameColumn oneClass(L"group", StringVector(12, L"a"));
+  EXPECT_EQ(CSharp_Vexaro_CanonicalVariate_Estimator_fit__SWIG_0(estimator.get(), &X, &oneClass), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_CanonicalVariate_Estimator_isValid__SWIG_1(estimator.get(), &X, &oneClass), 0u);
+  EXPECT_EQ(CSharp_Vexaro_CanonicalVariate_Estimator_fit__SWIG_1(estimator.get(), &X, &X), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_CanonicalVariate_Estimator_fit__SWIG_0(estimator.get(), &X, nullptr), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 2u);
+  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::DataFrameColumn const & type is null"});
+}
+
+// The items of a row text "a, b" in name order.
+std::vector<std::wstring> itemNames(const WString& text) {
+  std::vector<std::wstring> names;
+  std::wstring rest = text;
+  for (std::size_t comma; (comma = rest.find(L", ")) != std::wstring::npos; rest = rest.substr(comma + 2))
+    names.push_back(rest.substr(0, comma));
+  names.push_back(rest);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The expected itemsets and rules come from tests/bindings/csharp/reference/
+// association-reference.py (every subset counted by brute force).
+TEST_F(TransformersExports, AssociationRulesAgreeWithBruteForce) {
+  const DataFrame baskets = numbers({{L"beer", {0, 1, 1, 1, 0}},
+                                     {L"bread", {1, 1, 0, 1, 1}},
+                                     {L"cola", {0, 0, 1, 0, 1}},
+                                     {L"eggs", {0, 1, 0, 0, 0}},
+                                     {L"milk", {1, 0, 1, 1, 1}}});
+  const RulesEstimatorPtr estimator(CSharp_new_Vexaro_Association_Estimator__SWIG_0());
+  CSharp_Vexaro_Association_Estimator_setMinSupport(estimator.get(), 0.4);
+  const RulesModelPtr model(CSharp_Vexaro_Association_Estimator_fit__SWIG_1(estimator.get(), &baskets));
+  ASSERT_NE(model, nullptr);
+  const std::unique_ptr<DataFrame> itemsets(CSharp_Vexaro_Association_Model_toDataFrame(model.get()));
+  std::map<std::vector<std::wstring>, double> supports;
+  const Vector support = frameColumn(*itemsets, L"support");
+  for (std::size_t row = 0; row < itemsets->getNumRows(); ++row)
+    supports[itemNames((*itemsets)(row, 0).toString())] = support[row];
+  const std::map<std::vector<std::wstring>, double> expected{
+      {{L"beer"}, 0.6},          {{L"bread"}, 0.8},         {{L"cola"}, 0.4},          {{L"milk"}, 0.8},
+      {{L"beer", L"bread"}, 0.4}, {{L"beer", L"milk"}, 0.4}, {{L"bread", L"milk"}, 0.6}, {{L"cola", L"milk"}, 0.4}};
+  EXPECT_EQ(supports, expected);
+
+  CSharp_Vexaro_Association_Model_setMinConfidence(model.get(), 0.6);
+  const std::unique_ptr<DataFrame> rules(CSharp_Vexaro_Association_Model_transform__SWIG_1(model.get()));
+  std::map<std::pair<std::wstring, std::wstring>, std::pair<double, double>> found;
+  const Vector confidence = frameColumn(*rules, L"confidence"), lift = frameColumn(*rules, L"lift");
+  for (std::size_t row = 0; row < rules->getNumRows(); ++row)
+    found[{(*rules)(row, 0).toString(), (*rules)(row, 1).toString()}] = {confidence[row], lift[row]};
+  ASSERT_EQ(found.size(), 5u);
+  const struct {
+    const wchar_t *antecedent, *consequent;
+    double confidence, lift;
+  } cases[] = {{L"beer", L"bread", 0.6666666666666667, 0.8333333333333334},
+               {L"beer", L"milk", 0.6666666666666667, 0.8333333333333334},
+               {L"milk", L"bread", 0.75, 0.9375},
+               {L"bread", L"milk", 0.75, 0.9375},
+               {L"cola", L"milk", 1.0, 1.25}};
+  for (const auto& c : cases) {
+    const auto rule = found.find({c.antecedent, c.consequent});
+    ASSERT_NE(rule, found.end()) << c.antecedent << " -> " << c.consequent;
+    EXPECT_NEAR(rule->second.first, c.confidence, 1e-12);
+    EXPECT_NEAR(rule->second.second, c.lift, 1e-12);
+  }
+  // A basket with cola alone is offered milk.
+  const DataFrame colaOnly = numbers({{L"cola", {1}}});
+  const std::unique_ptr<DataFrame> offers(CSharp_Vexaro_Association_Model_transform__SWIG_2(model.get(), &colaOnly));
+  ASSERT_EQ(offers->getNumRows(), 1u);
+  EXPECT_EQ((*offers)(0, 2).toString(), L"milk");
+  EXPECT_TRUE(reports().exceptions.empty());
+}
+
+TEST_F(TransformersExports, AssociationRefusesOtherMethodsBadSupportAndPmml) {
+  const RulesEstimatorPtr estimator(CSharp_new_Vexaro_Association_Estimator__SWIG_0());
+  const DataFrame baskets = numbers({{L"a", {1, 0}}, {L"b", {1, 1}}});
+  EXPECT_EQ(CSharp_Vexaro_Association_Estimator_setMinSupport(estimator.get(), 0.0), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Association_Estimator_setMethod(estimator.get(), 5), nullptr);
+  CSharp_Vexaro_Association_Estimator_setMethod(estimator.get(), 2);
+  EXPECT_EQ(CSharp_Vexaro_Association_Estimator_fit__SWIG_1(estimator.get(), &baskets), nullptr);
+  CSharp_Vexaro_Association_Estimator_setMethod(estimator.get(), 0);
+  const RulesModelPtr model(CSharp_Vexaro_Association_Estimator_fit__SWIG_1(estimator.get(), &baskets));
+  EXPECT_EQ(CSharp_Vexaro_Association_Model_iToPMML__SWIG_1(model.get()), nullptr);
+  EXPECT_EQ(reports().exceptions, (std::vector<std::string>{"minSupport must lie above 0 and at most 1.",
+                                                            "There is no association method 5.",
+                                                            "Unsupported algorithm: fpGrowth.",
+                                                            "Unsupported algorithm: associationRules."}));
+}
+
+TEST_F(TransformersExports, CategoryReductionKeepsTheMostFrequentCategories) {
+  DataFrame data;
+  data.append(DataFrameColumn(L"colour", StringVector{L"red", L"blue", L"green", L"red", L"pink", L"blue", L"red",
+                                                       L"grey", L"green", L"blue", L"red"}));
+  data.append(DataFrameColumn(L"size", Vector{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  const ReductionEstimatorPtr estimator(CSharp_new_Vexaro_CategoryReduction_Estimator__SWIG_0());
+  const WString colour(L"colour");
+  CSharp_Vexaro_CategoryReduction_Estimator_setNumCategories(estimator.get(), &colour, 3);
+  const ReductionModelPtr model(CSharp_Vexaro_CategoryReduction_Estimator_fit__SWIG_0(estimator.get(), &data));
+  ASSERT_NE(model, nullptr);
+  const struct {
+    const wchar_t* category;
+    int code;
+  } cases[] = {{L"red", 1}, {L"blue", 2}, {L"green", 3}, {L"pink", 3}, {L"grey", 3}};
+  for (const auto& c : cases) {
+    const WString category(c.category);
+    EXPECT_EQ(CSharp_Vexaro_CategoryReduction_Model_getMapping(model.get(), &colour, &category), c.code) << c.category;
+  }
+  const std::unique_ptr<DataFrame> reduced(CSharp_Vexaro_CategoryReduction_Model_transform__SWIG_0(model.get(), &data));
+  EXPECT_EQ(texts(*reduced, L"colour"), StringVector({L"red", L"blue", L"Other", L"red", L"Other", L"blue", L"red",
+                                                       L"Other", L"Other", L"blue", L"red"}));
+  expectNumbersNear(frameColumn(*reduced, L"size"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0);
+  const DataFrameColumn column = data(Vexaro::Util::all, std::size_t{0});
+  const std::unique_ptr<IntVector> codes(CSharp_Vexaro_CategoryReduction_Model_transform__SWIG_1(model.get(), &column));
+  EXPECT_EQ(*codes, IntVector({1, 2, 3, 1, 3, 2, 1, 3, 3, 2, 1}));
+
+  // An unseen category, a code out of range and too few categories throw.
+  const DataFrameColumn unseen(L"colour", StringVector{L"red", L"purple"});
+  EXPECT_EQ(CSharp_Vexaro_CategoryReduction_Model_transform__SWIG_1(model.get(), &unseen), nullptr);
+  const WString pink(L"pink");
+  EXPECT_EQ(CSharp_Vexaro_CategoryReduction_Model_setMapping(model.get(), &colour, &pink, 4), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_CategoryReduction_Estimator_setNumCategories(estimator.get(), &colour, 1), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 3u);
+  EXPECT_EQ(CSharp_Vexaro_CategoryReduction_Model_setMapping(model.get(), &colour, &pink, 1), model.get());
+  EXPECT_EQ(CSharp_Vexaro_CategoryReduction_Model_getMapping(model.get(), &colour, &pink), 1);
 }
 
 }  // namespace transformers_exports
