@@ -37,9 +37,6 @@ class UnsupportedJob : public Transformable {
   WString modelJSON() const override { throwUnsupportedAlgorithm(*Word); }
 };
 
-namespace FeatureSelection {
-using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_UNIVARIATE>;
-}
 namespace Regression::FeatureSelection {
 using Estimator = UnsupportedTransformationEstimator<&Kelvo::ModelAlgorithm::FS_LINEAR>;
 }

@@ -1383,3 +1383,421 @@ VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_CategoryReduction_Model_transf
   if (!guardedRun([&] { result = self->transform(*column); })) return nullptr;
   return heapCopy(result);
 }
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_new_Vexaro_FeatureSelection_Estimator__SWIG_0() {
+  return guarded<Vexaro::FeatureSelection::Estimator*>(
+      nullptr, [&]() -> Vexaro::FeatureSelection::Estimator* {
+        return new Vexaro::FeatureSelection::Estimator();
+      });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_new_Vexaro_FeatureSelection_Estimator__SWIG_1(
+    const Vexaro::FeatureSelection::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::FeatureSelection::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(
+      nullptr, [&]() -> Vexaro::FeatureSelection::Estimator* {
+        return new Vexaro::FeatureSelection::Estimator(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_FeatureSelection_Estimator(
+    Vexaro::FeatureSelection::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_FeatureSelection_Estimator_getName(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setName(Vexaro::FeatureSelection::Estimator* self,
+                                                 const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(
+      nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Estimator_toDataFrame(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Estimator_toString(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Estimator_toKelvo(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_FeatureSelection_Estimator_fromKelvoString(
+    Vexaro::FeatureSelection::Estimator* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_FeatureSelection_Estimator_isValid__SWIG_0(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_FeatureSelection_Estimator_reset(
+    Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_FeatureSelection_Estimator_isValid__SWIG_1(
+    const Vexaro::FeatureSelection::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* target) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return 0;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return 0;
+  if (isNullArgument(target, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*X, *target)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_FeatureSelection_Estimator_getCategoricalFeaturesInfo(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getCategoricalFeaturesInfo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_FeatureSelection_Estimator_getCategoricalFeaturesNames(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::StringVector*>(
+      nullptr, [&] { return borrowed(self->getCategoricalFeaturesNames()); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::IntVector*
+CSharp_Vexaro_FeatureSelection_Estimator_getCategoricalFeaturesOffsets(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::IntVector*>(
+      nullptr, [&] { return borrowed(self->getCategoricalFeaturesOffsets()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setCategoricalFeaturesNames(
+    Vexaro::FeatureSelection::Estimator* self, const Vexaro::StringVector* names) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  if (isNullArgument(names, "Vexaro::StringVector const & type is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(
+      nullptr, [&] { return borrowed(self->setCategoricalFeaturesNames(*names)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setCategoricalFeaturesOffsets(
+    Vexaro::FeatureSelection::Estimator* self, const Vexaro::IntVector* offsets) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  if (isNullArgument(offsets, "Vexaro::IntVector const & type is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(
+      nullptr, [&] { return borrowed(self->setCategoricalFeaturesOffsets(*offsets)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model* CSharp_Vexaro_FeatureSelection_Estimator_fit(
+    const Vexaro::FeatureSelection::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* target) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(target, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  ValueHolder<Vexaro::FeatureSelection::Model> result;
+  if (!guardedRun([&] { result = self->fit(*X, *target); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_FeatureSelection_Estimator_getCategoricalTarget(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->getCategoricalTarget()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setCategoricalTarget(
+    Vexaro::FeatureSelection::Estimator* self, uint32_t categorical) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(
+      nullptr, [&] { return borrowed(self->setCategoricalTarget(toBool(categorical))); });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Estimator_getFeatureBinnningType(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return static_cast<int32_t>(self->getFeatureBinnningType()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setFeatureBinnningType(
+    Vexaro::FeatureSelection::Estimator* self, int32_t type) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(nullptr, [&] {
+    return borrowed(
+        self->setFeatureBinnningType(static_cast<Vexaro::FeatureSelection::BinningType>(type)));
+  });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Estimator_getTargetBinnningType(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return static_cast<int32_t>(self->getTargetBinnningType()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setTargetBinnningType(
+    Vexaro::FeatureSelection::Estimator* self, int32_t type) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(nullptr, [&] {
+    return borrowed(
+        self->setTargetBinnningType(static_cast<Vexaro::FeatureSelection::BinningType>(type)));
+  });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Estimator_getMetric(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return static_cast<int32_t>(self->getMetric()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setMetric(Vexaro::FeatureSelection::Estimator* self,
+                                                   int32_t metric) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(nullptr, [&] {
+    return borrowed(self->setMetric(static_cast<Vexaro::FeatureSelection::MetricType>(metric)));
+  });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Estimator_getNumFeatureBins(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumFeatureBins(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setNumFeatureBins(
+    Vexaro::FeatureSelection::Estimator* self, int32_t bins) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(
+      nullptr, [&] { return borrowed(self->setNumFeatureBins(bins)); });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Estimator_getNumTargetBins(
+    const Vexaro::FeatureSelection::Estimator* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumTargetBins(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setNumTargetBins(Vexaro::FeatureSelection::Estimator* self,
+                                                          int32_t bins) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Estimator*>(
+      nullptr, [&] { return borrowed(self->setNumTargetBins(bins)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Estimator_getMetricName(
+    int32_t metric) {
+  Vexaro::WString result;
+  if (!guardedRun([&] {
+        result = Vexaro::FeatureSelection::Estimator::getMetricName(
+            static_cast<Vexaro::FeatureSelection::MetricType>(metric));
+      }))
+    return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model* CSharp_new_Vexaro_FeatureSelection_Model__SWIG_0(
+    const Vexaro::FeatureSelection::Model* other) {
+  if (isNullArgument(other, "Vexaro::FeatureSelection::Model const & type is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Model*>(
+      nullptr, [&]() -> Vexaro::FeatureSelection::Model* {
+        return new Vexaro::FeatureSelection::Model(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_FeatureSelection_Model(
+    Vexaro::FeatureSelection::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_getName(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model* CSharp_Vexaro_FeatureSelection_Model_setName(
+    Vexaro::FeatureSelection::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Model*>(nullptr,
+                                                   [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_getModelName(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model* CSharp_Vexaro_FeatureSelection_Model_setModelName(
+    Vexaro::FeatureSelection::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Model*>(
+      nullptr, [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_FeatureSelection_Model_getColNames(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_FeatureSelection_Model_getIndexColNames(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getIndexColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_toString(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_FeatureSelection_Model_toDataFrameVector(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->toDataFrameVector(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Model_getCategoricalFeaturesInfo(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getCategoricalFeaturesInfo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_FeatureSelection_Model_getCategoricalFeaturesNames(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  return guarded<const Vexaro::StringVector*>(
+      nullptr, [&] { return borrowed(self->getCategoricalFeaturesNames()); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::IntVector*
+CSharp_Vexaro_FeatureSelection_Model_getCategoricalFeaturesOffsets(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  return guarded<const Vexaro::IntVector*>(
+      nullptr, [&] { return borrowed(self->getCategoricalFeaturesOffsets()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Model_transform(
+    const Vexaro::FeatureSelection::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Model_getStatistics(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getStatistics(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Model_getTopFeaturesInfo(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getTopFeaturesInfo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_getMetricFullName(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr,
+                                         [&] { return borrowed(self->getMetricFullName()); });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Model_getNumTopFeatures(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumTopFeatures(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model*
+CSharp_Vexaro_FeatureSelection_Model_setNumTopFeatures(Vexaro::FeatureSelection::Model* self,
+                                                       int32_t count) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Model*>(
+      nullptr, [&] { return borrowed(self->setNumTopFeatures(count)); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_FeatureSelection_Model_getUsePValueForSelection(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->getUsePValueForSelection()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model*
+CSharp_Vexaro_FeatureSelection_Model_setUsePValueForSelection(Vexaro::FeatureSelection::Model* self,
+                                                              uint32_t usePValue) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  return guarded<Vexaro::FeatureSelection::Model*>(
+      nullptr, [&] { return borrowed(self->setUsePValueForSelection(toBool(usePValue))); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_toKelvo(
+    const Vexaro::FeatureSelection::Model* self) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_FeatureSelection_Model_fromKelvoString(
+    Vexaro::FeatureSelection::Model* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::FeatureSelection::Model object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}

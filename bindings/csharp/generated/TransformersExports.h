@@ -7,6 +7,7 @@
 #include "platform/vexarosdk/Binning.h"
 #include "platform/vexarosdk/CanonicalVariate.h"
 #include "platform/vexarosdk/CategoryReduction.h"
+#include "platform/vexarosdk/FeatureSelection.h"
 #include "platform/vexarosdk/PrincipalComponents.h"
 
 #include <cstdint>
@@ -390,3 +391,130 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_CategoryReduction_Model_transf
     const Vexaro::CategoryReduction::Model* self, const Vexaro::DataFrame* data);
 VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_CategoryReduction_Model_transform__SWIG_1(
     const Vexaro::CategoryReduction::Model* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_new_Vexaro_FeatureSelection_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_new_Vexaro_FeatureSelection_Estimator__SWIG_1(
+    const Vexaro::FeatureSelection::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_FeatureSelection_Estimator(
+    Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_FeatureSelection_Estimator_getName(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setName(Vexaro::FeatureSelection::Estimator* self,
+                                                 const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Estimator_toDataFrame(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Estimator_toString(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Estimator_toKelvo(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_FeatureSelection_Estimator_fromKelvoString(
+    Vexaro::FeatureSelection::Estimator* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_FeatureSelection_Estimator_isValid__SWIG_0(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_FeatureSelection_Estimator_reset(
+    Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_FeatureSelection_Estimator_isValid__SWIG_1(
+    const Vexaro::FeatureSelection::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* target);
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_FeatureSelection_Estimator_getCategoricalFeaturesInfo(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_FeatureSelection_Estimator_getCategoricalFeaturesNames(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::IntVector*
+CSharp_Vexaro_FeatureSelection_Estimator_getCategoricalFeaturesOffsets(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setCategoricalFeaturesNames(
+    Vexaro::FeatureSelection::Estimator* self, const Vexaro::StringVector* names);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setCategoricalFeaturesOffsets(
+    Vexaro::FeatureSelection::Estimator* self, const Vexaro::IntVector* offsets);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model* CSharp_Vexaro_FeatureSelection_Estimator_fit(
+    const Vexaro::FeatureSelection::Estimator* self, const Vexaro::DataFrame* X,
+    const Vexaro::DataFrameColumn* target);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_FeatureSelection_Estimator_getCategoricalTarget(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setCategoricalTarget(
+    Vexaro::FeatureSelection::Estimator* self, uint32_t categorical);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Estimator_getFeatureBinnningType(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setFeatureBinnningType(
+    Vexaro::FeatureSelection::Estimator* self, int32_t type);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Estimator_getTargetBinnningType(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setTargetBinnningType(
+    Vexaro::FeatureSelection::Estimator* self, int32_t type);
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_FeatureSelection_Estimator_getMetric(const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setMetric(Vexaro::FeatureSelection::Estimator* self,
+                                                   int32_t metric);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Estimator_getNumFeatureBins(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setNumFeatureBins(
+    Vexaro::FeatureSelection::Estimator* self, int32_t bins);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_FeatureSelection_Estimator_getNumTargetBins(
+    const Vexaro::FeatureSelection::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Estimator*
+CSharp_Vexaro_FeatureSelection_Estimator_setNumTargetBins(Vexaro::FeatureSelection::Estimator* self,
+                                                          int32_t bins);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Estimator_getMetricName(
+    int32_t metric);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model* CSharp_new_Vexaro_FeatureSelection_Model__SWIG_0(
+    const Vexaro::FeatureSelection::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_FeatureSelection_Model(
+    Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_getName(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model* CSharp_Vexaro_FeatureSelection_Model_setName(
+    Vexaro::FeatureSelection::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_getModelName(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model* CSharp_Vexaro_FeatureSelection_Model_setModelName(
+    Vexaro::FeatureSelection::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_FeatureSelection_Model_getColNames(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_FeatureSelection_Model_getIndexColNames(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_toString(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_FeatureSelection_Model_toDataFrameVector(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Model_getCategoricalFeaturesInfo(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_FeatureSelection_Model_getCategoricalFeaturesNames(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT const Vexaro::IntVector*
+CSharp_Vexaro_FeatureSelection_Model_getCategoricalFeaturesOffsets(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Model_transform(
+    const Vexaro::FeatureSelection::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Model_getStatistics(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_FeatureSelection_Model_getTopFeaturesInfo(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_getMetricFullName(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_FeatureSelection_Model_getNumTopFeatures(const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model*
+CSharp_Vexaro_FeatureSelection_Model_setNumTopFeatures(Vexaro::FeatureSelection::Model* self,
+                                                       int32_t count);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_FeatureSelection_Model_getUsePValueForSelection(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT Vexaro::FeatureSelection::Model*
+CSharp_Vexaro_FeatureSelection_Model_setUsePValueForSelection(Vexaro::FeatureSelection::Model* self,
+                                                              uint32_t usePValue);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_toKelvo(
+    const Vexaro::FeatureSelection::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_FeatureSelection_Model_fromKelvoString(
+    Vexaro::FeatureSelection::Model* self, const Vexaro::WString* text);

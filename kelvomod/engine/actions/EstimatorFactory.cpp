@@ -17,6 +17,7 @@
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/Factor.h"
+#include "platform/vexarosdk/FeatureSelection.h"
 #include "platform/vexarosdk/FindBestModel.h"
 #include "platform/vexarosdk/Imputer.h"
 #include "platform/vexarosdk/KelvoWords.h"

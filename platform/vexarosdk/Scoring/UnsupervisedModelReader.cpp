@@ -1,6 +1,9 @@
 #include "platform/vexarosdk/Scoring/UnsupervisedModelReader.h"
 
+#include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/Binning.h"
+#include "platform/vexarosdk/CanonicalVariate.h"
+#include "platform/vexarosdk/CategoryReduction.h"
 #include "platform/vexarosdk/Factor.h"
 #include "platform/vexarosdk/Imputer.h"
 #include "platform/vexarosdk/KelvoWords.h"
@@ -16,6 +19,7 @@
 #include "platform/vexarosdk/Summarizer.h"
 
 #include <cmath>
+#include <map>
 
 namespace Vexaro {
 namespace {
@@ -28,6 +32,25 @@ web::json::value typedModelDocument(const WString& content, const WString& type,
   if (documentText(document, "type") != type)
     throwBadModelInput(std::string("The model document holds no ") + kind + ".");
   return document;
+}
+
+// Per column an object of each category's code.
+std::vector<std::map<WString, int>> categoryMappings(const web::json::value& document) {
+  if (!document.has_field("mappings") || !document.at("mappings").is_array())
+    throwBadModelInput("The model document lacks a valid \"mappings\".");
+  std::vector<std::map<WString, int>> mappings;
+  for (const web::json::value& item : document.at("mappings").as_array()) {
+    if (!item.is_object()) throwBadModelInput("The model document lacks a valid \"mappings\".");
+    std::map<WString, int> mapping;
+    for (const auto& [category, code] : item.as_object()) {
+      if (!code.is_integer()) throwBadModelInput("The model document lacks a valid \"mappings\".");
+      std::wstring wide;
+      if (!decodeUtf8(category, wide)) throwBadModelInput("The model document lacks a valid \"mappings\".");
+      mapping[WString(std::move(wide))] = code.as_integer();
+    }
+    mappings.push_back(std::move(mapping));
+  }
+  return mappings;
 }
 
 std::vector<double> imputerNumberFills(const web::json::value& document) {
@@ -81,6 +104,15 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
     }
     return std::make_shared<Binning::Model>(std::move(colNames), documentNumberLists(document, "breaks"),
                                             std::move(intervals));
+  }
+  if (algorithm == ModelAlgorithm::CAT_REDUCER) {
+    return std::make_shared<CategoryReduction::Model>(std::move(colNames), categoryMappings(document),
+                                                      documentTextLists(document, "kept"));
+  }
+  if (algorithm == ModelAlgorithm::CVA) {
+    return std::make_shared<CanonicalVariate::Model>(std::move(colNames), documentNumbers(document, "means"),
+                                                     documentNumberLists(document, "coefficients"),
+                                                     documentNumbers(document, "eigenvalues"));
   }
   if (algorithm == ModelAlgorithm::PCA) {
     const std::size_t cols = colNames.size();

@@ -2,6 +2,7 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/ObjectLifetimeExports.h"
 #include "bindings/csharp/generated/TransformersExports.h"
+#include "platform/vexarosdk/Scoring/UnsupervisedScorers.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,11 @@ using ReductionEstimatorPtr =
                     ExportDelete<CategoryReduction::Estimator, CSharp_delete_Vexaro_CategoryReduction_Estimator>>;
 using ReductionModelPtr =
     std::unique_ptr<CategoryReduction::Model, ExportDelete<CategoryReduction::Model, CSharp_delete_Vexaro_CategoryReduction_Model>>;
+using SelectionEstimatorPtr =
+    std::unique_ptr<FeatureSelection::Estimator,
+                    ExportDelete<FeatureSelection::Estimator, CSharp_delete_Vexaro_FeatureSelection_Estimator>>;
+using SelectionModelPtr =
+    std::unique_ptr<FeatureSelection::Model, ExportDelete<FeatureSelection::Model, CSharp_delete_Vexaro_FeatureSelection_Model>>;
 using RankPtr = std::unique_ptr<Binning::RankParam, ExportDelete<Binning::RankParam, CSharp_delete_Vexaro_Binning_RankParam>>;
 
 class TransformersExports : public RecordingCallbacks {};
@@ -388,6 +394,88 @@ TEST_F(TransformersExports, CategoryReductionKeepsTheMostFrequentCategories) {
   EXPECT_EQ(reports().exceptions.size(), 3u);
   EXPECT_EQ(CSharp_Vexaro_CategoryReduction_Model_setMapping(model.get(), &colour, &pink, 1), model.get());
   EXPECT_EQ(CSharp_Vexaro_CategoryReduction_Model_getMapping(model.get(), &colour, &pink), 1);
+
+  // The model's JSON document scores the same through a transformer.
+  const std::unique_ptr<WString> json(CSharp_Vexaro_CategoryReduction_Model_toJSON(model.get()));
+  Scoring::Transformer transformer;
+  transformer.fromJSONString(*json);
+  const std::unique_ptr<DataFrame> direct(CSharp_Vexaro_CategoryReduction_Model_transform__SWIG_0(model.get(), &data));
+  EXPECT_EQ(transformer.transform(data).toJson(), direct->toJson());
+}
+
+// The expected statistics come from tests/bindings/csharp/reference/
+// feature-selection-reference.py (SciPy's chi2_contingency and f_oneway).
+const DataFrame& selectionFeatures() {
+  static const DataFrame frame = [] {
+    DataFrame features = numbers({{L"f1", {1.0, 2.0, 2.5, 3.0, 7.0, 8.0, 8.5, 9.0, 4.0, 6.0, 1.5, 8.8}},
+                                  {L"f2", {5.0, 1.0, 4.0, 2.0, 3.0, 5.0, 1.0, 4.0, 2.0, 3.0, 4.0, 1.0}}});
+    features.append(DataFrameColumn(L"f3", StringVector{L"x", L"y", L"x", L"y", L"x", L"y", L"x", L"y", L"x", L"y", L"x", L"x"}));
+    return features;
+  }();
+  return frame;
+}
+
+const DataFrameColumn& selectionTarget() {
+  static const DataFrameColumn column(L"t", StringVector{L"a", L"a", L"a", L"a", L"b", L"b", L"b", L"b", L"a", L"b", L"a", L"b"});
+  return column;
+}
+
+SelectionModelPtr selectionModel(int metric, const DataFrame& features) {
+  const SelectionEstimatorPtr estimator(CSharp_new_Vexaro_FeatureSelection_Estimator__SWIG_0());
+  CSharp_Vexaro_FeatureSelection_Estimator_setMetric(estimator.get(), metric);
+  CSharp_Vexaro_FeatureSelection_Estimator_setNumFeatureBins(estimator.get(), 3);
+  return SelectionModelPtr(CSharp_Vexaro_FeatureSelection_Estimator_fit(estimator.get(), &features, &selectionTarget()));
+}
+
+TEST_F(TransformersExports, FeatureSelectionStatisticsAgreeWithSciPy) {
+  const struct {
+    int metric;
+    std::initializer_list<double> statistics, pValues;
+  } cases[] = {{0, {10.0, 2.4000000000000004, 0.34285714285714286}, {0.006737946999085468, 0.3011942119122021, 0.5581846494226572}},
+               {2, {0.5776226504666211, 0.13230412471889835, 0.014362591564146772}, {}}};
+  for (const auto& c : cases) {
+    const SelectionModelPtr model = selectionModel(c.metric, selectionFeatures());
+    ASSERT_NE(model, nullptr);
+    const std::unique_ptr<DataFrame> statistics(CSharp_Vexaro_FeatureSelection_Model_getStatistics(model.get()));
+    expectNumbersNear(frameColumn(*statistics, L"statistic"), c.statistics, 1e-12);
+    if (c.pValues.size() != 0) expectNumbersNear(frameColumn(*statistics, L"pValue"), c.pValues, 1e-14);
+    expectNumbersNear(frameColumn(*statistics, L"rank"), {1, 2, 3}, 0);
+  }
+  const DataFrame numeric = numbers({{L"f1", selectionFeatures()(Vexaro::Util::all, std::size_t{0}).toDoubleVector()},
+                                     {L"f2", selectionFeatures()(Vexaro::Util::all, std::size_t{1}).toDoubleVector()}});
+  const SelectionModelPtr model = selectionModel(1, numeric);
+  const std::unique_ptr<DataFrame> statistics(CSharp_Vexaro_FeatureSelection_Model_getStatistics(model.get()));
+  expectNumbersNear(frameColumn(*statistics, L"statistic"), {73.09756097560975, 0.03355704697986577}, 1e-10);
+  expectNumbersNear(frameColumn(*statistics, L"pValue"), {6.5488222750613806e-06, 0.8583130498901215}, 1e-14);
+  EXPECT_EQ(*CSharp_Vexaro_FeatureSelection_Model_getMetricFullName(model.get()), L"F statistic");
+  EXPECT_TRUE(reports().exceptions.empty());
+}
+
+TEST_F(TransformersExports, FeatureSelectionKeepsTheTopFeatures) {
+  const SelectionModelPtr model = selectionModel(0, selectionFeatures());
+  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Model_setNumTopFeatures(model.get(), 2), model.get());
+  const std::unique_ptr<DataFrame> kept(CSharp_Vexaro_FeatureSelection_Model_transform(model.get(), &selectionFeatures()));
+  EXPECT_EQ(kept->getColNames(), StringVector({L"f1", L"f2"}));
+  const std::unique_ptr<StringVector> names(CSharp_Vexaro_FeatureSelection_Model_getColNames(model.get()));
+  EXPECT_EQ(*names, StringVector({L"f1", L"f2"}));
+  CSharp_Vexaro_FeatureSelection_Model_setUsePValueForSelection(model.get(), 1);
+  CSharp_Vexaro_FeatureSelection_Model_setNumTopFeatures(model.get(), 1);
+  const std::unique_ptr<DataFrame> top(CSharp_Vexaro_FeatureSelection_Model_getTopFeaturesInfo(model.get()));
+  EXPECT_EQ(texts(*top, L"feature"), StringVector({L"f1"}));
+
+  // Bad settings: too many features, p-values of mutual information, an F
+  // statistic of a text feature, bins and metrics out of range.
+  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Model_setNumTopFeatures(model.get(), 4), nullptr);
+  const SelectionModelPtr information = selectionModel(2, selectionFeatures());
+  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Model_setUsePValueForSelection(information.get(), 1), nullptr);
+  EXPECT_EQ(selectionModel(1, selectionFeatures()), nullptr);
+  const SelectionEstimatorPtr estimator(CSharp_new_Vexaro_FeatureSelection_Estimator__SWIG_0());
+  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Estimator_setNumTargetBins(estimator.get(), 1), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Estimator_setMetric(estimator.get(), 3), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_FeatureSelection_Estimator_getMetricName(7), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 6u);
+  const std::unique_ptr<WString> name(CSharp_Vexaro_FeatureSelection_Estimator_getMetricName(0));
+  EXPECT_EQ(*name, L"Chi-square");
 }
 
 }  // namespace transformers_exports

@@ -57,7 +57,6 @@ TEST(KelvoSettingsTest, UnsupportedAlgorithmsRefuseToFit) {
   };
   const DataFrame data = vexaro_test::lineX();
   const Case cases[] = {
-      {[&] { FeatureSelection::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: univariate."},
       {[&] { Regression::FeatureSelection::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: linearWrapping."},
       {[&] { Classification::FeatureSelection::Estimator().fit(data, DataFrame()); },
        "Unsupported algorithm: logisticWrapping."},
