@@ -1801,3 +1801,519 @@ VEXARO_CS_EXPORT void CSharp_Vexaro_FeatureSelection_Model_fromKelvoString(
   if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
   guardedRun([&] { self->fromKelvoString(*text); });
 }
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Estimator*
+CSharp_new_Vexaro_Binning_EqualCount_Estimator__SWIG_0() {
+  return guarded<Vexaro::Binning::EqualCount::Estimator*>(
+      nullptr, [&]() -> Vexaro::Binning::EqualCount::Estimator* {
+        return new Vexaro::Binning::EqualCount::Estimator();
+      });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Estimator*
+CSharp_new_Vexaro_Binning_EqualCount_Estimator__SWIG_1(
+    const Vexaro::Binning::EqualCount::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::Binning::EqualCount::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Binning::EqualCount::Estimator*>(
+      nullptr, [&]() -> Vexaro::Binning::EqualCount::Estimator* {
+        return new Vexaro::Binning::EqualCount::Estimator(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_EqualCount_Estimator(
+    Vexaro::Binning::EqualCount::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Estimator_getName(
+    const Vexaro::Binning::EqualCount::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Estimator*
+CSharp_Vexaro_Binning_EqualCount_Estimator_setName(Vexaro::Binning::EqualCount::Estimator* self,
+                                                   const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Binning::EqualCount::Estimator*>(
+      nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Estimator_toDataFrame(
+    const Vexaro::Binning::EqualCount::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Estimator_toString(
+    const Vexaro::Binning::EqualCount::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Binning_EqualCount_Estimator_isValid__SWIG_0(
+    const Vexaro::Binning::EqualCount::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_EqualCount_Estimator_reset(
+    Vexaro::Binning::EqualCount::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Binning_EqualCount_Estimator_isValid__SWIG_1(
+    const Vexaro::Binning::EqualCount::Estimator* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return 0;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*column)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model*
+CSharp_Vexaro_Binning_EqualCount_Estimator_fit__SWIG_1(
+    const Vexaro::Binning::EqualCount::Estimator* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  ValueHolder<Vexaro::Binning::EqualCount::Model> result;
+  if (!guardedRun([&] { result = self->fit(*column); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model*
+CSharp_Vexaro_Binning_EqualCount_Estimator_fit__SWIG_2(
+    const Vexaro::Binning::EqualCount::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  ValueHolder<Vexaro::Binning::EqualCount::Model> result;
+  if (!guardedRun([&] { result = self->fit(*X); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Binning_EqualCount_Estimator_getNumBins(
+    const Vexaro::Binning::EqualCount::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumBins(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Estimator*
+CSharp_Vexaro_Binning_EqualCount_Estimator_setNumBins(Vexaro::Binning::EqualCount::Estimator* self,
+                                                      int32_t numBins) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Estimator object is null")) return nullptr;
+  return guarded<Vexaro::Binning::EqualCount::Estimator*>(
+      nullptr, [&] { return borrowed(self->setNumBins(numBins)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model*
+CSharp_new_Vexaro_Binning_EqualCount_Model__SWIG_0(
+    const Vexaro::Binning::EqualCount::Model* other) {
+  if (isNullArgument(other, "Vexaro::Binning::EqualCount::Model const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Binning::EqualCount::Model*>(
+      nullptr, [&]() -> Vexaro::Binning::EqualCount::Model* {
+        return new Vexaro::Binning::EqualCount::Model(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_EqualCount_Model(
+    Vexaro::Binning::EqualCount::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Model_getName(
+    const Vexaro::Binning::EqualCount::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model* CSharp_Vexaro_Binning_EqualCount_Model_setName(
+    Vexaro::Binning::EqualCount::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Binning::EqualCount::Model*>(
+      nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Model_getModelName(
+    const Vexaro::Binning::EqualCount::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model*
+CSharp_Vexaro_Binning_EqualCount_Model_setModelName(Vexaro::Binning::EqualCount::Model* self,
+                                                    const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Binning::EqualCount::Model*>(
+      nullptr, [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Binning_EqualCount_Model_getColNames(
+    const Vexaro::Binning::EqualCount::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Binning_EqualCount_Model_getIndexColNames(
+    const Vexaro::Binning::EqualCount::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getIndexColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Model_toString(
+    const Vexaro::Binning::EqualCount::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_toDataFrame(
+    const Vexaro::Binning::EqualCount::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Model_iToPMML__SWIG_1(
+    const Vexaro::Binning::EqualCount::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toPMML(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_EqualCount_Model_iToPMML__SWIG_2(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::WString* path) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return;
+  if (isNullArgument(path, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->toPMML(*path); });
+}
+
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_Binning_EqualCount_Model_getNumBins(const Vexaro::Binning::EqualCount::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumBins(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_count__SWIG_1(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->count(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_count__SWIG_2(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->count(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_transform__SWIG_1(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_transform__SWIG_2(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Binning::EqualCount::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_new_Vexaro_Binning_EqualInterval_Estimator__SWIG_0() {
+  return guarded<Vexaro::Binning::EqualInterval::Estimator*>(
+      nullptr, [&]() -> Vexaro::Binning::EqualInterval::Estimator* {
+        return new Vexaro::Binning::EqualInterval::Estimator();
+      });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_new_Vexaro_Binning_EqualInterval_Estimator__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::Binning::EqualInterval::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Binning::EqualInterval::Estimator*>(
+      nullptr, [&]() -> Vexaro::Binning::EqualInterval::Estimator* {
+        return new Vexaro::Binning::EqualInterval::Estimator(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_EqualInterval_Estimator(
+    Vexaro::Binning::EqualInterval::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Estimator_getName(
+    const Vexaro::Binning::EqualInterval::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null"))
+    return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_setName(
+    Vexaro::Binning::EqualInterval::Estimator* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null"))
+    return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Binning::EqualInterval::Estimator*>(
+      nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Estimator_toDataFrame(
+    const Vexaro::Binning::EqualInterval::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null"))
+    return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Estimator_toString(
+    const Vexaro::Binning::EqualInterval::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null"))
+    return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Binning_EqualInterval_Estimator_isValid__SWIG_0(
+    const Vexaro::Binning::EqualInterval::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_EqualInterval_Estimator_reset(
+    Vexaro::Binning::EqualInterval::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Binning_EqualInterval_Estimator_isValid__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Estimator* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null")) return 0;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*column)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_fit__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Estimator* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null"))
+    return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  ValueHolder<Vexaro::Binning::EqualInterval::Model> result;
+  if (!guardedRun([&] { result = self->fit(*column); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_fit__SWIG_2(
+    const Vexaro::Binning::EqualInterval::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null"))
+    return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  ValueHolder<Vexaro::Binning::EqualInterval::Model> result;
+  if (!guardedRun([&] { result = self->fit(*X); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Binning_EqualInterval_Estimator_getNumBins(
+    const Vexaro::Binning::EqualInterval::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumBins(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_setNumBins(
+    Vexaro::Binning::EqualInterval::Estimator* self, int32_t numBins) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null"))
+    return nullptr;
+  return guarded<Vexaro::Binning::EqualInterval::Estimator*>(
+      nullptr, [&] { return borrowed(self->setNumBins(numBins)); });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Binning_EqualInterval_Estimator_getInterval(
+    const Vexaro::Binning::EqualInterval::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return static_cast<int32_t>(self->getInterval()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_setInterval(
+    Vexaro::Binning::EqualInterval::Estimator* self, int32_t interval) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Estimator object is null"))
+    return nullptr;
+  return guarded<Vexaro::Binning::EqualInterval::Estimator*>(nullptr, [&] {
+    return borrowed(self->setInterval(static_cast<Vexaro::Binning::IntervalType>(interval)));
+  });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_new_Vexaro_Binning_EqualInterval_Model__SWIG_0(
+    const Vexaro::Binning::EqualInterval::Model* other) {
+  if (isNullArgument(other, "Vexaro::Binning::EqualInterval::Model const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::Binning::EqualInterval::Model*>(
+      nullptr, [&]() -> Vexaro::Binning::EqualInterval::Model* {
+        return new Vexaro::Binning::EqualInterval::Model(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_EqualInterval_Model(
+    Vexaro::Binning::EqualInterval::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Model_getName(
+    const Vexaro::Binning::EqualInterval::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_Vexaro_Binning_EqualInterval_Model_setName(Vexaro::Binning::EqualInterval::Model* self,
+                                                  const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Binning::EqualInterval::Model*>(
+      nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Model_getModelName(
+    const Vexaro::Binning::EqualInterval::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_Vexaro_Binning_EqualInterval_Model_setModelName(Vexaro::Binning::EqualInterval::Model* self,
+                                                       const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Binning::EqualInterval::Model*>(
+      nullptr, [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Binning_EqualInterval_Model_getColNames(
+    const Vexaro::Binning::EqualInterval::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Binning_EqualInterval_Model_getIndexColNames(
+    const Vexaro::Binning::EqualInterval::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getIndexColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Model_toString(
+    const Vexaro::Binning::EqualInterval::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_toDataFrame(
+    const Vexaro::Binning::EqualInterval::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Model_iToPMML__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toPMML(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_EqualInterval_Model_iToPMML__SWIG_2(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::WString* path) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return;
+  if (isNullArgument(path, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->toPMML(*path); });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Binning_EqualInterval_Model_getNumBins(
+    const Vexaro::Binning::EqualInterval::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumBins(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_count__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->count(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_count__SWIG_2(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->count(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_transform__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_transform__SWIG_2(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_getMidValues(
+    const Vexaro::Binning::EqualInterval::Model* self) {
+  if (isNullObject(self, "Vexaro::Binning::EqualInterval::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getMidValues(); })) return nullptr;
+  return heapCopy(result);
+}

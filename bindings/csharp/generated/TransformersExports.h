@@ -9,6 +9,7 @@
 #include "platform/vexarosdk/CategoryReduction.h"
 #include "platform/vexarosdk/FeatureSelection.h"
 #include "platform/vexarosdk/PrincipalComponents.h"
+#include "platform/vexarosdk/SingleColumnBinning.h"
 
 #include <cstdint>
 
@@ -518,3 +519,148 @@ VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_FeatureSelection_Model_toKelvo(
     const Vexaro::FeatureSelection::Model* self);
 VEXARO_CS_EXPORT void CSharp_Vexaro_FeatureSelection_Model_fromKelvoString(
     Vexaro::FeatureSelection::Model* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Estimator*
+CSharp_new_Vexaro_Binning_EqualCount_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Estimator*
+CSharp_new_Vexaro_Binning_EqualCount_Estimator__SWIG_1(
+    const Vexaro::Binning::EqualCount::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_EqualCount_Estimator(
+    Vexaro::Binning::EqualCount::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Estimator_getName(
+    const Vexaro::Binning::EqualCount::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Estimator*
+CSharp_Vexaro_Binning_EqualCount_Estimator_setName(Vexaro::Binning::EqualCount::Estimator* self,
+                                                   const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Estimator_toDataFrame(
+    const Vexaro::Binning::EqualCount::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Estimator_toString(
+    const Vexaro::Binning::EqualCount::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Binning_EqualCount_Estimator_isValid__SWIG_0(
+    const Vexaro::Binning::EqualCount::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_EqualCount_Estimator_reset(
+    Vexaro::Binning::EqualCount::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Binning_EqualCount_Estimator_isValid__SWIG_1(
+    const Vexaro::Binning::EqualCount::Estimator* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model*
+CSharp_Vexaro_Binning_EqualCount_Estimator_fit__SWIG_1(
+    const Vexaro::Binning::EqualCount::Estimator* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model*
+CSharp_Vexaro_Binning_EqualCount_Estimator_fit__SWIG_2(
+    const Vexaro::Binning::EqualCount::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Binning_EqualCount_Estimator_getNumBins(
+    const Vexaro::Binning::EqualCount::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Estimator*
+CSharp_Vexaro_Binning_EqualCount_Estimator_setNumBins(Vexaro::Binning::EqualCount::Estimator* self,
+                                                      int32_t numBins);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model*
+CSharp_new_Vexaro_Binning_EqualCount_Model__SWIG_0(const Vexaro::Binning::EqualCount::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_EqualCount_Model(
+    Vexaro::Binning::EqualCount::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Model_getName(
+    const Vexaro::Binning::EqualCount::Model* self);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model* CSharp_Vexaro_Binning_EqualCount_Model_setName(
+    Vexaro::Binning::EqualCount::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Model_getModelName(
+    const Vexaro::Binning::EqualCount::Model* self);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualCount::Model*
+CSharp_Vexaro_Binning_EqualCount_Model_setModelName(Vexaro::Binning::EqualCount::Model* self,
+                                                    const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Binning_EqualCount_Model_getColNames(
+    const Vexaro::Binning::EqualCount::Model* self);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Binning_EqualCount_Model_getIndexColNames(
+    const Vexaro::Binning::EqualCount::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Model_toString(
+    const Vexaro::Binning::EqualCount::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_toDataFrame(
+    const Vexaro::Binning::EqualCount::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualCount_Model_iToPMML__SWIG_1(
+    const Vexaro::Binning::EqualCount::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_EqualCount_Model_iToPMML__SWIG_2(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::WString* path);
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_Binning_EqualCount_Model_getNumBins(const Vexaro::Binning::EqualCount::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_count__SWIG_1(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_count__SWIG_2(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_transform__SWIG_1(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualCount_Model_transform__SWIG_2(
+    const Vexaro::Binning::EqualCount::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_new_Vexaro_Binning_EqualInterval_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_new_Vexaro_Binning_EqualInterval_Estimator__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_EqualInterval_Estimator(
+    Vexaro::Binning::EqualInterval::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Estimator_getName(
+    const Vexaro::Binning::EqualInterval::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_setName(
+    Vexaro::Binning::EqualInterval::Estimator* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Estimator_toDataFrame(
+    const Vexaro::Binning::EqualInterval::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Estimator_toString(
+    const Vexaro::Binning::EqualInterval::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Binning_EqualInterval_Estimator_isValid__SWIG_0(
+    const Vexaro::Binning::EqualInterval::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_EqualInterval_Estimator_reset(
+    Vexaro::Binning::EqualInterval::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Binning_EqualInterval_Estimator_isValid__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Estimator* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_fit__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Estimator* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_fit__SWIG_2(
+    const Vexaro::Binning::EqualInterval::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Binning_EqualInterval_Estimator_getNumBins(
+    const Vexaro::Binning::EqualInterval::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_setNumBins(
+    Vexaro::Binning::EqualInterval::Estimator* self, int32_t numBins);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Binning_EqualInterval_Estimator_getInterval(
+    const Vexaro::Binning::EqualInterval::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Estimator*
+CSharp_Vexaro_Binning_EqualInterval_Estimator_setInterval(
+    Vexaro::Binning::EqualInterval::Estimator* self, int32_t interval);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_new_Vexaro_Binning_EqualInterval_Model__SWIG_0(
+    const Vexaro::Binning::EqualInterval::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Binning_EqualInterval_Model(
+    Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Model_getName(
+    const Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_Vexaro_Binning_EqualInterval_Model_setName(Vexaro::Binning::EqualInterval::Model* self,
+                                                  const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Model_getModelName(
+    const Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT Vexaro::Binning::EqualInterval::Model*
+CSharp_Vexaro_Binning_EqualInterval_Model_setModelName(Vexaro::Binning::EqualInterval::Model* self,
+                                                       const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Binning_EqualInterval_Model_getColNames(
+    const Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Binning_EqualInterval_Model_getIndexColNames(
+    const Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Model_toString(
+    const Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_toDataFrame(
+    const Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Binning_EqualInterval_Model_iToPMML__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Binning_EqualInterval_Model_iToPMML__SWIG_2(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::WString* path);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Binning_EqualInterval_Model_getNumBins(
+    const Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_count__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_count__SWIG_2(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_transform__SWIG_1(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_transform__SWIG_2(
+    const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_getMidValues(
+    const Vexaro::Binning::EqualInterval::Model* self);

@@ -478,4 +478,46 @@ TEST_F(TransformersExports, FeatureSelectionKeepsTheTopFeatures) {
   EXPECT_EQ(*name, L"Chi-square");
 }
 
+// The expected breaks, counts and mid values come from
+// tests/bindings/csharp/reference/binning-reference.py (NumPy).
+TEST_F(TransformersExports, SingleColumnBinningsAgreeWithNumPy) {
+  const DataFrameColumn x = binningData()(Vexaro::Util::all, std::size_t{0});
+  Binning::EqualCount::Estimator* counts = CSharp_new_Vexaro_Binning_EqualCount_Estimator__SWIG_0();
+  CSharp_Vexaro_Binning_EqualCount_Estimator_setNumBins(counts, 4);
+  Binning::EqualCount::Model* quantiles = CSharp_Vexaro_Binning_EqualCount_Estimator_fit__SWIG_1(counts, &x);
+  ASSERT_NE(quantiles, nullptr);
+  const std::unique_ptr<DataFrame> cuts(CSharp_Vexaro_Binning_EqualCount_Model_toDataFrame(quantiles));
+  expectNumbersNear(frameColumn(*cuts, L"lower"), {0.4, 2.0, 4.4, 7.15}, kTight);
+  expectNumbersNear(frameColumn(*cuts, L"upper"), {2.0, 4.4, 7.15, 9.3}, kTight);
+  const DataFrameColumn probe(L"other name", Vector{0.4, 2.2, 4.4, 6.6, 9.3, -1.0, 12.0});
+  const std::unique_ptr<DataFrame> bins(CSharp_Vexaro_Binning_EqualCount_Model_transform__SWIG_1(quantiles, &probe));
+  expectNumbersNear(frameColumn(*bins, L"x"), {1, 2, 2, 3, 4, 1, 4}, 0);
+
+  Binning::EqualInterval::Estimator* intervals = CSharp_new_Vexaro_Binning_EqualInterval_Estimator__SWIG_0();
+  CSharp_Vexaro_Binning_EqualInterval_Estimator_setNumBins(intervals, 3);
+  Binning::EqualInterval::Model* widths = CSharp_Vexaro_Binning_EqualInterval_Estimator_fit__SWIG_2(intervals, &binningData());
+  ASSERT_NE(widths, nullptr);
+  const std::unique_ptr<DataFrame> mids(CSharp_Vexaro_Binning_EqualInterval_Model_getMidValues(widths));
+  expectNumbersNear(frameColumn(*mids, L"midValue"), {1.883333333333333, 4.850000000000001, 7.816666666666667}, kTight);
+  const std::unique_ptr<DataFrame> tally(CSharp_Vexaro_Binning_EqualInterval_Model_count__SWIG_1(widths, &x));
+  expectNumbersNear(frameColumn(*tally, L"count"), {5, 2, 4}, 0);
+
+  // Nulls, a text column and bad settings.
+  EXPECT_EQ(CSharp_Vexaro_Binning_EqualCount_Estimator_fit__SWIG_1(counts, nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Binning_EqualCount_Estimator_fit__SWIG_2(counts, nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::DataFrameColumn const & type is null",
+                                                               "Vexaro::DataFrame const & type is null"}));
+  const DataFrameColumn words(L"w", StringVector{L"a", L"b"});
+  EXPECT_EQ(CSharp_Vexaro_Binning_EqualCount_Estimator_isValid__SWIG_1(counts, &words), 0u);
+  EXPECT_EQ(CSharp_Vexaro_Binning_EqualCount_Estimator_setNumBins(counts, 0), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Binning_EqualInterval_Estimator_setInterval(intervals, 2), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Binning_EqualInterval_Model_iToPMML__SWIG_1(widths), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 3u);
+  EXPECT_EQ(CSharp_Vexaro_Binning_EqualCount_Estimator_getNumBins(counts), 4);
+  CSharp_delete_Vexaro_Binning_EqualInterval_Model(widths);
+  CSharp_delete_Vexaro_Binning_EqualInterval_Estimator(intervals);
+  CSharp_delete_Vexaro_Binning_EqualCount_Model(quantiles);
+  CSharp_delete_Vexaro_Binning_EqualCount_Estimator(counts);
+}
+
 }  // namespace transformers_exports
