@@ -140,39 +140,16 @@ BinningType checkedBinning(BinningType type) {
 
 }  // namespace
 
-DataFrame CategoricalFeatures::getCategoricalFeaturesInfo() const {
-  IntVector values;
-  StringVector names;
-  for (const WString& name : names_) {
-    names.push_back(name);
-    values.push_back(-1);
-  }
-  for (std::int32_t offset : offsets_) {
-    names.push_back(WString());
-    values.push_back(offset);
-  }
-  DataFrame frame;
-  frame.append(DataFrameColumn(L"feature", std::move(names)));
-  frame.append(DataFrameColumn(L"offset", std::move(values)));
-  return frame;
-}
-
-bool CategoricalFeatures::isCategorical(const WString& name, std::size_t col) const {
-  return std::find(names_.begin(), names_.end(), name) != names_.end() ||
-         std::find(offsets_.begin(), offsets_.end(), static_cast<std::int32_t>(col)) != offsets_.end();
-}
-
 Model::Model(StringVector colNames, MetricType metric, std::vector<double> statistics, std::vector<double> pValues,
-             StringVector categoricalNames, IntVector categoricalOffsets)
+             CategoricalFeatures categorical)
     : colNames_(std::move(colNames)),
       metric_(metric),
       metricFullName_(Estimator::getMetricName(metric)),
       statistics_(std::move(statistics)),
-      pValues_(std::move(pValues)) {
+      pValues_(std::move(pValues)),
+      categorical_(std::move(categorical)) {
   if (colNames_.empty() || statistics_.size() != colNames_.size() || pValues_.size() != colNames_.size())
     throwBadModelInput("The feature statistics do not match the features.");
-  names_ = std::move(categoricalNames);
-  offsets_ = std::move(categoricalOffsets);
 }
 
 std::vector<std::size_t> Model::ranking() const {
@@ -280,7 +257,7 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& target) const {
   std::vector<double> statistics, pValues;
   for (std::size_t col = 0; col < X.getNumCols(); ++col) {
     const DataFrameColumn& feature = X(Util::all, col);
-    const bool byValue = isCategorical(X.getColName(col), col);
+    const bool byValue = categorical_.holds(X.getColName(col), col);
     Score score{};
     if (metric_ == FStatisticMetric) {
       if (byValue || !isNumericColumn(feature))
@@ -293,26 +270,13 @@ Model Estimator::fit(const DataFrame& X, const DataFrameColumn& target) const {
     statistics.push_back(score.statistic);
     pValues.push_back(score.pValue);
   }
-  Model model(X.getColNames(), metric_, std::move(statistics), std::move(pValues), names_, offsets_);
+  Model model(X.getColNames(), metric_, std::move(statistics), std::move(pValues), categorical_);
   model.setName(getName());
   return model;
 }
 
 bool Estimator::isValid(const DataFrame& X, const DataFrameColumn& target) const {
   return succeeds([&] { fit(X, target); });
-}
-
-Estimator& Estimator::setCategoricalFeaturesNames(const StringVector& names) {
-  names_ = names;
-  return *this;
-}
-
-Estimator& Estimator::setCategoricalFeaturesOffsets(const IntVector& offsets) {
-  for (std::int32_t offset : offsets) {
-    if (offset < 0) throwBadModelInput("A categorical feature's position must not be negative.");
-  }
-  offsets_ = offsets;
-  return *this;
 }
 
 Estimator& Estimator::setFeatureBinnningType(BinningType type) {
@@ -378,8 +342,7 @@ void Estimator::fromKelvoString(const WString& text) {
       .setMetric(static_cast<MetricType>(metric))
       .setNumFeatureBins(featureBins)
       .setNumTargetBins(targetBins);
-  checked.names_ = names_;
-  checked.offsets_ = offsets_;
+  checked.categorical_ = categorical_;
   checked.setName(getName());
   *this = checked;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/IntVector.h"
+#include "platform/vexarosdk/FitSettings.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
 #include <vector>
@@ -23,30 +24,15 @@ namespace Vexaro::FeatureSelection {
 enum BinningType : int { EqualIntervalBinning = 0, EqualCountBinning = 1 };
 enum MetricType : int { ChiSquareMetric = 0, FStatisticMetric = 1, MutualInformationMetric = 2 };
 
-// The columns a feature selection takes by their values, by name or by
-// position.
-class CategoricalFeatures {
- public:
-  // Columns "feature" and "offset": a row per name set (offset -1), then
-  // a row per position set (empty name).
-  DataFrame getCategoricalFeaturesInfo() const;
-  const StringVector& getCategoricalFeaturesNames() const { return names_; }
-  const IntVector& getCategoricalFeaturesOffsets() const { return offsets_; }
-
- protected:
-  // The column at position col named name is categorical.
-  bool isCategorical(const WString& name, std::size_t col) const;
-
-  StringVector names_;
-  IntVector offsets_;
-};
-
-class Model : public Transformable, public CategoricalFeatures {
+class Model : public Transformable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
   // statistics and pValues (NaN where none) per feature of colNames.
   Model(StringVector colNames, MetricType metric, std::vector<double> statistics, std::vector<double> pValues,
-        StringVector categoricalNames, IntVector categoricalOffsets);
+        CategoricalFeatures categorical);
+  DataFrame getCategoricalFeaturesInfo() const { return categorical_.info(); }
+  const StringVector& getCategoricalFeaturesNames() const { return categorical_.getNames(); }
+  const IntVector& getCategoricalFeaturesOffsets() const { return categorical_.getOffsets(); }
 
   // The selected features' columns of data.
   DataFrame transform(const DataFrame& data) const override;
@@ -81,19 +67,29 @@ class Model : public Transformable, public CategoricalFeatures {
   WString metricFullName_;
   std::vector<double> statistics_;
   std::vector<double> pValues_;
+  CategoricalFeatures categorical_;
   int numTopFeatures_ = 0;
   bool usePValue_ = false;
 };
 
-class Estimator : public Unsupervised::Estimatable, public CategoricalFeatures {
+class Estimator : public Unsupervised::Estimatable {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame& X, const DataFrameColumn& target) const;
   using Unsupervised::Estimatable::fit;
   bool isValid(const DataFrame& X, const DataFrameColumn& target) const;
-  Estimator& setCategoricalFeaturesNames(const StringVector& names);
+  DataFrame getCategoricalFeaturesInfo() const { return categorical_.info(); }
+  const StringVector& getCategoricalFeaturesNames() const { return categorical_.getNames(); }
+  const IntVector& getCategoricalFeaturesOffsets() const { return categorical_.getOffsets(); }
+  Estimator& setCategoricalFeaturesNames(const StringVector& names) {
+    categorical_.setNames(names);
+    return *this;
+  }
   // A negative position throws.
-  Estimator& setCategoricalFeaturesOffsets(const IntVector& offsets);
+  Estimator& setCategoricalFeaturesOffsets(const IntVector& offsets) {
+    categorical_.setOffsets(offsets);
+    return *this;
+  }
   bool getCategoricalTarget() const { return categoricalTarget_; }
   Estimator& setCategoricalTarget(bool categorical) {
     categoricalTarget_ = categorical;
@@ -120,6 +116,7 @@ class Estimator : public Unsupervised::Estimatable, public CategoricalFeatures {
   std::shared_ptr<Transformable> internal_fit(const DataFrame& X) const override;
   std::shared_ptr<Transformable> internal_fit(const DataFrame& X, const DataFrameColumn& column) const override;
 
+  CategoricalFeatures categorical_;
   bool categoricalTarget_ = true;
   BinningType featureBinning_ = EqualIntervalBinning;
   BinningType targetBinning_ = EqualIntervalBinning;

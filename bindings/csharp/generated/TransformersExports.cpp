@@ -2317,3 +2317,561 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_ge
   if (!guardedRun([&] { result = self->getMidValues(); })) return nullptr;
   return heapCopy(result);
 }
+
+VEXARO_CS_EXPORT Vexaro::Factor::Estimator* CSharp_new_Vexaro_Factor_Estimator__SWIG_0() {
+  return guarded<Vexaro::Factor::Estimator*>(
+      nullptr, [&]() -> Vexaro::Factor::Estimator* { return new Vexaro::Factor::Estimator(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Estimator* CSharp_new_Vexaro_Factor_Estimator__SWIG_1(
+    const Vexaro::Factor::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::Factor::Estimator const & type is null")) return nullptr;
+  return guarded<Vexaro::Factor::Estimator*>(nullptr, [&]() -> Vexaro::Factor::Estimator* {
+    return new Vexaro::Factor::Estimator(*other);
+  });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Factor_Estimator(Vexaro::Factor::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Factor_Estimator_getName(
+    const Vexaro::Factor::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Estimator* CSharp_Vexaro_Factor_Estimator_setName(
+    Vexaro::Factor::Estimator* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Factor::Estimator*>(nullptr,
+                                             [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Factor_Estimator_toDataFrame(
+    const Vexaro::Factor::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Factor_Estimator_toString(
+    const Vexaro::Factor::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Factor_Estimator_toKelvo(
+    const Vexaro::Factor::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Factor_Estimator_fromKelvoString(
+    Vexaro::Factor::Estimator* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_Factor_Estimator_isValid__SWIG_0(const Vexaro::Factor::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Factor_Estimator_reset(Vexaro::Factor::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Factor_Estimator_isValid__SWIG_1(
+    const Vexaro::Factor::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return 0;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*X)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Estimator_fit__SWIG_1(
+    const Vexaro::Factor::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::Factor::Model result;
+  if (!guardedRun([&] { result = self->fit(*X); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Estimator_fit__SWIG_2(
+    const Vexaro::Factor::Estimator* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::Factor::Model result;
+  if (!guardedRun([&] { result = self->fit(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Factor_Estimator_getBaseIndex(
+    const Vexaro::Factor::Estimator* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return 0;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getBaseIndex(*name); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Estimator* CSharp_Vexaro_Factor_Estimator_setBaseIndex(
+    Vexaro::Factor::Estimator* self, const Vexaro::WString* name, int32_t base) {
+  if (isNullObject(self, "Vexaro::Factor::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Factor::Estimator*>(
+      nullptr, [&] { return borrowed(self->setBaseIndex(*name, base)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_new_Vexaro_Factor_Model__SWIG_0() {
+  return guarded<Vexaro::Factor::Model*>(
+      nullptr, [&]() -> Vexaro::Factor::Model* { return new Vexaro::Factor::Model(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_new_Vexaro_Factor_Model__SWIG_1(
+    const Vexaro::Factor::Model* other) {
+  if (isNullArgument(other, "Vexaro::Factor::Model const & type is null")) return nullptr;
+  return guarded<Vexaro::Factor::Model*>(
+      nullptr, [&]() -> Vexaro::Factor::Model* { return new Vexaro::Factor::Model(*other); });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Factor_Model(Vexaro::Factor::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Factor_Model_getName(
+    const Vexaro::Factor::Model* self) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Model_setName(
+    Vexaro::Factor::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Factor::Model*>(nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Factor_Model_getModelName(
+    const Vexaro::Factor::Model* self) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Model_setModelName(
+    Vexaro::Factor::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Factor::Model*>(nullptr,
+                                         [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Factor_Model_getColNames(
+    const Vexaro::Factor::Model* self) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Factor_Model_getIndexColNames(
+    const Vexaro::Factor::Model* self) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getIndexColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Factor_Model_toString(
+    const Vexaro::Factor::Model* self) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_Factor_Model_toDataFrameVector(
+    const Vexaro::Factor::Model* self) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->toDataFrameVector(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Factor_Model_getBaseIndex(const Vexaro::Factor::Model* self,
+                                                                 const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return 0;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getBaseIndex(*name); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Model_setBaseIndex(
+    Vexaro::Factor::Model* self, const Vexaro::WString* name, int32_t base) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Factor::Model*>(nullptr,
+                                         [&] { return borrowed(self->setBaseIndex(*name, base)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Factor_Model_getLevels(
+    const Vexaro::Factor::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getLevels(*name); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Factor_Model_getNumLevels(const Vexaro::Factor::Model* self,
+                                                                 const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return 0;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumLevels(*name); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Model_setLevels(
+    Vexaro::Factor::Model* self, const Vexaro::WString* name, const Vexaro::StringVector* levels) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  if (isNullArgument(levels, "Vexaro::StringVector const & type is null")) return nullptr;
+  return guarded<Vexaro::Factor::Model*>(nullptr,
+                                         [&] { return borrowed(self->setLevels(*name, *levels)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_Factor_Model_count__SWIG_0(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->count(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Factor_Model_count__SWIG_1(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = self->count(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Factor_Model_transform__SWIG_1(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Factor_Model_transform__SWIG_2(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = self->transform(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Factor_Model_reverseTransform__SWIG_0(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->reverseTransform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Factor_Model_reverseTransform__SWIG_1(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->reverseTransform(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Factor_Model_toJSON__SWIG_1(
+    const Vexaro::Factor::Model* self) {
+  if (isNullObject(self, "Vexaro::Factor::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJSON(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator*
+CSharp_new_Vexaro_OneHotEncoder_Estimator__SWIG_0() {
+  return guarded<Vexaro::OneHotEncoder::Estimator*>(nullptr,
+                                                    [&]() -> Vexaro::OneHotEncoder::Estimator* {
+                                                      return new Vexaro::OneHotEncoder::Estimator();
+                                                    });
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator*
+CSharp_new_Vexaro_OneHotEncoder_Estimator__SWIG_1(const Vexaro::OneHotEncoder::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::OneHotEncoder::Estimator const & type is null"))
+    return nullptr;
+  return guarded<Vexaro::OneHotEncoder::Estimator*>(
+      nullptr, [&]() -> Vexaro::OneHotEncoder::Estimator* {
+        return new Vexaro::OneHotEncoder::Estimator(*other);
+      });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_OneHotEncoder_Estimator(
+    Vexaro::OneHotEncoder::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Estimator_getName(
+    const Vexaro::OneHotEncoder::Estimator* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator* CSharp_Vexaro_OneHotEncoder_Estimator_setName(
+    Vexaro::OneHotEncoder::Estimator* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::OneHotEncoder::Estimator*>(nullptr,
+                                                    [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_OneHotEncoder_Estimator_toDataFrame(
+    const Vexaro::OneHotEncoder::Estimator* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Estimator_toString(
+    const Vexaro::OneHotEncoder::Estimator* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Estimator_toKelvo(
+    const Vexaro::OneHotEncoder::Estimator* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_OneHotEncoder_Estimator_fromKelvoString(
+    Vexaro::OneHotEncoder::Estimator* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_OneHotEncoder_Estimator_isValid__SWIG_0(
+    const Vexaro::OneHotEncoder::Estimator* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_OneHotEncoder_Estimator_reset(
+    Vexaro::OneHotEncoder::Estimator* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_OneHotEncoder_Estimator_isValid__SWIG_1(
+    const Vexaro::OneHotEncoder::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return 0;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*X)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_OneHotEncoder_Estimator_getCategoricalFeaturesInfo(
+    const Vexaro::OneHotEncoder::Estimator* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getCategoricalFeaturesInfo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_OneHotEncoder_Estimator_getCategoricalFeaturesNames(
+    const Vexaro::OneHotEncoder::Estimator* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::StringVector*>(
+      nullptr, [&] { return borrowed(self->getCategoricalFeaturesNames()); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::IntVector*
+CSharp_Vexaro_OneHotEncoder_Estimator_getCategoricalFeaturesOffsets(
+    const Vexaro::OneHotEncoder::Estimator* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::IntVector*>(
+      nullptr, [&] { return borrowed(self->getCategoricalFeaturesOffsets()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator*
+CSharp_Vexaro_OneHotEncoder_Estimator_setCategoricalFeaturesNames(
+    Vexaro::OneHotEncoder::Estimator* self, const Vexaro::StringVector* names) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  if (isNullArgument(names, "Vexaro::StringVector const & type is null")) return nullptr;
+  return guarded<Vexaro::OneHotEncoder::Estimator*>(
+      nullptr, [&] { return borrowed(self->setCategoricalFeaturesNames(*names)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator*
+CSharp_Vexaro_OneHotEncoder_Estimator_setCategoricalFeaturesOffsets(
+    Vexaro::OneHotEncoder::Estimator* self, const Vexaro::IntVector* offsets) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  if (isNullArgument(offsets, "Vexaro::IntVector const & type is null")) return nullptr;
+  return guarded<Vexaro::OneHotEncoder::Estimator*>(
+      nullptr, [&] { return borrowed(self->setCategoricalFeaturesOffsets(*offsets)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Estimator_fit__SWIG_1(
+    const Vexaro::OneHotEncoder::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::OneHotEncoder::Model result;
+  if (!guardedRun([&] { result = self->fit(*X); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_new_Vexaro_OneHotEncoder_Model__SWIG_0(
+    const Vexaro::OneHotEncoder::Model* other) {
+  if (isNullArgument(other, "Vexaro::OneHotEncoder::Model const & type is null")) return nullptr;
+  return guarded<Vexaro::OneHotEncoder::Model*>(nullptr, [&]() -> Vexaro::OneHotEncoder::Model* {
+    return new Vexaro::OneHotEncoder::Model(*other);
+  });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_OneHotEncoder_Model(Vexaro::OneHotEncoder::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Model_getName(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Model_setName(
+    Vexaro::OneHotEncoder::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::OneHotEncoder::Model*>(nullptr,
+                                                [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Model_getModelName(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Model_setModelName(
+    Vexaro::OneHotEncoder::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::OneHotEncoder::Model*>(
+      nullptr, [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_OneHotEncoder_Model_getColNames(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_OneHotEncoder_Model_getIndexColNames(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getIndexColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Model_toString(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_new_Vexaro_OneHotEncoder_Model__SWIG_2() {
+  return guarded<Vexaro::OneHotEncoder::Model*>(nullptr, [&]() -> Vexaro::OneHotEncoder::Model* {
+    return new Vexaro::OneHotEncoder::Model();
+  });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_OneHotEncoder_Model_toDataFrameVector(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->toDataFrameVector(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_OneHotEncoder_Model_getCategoricalFeaturesInfo(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getCategoricalFeaturesInfo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_OneHotEncoder_Model_getCategoricalFeaturesNames(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  return guarded<const Vexaro::StringVector*>(
+      nullptr, [&] { return borrowed(self->getCategoricalFeaturesNames()); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::IntVector*
+CSharp_Vexaro_OneHotEncoder_Model_getCategoricalFeaturesOffsets(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  return guarded<const Vexaro::IntVector*>(
+      nullptr, [&] { return borrowed(self->getCategoricalFeaturesOffsets()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_OneHotEncoder_Model_transform(
+    const Vexaro::OneHotEncoder::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Model_toJSON__SWIG_1(
+    const Vexaro::OneHotEncoder::Model* self) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJSON(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Model_setCategories(
+    Vexaro::OneHotEncoder::Model* self, const Vexaro::WString* name,
+    const Vexaro::StringVector* categories) {
+  if (isNullObject(self, "Vexaro::OneHotEncoder::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  if (isNullArgument(categories, "Vexaro::StringVector const & type is null")) return nullptr;
+  return guarded<Vexaro::OneHotEncoder::Model*>(
+      nullptr, [&] { return borrowed(self->setCategories(*name, *categories)); });
+}

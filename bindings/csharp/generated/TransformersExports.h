@@ -10,6 +10,8 @@
 #include "platform/vexarosdk/FeatureSelection.h"
 #include "platform/vexarosdk/PrincipalComponents.h"
 #include "platform/vexarosdk/SingleColumnBinning.h"
+#include "platform/vexarosdk/Factor.h"
+#include "platform/vexarosdk/OneHotEncoder.h"
 
 #include <cstdint>
 
@@ -664,3 +666,152 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_tr
     const Vexaro::Binning::EqualInterval::Model* self, const Vexaro::DataFrame* data);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Binning_EqualInterval_Model_getMidValues(
     const Vexaro::Binning::EqualInterval::Model* self);
+VEXARO_CS_EXPORT Vexaro::Factor::Estimator* CSharp_new_Vexaro_Factor_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::Factor::Estimator* CSharp_new_Vexaro_Factor_Estimator__SWIG_1(
+    const Vexaro::Factor::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Factor_Estimator(Vexaro::Factor::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Factor_Estimator_getName(
+    const Vexaro::Factor::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Factor::Estimator* CSharp_Vexaro_Factor_Estimator_setName(
+    Vexaro::Factor::Estimator* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Factor_Estimator_toDataFrame(
+    const Vexaro::Factor::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Factor_Estimator_toString(
+    const Vexaro::Factor::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Factor_Estimator_toKelvo(
+    const Vexaro::Factor::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Factor_Estimator_fromKelvoString(
+    Vexaro::Factor::Estimator* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_Factor_Estimator_isValid__SWIG_0(const Vexaro::Factor::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Factor_Estimator_reset(Vexaro::Factor::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Factor_Estimator_isValid__SWIG_1(
+    const Vexaro::Factor::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Estimator_fit__SWIG_1(
+    const Vexaro::Factor::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Estimator_fit__SWIG_2(
+    const Vexaro::Factor::Estimator* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Factor_Estimator_getBaseIndex(
+    const Vexaro::Factor::Estimator* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::Factor::Estimator* CSharp_Vexaro_Factor_Estimator_setBaseIndex(
+    Vexaro::Factor::Estimator* self, const Vexaro::WString* name, int32_t base);
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_new_Vexaro_Factor_Model__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_new_Vexaro_Factor_Model__SWIG_1(
+    const Vexaro::Factor::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Factor_Model(Vexaro::Factor::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Factor_Model_getName(
+    const Vexaro::Factor::Model* self);
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Model_setName(
+    Vexaro::Factor::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Factor_Model_getModelName(
+    const Vexaro::Factor::Model* self);
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Model_setModelName(
+    Vexaro::Factor::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Factor_Model_getColNames(
+    const Vexaro::Factor::Model* self);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Factor_Model_getIndexColNames(
+    const Vexaro::Factor::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Factor_Model_toString(
+    const Vexaro::Factor::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_Factor_Model_toDataFrameVector(
+    const Vexaro::Factor::Model* self);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Factor_Model_getBaseIndex(const Vexaro::Factor::Model* self,
+                                                                 const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Model_setBaseIndex(
+    Vexaro::Factor::Model* self, const Vexaro::WString* name, int32_t base);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Factor_Model_getLevels(
+    const Vexaro::Factor::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Factor_Model_getNumLevels(const Vexaro::Factor::Model* self,
+                                                                 const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::Factor::Model* CSharp_Vexaro_Factor_Model_setLevels(
+    Vexaro::Factor::Model* self, const Vexaro::WString* name, const Vexaro::StringVector* levels);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_Factor_Model_count__SWIG_0(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Factor_Model_count__SWIG_1(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Factor_Model_transform__SWIG_1(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Factor_Model_transform__SWIG_2(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Factor_Model_reverseTransform__SWIG_0(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Factor_Model_reverseTransform__SWIG_1(
+    const Vexaro::Factor::Model* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Factor_Model_toJSON__SWIG_1(
+    const Vexaro::Factor::Model* self);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator*
+CSharp_new_Vexaro_OneHotEncoder_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator*
+CSharp_new_Vexaro_OneHotEncoder_Estimator__SWIG_1(const Vexaro::OneHotEncoder::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_OneHotEncoder_Estimator(
+    Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Estimator_getName(
+    const Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator* CSharp_Vexaro_OneHotEncoder_Estimator_setName(
+    Vexaro::OneHotEncoder::Estimator* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_OneHotEncoder_Estimator_toDataFrame(
+    const Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Estimator_toString(
+    const Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Estimator_toKelvo(
+    const Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_OneHotEncoder_Estimator_fromKelvoString(
+    Vexaro::OneHotEncoder::Estimator* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_OneHotEncoder_Estimator_isValid__SWIG_0(const Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_OneHotEncoder_Estimator_reset(
+    Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_OneHotEncoder_Estimator_isValid__SWIG_1(
+    const Vexaro::OneHotEncoder::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_OneHotEncoder_Estimator_getCategoricalFeaturesInfo(
+    const Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_OneHotEncoder_Estimator_getCategoricalFeaturesNames(
+    const Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::IntVector*
+CSharp_Vexaro_OneHotEncoder_Estimator_getCategoricalFeaturesOffsets(
+    const Vexaro::OneHotEncoder::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator*
+CSharp_Vexaro_OneHotEncoder_Estimator_setCategoricalFeaturesNames(
+    Vexaro::OneHotEncoder::Estimator* self, const Vexaro::StringVector* names);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Estimator*
+CSharp_Vexaro_OneHotEncoder_Estimator_setCategoricalFeaturesOffsets(
+    Vexaro::OneHotEncoder::Estimator* self, const Vexaro::IntVector* offsets);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Estimator_fit__SWIG_1(
+    const Vexaro::OneHotEncoder::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_new_Vexaro_OneHotEncoder_Model__SWIG_0(
+    const Vexaro::OneHotEncoder::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_OneHotEncoder_Model(Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Model_getName(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Model_setName(
+    Vexaro::OneHotEncoder::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Model_getModelName(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Model_setModelName(
+    Vexaro::OneHotEncoder::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_OneHotEncoder_Model_getColNames(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_OneHotEncoder_Model_getIndexColNames(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Model_toString(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_new_Vexaro_OneHotEncoder_Model__SWIG_2();
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_OneHotEncoder_Model_toDataFrameVector(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_OneHotEncoder_Model_getCategoricalFeaturesInfo(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT const Vexaro::StringVector*
+CSharp_Vexaro_OneHotEncoder_Model_getCategoricalFeaturesNames(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT const Vexaro::IntVector*
+CSharp_Vexaro_OneHotEncoder_Model_getCategoricalFeaturesOffsets(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_OneHotEncoder_Model_transform(
+    const Vexaro::OneHotEncoder::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Model_toJSON__SWIG_1(
+    const Vexaro::OneHotEncoder::Model* self);
+VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Model_setCategories(
+    Vexaro::OneHotEncoder::Model* self, const Vexaro::WString* name,
+    const Vexaro::StringVector* categories);

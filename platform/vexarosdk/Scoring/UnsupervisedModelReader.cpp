@@ -89,8 +89,12 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
                                                   documentTextLists(document, "categories"));
   }
   if (algorithm == ModelAlgorithm::FACTORIZATION) {
-    return std::make_shared<Factor::Model>(std::move(colNames),
-                                           documentTextLists(document, "levels"));
+    std::vector<int> bases;
+    if (document.has_field("bases")) {
+      for (double base : documentNumbers(document, "bases")) bases.push_back(static_cast<int>(base));
+    }
+    return std::make_shared<Factor::Model>(std::move(colNames), documentTextLists(document, "levels"),
+                                           std::move(bases));
   }
   if (algorithm == ModelAlgorithm::IMPUTATION) {
     return std::make_shared<Imputer::Model>(std::move(colNames), imputerNumberFills(document),

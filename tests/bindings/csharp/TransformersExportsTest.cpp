@@ -520,4 +520,75 @@ TEST_F(TransformersExports, SingleColumnBinningsAgreeWithNumPy) {
   CSharp_delete_Vexaro_Binning_EqualCount_Estimator(counts);
 }
 
+TEST_F(TransformersExports, FactorCodesFromItsBaseIndexAndReverses) {
+  DataFrame data;
+  data.append(DataFrameColumn(L"city", StringVector{L"Rome", L"Oslo", L"Lima", L"Oslo"}));
+  data.append(DataFrameColumn(L"n", Vector{1, 2, 3, 4}));
+  Factor::Estimator* estimator = CSharp_new_Vexaro_Factor_Estimator__SWIG_0();
+  const WString city(L"city");
+  CSharp_Vexaro_Factor_Estimator_setBaseIndex(estimator, &city, 0);
+  Factor::Model* model = CSharp_Vexaro_Factor_Estimator_fit__SWIG_1(estimator, &data);
+  ASSERT_NE(model, nullptr);
+  const DataFrameColumn column = data(Vexaro::Util::all, std::size_t{0});
+  const std::unique_ptr<IntVector> codes(CSharp_Vexaro_Factor_Model_transform__SWIG_2(model, &column));
+  EXPECT_EQ(*codes, IntVector({2, 1, 0, 1}));
+  const std::unique_ptr<DataFrame> coded(CSharp_Vexaro_Factor_Model_transform__SWIG_1(model, &data));
+  const std::unique_ptr<DataFrame> back(CSharp_Vexaro_Factor_Model_reverseTransform__SWIG_0(model, coded.get()));
+  EXPECT_EQ(back->toJson(), data.toJson());
+  const std::unique_ptr<IntVector> counts(CSharp_Vexaro_Factor_Model_count__SWIG_1(model, &column));
+  EXPECT_EQ(*counts, IntVector({1, 2, 1}));
+  EXPECT_EQ(CSharp_Vexaro_Factor_Model_getNumLevels(model, &city), 3);
+
+  // An unseen level, a code without a level, null arguments in order.
+  const DataFrameColumn unseen(L"city", StringVector{L"Kyiv"});
+  EXPECT_EQ(CSharp_Vexaro_Factor_Model_transform__SWIG_2(model, &unseen), nullptr);
+  const DataFrameColumn badCode(L"city", IntVector{7});
+  EXPECT_EQ(CSharp_Vexaro_Factor_Model_reverseTransform__SWIG_1(model, &badCode), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 2u);
+  EXPECT_EQ(CSharp_Vexaro_Factor_Model_setLevels(model, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Factor_Model_setLevels(model, &city, nullptr), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Factor_Estimator_fit__SWIG_2(estimator, nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull, (std::vector<std::string>{"Vexaro::WString const & type is null",
+                                                               "Vexaro::StringVector const & type is null",
+                                                               "Vexaro::DataFrameColumn const & type is null"}));
+  const StringVector levels{L"b", L"a", L"c"};
+  EXPECT_EQ(CSharp_Vexaro_Factor_Model_setLevels(model, &city, &levels), model);
+  const std::unique_ptr<StringVector> sorted(CSharp_Vexaro_Factor_Model_getLevels(model, &city));
+  EXPECT_EQ(*sorted, StringVector({L"a", L"b", L"c"}));
+  CSharp_delete_Vexaro_Factor_Model(model);
+  CSharp_delete_Vexaro_Factor_Estimator(estimator);
+}
+
+TEST_F(TransformersExports, OneHotEncoderTakesCategoricalNumbersAndGivenCategories) {
+  DataFrame data;
+  data.append(DataFrameColumn(L"grade", IntVector{3, 1, 3, 2}));
+  data.append(DataFrameColumn(L"x", Vector{0.5, 1.5, 2.5, 3.5}));
+  OneHotEncoder::Estimator* estimator = CSharp_new_Vexaro_OneHotEncoder_Estimator__SWIG_0();
+  const StringVector categorical{L"grade"};
+  CSharp_Vexaro_OneHotEncoder_Estimator_setCategoricalFeaturesNames(estimator, &categorical);
+  OneHotEncoder::Model* model = CSharp_Vexaro_OneHotEncoder_Estimator_fit__SWIG_1(estimator, &data);
+  ASSERT_NE(model, nullptr);
+  const std::unique_ptr<DataFrame> encoded(CSharp_Vexaro_OneHotEncoder_Model_transform(model, &data));
+  EXPECT_EQ(encoded->getColNames(), StringVector({L"grade_3", L"grade_1", L"grade_2", L"x"}));
+  expectNumbersNear(frameColumn(*encoded, L"grade_3"), {1, 0, 1, 0}, 0);
+  EXPECT_EQ(*CSharp_Vexaro_OneHotEncoder_Model_getCategoricalFeaturesNames(model), categorical);
+
+  OneHotEncoder::Model* given = CSharp_new_Vexaro_OneHotEncoder_Model__SWIG_2();
+  const WString colour(L"colour");
+  const StringVector colours{L"red", L"blue"};
+  EXPECT_EQ(CSharp_Vexaro_OneHotEncoder_Model_setCategories(given, &colour, &colours), given);
+  DataFrame paint;
+  paint.append(DataFrameColumn(L"colour", StringVector{L"blue", L"red"}));
+  const std::unique_ptr<DataFrame> flags(CSharp_Vexaro_OneHotEncoder_Model_transform(given, &paint));
+  expectNumbersNear(frameColumn(*flags, L"colour_red"), {0, 1}, 0);
+  const StringVector repeated{L"red", L"red"};
+  EXPECT_EQ(CSharp_Vexaro_OneHotEncoder_Model_setCategories(given, &colour, &repeated), nullptr);
+  const IntVector negative{-1};
+  EXPECT_EQ(CSharp_Vexaro_OneHotEncoder_Estimator_setCategoricalFeaturesOffsets(estimator, &negative), nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 2u);
+  CSharp_delete_Vexaro_OneHotEncoder_Model(given);
+  CSharp_delete_Vexaro_OneHotEncoder_Model(model);
+  CSharp_delete_Vexaro_OneHotEncoder_Estimator(estimator);
+}
+
 }  // namespace transformers_exports
