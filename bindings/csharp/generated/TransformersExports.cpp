@@ -2875,3 +2875,328 @@ VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Model
   return guarded<Vexaro::OneHotEncoder::Model*>(
       nullptr, [&] { return borrowed(self->setCategories(*name, *categories)); });
 }
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_new_Vexaro_Imputer_Estimator__SWIG_0() {
+  return guarded<Vexaro::Imputer::Estimator*>(
+      nullptr, [&]() -> Vexaro::Imputer::Estimator* { return new Vexaro::Imputer::Estimator(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_new_Vexaro_Imputer_Estimator__SWIG_1(
+    const Vexaro::Imputer::Estimator* other) {
+  if (isNullArgument(other, "Vexaro::Imputer::Estimator const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Estimator*>(nullptr, [&]() -> Vexaro::Imputer::Estimator* {
+    return new Vexaro::Imputer::Estimator(*other);
+  });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Imputer_Estimator(Vexaro::Imputer::Estimator* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Imputer_Estimator_getName(
+    const Vexaro::Imputer::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setName(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Estimator*>(nullptr,
+                                              [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Imputer_Estimator_toDataFrame(
+    const Vexaro::Imputer::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Estimator_toString(
+    const Vexaro::Imputer::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Estimator_toKelvo(
+    const Vexaro::Imputer::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Estimator_fromKelvoString(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_Imputer_Estimator_isValid__SWIG_0(const Vexaro::Imputer::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Estimator_reset(Vexaro::Imputer::Estimator* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Imputer_Estimator_isValid__SWIG_1(
+    const Vexaro::Imputer::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return 0;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*X)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Estimator_fit__SWIG_1(
+    const Vexaro::Imputer::Estimator* self, const Vexaro::DataFrame* X) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  if (isNullArgument(X, "Vexaro::DataFrame const & type is null")) return nullptr;
+  ValueHolder<Vexaro::Imputer::Model> result;
+  if (!guardedRun([&] { result = self->fit(*X); })) return nullptr;
+  return heapCopy(*result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Imputer_Estimator_getImputationStrategy(
+    const Vexaro::Imputer::Estimator* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return 0;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return 0;
+  return guarded<int32_t>(0,
+                          [&] { return static_cast<int32_t>(self->getImputationStrategy(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setImputationStrategy(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name, int32_t strategy) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Estimator*>(nullptr, [&] {
+    return borrowed(
+        self->setImputationStrategy(*name, static_cast<Vexaro::Imputer::Strategy>(strategy)));
+  });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setPlaceholder__SWIG_0(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name, int32_t value) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Estimator*>(
+      nullptr, [&] { return borrowed(self->setPlaceholder(*name, value)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setPlaceholder__SWIG_1(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name, double value) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Estimator*>(
+      nullptr, [&] { return borrowed(self->setPlaceholder(*name, value)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setPlaceholder__SWIG_2(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name, const Vexaro::WString* value) {
+  if (isNullObject(self, "Vexaro::Imputer::Estimator object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  if (isNullArgument(value, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Estimator*>(
+      nullptr, [&] { return borrowed(self->setPlaceholder(*name, *value)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Estimator_getStrategyString(
+    int32_t strategy) {
+  Vexaro::WString result;
+  if (!guardedRun([&] {
+        result = Vexaro::Imputer::Estimator::getStrategyString(
+            static_cast<Vexaro::Imputer::Strategy>(strategy));
+      }))
+    return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_new_Vexaro_Imputer_Model__SWIG_0(
+    const Vexaro::Imputer::Model* other) {
+  if (isNullArgument(other, "Vexaro::Imputer::Model const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Model*>(
+      nullptr, [&]() -> Vexaro::Imputer::Model* { return new Vexaro::Imputer::Model(*other); });
+}
+
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Imputer_Model(Vexaro::Imputer::Model* self) {
+  delete self;
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Imputer_Model_getName(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setName(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Model*>(nullptr, [&] { return borrowed(self->setName(*name)); });
+}
+
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Imputer_Model_getModelName(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  return guarded<const Vexaro::WString*>(nullptr, [&] { return borrowed(self->getModelName()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setModelName(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Model*>(nullptr,
+                                          [&] { return borrowed(self->setModelName(*name)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Imputer_Model_getColNames(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Imputer_Model_getIndexColNames(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  Vexaro::StringVector result;
+  if (!guardedRun([&] { result = self->getIndexColNames(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Model_toString(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toString(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_Imputer_Model_toDataFrameVector(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->toDataFrameVector(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Imputer_Model_transform(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Imputer_Model_toDataFrame(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->toDataFrame(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Model_toJSON(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toJSON(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Model_toKelvo(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Model_fromKelvoString(Vexaro::Imputer::Model* self,
+                                                                  const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Imputer_Model_getRowIndexesToDelete(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = self->getRowIndexesToDelete(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector*
+CSharp_Vexaro_Imputer_Model_getRowIndicesWithMissingValues__SWIG_0(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrameColumn* column) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  if (isNullArgument(column, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = self->getRowIndicesWithMissingValues(*column); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::IntVector*
+CSharp_Vexaro_Imputer_Model_getRowIndicesWithMissingValues__SWIG_1(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::IntVector result;
+  if (!guardedRun([&] { result = self->getRowIndicesWithMissingValues(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setImputation__SWIG_0(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name, int32_t value) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Model*>(
+      nullptr, [&] { return borrowed(self->setImputation(*name, value)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setImputation__SWIG_1(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name, double value) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Model*>(
+      nullptr, [&] { return borrowed(self->setImputation(*name, value)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setImputation__SWIG_2(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name, const Vexaro::WString* value) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return nullptr;
+  if (isNullArgument(name, "Vexaro::WString const & type is null")) return nullptr;
+  if (isNullArgument(value, "Vexaro::WString const & type is null")) return nullptr;
+  return guarded<Vexaro::Imputer::Model*>(
+      nullptr, [&] { return borrowed(self->setImputation(*name, *value)); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Model_reset(Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Model_validate__SWIG_0(
+    const Vexaro::Imputer::Model* self) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return;
+  guardedRun([&] { self->validate(); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Model_validate__SWIG_1(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::Imputer::Model object is null")) return;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return;
+  guardedRun([&] { self->validate(*data); });
+}

@@ -12,6 +12,7 @@
 #include "platform/vexarosdk/SingleColumnBinning.h"
 #include "platform/vexarosdk/Factor.h"
 #include "platform/vexarosdk/OneHotEncoder.h"
+#include "platform/vexarosdk/Imputer.h"
 
 #include <cstdint>
 
@@ -815,3 +816,86 @@ VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_OneHotEncoder_Model_toJSON__SWIG
 VEXARO_CS_EXPORT Vexaro::OneHotEncoder::Model* CSharp_Vexaro_OneHotEncoder_Model_setCategories(
     Vexaro::OneHotEncoder::Model* self, const Vexaro::WString* name,
     const Vexaro::StringVector* categories);
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_new_Vexaro_Imputer_Estimator__SWIG_0();
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_new_Vexaro_Imputer_Estimator__SWIG_1(
+    const Vexaro::Imputer::Estimator* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Imputer_Estimator(Vexaro::Imputer::Estimator* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Imputer_Estimator_getName(
+    const Vexaro::Imputer::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setName(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Imputer_Estimator_toDataFrame(
+    const Vexaro::Imputer::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Estimator_toString(
+    const Vexaro::Imputer::Estimator* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Estimator_toKelvo(
+    const Vexaro::Imputer::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Estimator_fromKelvoString(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_Imputer_Estimator_isValid__SWIG_0(const Vexaro::Imputer::Estimator* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Estimator_reset(Vexaro::Imputer::Estimator* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Imputer_Estimator_isValid__SWIG_1(
+    const Vexaro::Imputer::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Estimator_fit__SWIG_1(
+    const Vexaro::Imputer::Estimator* self, const Vexaro::DataFrame* X);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Imputer_Estimator_getImputationStrategy(
+    const Vexaro::Imputer::Estimator* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setImputationStrategy(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name, int32_t strategy);
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setPlaceholder__SWIG_0(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name, int32_t value);
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setPlaceholder__SWIG_1(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name, double value);
+VEXARO_CS_EXPORT Vexaro::Imputer::Estimator* CSharp_Vexaro_Imputer_Estimator_setPlaceholder__SWIG_2(
+    Vexaro::Imputer::Estimator* self, const Vexaro::WString* name, const Vexaro::WString* value);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Estimator_getStrategyString(
+    int32_t strategy);
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_new_Vexaro_Imputer_Model__SWIG_0(
+    const Vexaro::Imputer::Model* other);
+VEXARO_CS_EXPORT void CSharp_delete_Vexaro_Imputer_Model(Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Imputer_Model_getName(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setName(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT const Vexaro::WString* CSharp_Vexaro_Imputer_Model_getModelName(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setModelName(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Imputer_Model_getColNames(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT Vexaro::StringVector* CSharp_Vexaro_Imputer_Model_getIndexColNames(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Model_toString(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector* CSharp_Vexaro_Imputer_Model_toDataFrameVector(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Imputer_Model_transform(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Imputer_Model_toDataFrame(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Model_toJSON(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Imputer_Model_toKelvo(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Model_fromKelvoString(Vexaro::Imputer::Model* self,
+                                                                  const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::IntVector* CSharp_Vexaro_Imputer_Model_getRowIndexesToDelete(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::IntVector*
+CSharp_Vexaro_Imputer_Model_getRowIndicesWithMissingValues__SWIG_0(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrameColumn* column);
+VEXARO_CS_EXPORT Vexaro::IntVector*
+CSharp_Vexaro_Imputer_Model_getRowIndicesWithMissingValues__SWIG_1(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setImputation__SWIG_0(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name, int32_t value);
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setImputation__SWIG_1(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name, double value);
+VEXARO_CS_EXPORT Vexaro::Imputer::Model* CSharp_Vexaro_Imputer_Model_setImputation__SWIG_2(
+    Vexaro::Imputer::Model* self, const Vexaro::WString* name, const Vexaro::WString* value);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Model_reset(Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Model_validate__SWIG_0(
+    const Vexaro::Imputer::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_Imputer_Model_validate__SWIG_1(
+    const Vexaro::Imputer::Model* self, const Vexaro::DataFrame* data);

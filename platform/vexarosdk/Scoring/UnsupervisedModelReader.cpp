@@ -97,8 +97,12 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
                                            std::move(bases));
   }
   if (algorithm == ModelAlgorithm::IMPUTATION) {
+    std::vector<bool> deleteRows;
+    if (document.has_field("deleteRows")) {
+      for (double flag : documentNumbers(document, "deleteRows")) deleteRows.push_back(flag != 0.0);
+    }
     return std::make_shared<Imputer::Model>(std::move(colNames), imputerNumberFills(document),
-                                            documentTexts(document, "textFills"));
+                                            documentTexts(document, "textFills"), std::move(deleteRows));
   }
   if (algorithm == ModelAlgorithm::BINNING) {
     std::vector<Binning::IntervalType> intervals;

@@ -591,4 +591,51 @@ TEST_F(TransformersExports, OneHotEncoderTakesCategoricalNumbersAndGivenCategori
   CSharp_delete_Vexaro_OneHotEncoder_Estimator(estimator);
 }
 
+TEST_F(TransformersExports, ImputerStrategiesPlaceholdersAndDroppedRows) {
+  DataFrame data;
+  data.append(DataFrameColumn(L"a", Vector{1, 2, 9, 4, 0}, {false, false, false, false, true}));
+  data.append(DataFrameColumn(L"b", Vector{5, 0, 5, 7, 1}, {false, true, false, false, false}));
+  data.append(DataFrameColumn(L"c", StringVector{L"p", L"", L"q", L"q", L"p"}, {false, true, false, false, false}));
+  Imputer::Estimator* estimator = CSharp_new_Vexaro_Imputer_Estimator__SWIG_0();
+  const WString a(L"a"), b(L"b"), c(L"c"), none(L"none");
+  CSharp_Vexaro_Imputer_Estimator_setImputationStrategy(estimator, &a, 1);
+  CSharp_Vexaro_Imputer_Estimator_setPlaceholder__SWIG_2(estimator, &c, &none);
+  CSharp_Vexaro_Imputer_Estimator_setImputationStrategy(estimator, &b, 4);
+  EXPECT_EQ(CSharp_Vexaro_Imputer_Estimator_getImputationStrategy(estimator, &c), 3);
+  Imputer::Model* model = CSharp_Vexaro_Imputer_Estimator_fit__SWIG_1(estimator, &data);
+  ASSERT_NE(model, nullptr);
+  const std::unique_ptr<IntVector> dropped(CSharp_Vexaro_Imputer_Model_getRowIndexesToDelete(model, &data));
+  EXPECT_EQ(*dropped, IntVector({1}));
+  const std::unique_ptr<IntVector> missing(CSharp_Vexaro_Imputer_Model_getRowIndicesWithMissingValues__SWIG_1(model, &data));
+  EXPECT_EQ(*missing, IntVector({1, 4}));
+  const std::unique_ptr<DataFrame> filled(CSharp_Vexaro_Imputer_Model_transform(model, &data));
+  // The median of 1, 2, 9, 4 is 3; row 1 is dropped.
+  expectNumbersNear(frameColumn(*filled, L"a"), {1, 9, 4, 3}, 0);
+  EXPECT_EQ(texts(*filled, L"c"), StringVector({L"p", L"q", L"q", L"p"}));
+
+  EXPECT_EQ(CSharp_Vexaro_Imputer_Model_setImputation__SWIG_0(model, &b, 6), model);
+  const std::unique_ptr<DataFrame> kept(CSharp_Vexaro_Imputer_Model_transform(model, &data));
+  expectNumbersNear(frameColumn(*kept, L"b"), {5, 6, 5, 7, 1}, 0);
+  EXPECT_EQ(texts(*kept, L"c"), StringVector({L"p", L"none", L"q", L"q", L"p"}));
+  CSharp_Vexaro_Imputer_Model_reset(model);
+  const std::unique_ptr<IntVector> droppedAgain(CSharp_Vexaro_Imputer_Model_getRowIndexesToDelete(model, &data));
+  EXPECT_EQ(*droppedAgain, IntVector({1}));
+
+  // Text for a numeric column, a strategy out of range, a placeholder text
+  // null, data without the model's column.
+  EXPECT_EQ(CSharp_Vexaro_Imputer_Model_setImputation__SWIG_2(model, &a, &none), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Imputer_Estimator_setImputationStrategy(estimator, &a, 5), nullptr);
+  EXPECT_EQ(CSharp_Vexaro_Imputer_Estimator_getStrategyString(9), nullptr);
+  DataFrame other;
+  other.append(DataFrameColumn(L"z", Vector{1}));
+  CSharp_Vexaro_Imputer_Model_validate__SWIG_1(model, &other);
+  EXPECT_EQ(reports().exceptions.size(), 4u);
+  EXPECT_EQ(CSharp_Vexaro_Imputer_Estimator_setPlaceholder__SWIG_2(estimator, &c, nullptr), nullptr);
+  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::WString const & type is null"});
+  const std::unique_ptr<WString> name(CSharp_Vexaro_Imputer_Estimator_getStrategyString(4));
+  EXPECT_EQ(*name, L"deleteRow");
+  CSharp_delete_Vexaro_Imputer_Model(model);
+  CSharp_delete_Vexaro_Imputer_Estimator(estimator);
+}
+
 }  // namespace transformers_exports
