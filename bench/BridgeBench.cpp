@@ -2,12 +2,12 @@
 // pipes, side by side with the sqlite3 shell writing the same table as CSV
 // (bench/compare-bridge-with-sqlite3 prints the ratio). The shell is skipped
 // when it is not installed (scripts/install-reference-tools installs it).
+#include "SqliteShell.h"
 #include "tests/bridge/server/AmbrellProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -52,25 +52,6 @@ const BridgeDatabase& bridgeDatabase() {
   return database;
 }
 
-// Runs the sqlite3 shell with its output thrown away; its exit status, or
-// -1 when it cannot be started.
-int runSqliteCsv(const std::vector<std::string>& arguments) {
-  std::vector<std::string> owned = arguments;
-  std::vector<char*> argv;
-  for (auto& argument : owned) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void BM_AmbrellQueryGetData(benchmark::State& state) {
   bridgeDatabase();
   const std::string requests = "CreateDatabase(bench.db)\nCreateQuery(1, rows)\nQuery_GetData(1)\nexit\n";
@@ -87,13 +68,13 @@ void BM_AmbrellQueryGetData(benchmark::State& state) {
 BENCHMARK(BM_AmbrellQueryGetData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Sqlite3ShellCsv(benchmark::State& state) {
-  if (runSqliteCsv({"sqlite3", "-version"}) != 0) {
+  if (runSqliteShell({"sqlite3", "-version"}) != 0) {
     state.SkipWithError("the sqlite3 shell is not installed");
     return;
   }
   const std::vector<std::string> command = {"sqlite3", "-csv", bridgeDatabase().path(), "SELECT * FROM rows"};
   for (auto _ : state)
-    if (runSqliteCsv(command) != 0) state.SkipWithError("the sqlite3 shell failed");
+    if (runSqliteShell(command) != 0) state.SkipWithError("the sqlite3 shell failed");
   state.SetItemsProcessed(state.iterations() * kBridgeRows);
 }
 BENCHMARK(BM_Sqlite3ShellCsv)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,22 +2,18 @@
 // into a typed frame, side by side with the sqlite3 shell importing the same
 // file into a database in memory. The shell is skipped when it is not
 // installed (scripts/install-reference-tools installs it).
+#include "SqliteShell.h"
 #include "platform/pellum/Reader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -61,25 +57,6 @@ class CsvFile {
 const CsvFile& csvFile() {
   static const CsvFile file;
   return file;
-}
-
-// Runs the sqlite3 shell on its arguments (no shell in between); its exit
-// status, or -1 when it cannot be started.
-int runSqliteShell(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  std::vector<std::string> owned = arguments;
-  for (auto& argument : owned) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void BM_PellumTextFileQuery(benchmark::State& state) {

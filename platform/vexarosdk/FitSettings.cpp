@@ -1,5 +1,7 @@
 #include "platform/vexarosdk/FitSettings.h"
 
+#include <algorithm>
+
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
@@ -42,6 +44,11 @@ DataFrame CategoricalFeatures::info() const {
   frame.append(DataFrameColumn(L"name", names_));
   frame.append(DataFrameColumn(L"offset", offsets_));
   return frame;
+}
+
+bool CategoricalFeatures::holds(const WString& name, std::size_t col) const {
+  return std::find(names_.begin(), names_.end(), name) != names_.end() ||
+         std::find(offsets_.begin(), offsets_.end(), static_cast<std::int32_t>(col)) != offsets_.end();
 }
 
 void CategoricalFeatures::requireNone(const char* algorithm) const {

@@ -38,6 +38,8 @@ class CategoricalFeatures {
   void setOffsets(const IntVector& offsets);
   // "name" and "offset" columns, one row per setting.
   DataFrame info() const;
+  // The column at position col named name is set categorical.
+  bool holds(const WString& name, std::size_t col) const;
   // The estimators fit numeric predictors only: any categorical setting
   // throws.
   void requireNone(const char* algorithm) const;

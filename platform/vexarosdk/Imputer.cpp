@@ -8,7 +8,9 @@
 #include "platform/vexarosdk/SampleQuantile.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <map>
 
 namespace Vexaro::Imputer {
@@ -53,47 +55,152 @@ WString mostFrequentText(const DataFrameColumn& column) {
 
 }  // namespace
 
-Model::Model(StringVector colNames, std::vector<double> numberFills, StringVector textFills)
-    : colNames_(std::move(colNames)),
-      numberFills_(std::move(numberFills)),
-      textFills_(std::move(textFills)) {
-  if (colNames_.empty() || numberFills_.size() != colNames_.size() ||
-      textFills_.size() != colNames_.size()) {
+Model::Model(StringVector colNames, std::vector<double> numberFills, StringVector textFills,
+             std::vector<bool> deleteRows)
+    : colNames_(std::move(colNames)), fills_{std::move(numberFills), std::move(textFills), std::move(deleteRows)} {
+  if (fills_.deleteRows.empty()) fills_.deleteRows.assign(colNames_.size(), false);
+  if (colNames_.empty() || fills_.numbers.size() != colNames_.size() || fills_.texts.size() != colNames_.size() ||
+      fills_.deleteRows.size() != colNames_.size()) {
     throwBadModelInput("The imputer's fill values do not match its columns.");
   }
+  fitted_ = fills_;
 }
 
-DataFrame Model::transform(const DataFrame& data) const {
+std::size_t Model::columnIndex(const WString& colName) const {
+  const auto found = std::find(colNames_.begin(), colNames_.end(), colName);
+  if (found == colNames_.end()) throwBadModelInput("The imputer has no column " + quoted(colName) + ".");
+  return static_cast<std::size_t>(found - colNames_.begin());
+}
+
+IntVector Model::getRowIndicesWithMissingValues(const DataFrameColumn& column) const {
+  IntVector rows;
+  const bool numeric = isNumericColumn(column);
+  for (std::size_t row = 0; row < column.size(); ++row) {
+    const bool missing = column.isEmptyAt(row) || (numeric && !std::isfinite(column[row].toDouble()));
+    if (missing) rows.push_back(static_cast<std::int32_t>(row));
+  }
+  return rows;
+}
+
+IntVector Model::missingRows(const DataFrame& data, bool deletingOnly) const {
   const DataFrame columns = modelColumns(data, colNames_);
+  std::vector<bool> missing(columns.getNumRows(), false);
+  for (std::size_t col = 0; col < colNames_.size(); ++col) {
+    if (deletingOnly && !fills_.deleteRows[col]) continue;
+    for (std::int32_t row : getRowIndicesWithMissingValues(columns(Util::all, col))) missing[static_cast<std::size_t>(row)] = true;
+  }
+  IntVector rows;
+  for (std::size_t row = 0; row < missing.size(); ++row) {
+    if (missing[row]) rows.push_back(static_cast<std::int32_t>(row));
+  }
+  return rows;
+}
+
+IntVector Model::getRowIndicesWithMissingValues(const DataFrame& data) const { return missingRows(data, false); }
+
+IntVector Model::getRowIndexesToDelete(const DataFrame& data) const { return missingRows(data, true); }
+
+DataFrame Model::transform(const DataFrame& data) const {
+  const IntVector dropped = getRowIndexesToDelete(data);
+  std::vector<std::size_t> kept;
+  for (std::size_t row = 0, next = 0; row < data.getNumRows(); ++row) {
+    if (next < dropped.size() && static_cast<std::size_t>(dropped[next]) == row) {
+      ++next;
+      continue;
+    }
+    kept.push_back(row);
+  }
+  const DataFrame columns = frameRows(modelColumns(data, colNames_), kept);
   DataFrame frame;
   for (std::size_t col = 0; col < colNames_.size(); ++col) {
     const DataFrameColumn& column = columns(Util::all, col);
-    if (!std::isnan(numberFills_[col])) {
+    if (!std::isnan(fills_.numbers[col])) {
       std::vector<double> values = numericValuesWithGaps(column, "data to impute");
-      for (double& value : values) value = std::isnan(value) ? numberFills_[col] : value;
+      for (double& value : values) value = std::isnan(value) ? fills_.numbers[col] : value;
       frame.append(DataFrameColumn(colNames_[col], Vector(std::move(values))));
+      continue;
+    }
+    if (fills_.deleteRows[col]) {
+      frame.append(column);
       continue;
     }
     StringVector texts;
     for (std::size_t row = 0; row < column.size(); ++row) {
-      texts.push_back(column.isEmptyAt(row) ? textFills_[col] : column[row].toString());
+      texts.push_back(column.isEmptyAt(row) ? fills_.texts[col] : column[row].toString());
     }
     frame.append(DataFrameColumn(colNames_[col], std::move(texts)));
   }
   return frame;
 }
 
+Model& Model::setImputation(const WString& colName, double value) {
+  const std::size_t col = columnIndex(colName);
+  if (std::isnan(fitted_.numbers[col]) && !fitted_.deleteRows[col])
+    throwBadModelInput("The column " + quoted(colName) + " is filled with texts.");
+  if (!std::isfinite(value)) throwBadModelInput("The fill of " + quoted(colName) + " must be a finite number.");
+  fills_.numbers[col] = value;
+  fills_.deleteRows[col] = false;
+  return *this;
+}
+
+Model& Model::setImputation(const WString& colName, const WString& value) {
+  const std::size_t col = columnIndex(colName);
+  if (!std::isnan(fills_.numbers[col])) throwBadModelInput("The column " + quoted(colName) + " is filled with numbers.");
+  fills_.texts[col] = value;
+  fills_.deleteRows[col] = false;
+  return *this;
+}
+
+void Model::reset() { fills_ = fitted_; }
+
+void Model::validate() const {
+  for (std::size_t col = 0; col < colNames_.size(); ++col) {
+    const bool numericColumn = !std::isnan(fitted_.numbers[col]);
+    if (numericColumn && std::isnan(fills_.numbers[col]) && !fills_.deleteRows[col])
+      throwBadModelInput("The column " + quoted(colNames_[col]) + " has no fill.");
+  }
+}
+
+void Model::validate(const DataFrame& data) const {
+  validate();
+  const DataFrame columns = modelColumns(data, colNames_);
+  for (std::size_t col = 0; col < colNames_.size(); ++col) {
+    if (!std::isnan(fills_.numbers[col]) && !isNumericColumn(columns(Util::all, col)))
+      throwBadModelInput("The column " + quoted(colNames_[col]) + " is not numeric.");
+  }
+}
+
+DataFrame Model::toDataFrame() const {
+  StringVector fills;
+  for (std::size_t col = 0; col < colNames_.size(); ++col) {
+    fills.push_back(fills_.deleteRows[col]          ? WString(L"deleteRow")
+                    : std::isnan(fills_.numbers[col]) ? fills_.texts[col]
+                                                      : WString(kelvoNumberText(fills_.numbers[col])));
+  }
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"column", colNames_));
+  frame.append(DataFrameColumn(L"fill", std::move(fills)));
+  return frame;
+}
+
+DataFrameVector Model::toDataFrameVector() const {
+  DataFrameVector frames;
+  frames.push_back(toDataFrame());
+  return frames;
+}
+
 WString Model::modelJSON() const {
   web::json::value document =
       modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::IMPUTATION, getName(),
                     getModelName(), colNames_);
-  web::json::value numberFills = web::json::value::array(numberFills_.size());
-  for (std::size_t col = 0; col < numberFills_.size(); ++col) {
-    numberFills[col] = std::isnan(numberFills_[col]) ? web::json::value::null()
-                                                     : web::json::value::number(numberFills_[col]);
+  web::json::value numberFills = web::json::value::array(fills_.numbers.size());
+  for (std::size_t col = 0; col < fills_.numbers.size(); ++col) {
+    numberFills[col] = std::isnan(fills_.numbers[col]) ? web::json::value::null()
+                                                       : web::json::value::number(fills_.numbers[col]);
   }
   document["numberFills"] = numberFills;
-  document["textFills"] = jsonTexts(textFills_);
+  document["textFills"] = jsonTexts(fills_.texts);
+  document["deleteRows"] = jsonNumbers(std::vector<double>(fills_.deleteRows.begin(), fills_.deleteRows.end()));
   return serializedDocument(document);
 }
 
@@ -101,15 +208,74 @@ Model Estimator::fit(const DataFrame& X) const {
   if (X.empty() || X.getNumCols() == 0) throwBadModelInput("The training data is empty.");
   std::vector<double> numberFills;
   StringVector textFills;
+  std::vector<bool> deleteRows;
   for (std::size_t col = 0; col < X.getNumCols(); ++col) {
     const DataFrameColumn& column = X(Util::all, col);
+    const WString& name = X.getColName(col);
     const bool numeric = isNumericColumn(column);
-    numberFills.push_back(numeric ? numberFill(column, strategy_) : std::nan(""));
-    textFills.push_back(numeric ? WString() : mostFrequentText(column));
+    const Strategy strategy = getImputationStrategy(name);
+    double number = std::nan("");
+    WString text;
+    if (strategy == ConstantStrategy) {
+      const auto placedNumber = numberPlaceholders_.find(name);
+      const auto placedText = textPlaceholders_.find(name);
+      if (numeric && placedNumber == numberPlaceholders_.end())
+        throwBadModelInput("The numeric column " + quoted(name) + " needs a number placeholder.");
+      if (numeric) number = placedNumber->second;
+      else if (placedText != textPlaceholders_.end()) text = placedText->second;
+      else if (placedNumber != numberPlaceholders_.end()) text = kelvoNumberText(placedNumber->second);
+      else throwBadModelInput("The column " + quoted(name) + " has no placeholder.");
+    } else if (strategy == MostFrequentStrategy && numeric) {
+      number = std::wcstod(mostFrequentText(column).c_str(), nullptr);
+    } else if (strategy != DeleteRowStrategy) {
+      if (numeric) number = numberFill(column, strategy == MedianStrategy ? WString(kImputeMedian) : WString(kImputeMean));
+      else text = mostFrequentText(column);
+    }
+    numberFills.push_back(number);
+    textFills.push_back(text);
+    deleteRows.push_back(strategy == DeleteRowStrategy);
   }
-  Model model(X.getColNames(), std::move(numberFills), std::move(textFills));
+  Model model(X.getColNames(), std::move(numberFills), std::move(textFills), std::move(deleteRows));
   model.setName(getName());
   return model;
+}
+
+Strategy Estimator::getImputationStrategy(const WString& colName) const {
+  const auto found = strategies_.find(colName);
+  if (found != strategies_.end()) return found->second;
+  return strategy_ == kImputeMedian ? MedianStrategy : MeanStrategy;
+}
+
+Estimator& Estimator::setImputationStrategy(const WString& colName, Strategy strategy) {
+  getStrategyString(strategy);
+  strategies_[colName] = strategy;
+  return *this;
+}
+
+Estimator& Estimator::setPlaceholder(const WString& colName, double value) {
+  if (!std::isfinite(value)) throwBadModelInput("The placeholder of " + quoted(colName) + " must be a finite number.");
+  numberPlaceholders_[colName] = value;
+  textPlaceholders_.erase(colName);
+  strategies_[colName] = ConstantStrategy;
+  return *this;
+}
+
+Estimator& Estimator::setPlaceholder(const WString& colName, const WString& value) {
+  textPlaceholders_[colName] = value;
+  numberPlaceholders_.erase(colName);
+  strategies_[colName] = ConstantStrategy;
+  return *this;
+}
+
+WString Estimator::getStrategyString(Strategy strategy) {
+  switch (strategy) {
+    case MeanStrategy: return kImputeMean;
+    case MedianStrategy: return kImputeMedian;
+    case MostFrequentStrategy: return L"mostFrequent";
+    case ConstantStrategy: return L"constant";
+    case DeleteRowStrategy: return L"deleteRow";
+  }
+  throwBadModelInput("There is no imputation strategy " + std::to_string(static_cast<int>(strategy)) + ".");
 }
 
 std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& X) const {

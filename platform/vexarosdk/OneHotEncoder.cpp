@@ -10,11 +10,38 @@
 
 namespace Vexaro::OneHotEncoder {
 
-Model::Model(StringVector colNames, std::vector<StringVector> categories)
-    : colNames_(std::move(colNames)), categories_(std::move(categories)) {
+Model::Model(StringVector colNames, std::vector<StringVector> categories, CategoricalFeatures categorical)
+    : colNames_(std::move(colNames)), categories_(std::move(categories)), categorical_(std::move(categorical)) {
   if (colNames_.empty() || categories_.size() != colNames_.size()) {
     throwBadModelInput("The one-hot encoder's categories do not match its columns.");
   }
+}
+
+Model& Model::setCategories(const WString& colName, const StringVector& categories) {
+  StringVector sorted = categories;
+  std::sort(sorted.begin(), sorted.end());
+  if (categories.empty() || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+    throwBadModelInput("The categories of " + quoted(colName) + " must be distinct and at least one.");
+  const auto found = std::find(colNames_.begin(), colNames_.end(), colName);
+  if (found == colNames_.end()) {
+    colNames_.push_back(colName);
+    categories_.push_back(categories);
+  } else {
+    categories_[static_cast<std::size_t>(found - colNames_.begin())] = categories;
+  }
+  return *this;
+}
+
+DataFrameVector Model::toDataFrameVector() const {
+  DataFrameVector frames;
+  for (std::size_t col = 0; col < colNames_.size(); ++col) {
+    if (categories_[col].empty()) continue;
+    DataFrame frame;
+    frame.append(DataFrameColumn(L"category", categories_[col]));
+    frame.setName(colNames_[col]);
+    frames.push_back(std::move(frame));
+  }
+  return frames;
 }
 
 DataFrame Model::transform(const DataFrame& data) const {
@@ -58,10 +85,10 @@ Model Estimator::fit(const DataFrame& X) const {
   std::vector<StringVector> categories;
   for (std::size_t col = 0; col < X.getNumCols(); ++col) {
     const DataFrameColumn& column = X(Util::all, col);
-    const bool numeric = isNumericColumn(column);
-    categories.push_back(numeric ? StringVector() : classLabels(column).classes);
+    const bool passed = isNumericColumn(column) && !categorical_.holds(X.getColName(col), col);
+    categories.push_back(passed ? StringVector() : classLabels(column).classes);
   }
-  Model model(X.getColNames(), std::move(categories));
+  Model model(X.getColNames(), std::move(categories), categorical_);
   model.setName(getName());
   return model;
 }

@@ -16,6 +16,7 @@ namespace {
 
 const StringVector kRandomPartNames{L"training", L"validation", L"test"};
 const StringVector kOversamplingPartNames{L"training", L"validation"};
+const StringVector kOversamplingPartNamesWithTest{L"training", L"validation", L"test"};
 
 void requireRowsToPartition(const DataFrame& data) {
   if (data.getNumCols() == 0 || data.empty()) throwBadModelInput("The data to partition is empty.");
@@ -70,18 +71,47 @@ Partitioner& Partitioner::setPartitionRatio(const WString& part, double ratio) {
   return *this;
 }
 
+Partitioner& Partitioner::setPartitionMethod(PartitionType method) {
+  if (method != RandomPartition && method != StratifiedPartition)
+    throwBadModelInput("There is no partition method " + std::to_string(static_cast<int>(method)) + ".");
+  method_ = method;
+  return *this;
+}
+
+// The groups of rows that a partition splits one by one: all rows, or the
+// rows of each combination of the partition variables' values, in order of
+// first appearance.
+std::vector<std::vector<std::size_t>> Partitioner::rowGroups(const DataFrame& data) const {
+  const std::size_t rows = data.getNumRows();
+  if (method_ == RandomPartition) return {allRows(rows)};
+  if (variables_.empty()) throwBadModelInput("A stratified partition needs partition variables.");
+  std::vector<std::size_t> cols;
+  for (const WString& name : variables_) cols.push_back(data.getColIndex(name));
+  std::map<std::vector<WString>, std::size_t> groupOfKey;
+  std::vector<std::vector<std::size_t>> groups;
+  for (std::size_t row = 0; row < rows; ++row) {
+    std::vector<WString> key;
+    for (std::size_t col : cols) key.push_back(data(row, col).toString());
+    const auto [found, added] = groupOfKey.emplace(std::move(key), groups.size());
+    if (added) groups.emplace_back();
+    groups[found->second].push_back(row);
+  }
+  return groups;
+}
+
 std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
   requireRowsToPartition(data);
   const double total = ratios_.at(L"training") + ratios_.at(L"validation") + ratios_.at(L"test");
   if (std::fabs(total - 1.0) > 1e-9) throwBadModelInput("The partition shares do not sum to 1.");
-  const std::size_t rows = data.getNumRows();
-  const std::size_t training = std::min(rows, roundedShare(ratios_.at(L"training"), rows));
-  const std::size_t validation =
-      std::min(rows - training, roundedShare(ratios_.at(L"validation"), rows));
   std::mt19937 random(static_cast<std::uint32_t>(seed_));
-  const std::vector<std::size_t> order = shuffledRows(allRows(rows), random);
-  std::vector<std::size_t> parts(rows, 2);
-  for (std::size_t i = 0; i < training + validation; ++i) parts[order[i]] = i < training ? 0 : 1;
+  std::vector<std::size_t> parts(data.getNumRows(), 2);
+  for (const std::vector<std::size_t>& group : rowGroups(data)) {
+    const std::size_t rows = group.size();
+    const std::size_t training = std::min(rows, roundedShare(ratios_.at(L"training"), rows));
+    const std::size_t validation = std::min(rows - training, roundedShare(ratios_.at(L"validation"), rows));
+    const std::vector<std::size_t> order = shuffledRows(group, random);
+    for (std::size_t i = 0; i < training + validation; ++i) parts[order[i]] = i < training ? 0 : 1;
+  }
   return parts;
 }
 
@@ -120,6 +150,25 @@ WString Partitioner::modelJSON() const {
 }
 
 namespace Oversampling {
+
+Partitioner& Partitioner::setSuccessRatioInTraining(double ratio) {
+  if (!(ratio > 0.0 && ratio <= 1.0)) throwBadModelInput("The success ratio in training must lie above 0 and at most 1.");
+  successRatio_ = ratio;
+  return *this;
+}
+
+Partitioner& Partitioner::setTestRatioFromValidation(double ratio) {
+  if (!isShare(ratio)) throwBadModelInput("The test ratio from validation must lie within 0 and 1.");
+  testRatio_ = ratio;
+  return *this;
+}
+
+double Partitioner::getInputDataSuccessRate(const DataFrameColumn& column, const WString& successClass) {
+  if (column.size() == 0) throwBadModelInput("The target column is empty.");
+  std::size_t successes = 0;
+  for (std::size_t row = 0; row < column.size(); ++row) successes += column[row].toString() == successClass ? 1 : 0;
+  return static_cast<double>(successes) / static_cast<double>(column.size());
+}
 
 Partitioner& Partitioner::setTarget(const DataFrameColumn& column) {
   classLabels(column);
@@ -164,10 +213,20 @@ std::vector<std::size_t> Partitioner::partsOfRows(const DataFrame& data) const {
   std::vector<std::size_t> parts(data.getNumRows(), 1);
   for (std::size_t row : drawnRows(successRows, trainingSuccess, false, random)) parts[row] = 0;
   for (std::size_t row : drawnRows(otherRows, trainingOther, false, random)) parts[row] = 0;
+  if (testRatio_ > 0.0) {
+    std::vector<std::size_t> validationRows;
+    for (std::size_t row = 0; row < parts.size(); ++row) {
+      if (parts[row] == 1) validationRows.push_back(row);
+    }
+    const std::size_t testRows = roundedShare(testRatio_, validationRows.size());
+    for (std::size_t row : drawnRows(validationRows, testRows, false, random)) parts[row] = 2;
+  }
   return parts;
 }
 
-StringVector Partitioner::partNames() const { return kOversamplingPartNames; }
+StringVector Partitioner::partNames() const {
+  return testRatio_ > 0.0 ? kOversamplingPartNamesWithTest : kOversamplingPartNames;
+}
 
 WString Partitioner::toKelvo() const {
   return L"{\"successClass\":\"" + successClass_ + L"\",\"successFraction\":" +

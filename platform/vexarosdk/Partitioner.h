@@ -29,10 +29,15 @@ class RowPartitioner : public Transformable {
   int seed_ = 12345;
 };
 
+// How a partitioner draws its parts: from all rows at once, or within each
+// group of rows that agree on the partition variables.
+enum PartitionType : int { RandomPartition = 0, StratifiedPartition = 1 };
+
 // Settings: "partitionRatio", an object of the three parts' shares
 // (training 0.6, validation 0.4, test 0), each at least 0, summing to 1.
 // The training part takes round(share x rows) rows, the validation part
-// likewise, the test part the rest.
+// likewise, the test part the rest; a stratified partition does so within
+// each group of rows with equal values of the partition variables.
 class Partitioner : public RowPartitioner {
  public:
   VEXARO_MODEL_NAMED_AS(Partitioner)
@@ -45,15 +50,26 @@ class Partitioner : public RowPartitioner {
     seed_ = seed;
     return *this;
   }
+  PartitionType getPartitionMethod() const { return method_; }
+  // A value outside the enumeration throws.
+  Partitioner& setPartitionMethod(PartitionType method);
+  const StringVector& getPartitionVariable() const { return variables_; }
+  Partitioner& setPartitionVariable(const StringVector& variables) {
+    variables_ = variables;
+    return *this;
+  }
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
 
  private:
+  std::vector<std::vector<std::size_t>> rowGroups(const DataFrame& data) const;
   std::vector<std::size_t> partsOfRows(const DataFrame& data) const override;
   StringVector partNames() const override;
   WString modelJSON() const override;
 
   std::map<WString, double> ratios_;
+  PartitionType method_ = RandomPartition;
+  StringVector variables_;
 };
 
 namespace Oversampling {
@@ -61,18 +77,33 @@ namespace Oversampling {
 // Partitions for a rare class: the training part takes "successFraction"
 // (0.5) of the rows of the success class (at least one) and as many other
 // rows as make the success rows "successRatio" (0.5) of the part; every
-// other row goes to the validation part. The success class is
+// other row goes to the validation part, of which "testRatio" (0) moves to
+// a third part, "test", when above 0. The success class is
 // "successClass", else the least frequent class of the target (the first
 // seen on equal counts).
 class Partitioner : public RowPartitioner {
  public:
   VEXARO_MODEL_NAMED_AS(Partitioner)
+  // Keeps its own copy of the column's labels.
   Partitioner& setTarget(const DataFrameColumn& column);
   const WString& getSuccessClass() const { return successClass_; }
   Partitioner& setSuccessClass(const WString& successClass) {
     successClass_ = successClass;
     return *this;
   }
+  double getSuccessRatioInTraining() const { return successRatio_; }
+  // A ratio outside (0, 1] throws.
+  Partitioner& setSuccessRatioInTraining(double ratio);
+  double getTestRatioFromValidation() const { return testRatio_; }
+  // A ratio outside [0, 1] throws.
+  Partitioner& setTestRatioFromValidation(double ratio);
+  Partitioner& setSeed(int seed) {
+    seed_ = seed;
+    return *this;
+  }
+  // The share of the column's rows whose label is successClass; an empty
+  // column throws.
+  static double getInputDataSuccessRate(const DataFrameColumn& column, const WString& successClass);
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
 
@@ -85,6 +116,7 @@ class Partitioner : public RowPartitioner {
   WString successClass_;
   double successFraction_ = 0.5;
   double successRatio_ = 0.5;
+  double testRatio_ = 0.0;
 };
 
 }  // namespace Oversampling

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace Vexaro {
@@ -36,9 +37,11 @@ std::string pmmlNumber(double value) {
 
 XmlDocument parsedPmml(const WString& text) {
   const std::string bytes = toUtf8(text);
-  xmlDoc* document = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  return XmlDocument(document);
+  XmlDocument document(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  // A document with a document type declaration is no model document.
+  if (document && document->intSubset) document.reset();
+  return document;
 }
 
 bool isPmmlElement(const xmlNode* node, const char* name) {
@@ -401,6 +404,36 @@ WString pmmlFunctionName(const WString& text) {
   const XmlDocument document = parsedPmml(text);
   const xmlNode* model = document ? firstPmmlModel(document.get()) : nullptr;
   return model ? widePmmlText(pmmlAttribute(model, "functionName")) : WString();
+}
+
+PmmlSummary readPmmlSummary(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = document ? firstPmmlModel(document.get()) : nullptr;
+  if (!model) throwBadModelInput("The text is no PMML model document.");
+  PmmlSummary summary;
+  summary.modelKind = widePmmlText(reinterpret_cast<const char*>(model->name));
+  summary.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  summary.functionName = widePmmlText(pmmlAttribute(model, "functionName"));
+  const std::string algorithm = pmmlAttribute(model, "algorithmName");
+  summary.algorithm = algorithm.empty() ? summary.modelKind : widePmmlText(algorithm);
+  std::map<std::string, std::string> dataTypes;
+  for (const xmlNode* dictionary : pmmlChildren(xmlDocGetRootElement(document.get()), "DataDictionary")) {
+    for (const xmlNode* field : pmmlChildren(dictionary, "DataField"))
+      dataTypes[pmmlAttribute(field, "name")] = pmmlAttribute(field, "dataType");
+  }
+  for (const xmlNode* schema : pmmlChildren(model, "MiningSchema")) {
+    for (const xmlNode* field : pmmlChildren(schema, "MiningField")) {
+      const std::string name = pmmlAttribute(field, "name");
+      const std::string usage = pmmlAttribute(field, "usageType");
+      if (usage == "target" || usage == "predicted") {
+        summary.targetName = widePmmlText(name);
+      } else if (usage.empty() || usage == "active") {
+        summary.fieldNames.push_back(widePmmlText(name));
+        summary.fieldTypes.push_back(widePmmlText(dataTypes[name]));
+      }
+    }
+  }
+  return summary;
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // PMML 4.4 documents over libxml2: regression models (a linear equation, or
 // a binary logistic one with one table per class) and center-based
 // clustering models, written and read back. Documents are read without
-// network access, DTD loading or entity substitution.
+// network access, DTD loading or entity substitution; a document with a
+// document type declaration counts as no PMML document.
 
 #include "platform/pellum/StringVector.h"
 
@@ -83,5 +84,20 @@ WString pmmlModelKind(const WString& text);
 // The functionName of the PMML text's first model element, or empty when the
 // text is no PMML document.
 WString pmmlFunctionName(const WString& text);
+
+// What a PMML text's first model element tells of the model: its element
+// name, modelName, algorithmName (else the element name) and functionName,
+// its active mining fields with their DataDictionary dataType, and its
+// target field. A text that is no PMML model document throws.
+struct PmmlSummary {
+  WString modelKind;
+  WString modelName;
+  WString algorithm;
+  WString functionName;
+  StringVector fieldNames;
+  StringVector fieldTypes;
+  WString targetName;
+};
+PmmlSummary readPmmlSummary(const WString& text);
 
 }  // namespace Vexaro

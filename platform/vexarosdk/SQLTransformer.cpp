@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 
 namespace Vexaro {
 namespace {
@@ -33,7 +34,7 @@ int selectOnlyAuthorizer(void*, int action, const char*, const char*, const char
 }
 
 void loadFrameTable(sqlite3* connection, const DataFrame& frame) {
-  const WString table = frame.getName().empty() ? WString(L"data") : frame.getName();
+  const WString& table = frame.getName();
   if (frame.getNumCols() == 0) throwBadModelInput("The frame " + quoted(table) + " has no columns.");
   std::string create = "CREATE TABLE " + Database::quotedIdentifier(table) + " (";
   std::string insert = "INSERT INTO " + Database::quotedIdentifier(table) + " VALUES (";
@@ -126,10 +127,17 @@ DataFrame resultFrame(Database::SQLiteStatement& query) {
 DataFrame SQLTransformer::transform(const DataFrame& frame) const {
   DataFrameVector frames;
   frames.push_back(frame);
+  if (frame.getName().empty()) frames[0].setName(L"data");
   return transform(frames);
 }
 
 DataFrame SQLTransformer::transform(const DataFrameVector& frames) const {
+  std::set<WString> tables;
+  for (const DataFrame& frame : frames) {
+    if (frame.getName().empty()) throwBadModelInput("Every frame of a SQL transformation needs a name.");
+    if (!tables.insert(frame.getName()).second)
+      throwBadModelInput("Two frames of the SQL transformation are named " + quoted(frame.getName()) + ".");
+  }
   sqlite3* opened = nullptr;
   if (sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     sqlite3_close(opened);

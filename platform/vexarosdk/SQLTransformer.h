@@ -1,7 +1,8 @@
 #pragma once
 // A SQL query over data frames: each frame becomes a table named after the
-// frame ("data" for a frame without a name) in a database in memory, and the
-// query's rows become the result frame. The query is outside input: it must
+// frame in a database in memory, and the query's rows become the result
+// frame. A single frame without a name is the table "data"; the frames of a
+// vector need distinct names. The query is outside input: it must
 // be one read-only SELECT statement; ATTACH, PRAGMA and extensions are
 // refused.
 

@@ -4,8 +4,8 @@
 
 namespace Vexaro::Scoring {
 
-void ModelSource::fromJSONFile(const WString& path) { loadJSON(Util::readFile(path)); }
+void ModelSource::fromJSONFile(const WString& path) { loadJSON(Vexaro::Util::readFile(path)); }
 
-void ModelSource::fromPMMLFile(const WString& path) { loadPMML(Util::readFile(path)); }
+void ModelSource::fromPMMLFile(const WString& path) { loadPMML(Vexaro::Util::readFile(path)); }
 
 }  // namespace Vexaro::Scoring

@@ -45,20 +45,42 @@ bool isTransformationFamily(const WString& type) {
 
 namespace Scoring {
 
-void SupervisedScorer::load(std::shared_ptr<Supervised::Modelable> model) {
+void SupervisedScorer::load(std::shared_ptr<Supervised::Modelable> model, StringVector colNames,
+                            const WString& targetName) {
   if (model->isClassifier() != classifier_) {
     throwBadModelInput(classifier_ ? "The model document holds no classifier." : "The model document holds no regressor.");
   }
   model_ = std::move(model);
+  colNames_ = std::move(colNames);
+  modelLoaded(targetName);
 }
 
-void SupervisedScorer::loadJSON(const WString& content) { load(supervisedModelFromJSON(content)); }
+void SupervisedScorer::loadJSON(const WString& content) {
+  std::shared_ptr<Supervised::Modelable> model = supervisedModelFromJSON(content);
+  const web::json::value document = parsedModelDocument(content);
+  load(std::move(model), documentTexts(document, "colNames"),
+       document.has_field("targetName") ? documentText(document, "targetName") : WString());
+}
 
-void SupervisedScorer::loadPMML(const WString& content) { load(supervisedModelFromPMML(content)); }
+void SupervisedScorer::loadPMML(const WString& content) {
+  std::shared_ptr<Supervised::Modelable> model = supervisedModelFromPMML(content);
+  PmmlSummary summary = readPmmlSummary(content);
+  load(std::move(model), std::move(summary.fieldNames), summary.targetName);
+}
 
 const std::shared_ptr<Supervised::Modelable>& SupervisedScorer::loaded() const {
   if (!model_) throwBadModelInput("No model is loaded for scoring.");
   return model_;
+}
+
+DataFrameVector SupervisedScorer::toDataFrameVector() const {
+  DataFrameVector frames;
+  if (!model_) return frames;
+  frames.push_back(featureFrame(colNames_));
+  DataFrame coefficients = model_->coefficients();
+  coefficients.setName(L"coefficients");
+  frames.push_back(std::move(coefficients));
+  return frames;
 }
 
 DataFrame SupervisedScorer::predict(const DataFrame& features) const { return loaded()->predict(features); }
@@ -71,6 +93,37 @@ WString Predictor::kelvoReportPredictor(const Kelvo::ExportList& exports, const 
   return Kelvo::Reporter::regression(exports, reportName, database, loaded(), X, Y, false, DataFrame(), simulationText);
 }
 
+DataFrame Classifier::posteriorProbability(const DataFrame& features) const {
+  return loaded()->posteriorProbabilities(features);
+}
+
+DataFrame Classifier::predict(const DataFrame& features) const {
+  if (successClass_.empty()) return SupervisedScorer::predict(features);
+  const DataFrame probabilities = posteriorProbability(features);
+  const std::size_t success = probabilities.getColIndex(successClass_);
+  if (probabilities.getNumCols() < 2) throwBadModelInput("The model has a single class.");
+  StringVector labels;
+  for (std::size_t row = 0; row < probabilities.getNumRows(); ++row) {
+    std::size_t chosen = success;
+    if (probabilities(row, success).toDouble() < successProbability_) {
+      chosen = success == 0 ? 1 : 0;
+      for (std::size_t col = 0; col < probabilities.getNumCols(); ++col) {
+        if (col != success && probabilities(row, col).toDouble() > probabilities(row, chosen).toDouble()) chosen = col;
+      }
+    }
+    labels.push_back(probabilities.getColName(chosen));
+  }
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"predictions", std::move(labels)));
+  return frame;
+}
+
+Classifier& Classifier::setSuccessProbability(double probability) {
+  if (!(probability >= 0.0 && probability <= 1.0)) throwBadModelInput("The success probability must lie within 0 and 1.");
+  successProbability_ = probability;
+  return *this;
+}
+
 WString Classifier::kelvoReportClassifier(const Kelvo::ExportList& exports, const WString& reportName,
                                           Database::IDatabase* database, const DataFrame& X, const DataFrame& Y,
                                           const WString& simulationText) const {
@@ -79,6 +132,13 @@ WString Classifier::kelvoReportClassifier(const Kelvo::ExportList& exports, cons
 }
 
 }  // namespace Scoring
+
+DataFrame Scoring::featureFrame(const StringVector& names) {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"feature", names));
+  frame.setName(L"features");
+  return frame;
+}
 
 bool JSONModel::Importable::isClassifier(const WString& source) {
   return jsonModelType(source) == Kelvo::ModelType::CLASSIFICATION;

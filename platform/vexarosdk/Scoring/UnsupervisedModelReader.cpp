@@ -1,6 +1,9 @@
 #include "platform/vexarosdk/Scoring/UnsupervisedModelReader.h"
 
+#include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/Binning.h"
+#include "platform/vexarosdk/CanonicalVariate.h"
+#include "platform/vexarosdk/CategoryReduction.h"
 #include "platform/vexarosdk/Factor.h"
 #include "platform/vexarosdk/Imputer.h"
 #include "platform/vexarosdk/KelvoWords.h"
@@ -16,6 +19,7 @@
 #include "platform/vexarosdk/Summarizer.h"
 
 #include <cmath>
+#include <map>
 
 namespace Vexaro {
 namespace {
@@ -28,6 +32,25 @@ web::json::value typedModelDocument(const WString& content, const WString& type,
   if (documentText(document, "type") != type)
     throwBadModelInput(std::string("The model document holds no ") + kind + ".");
   return document;
+}
+
+// Per column an object of each category's code.
+std::vector<std::map<WString, int>> categoryMappings(const web::json::value& document) {
+  if (!document.has_field("mappings") || !document.at("mappings").is_array())
+    throwBadModelInput("The model document lacks a valid \"mappings\".");
+  std::vector<std::map<WString, int>> mappings;
+  for (const web::json::value& item : document.at("mappings").as_array()) {
+    if (!item.is_object()) throwBadModelInput("The model document lacks a valid \"mappings\".");
+    std::map<WString, int> mapping;
+    for (const auto& [category, code] : item.as_object()) {
+      if (!code.is_integer()) throwBadModelInput("The model document lacks a valid \"mappings\".");
+      std::wstring wide;
+      if (!decodeUtf8(category, wide)) throwBadModelInput("The model document lacks a valid \"mappings\".");
+      mapping[WString(std::move(wide))] = code.as_integer();
+    }
+    mappings.push_back(std::move(mapping));
+  }
+  return mappings;
 }
 
 std::vector<double> imputerNumberFills(const web::json::value& document) {
@@ -66,22 +89,48 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
                                                   documentTextLists(document, "categories"));
   }
   if (algorithm == ModelAlgorithm::FACTORIZATION) {
-    return std::make_shared<Factor::Model>(std::move(colNames),
-                                           documentTextLists(document, "levels"));
+    std::vector<int> bases;
+    if (document.has_field("bases")) {
+      for (double base : documentNumbers(document, "bases")) bases.push_back(static_cast<int>(base));
+    }
+    return std::make_shared<Factor::Model>(std::move(colNames), documentTextLists(document, "levels"),
+                                           std::move(bases));
   }
   if (algorithm == ModelAlgorithm::IMPUTATION) {
+    std::vector<bool> deleteRows;
+    if (document.has_field("deleteRows")) {
+      for (double flag : documentNumbers(document, "deleteRows")) deleteRows.push_back(flag != 0.0);
+    }
     return std::make_shared<Imputer::Model>(std::move(colNames), imputerNumberFills(document),
-                                            documentTexts(document, "textFills"));
+                                            documentTexts(document, "textFills"), std::move(deleteRows));
   }
   if (algorithm == ModelAlgorithm::BINNING) {
-    return std::make_shared<Binning::Model>(std::move(colNames),
-                                            documentNumberLists(document, "breaks"));
+    std::vector<Binning::IntervalType> intervals;
+    if (document.has_field("intervals")) {
+      for (double code : documentNumbers(document, "intervals"))
+        intervals.push_back(code == 1 ? Binning::RightOpenInterval : Binning::LeftOpenInterval);
+    }
+    return std::make_shared<Binning::Model>(std::move(colNames), documentNumberLists(document, "breaks"),
+                                            std::move(intervals));
+  }
+  if (algorithm == ModelAlgorithm::CAT_REDUCER) {
+    return std::make_shared<CategoryReduction::Model>(std::move(colNames), categoryMappings(document),
+                                                      documentTextLists(document, "kept"));
+  }
+  if (algorithm == ModelAlgorithm::CVA) {
+    return std::make_shared<CanonicalVariate::Model>(std::move(colNames), documentNumbers(document, "means"),
+                                                     documentNumberLists(document, "coefficients"),
+                                                     documentNumbers(document, "eigenvalues"));
   }
   if (algorithm == ModelAlgorithm::PCA) {
     const std::size_t cols = colNames.size();
-    return std::make_shared<PrincipalComponents::Model>(
-        std::move(colNames), documentNumbers(document, "means"),
-        documentNumberBlocks(document, "loadings", cols), documentNumbers(document, "variances"));
+    auto model = std::make_shared<PrincipalComponents::Model>(
+        std::move(colNames), documentNumbers(document, "means"), documentNumberBlocks(document, "loadings", cols),
+        documentNumbers(document, "variances"),
+        document.has_field("scales") ? documentNumbers(document, "scales") : std::vector<double>());
+    // The document holds the components in use as settings.
+    model->fromKelvoString(content);
+    return model;
   }
   if (algorithm == ModelAlgorithm::SUMMARIZATION) return std::make_shared<Summarizer>();
   if (algorithm == ModelAlgorithm::SAMPLING)

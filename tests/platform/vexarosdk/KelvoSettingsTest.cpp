@@ -57,14 +57,9 @@ TEST(KelvoSettingsTest, UnsupportedAlgorithmsRefuseToFit) {
   };
   const DataFrame data = vexaro_test::lineX();
   const Case cases[] = {
-      {[&] { FeatureSelection::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: univariate."},
-      {[&] { CanonicalVariate::Estimator().fit(data, DataFrame()); },
-       "Unsupported algorithm: canonicalVariateAnalysis."},
-      {[&] { CategoryReduction::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: categoryReduction."},
       {[&] { TextMining::TfIdf::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: tfIdf."},
       {[&] { TextMining::LatentSemanticAnalysis::Estimator().fit(data, DataFrame()); },
        "Unsupported algorithm: latentSemanticAnalysis."},
-      {[&] { Association::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: associationRules."},
       {[] { SyntheticDataGenerator().setCopula(SyntheticDataGeneration::StudentCopula, true).fit(DataFrame()); },
        "Unsupported algorithm: studentCopula."},
       {[] { BigData::Sampler().transform(DataFrame()); }, "Unsupported algorithm: sampling."},

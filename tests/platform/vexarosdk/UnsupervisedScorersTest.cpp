@@ -161,9 +161,9 @@ TEST(UnsupervisedScorersTest, ClusterPmmlReadsNoExternalEntity) {
            L"<Cluster><Array n=\"2\" type=\"real\">" +
            values + L"</Array></Cluster></ClusteringModel></PMML>";
   };
-  Scoring::Clusterizer direct;
-  direct.fromPMMLString(clusterPmml(L"1 2"));
-  EXPECT_EQ(direct.predict(vexaro_test::numbers({{L"a", {0}}, {L"b", {0}}}))(0, 0).toInt(), 1);
+  // A document with a document type declaration is refused as a whole,
+  // whether or not it uses its entities.
+  EXPECT_THROW(Scoring::Clusterizer().fromPMMLString(clusterPmml(L"1 2")), Exception);
   EXPECT_THROW(Scoring::Clusterizer().fromPMMLString(clusterPmml(L"&centre;")), Exception);
   std::filesystem::remove(centre);
 }

@@ -1,7 +1,8 @@
 // Solves the shipped regression model through libvexarocswrapper as a C#
 // program does: a progress tracker subclass hears each solved action, a
 // second one stops the run from its callback; then the workflow modeler, a
-// workflow record and a frame; last a linear model fitted and scored. Exits with 1 at the first mismatch.
+// workflow record and a frame; last a linear model fitted and scored, also
+// through its PMML by a scoring predictor. Exits with 1 at the first mismatch.
 using System;
 using System.IO;
 using System.Runtime.InteropServices;
@@ -131,6 +132,14 @@ static class EngineClient {
   static extern IntPtr CSharp_Vexaro_Regression_LinearModel_Model_predict(IntPtr model, IntPtr X);
   [DllImport(Library, CallingConvention = Cdecl)]
   static extern void CSharp_delete_Vexaro_Regression_LinearModel_Model(IntPtr model);
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Regression_LinearModel_Model_iToPMML__SWIG_1(IntPtr model);
+  [DllImport(Library, CallingConvention = Cdecl)] static extern IntPtr CSharp_new_Vexaro_Scoring_Predictor__SWIG_0();
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern void CSharp_Vexaro_Scoring_Predictor_iFromPMMLString(IntPtr predictor, IntPtr text);
+  [DllImport(Library, CallingConvention = Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Scoring_Predictor_predict(IntPtr predictor, IntPtr X);
+  [DllImport(Library, CallingConvention = Cdecl)] static extern void CSharp_delete_Vexaro_Scoring_Predictor(IntPtr predictor);
 
   [DllImport(Library, CallingConvention = Cdecl)] static extern IntPtr CSharp_new_Vexaro_DataFrame__SWIG_1(IntPtr name);
   [DllImport(Library, CallingConvention = Cdecl)]
@@ -306,6 +315,21 @@ static class EngineClient {
       CSharp_delete_Vexaro_DataFrameElement(element);
     }
     CSharp_delete_Vexaro_DataFrame(predicted);
+    // The model's PMML scored by a predictor gives the same predictions.
+    IntPtr pmml = CSharp_Vexaro_Regression_LinearModel_Model_iToPMML__SWIG_1(model);
+    IntPtr predictor = CSharp_new_Vexaro_Scoring_Predictor__SWIG_0();
+    CSharp_Vexaro_Scoring_Predictor_iFromPMMLString(predictor, pmml);
+    IntPtr scored = CSharp_Vexaro_Scoring_Predictor_predict(predictor, next);
+    Check(scored != IntPtr.Zero, "the predictor scores the PMML");
+    for (int row = 0; row < 2; ++row) {
+      IntPtr element = CSharp_Vexaro_DataFrame_element_ii(scored, row, 0);
+      Check(Math.Abs(CSharp_Vexaro_DataFrameElement_toDouble(element) - double.Parse(expected[row], System.Globalization.CultureInfo.InvariantCulture)) < 1e-12,
+            "the PMML's prediction");
+      CSharp_delete_Vexaro_DataFrameElement(element);
+    }
+    CSharp_delete_Vexaro_DataFrame(scored);
+    CSharp_delete_Vexaro_Scoring_Predictor(predictor);
+    CSharp_delete_Vexaro_WString(pmml);
     CSharp_delete_Vexaro_DataFrame(next);
     CSharp_delete_Vexaro_Regression_LinearModel_Model(model);
     CSharp_delete_Vexaro_DataFrame(Y);
