@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace scoring_exports {
 
@@ -252,7 +253,7 @@ TEST_F(ScoringExports, ForecasterBoundsAgreeWithSciPy) {
   const DataFrameColumn series(L"sales", Vector{10, 12, 11, 13, 12});
   DataFrame frame;
   frame.append(series);
-  const WString json = estimator.fit(frame)->toJSON();
+  const WString json = std::as_const(estimator).fit(frame)->toJSON();
   Scoring::Forecaster* forecaster = CSharp_new_Vexaro_Scoring_Forecaster__SWIG_0();
   CSharp_Vexaro_Scoring_Forecaster_fromJSONString(forecaster, &json);
   EXPECT_EQ(CSharp_Vexaro_Scoring_Forecaster_getNumForecasts(forecaster), 3);
