@@ -1,13 +1,11 @@
 #include "platform/brennix/problem/OptimizationModelRuns.h"
 
 #include "kelvomod/model/dimensions/DimensionSet.h"
-#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "platform/brennix/problem/ModelRuns.h"
 #include "platform/brennix/problem/SimulationModel.h"
 #include "platform/brennix/solvers/CSolverException.h"
-
-#include <cmath>
 
 namespace Corvane::DAG {
 namespace {
@@ -15,29 +13,16 @@ namespace {
 // The run dimension that the optimization parameter reads.
 constexpr std::size_t kOptimizationRunDimension = 2;
 
-bool callsOptimizationParameter(const SimulationEntryText& e) {
-  return (e.section == SimulationSection::data || e.section == SimulationSection::formulas) &&
-         e.formula && kelvo::lowerAscii(*e.formula).find(L"qoroptparam") != std::wstring::npos;
-}
-
-std::int32_t optimizationCount(const SimulationSettings& settings) {
-  const double n = settings.optimizations;
-  if (!std::isfinite(n) || n != std::trunc(n) || n < 1 || n > kMaxOptimizations)
-    throw CSolverException(kSolverErrorBadArgument,
-                           L"engineSettings.optimizations must be a whole number from 1 to " +
-                               std::to_wstring(kMaxOptimizations) + L".");
-  return static_cast<std::int32_t>(n);
-}
-
 }  // namespace
 
 OptimizationModelRuns loadOptimizationRuns(const std::wstring& text, const ModelInputs& inputs) {
   SimulationModelText read = readOptimizationModelText(text, inputs);
-  const std::int32_t count = optimizationCount(read.settings);
+  const std::int32_t count = checkedRunCount(read.settings.optimizations, L"optimizations");
   OptimizationModelRuns runs;
   std::vector<std::size_t> varying;
   for (std::size_t i = 0; i < read.entries.size(); ++i)
-    if (callsOptimizationParameter(read.entries[i])) varying.push_back(i);
+    if (entryCalls(read.entries[i].section, read.entries[i].formula.value_or(L""), L"qoroptparam"))
+      varying.push_back(i);
   if (count == 1 || varying.empty()) {
     runs.models.assign(static_cast<std::size_t>(count), OptimizationModel(read));
     return runs;

@@ -103,6 +103,33 @@ TEST(StageDocuments, CalculationOutputsOfATerminalStageGoIntoTheDocument) {
   EXPECT_EQ(indexText(stage.index), "y{finalValue;}");
 }
 
+// Two calculations: the output is a list of one table per calculation in
+// the document, even where one calculation's tables go into the database;
+// the parameters table goes where the storage says.
+TEST(StageDocuments, SeveralCalculationsListATablePerCalculation) {
+  StageFixture stage;
+  stage.intermediate({L"x.finalValue", L"y.finalValue"}, {L"x.finalValue"});
+  Corvane::DAG::CJSONCalculator calculator;
+  calculator.Execute(LR"M({"data": {"p": {"formula": "=QorCalcParam(2,5)"}},
+    "formulas": {"x": {"formula": "=p*3"}, "y": {"formula": "=p+1"}},
+    "engineSettings": {"calculations": 2}})M",
+                     L"");
+  const value document = makeCalculationStageDocument(calculator, stage.context);
+  EXPECT_EQ(members(document), "status,numCalculations,numExecutedCalculations,x");
+  EXPECT_EQ(document.at("status").at("code").as_integer(), 0);
+  EXPECT_EQ(document.at("numCalculations").as_integer(), 2);
+  EXPECT_EQ(document.at("numExecutedCalculations").as_integer(), 2);
+  const value& list = document.at("x").at("finalValue");
+  EXPECT_EQ(members(list.at("data")), "Calculation 1,Calculation 2");
+  EXPECT_EQ(list.at("data").at("Calculation 1").at("data").serialize(), "[[6]]");
+  EXPECT_EQ(list.at("data").at("Calculation 2").at("data").serialize(), "[[15]]");
+  EXPECT_EQ(stage.database.getTables(), (Vexaro::StringVector{L"parameters"}));
+  const Vexaro::DataFrame parameters = stage.database.readDataFrame(L"parameters");
+  EXPECT_EQ(parameters.getColNames(), (Vexaro::StringVector{L"calculationIndex", L"p"}));
+  EXPECT_DOUBLE_EQ(parameters(1, 1).toDouble(), 5);
+  EXPECT_EQ(indexText(stage.index), "parameters{}S.x{finalValue;}");
+}
+
 TEST(StageDocuments, ACalculationThatDidNotRunWritesOnlyItsStatus) {
   StageFixture stage;
   Corvane::DAG::CJSONCalculator calculator;
