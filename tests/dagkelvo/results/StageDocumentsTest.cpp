@@ -127,7 +127,7 @@ TEST(StageDocuments, SeveralCalculationsListATablePerCalculation) {
   const Vexaro::DataFrame parameters = stage.database.readDataFrame(L"parameters");
   EXPECT_EQ(parameters.getColNames(), (Vexaro::StringVector{L"calculationIndex", L"p"}));
   EXPECT_DOUBLE_EQ(parameters(1, 1).toDouble(), 5);
-  EXPECT_EQ(indexText(stage.index), "parameters{}S.x{finalValue;}");
+  EXPECT_EQ(indexText(stage.index), "S.x{finalValue;}parameters{}");
 }
 
 TEST(StageDocuments, ACalculationThatDidNotRunWritesOnlyItsStatus) {

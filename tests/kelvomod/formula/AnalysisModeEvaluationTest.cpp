@@ -86,7 +86,8 @@ TEST(AnalysisModeEvaluation, TheModesScratchIsSizedInTheAskedStorage) {
 }
 
 // A block name stands for an array whose cells are variables of their own:
-// functions over the array see one derivative position per cell.
+// functions over the array, and operators between it and other arrays or
+// scalars, see one derivative position per cell.
 TEST(AnalysisModeEvaluation, ABlockSeedsEachCellAsItsOwnVariable) {
   const struct {
     const wchar_t* formula;
@@ -96,9 +97,12 @@ TEST(AnalysisModeEvaluation, ABlockSeedsEachCellAsItsOwnVariable) {
   } cases[] = {
       // Cells 1..4 of a 2x2 block at 1, 2, 3, 4 and a scalar y at 5.
       {L"=SUM(b)", 10, {1, 1, 1, 1, 0}, {0, 0, 0, 0, 0}},
-      {L"=SUMPRODUCT(b,b)+y", 31, {2, 4, 6, 8, 1}, {2, 2, 2, 2, 0}},
+      {L"=SUMPRODUCT(b,b)+y", 35, {2, 4, 6, 8, 1}, {2, 2, 2, 2, 0}},
       {L"=INDEX(b,2,1)*y", 15, {0, 0, 5, 0, 3}, {0, 0, 0, 0, 0}},
+      {L"=SUM(b*2)", 20, {2, 2, 2, 2, 0}, {0, 0, 0, 0, 0}},
+      {L"=SUM(b+y)", 30, {1, 1, 1, 1, 4}, {0, 0, 0, 0, 0}},
       {L"=SUM(b*b*b)", 100, {3, 12, 27, 48, 0}, {6, 12, 18, 24, 0}},
+      {L"=SUM(-b)", -10, {-1, -1, -1, -1, 0}, {0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     AnalysisModeSettings settings = intervalSettings(

@@ -429,6 +429,12 @@ TEST(Optimize, BlocksOfVariablesOptimizeCellByCell) {
       {LR"M({"variables": {"x": {"value": [5, -4, 0]}},
              "objective": {"formula": "=SUMPRODUCT(x,x) - 2*SUM(x)", "sense": "min"}})M",
        L"Clp", -3, {1, 1, 1}},
+      // The point of x + y + z <= 3 nearest (1, 2, 3), through operators
+      // over the block: (0, 1, 2) at squared distance 3.
+      {LR"M({"variables": {"x": {"value": [0, 0, 0]}},
+             "constraints": {"total": {"formula": "=SUM(x*2)", "upper": 6}},
+             "objective": {"formula": "=SUM((x-{1;2;3})^2)", "sense": "min"}})M",
+       L"Clp", 3, {0, 1, 2}},
       // min sum of (e^x_k - 2 x_k) plus a scalar y: x_k = ln 2, y at its
       // lower bound 1.
       {LR"M({"variables": {"x": {"value": [0, 1]}, "y": {"value": 3, "lower": 1}},
