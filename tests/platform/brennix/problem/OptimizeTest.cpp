@@ -452,6 +452,22 @@ TEST(Optimize, BlocksOfVariablesOptimizeCellByCell) {
     for (std::size_t k = 0; k < c.cells.size(); ++k)
       EXPECT_NEAR(r.variables[k].finalValue, c.cells[k], 1e-6) << c.text << " cell " << k;
   }
+  // A block in a model optimized twice, its bound taken per optimization.
+  CDAGProblem twice;
+  twice.Load(LR"M({"data": {"cap": {"formula": "=QorOptParam({2,4})"}},
+    "variables": {"x": {"value": [0, 0], "lower": 0}},
+    "constraints": {"c": {"formula": "=SUM(x) - cap", "upper": 0}},
+    "objective": {"formula": "=SUMPRODUCT({1;3},x)", "sense": "max"},
+    "engineSettings": {"optimizations": 2}})M",
+             Load_Format_Optimization, L"");
+  twice.Optimize(DAGSolve_Type_Default, -1);
+  for (std::int32_t run = 0; run < 2; ++run) {
+    twice.set_OptimizationIndex(run);
+    EXPECT_NEAR(twice.get_OptimizationResult().objective.finalValue, 6.0 * (run + 1), 1e-9);
+    EXPECT_NEAR(named(twice.get_OptimizationResult().variables, L"x[2]").finalValue,
+                2.0 * (run + 1), 1e-9);
+  }
+
   CDAGProblem problem;
   problem.Load(LR"M({"variables": {"x": {"value": [[0, 0], [0, 0]]}},
     "objective": {"formula": "=SUMPRODUCT(x,x)", "sense": "min"}})M",
