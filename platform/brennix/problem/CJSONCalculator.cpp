@@ -1,10 +1,10 @@
 #include "platform/brennix/problem/CJSONCalculator.h"
 
+#include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/ErrorValueText.h"
 #include "kelvomod/runtime/Symbol.h"
-#include "kelvomod/model/dimensions/DimensionSet.h"
-#include "kelvomod/runtime/Context.h"
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/ModelRuns.h"
 #include "platform/brennix/problem/SimulationModel.h"
@@ -94,8 +94,7 @@ void CJSONCalculator::Calculate() {
     throw CSolverException(kSolverErrorBadArgument, L"The model has no calculation dimension.");
   std::vector<const SimulationModelEntry*> varying;
   for (const SimulationModelEntry* e : model->evaluationOrder())
-    if (entryCalls(e->section, e->formula, L"qorcalcparam"))
-      varying.push_back(e);
+    if (entryCalls(e->section, e->formula, L"qorcalcparam")) varying.push_back(e);
   std::vector<Calculation> runs;
   std::vector<std::wstring> warnings;
   std::vector<std::vector<CDFVariant>> values(varying.size());
@@ -104,27 +103,33 @@ void CJSONCalculator::Calculate() {
       points->count = count;
       points->index = s;
     }
-    Calculation run;
-    const std::size_t warningsBefore = warnings.size();
-    model->startPass(kelvo::kind::number, 1, 0);
-    for (const SimulationModelEntry* e : model->evaluationOrder()) {
-      model->evaluate(*e);
-      if (e->section != SimulationSection::formulas) continue;
-      CDAGObservation seen = observe(*e);
-      if (seen.get_Kind() == CDAGObservation::Kind::error)
-        warnings.push_back(errorValueWarning(e->name, seen.get_Text(), s, count));
-      run.observations.Add(std::move(seen));
-    }
-    run.status = warnings.size() == warningsBefore ? Calculate_Status_Finished
-                                                   : Calculate_Status_ErrorValues;
+    runs.push_back(calculateOnce(*model, s, count, warnings));
     for (std::size_t p = 0; p < varying.size(); ++p) values[p].push_back(parameterValue(*varying[p]));
-    runs.push_back(std::move(run));
   }
   runs_ = std::move(runs);
   warnings_ = std::move(warnings);
   if (count > 1)
     for (std::size_t p = 0; p < varying.size(); ++p)
       parameters_.Add(varying[p]->name, std::move(values[p]));
+}
+
+CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& model,
+                                                         std::int32_t run, std::int32_t count,
+                                                         std::vector<std::wstring>& warnings) {
+  Calculation calculation;
+  const std::size_t warningsBefore = warnings.size();
+  model.startPass(kelvo::kind::number, 1, 0);
+  for (const SimulationModelEntry* e : model.evaluationOrder()) {
+    model.evaluate(*e);
+    if (e->section != SimulationSection::formulas) continue;
+    CDAGObservation seen = observe(*e);
+    if (seen.get_Kind() == CDAGObservation::Kind::error)
+      warnings.push_back(errorValueWarning(e->name, seen.get_Text(), run, count));
+    calculation.observations.Add(std::move(seen));
+  }
+  calculation.status = warnings.size() == warningsBefore ? Calculate_Status_Finished
+                                                         : Calculate_Status_ErrorValues;
+  return calculation;
 }
 
 const CJSONCalculator::Calculation* CJSONCalculator::currentCalculation() const {

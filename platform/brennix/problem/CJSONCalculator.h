@@ -122,6 +122,10 @@ class CJSONCalculator : public CDAGIdentity {
     CDAGObservationCollection observations;
     std::int32_t status = Calculate_Status_NotRun;
   };
+  // Calculation run (0-based) of count: its observations and status; a
+  // warning per error value is added to warnings.
+  static Calculation calculateOnce(SimulationModel& model, std::int32_t run, std::int32_t count,
+                                   std::vector<std::wstring>& warnings);
   const Calculation* currentCalculation() const;
 
   std::vector<Calculation> runs_;
