@@ -23,11 +23,13 @@ OptimizationModelRuns loadOptimizationRuns(const std::wstring& text, const Model
   for (std::size_t i = 0; i < read.entries.size(); ++i)
     if (entryCalls(read.entries[i].section, read.entries[i].formula.value_or(L""), L"qoroptparam"))
       varying.push_back(i);
-  if (count == 1 || varying.empty()) {
+  if (varying.empty()) {
     runs.models.assign(static_cast<std::size_t>(count), OptimizationModel(read));
     return runs;
   }
-  // The varying entries are evaluated in a model of their own, run by run.
+  // The varying entries are evaluated in a model of their own, run by run
+  // (also a single run: written out in the functions, the parameter would
+  // not take the value of its optimization).
   SimulationModel evaluation(text, ModelTextKind::optimization, inputs);
   kelvo::Context& context = evaluation.context();
   kelvo::Dimension* optimizations = context.dimensions->builtIn[kOptimizationRunDimension].get();
@@ -57,6 +59,8 @@ OptimizationModelRuns loadOptimizationRuns(const std::wstring& text, const Model
     }
     runs.models.emplace_back(run);
   }
+  // A single optimization has no parameters to list.
+  if (count == 1) runs.parameters.clear();
   return runs;
 }
 

@@ -154,6 +154,37 @@ TEST(StageDocuments, OptimizationElementsOfAnIntermediateStage) {
   EXPECT_EQ(indexText(stage.index), "S.c{dualValue;}S.x{finalValue;}");
 }
 
+// A block of variables is one element of its cells: one value per cell,
+// run after run; a scalar variable beside it keeps its own table.
+TEST(StageDocuments, ABlockOfVariablesIsOneElement) {
+  for (const int runs : {1, 2}) {
+    StageFixture stage;
+    stage.context.requested = Vexaro::StringVector{L"x.finalValue", L"y.finalValue"};
+    Corvane::DAG::CDAGProblem problem;
+    problem.Load(LR"M({"data": {"cap": {"formula": "=QorOptParam({4,6})"}},
+      "variables": {"x": {"value": [[0, 0]], "lower": 0, "upper": 3}, "y": {"value": 0, "upper": 1}},
+      "constraints": {"labour": {"formula": "=SUM(x) - cap", "upper": 0},
+                      "machine": {"formula": "=SUMPRODUCT({1,3},x)", "upper": 6}},
+      "objective": {"formula": "=SUMPRODUCT({3,2},x) + y", "sense": "max"},
+      "engineSettings": {"optimizations": )M" + std::to_wstring(runs) + L"}}",
+                 Corvane::DAG::Load_Format_Optimization, L"");
+    problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
+    const value document = makeOptimizationStageDocument(problem, stage.context);
+    const value& x = document.at("x");
+    // The product mix: (3, 1); with a capacity of 6 the machine limit
+    // binds at (3, 1) again.
+    if (runs == 1) {
+      EXPECT_EQ(x.at("colNames").serialize(), R"(["finalValue"])");
+      EXPECT_EQ(x.at("data").serialize(), "[[3,1]]");
+    } else {
+      EXPECT_EQ(x.at("colNames").serialize(), R"(["optimizationIndex","finalValue"])");
+      EXPECT_EQ(x.at("data").serialize(), "[[1,1,2,2],[3,1,3,1]]");
+    }
+    EXPECT_EQ(document.at("y").at("data").at(runs - 1).serialize(), runs == 1 ? "[1]" : "[1,1]");
+    EXPECT_FALSE(document.has_field("x[1]"));
+  }
+}
+
 TEST(StageDocuments, AnOptimizationOutsideTheResultStatusesWritesNoResults) {
   StageFixture stage;
   Corvane::DAG::CDAGProblem problem;

@@ -488,3 +488,25 @@ TEST(Optimize, BlocksOfVariablesOptimizeCellByCell) {
 
 }  // namespace
 }  // namespace Corvane::DAG
+namespace Corvane::DAG {
+namespace {
+
+// With one optimization a parameter takes its first value, as in the first
+// of several; written into the functions unevaluated it would stand for 0.
+TEST(Optimize, ASingleOptimizationTakesItsParameterValue) {
+  for (const wchar_t* parameter : {L"QorOptParam({4,6})", L"QorOptParam(4,6)"}) {
+    CDAGProblem problem;
+    problem.Load(LR"M({"data": {"cap": {"formula": "=)M" + std::wstring(parameter) +
+                     LR"M("}}, "variables": {"x": {"value": 0}},
+      "constraints": {"c": {"formula": "=x - cap", "upper": 0}},
+      "objective": {"formula": "=x", "sense": "max"}})M",
+                 Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    EXPECT_NEAR(problem.get_OptimizationResult().variables[0].finalValue, 4, 1e-9) << parameter;
+    EXPECT_EQ(problem.get_NumOptimizations(), 1);
+    EXPECT_EQ(problem.get_OptimizationParameters().get_Count(), 0) << parameter;
+  }
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
