@@ -7,6 +7,7 @@
 #include "dagkelvo/results/ResultColumns.h"
 #include "platform/brennix/problem/CDAGProblem.h"
 
+#include <functional>
 #include <vector>
 
 namespace DAG::Kelvo {
@@ -14,10 +15,6 @@ namespace DAG::Kelvo {
 namespace {
 
 using Corvane::DAG::OptimizedElement;
-using Corvane::DAG::OptimizationResult;
-
-// Where an element sits in the problem's results.
-using ElementList = std::vector<OptimizedElement> OptimizationResult::*;
 
 // A result value: its name, and the engine's value of it (null where the
 // engine keeps none).
@@ -38,8 +35,16 @@ const ResultValue kResultValues[] = {
 
 // An element as the name collection reads it.
 struct NamedElement {
-  const OptimizedElement& element;
-  const std::wstring& get_Name() const { return element.name; }
+  const std::wstring& name;
+  const std::wstring& get_Name() const { return name; }
+};
+
+// An element of the results: its name and its cells, cell k (0-based) of
+// the problem's current optimization read by cellAt.
+struct ResultElement {
+  std::wstring name;
+  std::int32_t size = 1;
+  std::function<const OptimizedElement&(std::int32_t)> cellAt;
 };
 
 class ElementWriter {
@@ -49,9 +54,9 @@ class ElementWriter {
       : document_(document), problem_(problem), context_(context), runs_(runs) {}
 
   // The element's table in the document or the database.
-  void write(const std::function<const OptimizedElement&()>& element) {
+  void write(const ResultElement& element) {
     const std::wstring outputName = findFirstMapped(
-        context_.requestedResults(), collectElementNames(problem_.get_ModelParams(), NamedElement{element()}));
+        context_.requestedResults(), collectElementNames(problem_.get_ModelParams(), NamedElement{element.name}));
     const std::wstring fullName = context_.prefix() + outputName;
     const Vexaro::DataFrame table = resultTable(element, outputName);
     if (table.getNumCols() == 0 || table.empty()) {
@@ -62,14 +67,14 @@ class ElementWriter {
   }
 
  private:
-  Vexaro::DataFrame resultTable(const std::function<const OptimizedElement&()>& element,
-                                const std::wstring& outputName) {
+  Vexaro::DataFrame resultTable(const ResultElement& element, const std::wstring& outputName) {
     if (isUnreportedOutput(outputName)) return {};
     const NameSet asked = requestedResultNames(context_, outputName);
     if (asked.empty()) return {};
     const std::wstring fullName = context_.prefix() + outputName;
     auto& indexEntry = (*context_.resultIndex)[fullName];
-    Vexaro::DataFrame table = optimizationIndexFrame(runs_.shape(1, problem_.get_NumOptimizations()));
+    Vexaro::DataFrame table =
+        optimizationIndexFrame(runs_.shape(element.size, problem_.get_NumOptimizations()));
     for (const ResultValue& result : kResultValues) {
       if (result.optimizationOnly && context_.calculationOnly()) continue;
       if (!containsNoCase(asked, result.name, false) || !result.value) continue;
@@ -86,17 +91,19 @@ class ElementWriter {
     return table;
   }
 
-  // The value of every executed run, in run order.
-  Vexaro::Vector gather(const std::function<const OptimizedElement&()>& element,
-                        const double OptimizedElement::*value) {
+  // The values of the element's cells in every executed run, in run order.
+  Vexaro::Vector gather(const ResultElement& element, const double OptimizedElement::*value) {
     Vexaro::Vector values;
+    const auto addCells = [&] {
+      for (std::int32_t k = 0; k < element.size; ++k) values.push_back(element.cellAt(k).*value);
+    };
     if (runs_.executed == 1) {
-      values.push_back(element().*value);
+      addCells();
       return values;
     }
     for (std::int32_t i = 0; i < runs_.executed; ++i) {
       problem_.set_OptimizationIndex(i);
-      values.push_back(element().*value);
+      addCells();
     }
     problem_.set_OptimizationIndex(runs_.current);
     return values;
@@ -108,20 +115,51 @@ class ElementWriter {
   RunPosition runs_;
 };
 
+// The variables of the results as elements: a block of the model as one
+// element of its cells, any other variable as one of its own.
+std::vector<ResultElement> variableElements(Corvane::DAG::CDAGProblem& problem) {
+  const auto variable = [&problem](std::int32_t first) {
+    return [&problem, first](std::int32_t k) -> const OptimizedElement& {
+      return problem.get_OptimizationResult().variables[static_cast<std::size_t>(first + k)];
+    };
+  };
+  const Corvane::DAG::OptimizationModel* model = problem.get_OptimizationModel();
+  const auto count = static_cast<std::int32_t>(problem.get_OptimizationResult().variables.size());
+  std::vector<ResultElement> elements;
+  std::size_t nextBlock = 0;
+  for (std::int32_t k = 0; k < count;) {
+    const kelvo::DecisionVariableBlock* block =
+        model && nextBlock < model->blocks().size() ? &model->blocks()[nextBlock] : nullptr;
+    if (block && block->first - 1 == k && k + block->rows * block->columns <= count) {
+      elements.push_back({block->name, block->rows * block->columns, variable(k)});
+      k += block->rows * block->columns;
+      ++nextBlock;
+    } else {
+      elements.push_back({problem.get_OptimizationResult().variables[static_cast<std::size_t>(k)].name,
+                          1, variable(k)});
+      ++k;
+    }
+  }
+  return elements;
+}
+
 }  // namespace
 
 void addOptimizationResults(web::json::value& document, Corvane::DAG::CDAGProblem& problem,
                             const StageDocumentContext& context, RunPosition runs) {
   ElementWriter writer(document, problem, context, runs);
-  for (ElementList list : {&OptimizationResult::variables, &OptimizationResult::constraints}) {
-    const std::size_t count = (problem.get_OptimizationResult().*list).size();
-    for (std::size_t k = 0; k < count; ++k)
-      writer.write([&]() -> const OptimizedElement& {
-        return (problem.get_OptimizationResult().*list)[k];
-      });
-  }
-  if (!problem.get_OptimizationResult().objective.name.empty())
-    writer.write([&]() -> const OptimizedElement& { return problem.get_OptimizationResult().objective; });
+  for (const ResultElement& element : variableElements(problem)) writer.write(element);
+  const std::size_t constraints = problem.get_OptimizationResult().constraints.size();
+  for (std::size_t k = 0; k < constraints; ++k)
+    writer.write({problem.get_OptimizationResult().constraints[k].name, 1,
+                  [&problem, k](std::int32_t) -> const OptimizedElement& {
+                    return problem.get_OptimizationResult().constraints[k];
+                  }});
+  const std::wstring& objective = problem.get_OptimizationResult().objective.name;
+  if (!objective.empty())
+    writer.write({objective, 1, [&problem](std::int32_t) -> const OptimizedElement& {
+                    return problem.get_OptimizationResult().objective;
+                  }});
 }
 
 }  // namespace DAG::Kelvo

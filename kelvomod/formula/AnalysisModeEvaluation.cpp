@@ -9,9 +9,11 @@
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace kelvo {
 namespace {
@@ -41,16 +43,43 @@ void prepareSamplePoints(Context& c, const AnalysisModeSettings& settings) {
   c.dimensions->vecTrial().activeCount = settings.trials;
 }
 
+// The symbol a formula without a cell reads for the name: book 0, sheet 0.
+Symbol* referencedSymbol(Context& c, const std::wstring& name) {
+  return c.symbolTable->findOrInsert(qualifiedReferenceName(0, 0, name));
+}
+
+// Binds each block's name to an array whose cells stand for its variables,
+// so that reading the name seeds every cell as its own variable. False for
+// a block outside the variables.
+bool bindBlocks(Context& c, const AnalysisModeSettings& settings,
+                const std::vector<ModelElement*>& entries) {
+  for (const DecisionVariableBlock& block : settings.blocks) {
+    const std::int64_t cells = std::int64_t{block.rows} * block.columns;
+    if (block.rows < 1 || block.columns < 1 || block.first < 1 ||
+        block.first - 1 + cells > static_cast<std::int64_t>(entries.size()))
+      return false;
+    Symbol* symbol = referencedSymbol(c, block.name);
+    if (!symbol || !symbol->value.makeArray(block.rows, block.columns)) return false;
+    std::size_t next = static_cast<std::size_t>(block.first - 1);
+    for (std::int32_t r = 0; r < block.rows; ++r)
+      for (std::int32_t col = 0; col < block.columns; ++col, ++next) {
+        Value& cell = symbol->value.array->at(r, col);
+        cell.setNumber(entries[next]->currentValue);
+        cell.binding = entries[next];
+      }
+  }
+  return true;
+}
+
 // Declares the variables in the model and binds the symbols of their names
-// to them, then switches the thread to the mode.
+// (and of the blocks' names) to them, then switches the thread to the mode.
 void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
   std::int32_t position = 0;
+  std::vector<ModelElement*> entries;
   for (const DecisionVariableSetting& v : settings.variables) {
     ++position;
     ModelElement* entry = c.model->addNamedVariable(v.name, nullptr);
-    // The name as the compiler looks up a reference of a formula without a
-    // cell: book 0, sheet 0.
-    Symbol* symbol = c.symbolTable->findOrInsert(qualifiedReferenceName(0, 0, v.name));
+    Symbol* symbol = referencedSymbol(c, v.name);
     if (!entry || !symbol) {
       c.setError(kErrorInvalidOperation);
       return;
@@ -63,6 +92,11 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
     entry->currentValue = v.low == v.high ? v.low : (v.low + v.high) / 2;
     symbol->value.setNumber(entry->currentValue);
     symbol->value.binding = entry;
+    entries.push_back(entry);
+  }
+  if (!bindBlocks(c, settings, entries)) {
+    c.setError(kErrorInvalidOperation);
+    return;
   }
   c.model->rebuildIndexes(false);
   if (settings.mode == kind::trialVector) prepareSamplePoints(c, settings);

@@ -27,9 +27,20 @@ struct DecisionVariableSetting {
   double high = 0;
 };
 
+// A block of decision variables: a name standing for an array of rows ×
+// columns consecutive variables, row by row, from the variable at position
+// first (1-based).
+struct DecisionVariableBlock {
+  std::wstring name;
+  std::int32_t first = 1;
+  std::int32_t rows = 1;
+  std::int32_t columns = 1;
+};
+
 struct AnalysisModeSettings {
   ValueKind mode = kind::interval;
   std::vector<DecisionVariableSetting> variables;  // positions 1, 2, ...
+  std::vector<DecisionVariableBlock> blocks;
   bool sparse = false;     // derivatives kept in sparse storage
   bool curvature = false;  // interval gradients keep their curvature class
   // The node limits of the expression-node modes (both of the formula

@@ -24,6 +24,15 @@
 namespace kelvo {
 namespace {
 
+// An array cell bound to a model variable stands for the variable as the
+// evaluation mode sees it (a derivative mode: seeded), as when a function
+// lifted over the array reads the cell; other cells are used as they are.
+Value& modeValue(Value& cell, Value& bound) {
+  if (!cell.binding) return cell;
+  bound.assign(cell);
+  return bound;
+}
+
 // Codes whose arguments the compiler evaluates in an array context (it
 // emits OpArrayContext before them); the counter goes down after the call.
 bool opensArrayContext(BuiltinCode code) {
@@ -234,9 +243,12 @@ void CEvaluator::binaryOp(EvalStack& s, std::uint8_t opcode, std::int32_t arrayC
   if (dynamicMode(current, arrayContext, operands)) {
     const ArrayShape shape = combineShapes(ArrayShape::of(left), ArrayShape::of(right));
     if (!out.makeArray(shape.rows, shape.columns)) return;
+    Value leftCell(context);
+    Value rightCell(context);
     for (std::int32_t r = 0; r < shape.rows; ++r)
       for (std::int32_t c = 0; c < shape.columns; ++c)
-        applyOperator(opcode, elementFor(left, r, c), elementFor(right, r, c), out.array->at(r, c));
+        applyOperator(opcode, modeValue(elementFor(left, r, c), leftCell),
+                      modeValue(elementFor(right, r, c), rightCell), out.array->at(r, c));
     return;
   }
   Value* l = isArray(left) && left.location ? intersectWithCell(left, *current) : &left;
@@ -320,9 +332,10 @@ void CEvaluator::unaryOp(EvalStack& s, std::int32_t arrayContext, Value& out, Op
     const std::int32_t rows = a.rows;
     const std::int32_t columns = a.columns;
     if (!out.makeArray(rows, columns)) return;
+    Value cell(context);
     for (std::int32_t r = 0; r < rows; ++r)
       for (std::int32_t c = 0; c < columns; ++c)
-        out.array->at(r, c).assign(operation(v.array->at(r, c)));
+        out.array->at(r, c).assign(operation(modeValue(v.array->at(r, c), cell)));
     return;
   }
   Value* e = intersectWithCell(v, *current);

@@ -40,6 +40,9 @@ bool isUncertainVariableCall(BuiltinCode code, std::int32_t instance) {
 // them (a plain evaluation), rather than being refused.
 bool runsWithoutEntry(BuiltinCode code) { return code == 1363 || code == 1408 || code == 1410; }
 
+// The solve kind of a calculation run.
+constexpr std::int32_t kCalculationRun = 10;
+
 bool isTimeSeriesCall(BuiltinCode code, std::int32_t instance) {
   return instance > 0 && CFunctionTable::isTimeSeriesFunction(code);
 }
@@ -78,7 +81,10 @@ CFunctionTable::RegistryAnswer CFunctionTable::answerFromRegistry(BuiltinCode co
   if (uncertain || isParameterFunction(code)) {
     ModelElement* entry = uncertain ? context->model->registry().at(instance)
                                     : context->model->parameterAt(instance);
-    if (!entry && !uncertain && runsWithoutEntry(code)) return RegistryAnswer::carryOn;
+    // A calculation run (solve kind 10) evaluates its parameters without
+    // entries too.
+    if (!entry && !uncertain && (runsWithoutEntry(code) || context->runType == kCalculationRun))
+      return RegistryAnswer::carryOn;
     if (!entry) {
       context->setErrorForSymbol(kErrorInvalidQorDefinition, nullptr, context->currentSymbol());
       return RegistryAnswer::done;

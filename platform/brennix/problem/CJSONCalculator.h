@@ -3,6 +3,10 @@
 // model text ("data" and "formulas"), or calculates the model a loaded
 // problem holds, and gives one observation per formula. A calculation whose
 // formulas give error values has status 200 and a warning per error value.
+// "engineSettings" "calculations" N calculates the model N times, the
+// entries calling QorCalcParam taking the value of each calculation (they
+// become the calculator's parameters); observations and status are read at
+// the calculation index.
 
 #include "platform/brennix/problem/CDAGIdentity.h"
 #include "platform/brennix/problem/CDAGInputRuntimeParam.h"
@@ -76,7 +80,9 @@ class CJSONCalculator : public CDAGIdentity {
   CDAGProblemPairs& get_Pairs() { return pairs_; }
   CDAGInputRuntimeParamCollection& get_RuntimeParams() { return runtimeParams_; }
   CInputParameterCollection& get_InputParams() { return inputParams_; }
-  const CDAGObservationCollection& get_Observations() const { return observations_; }
+  // The observations of the calculation at the calculation index.
+  const CDAGObservationCollection& get_Observations() const;
+  // The warnings of every calculation.
   const std::vector<std::wstring>& get_Warnings() const { return warnings_; }
   // The parameters of the calculations, read at the calculation index.
   CParameterCollection& get_Parameters() { return parameters_; }
@@ -88,7 +94,9 @@ class CJSONCalculator : public CDAGIdentity {
   // CSolverException for a bad model or a formula that fails; no
   // observation stays then.
   void Execute(const std::wstring& model, const std::wstring& headers);
-  // Calculates the executed model, or the problem's model.
+  // Calculates the executed model, or the problem's model, as many times as
+  // its settings ask (CSolverException for a count outside 1 to
+  // kMaxModelRuns); the calculation index is 0 afterwards.
   void Calculate();
   // Calculation models have no links to outside workbooks: nothing to save.
   void SaveExternalResults() {}
@@ -97,10 +105,11 @@ class CJSONCalculator : public CDAGIdentity {
   void SaveResults(const std::wstring& path);
 
   // Calculations run, the one whose results are read, and its outcome.
-  std::int32_t get_NumCalculations() const { return status_ == Calculate_Status_NotRun ? 0 : 1; }
+  std::int32_t get_NumCalculations() const { return static_cast<std::int32_t>(runs_.size()); }
   std::int32_t get_CalculationIndex() const { return calculationIndex_; }
   void set_CalculationIndex(std::int32_t index) { calculationIndex_ = index; }
-  std::int32_t get_Status() const { return calculationIndex_ == 0 ? status_ : Calculate_Status_NotRun; }
+  // The status at the calculation index; not run outside the calculations.
+  std::int32_t get_Status() const;
   std::wstring get_StatusText() const;
 
  private:
@@ -109,10 +118,19 @@ class CJSONCalculator : public CDAGIdentity {
   CDAGProblemPairs pairs_;
   CDAGInputRuntimeParamCollection runtimeParams_;
   CInputParameterCollection inputParams_;
-  CDAGObservationCollection observations_;
+  struct Calculation {
+    CDAGObservationCollection observations;
+    std::int32_t status = Calculate_Status_NotRun;
+  };
+  // Calculation run (0-based) of count: its observations and status; a
+  // warning per error value is added to warnings.
+  static Calculation calculateOnce(SimulationModel& model, std::int32_t run, std::int32_t count,
+                                   std::vector<std::wstring>& warnings);
+  const Calculation* currentCalculation() const;
+
+  std::vector<Calculation> runs_;
   std::vector<std::wstring> warnings_;
   std::int32_t calculationIndex_ = 0;
-  std::int32_t status_ = Calculate_Status_NotRun;
   CParameterCollection parameters_{calculationIndex_};
 };
 

@@ -14,12 +14,14 @@
 namespace Corvane::DAG {
 namespace {
 
-kelvo::AnalysisModeSettings settingsAt(kelvo::ValueKind mode, const std::vector<std::wstring>& names,
+kelvo::AnalysisModeSettings settingsAt(kelvo::ValueKind mode, const DecisionVariables& variables,
                                        const std::vector<double>& point) {
   kelvo::AnalysisModeSettings settings;
   settings.mode = mode;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    settings.variables.push_back({kelvo::lowerAscii(names[i]), point[i], point[i]});
+  for (std::size_t i = 0; i < variables.names.size(); ++i)
+    settings.variables.push_back({kelvo::lowerAscii(variables.names[i]), point[i], point[i]});
+  for (const kelvo::DecisionVariableBlock& block : variables.blocks)
+    settings.blocks.push_back({kelvo::lowerAscii(block.name), block.first, block.rows, block.columns});
   return settings;
 }
 
@@ -40,10 +42,10 @@ std::int32_t diagnosticCount(const kelvo::Context& context, kelvo::DiagnosticTyp
 
 }  // namespace
 
-FunctionClass classifyFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+FunctionClass classifyFunction(const std::wstring& formula, const DecisionVariables& variables,
                                const std::vector<double>& point) {
   namespace structure = kelvo::structurediagnostic;
-  kelvo::AnalysisModeEvaluation linearity(formula, settingsAt(kelvo::kind::linearityNode, names, point));
+  kelvo::AnalysisModeEvaluation linearity(formula, settingsAt(kelvo::kind::linearityNode, variables, point));
   throwIfFailed(linearity, formula);
   const kelvo::Context& context = linearity.evaluation().context();
   if (diagnosticCount(context, structure::nonSmooth) > 0 ||
@@ -54,13 +56,13 @@ FunctionClass classifyFunction(const std::wstring& formula, const std::vector<st
                                                             : FunctionClass::linear;
 }
 
-FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+FunctionForm analyzeFunction(const std::wstring& formula, const DecisionVariables& variables,
                              const std::vector<double>& point) {
-  const FunctionClass functionClass = classifyFunction(formula, names, point);
+  const FunctionClass functionClass = classifyFunction(formula, variables, point);
   if (functionClass == FunctionClass::nonSmooth)
     throw CSolverException(kSolverErrorNotSupported,
                            L"The function '" + formula + L"' is not smooth: it cannot be optimized.");
-  FunctionForm form = expandFunction(formula, names, point);
+  FunctionForm form = expandFunction(formula, variables, point);
   const bool curved =
       std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
   form.functionClass = functionClass == FunctionClass::smooth ? FunctionClass::smooth
@@ -69,9 +71,10 @@ FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std:
   return form;
 }
 
-FunctionForm expandFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+FunctionForm expandFunction(const std::wstring& formula, const DecisionVariables& variables,
                             const std::vector<double>& point) {
-  kelvo::AnalysisModeEvaluation expansion(formula, settingsAt(kelvo::kind::hessian, names, point));
+  const std::vector<std::wstring>& names = variables.names;
+  kelvo::AnalysisModeEvaluation expansion(formula, settingsAt(kelvo::kind::hessian, variables, point));
   throwIfFailed(expansion, formula);
   const kelvo::Value& v = expansion.evaluation().value();
   const auto n = static_cast<std::int32_t>(names.size());

@@ -3,6 +3,8 @@
 // class from the linearity analysis, and its value, gradient and Hessian at
 // a point from the derivative kernels.
 
+#include "kelvomod/formula/AnalysisModeEvaluation.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +13,13 @@ namespace Corvane::DAG {
 
 enum class FunctionClass { linear, quadratic, smooth, nonSmooth };
 
+// The variables that functions are over: their names, in order, and the
+// blocks (names standing for arrays of them).
+struct DecisionVariables {
+  std::vector<std::wstring> names;
+  std::vector<kelvo::DecisionVariableBlock> blocks;
+};
+
 struct FunctionForm {
   FunctionClass functionClass = FunctionClass::linear;
   double value = 0;
@@ -18,22 +27,22 @@ struct FunctionForm {
   std::vector<double> hessian;   // variables × variables by row
 };
 
-// The class of the formula over the named variables at point: non-smooth
+// The class of the formula over the variables at point: non-smooth
 // for a non-smooth operation or function or one the analysis does not
 // know. Throws CSolverException when the formula is bad or fails there.
-FunctionClass classifyFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+FunctionClass classifyFunction(const std::wstring& formula, const DecisionVariables& variables,
                                const std::vector<double>& point);
 
-// The formula over the named variables (in their order) at point. Throws
+// The formula over the variables (in their order) at point. Throws
 // CSolverException when the formula is bad, fails at the point, or is not
 // smooth (a non-smooth operation or function, or one the analysis does not
 // know).
-FunctionForm analyzeFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+FunctionForm analyzeFunction(const std::wstring& formula, const DecisionVariables& variables,
                              const std::vector<double>& point);
 
 // The value, gradient and Hessian of the formula at point (the class is
 // not analysed). Throws CSolverException when it fails there.
-FunctionForm expandFunction(const std::wstring& formula, const std::vector<std::wstring>& names,
+FunctionForm expandFunction(const std::wstring& formula, const DecisionVariables& variables,
                             const std::vector<double>& point);
 
 }  // namespace Corvane::DAG

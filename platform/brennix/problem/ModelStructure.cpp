@@ -8,16 +8,15 @@ namespace Corvane::DAG {
 
 ModelStructure analyseStructure(const OptimizationModel& model) {
   ModelStructure structure;
+  const DecisionVariables variables = model.decisionVariables();
+  structure.variables = variables.names;
   std::vector<double> start;
-  for (const OptimizationVariable& v : model.variables()) {
-    structure.variables.push_back(v.name);
-    start.push_back(v.initial);
-  }
+  for (const OptimizationVariable& v : model.variables()) start.push_back(v.initial);
   const auto add = [&](const OptimizationFunction& f, bool isObjective) {
     FunctionStructure s{f.name, f.formula, isObjective, f.lower, f.upper, FunctionClass::linear, {}, {}};
-    s.functionClass = classifyFunction(f.formula, structure.variables, start);
+    s.functionClass = classifyFunction(f.formula, variables, start);
     try {
-      FunctionForm form = expandFunction(f.formula, structure.variables, start);
+      FunctionForm form = expandFunction(f.formula, variables, start);
       const bool curved =
           std::any_of(form.hessian.begin(), form.hessian.end(), [](double x) { return x != 0; });
       if (s.functionClass == FunctionClass::linear && curved) s.functionClass = FunctionClass::quadratic;

@@ -129,6 +129,29 @@ SimulationModelText readOptimizationModelText(const std::wstring& text, const Mo
 OptimizationModel::OptimizationModel(const std::wstring& text, const ModelInputs& inputs)
     : OptimizationModel(readOptimizationModelText(text, inputs)) {}
 
+DecisionVariables OptimizationModel::decisionVariables() const {
+  DecisionVariables variables{{}, blocks_};
+  for (const OptimizationVariable& v : variables_) variables.names.push_back(v.name);
+  return variables;
+}
+
+void OptimizationModel::addVariables(const SimulationEntryText& e) {
+  const bool binary = e.type == L"binary";
+  const auto add = [&](const std::wstring& name, const EntryScalar& value) {
+    if (value.kind != EntryScalar::Kind::number)
+      refuse(L"The value of variable '" + name + L"' is no number.");
+    variables_.push_back({name, value.number, e.lower.value_or(binary ? 0 : -kInfinity),
+                          e.upper.value_or(binary ? 1 : kInfinity), !e.type.empty(), e.results});
+  };
+  if (!e.matrix) return add(e.name, *e.value);
+  const EntryMatrix& block = *e.matrix;
+  if (block.cells.empty()) refuse(L"The block of variables '" + e.name + L"' is empty.");
+  blocks_.push_back({e.name, static_cast<std::int32_t>(variables_.size()) + 1, block.rows,
+                     block.columns});
+  for (std::size_t k = 0; k < block.cells.size(); ++k)
+    add(e.name + L"[" + std::to_wstring(k + 1) + L"]", block.cells[k]);
+}
+
 OptimizationModel::OptimizationModel(const SimulationModelText& model) {
   Substitutions names;
   bool hasObjective = false;
@@ -140,16 +163,9 @@ OptimizationModel::OptimizationModel(const SimulationModelText& model) {
       case SimulationSection::formulas:
         if (e.formula) names.addFormula(e.name, *e.formula); else names.addValue(e);
         break;
-      case SimulationSection::variables: {
-        if (e.matrix) refuse(L"Blocks of variables ('" + e.name + L"') are not supported.");
-        if (e.value->kind != EntryScalar::Kind::number)
-          refuse(L"The value of variable '" + e.name + L"' is no number.");
-        const bool binary = e.type == L"binary";
-        variables_.push_back({e.name, e.value->number, e.lower.value_or(binary ? 0 : -kInfinity),
-                              e.upper.value_or(binary ? 1 : kInfinity), !e.type.empty(),
-                              e.results});
+      case SimulationSection::variables:
+        addVariables(e);
         break;
-      }
       case SimulationSection::constraints:
         constraints_.push_back({e.name, *e.formula, e.lower.value_or(-kInfinity),
                                 e.upper.value_or(kInfinity), e.results});

@@ -1,12 +1,17 @@
 #pragma once
 // An optimization model read from its text (format 4146): decision
-// variables with initial values, bounds and integer types; constraint
+// variables with initial values, bounds and integer types (a variable whose
+// "value" is a list is a block: one variable per cell, named after the
+// block and the cell's 1-based position row by row, "x[1]", "x[2]", …,
+// the block's name standing for the array of them in formulas); constraint
 // functions with bounds; one objective with its sense. The constraint and
 // objective formulas are kept with the model's "data" values and
 // "formulas" written out in place of their names, so that each reads only
 // decision variables.
 
+#include "platform/brennix/problem/FunctionForm.h"
 #include "platform/brennix/problem/ModelInputs.h"
+#include "platform/brennix/problem/SimulationModelText.h"
 
 #include <cstdint>
 #include <string>
@@ -49,12 +54,20 @@ class OptimizationModel {
   explicit OptimizationModel(const SimulationModelText& model);
 
   const std::vector<OptimizationVariable>& variables() const { return variables_; }
+  // The blocks among the variables.
+  const std::vector<kelvo::DecisionVariableBlock>& blocks() const { return blocks_; }
+  // The variables' names and the blocks, as the functions are over them.
+  DecisionVariables decisionVariables() const;
   const std::vector<OptimizationFunction>& constraints() const { return constraints_; }
   const OptimizationFunction& objective() const { return objective_; }
   bool maximize() const { return maximize_; }
 
  private:
+  // The variable, or the cells of a block, of the entry.
+  void addVariables(const SimulationEntryText& e);
+
   std::vector<OptimizationVariable> variables_;
+  std::vector<kelvo::DecisionVariableBlock> blocks_;
   std::vector<OptimizationFunction> constraints_;
   OptimizationFunction objective_;
   bool maximize_ = false;

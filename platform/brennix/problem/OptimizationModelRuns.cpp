@@ -1,13 +1,11 @@
 #include "platform/brennix/problem/OptimizationModelRuns.h"
 
 #include "kelvomod/model/dimensions/DimensionSet.h"
-#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "platform/brennix/problem/ModelRuns.h"
 #include "platform/brennix/problem/SimulationModel.h"
 #include "platform/brennix/solvers/CSolverException.h"
-
-#include <cmath>
 
 namespace Corvane::DAG {
 namespace {
@@ -15,34 +13,23 @@ namespace {
 // The run dimension that the optimization parameter reads.
 constexpr std::size_t kOptimizationRunDimension = 2;
 
-bool callsOptimizationParameter(const SimulationEntryText& e) {
-  return (e.section == SimulationSection::data || e.section == SimulationSection::formulas) &&
-         e.formula && kelvo::lowerAscii(*e.formula).find(L"qoroptparam") != std::wstring::npos;
-}
-
-std::int32_t optimizationCount(const SimulationSettings& settings) {
-  const double n = settings.optimizations;
-  if (!std::isfinite(n) || n != std::trunc(n) || n < 1 || n > kMaxOptimizations)
-    throw CSolverException(kSolverErrorBadArgument,
-                           L"engineSettings.optimizations must be a whole number from 1 to " +
-                               std::to_wstring(kMaxOptimizations) + L".");
-  return static_cast<std::int32_t>(n);
-}
-
 }  // namespace
 
 OptimizationModelRuns loadOptimizationRuns(const std::wstring& text, const ModelInputs& inputs) {
   SimulationModelText read = readOptimizationModelText(text, inputs);
-  const std::int32_t count = optimizationCount(read.settings);
+  const std::int32_t count = checkedRunCount(read.settings.optimizations, L"optimizations");
   OptimizationModelRuns runs;
   std::vector<std::size_t> varying;
   for (std::size_t i = 0; i < read.entries.size(); ++i)
-    if (callsOptimizationParameter(read.entries[i])) varying.push_back(i);
-  if (count == 1 || varying.empty()) {
+    if (entryCalls(read.entries[i].section, read.entries[i].formula.value_or(L""), L"qoroptparam"))
+      varying.push_back(i);
+  if (varying.empty()) {
     runs.models.assign(static_cast<std::size_t>(count), OptimizationModel(read));
     return runs;
   }
-  // The varying entries are evaluated in a model of their own, run by run.
+  // The varying entries are evaluated in a model of their own, run by run
+  // (also a single run: written out in the functions, the parameter would
+  // not take the value of its optimization).
   SimulationModel evaluation(text, ModelTextKind::optimization, inputs);
   kelvo::Context& context = evaluation.context();
   kelvo::Dimension* optimizations = context.dimensions->builtIn[kOptimizationRunDimension].get();
@@ -72,6 +59,8 @@ OptimizationModelRuns loadOptimizationRuns(const std::wstring& text, const Model
     }
     runs.models.emplace_back(run);
   }
+  // A single optimization has no parameters to list.
+  if (count == 1) runs.parameters.clear();
   return runs;
 }
 

@@ -12,9 +12,6 @@
 
 namespace Corvane::DAG {
 
-// The largest number of optimizations of one model.
-inline constexpr std::int32_t kMaxOptimizations = 1000;
-
 struct OptimizationModelRuns {
   std::vector<OptimizationModel> models;  // one per optimization
   // The entries that vary from run to run, with their value in each run.
@@ -22,7 +19,7 @@ struct OptimizationModelRuns {
 };
 
 // Reads the text with its inputs; throws CSolverException for a bad model,
-// a count outside 1 to kMaxOptimizations, and a varying entry that gives no
+// a count outside 1 to kMaxModelRuns, and a varying entry that gives no
 // number in some run.
 OptimizationModelRuns loadOptimizationRuns(const std::wstring& text, const ModelInputs& inputs);
 

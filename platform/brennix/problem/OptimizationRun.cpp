@@ -28,7 +28,7 @@ OptimizedElement boundDuals(OptimizedElement e, double value, double lower, doub
 }
 
 struct AnalysedModel {
-  std::vector<std::wstring> names;
+  DecisionVariables variables;
   std::vector<double> start;
   FunctionForm objective;
   std::vector<FunctionForm> constraints;
@@ -36,13 +36,11 @@ struct AnalysedModel {
 
 AnalysedModel analyse(const OptimizationModel& model) {
   AnalysedModel a;
-  for (const OptimizationVariable& v : model.variables()) {
-    a.names.push_back(v.name);
-    a.start.push_back(v.initial);
-  }
-  a.objective = analyzeFunction(model.objective().formula, a.names, a.start);
+  a.variables = model.decisionVariables();
+  for (const OptimizationVariable& v : model.variables()) a.start.push_back(v.initial);
+  a.objective = analyzeFunction(model.objective().formula, a.variables, a.start);
   for (const OptimizationFunction& c : model.constraints())
-    a.constraints.push_back(analyzeFunction(c.formula, a.names, a.start));
+    a.constraints.push_back(analyzeFunction(c.formula, a.variables, a.start));
   return a;
 }
 
@@ -54,10 +52,10 @@ double gradientAt(const FunctionForm& f, const std::vector<double>& x) {
 }
 
 NamedProgram buildProgram(const OptimizationModel& model, const AnalysedModel& a) {
-  const auto n = static_cast<std::int32_t>(a.names.size());
-  const auto un = a.names.size();
+  const auto n = static_cast<std::int32_t>(a.variables.names.size());
+  const auto un = a.variables.names.size();
   NamedProgram named;
-  named.variableNames = a.names;
+  named.variableNames = a.variables.names;
   named.objectiveName = model.objective().name;
   named.maximize = model.maximize();
   BoundedProgram& p = named.program;
@@ -148,7 +146,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
                              const IterationCallback& onIteration) {
   const double sign = model.maximize() ? -1.0 : 1.0;
   SmoothProgram p;
-  p.variables = static_cast<std::int32_t>(a.names.size());
+  p.variables = static_cast<std::int32_t>(a.variables.names.size());
   p.start = a.start;
   for (const OptimizationVariable& v : model.variables()) {
     p.lower.push_back(v.lower);
@@ -163,7 +161,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
     const std::wstring& formula = function == 0
                                       ? model.objective().formula
                                       : model.constraints()[static_cast<std::size_t>(function - 1)].formula;
-    FunctionForm form = expandFunction(formula, a.names, x);
+    FunctionForm form = expandFunction(formula, a.variables, x);
     const double scale = function == 0 ? sign : 1.0;
     SmoothFunctionValue value{scale * form.value, std::move(form.gradient), std::move(form.hessian)};
     if (scale != 1.0) {
@@ -175,7 +173,7 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
   p.onIteration = inModelSense(onIteration, sign);
   const ProgramSolution s = hasIntegers(model) ? solveMixedSmoothProgram(p) : solveSmoothProgram(p);
   NamedProgram named;
-  named.variableNames = a.names;
+  named.variableNames = a.variables.names;
   named.objectiveName = model.objective().name;
   named.maximize = model.maximize();
   for (const OptimizationFunction& c : model.constraints()) named.rowNames.push_back(c.name);

@@ -174,10 +174,11 @@ class SimulationTextReader {
           return readEntry(section, entryName);
         });
       }
-    if (optimization && sameKey(key, L"engineSettings")) {
+    // A calculation model skips settings that are not an object.
+    if (sameKey(key, L"engineSettings") && (optimization || lexer_.token().kind == K::BeginObject)) {
       if (lexer_.token().kind != K::BeginObject)
         return fail(kelvo::kErrorExpectingOpenBracket, key);
-      return readMembers([this](const std::wstring& name) { return readOptimizationSetting(name); });
+      return readMembers([this](const std::wstring& name) { return readRunCountSetting(name); });
     }
     if (optimization && sameKey(key, L"objective")) {
       for (const SimulationEntryText& e : model_.entries)
@@ -347,13 +348,16 @@ class SimulationTextReader {
     return true;
   }
 
-  // "optimizations" of an optimization model's settings; the engine's other
+  // The run count of the model's kind: "optimizations" of an optimization
+  // model, "calculations" of a calculation model; the engine's other
   // settings are skipped.
-  bool readOptimizationSetting(const std::wstring& key) {
-    if (!sameKey(key, L"optimizations")) return skipValue();
+  bool readRunCountSetting(const std::wstring& key) {
+    const bool optimization = kind_ == ModelTextKind::optimization;
+    if (!sameKey(key, optimization ? L"optimizations" : L"calculations")) return skipValue();
     if (lexer_.token().kind != K::Number)
       return fail(kelvo::kErrorInvalidJsonDataType, L"engineSettings." + key);
-    model_.settings.optimizations = lexer_.token().value.number;
+    (optimization ? model_.settings.optimizations : model_.settings.calculations) =
+        lexer_.token().value.number;
     next();
     return true;
   }

@@ -15,7 +15,8 @@
 // optimizations of the model) is read; the other sections of a workflow
 // stage are skipped. The
 // calculation model text has "data" and "formulas" only ("modelType"
-// "calculation" or "decision"), skipping the same sections. Each text may
+// "calculation" or "decision"), skipping the same sections, and
+// "engineSettings" of which "calculations" is read. Each text may
 // be a stage: a name, ":" and the model object.
 #include <cstdint>
 #include <optional>
@@ -81,6 +82,7 @@ struct SimulationSettings {
   double seed = 0;
   double simulations = 1;
   double optimizations = 1;  // of an optimization model
+  double calculations = 1;   // of a calculation model
   double randomGenerator = 1;  // a GeneratorKind
   double samplingMethod =
       1;  // 0 custom (as Monte Carlo), 1 Monte Carlo, 2 Latin hypercube, 3 Sobol

@@ -119,6 +119,34 @@ TEST(EngineStages, CalculationStageWritesTheOutputsItDeclares) {
   EXPECT_EQ(flow.solve().at("Calc").at("x").at("finalValue").serialize(), "10");
 }
 
+// A stage calculated twice lists x per calculation and its parameter per
+// calculation; the second calculation's error value does not change the
+// stage's status, read at the first calculation as in the head.
+TEST(EngineStages, ACalculationStageRunTwiceListsEachCalculation) {
+  Flow flow(R"M({
+    flowName: "calc",
+    Calc: {
+      modelType: "calculation",
+      outputResults: {x: {finalValue: []}},
+      data: {p: {formula: "=QorCalcParam(1,0)"}},
+      formulas: {x: {formula: "=1/p"}},
+      engineSettings: {calculations: 2}
+    }
+  })M");
+  const value stage = flow.solve().at("Calc");
+  EXPECT_EQ(members(stage), "status,numCalculations,numExecutedCalculations,parameters,x")
+      << stage.serialize();
+  EXPECT_EQ(stage.at("status").at("code").as_integer(), 0);
+  EXPECT_TRUE(stage.at("status").at("success").as_bool());
+  EXPECT_EQ(stage.at("status").at("warnings").serialize(),
+            R"(["Calculation 2: The formula 'x' gives #DIV/0!."])");
+  EXPECT_EQ(stage.at("parameters").at("colNames").serialize(), R"(["calculationIndex","p"])");
+  const value& calculations = stage.at("x").at("finalValue").at("data");
+  EXPECT_EQ(members(calculations), "Calculation 1,Calculation 2");
+  EXPECT_EQ(calculations.at("Calculation 1").at("data").serialize(), "[[1]]");
+  EXPECT_EQ(calculations.at("Calculation 2").at("data").serialize(), "[[null]]");
+}
+
 TEST(EngineStages, OptimizationStageWritesTheRequestedValuesOfItsElements) {
   Flow flow(kOptimizationFlow);
   const value document = flow.solve(L"Mix");

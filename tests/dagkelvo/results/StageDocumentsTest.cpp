@@ -103,6 +103,33 @@ TEST(StageDocuments, CalculationOutputsOfATerminalStageGoIntoTheDocument) {
   EXPECT_EQ(indexText(stage.index), "y{finalValue;}");
 }
 
+// Two calculations: the output is a list of one table per calculation in
+// the document, even where one calculation's tables go into the database;
+// the parameters table goes where the storage says.
+TEST(StageDocuments, SeveralCalculationsListATablePerCalculation) {
+  StageFixture stage;
+  stage.intermediate({L"x.finalValue", L"y.finalValue"}, {L"x.finalValue"});
+  Corvane::DAG::CJSONCalculator calculator;
+  calculator.Execute(LR"M({"data": {"p": {"formula": "=QorCalcParam(2,5)"}},
+    "formulas": {"x": {"formula": "=p*3"}, "y": {"formula": "=p+1"}},
+    "engineSettings": {"calculations": 2}})M",
+                     L"");
+  const value document = makeCalculationStageDocument(calculator, stage.context);
+  EXPECT_EQ(members(document), "status,numCalculations,numExecutedCalculations,x");
+  EXPECT_EQ(document.at("status").at("code").as_integer(), 0);
+  EXPECT_EQ(document.at("numCalculations").as_integer(), 2);
+  EXPECT_EQ(document.at("numExecutedCalculations").as_integer(), 2);
+  const value& list = document.at("x").at("finalValue");
+  EXPECT_EQ(members(list.at("data")), "Calculation 1,Calculation 2");
+  EXPECT_EQ(list.at("data").at("Calculation 1").at("data").serialize(), "[[6]]");
+  EXPECT_EQ(list.at("data").at("Calculation 2").at("data").serialize(), "[[15]]");
+  EXPECT_EQ(stage.database.getTables(), (Vexaro::StringVector{L"parameters"}));
+  const Vexaro::DataFrame parameters = stage.database.readDataFrame(L"parameters");
+  EXPECT_EQ(parameters.getColNames(), (Vexaro::StringVector{L"calculationIndex", L"p"}));
+  EXPECT_DOUBLE_EQ(parameters(1, 1).toDouble(), 5);
+  EXPECT_EQ(indexText(stage.index), "S.x{finalValue;}parameters{}");
+}
+
 TEST(StageDocuments, ACalculationThatDidNotRunWritesOnlyItsStatus) {
   StageFixture stage;
   Corvane::DAG::CJSONCalculator calculator;
@@ -125,6 +152,37 @@ TEST(StageDocuments, OptimizationElementsOfAnIntermediateStage) {
   EXPECT_EQ(stage.database.getTables(), (Vexaro::StringVector{L"S.x", L"S.c"}));
   EXPECT_DOUBLE_EQ(stage.database.readDataFrame(L"S.x")(0, 0).toDouble(), 2);
   EXPECT_EQ(indexText(stage.index), "S.c{dualValue;}S.x{finalValue;}");
+}
+
+// A block of variables is one element of its cells: one value per cell,
+// run after run; a scalar variable beside it keeps its own table.
+TEST(StageDocuments, ABlockOfVariablesIsOneElement) {
+  for (const int runs : {1, 2}) {
+    StageFixture stage;
+    stage.context.requested = Vexaro::StringVector{L"x.finalValue", L"y.finalValue"};
+    Corvane::DAG::CDAGProblem problem;
+    problem.Load(LR"M({"data": {"cap": {"formula": "=QorOptParam({4,6})"}},
+      "variables": {"x": {"value": [[0, 0]], "lower": 0, "upper": 3}, "y": {"value": 0, "upper": 1}},
+      "constraints": {"labour": {"formula": "=SUM(x) - cap", "upper": 0},
+                      "machine": {"formula": "=SUMPRODUCT({1,3},x)", "upper": 6}},
+      "objective": {"formula": "=SUMPRODUCT({3,2},x) + y", "sense": "max"},
+      "engineSettings": {"optimizations": )M" + std::to_wstring(runs) + L"}}",
+                 Corvane::DAG::Load_Format_Optimization, L"");
+    problem.Optimize(Corvane::DAG::DAGSolve_Type_Default, -1);
+    const value document = makeOptimizationStageDocument(problem, stage.context);
+    const value& x = document.at("x");
+    // The product mix: (3, 1); with a capacity of 6 the machine limit
+    // binds at (3, 1) again.
+    if (runs == 1) {
+      EXPECT_EQ(x.at("colNames").serialize(), R"(["finalValue"])");
+      EXPECT_EQ(x.at("data").serialize(), "[[3,1]]");
+    } else {
+      EXPECT_EQ(x.at("colNames").serialize(), R"(["optimizationIndex","finalValue"])");
+      EXPECT_EQ(x.at("data").serialize(), "[[1,1,2,2],[3,1,3,1]]");
+    }
+    EXPECT_EQ(document.at("y").at("data").at(runs - 1).serialize(), runs == 1 ? "[1]" : "[1,1]");
+    EXPECT_FALSE(document.has_field("x[1]"));
+  }
 }
 
 TEST(StageDocuments, AnOptimizationOutsideTheResultStatusesWritesNoResults) {

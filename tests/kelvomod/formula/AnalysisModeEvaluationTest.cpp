@@ -85,5 +85,46 @@ TEST(AnalysisModeEvaluation, TheModesScratchIsSizedInTheAskedStorage) {
   }
 }
 
+// A block name stands for an array whose cells are variables of their own:
+// functions over the array, and operators between it and other arrays or
+// scalars, see one derivative position per cell.
+TEST(AnalysisModeEvaluation, ABlockSeedsEachCellAsItsOwnVariable) {
+  const struct {
+    const wchar_t* formula;
+    double value;
+    std::vector<double> gradient;
+    std::vector<double> diagonal;  // second derivatives d2f/dxk2
+  } cases[] = {
+      // Cells 1..4 of a 2x2 block at 1, 2, 3, 4 and a scalar y at 5.
+      {L"=SUM(b)", 10, {1, 1, 1, 1, 0}, {0, 0, 0, 0, 0}},
+      {L"=SUMPRODUCT(b,b)+y", 35, {2, 4, 6, 8, 1}, {2, 2, 2, 2, 0}},
+      {L"=INDEX(b,2,1)*y", 15, {0, 0, 5, 0, 3}, {0, 0, 0, 0, 0}},
+      {L"=SUM(b*2)", 20, {2, 2, 2, 2, 0}, {0, 0, 0, 0, 0}},
+      {L"=SUM(b+y)", 30, {1, 1, 1, 1, 4}, {0, 0, 0, 0, 0}},
+      {L"=SUM(b*b*b)", 100, {3, 12, 27, 48, 0}, {6, 12, 18, 24, 0}},
+      {L"=SUM(-b)", -10, {-1, -1, -1, -1, 0}, {0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    AnalysisModeSettings settings = intervalSettings(
+        {{L"b[1]", 1, 1}, {L"b[2]", 2, 2}, {L"b[3]", 3, 3}, {L"b[4]", 4, 4}, {L"y", 5, 5}});
+    settings.mode = kind::hessian;
+    settings.blocks.push_back({L"b", 1, 2, 2});
+    const AnalysisModeEvaluation e(c.formula, settings);
+    ASSERT_EQ(e.evaluation().error(), kNoError) << c.formula;
+    ASSERT_EQ(e.evaluation().value().kind, kind::hessian) << c.formula;
+    const auto& h = static_cast<const HessianValue&>(*e.evaluation().value().payload);
+    EXPECT_EQ(h.value, c.value) << c.formula;
+    for (std::int32_t k = 1; k <= 5; ++k) {
+      EXPECT_EQ(h.partial(k), c.gradient[k - 1]) << c.formula << " variable " << k;
+      EXPECT_EQ(h.second(k, k), c.diagonal[k - 1]) << c.formula << " variable " << k;
+    }
+  }
+  // A block reaching past the variables is refused.
+  AnalysisModeSettings outside = intervalSettings({{L"b[1]", 1, 1}});
+  outside.mode = kind::hessian;
+  outside.blocks.push_back({L"b", 1, 1, 2});
+  EXPECT_NE(AnalysisModeEvaluation(L"=SUM(b)", outside).evaluation().error(), kNoError);
+}
+
 }  // namespace
 }  // namespace kelvo

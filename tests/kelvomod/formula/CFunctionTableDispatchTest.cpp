@@ -283,6 +283,19 @@ TEST_F(DispatchTest, RegistryCallsWithoutAnEntryAreRefused) {
   Value out(&fresh.context);
   fresh.functions().dispatch(857, 0, nullptr, 0, nullptr, out);  // QOR_CALCPARAM, any instance
   EXPECT_EQ(fresh.firstError(), kErrorInvalidQorDefinition);
+  // In a calculation run (solve kind 10) it needs no entry: of 2 and 6 in
+  // the first of one calculation it gives 2.
+  test::FormulaHarness calculation;
+  calculation.context.runType = 10;
+  auto bounds = std::make_unique<Value[]>(2);
+  for (std::int32_t i = 0; i < 2; ++i) {
+    bounds[i].setContext(&calculation.context);
+    bounds[i].setNumber(2 + 4 * i);
+  }
+  Value point(&calculation.context);
+  calculation.functions().dispatch(857, 2, bounds.get(), 0, nullptr, point);
+  EXPECT_EQ(calculation.firstError(), kNoError);
+  EXPECT_EQ(point.number, 2);
 
   // Without an instance number a distribution call has no registry entry:
   // it reaches QorNormal itself, which refuses a call without arguments.

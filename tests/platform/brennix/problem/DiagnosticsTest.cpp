@@ -91,3 +91,27 @@ TEST(SolverDiagnostics, LinearModelsAndScaling) {
 
 }  // namespace
 }  // namespace Corvane::DAG
+
+namespace Corvane::DAG {
+namespace {
+
+// The cells of a block count as variables of their own, each with the
+// functions that depend on it.
+TEST(SolverDiagnostics, ABlockCountsCellByCell) {
+  CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": [1, 1, 1], "lower": 0}, "y": {"value": 1}},
+    "constraints": {"linear": {"formula": "=SUM(x)", "upper": 4},
+                    "curved": {"formula": "=INDEX(x,2,1)*y", "upper": 3}},
+    "objective": {"formula": "=SUMPRODUCT(x,x)"}})M",
+               Load_Format_Optimization, L"");
+  const CSolverDiagnostics d(problem);
+  EXPECT_EQ(d.get_AllVars(), 4);
+  EXPECT_EQ(d.get_AllFcns(), 3);
+  // Of the constraints: linear on the three cells, curved on x[2] and y.
+  EXPECT_EQ(d.get_AllDpns(), 5);
+  EXPECT_NEAR(d.get_Sparsity(), 100.0 * 5 / 8, 1e-12);
+  EXPECT_EQ(d.get_Bounds(), 3);
+}
+
+}  // namespace
+}  // namespace Corvane::DAG

@@ -403,3 +403,110 @@ TEST(Optimize, SmoothObjectivesOverIntegersOnBonmin) {
 
 }  // namespace
 }  // namespace Corvane::DAG
+
+namespace Corvane::DAG {
+namespace {
+
+// A variable whose value is a list is a block: one variable per cell,
+// "x[1]", "x[2]", … row by row, the name standing for the array in
+// formulas. Each case has a known optimum.
+TEST(Optimize, BlocksOfVariablesOptimizeCellByCell) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* engine;
+    double objective;
+    std::vector<double> cells;
+  };
+  const double ln2 = std::log(2.0);
+  const Case cases[] = {
+      // The product mix over a 1x2 block: (3, 1), 11.
+      {LR"M({"variables": {"x": {"value": [[0, 0]], "lower": 0, "upper": 3}},
+             "constraints": {"labour": {"formula": "=SUM(x)", "upper": 4},
+                             "machine": {"formula": "=SUMPRODUCT({1,3},x)", "upper": 6}},
+             "objective": {"formula": "=SUMPRODUCT({3,2},x)", "sense": "max"}})M",
+       L"Clp", 11, {3, 1}},
+      // min sum of (x_k^2 - 2 x_k) over a column of three: each x_k = 1, -3.
+      {LR"M({"variables": {"x": {"value": [5, -4, 0]}},
+             "objective": {"formula": "=SUMPRODUCT(x,x) - 2*SUM(x)", "sense": "min"}})M",
+       L"Clp", -3, {1, 1, 1}},
+      // The point of x + y + z <= 3 nearest (1, 2, 3), through operators
+      // over the block: (0, 1, 2) at squared distance 3.
+      {LR"M({"variables": {"x": {"value": [0, 0, 0]}},
+             "constraints": {"total": {"formula": "=SUM(x*2)", "upper": 6}},
+             "objective": {"formula": "=SUM((x-{1;2;3})^2)", "sense": "min"}})M",
+       L"Clp", 3, {0, 1, 2}},
+      // min sum of (e^x_k - 2 x_k) plus a scalar y: x_k = ln 2, y at its
+      // lower bound 1.
+      {LR"M({"variables": {"x": {"value": [0, 1]}, "y": {"value": 3, "lower": 1}},
+             "objective": {"formula": "=SUM(EXP(x)) - 2*SUM(x) + y", "sense": "min"}})M",
+       L"Ipopt", 2 * (2 - 2 * ln2) + 1, {ln2, ln2, 1}},
+  };
+  for (const Case& c : cases) {
+    CDAGProblem problem;
+    problem.Load(c.text, Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    EXPECT_EQ(problem.get_EngineName(), c.engine) << c.text;
+    const OptimizationResult& r = problem.get_OptimizationResult();
+    EXPECT_NEAR(r.objective.finalValue, c.objective, 1e-6) << c.text;
+    ASSERT_EQ(r.variables.size(), c.cells.size()) << c.text;
+    for (std::size_t k = 0; k < c.cells.size(); ++k)
+      EXPECT_NEAR(r.variables[k].finalValue, c.cells[k], 1e-6) << c.text << " cell " << k;
+  }
+  // A block in a model optimized twice, its bound taken per optimization.
+  CDAGProblem twice;
+  twice.Load(LR"M({"data": {"cap": {"formula": "=QorOptParam({2,4})"}},
+    "variables": {"x": {"value": [0, 0], "lower": 0}},
+    "constraints": {"c": {"formula": "=SUM(x) - cap", "upper": 0}},
+    "objective": {"formula": "=SUMPRODUCT({1;3},x)", "sense": "max"},
+    "engineSettings": {"optimizations": 2}})M",
+             Load_Format_Optimization, L"");
+  twice.Optimize(DAGSolve_Type_Default, -1);
+  for (std::int32_t run = 0; run < 2; ++run) {
+    twice.set_OptimizationIndex(run);
+    EXPECT_NEAR(twice.get_OptimizationResult().objective.finalValue, 6.0 * (run + 1), 1e-9);
+    EXPECT_NEAR(named(twice.get_OptimizationResult().variables, L"x[2]").finalValue,
+                2.0 * (run + 1), 1e-9);
+  }
+
+  CDAGProblem problem;
+  problem.Load(LR"M({"variables": {"x": {"value": [[0, 0], [0, 0]]}},
+    "objective": {"formula": "=SUMPRODUCT(x,x)", "sense": "min"}})M",
+               Load_Format_Optimization, L"");
+  std::vector<std::wstring> names;
+  for (const OptimizationVariable& v : problem.get_OptimizationModel()->variables())
+    names.push_back(v.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"x[1]", L"x[2]", L"x[3]", L"x[4]"}));
+  // Cells that are no number, and an empty block, are refused.
+  for (const wchar_t* bad : {LR"M({"variables": {"x": {"value": [1, "a"]}},
+                                   "objective": {"formula": "=SUM(x)"}})M",
+                             LR"M({"variables": {"x": {"value": []}},
+                                   "objective": {"formula": "=SUM(x)"}})M"}) {
+    CDAGProblem refused;
+    EXPECT_THROW(refused.Load(bad, Load_Format_Optimization, L""), CSolverException) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
+namespace Corvane::DAG {
+namespace {
+
+// With one optimization a parameter takes its first value, as in the first
+// of several; written into the functions unevaluated it would stand for 0.
+TEST(Optimize, ASingleOptimizationTakesItsParameterValue) {
+  for (const wchar_t* parameter : {L"QorOptParam({4,6})", L"QorOptParam(4,6)"}) {
+    CDAGProblem problem;
+    problem.Load(LR"M({"data": {"cap": {"formula": "=)M" + std::wstring(parameter) +
+                     LR"M("}}, "variables": {"x": {"value": 0}},
+      "constraints": {"c": {"formula": "=x - cap", "upper": 0}},
+      "objective": {"formula": "=x", "sense": "max"}})M",
+                 Load_Format_Optimization, L"");
+    problem.Optimize(DAGSolve_Type_Default, -1);
+    EXPECT_NEAR(problem.get_OptimizationResult().variables[0].finalValue, 4, 1e-9) << parameter;
+    EXPECT_EQ(problem.get_NumOptimizations(), 1);
+    EXPECT_EQ(problem.get_OptimizationParameters().get_Count(), 0) << parameter;
+  }
+}
+
+}  // namespace
+}  // namespace Corvane::DAG
