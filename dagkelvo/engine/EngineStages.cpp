@@ -255,7 +255,12 @@ void prepareStageProblem(IModeler& engine, StageRun& run) {
     addParentPairs(engine, *run.stageRecord, problem.get_Pairs());
     addRuntimeParameters(*run.stageRecord, problem.get_RuntimeParams());
   }
-  if (!engine.sipModels.empty()) throwNotBuilt("Stochastic information packets");
+  for (const auto& [name, text] : engine.sipModels) {
+    Corvane::DAG::CDAGStochasticInfoPacket packet;
+    packet.set_Name(name);
+    packet.set_Value(text);
+    problem.get_StochasticInfoPackets().Add(packet);
+  }
   ProblemWiring& wiring = wiringOf(run);
   wiring.progress = std::make_unique<OSEvaluator>(engine.tracker);
   problem.get_Evaluators()[kProgressEvaluationKind].set_Evaluator(wiring.progress.get());

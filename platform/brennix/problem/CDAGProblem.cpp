@@ -48,6 +48,13 @@ const std::vector<double>& CDAGElement::get_SimulationTrials(std::int32_t s) con
 CDAGProblem::CDAGProblem() = default;
 CDAGProblem::~CDAGProblem() = default;
 
+ModelInputs CDAGProblem::modelInputs() {
+  ModelInputs inputs = modelInputsOf(runtimeParams_, pairs_, inputParams_);
+  const std::vector<SimulationEntryText> packets = packetEntries(packets_);
+  inputs.boundData.insert(inputs.boundData.end(), packets.begin(), packets.end());
+  return inputs;
+}
+
 void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const std::wstring&) {
   run_.reset();
   model_.reset();
@@ -61,11 +68,11 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
   switch (format) {
     case Load_Format_Simulation:
       model_ = std::make_unique<SimulationModel>(
-          source, ModelTextKind::simulation, modelInputsOf(runtimeParams_, pairs_, inputParams_));
+          source, ModelTextKind::simulation, modelInputs());
       break;
     case Load_Format_Optimization: {
       OptimizationModelRuns runs =
-          loadOptimizationRuns(source, modelInputsOf(runtimeParams_, pairs_, inputParams_));
+          loadOptimizationRuns(source, modelInputs());
       optimizationModels_ = std::move(runs.models);
       for (auto& [name, values] : runs.parameters) {
         std::vector<CDFVariant> perRun;

@@ -5,12 +5,14 @@
 // model parameters, parent results and callbacks a workflow stage wires in.
 #include "platform/brennix/problem/CDAGIdentity.h"
 #include "platform/brennix/problem/CDAGInputRuntimeParam.h"
+#include "platform/brennix/problem/CDAGStochasticInfoPacket.h"
 #include "platform/brennix/problem/CInputParameter.h"
 #include "platform/brennix/problem/CEngineStat.h"
 #include "platform/brennix/problem/CModelParam.h"
 #include "platform/brennix/problem/CParameterCollection.h"
 #include "platform/brennix/problem/CSolverMsgCallback.h"
 #include "platform/brennix/problem/Evaluators.h"
+#include "platform/brennix/problem/ModelInputs.h"
 #include "platform/brennix/problem/OptimizationModel.h"
 #include "platform/brennix/problem/OptimizationRun.h"
 #include "platform/brennix/problem/ParentDataLoader.h"
@@ -159,6 +161,7 @@ class CDAGProblem : public CDAGIdentity {
   CDAGProblemPairs& get_Pairs() { return pairs_; }
   CDAGInputRuntimeParamCollection& get_RuntimeParams() { return runtimeParams_; }
   CInputParameterCollection& get_InputParams() { return inputParams_; }
+  CDAGStochasticInfoPacketCollection& get_StochasticInfoPackets() { return packets_; }
   CEvaluatorCollection& get_Evaluators() { return evaluators_; }
   // Statistics of the run in progress or of the last run.
   CEngineStat& get_EngineStats() { return engineStats_; }
@@ -185,11 +188,15 @@ class CDAGProblem : public CDAGIdentity {
   CDAGProblemPairs pairs_;
   CDAGInputRuntimeParamCollection runtimeParams_;
   CInputParameterCollection inputParams_;
+  CDAGStochasticInfoPacketCollection packets_;
   CEvaluatorCollection evaluators_{*this};
   CSolverMsgCallback* messageCallback_ = nullptr;
   CEngineStat engineStats_;
   std::vector<double> objectiveFinalValue_;
 
+  // What a loaded model gets ahead of its own entries: the runtime
+  // parameters, the packets and the input values.
+  ModelInputs modelInputs();
   // Calls the evaluator of that kind; true when it asks to stop.
   bool evaluatorStops(std::int32_t kind);
   std::int32_t countModelEntries(SimulationSection section) const;

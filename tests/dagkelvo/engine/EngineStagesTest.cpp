@@ -192,6 +192,28 @@ TEST(EngineStages, SimulationStageWritesTrialsAndPercentilesButNoFinalValues) {
   EXPECT_EQ(metrics.numUncertainFunctions, 1);
 }
 
+// A packet given to the run is a data entry of its name in the stage's
+// model, so the stage draws its trials from the packet.
+TEST(EngineStages, SipModelsAreDataEntriesOfTheirNames) {
+  Flow flow(R"M({
+    flowName: "sip",
+    Sim: {
+      modelType: "simulation",
+      outputResults: {demand: {trials: []}},
+      uncertainVariables: {demand: {formula: "=QorSIP(packet)"}},
+      uncertainFunctions: {twice: {formula: "=demand*2"}},
+      engineSettings: {trials: 7, seed: 1}
+    }
+  })M");
+  // Five one-byte values 0, 10, 20, 30, 255 scaled into [0, 255], mean 63.
+  flow.engine.sipModels[L"packet"] =
+      L"<dist avg=\"63\" min=\"0\" max=\"255\" count=\"5\" type=\"single\" ver=\"1.1\">AAoUHv8=";
+  const value document = flow.solve(L"Sim");
+  EXPECT_EQ(stageStatus(document, "Sim").at("code").as_integer(), 0) << document.serialize();
+  const value& trials = document.at("Sim").at("demand").at("trials");
+  EXPECT_EQ(trials.at("data").at(1).serialize(), "[0,10,20,30,255,0,10]");
+}
+
 // The model's header sets the response format when the model is read; the
 // format asked afterwards holds for the next runs.
 TEST(EngineStages, ResponseFormatsOfTheStageKinds) {
