@@ -33,15 +33,13 @@ constexpr std::int32_t kLoadSimulationText = 8242;
 constexpr std::int32_t kLoadFile = 0;
 constexpr std::int32_t kSolveTypeDefault = -1;
 constexpr std::int32_t kSaveResultDocument = 7;
+// The results of a workbook model as XML.
+constexpr std::int32_t kSaveXmlResults = -1;
 constexpr std::int32_t kResponseFormatXml = 3;
 // The optimize kind of the full diagnosis; every other setting diagnoses
 // with kind 1.
 constexpr std::int32_t kDiagnoseFully = 6;
 constexpr std::int32_t kDiagnosisComplete = 100;
-
-[[noreturn]] void throwNotBuilt(const char* piece) {
-  throw Exception((std::string(piece) + ": not built yet.").c_str());
-}
 
 ProblemWiring& wiringOf(StageRun& run) {
   if (!run.wiring) run.wiring = std::make_shared<ProblemWiring>();
@@ -134,12 +132,11 @@ struct SolvedStatus {
 };
 
 void answerWithResultFile(IModeler& engine, StageRun& run, const SolvedStatus& status) {
-  if (engine.responseFormat == kResponseFormatXml) {
-    if (!run.workbookMode)
-      throw Exception("XML response format can only be used for Excel models.");
-    throwNotBuilt("XML result files");
-  }
-  run.problem->Save(engine.resultJSONFile, kSaveResultDocument);
+  if (engine.responseFormat == kResponseFormatXml && !run.workbookMode)
+    throw Exception("XML response format can only be used for Excel models.");
+  run.problem->Save(engine.resultJSONFile, engine.responseFormat == kResponseFormatXml
+                                               ? kSaveXmlResults
+                                               : kSaveResultDocument);
   value statusObject = value::object(true);
   statusObject[U("code")] = value::number(status.code);
   statusObject[U("codeText")] = value::string(Vexaro::toUtf8(status.text));
