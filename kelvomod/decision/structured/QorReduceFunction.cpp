@@ -9,11 +9,13 @@
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
+#include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DimensionListValue.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/IndexSelection.h"
 #include "kelvomod/runtime/ReductionEntry.h"
+#include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <limits>
@@ -32,10 +34,21 @@ ReductionEntry* reductionAt(Context& context, std::int32_t instance) {
 // The element index the reducers take: 0-based, or -1 to aggregate.
 std::int32_t reducerElementIndex(const ReductionChoice& choice) { return choice.element - 1; }
 
+// Mode 18 notes the call site: the record takes the current formula's
+// location, and its cell is noted once in the formula table.
+void noteReductionSite(StructuredCall& call, ReductionEntry& record) {
+  const CellLocation* at = call.current ? call.current->value.location.get() : nullptr;
+  if (!at) return;
+  record.location.assign(*at);
+  record.cell = static_cast<const CellRef&>(*at);
+  if (call.context->formulaTable) call.context->formulaTable->recordReductionCell(record);
+}
+
 // Mode 18: the cube's dimension list without the reduced dimension (all of
 // it without one), bound to the record's cube part.
 Value* reducedDimensionList(StructuredCall& call, ReductionEntry& record, const Value& cube,
                             const Dimension* dim) {
+  noteReductionSite(call, record);
   if (cube.kind != kind::dimensionList || !cube.payload)
     return call.failAt(kErrorReductionUse, errorvalue::value);
   const auto& list = static_cast<const DimensionListValue&>(*cube.payload);

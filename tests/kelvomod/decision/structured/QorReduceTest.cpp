@@ -11,6 +11,7 @@
 #include "kelvomod/runtime/DimensionListValue.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/ReductionEntry.h"
+#include "kelvomod/runtime/Symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,10 @@ TEST_F(QorReduceCalls, DimensionedArraysAndDimensionListsReduceInTheirModes) {
   EXPECT_EQ(record->number, 6);
 
   context.evalMode = kind::dimensionList;
+  Symbol formula(L"f");
+  formula.value.location = std::make_unique<CellLocation>();
+  formula.value.location->set(1, 4, 3, 5, 3, 0);
+  context.setCurrentSymbol(&formula);
   Value& list = make();
   ASSERT_TRUE(list.setKind(kind::dimensionList));
   static_cast<DimensionListValue&>(*list.payload).dimensions = {&region, &year};
@@ -190,9 +195,19 @@ TEST_F(QorReduceCalls, DimensionedArraysAndDimensionListsReduceInTheirModes) {
   ASSERT_EQ(remaining.kind, kind::dimensionList);
   EXPECT_EQ(static_cast<const DimensionListValue&>(*remaining.payload).dimensions,
             (std::vector<const Dimension*>{&region}));
+  // The call site is noted once, at the formula's cell.
+  ASSERT_EQ(context.formulaTable->reductionCells.count(), 1);
+  const ReductionCell& site = *context.formulaTable->reductionCells.first();
+  EXPECT_TRUE(site.cell.equals(record->cell));
+  EXPECT_EQ(record->location.row, 4);
+  EXPECT_EQ(record->location.lastRow, 5);
+  QorReduce(nullptr, 1, 3, listArgs.data(), &context);
+  EXPECT_EQ(context.formulaTable->reductionCells.first()->count, 1);
+
   auto& notList = arguments({&number(1), &text(L"sum"), &text(L"year")});
   EXPECT_EQ(test::resultText(*QorReduce(nullptr, 1, 3, notList.data(), &context)), L"#VALUE!");
   EXPECT_EQ(firstError(), kErrorReductionUse);
+  context.setCurrentSymbol(nullptr);
 }
 
 TEST_F(QorReduceCalls, NodeModesReferToTheStoredResult) {
