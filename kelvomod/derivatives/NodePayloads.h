@@ -22,6 +22,8 @@ class IntervalGradientValue;
 // The stored result a referring node stands for: a node made from a value
 // kept elsewhere (a cube reduction's result) names that value's kind and
 // payload instead of operands. Kind 0 and null: the node refers to nothing.
+// The payload stays the stored value's: it is valid while that value keeps
+// it (until the reduction's results are computed anew).
 struct NodeSource {
   ValueKind kind = 0;
   const ValuePayload* payload = nullptr;  // not owned
