@@ -1,5 +1,7 @@
 #include "kelvomod/derivatives/NodePayloads.h"
 
+#include "kelvomod/derivatives/GradientValue.h"
+#include "kelvomod/derivatives/IntervalGradientValue.h"
 #include "kelvomod/runtime/PayloadCopy.h"
 
 #include <limits>
@@ -21,6 +23,14 @@ void AdjointNodeValue::assign(const AdjointNodeValue& source) {
   assignSlots(source);
   value = source.value;
   partials = source.partials;
+  this->source = source.source;
+}
+
+void AdjointNodeValue::referToGradient(const GradientValue& g, Context* c) {
+  seedLeaf(0, c);
+  value = g.value;
+  partials = {0, 0};
+  source = {kind::gradient, &g};
 }
 
 void AdjointNodeValue::copyInto(Value& target) const {
@@ -42,6 +52,14 @@ void IntervalAdjointNodeValue::assign(const IntervalAdjointNodeValue& source) {
   assignSlots(source);
   value.assign(source.value);
   for (std::size_t k = 0; k < partials.size(); ++k) partials[k].assign(source.partials[k]);
+  this->source = source.source;
+}
+
+void IntervalAdjointNodeValue::referToIntervalGradient(const IntervalGradientValue& g, Context* c) {
+  seedLeaf(0, c);
+  value.assign(g.value);
+  for (Interval& p : partials) p.assign(Interval::fromScalar(0));
+  source = {kind::intervalGradient, &g};
 }
 
 void IntervalAdjointNodeValue::copyInto(Value& target) const {
@@ -102,6 +120,14 @@ void LinearityNodeValue::assign(const LinearityNodeValue& source) {
   assignSlots(source);
   ownClass = source.ownClass;
   operandClasses = source.operandClasses;
+  this->source = source.source;
+}
+
+void LinearityNodeValue::referToCoefficients(const ValuePayload& m, Context* c) {
+  seedLeaf(0, c);
+  ownClass = 1;
+  operandClasses = {0, 0};
+  source = {kind::degreeMap, &m};
 }
 
 void LinearityNodeValue::copyInto(Value& target) const {

@@ -70,6 +70,9 @@ inline constexpr std::int32_t noIndexRange = 0x2;  // never answers for an index
 // The structure analysis can follow the formula as it stands; cleared when
 // the formula's ranges are found at run time.
 inline constexpr std::int32_t fixedStructure = 0x80;
+// The formula reads constant data only; cleared when a cube finds a
+// computed cell among its values.
+inline constexpr std::int32_t constantData = 0x100;
 inline constexpr std::int32_t cube = 0x200;  // the formula builds a cube
 }  // namespace entryflag
 

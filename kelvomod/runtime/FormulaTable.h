@@ -66,9 +66,16 @@ class FormulaTable {
   std::int32_t count = 0;
   RangeList<ReductionEntry> reductionList;        // owned, in creation order
   std::vector<ReductionEntry*> reductionArray;    // by reduction index, not owned
+  // The decision variables (flag p for variable p) that the reduced cube
+  // results read during the dimension-setup evaluation with the cube flag
+  // set.
+  std::vector<std::uint8_t> reductionFlags;
   std::int32_t reductionCount = 0;
   RangeList<ReductionCell> reductionCells;        // owned
   std::uint8_t tracking = 0;
+  // Every cube of the model is over constant data: cleared together with
+  // an entry's entryflag::constantData.
+  std::uint8_t constantCubeData = 1;
   // A formula read the current optimization in the registration pass.
   std::uint8_t optimizationDependent = 0;
   std::int32_t countedOperations = 0;  // counted by the counting structure analysis

@@ -53,6 +53,10 @@ struct ReductionEntry {
   std::array<std::unique_ptr<Value[]>, 2> positionValues;
   // The cube data and reductions of a cube formula's entry.
   CubePart cube;
+  // A cube reduction's scalar result per combination of the dimensions the
+  // run crosses (first fastest, fixed ones left out); empty when there is
+  // none.
+  std::vector<double> crossingResults;
 };
 
 }  // namespace kelvo

@@ -5,6 +5,8 @@
 #include "kelvomod/model/dimensions/DimIndexCursor.h"
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DimensionListValue.h"
 #include "kelvomod/runtime/FormulaEntry.h"
@@ -21,14 +23,6 @@ namespace {
 
 constexpr std::int32_t kMaxStructuralDimensions = 8;
 constexpr std::int32_t kMaxStructuralElements = 1000000;
-
-// The current formula's entry; null when there is none.
-FormulaEntry* currentFormulaEntry(Context& context) {
-  std::int32_t* mode = nullptr;
-  std::int32_t* index = nullptr;
-  context.threadState(&mode, &index);
-  return context.formulaTable && index ? context.formulaTable->find(*index) : nullptr;
-}
 
 // The array built from n values over the list, in the scratch Value.
 Value* dimArrayResult(StructuredCall& call, const DimensionList& list, std::int32_t n,
@@ -65,6 +59,13 @@ Value* visitCombinations(StructuredCall& call, const DimensionList& list,
 
 }  // namespace
 
+FormulaEntry* currentFormulaEntry(Context& context) {
+  std::int32_t* mode = nullptr;
+  std::int32_t* index = nullptr;
+  context.threadState(&mode, &index);
+  return context.formulaTable && index ? context.formulaTable->find(*index) : nullptr;
+}
+
 void registerCubeDimensions(StructuredCall& call, const DimensionList& dims) {
   if (!call.context || !call.inSetup() || call.trialCount() != 0) return;
   Context& context = *call.context;
@@ -95,7 +96,13 @@ Value* structuralDimensionList(StructuredCall& call, const DimensionList& dims) 
   return call.result();
 }
 
-double cubeNumberOf(const Value& element) {
+double cubeNumberOf(const Value& element, std::int32_t slot) {
+  if (element.bindingRoleIs(1)) {
+    double number = element.binding->currentValueFor(slot);
+    if (element.context && element.context->model.made())
+      element.context->model->parameterValueAt(element.binding->elementIndex, number, slot);
+    return number;
+  }
   return isScalarNumberKind(element.kind) ? element.number
                                           : std::numeric_limits<double>::quiet_NaN();
 }

@@ -12,8 +12,13 @@
 
 namespace kelvo {
 
+class Context;
+struct FormulaEntry;
 class StructuredCall;
 class Value;
+
+// The entry of the formula being evaluated; null when there is none.
+FormulaEntry* currentFormulaEntry(Context& context);
 
 // With the dimension-setup evaluation on and no trials: each dimension's
 // use is noted for the run type (in the dimension set, and in the current
@@ -25,9 +30,10 @@ void registerCubeDimensions(StructuredCall& call, const DimensionList& dims);
 // combinations exceed 1,000,000 (or 32 bits).
 Value* structuralDimensionList(StructuredCall& call, const DimensionList& dims);
 
-// The value of the cube at its dimensions' current positions: a bound
-// decision input's value, a scalar's number, NaN for any other kind.
-double cubeNumberOf(const Value& element);
+// The number an element of a cube contributes to its dimensioned array:
+// the value of the decision input it is bound to (for the thread slot), a
+// scalar's number, NaN for any other kind.
+double cubeNumberOf(const Value& element, std::int32_t slot);
 
 // Mode 6: the dimensioned array of the cube. With every dimension
 // structural, structural evaluation on and allValues given: all the values

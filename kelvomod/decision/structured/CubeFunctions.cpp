@@ -11,6 +11,8 @@
 #include "kelvomod/model/workbook/PivotTable.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/DimensionListValue.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
@@ -44,18 +46,39 @@ std::int64_t cubeCellCount(const DimensionList& dims) {
 }
 
 // Mode 18's check of a cube's cells: a cell that spans dimensions already
-// is a cube over a cube (error 111, #N/A).
+// is a cube over a cube (error 111, #N/A); a computed cell that spans none
+// takes the constant-data marks off the current formula and the table.
 bool cellsSpanNoDimension(StructuredCall& call, const ValueArray& cells) {
   for (std::int32_t r = 0; r < cells.rows; ++r)
     for (std::int32_t c = 0; c < cells.columns; ++c) {
       const Value& cell = cells.at(r, c);
-      if (cell.kind == kind::dimensionList && cell.payload &&
-          !static_cast<const DimensionListValue&>(*cell.payload).dimensions.empty()) {
+      if (cell.kind != kind::dimensionList || !cell.payload) continue;
+      if (!static_cast<const DimensionListValue&>(*cell.payload).dimensions.empty()) {
         call.failAt(kErrorCubeOverCube, errorvalue::na);
         return false;
       }
+      Context& context = *call.context;
+      if (FormulaEntry* entry = currentFormulaEntry(context)) entry->flags &= ~entryflag::constantData;
+      if (context.formulaTable) context.formulaTable->constantCubeData = 0;
     }
   return true;
+}
+
+// The sparseness check, once per run while the statistics are on: more
+// than a third of the cube's cells empty makes the cube sparse.
+void checkSparseness(CubeStatistics& statistics, const ValueArray& cells) {
+  if (!statistics.enabled || statistics.sparsenessChecked) return;
+  std::int64_t empty = 0;
+  for (std::int32_t r = 0; r < cells.rows; ++r)
+    for (std::int32_t c = 0; c < cells.columns; ++c)
+      if (cells.at(r, c).kind == kind::empty) ++empty;
+  if (empty > static_cast<std::int64_t>(cells.rows) * cells.columns / 3) statistics.sparseCube = 1;
+  statistics.sparsenessChecked = 1;
+}
+
+// Notes, while the statistics are on, that a read found no value.
+void noteEmptyRead(CubeStatistics& statistics) {
+  if (statistics.enabled) statistics.emptyCellRead = 1;
 }
 
 // The element of a cube array at the dimensions' current position.
@@ -134,6 +157,8 @@ Value* QorCube(Value* /*result*/, std::int32_t count, Value* args, Context* cont
   if (static_cast<std::int64_t>(cells.rows) * cells.columns != cubeCellCount(dims))
     return call.failAt(kErrorCubeShape, errorvalue::na);
   registerCubeDimensions(call, dims);
+  CubeStatistics& statistics = context->dimensions->cubeStatistics;
+  checkSparseness(statistics, cells);
 
   const std::int32_t slot = call.slot();
   const std::int32_t mode = call.evalMode();
@@ -142,18 +167,20 @@ Value* QorCube(Value* /*result*/, std::int32_t count, Value* args, Context* cont
   if (mode == kind::dimArray) {
     const auto current = [&] {
       const Value* cell = cubeCellAt(cells, dims, slot);
-      return cell ? cubeNumberOf(*cell) : std::nan("");
+      return cell ? cubeNumberOf(*cell, slot) : std::nan("");
     };
     const std::function<bool(std::vector<double>&)> all = [&](std::vector<double>& values) {
       for (std::int32_t r = 0; r < cells.rows; ++r)
         for (std::int32_t c = 0; c < cells.columns; ++c)
-          values.push_back(cubeNumberOf(cells.at(r, c)));
+          values.push_back(cubeNumberOf(cells.at(r, c), slot));
       return true;
     };
     if (Value* v = dimensionedCube(call, dims, current, &all)) return v;
   }
   const Value* cell = cubeCellAt(cells, dims, slot);
-  return cell ? call.copyOf(*cell) : call.error(errorvalue::na);
+  if (!cell) return call.error(errorvalue::na);
+  if (cell->kind == kind::empty) noteEmptyRead(statistics);
+  return call.copyOf(*cell);
 }
 
 Value* QorPivotCube(Value* /*result*/, std::int32_t count, Value* args, Context* context) {
@@ -231,16 +258,19 @@ Value* QorTableCube(Value* /*result*/, Value* records, Value* values, Context* c
     table.tableCube = index;
   }
   const TableIndex& index = *table.tableCube;
+  CubeStatistics& statistics = context->dimensions->cubeStatistics;
+  if (statistics.enabled) statistics.tableCubeUsed = 1;
   const std::int32_t slot = call.slot();
   if (mode == kind::dimArray) {
     const auto current = [&] {
       const std::int32_t row = index.rowOf(slot);
-      return row > 0 && row < cells.rows ? cubeNumberOf(cells.at(row, 0)) : 0.0;
+      return row > 0 && row < cells.rows ? cubeNumberOf(cells.at(row, 0), slot) : 0.0;
     };
     if (Value* v = dimensionedCube(call, dims, current, nullptr)) return v;
   }
   const std::int32_t row = index.rowOf(slot);
   if (row <= 0 || row >= cells.rows) {
+    noteEmptyRead(statistics);
     call.scratch.setInteger(0);
     return call.result();
   }

@@ -10,6 +10,7 @@
 #include "kelvomod/model/dimensions/MultiIndex.h"
 #include "kelvomod/model/dimensions/ReductionAccumulator.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
+#include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
@@ -175,6 +176,12 @@ Value* SELECT(Value* /*result*/, std::int32_t count, Value* args, Context* conte
     return call.failAtLine(kErrorSelectArguments, errorvalue::value);
   const AggregationCode code = keyword ? aggregationCodeByName(keyword->text) : reductionkind::sum;
   if (code == 0) return call.failAtLine(kErrorSelectArguments, errorvalue::value);
+  // The structure analysis: the selection depends on whatever the table's
+  // values depend on (gathered afresh, not onto the scratch's last result).
+  if (call.evalMode() == kind::degreeMap) {
+    call.scratch.setKind(kind::empty);
+    if (analysisGather(args[0])) return call.result();
+  }
   TableIndex* index = fieldIndexOf(args[0]);
   if (!index || !context) return call.failAtLine(kErrorInconsistentTable, errorvalue::na);
 

@@ -9,6 +9,7 @@
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/DimensionList.h"
 #include "kelvomod/model/dimensions/SensitivityPoints.h"
+#include "kelvomod/runtime/CubeStatistics.h"
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,9 @@ class DimensionSet {
   std::unique_ptr<DimIndexCursor> cursor;
   std::uint8_t parametricInUse = 0;
   std::uint8_t structuralSeen = 0;
+  // What the cube functions noticed about the cubes over these dimensions;
+  // off unless the run enables it.
+  CubeStatistics cubeStatistics;
 
  private:
   // Positions of the run dimensions among the built-in ones.

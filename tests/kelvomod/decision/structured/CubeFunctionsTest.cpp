@@ -3,7 +3,10 @@
 #include "StructuredTestContext.h"
 #include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/model/dimensions/Dimension.h"
+#include "kelvomod/model/variables/ModelElement.h"
 #include "kelvomod/runtime/DimensionListValue.h"
+#include "kelvomod/runtime/FormulaEntry.h"
+#include "kelvomod/runtime/FormulaTable.h"
 
 #include <gtest/gtest.h>
 
@@ -199,4 +202,98 @@ TEST_F(CubeFunctions, SetupRegistersParametricDimensionsAndOutputsPassThrough) {
   EXPECT_EQ(test::resultText(*QorCubeOutput(nullptr, 0, nullptr, &context)), L"0");
   auto& out = arguments({&text(L"t")});
   EXPECT_EQ(test::resultText(*QorCubeOutput(nullptr, 1, out.data(), &context)), L"\"t\"");
+}
+
+TEST_F(CubeFunctions, StatisticsNoteSparseCubesEmptyReadsAndTableCubes) {
+  CubeStatistics& statistics = context.dimensions->cubeStatistics;
+  dimension(L"x", dimensionkind::structural, 3);
+  Dimension& y = dimension(L"y", dimensionkind::structural, 3);
+  // A 3 x 3 cube with its first `empty` cells (row by row) left empty.
+  const auto cubeWithEmpty = [&](std::int32_t empty) -> Value& {
+    Value& cells = table({{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}, {7.0, 8.0, 9.0}});
+    for (std::int32_t i = 0; i < empty; ++i) cells.array->at(i / 3, i % 3).setKind(kind::empty);
+    return cells;
+  };
+  struct SparseCase {
+    std::int32_t empty;
+    std::uint8_t sparse;
+  };
+  for (const SparseCase c : {SparseCase{4, 1}, SparseCase{3, 0}}) {
+    statistics = CubeStatistics{};
+    statistics.enabled = 1;
+    auto& args = arguments({&cubeWithEmpty(c.empty), &text(L"x"), &text(L"y")});
+    y.putIndex(2, -1);
+    QorCube(nullptr, 3, args.data(), &context);
+    EXPECT_EQ(statistics.sparseCube, c.sparse) << c.empty;
+    EXPECT_EQ(statistics.sparsenessChecked, 1);
+    EXPECT_EQ(statistics.emptyCellRead, 0);  // row 2 is full
+  }
+  // Checked once: a sparser cube later changes nothing; reading an empty
+  // cell is noted.
+  auto& sparse = arguments({&cubeWithEmpty(9), &text(L"x"), &text(L"y")});
+  EXPECT_EQ(QorCube(nullptr, 3, sparse.data(), &context)->kind, kind::empty);
+  EXPECT_EQ(statistics.sparseCube, 0);
+  EXPECT_EQ(statistics.emptyCellRead, 1);
+
+  // Off, nothing is noted.
+  statistics = CubeStatistics{};
+  QorCube(nullptr, 3, sparse.data(), &context);
+  EXPECT_EQ(statistics.sparsenessChecked + statistics.emptyCellRead, 0);
+
+  // A table cube is noted as used, and a position without a record as an
+  // empty read.
+  Dimension& a = namedDimension(L"a", dimensionkind::structural, {L"u", L"v"});
+  Value& records = table({{L"a"}, {L"v"}});
+  Value& values = table({{L"amount"}, {1.5}});
+  statistics.enabled = 1;
+  a.putIndex(1, -1);
+  EXPECT_EQ(QorTableCube(nullptr, &records, &values, &context)->number, 1.5);
+  EXPECT_EQ(statistics.tableCubeUsed, 1);
+  EXPECT_EQ(statistics.emptyCellRead, 0);
+  a.putIndex(0, -1);
+  EXPECT_EQ(test::resultText(*QorTableCube(nullptr, &records, &values, &context)), L"0");
+  EXPECT_EQ(statistics.emptyCellRead, 1);
+}
+
+TEST_F(CubeFunctions, ModeEighteenTakesTheConstantDataMarksOffForComputedCells) {
+  context.formulaTable = std::make_unique<FormulaTable>(&context);
+  FormulaEntry entry;
+  entry.flags = entryflag::constantData | entryflag::cube;
+  context.formulaTable->entries.push_back(&entry);
+  context.formulaTable->count = 1;
+  context.formulaIndex = 0;
+  context.evalMode = kind::dimensionList;
+  dimension(L"x", dimensionkind::structural, 2);
+
+  auto& constant = arguments({&table({{1.0, 2.0}}), &text(L"x")});
+  EXPECT_EQ(listNames(*QorCube(nullptr, 2, constant.data(), &context)), (std::vector<std::wstring>{L"x"}));
+  EXPECT_EQ(entry.flags, entryflag::constantData | entryflag::cube);
+  EXPECT_EQ(context.formulaTable->constantCubeData, 1);
+
+  Value& computed = table({{1.0, 2.0}});
+  ASSERT_TRUE(computed.array->at(0, 1).setKind(kind::dimensionList));
+  auto& args = arguments({&computed, &text(L"x")});
+  EXPECT_EQ(listNames(*QorCube(nullptr, 2, args.data(), &context)), (std::vector<std::wstring>{L"x"}));
+  EXPECT_EQ(entry.flags, entryflag::cube);
+  EXPECT_EQ(context.formulaTable->constantCubeData, 0);
+  EXPECT_EQ(firstError(), kNoError);
+  context.formulaTable->entries.clear();
+  context.formulaTable->count = 0;
+}
+
+TEST_F(CubeFunctions, ModeSixReadsBoundDecisionInputsAtTheirCurrentValue) {
+  context.evalMode = kind::dimArray;
+  context.structuralDimensionsActive = true;
+  dimension(L"s", dimensionkind::structural, 3);
+  auto& args = arguments({&table({{1.0, 2.0, 3.0}}), &text(L"s")});
+  ModelElement decision, uncertain;
+  decision.role = 1;
+  decision.currentValue = 7.5;
+  uncertain.role = 2;
+  uncertain.currentValue = 9.5;
+  args[0].array->at(0, 1).binding = &decision;
+  args[0].array->at(0, 2).binding = &uncertain;
+  EXPECT_EQ(cubeData(*QorCube(nullptr, 2, args.data(), &context)), (std::vector<double>{1, 7.5, 3}));
+  args[0].array->at(0, 1).binding = nullptr;
+  args[0].array->at(0, 2).binding = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "kelvomod/model/dimensions/IndexSet.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
+#include "kelvomod/runtime/DegreeMapValue.h"
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +175,22 @@ TEST_F(TableQueries, PivotLaysTheRecordsOutOverRowAndColumnFields) {
   EXPECT_EQ(pivot(t, table({{L"A", L"B", L"C"}}), missing),
             L"{111,211,121,221,131,231,112,212,122,222,132,0}");
   EXPECT_EQ(firstError(), kNoError);
+}
+
+TEST_F(TableQueries, SelectInTheStructureAnalysisDependsOnTheTablesValues) {
+  context.evalMode = kind::degreeMap;
+  Value& t = records();
+  Value& dependent = t.array->at(3, 0);
+  ASSERT_TRUE(dependent.setKindSized(kind::degreeMap, 3));
+  static_cast<DegreeMapValue&>(*dependent.payload).setDegree(2, 1);
+  auto& args = arguments({&t, &text(L"A=a1, B agg")});
+  const Value& r = *SELECT(nullptr, 2, args.data(), &context);
+  ASSERT_EQ(r.kind, kind::degreeMap);
+  const auto& map = static_cast<const DegreeMapValue&>(*r.payload);
+  EXPECT_EQ(std::vector<std::int32_t>({map.degreeOf(1), map.degreeOf(2), map.degreeOf(3)}),
+            (std::vector<std::int32_t>{0, 1, 0}));
+  EXPECT_EQ(firstError(), kNoError);
+
+  // Values that depend on no decision variable are selected as usual.
+  EXPECT_EQ(select(records(), L"A=a2, B=b3, C=c1"), L"{231}");
 }
