@@ -68,6 +68,10 @@ TEST_F(SyntheticDataExports, FitLearnsMetalogMarginalsAndTheRankCorrelation) {
       CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_1(generator, &x));
   ASSERT_TRUE(fitOfX);
   EXPECT_NEAR(frameColumn(*fitOfX, L"value")[0], 0.07537318405709685, 1e-9);
+  const WString unknown(L"z");
+  EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_1(generator, &unknown),
+            nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
   // Many draws keep the marginal medians and the strong rank correlation.
   CSharp_Vexaro_SyntheticDataGenerator_setSampleSize(generator, 4000);
   const std::unique_ptr<DataFrame> drawn(
@@ -84,7 +88,7 @@ TEST_F(SyntheticDataExports, FitLearnsMetalogMarginalsAndTheRankCorrelation) {
                       }()),
                       ColumnMajor);
   EXPECT_NEAR(Util::correlation(sample, true)(0, 1), 0.979, 0.01);
-  EXPECT_TRUE(reports().exceptions.empty());
+  EXPECT_EQ(reports().exceptions.size(), 1u);
   CSharp_delete_Vexaro_SyntheticDataGenerator(generator);
 }
 
