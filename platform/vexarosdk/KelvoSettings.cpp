@@ -45,6 +45,38 @@ web::json::value parsedSettings(const WString& text) {
   throwBadModelInput("The parameter " + quoted(name) + " must be " + kind + ".");
 }
 
+WString wideText(const std::string& utf8) {
+  std::wstring text;
+  decodeUtf8(utf8, text);
+  return WString(std::move(text));
+}
+
+// A JSON text as a WString; another kind of value throws.
+WString textOf(const web::json::value& value, const wchar_t* name) {
+  if (!value.is_string()) throwBadParameter(name, "a text");
+  return wideText(value.as_string());
+}
+
+StringVector textsOf(const web::json::value& value, const wchar_t* name) {
+  if (!value.is_array()) throwBadParameter(name, "an array of texts");
+  StringVector texts;
+  for (const web::json::value& item : value.as_array()) {
+    if (!item.is_string()) throwBadParameter(name, "an array of texts");
+    texts.push_back(wideText(item.as_string()));
+  }
+  return texts;
+}
+
+template <typename Item, typename ReadItem>
+void readObject(const web::json::value* value, const wchar_t* name, std::map<WString, Item>& target,
+                ReadItem readItem) {
+  if (!value) return;
+  if (!value->is_object()) throwBadParameter(name, "an object");
+  std::map<WString, Item> read;
+  for (const auto& [key, item] : value->as_object()) read[wideText(key)] = readItem(item, name);
+  target = std::move(read);
+}
+
 }  // namespace
 
 WString kelvoNumberText(double value) {
@@ -90,12 +122,7 @@ void KelvoSettings::read(const wchar_t* name, bool& target) const {
 }
 
 void KelvoSettings::read(const wchar_t* name, WString& target) const {
-  const web::json::value* value = member(name);
-  if (!value) return;
-  if (!value->is_string()) throwBadParameter(name, "a text");
-  std::wstring text;
-  decodeUtf8(value->as_string(), text);
-  target = WString(std::move(text));
+  if (const web::json::value* value = member(name)) target = textOf(*value, name);
 }
 
 void KelvoSettings::read(const wchar_t* name, std::map<WString, double>& target) const {
@@ -110,6 +137,18 @@ void KelvoSettings::read(const wchar_t* name, std::map<WString, double>& target)
     read[WString(std::move(text))] = item.as_double();
   }
   target = std::move(read);
+}
+
+void KelvoSettings::read(const wchar_t* name, StringVector& target) const {
+  if (const web::json::value* value = member(name)) target = textsOf(*value, name);
+}
+
+void KelvoSettings::read(const wchar_t* name, std::map<WString, WString>& target) const {
+  readObject(member(name), name, target, textOf);
+}
+
+void KelvoSettings::read(const wchar_t* name, std::map<WString, StringVector>& target) const {
+  readObject(member(name), name, target, textsOf);
 }
 
 void KelvoSettings::readAtLeast(const wchar_t* name, int minimum, int& target) const {

@@ -4,6 +4,7 @@
 // when there is one, else of the object itself. Unknown names are ignored;
 // a value of the wrong kind throws.
 
+#include "platform/pellum/StringVector.h"
 #include "platform/pellum/WString.h"
 
 #include <cpprest/json.h>
@@ -31,6 +32,11 @@ class KelvoSettings {
   void read(const wchar_t* name, WString& target) const;
   // An object of numbers, each member replacing or adding its entry.
   void read(const wchar_t* name, std::map<WString, double>& target) const;
+  // An array of texts.
+  void read(const wchar_t* name, StringVector& target) const;
+  // An object of texts, or of arrays of texts; the object replaces target.
+  void read(const wchar_t* name, std::map<WString, WString>& target) const;
+  void read(const wchar_t* name, std::map<WString, StringVector>& target) const;
   // An integer parameter that must be at least minimum.
   void readAtLeast(const wchar_t* name, int minimum, int& target) const;
 

@@ -3,6 +3,7 @@
 #include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,29 @@ double MetalogMarginal::quantile(double y) const {
   if (!bounded(lower, upper)) return value;
   const double e = std::exp(value);
   return (lower + upper * e) / (1.0 + e);
+}
+
+double MetalogMarginal::probability(double x) const {
+  double low = 0.0;
+  double high = 1.0;
+  // 60 halvings bring the interval below double resolution near 1/2.
+  for (int step = 0; step < 60; ++step) {
+    const double middle = 0.5 * (low + high);
+    (quantile(middle) < x ? low : high) = middle;
+  }
+  return 0.5 * (low + high);
+}
+
+double MetalogMarginal::kolmogorovSmirnov(std::vector<double> sample) const {
+  std::sort(sample.begin(), sample.end());
+  const auto n = static_cast<double>(sample.size());
+  double statistic = 0.0;
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    const double p = probability(sample[i]);
+    statistic = std::max({statistic, (static_cast<double>(i) + 1.0) / n - p,
+                          p - static_cast<double>(i) / n});
+  }
+  return statistic;
 }
 
 }  // namespace Vexaro

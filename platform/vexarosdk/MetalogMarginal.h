@@ -21,6 +21,12 @@ struct MetalogMarginal {
   static MetalogMarginal fitted(std::vector<double> sample, int k, double lower, double upper);
   // The quantile at probability y, 0 < y < 1.
   double quantile(double y) const;
+  // The probability at x: the quantile function inverted by bisection.
+  double probability(double x) const;
+  // The Kolmogorov-Smirnov statistic of sample against this distribution:
+  // the largest distance between its empirical and the metalog's
+  // cumulative distribution.
+  double kolmogorovSmirnov(std::vector<double> sample) const;
 };
 
 }  // namespace Vexaro

@@ -158,19 +158,70 @@ WString Model::modelPMML() const {
   return clusteringPmml(getModelName(), getColNames(), centres());
 }
 
+namespace {
+
+// One k-means start from the random generator's state, stopping after at
+// most maxIterations iterations.
+struct KMeansRun {
+  double withinSS;
+  cv::Mat labels;
+  cv::Mat centres;
+};
+
+KMeansRun kmeansRun(const cv::Mat& samples, int numClusters, int maxIterations, std::uint64_t state) {
+  cv::theRNG().state = state;
+  KMeansRun run;
+  run.withinSS = cv::kmeans(samples, numClusters, run.labels,
+                            cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, maxIterations, 1e-9),
+                            1, cv::KMEANS_PP_CENTERS, run.centres);
+  return run;
+}
+
+std::vector<int> runClusters(const KMeansRun& run) {
+  std::vector<int> raw(static_cast<std::size_t>(run.labels.rows));
+  for (int row = 0; row < run.labels.rows; ++row) raw[static_cast<std::size_t>(row)] = run.labels.at<int>(row);
+  return numberedByFirstAppearance(raw);
+}
+
+bool sameCentres(const cv::Mat& a, const cv::Mat& b) { return cv::norm(a, b, cv::NORM_INF) == 0.0; }
+
+}  // namespace
+
 Model Estimator::fitted(const DataFrame& data) const {
   const NumericRows rows = numericRows(data, "data to cluster");
   if (numClusters_ < 1 || static_cast<std::size_t>(numClusters_) > rows.rows) {
     throwBadModelInput("numClusters must lie between 1 and the number of rows.");
   }
-  cv::theRNG().state = static_cast<std::uint64_t>(seed_);
-  cv::Mat labels, centres;
-  cv::kmeans(sampleMatrix(rows), numClusters_, labels,
-             cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, maxIterations_, 1e-9), numStarts_,
-             cv::KMEANS_PP_CENTERS, centres);
-  std::vector<int> raw(rows.rows);
-  for (std::size_t row = 0; row < rows.rows; ++row) raw[row] = labels.at<int>(static_cast<int>(row));
-  Model model(data.getColNames(), pointsOfRows(rows), numberedByFirstAppearance(raw));
+  // OpenCV runs at least 2 and at most 100 iterations.
+  const int iterationLimit = std::clamp(maxIterations_, 2, 100);
+  const cv::Mat samples = sampleMatrix(rows);
+  Search search;
+  std::uint64_t state = static_cast<std::uint64_t>(seed_);
+  std::uint64_t bestState = state;
+  KMeansRun best;
+  for (int start = 0; start < numStarts_; ++start) {
+    KMeansRun run = kmeansRun(samples, numClusters_, iterationLimit, state);
+    search.startClusters.push_back(runClusters(run));
+    if (start == 0 || run.withinSS < best.withinSS) {
+      best = std::move(run);
+      bestState = state;
+    }
+    state = cv::theRNG().state;
+  }
+  // The kept start rerun with ever fewer iterations reaches the same centres
+  // down to the number it used.
+  int low = 2;
+  int high = iterationLimit;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (sameCentres(kmeansRun(samples, numClusters_, middle, bestState).centres, best.centres)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  search.iterations = low;
+  Model model(data.getColNames(), pointsOfRows(rows), runClusters(best), std::move(search));
   model.setName(getName());
   return model;
 }

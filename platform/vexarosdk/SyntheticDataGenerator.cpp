@@ -185,6 +185,7 @@ SyntheticDataGenerator& SyntheticDataGenerator::fit(const DataFrame& data) {
   const NumericRows rows = numericRows(data, "data to learn");
   if (rows.rows < 2) throwBadModelInput("Learning the data needs at least two rows.");
   std::vector<MetalogMarginal> marginals;
+  std::vector<double> goodnessOfFit;
   StringVector log;
   Matrix values(static_cast<int>(rows.rows), static_cast<int>(rows.cols));
   for (std::size_t col = 0; col < rows.cols; ++col) {
@@ -203,6 +204,7 @@ SyntheticDataGenerator& SyntheticDataGenerator::fit(const DataFrame& data) {
       upper = *high + margin;
     }
     marginals.push_back(MetalogMarginal::fitted(sample, getNumMetalogTerms(name), lower, upper));
+    goodnessOfFit.push_back(marginals.back().kolmogorovSmirnov(sample));
     log.push_back(L"Fitted a metalog of " + std::to_wstring(getNumMetalogTerms(name)) +
                   L" terms to " + name + L".");
   }
@@ -217,6 +219,7 @@ SyntheticDataGenerator& SyntheticDataGenerator::fit(const DataFrame& data) {
   log.push_back(L"Fitted a Gauss copula to the rank correlations.");
   colNames_ = data.getColNames();
   marginals_ = std::move(marginals);
+  goodnessOfFit_ = std::move(goodnessOfFit);
   rankSigma_ = std::move(rankSigma);
   copulaSigma_ = std::move(copulaSigma);
   log_ = std::move(log);
@@ -314,6 +317,19 @@ DataFrame SyntheticDataGenerator::getMetalogCurve(const WString& colName) const 
 DataFrameVector SyntheticDataGenerator::getMetalogCurve() const {
   DataFrameVector frames;
   for (const WString& name : colNames_) frames.push_back(getMetalogCurve(name));
+  return frames;
+}
+
+DataFrame SyntheticDataGenerator::getMetalogGoodnessOfFit(const WString& colName) const {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"measure", StringVector{WString(L"KolmogorovSmirnov")}));
+  frame.append(DataFrameColumn(L"value", Vector({goodnessOfFit_[fittedPosition(colName)]})));
+  return frame;
+}
+
+DataFrameVector SyntheticDataGenerator::getMetalogGoodnessOfFit() const {
+  DataFrameVector frames;
+  for (const WString& name : colNames_) frames.push_back(getMetalogGoodnessOfFit(name));
   return frames;
 }
 

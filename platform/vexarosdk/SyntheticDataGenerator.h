@@ -97,6 +97,10 @@ class SyntheticDataGenerator : public Transformable {
   // metalog; of each column.
   DataFrame getMetalogCurve(const WString& colName) const;
   DataFrameVector getMetalogCurve() const;
+  // "measure" ("KolmogorovSmirnov") and "value", the statistic of one
+  // column's sample against its metalog; of each column.
+  DataFrame getMetalogGoodnessOfFit(const WString& colName) const;
+  DataFrameVector getMetalogGoodnessOfFit() const;
   // "variable", "lower", "upper" (NaN when unbounded).
   DataFrame getBounds() const;
   SyntheticDataGeneration::CopulaType getSelectedCopula() const {
@@ -142,6 +146,7 @@ class SyntheticDataGenerator : public Transformable {
 
   StringVector colNames_;
   std::vector<MetalogMarginal> marginals_;
+  std::vector<double> goodnessOfFit_;
   Matrix rankSigma_;
   Matrix copulaSigma_;
   StringVector log_;

@@ -20,22 +20,26 @@ enum Document { NoDocumentWeight = 0, InverseDocumentFrequency = 1 };
 enum Normalization { NoNormalization = 0, UnitLength = 1 };
 }  // namespace WeightingScheme
 
-// A fitted text model; none can be made here but by copying another.
+// A fitted text model. None can be made here but by copying another, and
+// every member that would read a fitted vocabulary throws the algorithm's
+// "Unsupported algorithm: WORD.".
 class TextModel : public Transformable {
  public:
-  StringVector getColNames() const { return {}; }
-  StringVector getIndexColNames() const { return {}; }
-  DataFrame getVocabulary() const { return {}; }
-  DataFrameVector toDataFrameVector() const { return {}; }
-  DataFrame transform(const DataFrame&) const override { return {}; }
-  WString toKelvo() const override { return L"{}"; }
-  void fromKelvoString(const WString&) override {}
+  StringVector getColNames() const { refuse(); }
+  StringVector getIndexColNames() const { refuse(); }
+  DataFrame getVocabulary() const { refuse(); }
+  DataFrameVector toDataFrameVector() const { refuse(); }
+  DataFrame transform(const DataFrame&) const override { refuse(); }
+  WString toKelvo() const override { refuse(); }
+  void fromKelvoString(const WString&) override { refuse(); }
 
  protected:
-  TextModel() = default;
+  explicit TextModel(const WString& algorithm) : algorithm_(&algorithm) {}
+  [[noreturn]] void refuse() const { throwUnsupportedAlgorithm(*algorithm_); }
 
  private:
-  WString modelJSON() const override { return L"{}"; }
+  WString modelJSON() const override { refuse(); }
+  const WString* algorithm_;
 };
 
 namespace TfIdf {
@@ -43,10 +47,33 @@ namespace TfIdf {
 class Model : public TextModel {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
+  using TextModel::transform;
+  DataFrame transform(const DataFrameColumn&) const { refuse(); }
+  DataFrame getDetailedVocabulary() const { refuse(); }
+  DataFrame getDocInfo() const { refuse(); }
+  DataFrame getTermCountInfo() const { refuse(); }
+  DataFrame getTopTermsInfo(int, int) const { refuse(); }
+  // The weighting the model's transform would apply.
+  WeightingScheme::Term getWeightingSchemeTerm() const { return term_; }
+  Model& setWeightingSchemeTerm(WeightingScheme::Term scheme);
+  WeightingScheme::Document getWeightingSchemeDocument() const { return document_; }
+  Model& setWeightingSchemeDocument(WeightingScheme::Document scheme);
+  WeightingScheme::Normalization getWeightingSchemeNormalization() const { return normalization_; }
+  Model& setWeightingSchemeNormalization(WeightingScheme::Normalization scheme);
+  // Nothing fitted is ever valid.
+  bool isValid() const { return false; }
+  bool isValid(const DataFrame&) const { return false; }
+  bool isValid(const DataFrameColumn&) const { return false; }
+  // Back to the default weighting.
+  void reset();
 
  private:
-  Model() = default;
+  Model() : TextModel(Kelvo::ModelAlgorithm::TF_IDF) {}
   friend class Estimator;
+
+  WeightingScheme::Term term_ = WeightingScheme::RawCount;
+  WeightingScheme::Document document_ = WeightingScheme::InverseDocumentFrequency;
+  WeightingScheme::Normalization normalization_ = WeightingScheme::UnitLength;
 };
 
 class Estimator : public Unsupervised::Estimatable {
@@ -58,7 +85,7 @@ class Estimator : public Unsupervised::Estimatable {
   }
   using Unsupervised::Estimatable::fit;
   bool isValid(const DataFrameColumn&) const { return isValid(); }
-  WString toKelvo() const override { return L"{}"; }
+  WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
 
 #define VEXARO_TEXT_SETTING(Name, Type, member)    \
@@ -134,10 +161,14 @@ namespace LatentSemanticAnalysis {
 class Model : public TextModel {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
-  int getNumConcepts() const { return 0; }
+  int getNumConcepts() const { refuse(); }
+  DataFrame getConceptImportance() const { refuse(); }
+  DataFrame getTermImportance(const DataFrame&) const { refuse(); }
+  DataFrame getTermConceptMatrix(const DataFrame&) const { refuse(); }
+  DataFrame getDocumentConceptMatrix(const DataFrame&) const { refuse(); }
 
  private:
-  Model() = default;
+  Model() : TextModel(Kelvo::ModelAlgorithm::LSA) {}
   friend class Estimator;
 };
 
@@ -146,7 +177,7 @@ class Estimator : public Unsupervised::Estimatable {
   VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame&) { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::LSA); }
   using Unsupervised::Estimatable::fit;
-  WString toKelvo() const override { return L"{}"; }
+  WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
   int getMaxNumConcepts() const { return maxConcepts_; }
   // Below 1 throws.

@@ -311,6 +311,27 @@ CSharp_Vexaro_Clustering_KMeans_Model_getRecordToClusterDistance(
   return heapCopy(result);
 }
 
+VEXARO_CS_EXPORT Vexaro::DataFrameVector*
+CSharp_Vexaro_Clustering_KMeans_Model_getRandomCentersSummary(
+    const Vexaro::Clustering::KMeans::Model* self) {
+  if (isNullObject(self, "Vexaro::Clustering::KMeans::Model object is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->getRandomCentersSummary(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_Clustering_KMeans_Model_getIsConverged(
+    const Vexaro::Clustering::KMeans::Model* self) {
+  if (isNullObject(self, "Vexaro::Clustering::KMeans::Model object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->getIsConverged()); });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Clustering_KMeans_Model_getNumUsedIterations(
+    const Vexaro::Clustering::KMeans::Model* self) {
+  if (isNullObject(self, "Vexaro::Clustering::KMeans::Model object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumUsedIterations(); });
+}
+
 VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Clustering_KMeans_Model_iToPMML__SWIG_1(
     const Vexaro::Clustering::KMeans::Model* self) {
   if (isNullObject(self, "Vexaro::Clustering::KMeans::Model object is null")) return nullptr;

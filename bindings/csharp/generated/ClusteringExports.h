@@ -97,6 +97,13 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_Clustering_KMeans_Model_getInt
 VEXARO_CS_EXPORT Vexaro::DataFrame*
 CSharp_Vexaro_Clustering_KMeans_Model_getRecordToClusterDistance(
     const Vexaro::Clustering::KMeans::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector*
+CSharp_Vexaro_Clustering_KMeans_Model_getRandomCentersSummary(
+    const Vexaro::Clustering::KMeans::Model* self);
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_Clustering_KMeans_Model_getIsConverged(const Vexaro::Clustering::KMeans::Model* self);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_Clustering_KMeans_Model_getNumUsedIterations(
+    const Vexaro::Clustering::KMeans::Model* self);
 VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Clustering_KMeans_Model_iToPMML__SWIG_1(
     const Vexaro::Clustering::KMeans::Model* self);
 VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_Clustering_KMeans_Model_iToPMML__SWIG_2(

@@ -2775,3 +2775,217 @@ CSharp_Vexaro_TimeSeries_Model_getNumIterations(const Vexaro::TimeSeries::Model*
   if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0;
   return guarded<int32_t>(0, [&] { return self->getNumIterations(); });
 }
+
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_TimeSeries_Model_getNumForecasts(const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return self->getNumForecasts(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::TimeSeries::Model* CSharp_Vexaro_TimeSeries_Model_setNumForecasts(
+    Vexaro::TimeSeries::Model* self, int32_t value) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  return guarded<Vexaro::TimeSeries::Model*>(
+      nullptr, [&] { return borrowed(self->setNumForecasts(value)); });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getConfidenceLevel(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getConfidenceLevel(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::TimeSeries::Model* CSharp_Vexaro_TimeSeries_Model_setConfidenceLevel(
+    Vexaro::TimeSeries::Model* self, double value) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  return guarded<Vexaro::TimeSeries::Model*>(
+      nullptr, [&] { return borrowed(self->setConfidenceLevel(value)); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_forecast__SWIG_1(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrameColumn* series) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  if (isNullArgument(series, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->forecast(*series); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_forecast__SWIG_2(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->forecast(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_transform__SWIG_1(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrameColumn* series) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  if (isNullArgument(series, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*series); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_transform__SWIG_2(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_errorMeasures(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrame* actual,
+    const Vexaro::DataFrame* predicted) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  if (isNullArgument(actual, "Vexaro::DataFrame const & type is null")) return nullptr;
+  if (isNullArgument(predicted, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->errorMeasures(*actual, *predicted); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_TimeSeries_Model_iToPMML__SWIG_1(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toPMML(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_TimeSeries_Model_iToPMML__SWIG_3(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::WString* path) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return;
+  if (isNullArgument(path, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->toPMML(*path); });
+}
+
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_TimeSeries_Model_isValid__SWIG_1(const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_TimeSeries_Model_reset(Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_TimeSeries_Model_toKelvo(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  Vexaro::WString result;
+  if (!guardedRun([&] { result = self->toKelvo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_TimeSeries_Model_fromKelvoString(
+    Vexaro::TimeSeries::Model* self, const Vexaro::WString* text) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return;
+  if (isNullArgument(text, "Vexaro::WString const & type is null")) return;
+  guardedRun([&] { self->fromKelvoString(*text); });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getAIC(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getAIC(); });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getAICC(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getAICC(); });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getBIC(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getBIC(); });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getLogLikelihood(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getLogLikelihood(); });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getMean(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getMean(); });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getIntercept(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getIntercept(); });
+}
+
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getVariance(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return 0.0;
+  return guarded<double>(0.0, [&] { return self->getVariance(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_TimeSeries_Model_getAutoRegressiveCoefficients(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = self->getAutoRegressiveCoefficients(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_TimeSeries_Model_getMovingAverageCoefficients(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = self->getMovingAverageCoefficients(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector*
+CSharp_Vexaro_TimeSeries_Model_getSeasonalAutoRegressiveCoefficients(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = self->getSeasonalAutoRegressiveCoefficients(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::Vector*
+CSharp_Vexaro_TimeSeries_Model_getSeasonalMovingAverageCoefficients(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  Vexaro::Vector result;
+  if (!guardedRun([&] { result = self->getSeasonalMovingAverageCoefficients(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_getCoefficientsInfo(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getCoefficientsInfo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_getLjungBoxInfo(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getLjungBoxInfo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_getVarCovarMatrix(
+    const Vexaro::TimeSeries::Model* self) {
+  if (isNullObject(self, "Vexaro::TimeSeries::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getVarCovarMatrix(); })) return nullptr;
+  return heapCopy(result);
+}

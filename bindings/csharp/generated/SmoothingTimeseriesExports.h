@@ -810,3 +810,63 @@ VEXARO_CS_EXPORT int32_t
 CSharp_Vexaro_TimeSeries_Model_getSeasonalMovingAverageOrder(const Vexaro::TimeSeries::Model* self);
 VEXARO_CS_EXPORT int32_t
 CSharp_Vexaro_TimeSeries_Model_getNumIterations(const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT int32_t
+CSharp_Vexaro_TimeSeries_Model_getNumForecasts(const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::TimeSeries::Model* CSharp_Vexaro_TimeSeries_Model_setNumForecasts(
+    Vexaro::TimeSeries::Model* self, int32_t value);
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getConfidenceLevel(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::TimeSeries::Model* CSharp_Vexaro_TimeSeries_Model_setConfidenceLevel(
+    Vexaro::TimeSeries::Model* self, double value);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_forecast__SWIG_1(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrameColumn* series);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_forecast__SWIG_2(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_transform__SWIG_1(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrameColumn* series);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_transform__SWIG_2(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_errorMeasures(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::DataFrame* actual,
+    const Vexaro::DataFrame* predicted);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_TimeSeries_Model_iToPMML__SWIG_1(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_TimeSeries_Model_iToPMML__SWIG_3(
+    const Vexaro::TimeSeries::Model* self, const Vexaro::WString* path);
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_TimeSeries_Model_isValid__SWIG_1(const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_TimeSeries_Model_reset(Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_TimeSeries_Model_toKelvo(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT void CSharp_Vexaro_TimeSeries_Model_fromKelvoString(
+    Vexaro::TimeSeries::Model* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getAIC(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getAICC(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getBIC(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getLogLikelihood(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getMean(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getIntercept(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT double CSharp_Vexaro_TimeSeries_Model_getVariance(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_TimeSeries_Model_getAutoRegressiveCoefficients(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::Vector* CSharp_Vexaro_TimeSeries_Model_getMovingAverageCoefficients(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::Vector*
+CSharp_Vexaro_TimeSeries_Model_getSeasonalAutoRegressiveCoefficients(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::Vector*
+CSharp_Vexaro_TimeSeries_Model_getSeasonalMovingAverageCoefficients(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_getCoefficientsInfo(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_getLjungBoxInfo(
+    const Vexaro::TimeSeries::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TimeSeries_Model_getVarCovarMatrix(
+    const Vexaro::TimeSeries::Model* self);

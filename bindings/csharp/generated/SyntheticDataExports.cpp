@@ -441,6 +441,25 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_SyntheticDataGenerator_getMeta
   return heapCopy(result);
 }
 
+VEXARO_CS_EXPORT Vexaro::DataFrameVector*
+CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_0(
+    const Vexaro::SyntheticDataGenerator* self) {
+  if (isNullObject(self, "Vexaro::SyntheticDataGenerator object is null")) return nullptr;
+  Vexaro::DataFrameVector result;
+  if (!guardedRun([&] { result = self->getMetalogGoodnessOfFit(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_1(
+    const Vexaro::SyntheticDataGenerator* self, const Vexaro::WString* colName) {
+  if (isNullObject(self, "Vexaro::SyntheticDataGenerator object is null")) return nullptr;
+  if (isNullArgument(colName, "Vexaro::WString const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getMetalogGoodnessOfFit(*colName); })) return nullptr;
+  return heapCopy(result);
+}
+
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_SyntheticDataGenerator_getBounds(
     const Vexaro::SyntheticDataGenerator* self) {
   if (isNullObject(self, "Vexaro::SyntheticDataGenerator object is null")) return nullptr;

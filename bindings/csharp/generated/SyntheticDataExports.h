@@ -133,6 +133,12 @@ CSharp_Vexaro_SyntheticDataGenerator_getMetalogCurve__SWIG_0(
     const Vexaro::SyntheticDataGenerator* self);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_SyntheticDataGenerator_getMetalogCurve__SWIG_1(
     const Vexaro::SyntheticDataGenerator* self, const Vexaro::WString* colName);
+VEXARO_CS_EXPORT Vexaro::DataFrameVector*
+CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_0(
+    const Vexaro::SyntheticDataGenerator* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_1(
+    const Vexaro::SyntheticDataGenerator* self, const Vexaro::WString* colName);
 VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_SyntheticDataGenerator_getBounds(
     const Vexaro::SyntheticDataGenerator* self);
 VEXARO_CS_EXPORT int32_t

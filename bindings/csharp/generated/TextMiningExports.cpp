@@ -562,6 +562,132 @@ VEXARO_CS_EXPORT void CSharp_Vexaro_TextMining_TfIdf_Model_fromKelvoString(
   guardedRun([&] { self->fromKelvoString(*text); });
 }
 
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_transform__SWIG_0(
+    const Vexaro::TextMining::TfIdf::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_transform__SWIG_1(
+    const Vexaro::TextMining::TfIdf::Model* self, const Vexaro::DataFrameColumn* documents) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return nullptr;
+  if (isNullArgument(documents, "Vexaro::DataFrameColumn const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->transform(*documents); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_getDetailedVocabulary(
+    const Vexaro::TextMining::TfIdf::Model* self) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getDetailedVocabulary(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_getDocInfo(
+    const Vexaro::TextMining::TfIdf::Model* self) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getDocInfo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_getTermCountInfo(
+    const Vexaro::TextMining::TfIdf::Model* self) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getTermCountInfo(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_getTopTermsInfo(
+    const Vexaro::TextMining::TfIdf::Model* self, int32_t first, int32_t second) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getTopTermsInfo(first, second); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_TextMining_TfIdf_Model_getWeightingSchemeTerm(
+    const Vexaro::TextMining::TfIdf::Model* self) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return 0;
+  return guarded<int32_t>(0, [&] { return static_cast<int32_t>(self->getWeightingSchemeTerm()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::TextMining::TfIdf::Model*
+CSharp_Vexaro_TextMining_TfIdf_Model_setWeightingSchemeTerm(Vexaro::TextMining::TfIdf::Model* self,
+                                                            int32_t scheme) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return nullptr;
+  return guarded<Vexaro::TextMining::TfIdf::Model*>(nullptr, [&] {
+    return borrowed(self->setWeightingSchemeTerm(
+        static_cast<Vexaro::TextMining::WeightingScheme::Term>(scheme)));
+  });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_TextMining_TfIdf_Model_getWeightingSchemeDocument(
+    const Vexaro::TextMining::TfIdf::Model* self) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return 0;
+  return guarded<int32_t>(0,
+                          [&] { return static_cast<int32_t>(self->getWeightingSchemeDocument()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::TextMining::TfIdf::Model*
+CSharp_Vexaro_TextMining_TfIdf_Model_setWeightingSchemeDocument(
+    Vexaro::TextMining::TfIdf::Model* self, int32_t scheme) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return nullptr;
+  return guarded<Vexaro::TextMining::TfIdf::Model*>(nullptr, [&] {
+    return borrowed(self->setWeightingSchemeDocument(
+        static_cast<Vexaro::TextMining::WeightingScheme::Document>(scheme)));
+  });
+}
+
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_TextMining_TfIdf_Model_getWeightingSchemeNormalization(
+    const Vexaro::TextMining::TfIdf::Model* self) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return 0;
+  return guarded<int32_t>(
+      0, [&] { return static_cast<int32_t>(self->getWeightingSchemeNormalization()); });
+}
+
+VEXARO_CS_EXPORT Vexaro::TextMining::TfIdf::Model*
+CSharp_Vexaro_TextMining_TfIdf_Model_setWeightingSchemeNormalization(
+    Vexaro::TextMining::TfIdf::Model* self, int32_t scheme) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return nullptr;
+  return guarded<Vexaro::TextMining::TfIdf::Model*>(nullptr, [&] {
+    return borrowed(self->setWeightingSchemeNormalization(
+        static_cast<Vexaro::TextMining::WeightingScheme::Normalization>(scheme)));
+  });
+}
+
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_TextMining_TfIdf_Model_isValid__SWIG_0(const Vexaro::TextMining::TfIdf::Model* self) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid()); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_TextMining_TfIdf_Model_isValid__SWIG_1(
+    const Vexaro::TextMining::TfIdf::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return 0;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*data)); });
+}
+
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_TextMining_TfIdf_Model_isValid__SWIG_2(
+    const Vexaro::TextMining::TfIdf::Model* self, const Vexaro::DataFrameColumn* documents) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return 0;
+  if (isNullArgument(documents, "Vexaro::DataFrameColumn const & type is null")) return 0;
+  return guarded<uint32_t>(0, [&] { return fromBool(self->isValid(*documents)); });
+}
+
+VEXARO_CS_EXPORT void CSharp_Vexaro_TextMining_TfIdf_Model_reset(
+    Vexaro::TextMining::TfIdf::Model* self) {
+  if (isNullObject(self, "Vexaro::TextMining::TfIdf::Model object is null")) return;
+  guardedRun([&] { self->reset(); });
+}
+
 VEXARO_CS_EXPORT Vexaro::TextMining::LatentSemanticAnalysis::Estimator*
 CSharp_new_Vexaro_TextMining_LatentSemanticAnalysis_Estimator__SWIG_0() {
   return guarded<Vexaro::TextMining::LatentSemanticAnalysis::Estimator*>(
@@ -872,4 +998,47 @@ VEXARO_CS_EXPORT int32_t CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_g
   if (isNullObject(self, "Vexaro::TextMining::LatentSemanticAnalysis::Model object is null"))
     return 0;
   return guarded<int32_t>(0, [&] { return self->getNumConcepts(); });
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_getConceptImportance(
+    const Vexaro::TextMining::LatentSemanticAnalysis::Model* self) {
+  if (isNullObject(self, "Vexaro::TextMining::LatentSemanticAnalysis::Model object is null"))
+    return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getConceptImportance(); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_getTermImportance(
+    const Vexaro::TextMining::LatentSemanticAnalysis::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::TextMining::LatentSemanticAnalysis::Model object is null"))
+    return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getTermImportance(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_getTermConceptMatrix(
+    const Vexaro::TextMining::LatentSemanticAnalysis::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::TextMining::LatentSemanticAnalysis::Model object is null"))
+    return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getTermConceptMatrix(*data); })) return nullptr;
+  return heapCopy(result);
+}
+
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_getDocumentConceptMatrix(
+    const Vexaro::TextMining::LatentSemanticAnalysis::Model* self, const Vexaro::DataFrame* data) {
+  if (isNullObject(self, "Vexaro::TextMining::LatentSemanticAnalysis::Model object is null"))
+    return nullptr;
+  if (isNullArgument(data, "Vexaro::DataFrame const & type is null")) return nullptr;
+  Vexaro::DataFrame result;
+  if (!guardedRun([&] { result = self->getDocumentConceptMatrix(*data); })) return nullptr;
+  return heapCopy(result);
 }

@@ -177,6 +177,41 @@ VEXARO_CS_EXPORT Vexaro::WString* CSharp_Vexaro_TextMining_TfIdf_Model_toKelvo(
     const Vexaro::TextMining::TfIdf::Model* self);
 VEXARO_CS_EXPORT void CSharp_Vexaro_TextMining_TfIdf_Model_fromKelvoString(
     Vexaro::TextMining::TfIdf::Model* self, const Vexaro::WString* text);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_transform__SWIG_0(
+    const Vexaro::TextMining::TfIdf::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_transform__SWIG_1(
+    const Vexaro::TextMining::TfIdf::Model* self, const Vexaro::DataFrameColumn* documents);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_getDetailedVocabulary(
+    const Vexaro::TextMining::TfIdf::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_getDocInfo(
+    const Vexaro::TextMining::TfIdf::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_getTermCountInfo(
+    const Vexaro::TextMining::TfIdf::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_TfIdf_Model_getTopTermsInfo(
+    const Vexaro::TextMining::TfIdf::Model* self, int32_t first, int32_t second);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_TextMining_TfIdf_Model_getWeightingSchemeTerm(
+    const Vexaro::TextMining::TfIdf::Model* self);
+VEXARO_CS_EXPORT Vexaro::TextMining::TfIdf::Model*
+CSharp_Vexaro_TextMining_TfIdf_Model_setWeightingSchemeTerm(Vexaro::TextMining::TfIdf::Model* self,
+                                                            int32_t scheme);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_TextMining_TfIdf_Model_getWeightingSchemeDocument(
+    const Vexaro::TextMining::TfIdf::Model* self);
+VEXARO_CS_EXPORT Vexaro::TextMining::TfIdf::Model*
+CSharp_Vexaro_TextMining_TfIdf_Model_setWeightingSchemeDocument(
+    Vexaro::TextMining::TfIdf::Model* self, int32_t scheme);
+VEXARO_CS_EXPORT int32_t CSharp_Vexaro_TextMining_TfIdf_Model_getWeightingSchemeNormalization(
+    const Vexaro::TextMining::TfIdf::Model* self);
+VEXARO_CS_EXPORT Vexaro::TextMining::TfIdf::Model*
+CSharp_Vexaro_TextMining_TfIdf_Model_setWeightingSchemeNormalization(
+    Vexaro::TextMining::TfIdf::Model* self, int32_t scheme);
+VEXARO_CS_EXPORT uint32_t
+CSharp_Vexaro_TextMining_TfIdf_Model_isValid__SWIG_0(const Vexaro::TextMining::TfIdf::Model* self);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_TextMining_TfIdf_Model_isValid__SWIG_1(
+    const Vexaro::TextMining::TfIdf::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT uint32_t CSharp_Vexaro_TextMining_TfIdf_Model_isValid__SWIG_2(
+    const Vexaro::TextMining::TfIdf::Model* self, const Vexaro::DataFrameColumn* documents);
+VEXARO_CS_EXPORT void CSharp_Vexaro_TextMining_TfIdf_Model_reset(
+    Vexaro::TextMining::TfIdf::Model* self);
 VEXARO_CS_EXPORT Vexaro::TextMining::LatentSemanticAnalysis::Estimator*
 CSharp_new_Vexaro_TextMining_LatentSemanticAnalysis_Estimator__SWIG_0();
 VEXARO_CS_EXPORT Vexaro::TextMining::LatentSemanticAnalysis::Estimator*
@@ -269,3 +304,15 @@ VEXARO_CS_EXPORT Vexaro::DataFrame* CSharp_Vexaro_TextMining_LatentSemanticAnaly
     const Vexaro::TextMining::LatentSemanticAnalysis::Model* self, const Vexaro::DataFrame* data);
 VEXARO_CS_EXPORT int32_t CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_getNumConcepts(
     const Vexaro::TextMining::LatentSemanticAnalysis::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_getConceptImportance(
+    const Vexaro::TextMining::LatentSemanticAnalysis::Model* self);
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_getTermImportance(
+    const Vexaro::TextMining::LatentSemanticAnalysis::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_getTermConceptMatrix(
+    const Vexaro::TextMining::LatentSemanticAnalysis::Model* self, const Vexaro::DataFrame* data);
+VEXARO_CS_EXPORT Vexaro::DataFrame*
+CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Model_getDocumentConceptMatrix(
+    const Vexaro::TextMining::LatentSemanticAnalysis::Model* self, const Vexaro::DataFrame* data);

@@ -1,14 +1,23 @@
 #pragma once
-// k-means clustering (OpenCV's k-means++ with several starts, seeded).
+// k-means clustering (OpenCV's k-means++ with several starts, seeded): each
+// start runs on its own and the one of least within-cluster sum of squares
+// is kept.
 
 #include "platform/vexarosdk/Clustering/FittedClusters.h"
 
 namespace Vexaro::Clustering::KMeans {
 
+// How the fit was reached: the clusters of every start, numbered by first
+// appearance, and the iterations of the kept one.
+struct Search {
+  std::vector<std::vector<int>> startClusters;
+  int iterations = 0;
+};
+
 class Model : public FittedClusters {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
-  using FittedClusters::FittedClusters;
+  Model(StringVector colNames, Points points, std::vector<int> clusters, Search search);
   // The number of the nearest centre for each row.
   DataFrame predict(const DataFrame& data) const;
   // Columns "cluster", "size" and "withinSS" (squared distances from the
@@ -22,8 +31,18 @@ class Model : public FittedClusters {
   // The Euclidean distance of each row of data from each centre, one
   // column per cluster named by its number.
   DataFrame getRecordToClusterDistance(const DataFrame& data) const;
+  // One frame per start, in order: "cluster", the centre's coordinates,
+  // "size" and "withinSS" of the clusters that start reached.
+  DataFrameVector getRandomCentersSummary() const;
+  // True when the fit is a fixed point of the k-means step: every fitted
+  // row is nearest to the mean of its own cluster.
+  bool getIsConverged() const;
+  // The fewest iterations that reach the kept start's clusters.
+  int getNumUsedIterations() const { return search_.iterations; }
 
  private:
+  Search search_;
+
   WString modelJSON() const override;
   // A center-based ClusteringModel of the cluster means.
   WString modelPMML() const override;

@@ -22,6 +22,27 @@ DataFrame distanceColumns(const Points& points, const Points& centres) {
 
 }  // namespace
 
+Model::Model(StringVector colNames, Points points, std::vector<int> clusters, Search search)
+    : FittedClusters(std::move(colNames), std::move(points), std::move(clusters)),
+      search_(std::move(search)) {}
+
+DataFrameVector Model::getRandomCentersSummary() const {
+  DataFrameVector frames;
+  for (const std::vector<int>& clusters : search_.startClusters) {
+    const Model start(getColNames(), fittedPoints(), clusters, {});
+    DataFrame frame = start.getClustersSummary();
+    const DataFrame centres = start.getClusterCenters();
+    for (std::size_t col = 0; col < centres.getNumCols(); ++col)
+      frame.insert(col + 1, centres(Util::all, col));
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
+bool Model::getIsConverged() const {
+  return nearestCentres(fittedPoints(), centres()) == fittedClusters();
+}
+
 DataFrame Model::getClustersSummary() const {
   const Points means = centres();
   std::vector<int> numbers;

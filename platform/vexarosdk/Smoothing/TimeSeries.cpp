@@ -57,7 +57,7 @@ DataFrame lagTable(const wchar_t* name, std::size_t firstLag, std::vector<double
 
 }  // namespace
 
-WString Model::modelJSON() const { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA); }
+void Model::refuse() { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA); }
 
 std::shared_ptr<Forecastable> Estimator::fit(const DataFrame&) const {
   throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA);

@@ -1,7 +1,8 @@
 #pragma once
 // ARIMA-style forecasting with seasonal orders. The library has no engine
 // for it: the estimator keeps its settings and fitting throws "Unsupported
-// algorithm: arima."; a model is only ever a copy of another. The series
+// algorithm: arima."; a model is only ever a copy of another, and every
+// member that would read its fit throws the same. The series
 // analyses are closed forms over a frame's first column or one column,
 // after differencing it differenceOrder times at lag 1:
 // autocovariance gamma(k) = sum (x_t - mean)(x_t+k - mean) / n at lags
@@ -19,25 +20,51 @@ namespace Vexaro::TimeSeries {
 class Model : public Forecastable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
-  const std::vector<double>& forecasts() const override { return values_; }
-  const std::vector<double>& fittedValues() const override { return values_; }
-  WString toKelvo() const override { return L"{}"; }
-  void fromKelvoString(const WString&) override {}
-  DataFrameVector toDataFrameVector() const { return {}; }
+  const std::vector<double>& forecasts() const override { refuse(); }
+  const std::vector<double>& fittedValues() const override { refuse(); }
+  WString toKelvo() const override { refuse(); }
+  void fromKelvoString(const WString&) override { refuse(); }
+  DataFrameVector toDataFrameVector() const { refuse(); }
 
-  int getAutoRegressiveOrder() const { return 0; }
-  int getDifference() const { return 0; }
-  int getMovingAverageOrder() const { return 0; }
-  int getSeasonalAutoRegressiveOrder() const { return 0; }
-  int getSeasonalDifference() const { return 0; }
-  int getSeasonalMovingAverageOrder() const { return 0; }
-  int getNumIterations() const { return 0; }
+  int getNumForecasts() const { refuse(); }
+  Model& setNumForecasts(int) { refuse(); }
+  double getConfidenceLevel() const { refuse(); }
+  Model& setConfidenceLevel(double) { refuse(); }
+  DataFrame forecast(const DataFrameColumn&) const { refuse(); }
+  DataFrame forecast(const DataFrame&) const { refuse(); }
+  DataFrame transform(const DataFrameColumn&) const { refuse(); }
+  DataFrame transform(const DataFrame&) const { refuse(); }
+  DataFrame errorMeasures(const DataFrame&, const DataFrame&) const { refuse(); }
+  // Nothing fitted is ever valid.
+  bool isValid() const { return false; }
+  void reset() { refuse(); }
+
+  int getAutoRegressiveOrder() const { refuse(); }
+  int getDifference() const { refuse(); }
+  int getMovingAverageOrder() const { refuse(); }
+  int getSeasonalAutoRegressiveOrder() const { refuse(); }
+  int getSeasonalDifference() const { refuse(); }
+  int getSeasonalMovingAverageOrder() const { refuse(); }
+  int getNumIterations() const { refuse(); }
+  double getAIC() const { refuse(); }
+  double getAICC() const { refuse(); }
+  double getBIC() const { refuse(); }
+  double getLogLikelihood() const { refuse(); }
+  double getMean() const { refuse(); }
+  double getIntercept() const { refuse(); }
+  double getVariance() const { refuse(); }
+  Vector getAutoRegressiveCoefficients() const { refuse(); }
+  Vector getMovingAverageCoefficients() const { refuse(); }
+  Vector getSeasonalAutoRegressiveCoefficients() const { refuse(); }
+  Vector getSeasonalMovingAverageCoefficients() const { refuse(); }
+  DataFrame getCoefficientsInfo() const { refuse(); }
+  DataFrame getLjungBoxInfo() const { refuse(); }
+  DataFrame getVarCovarMatrix() const { refuse(); }
 
  private:
   Model() = default;
-  WString modelJSON() const override;
-
-  std::vector<double> values_;
+  [[noreturn]] static void refuse();
+  WString modelJSON() const override { refuse(); }
 };
 
 class Estimator : public Estimatable {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,50 @@ TEST_F(ClusteringExports, KMeansFindsTheBestPartition) {
   EXPECT_EQ(CSharp_Vexaro_Clustering_KMeans_Estimator_fit(estimator, &points), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
   CSharp_delete_Vexaro_Clustering_KMeans_Model(model);
+  CSharp_delete_Vexaro_Clustering_KMeans_Estimator(estimator);
+}
+
+// Every start is reported; the kept one is the start of least within sum of
+// squares, the best partition of kmeans-reference.py. A limit of two
+// iterations stops a long one-dimensional run short of a fixed point.
+TEST_F(ClusteringExports, KMeansReportsItsStartsAndConvergence) {
+  auto* estimator = CSharp_new_Vexaro_Clustering_KMeans_Estimator__SWIG_0();
+  CSharp_Vexaro_Clustering_KMeans_Estimator_setNumStarts(estimator, 4);
+  const DataFrame points = clusterPoints();
+  auto* model = CSharp_Vexaro_Clustering_KMeans_Estimator_fit(estimator, &points);
+  ASSERT_TRUE(model);
+  const std::unique_ptr<DataFrameVector> starts(
+      CSharp_Vexaro_Clustering_KMeans_Model_getRandomCentersSummary(model));
+  ASSERT_TRUE(starts);
+  ASSERT_EQ(starts->size(), 4u);
+  double least = 1e300;
+  for (const DataFrame& start : *starts) {
+    EXPECT_EQ(start.getColNames(), (StringVector{L"cluster", L"u", L"v", L"size", L"withinSS"}));
+    const std::vector<double> sizes = frameColumn(start, L"size").items();
+    EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), 0.0), 8.0);
+    const std::vector<double> within = frameColumn(start, L"withinSS").items();
+    least = std::min(least, std::accumulate(within.begin(), within.end(), 0.0));
+  }
+  EXPECT_NEAR(least, 9.233333333333333, 1e-12);
+  EXPECT_EQ(CSharp_Vexaro_Clustering_KMeans_Model_getIsConverged(model), 1u);
+  const int used = CSharp_Vexaro_Clustering_KMeans_Model_getNumUsedIterations(model);
+  EXPECT_GE(used, 2);
+  EXPECT_LE(used, 100);
+  CSharp_delete_Vexaro_Clustering_KMeans_Model(model);
+
+  std::vector<double> line;
+  for (int i = 0; i < 400; ++i) line.push_back(i * i % 397);
+  DataFrame spread;
+  spread.append(DataFrameColumn(L"u", Vector(line)));
+  CSharp_Vexaro_Clustering_KMeans_Estimator_setNumClusters(estimator, 12);
+  CSharp_Vexaro_Clustering_KMeans_Estimator_setNumStarts(estimator, 1);
+  CSharp_Vexaro_Clustering_KMeans_Estimator_setMaxIterations(estimator, 2);
+  auto* cut = CSharp_Vexaro_Clustering_KMeans_Estimator_fit(estimator, &spread);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(CSharp_Vexaro_Clustering_KMeans_Model_getIsConverged(cut), 0u);
+  EXPECT_EQ(CSharp_Vexaro_Clustering_KMeans_Model_getNumUsedIterations(cut), 2);
+  EXPECT_TRUE(reports().exceptions.empty());
+  CSharp_delete_Vexaro_Clustering_KMeans_Model(cut);
   CSharp_delete_Vexaro_Clustering_KMeans_Estimator(estimator);
 }
 

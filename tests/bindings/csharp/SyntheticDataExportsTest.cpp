@@ -58,6 +58,20 @@ TEST_F(SyntheticDataExports, FitLearnsMetalogMarginalsAndTheRankCorrelation) {
   const std::unique_ptr<DataFrame> curve(CSharp_Vexaro_SyntheticDataGenerator_getMetalogCurve__SWIG_1(generator, &x));
   ASSERT_TRUE(curve);
   EXPECT_NEAR(frameColumn(*curve, L"quantile")[49], 4.287980786986194, 1e-12);
+  const std::unique_ptr<DataFrameVector> fits(
+      CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_0(generator));
+  ASSERT_TRUE(fits);
+  ASSERT_EQ(fits->size(), 2u);
+  EXPECT_NEAR(frameColumn((*fits)[0], L"value")[0], 0.07537318405709685, 1e-9);
+  EXPECT_NEAR(frameColumn((*fits)[1], L"value")[0], 0.08651239883092093, 1e-9);
+  const std::unique_ptr<DataFrame> fitOfX(
+      CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_1(generator, &x));
+  ASSERT_TRUE(fitOfX);
+  EXPECT_NEAR(frameColumn(*fitOfX, L"value")[0], 0.07537318405709685, 1e-9);
+  const WString unknown(L"z");
+  EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_getMetalogGoodnessOfFit__SWIG_1(generator, &unknown),
+            nullptr);
+  EXPECT_EQ(reports().exceptions.size(), 1u);
   // Many draws keep the marginal medians and the strong rank correlation.
   CSharp_Vexaro_SyntheticDataGenerator_setSampleSize(generator, 4000);
   const std::unique_ptr<DataFrame> drawn(
@@ -74,7 +88,7 @@ TEST_F(SyntheticDataExports, FitLearnsMetalogMarginalsAndTheRankCorrelation) {
                       }()),
                       ColumnMajor);
   EXPECT_NEAR(Util::correlation(sample, true)(0, 1), 0.979, 0.01);
-  EXPECT_TRUE(reports().exceptions.empty());
+  EXPECT_EQ(reports().exceptions.size(), 1u);
   CSharp_delete_Vexaro_SyntheticDataGenerator(generator);
 }
 

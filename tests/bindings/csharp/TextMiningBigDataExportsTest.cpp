@@ -44,6 +44,59 @@ TEST_F(TextMiningBigDataExports, SynonymsAreBorrowedAndCheckedTermFirst) {
   CSharp_delete_Vexaro_TextMining_TfIdf_Estimator(estimator);
 }
 
+// The settings text carries every setting, lists and keyed entries
+// included, into a fresh estimator; a setting of the wrong kind or out of
+// range leaves the estimator as it was.
+TEST_F(TextMiningBigDataExports, TextEstimatorsCarryTheirSettingsThroughKelvoText) {
+  auto* estimator = CSharp_new_Vexaro_TextMining_TfIdf_Estimator__SWIG_0();
+  const WString token(L"<mail \"at\">"), phrase(L"new york"), replacement(L"newyork"),
+      term(L"car");
+  const StringVector stopwords{L"the", L"of"}, synonyms{L"auto", L"vehicle"};
+  CSharp_Vexaro_TextMining_TfIdf_Estimator_setEmailToken(estimator, &token);
+  CSharp_Vexaro_TextMining_TfIdf_Estimator_setMaxDocumentFrequency(estimator, 0.75);
+  CSharp_Vexaro_TextMining_TfIdf_Estimator_setMaxVocabulary(estimator, 500);
+  CSharp_Vexaro_TextMining_TfIdf_Estimator_iSetStopwordsExtraTerms(estimator, &stopwords);
+  CSharp_Vexaro_TextMining_TfIdf_Estimator_iSetPhraseReplacement(estimator, &phrase, &replacement);
+  CSharp_Vexaro_TextMining_TfIdf_Estimator_iSetSynonyms(estimator, &term, &synonyms);
+  EXPECT_TRUE(CSharp_Vexaro_TextMining_TfIdf_Estimator_isValid__SWIG_0(estimator));
+  const std::unique_ptr<WString> text(CSharp_Vexaro_TextMining_TfIdf_Estimator_toKelvo(estimator));
+  auto* copy = CSharp_new_Vexaro_TextMining_TfIdf_Estimator__SWIG_0();
+  CSharp_Vexaro_TextMining_TfIdf_Estimator_fromKelvoString(copy, text.get());
+  EXPECT_EQ(*CSharp_Vexaro_TextMining_TfIdf_Estimator_getEmailToken(copy), token);
+  EXPECT_EQ(CSharp_Vexaro_TextMining_TfIdf_Estimator_getMaxDocumentFrequency(copy), 0.75);
+  EXPECT_EQ(CSharp_Vexaro_TextMining_TfIdf_Estimator_getMaxVocabulary(copy), 500);
+  EXPECT_EQ(*CSharp_Vexaro_TextMining_TfIdf_Estimator_iGetStopwordsExtraTerms(copy), stopwords);
+  EXPECT_EQ(*CSharp_Vexaro_TextMining_TfIdf_Estimator_iGetPhraseReplacement(copy, &phrase),
+            replacement);
+  EXPECT_EQ(*CSharp_Vexaro_TextMining_TfIdf_Estimator_iGetSynonyms(copy, &term), synonyms);
+  const std::unique_ptr<WString> again(CSharp_Vexaro_TextMining_TfIdf_Estimator_toKelvo(copy));
+  EXPECT_EQ(*again, *text);
+  EXPECT_TRUE(reports().exceptions.empty());
+  for (const wchar_t* bad : {L"{\"maxDocumentFrequency\": 2}", L"{\"synonyms\": {\"car\": \"auto\"}}",
+                             L"{\"exclusionTerms\": [1]}", L"{\"maxTermLength\": 0}"}) {
+    const WString badText(bad);
+    CSharp_Vexaro_TextMining_TfIdf_Estimator_fromKelvoString(copy, &badText);
+    const std::unique_ptr<WString> unchanged(CSharp_Vexaro_TextMining_TfIdf_Estimator_toKelvo(copy));
+    EXPECT_EQ(*unchanged, *text) << std::wstring(bad);
+  }
+  EXPECT_EQ(reports().exceptions.size(), 4u);
+  CSharp_delete_Vexaro_TextMining_TfIdf_Estimator(copy);
+  CSharp_delete_Vexaro_TextMining_TfIdf_Estimator(estimator);
+
+  auto* lsa = CSharp_new_Vexaro_TextMining_LatentSemanticAnalysis_Estimator__SWIG_0();
+  CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_setMaxNumConcepts(lsa, 4);
+  CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_setMinPercentExplained(lsa, 62.5);
+  const std::unique_ptr<WString> lsaText(
+      CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_toKelvo(lsa));
+  auto* lsaCopy = CSharp_new_Vexaro_TextMining_LatentSemanticAnalysis_Estimator__SWIG_0();
+  CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_fromKelvoString(lsaCopy, lsaText.get());
+  EXPECT_EQ(CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_getMaxNumConcepts(lsaCopy), 4);
+  EXPECT_EQ(CSharp_Vexaro_TextMining_LatentSemanticAnalysis_Estimator_getMinPercentExplained(lsaCopy),
+            62.5);
+  CSharp_delete_Vexaro_TextMining_LatentSemanticAnalysis_Estimator(lsaCopy);
+  CSharp_delete_Vexaro_TextMining_LatentSemanticAnalysis_Estimator(lsa);
+}
+
 TEST_F(TextMiningBigDataExports, JobsKeepTheirSettingsAndContactNothing) {
   auto* sampler = CSharp_new_Vexaro_BigData_Sampler__SWIG_0();
   const WString access(L"AKIA-ACCESS-123");
