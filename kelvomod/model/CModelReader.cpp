@@ -21,12 +21,13 @@ bool inSet(SectionState state, std::initializer_list<SectionState> set) {
   return std::find(set.begin(), set.end(), state) != set.end();
 }
 
-// The key without its leading spaces, lower-cased, when it starts with one
-// of the heads.
+// The key without its leading spaces starts with one of the heads (written
+// in lower case), A to Z folded.
 bool startsWithHead(std::wstring_view key, std::initializer_list<std::wstring_view> heads) {
   while (!key.empty() && key.front() == L' ') key.remove_prefix(1);
-  const std::wstring lower = lowerAscii(key.substr(0, 6));
-  return std::any_of(heads.begin(), heads.end(), [&](std::wstring_view h) { return lower.starts_with(h); });
+  return std::any_of(heads.begin(), heads.end(), [&](std::wstring_view h) {
+    return key.size() >= h.size() && equalsIgnoringAsciiCase(key.substr(0, h.size()), h);
+  });
 }
 
 }  // namespace

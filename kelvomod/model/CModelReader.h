@@ -196,7 +196,7 @@ class CModelReader {
 
   // Property readers.
   // key: lower case; keyRaw: the key token's raw text; written: as written.
-  bool readPropertyValue(SectionState state, EntryRecord& entry, const std::wstring& key,
+  bool readPropertyValue(SectionState state, EntryRecord& entry, std::wstring_view key,
                          const std::wstring& keyRaw, const std::wstring& written);
   // A parameter of an algorithm by the keyword list that holds its name.
   bool readParameterProperty(SectionState state, EntryRecord& entry, const std::wstring& written);

@@ -90,7 +90,7 @@ bool CModelReader::readEntryProperty(SectionState state, EntryRecord& entry) {
   return ok;
 }
 
-bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, const std::wstring& key,
+bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std::wstring_view key,
                                      const std::wstring& keyRaw, const std::wstring& written) {
   const bool dataSources = state == section::dataSources;
   std::wstring text;

@@ -6,6 +6,7 @@
 // `parent` and `treeHeight` (1 for a leaf).
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,21 @@ struct Probe {
   bool left = false;
 };
 
+// The order of a and b as std::wstring_view::compare gives it (character by
+// character, then the shorter first), compared in line: names are short, and
+// a library call per node was most of the time of a search.
+inline int compareNames(std::wstring_view a, std::wstring_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 template <class Node>
 Probe<Node> search(Node* root, std::wstring_view name) {
   Probe<Node> probe;
   for (Node* n = root; n;) {
-    const int order = name.compare(n->name);
+    const int order = compareNames(name, n->name);
     if (order == 0) {
       probe.match = n;
       return probe;

@@ -152,7 +152,10 @@ std::int32_t ReferenceNamer::parseReference(std::wstring_view text, CellLocation
 
 Symbol* ReferenceNamer::createReferenceSymbol(const std::wstring& key, const CellLocation& location) {
   Symbol* s = symbols->findOrInsert(key);
-  if (!s) return nullptr;
+  return s ? makeReferenceSymbol(s, location) : nullptr;
+}
+
+Symbol* ReferenceNamer::makeReferenceSymbol(Symbol* s, const CellLocation& location) {
   s->kind = symbolkind::reference;
   if (coversSeveralCells(location) &&
       !s->value.makeArray(spanOf(location.row, location.lastRow), spanOf(location.column, location.lastColumn)))
@@ -278,11 +281,13 @@ Symbol* ReferenceNamer::resolveName(std::wstring_view text, bool* found) {
   } else {
     key = text;
   }
-  if (Symbol* s = symbols->find(key)) {
-    if (found) *found = true;
-    return s;
-  }
-  return createReferenceSymbol(key, range);
+  // One search both finds the name and makes its symbol.
+  const std::int32_t lastId = symbols->lastId;
+  Symbol* s = symbols->findOrInsert(key);
+  if (!s) return nullptr;
+  if (s->id > lastId) return makeReferenceSymbol(s, range);
+  if (found) *found = true;
+  return SymbolTable::noteUse(s);
 }
 
 Symbol* ReferenceNamer::findDefinedName(const wchar_t* name) const {

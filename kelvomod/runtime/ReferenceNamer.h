@@ -115,6 +115,9 @@ class ReferenceNamer {
   // A new reference symbol (kind 1) for key, with an array value for a
   // range and the location when it is valid; null when it cannot be made.
   Symbol* createReferenceSymbol(const std::wstring& key, const CellLocation& location);
+  // Turns s, just entered into the table, into such a reference symbol;
+  // null when it cannot be made.
+  Symbol* makeReferenceSymbol(Symbol* s, const CellLocation& location);
   // Appends to s's list the formula symbols of the cells of range.
   void linkFormulaCells(Symbol& s, const CellLocation& range);
   // Why the last load failed, for the error detail.

@@ -5,6 +5,7 @@
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
+#include "kelvomod/runtime/NameTree.h"
 #include "kelvomod/runtime/QualifiedNameIndex.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "support/CellRange.h"
@@ -126,6 +127,36 @@ TEST_F(SymbolTableTest, SortedGeneratedNamesKeepALogarithmicDepth) {
     ASSERT_TRUE(t.rebuildIdArray());
     for (std::int32_t id = 1; id <= t.count; ++id) ASSERT_EQ(t.ids[static_cast<std::size_t>(id)]->id, id);
   }
+}
+
+TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
+  // Prefixes, shared heads, case, digits against letters and characters
+  // past ASCII and past 16 bits: the tree walks them in exactly the order
+  // std::wstring compares them, and finds each by its exact name.
+  std::vector<std::wstring> names = {L"c1",     L"c10",     L"c",       L"c9999", L"C1",      L"s0!c1",
+                                     L"b1s0!a", L"a\u00e9", L"a\u00e9b", L"ab",    L"a\u4e2d", L"a\U0001F600",
+                                     L"1.0001", L"1",       L"1#2",     L"",      L"zz",      L"z"};
+  for (const auto& a : names)
+    for (const auto& b : names) {
+      const int expected = std::wstring_view(a).compare(b);
+      const int order = nametree::compareNames(a, b);
+      EXPECT_EQ((order > 0) - (order < 0), (expected > 0) - (expected < 0)) << a << L" / " << b;
+    }
+  std::vector<std::wstring> shuffled = names;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+  for (const auto& n : shuffled) ASSERT_NE(table->findOrInsert(n), nullptr);
+  std::vector<std::wstring> walked;
+  const auto inOrder = [&](const auto& self, const Symbol* n) -> void {
+    if (!n) return;
+    self(self, n->left);
+    walked.push_back(n->name);
+    self(self, n->right);
+  };
+  inOrder(inOrder, table->root);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(walked, names);
+  for (const auto& n : names) EXPECT_EQ(table->find(n)->name, n);
+  EXPECT_EQ(table->find(L"c2"), nullptr);
 }
 
 TEST_F(SymbolTableTest, NamesAreExactAndCaseSensitive) {
