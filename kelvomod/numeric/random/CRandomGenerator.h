@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kelvo {
 
@@ -36,8 +37,8 @@ class CRandomGenerator {
   GeneratorKind kind() const { return kind_; }
   std::int32_t currentSeed() const { return currentSeed_; }
   std::int32_t initialSeed() const { return initialSeed_; }
-  // The MRG32k3a state; null unless the kind is MRG32k3a.
-  const MrgState* mrgState() const { return mrg_.get(); }
+  // The MRG32k3a state; empty unless the kind is MRG32k3a.
+  std::optional<MrgState> mrgState() const;
 
  private:
   void setUpParkMiller();
@@ -62,7 +63,9 @@ class CRandomGenerator {
   std::unique_ptr<std::uint32_t[]> mersenne_;  // 624 words; null until the first draw
   std::uint32_t wellIndex_ = 0;
   std::unique_ptr<std::uint32_t[]> well_;  // 32 words
-  std::unique_ptr<MrgState> mrg_;
+  // The MRG32k3a state in whole numbers, which its steps reduce with
+  // integer arithmetic: the same residues as in double, in fewer cycles.
+  std::unique_ptr<std::array<std::int64_t, 6>> mrg_;
   std::int32_t shuffleOutput_ = 0;  // 0: table not filled
   std::unique_ptr<std::int32_t[]> shuffle_;  // 32 entries
 };
