@@ -17,11 +17,6 @@ constexpr std::int32_t kShuffleDivisor = 67108864;  // 1 + (modulus - 1) / 32
 constexpr double kPmScale = 4.656612875245797e-10;  // 1 / modulus
 constexpr double kPmLargest = 0.99999988;
 
-// MRG32k3a.
-constexpr std::int64_t kMrgM1 = 4294967087;
-constexpr std::int64_t kMrgM2 = 4294944443;
-constexpr double kMrgScale = 2.328306549295728e-10;  // 1 / (m1 + 1)
-
 // WELL1024a.
 constexpr int kWellWords = 32;
 constexpr double kTwoPowMinus32 = 2.3283064365386963e-10;
@@ -47,13 +42,6 @@ std::int64_t schrageStep(std::int64_t s) {
   s = 16807 * (s - kPmQuotient * k) - kPmRemainder * k;
   if (s < 0) s += kPmModulus;
   return s;
-}
-
-// v mod m in [0, m). A constant modulus compiles to a multiplication.
-template <std::int64_t m>
-std::int64_t mrgResidue(std::int64_t v) {
-  const std::int64_t r = v % m;
-  return r < 0 ? r + m : r;
 }
 
 }  // namespace
@@ -98,10 +86,8 @@ void CRandomGenerator::reset(std::int32_t streamId, std::int32_t seed, Generator
   }
 }
 
-double CRandomGenerator::nextUniform() {
+double CRandomGenerator::nextOtherKind() {
   switch (kind_) {
-    case generator::mrg32k3a:
-      return nextMrg();
     case generator::well1024a:
       return nextWell();
     case generator::mersenneTwister:
@@ -148,8 +134,7 @@ double CRandomGenerator::nextParkMiller() {
 void CRandomGenerator::setUpMrg(const MrgState* given) {
   mrg_ = std::make_unique<std::array<std::int64_t, 6>>();
   for (int i = 0; i < 6; ++i)
-    (*mrg_)[i] = given ? static_cast<std::int64_t>((*given)[i])
-                       : static_cast<std::int64_t>(magnitude(currentSeed_));
+    (*mrg_)[i] = given ? static_cast<std::int64_t>((*given)[i]) : magnitude(currentSeed_);
 }
 
 std::optional<MrgState> CRandomGenerator::mrgState() const {
@@ -157,20 +142,6 @@ std::optional<MrgState> CRandomGenerator::mrgState() const {
   MrgState state;
   for (int i = 0; i < 6; ++i) state[i] = static_cast<double>((*mrg_)[i]);
   return state;
-}
-
-double CRandomGenerator::nextMrg() {
-  std::array<std::int64_t, 6>& x = *mrg_;
-  // Components below 2^32 keep every product and difference exact.
-  const std::int64_t p1 = mrgResidue<kMrgM1>(1403580 * x[1] - 810728 * x[0]);
-  x[0] = x[1];
-  x[1] = x[2];
-  x[2] = p1;
-  const std::int64_t p2 = mrgResidue<kMrgM2>(527612 * x[5] - 1370589 * x[3]);
-  x[3] = x[4];
-  x[4] = x[5];
-  x[5] = p2;
-  return static_cast<double>(p1 - p2 + (p1 > p2 ? 0 : kMrgM1)) * kMrgScale;
 }
 
 // --- WELL1024a -----------------------------------------------------------------

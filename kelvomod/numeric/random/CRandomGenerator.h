@@ -27,8 +27,9 @@ class CRandomGenerator {
   void reset(std::int32_t streamId, std::int32_t seed, GeneratorKind kind,
              const MrgState* mrgState = nullptr);
 
-  // One draw by the generator's kind; advances its state.
-  double nextUniform();
+  // One draw by the generator's kind; advances its state. The default kind
+  // steps inline: most draws of a simulation come from it.
+  double nextUniform() { return kind_ == generator::mrg32k3a ? nextMrg() : nextOtherKind(); }
 
   // Frees whichever state arrays are present and marks all four absent.
   void freeState();
@@ -48,6 +49,7 @@ class CRandomGenerator {
   void keyMersenneTable();
   double nextParkMiller();
   double nextMrg();
+  double nextOtherKind();
   double nextWell();
   double nextMersenne();
   double nextHdr();
@@ -69,6 +71,34 @@ class CRandomGenerator {
   std::int32_t shuffleOutput_ = 0;  // 0: table not filled
   std::unique_ptr<std::int32_t[]> shuffle_;  // 32 entries
 };
+
+namespace mrg32k3a {
+inline constexpr std::int64_t kModulus1 = 4294967087;
+inline constexpr std::int64_t kModulus2 = 4294944443;
+inline constexpr double kScale = 2.328306549295728e-10;  // 1 / (m1 + 1)
+
+// v mod m in [0, m). A constant modulus compiles to a multiplication.
+template <std::int64_t m>
+std::int64_t residue(std::int64_t v) {
+  const std::int64_t r = v % m;
+  return r < 0 ? r + m : r;
+}
+}  // namespace mrg32k3a
+
+inline double CRandomGenerator::nextMrg() {
+  std::array<std::int64_t, 6>& x = *mrg_;
+  // Components below 2^32 keep every product and difference exact: the
+  // residues are those of the generator's double arithmetic.
+  const std::int64_t p1 = mrg32k3a::residue<mrg32k3a::kModulus1>(1403580 * x[1] - 810728 * x[0]);
+  x[0] = x[1];
+  x[1] = x[2];
+  x[2] = p1;
+  const std::int64_t p2 = mrg32k3a::residue<mrg32k3a::kModulus2>(527612 * x[5] - 1370589 * x[3]);
+  x[3] = x[4];
+  x[4] = x[5];
+  x[5] = p2;
+  return static_cast<double>(p1 - p2 + (p1 > p2 ? 0 : mrg32k3a::kModulus1)) * mrg32k3a::kScale;
+}
 
 // The uniform of a WELL output word: word * 2^-32, with a zero word mapped to
 // half a step so that no draw is exactly 0.
