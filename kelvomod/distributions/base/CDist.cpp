@@ -78,12 +78,6 @@ void CDist::resolveBounds(BoundKind boundKind, double a, double b, double& lower
   }
 }
 
-void CDist::censorClamp(double& value) const {
-  if (censorLower > censorUpper) return;
-  if (value < censorLower) value = censorLower;
-  if (value > censorUpper) value = censorUpper;
-}
-
 bool CDist::acceptsData(std::int32_t count, const double* values) const {
   if (!values) return true;
   for (std::int32_t i = 1; i <= count; ++i)
@@ -142,11 +136,6 @@ void CDist::setupBase(DistKind distKind, bool continuous, double lower, double u
   supportUpper = upper;
   paramCount = count;
   minParamCount = count;
-}
-
-double CDist::censored(double value) const {
-  censorClamp(value);
-  return value;
 }
 
 bool CDist::compoundCount(CDist* frequency, std::int32_t& count) {

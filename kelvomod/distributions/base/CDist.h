@@ -72,7 +72,11 @@ class CDist {
   void resolveBounds(BoundKind kind, double a, double b, double& lower, double& upper) const;
   // Clamps value into [censorLower, censorUpper]; nothing when the bounds
   // are crossed. NaN stays NaN.
-  void censorClamp(double& value) const;
+  void censorClamp(double& value) const {
+    if (censorLower > censorUpper) return;
+    if (value < censorLower) value = censorLower;
+    if (value > censorUpper) value = censorUpper;
+  }
   // True when every values[1..count] lies in the natural range; true with
   // no array.
   bool acceptsData(std::int32_t count, const double* values) const;
@@ -125,7 +129,10 @@ class CDist {
   // draw; the count of a compound sum drawn from its frequency (false when
   // there is no frequency or its draw is no int); and a compound sum that is
   // the class's sampleSum with that count.
-  double censored(double value) const;
+  double censored(double value) const {
+    censorClamp(value);
+    return value;
+  }
   static bool compoundCount(CDist* frequency, std::int32_t& count);
   double compoundBySum(CDist* frequency, double deductible, double limit);
 };

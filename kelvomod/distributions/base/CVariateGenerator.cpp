@@ -56,10 +56,6 @@ void CVariateGenerator::reset(std::int32_t seed, GeneratorKind kind, std::int32_
   if (!ownerRecord) ownerRecord = std::make_unique<SamplingWorkspace>(this);
 }
 
-double CVariateGenerator::uniformOrGiven(double u) {
-  return (u >= 0.0 && u <= 1.0) ? u : mainGenerator->nextUniform();
-}
-
 double CVariateGenerator::streamUniformOrGiven(double u, std::int32_t stream) {
   if (u >= 0.0 && u <= 1.0) return u;
   if (stream > 0 && stream <= streamCount && !streams.empty())

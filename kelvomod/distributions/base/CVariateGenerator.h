@@ -57,7 +57,9 @@ class CVariateGenerator {
              std::int32_t threshold);
 
   // u itself when 0 <= u <= 1, else a fresh uniform of the main generator.
-  double uniformOrGiven(double u);
+  double uniformOrGiven(double u) {
+    return (u >= 0.0 && u <= 1.0) ? u : mainGenerator->nextUniform();
+  }
   // The same from stream e when 0 < e <= streamCount, else from the main one.
   double streamUniformOrGiven(double u, std::int32_t stream);
 

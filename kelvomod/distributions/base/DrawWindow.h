@@ -16,7 +16,20 @@ class DrawWindow {
   // With boundShift, bounds that may be in force (above -1e30, below 1e30)
   // are reduced by the shift so that they limit the shifted result. A bound
   // is then in force when it lies inside (-1e30, 1e30).
-  DrawWindow(double lower, double upper, double shift, bool boundShift);
+  DrawWindow(double lower, double upper, double shift, bool boundShift)
+      : lower_(lower),
+        upper_(upper),
+        shift_(shift),
+        givenLower_(lower),
+        givenUpper_(upper),
+        boundShift_(boundShift) {
+    if (boundShift) {
+      if (mayBeInForceBelow(lower_)) lower_ -= shift;
+      if (mayBeInForceAbove(upper_)) upper_ -= shift;
+    }
+    lowerInForce_ = mayBeInForceBelow(lower_);
+    upperInForce_ = mayBeInForceAbove(upper_);
+  }
 
   double lower() const { return lower_; }
   double upper() const { return upper_; }
@@ -55,9 +68,23 @@ class DrawWindow {
   // The variate clamped into the bounds in force (the quantile may round
   // just past them), plus the shift; with boundShift the shifted result is
   // also kept inside the caller's own bounds.
-  double finish(double x) const;
+  double finish(double x) const {
+    const double result = clampInto(x, lowerInForce_, lower_, upperInForce_, upper_) + shift_;
+    if (!boundShift_) return result;
+    return clampInto(result, lowerInForce_, givenLower_, upperInForce_, givenUpper_);
+  }
 
  private:
+  static bool mayBeInForceBelow(double lower) { return lower > -kBoundNotInForce; }
+  static bool mayBeInForceAbove(double upper) { return upper < kBoundNotInForce; }
+  // NaN stays NaN.
+  static double clampInto(double x, bool lowerInForce, double lower, bool upperInForce,
+                          double upper) {
+    if (lowerInForce && x < lower) x = lower;
+    if (upperInForce && x > upper) x = upper;
+    return x;
+  }
+
   double lower_;
   double upper_;
   double shift_;

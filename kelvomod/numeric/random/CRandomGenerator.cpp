@@ -17,13 +17,6 @@ constexpr std::int32_t kShuffleDivisor = 67108864;  // 1 + (modulus - 1) / 32
 constexpr double kPmScale = 4.656612875245797e-10;  // 1 / modulus
 constexpr double kPmLargest = 0.99999988;
 
-// MRG32k3a.
-constexpr double kMrgM1 = 4294967087.0;
-constexpr double kMrgM2 = 4294944443.0;
-constexpr double kMrgScale = 2.328306549295728e-10;  // 1 / (m1 + 1)
-constexpr double kMrgInverseM1 = 1.0 / kMrgM1;
-constexpr double kMrgInverseM2 = 1.0 / kMrgM2;
-
 // WELL1024a.
 constexpr int kWellWords = 32;
 constexpr double kTwoPowMinus32 = 2.3283064365386963e-10;
@@ -49,19 +42,6 @@ std::int64_t schrageStep(std::int64_t s) {
   s = 16807 * (s - kPmQuotient * k) - kPmRemainder * k;
   if (s < 0) s += kPmModulus;
   return s;
-}
-
-// v mod m in [0, m) for a whole number |v| < 2^53 and 1/m as inverse: the
-// quotient from a product instead of a division. Its rounding can leave the
-// remainder one modulus (two when negative) outside [0, m), which the
-// corrections take back: the result is exactly that of the division.
-double mrgResidue(double v, double m, double inverse) {
-  double r = v - static_cast<double>(static_cast<std::int64_t>(v * inverse)) * m;
-  // Added as selected constants, which compile without branches.
-  r += r < 0.0 ? m : 0.0;
-  r += r < 0.0 ? m : 0.0;
-  r -= r >= m ? m : 0.0;
-  return r;
 }
 
 }  // namespace
@@ -106,10 +86,8 @@ void CRandomGenerator::reset(std::int32_t streamId, std::int32_t seed, Generator
   }
 }
 
-double CRandomGenerator::nextUniform() {
+double CRandomGenerator::nextOtherKind() {
   switch (kind_) {
-    case generator::mrg32k3a:
-      return nextMrg();
     case generator::well1024a:
       return nextWell();
     case generator::mersenneTwister:
@@ -154,25 +132,16 @@ double CRandomGenerator::nextParkMiller() {
 // --- MRG32k3a ----------------------------------------------------------------
 
 void CRandomGenerator::setUpMrg(const MrgState* given) {
-  mrg_ = std::make_unique<MrgState>();
-  if (given) {
-    *mrg_ = *given;
-  } else {
-    mrg_->fill(static_cast<double>(magnitude(currentSeed_)));
-  }
+  mrg_ = std::make_unique<std::array<std::int64_t, 6>>();
+  for (int i = 0; i < 6; ++i)
+    (*mrg_)[i] = given ? static_cast<std::int64_t>((*given)[i]) : magnitude(currentSeed_);
 }
 
-double CRandomGenerator::nextMrg() {
-  MrgState& x = *mrg_;
-  const double p1 = mrgResidue(1403580.0 * x[1] - 810728.0 * x[0], kMrgM1, kMrgInverseM1);
-  x[0] = x[1];
-  x[1] = x[2];
-  x[2] = p1;
-  const double p2 = mrgResidue(527612.0 * x[5] - 1370589.0 * x[3], kMrgM2, kMrgInverseM2);
-  x[3] = x[4];
-  x[4] = x[5];
-  x[5] = p2;
-  return (p1 - p2 + (p1 > p2 ? 0.0 : kMrgM1)) * kMrgScale;
+std::optional<MrgState> CRandomGenerator::mrgState() const {
+  if (!mrg_) return std::nullopt;
+  MrgState state;
+  for (int i = 0; i < 6; ++i) state[i] = static_cast<double>((*mrg_)[i]);
+  return state;
 }
 
 // --- WELL1024a -----------------------------------------------------------------

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace kelvo::test {
@@ -23,6 +25,23 @@ inline ::testing::AssertionResult relativelyNear(const char* actualText, const c
   std::snprintf(buffer, sizeof buffer, "%.17g vs %.17g: relative error %.3g above %.3g", actual,
                 expected, error, tolerance);
   return ::testing::AssertionFailure() << actualText << " = " << expectedText << " failed: " << buffer;
+}
+
+// FNV-1a over the bit patterns of n values from next(): it changes with any
+// bit of any value, so equal fingerprints show unchanged sequences.
+template <typename Next>
+std::uint64_t valuesFingerprint(int n, Next next) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (int i = 0; i < n; ++i) {
+    const double value = next();
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int byte = 0; byte < 8; ++byte) {
+      hash ^= (bits >> (8 * byte)) & 0xffu;
+      hash *= 1099511628211ull;
+    }
+  }
+  return hash;
 }
 
 }  // namespace kelvo::test

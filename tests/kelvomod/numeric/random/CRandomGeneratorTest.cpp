@@ -8,6 +8,7 @@
 #include "kelvomod/numeric/random/MrgStreamJump.h"
 #include "kelvomod/numeric/random/SeedResolution.h"
 #include "platform/os/Clock.h"
+#include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {
 namespace {
@@ -100,10 +101,10 @@ TEST(CRandomGenerator, MrgStateWithoutAGivenOneRepeatsTheSeed) {
   g.reset(0, -77, generator::mrg32k3a);
   MrgState expected;
   expected.fill(77.0);
-  ASSERT_NE(g.mrgState(), nullptr);
+  ASSERT_TRUE(g.mrgState().has_value());
   EXPECT_EQ(*g.mrgState(), expected);
   g.reset(0, 77, generator::mersenneTwister);
-  EXPECT_EQ(g.mrgState(), nullptr);  // only the current kind keeps a state
+  EXPECT_FALSE(g.mrgState().has_value());  // only the current kind keeps a state
 }
 
 TEST(CRandomGenerator, OppositeSeedsGiveTheSameSequenceForEveryKind) {
@@ -162,6 +163,45 @@ TEST(CRandomGenerator, EveryDrawLiesInTheOpenUnitInterval) {
       }
     }
   }
+}
+
+TEST(CRandomGenerator, FirstDrawsKeepTheirFingerprints) {
+  // Fingerprints of the first 10^5 draws as the generators gave them before
+  // their draw paths were tuned for speed: any change to a single bit of a
+  // single draw shows here.
+  struct Case {
+    GeneratorKind kind;
+    std::int32_t seed;
+    std::int32_t streamId;
+    std::uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {generator::parkMiller, 12345, 0, 0x6ad05f3e6383a5c3u},
+      {generator::parkMiller, -987654321, 0, 0xcf56405d138685b8u},
+      {generator::mrg32k3a, 12345, 0, 0x475d09803cfca000u},
+      {generator::mrg32k3a, 2147483647, 0, 0x7f1a1de896feaac7u},
+      {generator::well1024a, 12345, 0, 0xd608113af59b7a81u},
+      {generator::well1024a, -5, 0, 0x1faa54441b41b543u},
+      {generator::mersenneTwister, 1, 0, 0x624075602ceb5759u},
+      {generator::mersenneTwister, 123456789, 0, 0xa43eb65a240cd254u},
+      {generator::hdr, 7, 3, 0x8db52c5626e58255u},
+      {generator::hdr, 99, 1, 0x8e8161b5fe83352fu},
+  };
+  for (const Case& c : cases) {
+    CRandomGenerator g;
+    g.reset(c.streamId, c.seed, c.kind);
+    EXPECT_EQ(test::valuesFingerprint(100000, [&g] { return g.nextUniform(); }), c.fingerprint)
+        << "kind " << c.kind << " seed " << c.seed;
+  }
+  // The third stream of a simulation: two stream jumps from 12345.
+  MrgState state;
+  state.fill(12345.0);
+  jumpMrgStreamState(state);
+  jumpMrgStreamState(state);
+  CRandomGenerator g;
+  g.reset(2, 0, generator::mrg32k3a, &state);
+  EXPECT_EQ(test::valuesFingerprint(100000, [&g] { return g.nextUniform(); }),
+            0x59612ad41bf41896u);
 }
 
 TEST(CRandomGenerator, ZeroWellWordIsNotAZeroDraw) {
