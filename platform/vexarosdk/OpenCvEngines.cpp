@@ -123,6 +123,10 @@ WString Model::modelJSON() const {
   return serializedDocument(document);
 }
 
+WString Model::modelPMML() const {
+  return nearestNeighborPmml({getModelName(), L"regression", colNames_, {}, training_, {}, targets_, k_, false});
+}
+
 WString Model::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {

@@ -83,7 +83,8 @@ const xmlNode* firstPmmlModel(const xmlDoc* document) {
 // A document with the PMML root and a DataDictionary of the numeric
 // columns and the target field (none without a target name).
 XmlDocument pmmlSkeleton(const StringVector& colNames, const char* targetName,
-                         const char* targetOptype, const char* targetType) {
+                         const char* targetOptype, const char* targetType,
+                         const char* colOptype = "continuous", const char* colType = "double") {
   XmlDocument document(xmlNewDoc(xmlText("1.0")));
   xmlNode* root = xmlNewNode(nullptr, xmlText("PMML"));
   xmlDocSetRootElement(document.get(), root);
@@ -98,8 +99,25 @@ XmlDocument pmmlSkeleton(const StringVector& colNames, const char* targetName,
     setPmmlAttribute(field, "optype", optype);
     setPmmlAttribute(field, "dataType", dataType);
   };
-  for (const WString& name : colNames) addField(toUtf8(name), "continuous", "double");
+  for (const WString& name : colNames) addField(toUtf8(name), colOptype, colType);
   if (targetName) addField(targetName, targetOptype, targetType);
+  return document;
+}
+
+// The skeleton of a model of the "predictions" target: a classification's
+// target is categorical with the classes as its values.
+XmlDocument supervisedPmmlSkeleton(const StringVector& colNames, const WString& functionName,
+                                   const StringVector& classes, const char* colOptype = "continuous",
+                                   const char* colType = "double") {
+  const bool classification = functionName == L"classification";
+  XmlDocument document =
+      pmmlSkeleton(colNames, "predictions", classification ? "categorical" : "continuous",
+                   classification ? "string" : "double", colOptype, colType);
+  if (classification) {
+    xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
+    for (const WString& value : classes)
+      setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(value));
+  }
   return document;
 }
 
@@ -236,15 +254,9 @@ WString regressionPmml(const PmmlRegression& regression) {
   if (regression.tables.empty()) throwBadModelInput("A regression model needs a regression table.");
   const StringVector& colNames = regression.tables.front().colNames;
   const bool classification = regression.functionName == L"classification";
-  XmlDocument document =
-      pmmlSkeleton(colNames, "predictions", classification ? "categorical" : "continuous",
-                   classification ? "string" : "double");
-  if (classification) {
-    xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
-    for (const PmmlRegressionTable& table : regression.tables) {
-      setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(table.targetCategory));
-    }
-  }
+  StringVector classes;
+  for (const PmmlRegressionTable& table : regression.tables) classes.push_back(table.targetCategory);
+  XmlDocument document = supervisedPmmlSkeleton(colNames, regression.functionName, classes);
   xmlNode* model = addPmmlModel(document.get(), "RegressionModel", regression.modelName,
                                 toUtf8(regression.functionName).c_str(), colNames, "predictions");
   if (!regression.normalizationMethod.empty()) {
@@ -344,15 +356,7 @@ PmmlClustering readClusteringPmml(const WString& text) {
 }
 
 WString treePmml(const PmmlTree& tree) {
-  const bool classification = tree.functionName == L"classification";
-  XmlDocument document =
-      pmmlSkeleton(tree.colNames, "predictions", classification ? "categorical" : "continuous",
-                   classification ? "string" : "double");
-  if (classification) {
-    xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
-    for (const WString& value : tree.classes)
-      setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(value));
-  }
+  XmlDocument document = supervisedPmmlSkeleton(tree.colNames, tree.functionName, tree.classes);
   xmlNode* model = addPmmlModel(document.get(), "TreeModel", tree.modelName,
                                 toUtf8(tree.functionName).c_str(), tree.colNames, "predictions");
   setPmmlAttribute(model, "splitCharacteristic", "binarySplit");
@@ -389,6 +393,132 @@ PmmlTree readTreePmml(const WString& text) {
   if (roots.size() != 1) throwBadModelInput("The PMML tree has no single root node.");
   readPmmlTreeNode(roots[0], tree);
   return tree;
+}
+
+WString naiveBayesPmml(const PmmlNaiveBayes& bayes) {
+  if (bayes.categories.size() != bayes.colNames.size() ||
+      bayes.pairCounts.size() != bayes.colNames.size() ||
+      bayes.classCounts.size() != bayes.classes.size()) {
+    throwBadModelInput("The naive Bayes counts do not match its columns and classes.");
+  }
+  XmlDocument document =
+      supervisedPmmlSkeleton(bayes.colNames, L"classification", bayes.classes, "categorical", "string");
+  xmlNode* model = addPmmlModel(document.get(), "NaiveBayesModel", bayes.modelName,
+                                "classification", bayes.colNames, "predictions");
+  // A zero count stays a zero probability.
+  setPmmlAttribute(model, "threshold", "0");
+  const auto addCounts = [&](xmlNode* parent, const std::vector<double>& counts) {
+    xmlNode* list = addPmmlChild(parent, "TargetValueCounts");
+    for (std::size_t c = 0; c < bayes.classes.size(); ++c) {
+      xmlNode* count = addPmmlChild(list, "TargetValueCount");
+      setPmmlAttribute(count, "value", toUtf8(bayes.classes[c]));
+      setPmmlAttribute(count, "count", pmmlNumber(counts.at(c)));
+    }
+  };
+  xmlNode* inputs = addPmmlChild(model, "BayesInputs");
+  for (std::size_t col = 0; col < bayes.colNames.size(); ++col) {
+    xmlNode* input = addPmmlChild(inputs, "BayesInput");
+    setPmmlAttribute(input, "fieldName", toUtf8(bayes.colNames[col]));
+    if (bayes.pairCounts[col].size() != bayes.categories[col].size())
+      throwBadModelInput("The naive Bayes counts do not match a column's categories.");
+    for (std::size_t category = 0; category < bayes.categories[col].size(); ++category) {
+      xmlNode* pair = addPmmlChild(input, "PairCounts");
+      setPmmlAttribute(pair, "value", toUtf8(bayes.categories[col][category]));
+      addCounts(pair, bayes.pairCounts[col][category]);
+    }
+  }
+  xmlNode* output = addPmmlChild(model, "BayesOutput");
+  setPmmlAttribute(output, "fieldName", "predictions");
+  addCounts(output, bayes.classCounts);
+  return serializedPmml(document.get());
+}
+
+WString nearestNeighborPmml(const PmmlNearestNeighbors& knn) {
+  const bool classification = knn.functionName == L"classification";
+  const NumericRows& training = knn.training;
+  std::vector<std::string> targets;
+  for (int label : knn.labels) {
+    if (label < 0 || static_cast<std::size_t>(label) >= knn.classes.size())
+      throwBadModelInput("A nearest-neighbour training row has no class of the model.");
+    targets.push_back(toUtf8(knn.classes[static_cast<std::size_t>(label)]));
+  }
+  if (!classification) {
+    for (double target : knn.targets) targets.push_back(pmmlNumber(target));
+  }
+  if (training.rows != targets.size() || training.cols != knn.colNames.size() || knn.k < 1 ||
+      static_cast<std::size_t>(knn.k) > training.rows) {
+    throwBadModelInput("The nearest-neighbour model's rows, targets and k do not match.");
+  }
+  XmlDocument document = supervisedPmmlSkeleton(knn.colNames, knn.functionName, knn.classes);
+  xmlNode* model = addPmmlModel(document.get(), "NearestNeighborModel", knn.modelName,
+                                toUtf8(knn.functionName).c_str(), knn.colNames, "predictions");
+  setPmmlAttribute(model, "numberOfNeighbors", std::to_string(knn.k));
+  setPmmlAttribute(model, "categoricalScoringMethod",
+                   knn.weighted ? "weightedMajorityVote" : "majorityVote");
+  setPmmlAttribute(model, "continuousScoringMethod", "average");
+  // Weights are 1 / (distance + threshold): a tiny threshold lets rows at
+  // distance 0 take all the vote, as the model's own weighting does.
+  setPmmlAttribute(model, "threshold", "1e-300");
+  // The rows are stored as the model reads its inputs (after any
+  // rescaling), under column names that are valid element names.
+  xmlNode* instances = addPmmlChild(model, "TrainingInstances");
+  setPmmlAttribute(instances, "recordCount", std::to_string(training.rows));
+  setPmmlAttribute(instances, "fieldCount", std::to_string(knn.colNames.size() + 1));
+  setPmmlAttribute(instances, "isTransformed", "true");
+  xmlNode* fields = addPmmlChild(instances, "InstanceFields");
+  std::vector<std::string> columns;
+  const auto addField = [&](const std::string& field, const std::string& column) {
+    xmlNode* instanceField = addPmmlChild(fields, "InstanceField");
+    setPmmlAttribute(instanceField, "field", field);
+    setPmmlAttribute(instanceField, "column", column);
+    columns.push_back(column);
+  };
+  for (std::size_t col = 0; col < knn.colNames.size(); ++col)
+    addField(toUtf8(knn.colNames[col]), "x" + std::to_string(col + 1));
+  addField("predictions", "target");
+  xmlNode* table = addPmmlChild(instances, "InlineTable");
+  for (std::size_t row = 0; row < training.rows; ++row) {
+    xmlNode* rowNode = addPmmlChild(table, "row");
+    for (std::size_t col = 0; col < training.cols; ++col) {
+      xmlNewTextChild(rowNode, nullptr, xmlText(columns[col].c_str()),
+                      xmlText(pmmlNumber(training.at(row, col)).c_str()));
+    }
+    xmlNewTextChild(rowNode, nullptr, xmlText("target"), xmlText(targets[row].c_str()));
+  }
+  xmlNode* measure = addPmmlChild(model, "ComparisonMeasure");
+  setPmmlAttribute(measure, "kind", "distance");
+  addPmmlChild(measure, "euclidean");
+  xmlNode* inputs = addPmmlChild(model, "KNNInputs");
+  for (const WString& name : knn.colNames) {
+    xmlNode* input = addPmmlChild(inputs, "KNNInput");
+    setPmmlAttribute(input, "field", toUtf8(name));
+    setPmmlAttribute(input, "compareFunction", "absDiff");
+  }
+  return serializedPmml(document.get());
+}
+
+WString ensemblePmml(const PmmlEnsemble& ensemble) {
+  if (ensemble.segments.empty()) throwBadModelInput("An ensemble needs a model.");
+  const bool classification = ensemble.functionName == L"classification";
+  XmlDocument document =
+      supervisedPmmlSkeleton(ensemble.colNames, ensemble.functionName, ensemble.classes);
+  xmlNode* model = addPmmlModel(document.get(), "MiningModel", ensemble.modelName,
+                                toUtf8(ensemble.functionName).c_str(), ensemble.colNames,
+                                "predictions");
+  xmlNode* segmentation = addPmmlChild(model, "Segmentation");
+  setPmmlAttribute(segmentation, "multipleModelMethod", classification ? "majorityVote" : "average");
+  for (std::size_t s = 0; s < ensemble.segments.size(); ++s) {
+    const XmlDocument part = parsedPmml(ensemble.segments[s]);
+    const xmlNode* partModel = part ? firstPmmlModel(part.get()) : nullptr;
+    if (!partModel) throwBadModelInput("An ensemble's model has no PMML model element.");
+    xmlNode* segment = addPmmlChild(segmentation, "Segment");
+    setPmmlAttribute(segment, "id", std::to_string(s + 1));
+    addPmmlChild(segment, "True");
+    xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(partModel), document.get(), 1);
+    xmlAddChild(segment, copy);
+    xmlReconciliateNs(document.get(), copy);
+  }
+  return serializedPmml(document.get());
 }
 
 WString pmmlModelKind(const WString& text) {

@@ -5,6 +5,7 @@
 // network access, DTD loading or entity substitution.
 
 #include "platform/pellum/StringVector.h"
+#include "platform/vexarosdk/ModelData.h"
 
 #include <vector>
 
@@ -64,6 +65,51 @@ WString treePmml(const PmmlTree& tree);
 // A TreeModel of binary splits on one numeric field ("lessOrEqual" and
 // "greaterThan" at the same value); any other tree throws.
 PmmlTree readTreePmml(const WString& text);
+// Naive Bayes over categorical columns. Each column's pair counts divided
+// by the class counts give the probability of each category within each
+// class; the class counts give the priors.
+struct PmmlNaiveBayes {
+  WString modelName;
+  StringVector colNames;
+  StringVector classes;
+  std::vector<double> classCounts;
+  std::vector<StringVector> categories;                   // per column
+  std::vector<std::vector<std::vector<double>>> pairCounts;  // [column][category][class]
+};
+
+// Nearest neighbours by Euclidean distance over stored training rows: the
+// majority (or inverse-distance weighted) vote of the k nearest rows'
+// classes, or the mean of their targets.
+struct PmmlNearestNeighbors {
+  WString modelName;
+  WString functionName;  // "classification" or "regression"
+  StringVector colNames;
+  StringVector classes;                   // of a classification
+  NumericRows training;
+  std::vector<int> labels;     // of a classification: per training row, its class
+  std::vector<double> targets;  // of a regression: per training row, its target
+  int k = 1;
+  bool weighted = false;
+};
+
+// An ensemble: each segment is a model's own PMML document, every segment
+// applies, and their answers combine by majority vote (classification) or
+// average (regression).
+struct PmmlEnsemble {
+  WString modelName;
+  WString functionName;  // "classification" or "regression"
+  StringVector colNames;
+  StringVector classes;  // of a classification
+  std::vector<WString> segments;
+};
+
+// A PMML document holding one NaiveBayesModel.
+WString naiveBayesPmml(const PmmlNaiveBayes& model);
+// A PMML document holding one NearestNeighborModel.
+WString nearestNeighborPmml(const PmmlNearestNeighbors& model);
+// A PMML document holding one MiningModel of the segments' models.
+WString ensemblePmml(const PmmlEnsemble& model);
+
 // Linear rescalings of model fields: (value - center) / scale.
 struct PmmlNormalization {
   StringVector colNames;
