@@ -497,6 +497,81 @@ WString nearestNeighborPmml(const PmmlNearestNeighbors& knn) {
   return serializedPmml(document.get());
 }
 
+WString neuralNetworkPmml(const PmmlNeuralNetwork& network) {
+  const bool classification = network.functionName == L"classification";
+  const std::size_t outputs = classification ? network.classes.size() : 1;
+  if (network.inputScales.size() != network.colNames.size() ||
+      network.inputShifts.size() != network.colNames.size() || network.layers.empty() ||
+      network.layers.back().neurons.size() != outputs) {
+    throwBadModelInput("The network's inputs, layers and outputs do not match.");
+  }
+  XmlDocument document = supervisedPmmlSkeleton(network.colNames, network.functionName, network.classes);
+  xmlNode* model = addPmmlModel(document.get(), "NeuralNetwork", network.modelName,
+                                toUtf8(network.functionName).c_str(), network.colNames, "predictions");
+  setPmmlAttribute(model, "activationFunction", network.layers.front().activation);
+  const auto addDerivedField = [](xmlNode* parent, const std::string& name, const char* optype,
+                                  const char* dataType) {
+    xmlNode* field = addPmmlChild(parent, "DerivedField");
+    if (!name.empty()) setPmmlAttribute(field, "name", name);
+    setPmmlAttribute(field, "optype", optype);
+    setPmmlAttribute(field, "dataType", dataType);
+    return field;
+  };
+  xmlNode* inputs = addPmmlChild(model, "NeuralInputs");
+  setPmmlAttribute(inputs, "numberOfInputs", std::to_string(network.colNames.size()));
+  std::vector<std::string> previous;  // the ids of the previous layer's values
+  for (std::size_t col = 0; col < network.colNames.size(); ++col) {
+    xmlNode* input = addPmmlChild(inputs, "NeuralInput");
+    previous.push_back("0," + std::to_string(col));
+    setPmmlAttribute(input, "id", previous.back());
+    xmlNode* norm = addPmmlChild(addDerivedField(input, "", "continuous", "double"), "NormContinuous");
+    setPmmlAttribute(norm, "field", toUtf8(network.colNames[col]));
+    xmlNode* low = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(low, "orig", "0");
+    setPmmlAttribute(low, "norm", pmmlNumber(network.inputShifts[col]));
+    xmlNode* high = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(high, "orig", "1");
+    setPmmlAttribute(high, "norm", pmmlNumber(network.inputScales[col] + network.inputShifts[col]));
+  }
+  for (std::size_t layer = 0; layer < network.layers.size(); ++layer) {
+    xmlNode* layerNode = addPmmlChild(model, "NeuralLayer");
+    setPmmlAttribute(layerNode, "numberOfNeurons", std::to_string(network.layers[layer].neurons.size()));
+    setPmmlAttribute(layerNode, "activationFunction", network.layers[layer].activation);
+    std::vector<std::string> ids;
+    for (std::size_t n = 0; n < network.layers[layer].neurons.size(); ++n) {
+      const std::vector<double>& weights = network.layers[layer].neurons[n];
+      if (weights.size() != previous.size() + 1)
+        throwBadModelInput("A neuron's weights do not match the previous layer.");
+      xmlNode* neuron = addPmmlChild(layerNode, "Neuron");
+      ids.push_back(std::to_string(layer + 1) + "," + std::to_string(n));
+      setPmmlAttribute(neuron, "id", ids.back());
+      setPmmlAttribute(neuron, "bias", pmmlNumber(weights.back()));
+      for (std::size_t from = 0; from < previous.size(); ++from) {
+        xmlNode* connection = addPmmlChild(neuron, "Con");
+        setPmmlAttribute(connection, "from", previous[from]);
+        setPmmlAttribute(connection, "weight", pmmlNumber(weights[from]));
+      }
+    }
+    previous = std::move(ids);
+  }
+  xmlNode* outputNodes = addPmmlChild(model, "NeuralOutputs");
+  setPmmlAttribute(outputNodes, "numberOfOutputs", std::to_string(outputs));
+  for (std::size_t n = 0; n < outputs; ++n) {
+    xmlNode* output = addPmmlChild(outputNodes, "NeuralOutput");
+    setPmmlAttribute(output, "outputNeuron", previous[n]);
+    xmlNode* field = addDerivedField(output, "", classification ? "categorical" : "continuous",
+                                     classification ? "string" : "double");
+    if (classification) {
+      xmlNode* discrete = addPmmlChild(field, "NormDiscrete");
+      setPmmlAttribute(discrete, "field", "predictions");
+      setPmmlAttribute(discrete, "value", toUtf8(network.classes[n]));
+    } else {
+      setPmmlAttribute(addPmmlChild(field, "FieldRef"), "field", "predictions");
+    }
+  }
+  return serializedPmml(document.get());
+}
+
 WString ensemblePmml(const PmmlEnsemble& ensemble) {
   if (ensemble.segments.empty()) throwBadModelInput("An ensemble needs a model.");
   const bool classification = ensemble.functionName == L"classification";

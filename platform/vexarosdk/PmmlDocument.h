@@ -103,10 +103,31 @@ struct PmmlEnsemble {
   std::vector<WString> segments;
 };
 
+// A feed-forward network: each input rescaled (x * scale + shift), then
+// layers whose neurons apply their activation ("tanh", "identity",
+// "rectifier", ...) to the weighted sum of the previous layer's values
+// plus a bias. The last layer has one neuron per class (the largest wins)
+// or one for the regression's prediction.
+struct PmmlNeuralLayer {
+  const char* activation = "identity";
+  std::vector<std::vector<double>> neurons;  // per neuron: the weights, then the bias
+};
+
+struct PmmlNeuralNetwork {
+  WString modelName;
+  WString functionName;  // "classification" or "regression"
+  StringVector colNames;
+  StringVector classes;  // of a classification
+  std::vector<double> inputScales, inputShifts;
+  std::vector<PmmlNeuralLayer> layers;
+};
+
 // A PMML document holding one NaiveBayesModel.
 WString naiveBayesPmml(const PmmlNaiveBayes& model);
 // A PMML document holding one NearestNeighborModel.
 WString nearestNeighborPmml(const PmmlNearestNeighbors& model);
+// A PMML document holding one NeuralNetwork.
+WString neuralNetworkPmml(const PmmlNeuralNetwork& model);
 // A PMML document holding one MiningModel of the segments' models.
 WString ensemblePmml(const PmmlEnsemble& model);
 

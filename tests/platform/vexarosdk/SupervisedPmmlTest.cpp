@@ -4,6 +4,7 @@
 #include "platform/vexarosdk/Bagging.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
+#include "platform/vexarosdk/NeuralNetwork.h"
 #include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Scaler.h"
@@ -350,6 +351,89 @@ TEST(SupervisedPmmlTest, EnsemblesHoldTheirTreesAsSegments) {
         EXPECT_NEAR(sum / learners, predicted(row, 0).toDouble(), 1e-12) << row;
       }
     }
+  }
+}
+
+double activated(const std::string& activation, double z) {
+  if (activation == "tanh") return std::tanh(z);
+  if (activation == "rectifier") return std::max(0.0, z);
+  EXPECT_EQ(activation, "identity");
+  return z;
+}
+
+// PMML's network: the inputs' linear norms, then layer by layer each
+// neuron's activation of its bias plus its weighted connections; per
+// output, its neuron's value.
+std::vector<double> networkOutputs(const xmlNode* network, const std::map<std::string, double>& row) {
+  std::map<std::string, double> values;
+  for (const xmlNode* input : children(child(network, "NeuralInputs"), "NeuralInput")) {
+    const xmlNode* norm = child(child(input, "DerivedField"), "NormContinuous");
+    const std::vector<const xmlNode*> points = children(norm, "LinearNorm");
+    const double x = row.at(attribute(norm, "field"));
+    const double slope = (number(points[1], "norm") - number(points[0], "norm")) /
+                         (number(points[1], "orig") - number(points[0], "orig"));
+    values[attribute(input, "id")] = number(points[0], "norm") + (x - number(points[0], "orig")) * slope;
+  }
+  for (const xmlNode* layer : children(network, "NeuralLayer")) {
+    std::map<std::string, double> next;
+    for (const xmlNode* neuron : children(layer, "Neuron")) {
+      double z = number(neuron, "bias");
+      for (const xmlNode* connection : children(neuron, "Con"))
+        z += number(connection, "weight") * values.at(attribute(connection, "from"));
+      next[attribute(neuron, "id")] = activated(attribute(layer, "activationFunction"), z);
+    }
+    for (const auto& [id, value] : next) values[id] = value;
+  }
+  std::vector<double> outputs;
+  for (const xmlNode* output : children(child(network, "NeuralOutputs"), "NeuralOutput"))
+    outputs.push_back(values.at(attribute(output, "outputNeuron")));
+  return outputs;
+}
+
+TEST(SupervisedPmmlTest, NetworkWeightsReproduceTheEngineOutputs) {
+  const DataFrame X = neighbourRows();
+  const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+  const DataFrameColumn targets(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+  const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
+  // The symmetric sigmoid (1, the default); the engine's other activations
+  // leave it without finite outputs here.
+  for (const wchar_t* settings : {L"{\"hiddenLayerActivation\": 1, \"outputLayerActivation\": 1, \"numNeurons\": [3, 2]}",
+                                  L"{\"numNeurons\": [2]}"}) {
+    Classification::NeuralNetwork::Estimator classifier;
+    classifier.fromKelvoString(settings);
+    Regression::NeuralNetwork::Estimator regressor;
+    regressor.fromKelvoString(settings);
+    const NeuralNetworks::NeuralNetworkModel classes = classifier.fit(X, labels);
+    const NeuralNetworks::NeuralNetworkModel numbers = regressor.fit(X, targets);
+    for (const NeuralNetworks::NeuralNetworkModel* fitted : {&classes, &numbers}) {
+      const Document document = parsed(fitted->toPMML());
+      const xmlNode* network = model(document, "NeuralNetwork");
+      ASSERT_NE(network, nullptr);
+      const std::vector<std::vector<double>> engine = fitted->engineOutputs(queries);
+      const DataFrame predicted = fitted->predict(queries);
+      for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
+        const std::vector<double> outputs =
+            networkOutputs(network, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
+        ASSERT_EQ(outputs.size(), engine[row].size());
+        ASSERT_TRUE(std::isfinite(engine[row][0])) << toUtf8(settings);
+        for (std::size_t k = 0; k < outputs.size(); ++k)
+          EXPECT_NEAR(outputs[k], engine[row][k], 1e-5 * (1 + std::abs(outputs[k]))) << toUtf8(settings) << row;
+        if (fitted->isClassifier()) {
+          const std::size_t best = static_cast<std::size_t>(std::max_element(outputs.begin(), outputs.end()) - outputs.begin());
+          EXPECT_EQ(best == 0 ? L"lo" : L"hi", predicted(row, 0).toString()) << toUtf8(settings) << row;
+        } else {
+          EXPECT_NEAR(outputs[0], predicted(row, 0).toDouble(), 1e-5 * (1 + std::abs(outputs[0])));
+        }
+      }
+    }
+  }
+  Regression::NeuralNetwork::Estimator gaussian;
+  gaussian.fromKelvoString(L"{\"hiddenLayerActivation\": 2, \"outputLayerActivation\": 2}");
+  try {
+    gaussian.fit(X, targets).toPMML();
+    ADD_FAILURE() << "a PMML form of the Gaussian activation";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.code(), Unsupported);
   }
 }
 
