@@ -1,6 +1,9 @@
-// The PMML documents of naive Bayes, nearest-neighbour and ensemble models,
-// read back with libxml2 and scored here from their elements alone: the
-// scores must match the models' own predictions.
+// The PMML documents of naive Bayes, nearest-neighbour, ensemble and network
+// models, read back with libxml2 and scored here from their elements alone:
+// the scores must match the models' own predictions.
+// GoogleTest (through the frames) before the library's JSON headers.
+#include "VexaroTestFrames.h"
+
 #include "platform/vexarosdk/Bagging.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
@@ -9,11 +12,10 @@
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Scaler.h"
 
-#include "VexaroTestFrames.h"
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
