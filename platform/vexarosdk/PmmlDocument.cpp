@@ -613,18 +613,20 @@ namespace {
 std::string normalizedFieldName(const std::string& name) { return "normalized(" + name + ")"; }
 
 // Renames the attribute of every element below node that reads a rescaled
-// column.
-void renameNormalizedFields(xmlNode* node, const std::vector<std::string>& names) {
+// column. The outermost model's schema keeps the raw columns; the models
+// nested in its segments read the rescaled fields through their schemas.
+void renameNormalizedFields(xmlNode* node, const std::vector<std::string>& names, bool outermost) {
   for (xmlNode* child = node->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
-    if (isPmmlElement(child, "MiningSchema") || isPmmlElement(child, "LocalTransformations")) continue;
+    if ((outermost && isPmmlElement(child, "MiningSchema")) || isPmmlElement(child, "LocalTransformations"))
+      continue;
     for (const char* attribute : {"name", "field"}) {
       const std::string value = pmmlAttribute(child, attribute);
       if (!value.empty() && std::find(names.begin(), names.end(), value) != names.end()) {
         xmlSetProp(child, xmlText(attribute), xmlText(normalizedFieldName(value).c_str()));
       }
     }
-    renameNormalizedFields(child, names);
+    renameNormalizedFields(child, names, false);
   }
 }
 
@@ -636,7 +638,7 @@ WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normal
   if (!model) throwBadModelInput("The model's PMML document has no model element.");
   std::vector<std::string> names;
   for (const WString& name : normalization.colNames) names.push_back(toUtf8(name));
-  renameNormalizedFields(model, names);
+  renameNormalizedFields(model, names, true);
   xmlNode* transformations = xmlNewNode(model->ns, xmlText("LocalTransformations"));
   for (std::size_t col = 0; col < names.size(); ++col) {
     xmlNode* derived = addPmmlChild(transformations, "DerivedField");

@@ -455,6 +455,34 @@ TEST(SupervisedPmmlTest, ScalerFieldsComeFirst) {
   std::vector<std::string> inputs;
   for (const xmlNode* input : children(child(knn, "KNNInputs"), "KNNInput")) inputs.push_back(attribute(input, "field"));
   EXPECT_EQ(inputs, (std::vector<std::string>{"normalized(a)", "normalized(b)"}));
+
+  // An ensemble's trees read the rescaled fields through their own schemas.
+  Regression::Bagging::Estimator bagging;
+  bagging.setNumWeakLearners(3);
+  const BaggedModel ensemble =
+      bagging.fit(scaler.transform(X), DataFrameColumn(L"t", Vector(std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9})));
+  const Document ensembleDocument = parsed(ensemble.toPMML(scaler));
+  const xmlNode* mining = model(ensembleDocument, "MiningModel");
+  ASSERT_NE(mining, nullptr);
+  std::vector<std::string> outer;
+  for (const xmlNode* field : children(child(mining, "MiningSchema"), "MiningField")) outer.push_back(attribute(field, "name"));
+  EXPECT_EQ(outer, (std::vector<std::string>{"a", "b", "predictions"}));
+  for (const xmlNode* segment : children(child(mining, "Segmentation"), "Segment")) {
+    std::vector<std::string> inner;
+    for (const xmlNode* field : children(child(child(segment, "TreeModel"), "MiningSchema"), "MiningField"))
+      inner.push_back(attribute(field, "name"));
+    EXPECT_EQ(inner, (std::vector<std::string>{"normalized(a)", "normalized(b)", "predictions"}));
+  }
+  const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1}}, {L"b", {0.4, 5.2}}});
+  const DataFrame scaled = scaler.transform(queries);
+  const DataFrame predicted = ensemble.predict(scaled);
+  for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
+    double sum = 0.0;
+    for (const std::string& score :
+         segmentScores(mining, {{"normalized(a)", scaled(row, 0).toDouble()}, {"normalized(b)", scaled(row, 1).toDouble()}}))
+      sum += std::stod(score);
+    EXPECT_NEAR(sum / 3, predicted(row, 0).toDouble(), 1e-12) << row;
+  }
 }
 
 }  // namespace supervised_pmml
