@@ -72,8 +72,14 @@ double pmmlAttributeNumber(const xmlNode* node, const char* name) {
 const xmlNode* firstPmmlModel(const xmlDoc* document) {
   const xmlNode* root = xmlDocGetRootElement(document);
   if (!isPmmlElement(root, "PMML")) return nullptr;
+  // Every other element under the root is a model ("NeuralNetwork" and
+  // "Scorecard" among them, which are not named ...Model).
+  static const char* const notModels[] = {"Header", "MiningBuildTask", "DataDictionary",
+                                          "TransformationDictionary", "Extension"};
   for (const xmlNode* child = root->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE && std::strstr(reinterpret_cast<const char*>(child->name), "Model")) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    if (std::none_of(std::begin(notModels), std::end(notModels),
+                     [&](const char* name) { return isPmmlElement(child, name); })) {
       return child;
     }
   }

@@ -2,7 +2,8 @@
 # Scores rows with a PMML document, from its elements alone (xml.etree and
 # NumPy), to check the documents the models write against the models' own
 # predictions: naive Bayes, nearest neighbours (Euclidean, majority vote,
-# inverse-distance vote or average), and mining models whose segments are
+# inverse-distance vote or average), feed-forward networks (tanh, identity
+# or rectifier layers), and mining models whose segments are
 # binary-split trees, combined by majority vote or average. Inputs pass
 # through the model's NormContinuous fields first.
 #
@@ -33,11 +34,7 @@ def normalized(model, row):
     for transformations in children(model, 'LocalTransformations'):
         for derived in children(transformations, 'DerivedField'):
             norm = child(derived, 'NormContinuous')
-            (low, high) = children(norm, 'LinearNorm')
-            orig = [float(low.get('orig')), float(high.get('orig'))]
-            mapped = [float(low.get('norm')), float(high.get('norm'))]
-            value = float(row[norm.get('field')])
-            row[derived.get('name')] = mapped[0] + (value - orig[0]) * (mapped[1] - mapped[0]) / (orig[1] - orig[0])
+            row[derived.get('name')] = linear_norm(norm, float(row[norm.get('field')]))
     return row
 
 
@@ -82,6 +79,40 @@ def nearest_neighbors(model, row):
     return max(votes, key=votes.get)
 
 
+ACTIVATIONS = {'tanh': np.tanh, 'identity': lambda z: z, 'rectifier': lambda z: max(0.0, z)}
+
+
+def linear_norm(norm, value):
+    (low, high) = children(norm, 'LinearNorm')
+    orig = [float(low.get('orig')), float(high.get('orig'))]
+    mapped = [float(low.get('norm')), float(high.get('norm'))]
+    return mapped[0] + (value - orig[0]) * (mapped[1] - mapped[0]) / (orig[1] - orig[0])
+
+
+def neural_network(model, row):
+    values = {}
+    for neural_input in children(child(model, 'NeuralInputs'), 'NeuralInput'):
+        norm = child(child(neural_input, 'DerivedField'), 'NormContinuous')
+        values[neural_input.get('id')] = linear_norm(norm, float(row[norm.get('field')]))
+    for layer in children(model, 'NeuralLayer'):
+        activation = ACTIVATIONS[layer.get('activationFunction')]
+        computed = {}
+        for neuron in children(layer, 'Neuron'):
+            z = float(neuron.get('bias'))
+            for connection in children(neuron, 'Con'):
+                z += float(connection.get('weight')) * values[connection.get('from')]
+            computed[neuron.get('id')] = activation(z)
+        values.update(computed)
+    outputs = {}
+    for output in children(child(model, 'NeuralOutputs'), 'NeuralOutput'):
+        field = child(output, 'DerivedField')
+        discrete = children(field, 'NormDiscrete')
+        outputs[discrete[0].get('value') if discrete else 'value'] = values[output.get('outputNeuron')]
+    if model.get('functionName') == 'regression':
+        return outputs['value']
+    return max(outputs, key=outputs.get)
+
+
 def tree(model, row):
     node = child(model, 'Node')
     while True:
@@ -110,7 +141,7 @@ def mining(model, row):
 
 
 SCORERS = {'NaiveBayesModel': naive_bayes, 'NearestNeighborModel': nearest_neighbors,
-           'TreeModel': tree, 'MiningModel': mining}
+           'NeuralNetwork': neural_network, 'TreeModel': tree, 'MiningModel': mining}
 
 
 def score(model, row):
