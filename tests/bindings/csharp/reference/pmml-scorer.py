@@ -3,8 +3,8 @@
 # NumPy), to check the documents the models write against the models' own
 # predictions: naive Bayes, nearest neighbours (Euclidean, majority vote,
 # inverse-distance vote or average), feed-forward networks (tanh, identity
-# or rectifier layers), and mining models whose segments are
-# binary-split trees, combined by majority vote or average. Inputs pass
+# or rectifier layers), binary-split trees, and mining models whose segments
+# are such models, combined by majority vote or average. Inputs pass
 # through the model's NormContinuous fields first.
 #
 #   pmml-scorer.py FILE.pmml 'name=value,name=value' ...
@@ -134,7 +134,7 @@ def mining(model, row):
     scores = []
     for segment in children(segmentation, 'Segment'):
         child(segment, 'True')
-        scores.append(score(child(segment, 'TreeModel'), row))
+        scores.append(score([element for element in segment if element.tag[len(NS):] in SCORERS][0], row))
     if segmentation.get('multipleModelMethod') == 'average':
         return np.mean([float(s) for s in scores])
     return max(sorted(set(scores)), key=scores.count)
