@@ -5,6 +5,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/RowDrawing.h"
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/SupervisedLearners.h"
@@ -68,6 +69,14 @@ DataFrame BaggedModel::posteriorProbabilities(const DataFrame& features) const {
     frame.append(DataFrameColumn(classes_[c], Vector(std::move(shares))));
   }
   return frame;
+}
+
+WString BaggedModel::ensemblePMML(const WString& modelName) const {
+  PmmlEnsemble ensemble{modelName, isClassifier() ? L"classification" : L"regression", colNames_,
+                        classes_, {}};
+  for (const std::shared_ptr<Supervised::Modelable>& learner : learners_)
+    ensemble.segments.push_back(learner->toPMML());
+  return ensemblePmml(ensemble);
 }
 
 WString BaggedModel::modelJSON() const {

@@ -49,9 +49,14 @@ class BaggedModel : public Supervised::Modelable, public DataFrameVectorExportab
   // The coefficient table of one learner; an index outside the learners
   // throws.
   DataFrameVector toDataFrameVector(int learner) const;
+  // A MiningModel named modelName whose segments are the learners' own
+  // PMML models: a majority vote of a classifier's, the mean of a
+  // regressor's. A learner without a PMML form throws Unsupported.
+  WString ensemblePMML(const WString& modelName) const;
 
  private:
   WString modelJSON() const override;
+  WString modelPMML() const override { return ensemblePMML(getModelName()); }
   // votes[row][class] over the learners.
   std::vector<std::vector<double>> votes(const DataFrame& features) const;
 
@@ -123,6 +128,7 @@ class Model : public ClassifierModel {
 
  private:
   WString modelJSON() const override;
+  WString modelPMML() const override { return ensemble_.ensemblePMML(getModelName()); }
   std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;
 
   BaggedModel ensemble_;

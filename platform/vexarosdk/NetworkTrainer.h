@@ -25,6 +25,26 @@ struct NetworkSetup {
   int orderSeed = 12345;
 };
 
+// A trained network as the engine computes it: the inputs rescaled
+// (x * scale + shift), each layer's neurons applying the activation to
+// their weighted sums, and the outputs rescaled (y * scale + shift). The
+// symmetric sigmoid is beta (1 - e^(-alpha z)) / (1 + e^(-alpha z)), the
+// Gaussian beta e^(-(alpha z)^2).
+struct TrainedNetwork {
+  std::vector<double> inputScales, inputShifts;
+  // Per layer, per neuron: the weights of the previous layer's values,
+  // then the bias.
+  std::vector<std::vector<std::vector<double>>> layers;
+  NetworkActivation activation = NetworkActivation::SymmetricSigmoid;
+  double alpha = 1.0;
+  double beta = 1.0;
+  std::vector<double> outputScales, outputShifts;
+};
+
+// The network held in an engine text (NetworkTrainer::engineText); a text
+// the engine cannot read throws.
+TrainedNetwork trainedNetwork(const std::string& engineText);
+
 class NetworkTrainer {
  public:
   // targets: one row of outputs per training row.

@@ -6,6 +6,7 @@
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/NetworkTrainer.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/SuccessRule.h"
 
@@ -186,6 +187,50 @@ DataFrame NeuralNetworkModel::posteriorProbabilities(const DataFrame& features) 
 DataFrame NeuralNetworkModel::predict(const DataFrame& features) const {
   if (!isClassifier() || successClass_.empty()) return OpenCvModel::predict(features);
   return predictionsBySuccessRule(posteriorProbabilities(features), classes_, successClass_, successProbability_);
+}
+
+WString NeuralNetworkModel::modelPMML() const {
+  validate();
+  const TrainedNetwork trained = trainedNetwork(run_.engineText);
+  // The engine's symmetric sigmoid is beta tanh(alpha z / 2): alpha / 2
+  // goes into the layer's weights and bias, beta into the weights that
+  // read the layer's values (the next layer, or the output rescaling).
+  const char* activation = nullptr;
+  double inner = 1.0;
+  double outer = 1.0;
+  switch (trained.activation) {
+    case NetworkActivation::Identity: activation = "identity"; break;
+    case NetworkActivation::ReLU: activation = "rectifier"; break;
+    case NetworkActivation::SymmetricSigmoid:
+      activation = "tanh";
+      inner = trained.alpha / 2.0;
+      outer = trained.beta;
+      break;
+    default:
+      throw Exception("PMML holds no Gaussian or leaky rectifier activation of a network.", Unsupported);
+  }
+  PmmlNeuralNetwork network{getModelName(), isClassifier() ? L"classification" : L"regression",
+                            colNames_, classes_, trained.inputScales, trained.inputShifts, {}};
+  double reading = 1.0;  // the factor on the previous layer's PMML values
+  for (const std::vector<std::vector<double>>& neurons : trained.layers) {
+    PmmlNeuralLayer layer{activation, neurons};
+    for (std::vector<double>& weights : layer.neurons) {
+      for (std::size_t from = 0; from + 1 < weights.size(); ++from) weights[from] *= reading * inner;
+      weights.back() *= inner;
+    }
+    network.layers.push_back(std::move(layer));
+    reading = outer;
+  }
+  // The engine's output rescaling, one neuron per output.
+  PmmlNeuralLayer rescaling;
+  for (std::size_t n = 0; n < trained.outputScales.size(); ++n) {
+    std::vector<double> weights(trained.outputScales.size() + 1, 0.0);
+    weights[n] = trained.outputScales[n] * reading;
+    weights.back() = trained.outputShifts[n];
+    rescaling.neurons.push_back(std::move(weights));
+  }
+  network.layers.push_back(std::move(rescaling));
+  return neuralNetworkPmml(network);
 }
 
 DataFrameVector NeuralNetworkModel::toDataFrameVector() const {

@@ -129,6 +129,10 @@ class NeuralNetworkModel : public OpenCvModel, public DataFrameVectorExportable 
   double getTrainingTime() const { return run_.seconds; }
 
  private:
+  // A NeuralNetwork computing the engine's outputs; a network with the
+  // Gaussian or leaky rectifier activation throws Unsupported.
+  WString modelPMML() const override;
+
   StringVector colNames_;
   StringVector indexColNames_;
   WString targetName_;

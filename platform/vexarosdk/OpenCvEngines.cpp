@@ -123,6 +123,10 @@ WString Model::modelJSON() const {
   return serializedDocument(document);
 }
 
+WString Model::modelPMML() const {
+  return nearestNeighborPmml({getModelName(), L"regression", colNames_, {}, training_, {}, targets_, k_, false});
+}
+
 WString Model::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
@@ -455,6 +459,47 @@ std::vector<std::vector<double>> NetworkTrainer::outputs(const NumericRows& X) c
 }
 
 std::string NetworkTrainer::engineText() const { return savedLearner(*engine_->network); }
+
+TrainedNetwork trainedNetwork(const std::string& engineText) {
+  const cv::Ptr<cv::ml::ANN_MLP> network = cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(engineText);
+  cv::FileStorage storage(engineText, cv::FileStorage::READ | cv::FileStorage::MEMORY);
+  const cv::FileNode settings = storage[network->getDefaultName()];
+  const std::string activation = settings["activation_function"];
+  static const std::pair<const char*, NetworkActivation> activations[] = {
+      {"IDENTITY", NetworkActivation::Identity}, {"SIGMOID_SYM", NetworkActivation::SymmetricSigmoid},
+      {"GAUSSIAN", NetworkActivation::Gaussian}, {"RELU", NetworkActivation::ReLU},
+      {"LEAKYRELU", NetworkActivation::LeakyReLU}};
+  const auto known = std::find_if(std::begin(activations), std::end(activations),
+                                  [&](const auto& entry) { return activation == entry.first; });
+  const cv::Mat sizes = network->getLayerSizes();
+  if (known == std::end(activations) || sizes.total() < 2)
+    throwBadModelInput("The network's engine text holds no trained network.");
+  TrainedNetwork trained;
+  trained.activation = known->second;
+  trained.alpha = static_cast<double>(settings["f_param1"]);
+  trained.beta = static_cast<double>(settings["f_param2"]);
+  const int layerCount = static_cast<int>(sizes.total());
+  // Scale pairs (scale, shift): per input, and per output the one that
+  // maps the network's values back to the targets' range.
+  const auto pairs = [](const cv::Mat& scaling, std::vector<double>& scales, std::vector<double>& shifts) {
+    for (int k = 0; k + 1 < static_cast<int>(scaling.total()); k += 2) {
+      scales.push_back(scaling.at<double>(k));
+      shifts.push_back(scaling.at<double>(k + 1));
+    }
+  };
+  pairs(network->getWeights(0), trained.inputScales, trained.inputShifts);
+  pairs(network->getWeights(layerCount), trained.outputScales, trained.outputShifts);
+  for (int layer = 1; layer < layerCount; ++layer) {
+    const cv::Mat weights = network->getWeights(layer);
+    std::vector<std::vector<double>> neurons(static_cast<std::size_t>(weights.cols));
+    for (int col = 0; col < weights.cols; ++col) {
+      for (int row = 0; row < weights.rows; ++row)
+        neurons[static_cast<std::size_t>(col)].push_back(weights.at<double>(row, col));
+    }
+    trained.layers.push_back(std::move(neurons));
+  }
+  return trained;
+}
 
 DataFrameVector NetworkTrainer::layerWeights() const {
   DataFrameVector frames;

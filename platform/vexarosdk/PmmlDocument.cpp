@@ -75,8 +75,14 @@ double pmmlAttributeNumber(const xmlNode* node, const char* name) {
 const xmlNode* firstPmmlModel(const xmlDoc* document) {
   const xmlNode* root = xmlDocGetRootElement(document);
   if (!isPmmlElement(root, "PMML")) return nullptr;
+  // Every other element under the root is a model ("NeuralNetwork" and
+  // "Scorecard" among them, which are not named ...Model).
+  static const char* const notModels[] = {"Header", "MiningBuildTask", "DataDictionary",
+                                          "TransformationDictionary", "Extension"};
   for (const xmlNode* child = root->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE && std::strstr(reinterpret_cast<const char*>(child->name), "Model")) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    if (std::none_of(std::begin(notModels), std::end(notModels),
+                     [&](const char* name) { return isPmmlElement(child, name); })) {
       return child;
     }
   }
@@ -86,7 +92,8 @@ const xmlNode* firstPmmlModel(const xmlDoc* document) {
 // A document with the PMML root and a DataDictionary of the numeric
 // columns and the target field (none without a target name).
 XmlDocument pmmlSkeleton(const StringVector& colNames, const char* targetName,
-                         const char* targetOptype, const char* targetType) {
+                         const char* targetOptype, const char* targetType,
+                         const char* colOptype = "continuous", const char* colType = "double") {
   XmlDocument document(xmlNewDoc(xmlText("1.0")));
   xmlNode* root = xmlNewNode(nullptr, xmlText("PMML"));
   xmlDocSetRootElement(document.get(), root);
@@ -101,8 +108,25 @@ XmlDocument pmmlSkeleton(const StringVector& colNames, const char* targetName,
     setPmmlAttribute(field, "optype", optype);
     setPmmlAttribute(field, "dataType", dataType);
   };
-  for (const WString& name : colNames) addField(toUtf8(name), "continuous", "double");
+  for (const WString& name : colNames) addField(toUtf8(name), colOptype, colType);
   if (targetName) addField(targetName, targetOptype, targetType);
+  return document;
+}
+
+// The skeleton of a model of the "predictions" target: a classification's
+// target is categorical with the classes as its values.
+XmlDocument supervisedPmmlSkeleton(const StringVector& colNames, const WString& functionName,
+                                   const StringVector& classes, const char* colOptype = "continuous",
+                                   const char* colType = "double") {
+  const bool classification = functionName == L"classification";
+  XmlDocument document =
+      pmmlSkeleton(colNames, "predictions", classification ? "categorical" : "continuous",
+                   classification ? "string" : "double", colOptype, colType);
+  if (classification) {
+    xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
+    for (const WString& value : classes)
+      setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(value));
+  }
   return document;
 }
 
@@ -239,15 +263,9 @@ WString regressionPmml(const PmmlRegression& regression) {
   if (regression.tables.empty()) throwBadModelInput("A regression model needs a regression table.");
   const StringVector& colNames = regression.tables.front().colNames;
   const bool classification = regression.functionName == L"classification";
-  XmlDocument document =
-      pmmlSkeleton(colNames, "predictions", classification ? "categorical" : "continuous",
-                   classification ? "string" : "double");
-  if (classification) {
-    xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
-    for (const PmmlRegressionTable& table : regression.tables) {
-      setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(table.targetCategory));
-    }
-  }
+  StringVector classes;
+  for (const PmmlRegressionTable& table : regression.tables) classes.push_back(table.targetCategory);
+  XmlDocument document = supervisedPmmlSkeleton(colNames, regression.functionName, classes);
   xmlNode* model = addPmmlModel(document.get(), "RegressionModel", regression.modelName,
                                 toUtf8(regression.functionName).c_str(), colNames, "predictions");
   if (!regression.normalizationMethod.empty()) {
@@ -347,15 +365,7 @@ PmmlClustering readClusteringPmml(const WString& text) {
 }
 
 WString treePmml(const PmmlTree& tree) {
-  const bool classification = tree.functionName == L"classification";
-  XmlDocument document =
-      pmmlSkeleton(tree.colNames, "predictions", classification ? "categorical" : "continuous",
-                   classification ? "string" : "double");
-  if (classification) {
-    xmlNode* target = xmlDocGetRootElement(document.get())->children->last;
-    for (const WString& value : tree.classes)
-      setPmmlAttribute(addPmmlChild(target, "Value"), "value", toUtf8(value));
-  }
+  XmlDocument document = supervisedPmmlSkeleton(tree.colNames, tree.functionName, tree.classes);
   xmlNode* model = addPmmlModel(document.get(), "TreeModel", tree.modelName,
                                 toUtf8(tree.functionName).c_str(), tree.colNames, "predictions");
   setPmmlAttribute(model, "splitCharacteristic", "binarySplit");
@@ -392,6 +402,207 @@ PmmlTree readTreePmml(const WString& text) {
   if (roots.size() != 1) throwBadModelInput("The PMML tree has no single root node.");
   readPmmlTreeNode(roots[0], tree);
   return tree;
+}
+
+WString naiveBayesPmml(const PmmlNaiveBayes& bayes) {
+  if (bayes.categories.size() != bayes.colNames.size() ||
+      bayes.pairCounts.size() != bayes.colNames.size() ||
+      bayes.classCounts.size() != bayes.classes.size()) {
+    throwBadModelInput("The naive Bayes counts do not match its columns and classes.");
+  }
+  XmlDocument document =
+      supervisedPmmlSkeleton(bayes.colNames, L"classification", bayes.classes, "categorical", "string");
+  xmlNode* model = addPmmlModel(document.get(), "NaiveBayesModel", bayes.modelName,
+                                "classification", bayes.colNames, "predictions");
+  // A zero count stays a zero probability.
+  setPmmlAttribute(model, "threshold", "0");
+  const auto addCounts = [&](xmlNode* parent, const std::vector<double>& counts) {
+    xmlNode* list = addPmmlChild(parent, "TargetValueCounts");
+    for (std::size_t c = 0; c < bayes.classes.size(); ++c) {
+      xmlNode* count = addPmmlChild(list, "TargetValueCount");
+      setPmmlAttribute(count, "value", toUtf8(bayes.classes[c]));
+      setPmmlAttribute(count, "count", pmmlNumber(counts.at(c)));
+    }
+  };
+  xmlNode* inputs = addPmmlChild(model, "BayesInputs");
+  for (std::size_t col = 0; col < bayes.colNames.size(); ++col) {
+    xmlNode* input = addPmmlChild(inputs, "BayesInput");
+    setPmmlAttribute(input, "fieldName", toUtf8(bayes.colNames[col]));
+    if (bayes.pairCounts[col].size() != bayes.categories[col].size())
+      throwBadModelInput("The naive Bayes counts do not match a column's categories.");
+    for (std::size_t category = 0; category < bayes.categories[col].size(); ++category) {
+      xmlNode* pair = addPmmlChild(input, "PairCounts");
+      setPmmlAttribute(pair, "value", toUtf8(bayes.categories[col][category]));
+      addCounts(pair, bayes.pairCounts[col][category]);
+    }
+  }
+  xmlNode* output = addPmmlChild(model, "BayesOutput");
+  setPmmlAttribute(output, "fieldName", "predictions");
+  addCounts(output, bayes.classCounts);
+  return serializedPmml(document.get());
+}
+
+WString nearestNeighborPmml(const PmmlNearestNeighbors& knn) {
+  const bool classification = knn.functionName == L"classification";
+  const NumericRows& training = knn.training;
+  std::vector<std::string> targets;
+  for (int label : knn.labels) {
+    if (label < 0 || static_cast<std::size_t>(label) >= knn.classes.size())
+      throwBadModelInput("A nearest-neighbour training row has no class of the model.");
+    targets.push_back(toUtf8(knn.classes[static_cast<std::size_t>(label)]));
+  }
+  if (!classification) {
+    for (double target : knn.targets) targets.push_back(pmmlNumber(target));
+  }
+  if (training.rows != targets.size() || training.cols != knn.colNames.size() || knn.k < 1 ||
+      static_cast<std::size_t>(knn.k) > training.rows) {
+    throwBadModelInput("The nearest-neighbour model's rows, targets and k do not match.");
+  }
+  XmlDocument document = supervisedPmmlSkeleton(knn.colNames, knn.functionName, knn.classes);
+  xmlNode* model = addPmmlModel(document.get(), "NearestNeighborModel", knn.modelName,
+                                toUtf8(knn.functionName).c_str(), knn.colNames, "predictions");
+  setPmmlAttribute(model, "numberOfNeighbors", std::to_string(knn.k));
+  setPmmlAttribute(model, "categoricalScoringMethod",
+                   knn.weighted ? "weightedMajorityVote" : "majorityVote");
+  setPmmlAttribute(model, "continuousScoringMethod", "average");
+  // Weights are 1 / (distance + threshold): a tiny threshold lets rows at
+  // distance 0 take all the vote, as the model's own weighting does.
+  setPmmlAttribute(model, "threshold", "1e-300");
+  // The rows are stored as the model reads its inputs (after any
+  // rescaling), under column names that are valid element names.
+  xmlNode* instances = addPmmlChild(model, "TrainingInstances");
+  setPmmlAttribute(instances, "recordCount", std::to_string(training.rows));
+  setPmmlAttribute(instances, "fieldCount", std::to_string(knn.colNames.size() + 1));
+  setPmmlAttribute(instances, "isTransformed", "true");
+  xmlNode* fields = addPmmlChild(instances, "InstanceFields");
+  std::vector<std::string> columns;
+  const auto addField = [&](const std::string& field, const std::string& column) {
+    xmlNode* instanceField = addPmmlChild(fields, "InstanceField");
+    setPmmlAttribute(instanceField, "field", field);
+    setPmmlAttribute(instanceField, "column", column);
+    columns.push_back(column);
+  };
+  for (std::size_t col = 0; col < knn.colNames.size(); ++col)
+    addField(toUtf8(knn.colNames[col]), "x" + std::to_string(col + 1));
+  addField("predictions", "target");
+  xmlNode* table = addPmmlChild(instances, "InlineTable");
+  for (std::size_t row = 0; row < training.rows; ++row) {
+    xmlNode* rowNode = addPmmlChild(table, "row");
+    for (std::size_t col = 0; col < training.cols; ++col) {
+      xmlNewTextChild(rowNode, nullptr, xmlText(columns[col].c_str()),
+                      xmlText(pmmlNumber(training.at(row, col)).c_str()));
+    }
+    xmlNewTextChild(rowNode, nullptr, xmlText("target"), xmlText(targets[row].c_str()));
+  }
+  xmlNode* measure = addPmmlChild(model, "ComparisonMeasure");
+  setPmmlAttribute(measure, "kind", "distance");
+  addPmmlChild(measure, "euclidean");
+  xmlNode* inputs = addPmmlChild(model, "KNNInputs");
+  for (const WString& name : knn.colNames) {
+    xmlNode* input = addPmmlChild(inputs, "KNNInput");
+    setPmmlAttribute(input, "field", toUtf8(name));
+    setPmmlAttribute(input, "compareFunction", "absDiff");
+  }
+  return serializedPmml(document.get());
+}
+
+WString neuralNetworkPmml(const PmmlNeuralNetwork& network) {
+  const bool classification = network.functionName == L"classification";
+  const std::size_t outputs = classification ? network.classes.size() : 1;
+  if (network.inputScales.size() != network.colNames.size() ||
+      network.inputShifts.size() != network.colNames.size() || network.layers.empty() ||
+      network.layers.back().neurons.size() != outputs) {
+    throwBadModelInput("The network's inputs, layers and outputs do not match.");
+  }
+  XmlDocument document = supervisedPmmlSkeleton(network.colNames, network.functionName, network.classes);
+  xmlNode* model = addPmmlModel(document.get(), "NeuralNetwork", network.modelName,
+                                toUtf8(network.functionName).c_str(), network.colNames, "predictions");
+  setPmmlAttribute(model, "activationFunction", network.layers.front().activation);
+  const auto addDerivedField = [](xmlNode* parent, const std::string& name, const char* optype,
+                                  const char* dataType) {
+    xmlNode* field = addPmmlChild(parent, "DerivedField");
+    if (!name.empty()) setPmmlAttribute(field, "name", name);
+    setPmmlAttribute(field, "optype", optype);
+    setPmmlAttribute(field, "dataType", dataType);
+    return field;
+  };
+  xmlNode* inputs = addPmmlChild(model, "NeuralInputs");
+  setPmmlAttribute(inputs, "numberOfInputs", std::to_string(network.colNames.size()));
+  std::vector<std::string> previous;  // the ids of the previous layer's values
+  for (std::size_t col = 0; col < network.colNames.size(); ++col) {
+    xmlNode* input = addPmmlChild(inputs, "NeuralInput");
+    previous.push_back("0," + std::to_string(col));
+    setPmmlAttribute(input, "id", previous.back());
+    xmlNode* norm = addPmmlChild(addDerivedField(input, "", "continuous", "double"), "NormContinuous");
+    setPmmlAttribute(norm, "field", toUtf8(network.colNames[col]));
+    xmlNode* low = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(low, "orig", "0");
+    setPmmlAttribute(low, "norm", pmmlNumber(network.inputShifts[col]));
+    xmlNode* high = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(high, "orig", "1");
+    setPmmlAttribute(high, "norm", pmmlNumber(network.inputScales[col] + network.inputShifts[col]));
+  }
+  for (std::size_t layer = 0; layer < network.layers.size(); ++layer) {
+    xmlNode* layerNode = addPmmlChild(model, "NeuralLayer");
+    setPmmlAttribute(layerNode, "numberOfNeurons", std::to_string(network.layers[layer].neurons.size()));
+    setPmmlAttribute(layerNode, "activationFunction", network.layers[layer].activation);
+    std::vector<std::string> ids;
+    for (std::size_t n = 0; n < network.layers[layer].neurons.size(); ++n) {
+      const std::vector<double>& weights = network.layers[layer].neurons[n];
+      if (weights.size() != previous.size() + 1)
+        throwBadModelInput("A neuron's weights do not match the previous layer.");
+      xmlNode* neuron = addPmmlChild(layerNode, "Neuron");
+      ids.push_back(std::to_string(layer + 1) + "," + std::to_string(n));
+      setPmmlAttribute(neuron, "id", ids.back());
+      setPmmlAttribute(neuron, "bias", pmmlNumber(weights.back()));
+      for (std::size_t from = 0; from < previous.size(); ++from) {
+        xmlNode* connection = addPmmlChild(neuron, "Con");
+        setPmmlAttribute(connection, "from", previous[from]);
+        setPmmlAttribute(connection, "weight", pmmlNumber(weights[from]));
+      }
+    }
+    previous = std::move(ids);
+  }
+  xmlNode* outputNodes = addPmmlChild(model, "NeuralOutputs");
+  setPmmlAttribute(outputNodes, "numberOfOutputs", std::to_string(outputs));
+  for (std::size_t n = 0; n < outputs; ++n) {
+    xmlNode* output = addPmmlChild(outputNodes, "NeuralOutput");
+    setPmmlAttribute(output, "outputNeuron", previous[n]);
+    xmlNode* field = addDerivedField(output, "", classification ? "categorical" : "continuous",
+                                     classification ? "string" : "double");
+    if (classification) {
+      xmlNode* discrete = addPmmlChild(field, "NormDiscrete");
+      setPmmlAttribute(discrete, "field", "predictions");
+      setPmmlAttribute(discrete, "value", toUtf8(network.classes[n]));
+    } else {
+      setPmmlAttribute(addPmmlChild(field, "FieldRef"), "field", "predictions");
+    }
+  }
+  return serializedPmml(document.get());
+}
+
+WString ensemblePmml(const PmmlEnsemble& ensemble) {
+  if (ensemble.segments.empty()) throwBadModelInput("An ensemble needs a model.");
+  const bool classification = ensemble.functionName == L"classification";
+  XmlDocument document =
+      supervisedPmmlSkeleton(ensemble.colNames, ensemble.functionName, ensemble.classes);
+  xmlNode* model = addPmmlModel(document.get(), "MiningModel", ensemble.modelName,
+                                toUtf8(ensemble.functionName).c_str(), ensemble.colNames,
+                                "predictions");
+  xmlNode* segmentation = addPmmlChild(model, "Segmentation");
+  setPmmlAttribute(segmentation, "multipleModelMethod", classification ? "majorityVote" : "average");
+  for (std::size_t s = 0; s < ensemble.segments.size(); ++s) {
+    const XmlDocument part = parsedPmml(ensemble.segments[s]);
+    const xmlNode* partModel = part ? firstPmmlModel(part.get()) : nullptr;
+    if (!partModel) throwBadModelInput("An ensemble's model has no PMML model element.");
+    xmlNode* segment = addPmmlChild(segmentation, "Segment");
+    setPmmlAttribute(segment, "id", std::to_string(s + 1));
+    addPmmlChild(segment, "True");
+    xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(partModel), document.get(), 1);
+    xmlAddChild(segment, copy);
+    xmlReconciliateNs(document.get(), copy);
+  }
+  return serializedPmml(document.get());
 }
 
 WString pmmlModelKind(const WString& text) {
@@ -441,18 +652,20 @@ namespace {
 std::string normalizedFieldName(const std::string& name) { return "normalized(" + name + ")"; }
 
 // Renames the attribute of every element below node that reads a rescaled
-// column.
-void renameNormalizedFields(xmlNode* node, const std::vector<std::string>& names) {
+// column. The outermost model's schema keeps the raw columns; the models
+// nested in its segments read the rescaled fields through their schemas.
+void renameNormalizedFields(xmlNode* node, const std::vector<std::string>& names, bool outermost) {
   for (xmlNode* child = node->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
-    if (isPmmlElement(child, "MiningSchema") || isPmmlElement(child, "LocalTransformations")) continue;
+    if ((outermost && isPmmlElement(child, "MiningSchema")) || isPmmlElement(child, "LocalTransformations"))
+      continue;
     for (const char* attribute : {"name", "field"}) {
       const std::string value = pmmlAttribute(child, attribute);
       if (!value.empty() && std::find(names.begin(), names.end(), value) != names.end()) {
         xmlSetProp(child, xmlText(attribute), xmlText(normalizedFieldName(value).c_str()));
       }
     }
-    renameNormalizedFields(child, names);
+    renameNormalizedFields(child, names, false);
   }
 }
 
@@ -464,7 +677,7 @@ WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normal
   if (!model) throwBadModelInput("The model's PMML document has no model element.");
   std::vector<std::string> names;
   for (const WString& name : normalization.colNames) names.push_back(toUtf8(name));
-  renameNormalizedFields(model, names);
+  renameNormalizedFields(model, names, true);
   xmlNode* transformations = xmlNewNode(model->ns, xmlText("LocalTransformations"));
   for (std::size_t col = 0; col < names.size(); ++col) {
     xmlNode* derived = addPmmlChild(transformations, "DerivedField");

@@ -6,6 +6,7 @@
 // document type declaration counts as no PMML document.
 
 #include "platform/pellum/StringVector.h"
+#include "platform/vexarosdk/ModelData.h"
 
 #include <vector>
 
@@ -65,6 +66,72 @@ WString treePmml(const PmmlTree& tree);
 // A TreeModel of binary splits on one numeric field ("lessOrEqual" and
 // "greaterThan" at the same value); any other tree throws.
 PmmlTree readTreePmml(const WString& text);
+// Naive Bayes over categorical columns. Each column's pair counts divided
+// by the class counts give the probability of each category within each
+// class; the class counts give the priors.
+struct PmmlNaiveBayes {
+  WString modelName;
+  StringVector colNames;
+  StringVector classes;
+  std::vector<double> classCounts;
+  std::vector<StringVector> categories;                   // per column
+  std::vector<std::vector<std::vector<double>>> pairCounts;  // [column][category][class]
+};
+
+// Nearest neighbours by Euclidean distance over stored training rows: the
+// majority (or inverse-distance weighted) vote of the k nearest rows'
+// classes, or the mean of their targets.
+struct PmmlNearestNeighbors {
+  WString modelName;
+  WString functionName;  // "classification" or "regression"
+  StringVector colNames;
+  StringVector classes;                   // of a classification
+  NumericRows training;
+  std::vector<int> labels;     // of a classification: per training row, its class
+  std::vector<double> targets;  // of a regression: per training row, its target
+  int k = 1;
+  bool weighted = false;
+};
+
+// An ensemble: each segment is a model's own PMML document, every segment
+// applies, and their answers combine by majority vote (classification) or
+// average (regression).
+struct PmmlEnsemble {
+  WString modelName;
+  WString functionName;  // "classification" or "regression"
+  StringVector colNames;
+  StringVector classes;  // of a classification
+  std::vector<WString> segments;
+};
+
+// A feed-forward network: each input rescaled (x * scale + shift), then
+// layers whose neurons apply their activation ("tanh", "identity",
+// "rectifier", ...) to the weighted sum of the previous layer's values
+// plus a bias. The last layer has one neuron per class (the largest wins)
+// or one for the regression's prediction.
+struct PmmlNeuralLayer {
+  const char* activation = "identity";
+  std::vector<std::vector<double>> neurons;  // per neuron: the weights, then the bias
+};
+
+struct PmmlNeuralNetwork {
+  WString modelName;
+  WString functionName;  // "classification" or "regression"
+  StringVector colNames;
+  StringVector classes;  // of a classification
+  std::vector<double> inputScales, inputShifts;
+  std::vector<PmmlNeuralLayer> layers;
+};
+
+// A PMML document holding one NaiveBayesModel.
+WString naiveBayesPmml(const PmmlNaiveBayes& model);
+// A PMML document holding one NearestNeighborModel.
+WString nearestNeighborPmml(const PmmlNearestNeighbors& model);
+// A PMML document holding one NeuralNetwork.
+WString neuralNetworkPmml(const PmmlNeuralNetwork& model);
+// A PMML document holding one MiningModel of the segments' models.
+WString ensemblePmml(const PmmlEnsemble& model);
+
 // Linear rescalings of model fields: (value - center) / scale.
 struct PmmlNormalization {
   StringVector colNames;

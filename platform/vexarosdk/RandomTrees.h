@@ -57,6 +57,8 @@ class RandomTreesModel : public Supervised::Modelable, public DataFrameVectorExp
 
  private:
   WString modelJSON() const override;
+  // A MiningModel of the trees' TreeModels.
+  WString modelPMML() const override { return ensemble_.ensemblePMML(getModelName()); }
 
   StringVector colNames_;
   StringVector indexColNames_;

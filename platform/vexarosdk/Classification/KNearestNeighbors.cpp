@@ -4,9 +4,11 @@
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Vexaro::Classification::KNearestNeighbors {
@@ -187,6 +189,21 @@ Model& Model::kSearch(const DataFrame& X, const DataFrameColumn& y) {
 
 Model& Model::kSearch(const DataFrame& X, const DataFrame& Y) {
   return kSearch(X, Supervised::targetColumn(Y));
+}
+
+WString Model::modelPMML() const {
+  const bool plainVotes =
+      !settings_.includeTies &&
+      std::all_of(rowWeights_.begin(), rowWeights_.end(), [](double w) { return w == 1.0; }) &&
+      std::all_of(classFactors_.begin(), classFactors_.end(), [](double f) { return std::abs(f - 1.0) < 1e-12; });
+  if (!plainVotes) {
+    throw Exception("PMML holds no row weights, prior factors or ties of a nearest-neighbour model.",
+                    Unsupported);
+  }
+  PmmlNearestNeighbors knn{getModelName(), L"classification", getColNames(), facts().classes,
+                           training_, labels_, {}, settings_.numNeighbors,
+                           settings_.weighting == WeightingScheme::InverseDistance};
+  return nearestNeighborPmml(knn);
 }
 
 WString Model::modelJSON() const {

@@ -77,6 +77,9 @@ class Model : public ClassifierModel {
 
  private:
   WString modelJSON() const override;
+  // A NearestNeighborModel; a model with row weights, priors other than
+  // the training shares, or ties included throws Unsupported.
+  WString modelPMML() const override;
   // The search settings, read back as the setters check them.
   void writeSettings(web::json::value& document) const override { settings_.write(document); }
   void readSettings(const KelvoSettings& settings) override;

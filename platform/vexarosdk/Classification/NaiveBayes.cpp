@@ -5,6 +5,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <algorithm>
@@ -55,12 +56,10 @@ std::vector<std::vector<double>> Model::logDensities(const DataFrame& features) 
       }
       known.push_back(static_cast<std::size_t>(found - column.categories.begin()));
     }
-    const double smoothing = alpha_ * static_cast<double>(column.categories.size());
     for (std::size_t row = 0; row < rows; ++row) {
       const std::size_t category = known[static_cast<std::size_t>(values.indices[row])];
       for (std::size_t c = 0; c < priors.size(); ++c) {
-        logs[row][c] +=
-            std::log((column.counts[c][category] + alpha_) / (classCounts_[c] + smoothing));
+        logs[row][c] += std::log(conditionalProbability(col, category, c));
       }
     }
   }
@@ -108,12 +107,12 @@ std::size_t Model::columnIndex(const WString& colName) const {
 
 DataFrame Model::columnTable(std::size_t col, bool probabilities) const {
   const CategoryCounts& column = columns_[col];
-  const double smoothing = alpha_ * static_cast<double>(column.categories.size());
   DataFrame frame = textColumnFrame(L"category", column.categories);
   for (std::size_t c = 0; c < facts().classes.size(); ++c) {
     std::vector<double> values = column.counts[c];
     if (probabilities) {
-      for (double& value : values) value = (value + alpha_) / (classCounts_[c] + smoothing);
+      for (std::size_t category = 0; category < values.size(); ++category)
+        values[category] = conditionalProbability(col, category, c);
     }
     frame.append(DataFrameColumn(facts().classes[c], Vector(std::move(values))));
   }
@@ -162,6 +161,34 @@ WString Model::modelJSON() const {
   }
   document["columns"] = columns;
   return serializedDocument(document);
+}
+
+double Model::conditionalProbability(std::size_t col, std::size_t category, std::size_t c) const {
+  const CategoryCounts& column = columns_[col];
+  const double smoothing = alpha_ * static_cast<double>(column.categories.size());
+  return (column.counts[c][category] + alpha_) / (classCounts_[c] + smoothing);
+}
+
+WString Model::modelPMML() const {
+  // PMML divides a pair count by its class count and weighs each class by
+  // its count: the class counts are the priors times the rows, and each
+  // pair count is the smoothed conditional probability times its class
+  // count, which reproduces this model's probabilities.
+  const double rows = std::accumulate(classCounts_.begin(), classCounts_.end(), 0.0);
+  PmmlNaiveBayes bayes{getModelName(), getColNames(), facts().classes, {}, {}, {}};
+  for (double prior : facts().priors) bayes.classCounts.push_back(prior * rows);
+  for (std::size_t col = 0; col < columns_.size(); ++col) {
+    bayes.categories.push_back(columns_[col].categories);
+    std::vector<std::vector<double>> pairs;
+    for (std::size_t category = 0; category < columns_[col].categories.size(); ++category) {
+      std::vector<double> counts;
+      for (std::size_t c = 0; c < bayes.classCounts.size(); ++c)
+        counts.push_back(conditionalProbability(col, category, c) * bayes.classCounts[c]);
+      pairs.push_back(std::move(counts));
+    }
+    bayes.pairCounts.push_back(std::move(pairs));
+  }
+  return naiveBayesPmml(bayes);
 }
 
 void Model::writeSettings(web::json::value& document) const {

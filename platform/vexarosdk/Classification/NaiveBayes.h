@@ -46,6 +46,11 @@ class Model : public ClassifierModel {
 
  private:
   WString modelJSON() const override;
+  // A NaiveBayesModel whose counts give this model's priors and smoothed
+  // probabilities.
+  WString modelPMML() const override;
+  // The (smoothed) probability of a column's category within class c.
+  double conditionalProbability(std::size_t col, std::size_t category, std::size_t c) const;
   // "smoothingAlpha": what the model was fitted with (not read back).
   void writeSettings(web::json::value& document) const override;
   std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;

@@ -19,6 +19,8 @@ class Model : public Supervised::Modelable {
 
  private:
   WString modelJSON() const override;
+  // A NearestNeighborModel averaging the k nearest targets.
+  WString modelPMML() const override;
 
   StringVector colNames_;
   NumericRows training_;

@@ -1,11 +1,14 @@
 #include "bindings/csharp/FrameNumbers.h"
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/ClassificationNaiveBayesExports.h"
+#include "platform/pellum/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace classification_naive_bayes {
 
@@ -157,6 +160,30 @@ TEST_F(ClassificationNaiveBayes, SettingsAndPmmlExports) {
   EXPECT_EQ(reports().argumentNull,
             std::vector<std::string>{"Vexaro::WString const & type is null"});
   EXPECT_EQ(reports().exceptions.size(), 1u);
+}
+
+// tests/bindings/csharp/reference/pmml-scorer.py on the written file gives
+// the posteriors of "no" that NumPy gives (CountsAndPosteriorsAgreeWithNumPy):
+// 0.774193548387097, 0.16, 0.461538461538462.
+TEST_F(ClassificationNaiveBayes, PmmlFileHoldsCountsThatGiveThePosteriors) {
+  const EstimatorPtr estimator = newEstimator();
+  const ModelPtr model = fitted(estimator.get());
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "naive-bayes-pmml-test.pmml";
+  std::filesystem::remove(file);
+  const WString path(file.wstring());
+  CSharp_Vexaro_Classification_NaiveBayes_Model_iToPMML__SWIG_2(model.get(), &path);
+  const std::unique_ptr<WString> pmml(CSharp_Vexaro_Classification_NaiveBayes_Model_iToPMML__SWIG_1(model.get()));
+  ASSERT_NE(pmml, nullptr);
+  std::ostringstream written;
+  written << std::ifstream(file).rdbuf();
+  EXPECT_EQ(written.str(), toUtf8(*pmml));
+  // Four "no" rows and six "yes" rows; "sunny" is three of the "no" rows:
+  // smoothed (3 + 1) / (4 + 3) of the class count 4.
+  EXPECT_NE(pmml->find(L"<TargetValueCount value=\"no\" count=\"4\"/>"), WString::npos);
+  EXPECT_NE(pmml->find(L"<PairCounts value=\"sunny\">\n          <TargetValueCounts>\n"
+                       L"            <TargetValueCount value=\"no\" count=\"2.28571428571428"),
+            WString::npos);
+  EXPECT_TRUE(reports().exceptions.empty());
 }
 
 TEST_F(ClassificationNaiveBayes, BadInputIsReported) {

@@ -2,9 +2,14 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/ClassificationNearestNeighborsExports.h"
 
+#include "platform/vexarosdk/Scaler.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace classification_nearest_neighbors {
 
@@ -194,6 +199,54 @@ TEST_F(ClassificationNearestNeighbors, BadInputIsReported) {
   EXPECT_EQ(reports().argumentNull,
             std::vector<std::string>{"Vexaro::DataFrameColumn const & type is null"});
   EXPECT_EQ(CSharp_Vexaro_Classification_KNearestNeighbors_Model_getNumNeighbors(model.get()), 3);
+}
+
+// The model learns on rescaled columns; its PMML takes the raw ones through
+// the scaler's fields. tests/bindings/csharp/reference/pmml-scorer.py on the
+// written file gives, for the raw queries (3, 3), (2, 2), (5, 5): red, red,
+// blue, as the model predicts for their rescaled rows.
+TEST_F(ClassificationNearestNeighbors, PmmlFileHoldsTheScalerFieldsAndTheTrainingRows) {
+  const Scaler::Model scaler(StringVector{L"x", L"y"}, L"standardize", {3.0, 3.5}, {2.0, 0.5});
+  const DataFrame X = scaler.transform(features());
+  const DataFrameColumn y = target();
+  const EstimatorPtr estimator = newEstimator(3);
+  const ModelPtr model(CSharp_Vexaro_Classification_KNearestNeighbors_Estimator_fit__SWIG_1(estimator.get(), &X, &y),
+                       CSharp_delete_Vexaro_Classification_KNearestNeighbors_Model);
+  ASSERT_NE(model, nullptr);
+  const DataFrame scaledQueries = scaler.transform(queries());
+  const std::unique_ptr<DataFrame> predicted(
+      CSharp_Vexaro_Classification_KNearestNeighbors_Model_predict(model.get(), &scaledQueries));
+  ASSERT_NE(predicted, nullptr);
+  EXPECT_EQ((*predicted)(0, 0).toString(), L"red");
+  EXPECT_EQ((*predicted)(1, 0).toString(), L"red");
+  EXPECT_EQ((*predicted)(2, 0).toString(), L"blue");
+
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "nearest-neighbors-export-test.pmml";
+  std::filesystem::remove(file);
+  const WString path(file.wstring());
+  CSharp_Vexaro_Classification_KNearestNeighbors_Model_iToPMML__SWIG_4(model.get(), nullptr, nullptr);
+  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::WString const & type is null"});
+  forgetReports();
+  CSharp_Vexaro_Classification_KNearestNeighbors_Model_iToPMML__SWIG_4(model.get(), &path, nullptr);
+  EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::Scaler::Model const & type is null"});
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  CSharp_Vexaro_Classification_KNearestNeighbors_Model_iToPMML__SWIG_4(model.get(), &path, &scaler);
+  std::ostringstream written;
+  written << std::ifstream(file).rdbuf();
+  const std::string pmml = written.str();
+  // The fields come first, then the rows as the model stores them.
+  const std::size_t norm = pmml.find("<NormContinuous field=\"y\">");
+  const std::size_t rows = pmml.find("<InlineTable>");
+  EXPECT_NE(norm, std::string::npos);
+  EXPECT_NE(rows, std::string::npos);
+  EXPECT_LT(norm, rows);
+  EXPECT_NE(pmml.find("<LinearNorm orig=\"4\" norm=\"1\"/>"), std::string::npos);
+  EXPECT_NE(pmml.find("<KNNInput field=\"normalized(x)\" compareFunction=\"absDiff\"/>"), std::string::npos);
+  EXPECT_NE(pmml.find("<row>\n          <x1>-1</x1>\n          <x2>-5</x2>\n          <target>red</target>"),
+            std::string::npos);
+  EXPECT_NE(pmml.find("numberOfNeighbors=\"3\""), std::string::npos);
+  EXPECT_TRUE(reports().exceptions.empty());
 }
 
 }  // namespace classification_nearest_neighbors

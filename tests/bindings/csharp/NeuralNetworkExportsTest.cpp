@@ -1,9 +1,11 @@
 #include "bindings/csharp/FrameNumbers.h"
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/NeuralNetworkExports.h"
+#include "platform/vexarosdk/Scaler.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace neural_network_exports {
@@ -166,6 +168,36 @@ TEST_F(NeuralNetworkExports, EnumerationsOutsideTheirValuesFail) {
   EXPECT_EQ(*relu, L"relu");
   EXPECT_EQ(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_getActivationString(9), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 4u);
+}
+
+// The network learns on the rescaled line; its PMML file takes raw x
+// through the scaler's field. tests/bindings/csharp/reference/pmml-scorer.py
+// on the written file scores x = 2.5 and 9 as the values below, which the
+// model predicts for the rescaled rows.
+TEST_F(NeuralNetworkExports, PmmlFileScoresAsTheNetworkPredicts) {
+  const Scaler::Model scaler(StringVector{L"x"}, L"standardize", {4.5}, {2.0});
+  const DataFrame scaledX = scaler.transform(lineX());
+  const EstimatorPtr network = newNetwork(30);
+  const ModelPtr model(CSharp_Vexaro_Regression_NeuralNetwork_Estimator_fit__SWIG_4(network.get(), &scaledX, &lineY()),
+                       CSharp_delete_Vexaro_Regression_NeuralNetwork_Model);
+  ASSERT_NE(model, nullptr);
+  const DataFrame queries = scaler.transform(numbers({{L"x", {2.5, 9.0}}}));
+  const std::unique_ptr<DataFrame> predicted(CSharp_Vexaro_Regression_NeuralNetwork_Model_predict(model.get(), &queries));
+  ASSERT_NE(predicted, nullptr);
+  // The engine predicts in single precision.
+  EXPECT_NEAR(frameColumn(*predicted, L"predictions")[0], 5.663774324993596, 1e-5);
+  EXPECT_NEAR(frameColumn(*predicted, L"predictions")[1], 17.30393423088939, 1e-5);
+
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "neural-network-export-test.pmml";
+  std::filesystem::remove(file);
+  const WString path(file.wstring());
+  CSharp_Vexaro_Regression_NeuralNetwork_Model_iToPMML__SWIG_4(model.get(), &path, &scaler);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  const std::unique_ptr<WString> pmml(CSharp_Vexaro_Regression_NeuralNetwork_Model_iToPMML__SWIG_2(model.get(), &scaler));
+  ASSERT_NE(pmml, nullptr);
+  EXPECT_NE(pmml->find(L"<NormContinuous field=\"normalized(x)\">"), WString::npos);
+  EXPECT_NE(pmml->find(L"<NeuralLayer numberOfNeurons=\"1\" activationFunction=\"identity\">"), WString::npos);
+  EXPECT_TRUE(reports().exceptions.empty());
 }
 
 }  // namespace neural_network_exports

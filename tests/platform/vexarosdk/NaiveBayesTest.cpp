@@ -7,15 +7,8 @@ namespace {
 
 using namespace Vexaro;
 
-DataFrame weather() {
-  DataFrame frame = vexaro_test::texts(L"outlook", {L"s", L"s", L"o", L"r", L"r", L"r", L"o", L"s"});
-  frame.append(DataFrameColumn(L"windy", StringVector({L"n", L"y", L"n", L"n", L"y", L"y", L"n", L"n"})));
-  return frame;
-}
-
-DataFrameColumn played() {
-  return DataFrameColumn(L"play", StringVector({L"no", L"no", L"yes", L"yes", L"yes", L"no", L"yes", L"yes"}));
-}
+using vexaro_test::played;
+using vexaro_test::weather;
 
 DataFrame weatherQuery(const wchar_t* outlook, const wchar_t* windy) {
   DataFrame frame = vexaro_test::texts(L"outlook", {outlook});

@@ -44,7 +44,8 @@ TEST(SplitTreeModelTest, DecisionTreesScoreFromTheirPmmlAsTheyWereFitted) {
   }
   const std::shared_ptr<Supervised::Modelable> forest = Regression::RandomTrees::Estimator().fit(
       vexaro_test::lineX(), DataFrame(), vexaro_test::lineY(), DataFrame());
-  EXPECT_THROW(forest->toPMML(), Exception);
+  // A forest is no single tree: its PMML is an ensemble of them.
+  EXPECT_EQ(pmmlModelKind(forest->toPMML()), L"MiningModel");
 }
 
 TEST(SplitTreeModelTest, RefusesTreesThatAreNotBinaryThresholdSplits) {

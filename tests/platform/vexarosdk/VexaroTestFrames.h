@@ -33,6 +33,16 @@ inline Vexaro::DataFrame texts(const wchar_t* colName, std::vector<Vexaro::WStri
 inline Vexaro::DataFrame lineX() { return numbers({{L"x", {1, 2, 3, 4, 5, 6, 7, 8}}}); }
 inline Vexaro::DataFrame lineY() { return numbers({{L"y", {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2}}}); }
 
+// The naive Bayes examples: outlook and windy, and whether play took place.
+inline Vexaro::DataFrame weather() {
+  Vexaro::DataFrame frame = texts(L"outlook", {L"s", L"s", L"o", L"r", L"r", L"r", L"o", L"s"});
+  frame.append(Vexaro::DataFrameColumn(L"windy", Vexaro::StringVector({L"n", L"y", L"n", L"n", L"y", L"y", L"n", L"n"})));
+  return frame;
+}
+inline Vexaro::DataFrameColumn played() {
+  return Vexaro::DataFrameColumn(L"play", Vexaro::StringVector({L"no", L"no", L"yes", L"yes", L"yes", L"no", L"yes", L"yes"}));
+}
+
 // The six points of the clustering examples: two tight groups of three.
 inline Vexaro::DataFrame twoGroups() {
   return numbers({{L"a", {0, 0, 1, 10, 10, 11}}, {L"b", {0, 1, 0, 10, 11, 10}}});
