@@ -398,6 +398,10 @@ struct NetworkTrainer::Engine {
   cv::Ptr<cv::ml::ANN_MLP> network;
   cv::Mat samples;
   cv::Mat responses;
+  // Training flags every epoch adds: identity and rectifier units have no
+  // bounded output range to rescale the targets into (the engine would
+  // divide by that empty range), so their outputs stay unscaled.
+  int scaleFlags = 0;
 };
 
 NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets,
@@ -416,6 +420,9 @@ NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vect
   static const int codes[] = {cv::ml::ANN_MLP::IDENTITY, cv::ml::ANN_MLP::SIGMOID_SYM, cv::ml::ANN_MLP::GAUSSIAN,
                               cv::ml::ANN_MLP::RELU, cv::ml::ANN_MLP::LEAKYRELU};
   engine_->network->setActivationFunction(codes[static_cast<int>(setup.activation)]);
+  if (setup.activation == NetworkActivation::Identity || setup.activation == NetworkActivation::ReLU ||
+      setup.activation == NetworkActivation::LeakyReLU)
+    engine_->scaleFlags = cv::ml::ANN_MLP::NO_OUTPUT_SCALE;
   engine_->network->setTrainMethod(cv::ml::ANN_MLP::BACKPROP, setup.learningRate, setup.momentum);
   engine_->network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT, 1, 0));
   engine_->samples = sampleMatrix(X);
@@ -440,7 +447,8 @@ void NetworkTrainer::runEpoch() {
   const cv::Ptr<cv::ml::TrainData> data = cv::ml::TrainData::create(samples, cv::ml::ROW_SAMPLE, responses);
   bool trained = false;
   try {
-    trained = engine_->network->train(data, epochs_ == 0 ? 0 : cv::ml::ANN_MLP::UPDATE_WEIGHTS);
+    trained = engine_->network->train(
+        data, (epochs_ == 0 ? 0 : cv::ml::ANN_MLP::UPDATE_WEIGHTS) | engine_->scaleFlags);
   } catch (const cv::Exception& failure) {
     throwBadModelInput(std::string("The network failed to train: ") + failure.what());
   }

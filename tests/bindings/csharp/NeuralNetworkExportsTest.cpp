@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -147,6 +148,27 @@ TEST_F(NeuralNetworkExports, SettingsTheEngineLacksAreUnsupportedAtTheFit) {
     EXPECT_EQ(fitLine(network.get()), nullptr);
     EXPECT_EQ(reports().exceptions, std::vector<std::string>{c.text});
   }
+}
+
+// Identity and rectifier units have no bounded output range, so their
+// outputs are not rescaled; a network of them still predicts numbers.
+TEST_F(NeuralNetworkExports, UnboundedActivationsPredictNumbers) {
+  for (const ActivationType activation : {ActivationType::Identity, ActivationType::ReLU}) {
+    const EstimatorPtr network = newNetwork(5);
+    CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setLearningRate(network.get(), 0.01);
+    CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setHiddenLayerActivation(
+        network.get(), static_cast<int>(activation));
+    CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setOutputLayerActivation(
+        network.get(), static_cast<int>(activation));
+    const ModelPtr model = fitLine(network.get());
+    ASSERT_NE(model, nullptr) << static_cast<int>(activation);
+    const std::unique_ptr<DataFrame> predicted(
+        CSharp_Vexaro_Regression_NeuralNetwork_Model_predict(model.get(), &lineX()));
+    ASSERT_NE(predicted, nullptr);
+    for (const double value : frameColumn(*predicted, L"predictions"))
+      EXPECT_TRUE(std::isfinite(value)) << static_cast<int>(activation);
+  }
+  EXPECT_TRUE(reports().exceptions.empty());
 }
 
 TEST_F(NeuralNetworkExports, EnumerationsOutsideTheirValuesFail) {
