@@ -31,7 +31,7 @@ class FieldColumn {
   DataFrameColumn toColumn(const WString& name) &&;
 
  private:
-  enum State { Integers, Numbers, Texts, Lost };
+  enum State : int { Integers, Numbers, Texts, Lost };
   void becomeNumbers();
   bool becomeTexts(std::string_view field);
   bool addText(std::string_view field);

@@ -12,14 +12,14 @@
 
 namespace Vexaro::BigData {
 
-enum Format { CsvFormat = 0, ParquetFormat = 1, JsonFormat = 2 };
-enum JobStatus { JobUnknown = 0 };
+enum Format : int { CsvFormat = 0, ParquetFormat = 1, JsonFormat = 2 };
+enum JobStatus : int { JobUnknown = 0 };
 
 namespace Sampling {
-enum Type { RandomSampling = 0, StratifiedSampling = 1 };
+enum Type : int { RandomSampling = 0, StratifiedSampling = 1 };
 }
 namespace Summarization {
-enum AggregationType { Count = 0, Sum = 1, Mean = 2, Min = 3, Max = 4 };
+enum AggregationType : int { Count = 0, Sum = 1, Mean = 2, Min = 3, Max = 4 };
 }
 
 // The settings and actions both jobs share; word names the job in the

@@ -19,7 +19,7 @@ namespace Vexaro::Sampling {
 enum SortIndexesType : unsigned char { UnsortedIndexes = 0, SortedIndexes = 1 };
 // Proportional: each stratum gives the sample's share of its rows; equal:
 // each stratum gives the stratum sample size.
-enum StratificationType { ProportionalStrata = 0, EqualStrata = 1 };
+enum StratificationType : int { ProportionalStrata = 0, EqualStrata = 1 };
 
 // Inside a concrete sampler: the setters of the shared settings answer the
 // class itself.

@@ -14,7 +14,7 @@
 
 namespace Vexaro::Scaler {
 
-enum Technique { Standardize = 0, Normalize = 1 };
+enum Technique : int { Standardize = 0, Normalize = 1 };
 
 class Model : public Transformable {
  public:

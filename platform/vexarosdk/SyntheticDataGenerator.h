@@ -22,18 +22,18 @@
 namespace Vexaro {
 
 namespace SyntheticDataGeneration {
-enum RandomGeneratorType { MersenneTwister = 0 };
-enum RandomStreamType { SingleStream = 0 };
-enum SamplingMethodType { MonteCarlo = 0 };
-enum CorrelationType { RankCorrelation = 0 };
-enum CopulaType {
+enum RandomGeneratorType : int { MersenneTwister = 0 };
+enum RandomStreamType : int { SingleStream = 0 };
+enum SamplingMethodType : int { MonteCarlo = 0 };
+enum CorrelationType : int { RankCorrelation = 0 };
+enum CopulaType : int {
   ClaytonCopula = 0,
   FrankCopula = 1,
   GumbelCopula = 2,
   GaussCopula = 3,
   StudentCopula = 4
 };
-enum GoodnessOfFitType { KolmogorovSmirnov = 0 };
+enum GoodnessOfFitType : int { KolmogorovSmirnov = 0 };
 }  // namespace SyntheticDataGeneration
 
 class SyntheticDataGenerator : public Transformable {

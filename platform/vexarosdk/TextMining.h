@@ -15,9 +15,9 @@
 namespace Vexaro::TextMining {
 
 namespace WeightingScheme {
-enum Term { RawCount = 0, BinaryCount = 1, LogCount = 2 };
-enum Document { NoDocumentWeight = 0, InverseDocumentFrequency = 1 };
-enum Normalization { NoNormalization = 0, UnitLength = 1 };
+enum Term : int { RawCount = 0, BinaryCount = 1, LogCount = 2 };
+enum Document : int { NoDocumentWeight = 0, InverseDocumentFrequency = 1 };
+enum Normalization : int { NoNormalization = 0, UnitLength = 1 };
 }  // namespace WeightingScheme
 
 // A fitted text model. None can be made here but by copying another, and

@@ -12,7 +12,7 @@ namespace Vexaro::Clustering::Hierarchical {
 
 enum class LinkageType { Single, Complete, Average, Ward };
 // What the rows of the fitted frame are; the library clusters raw data only.
-enum InputType { RawData = 0 };
+enum InputType : int { RawData = 0 };
 
 // One merge: the two clusters (numbered as in the merging history: points
 // 0..n-1, then n + merge index) and the height at which they join.
