@@ -16,21 +16,6 @@ using namespace Vexaro;
 namespace RB = Regression::Boosting;
 namespace CB = Classification::Boosting;
 
-DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, Vector>> columns) {
-  DataFrame frame;
-  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, values));
-  return frame;
-}
-
-const DataFrame& lineX() {
-  static const DataFrame frame = numbers({{L"x", {1, 2, 3, 4, 5, 6, 7, 8}}});
-  return frame;
-}
-const DataFrame& lineY() {
-  static const DataFrame frame = numbers({{L"y", {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2}}});
-  return frame;
-}
-
 using RegressionEstimatorPtr = std::unique_ptr<RB::Estimator, void (*)(RB::Estimator*)>;
 using RegressionModelPtr = std::unique_ptr<RB::Model, void (*)(RB::Model*)>;
 

@@ -13,12 +13,6 @@ using namespace Vexaro;
 namespace RT = Regression::DecisionTree;
 namespace CT = Classification::DecisionTree;
 
-DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, Vector>> columns) {
-  DataFrame frame;
-  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, values));
-  return frame;
-}
-
 // The fixture of tests/bindings/csharp/reference/decision-tree-reference.py.
 const DataFrame& treeX() {
   static const DataFrame frame =

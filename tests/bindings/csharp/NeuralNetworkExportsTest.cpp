@@ -15,21 +15,6 @@ using namespace Vexaro;
 using namespace Vexaro::NeuralNetworks;
 namespace RN = Regression::NeuralNetwork;
 
-DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, Vector>> columns) {
-  DataFrame frame;
-  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, values));
-  return frame;
-}
-
-const DataFrame& lineX() {
-  static const DataFrame frame = numbers({{L"x", {1, 2, 3, 4, 5, 6, 7, 8}}});
-  return frame;
-}
-const DataFrame& lineY() {
-  static const DataFrame frame = numbers({{L"y", {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2}}});
-  return frame;
-}
-
 using EstimatorPtr = std::unique_ptr<RN::Estimator, void (*)(RN::Estimator*)>;
 using ModelPtr = std::unique_ptr<RN::Model, void (*)(RN::Model*)>;
 

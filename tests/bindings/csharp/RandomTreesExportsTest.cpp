@@ -14,12 +14,6 @@ using namespace Vexaro;
 namespace RR = Regression::RandomTrees;
 namespace CR = Classification::RandomTrees;
 
-DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, Vector>> columns) {
-  DataFrame frame;
-  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, values));
-  return frame;
-}
-
 const DataFrame& forestX() {
   static const DataFrame frame =
       numbers({{L"x1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {L"x2", {5, 3, 8, 1, 9, 2, 7, 4, 6, 0}}});

@@ -21,22 +21,6 @@ using Model = Regression::LinearModel::Model;
 // linear-model-reference.py (NumPy and SciPy) on the same fixtures.
 constexpr double kTight = 1e-12;
 
-DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, Vector>> columns) {
-  DataFrame frame;
-  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, values));
-  return frame;
-}
-
-const DataFrame& lineX() {
-  static const DataFrame frame = numbers({{L"x", {1, 2, 3, 4, 5, 6, 7, 8}}});
-  return frame;
-}
-
-const DataFrame& lineY() {
-  static const DataFrame frame = numbers({{L"y", {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2}}});
-  return frame;
-}
-
 // The line's predictor and target in one frame, as the row diagnostics
 // take them.
 DataFrame lineData() {

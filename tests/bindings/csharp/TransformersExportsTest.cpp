@@ -20,12 +20,6 @@ StringVector texts(const DataFrame& frame, const wchar_t* name) {
   return frame(Vexaro::Util::all, name).toStringVector();
 }
 
-DataFrame numbers(std::initializer_list<std::pair<const wchar_t*, Vector>> columns) {
-  DataFrame frame;
-  for (const auto& [name, values] : columns) frame.append(DataFrameColumn(name, values));
-  return frame;
-}
-
 template <typename T, void (*Delete)(T*)>
 struct ExportDelete {
   void operator()(T* object) const { Delete(object); }
