@@ -25,6 +25,9 @@ constexpr double kD[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.4451341
                          3.754408661907416e+00};
 constexpr double kLowBreak = 0.02425;
 constexpr double kHighBreak = 1.0 - kLowBreak;
+constexpr double kSeriesHalleyLimit = 1e-6;
+// 1/k!, k = 0..7: e^v to 5e-10 for 0 <= v < 1/4.
+constexpr double kExpSeries[] = {1.0, 1.0, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
 
 // The tail form at q = sqrt(-2 ln t), t the tail probability.
 double acklamTail(double t) {
@@ -45,34 +48,64 @@ bool normalDrawable(double mean, double stdev) {
   return !(std::fabs(mean + kDrawSpan * stdev) > kHuge || std::fabs(mean - kDrawSpan * stdev) > kHuge);
 }
 
-double normalInvAcklam(double p) {
-  if (p == 0.0) return -std::numeric_limits<double>::infinity();
-  if (p == 1.0) return std::numeric_limits<double>::infinity();
-  if (!(p > 0.0 && p < 1.0)) return std::numeric_limits<double>::quiet_NaN();
+NormalQuantileSteps normalInvAcklamSteps(double p) {
+  if (!(p > 0.0 && p < 1.0)) {
+    const double ends = p == 0.0   ? -std::numeric_limits<double>::infinity()
+                        : p == 1.0 ? std::numeric_limits<double>::infinity()
+                                   : std::numeric_limits<double>::quiet_NaN();
+    return {ends, 0.0};
+  }
   double x;
   if (p < kLowBreak) {
     x = acklamTail(p);
   } else if (p <= kHighBreak) {
+    // Both quintics in r by Estrin's scheme (pairs of terms in r, then r^2
+    // and r^4): a shorter chain of dependent operations than Horner's rule.
     const double q = p - 0.5;
     const double r = q * q;
-    x = (((((kA[0] * r + kA[1]) * r + kA[2]) * r + kA[3]) * r + kA[4]) * r + kA[5]) * q /
-        (((((kB[0] * r + kB[1]) * r + kB[2]) * r + kB[3]) * r + kB[4]) * r + 1.0);
+    const double r2 = r * r;
+    const double r4 = r2 * r2;
+    const double numerator =
+        (kA[0] * r + kA[1]) * r4 + ((kA[2] * r + kA[3]) * r2 + (kA[4] * r + kA[5]));
+    const double denominator =
+        (kB[0] * r + kB[1]) * r4 + ((kB[2] * r + kB[3]) * r2 + (kB[4] * r + 1.0));
+    x = numerator * q / denominator;
   } else {
     x = -acklamTail(1.0 - p);
   }
   // One Halley step on the residual e = Phi(x) - p, formed without
   // cancellation: from the tail erfc(|x|/sqrt 2)/2 below the median (not
   // 1 - erf, which loses the lower tail) and from the exact 1 - p above it.
-  // The tail and the step share one exponential g = e^(-x^2/2).
+  // The step u = e / phi(x) = e sqrt(2 pi) h takes h = e^(x^2/2) as a factor.
   const double m = std::fabs(x) * kInvSqrt2;
-  const double g = std::exp(-m * m);
-  const double tail = 0.5 * (m < 0.5 ? erfcRational(m) : erfcScaled(m) * g);
-  const double e = x <= 0.0 ? tail - p : (1.0 - p) - tail;
-  const double u = e * std::sqrt(kTwoPi) / g;
-  const double refined = x - u / (1.0 + x * u / 2.0);
+  double u;
+  if (m < 0.5) {
+    // Here e is formed without h, which only scales the step: the step is
+    // about 1e-9 |x|, so h to 1e-9 (its series to the 7th power, m^2 < 1/4)
+    // gives the step to far below the last bit of x.
+    const double tail = 0.5 * erfcRational(m);
+    u = (x <= 0.0 ? tail - p : (1.0 - p) - tail) * kSqrtTwoPi * polyEvalEstrin(kExpSeries, m * m);
+  } else {
+    // The tail is erfcScaled / (2 h): u is formed from the scaled tail and
+    // p h, h to full precision, with no division.
+    const double h = std::exp(m * m);
+    const double scaledTail = 0.5 * erfcScaled(m);
+    u = (x <= 0.0 ? scaledTail - p * h : (1.0 - p) * h - scaledTail) * kSqrtTwoPi;
+  }
+  // The Halley correction u / (1 + w), w = x u / 2. The approximation is
+  // good to about 1e-9, so |w| is far below 1e-6, where u (1 - w + w^2) is
+  // the quotient to double precision without a division.
+  const double w = x * u / 2.0;
+  const double correction =
+      std::fabs(w) < kSeriesHalleyLimit ? u * (1.0 - w * (1.0 - w)) : u / (1.0 + w);
   // Deep in the tails (p below about 1e-308) the step overflows; the
   // approximation then stands alone.
-  return std::isfinite(refined) ? refined : x;
+  return {x, std::isfinite(correction) ? correction : 0.0};
+}
+
+double normalInvAcklam(double p) {
+  const NormalQuantileSteps z = normalInvAcklamSteps(p);
+  return z.approximation - z.correction;
 }
 
 }  // namespace kelvo

@@ -24,4 +24,14 @@ bool normalDrawable(double mean, double stdev);
 // one Halley step. -inf at 0, +inf at 1, NaN outside [0, 1].
 double normalInvAcklam(double p);
 
+// normalInvAcklam(p) as approximation - correction: the rational
+// approximation and the Halley step's correction, which is 0 outside (0, 1)
+// and where the step overflows. A caller that maps the quantile through a
+// smooth function can apply the small correction by a series.
+struct NormalQuantileSteps {
+  double approximation;
+  double correction;
+};
+NormalQuantileSteps normalInvAcklamSteps(double p);
+
 }  // namespace kelvo

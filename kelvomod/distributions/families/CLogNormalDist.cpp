@@ -30,6 +30,9 @@ const DistDescriptor kLogNormalDescriptor = {
     kLogNormalParams,
 };
 
+// Below this |t| the four terms of e^(-t) are exact to double precision.
+constexpr double kSeriesCorrectionLimit = 1e-4;
+
 }  // namespace
 
 EvalStatus LogNormalMath::cdf(double x, double* out) const {
@@ -60,7 +63,15 @@ bool logNormalLogsInRange(double mu, double sigma) {
 
 double logNormalQuantile(double mu, double sigma, double p) {
   if (p == 0.0) return 0.0;
-  return std::exp(mu + sigma * normalInvAcklam(p));
+  // exp(mu + sigma (x - c)) = exp(mu + sigma x) e^(-t), t = sigma c: the
+  // normal quantile's correction c is tiny, so e^(-t) is a short series and
+  // the one exponential does not wait for the refinement.
+  const NormalQuantileSteps z = normalInvAcklamSteps(p);
+  const double t = sigma * z.correction;
+  if (!(std::fabs(t) <= kSeriesCorrectionLimit))
+    return std::exp(mu + sigma * (z.approximation - z.correction));
+  const double refinement = 1.0 - t * (1.0 - t * (0.5 - t * (1.0 / 6.0)));
+  return std::exp(mu + sigma * z.approximation) * refinement;
 }
 
 double drawLogNormalOfLogs(CVariateGenerator& generator, double mu, double sigma, double lower,

@@ -4,8 +4,11 @@
 // error-free addition, logarithms and exponentials accurate near zero, and
 // the inverse hyperbolic sine. Pure functions: no state, no allocation.
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 
 namespace kelvo {
@@ -15,6 +18,7 @@ inline constexpr double kSqrtEpsilon = 1.4901161193847656e-08;  // 2^-26
 inline constexpr double kDoubleMax = std::numeric_limits<double>::max();
 inline constexpr double kLnSqrtTwoPi = 0.9189385332046728;     // ln sqrt(2 pi)
 inline constexpr double kInvSqrtTwoPi = 0.3989422804014327;    // 1/sqrt(2 pi)
+inline constexpr double kSqrtTwoPi = 2.5066282746310002;       // sqrt(2 pi)
 inline constexpr double kInvSqrt2 = 0.7071067811865476;
 inline constexpr double kSqrt2 = 1.4142135623730951;
 inline constexpr double kTwoPi = 6.283185307179586;
@@ -35,6 +39,34 @@ inline double complementOf(double v) { return 0.5 - v + 0.5; }
 
 // c[n]*x^n + ... + c[0] by Horner's rule (n + 1 coefficients).
 double polyEval(const double* c, int n, double x);
+
+namespace detail {
+// c[Lo..Lo+Count) as a polynomial in x, where powers[k] = x^(2^k): the lower
+// part of the largest power-of-two length plus that power times the rest.
+template <std::size_t Lo, std::size_t Count, std::size_t N>
+inline double estrinPart(const double (&c)[N], const double* powers) {
+  if constexpr (Count == 1) {
+    return c[Lo];
+  } else {
+    constexpr std::size_t half = std::bit_floor(Count - 1);
+    return estrinPart<Lo, half>(c, powers) +
+           estrinPart<Lo + half, Count - half>(c, powers) * powers[std::countr_zero(half)];
+  }
+}
+}  // namespace detail
+
+// c[N-1]*x^(N-1) + ... + c[0] (the whole array) by Estrin's scheme:
+// neighbouring coefficients paired in x, the pairs in x^2, those in x^4, and
+// so on. Its chain of dependent operations grows with log2 N rather than N;
+// for coefficients of one sign and x >= 0 it is as accurate as Horner's rule.
+template <std::size_t N>
+inline double polyEvalEstrin(const double (&c)[N], double x) {
+  static_assert(N >= 2);
+  double powers[std::bit_width(N - 1)];
+  powers[0] = x;
+  for (std::size_t k = 1; k < std::size(powers); ++k) powers[k] = powers[k - 1] * powers[k - 1];
+  return detail::estrinPart<0, N>(c, powers);
+}
 
 // The rounding error of a + b, so that a + b = fl(a + b) + twoSumError(a, b).
 double twoSumError(double a, double b);

@@ -101,7 +101,7 @@ double erfRational(double x) {
   double r;
   if (m < 0.5) {
     const double z = m * m;
-    r = m * polyEval(kErfNum, 4, z) / polyEval(kErfDen, 5, z);
+    r = m * polyEvalEstrin(kErfNum, z) / polyEvalEstrin(kErfDen, z);
   } else {
     r = 1.0 - erfcRational(m);
   }
@@ -110,8 +110,8 @@ double erfRational(double x) {
 
 double erfcScaled(double m) {
   if (m < 0.5) return erfcRational(m) * std::exp(m * m);
-  if (m <= 4.0) return polyEval(kErfcMidNum, 9, m) / polyEval(kErfcMidDen, 10, m);
-  return polyEval(kErfcTailNum, 8, m) / polyEval(kErfcTailDen, 9, m);
+  if (m <= 4.0) return polyEvalEstrin(kErfcMidNum, m) / polyEvalEstrin(kErfcMidDen, m);
+  return polyEvalEstrin(kErfcTailNum, m) / polyEvalEstrin(kErfcTailDen, m);
 }
 
 double erfcRational(double x) {

@@ -10,6 +10,8 @@
 // inverse Gaussian, whose classes report the excess). The lognormal
 // class parameters were turned into mu and sigma with mpmath at 40 digits;
 // the Myerson values come from its defining normal transform in mpmath.
+// The lognormal quantiles at 1e-300, 1e-12, 0.1, 0.5 and 1 - 1e-12 come from
+// mpmath at 40 digits: exp(mu + sigma z), z by Newton's method on ncdf.
 // Edit only to fix a transcription error.
 
 #include "tests/kelvomod/distributions/families/FamilyGolden.h"
@@ -31,6 +33,11 @@ inline constexpr FamilyCase kLogNormalErfCases[] = {
     {"logNormal", {10.0, 5.0, 0.0, 0.0, 0.0}, "inverseCdf", 1e-10, 0.4430992367381122},
     {"logNormal", {10.0, 5.0, 0.0, 0.0, 0.0}, "inverseCdf", 0.3, 6.981729195683622},
     {"logNormal", {10.0, 5.0, 0.0, 0.0, 0.0}, "inverseCdf", 0.999999, 84.47362440705238},
+    {"logNormal", {10.0, 5.0, 0.0, 0.0, 0.0}, "inverseCdf", 1e-300, 2.2451552720408648e-07},
+    {"logNormal", {10.0, 5.0, 0.0, 0.0, 0.0}, "inverseCdf", 1e-12, 0.3224067710115636},
+    {"logNormal", {10.0, 5.0, 0.0, 0.0, 0.0}, "inverseCdf", 0.1, 4.882381226083211},
+    {"logNormal", {10.0, 5.0, 0.0, 0.0, 0.0}, "inverseCdf", 0.5, 8.94427190999916},
+    {"logNormal", {10.0, 5.0, 0.0, 0.0, 0.0}, "inverseCdf", 0.999999999999, 248.13410811154102},
     {"logNorm2", {0.5, 0.25, 0.0, 0.0, 0.0}, "mean", 0.0, 1.7010573018484005},
     {"logNorm2", {0.5, 0.25, 0.0, 0.0, 0.0}, "variance", 0.0, 0.18662090474626997},
     {"logNorm2", {0.5, 0.25, 0.0, 0.0, 0.0}, "skewness", 0.0, 0.7782516357974832},
