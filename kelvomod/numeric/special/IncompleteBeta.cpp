@@ -70,6 +70,11 @@ Tails bothShapesLarge(double a, double b, double x, double y, bool& exchanged) {
   if (b < 40.0) {
     if (b * x <= 0.7) return fromLower(betaPowerSeries(a, b, x, y));
     int n = static_cast<int>(b);
+    // A fractional b leaves a power series in its fractional part that needs
+    // about 40 / ln(1/x) terms; here, below the mean (lambda >= 0), the
+    // continued fraction settles in far fewer. A whole b keeps the finite
+    // upward sum, exact for the whole shapes of the discrete families.
+    if (n != b && x <= 0.7) return fromLower(betaContinuedFraction(a, b, x, y));
     double bBar = b - n;
     if (bBar == 0.0) {
       bBar = 1.0;

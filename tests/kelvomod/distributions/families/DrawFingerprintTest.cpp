@@ -20,10 +20,10 @@ namespace {
 
 // Fingerprints of the first 10^4 sample(-1) of several families, from
 // several generator kinds, with truncation, shift and censoring in force,
-// as the draw path gave them before it was tuned for speed (the lognormal
-// and Student ones as they are since the normal quantile and the error
-// function were sped up; those draws were checked against mpmath): a change
-// to a single bit of a single draw shows here.
+// as the draw path gave them before it was tuned for speed (the lognormal,
+// Student and F ones as they are since the normal quantile, the error
+// function and the incomplete beta were sped up; those draws were checked
+// against mpmath): a change to a single bit of a single draw shows here.
 TEST(DrawFingerprint, FirstDrawsOfTheFamiliesKeepTheirFingerprints) {
   struct Case {
     const char* label;
@@ -44,7 +44,7 @@ TEST(DrawFingerprint, FirstDrawsOfTheFamiliesKeepTheirFingerprints) {
        },
        generator::mrg32k3a, 0xb8b93d3a758aec5du},
       {"F(5, 10)", [] { return std::make_unique<CFDist>(5.0, 10.0); }, generator::well1024a,
-       0xbc73138c46f16c2fu},
+       0xab36ec00527aeaf7u},
       {"Student(5) censored",
        [] {
          auto d = std::make_unique<CStudentDist>(5.0);
