@@ -29,11 +29,16 @@ constexpr double kSeriesHalleyLimit = 1e-6;
 // 1/k!, k = 0..7: e^v to 5e-10 for 0 <= v < 1/4.
 constexpr double kExpSeries[] = {1.0, 1.0, 1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
 
-// The tail form at q = sqrt(-2 ln t), t the tail probability.
+// The tail form at q = sqrt(-2 ln t), t the tail probability; both
+// polynomials by Estrin's scheme (pairs of terms in q, then q^2 and q^4).
 double acklamTail(double t) {
   const double q = std::sqrt(-2.0 * std::log(t));
-  return (((((kC[0] * q + kC[1]) * q + kC[2]) * q + kC[3]) * q + kC[4]) * q + kC[5]) /
-         ((((kD[0] * q + kD[1]) * q + kD[2]) * q + kD[3]) * q + 1.0);
+  const double q2 = q * q;
+  const double q4 = q2 * q2;
+  const double numerator =
+      (kC[0] * q + kC[1]) * q4 + ((kC[2] * q + kC[3]) * q2 + (kC[4] * q + kC[5]));
+  const double denominator = kD[0] * q4 + ((kD[1] * q + kD[2]) * q2 + (kD[3] * q + 1.0));
+  return numerator / denominator;
 }
 
 }  // namespace
@@ -59,8 +64,8 @@ NormalQuantileSteps normalInvAcklamSteps(double p) {
   if (p < kLowBreak) {
     x = acklamTail(p);
   } else if (p <= kHighBreak) {
-    // Both quintics in r by Estrin's scheme (pairs of terms in r, then r^2
-    // and r^4): a shorter chain of dependent operations than Horner's rule.
+    // Both quintics in r by Estrin's scheme, as in the tail: a shorter chain
+    // of dependent operations than Horner's rule.
     const double q = p - 0.5;
     const double r = q * q;
     const double r2 = r * r;

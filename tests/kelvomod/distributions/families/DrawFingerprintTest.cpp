@@ -54,7 +54,7 @@ TEST(DrawFingerprint, FirstDrawsOfTheFamiliesKeepTheirFingerprints) {
        },
        generator::mrg32k3a, 0x169b14fc88fb9592u},
       {"lognormal(10, 5)", [] { return std::make_unique<CLogNormalDist>(10.0, 5.0); },
-       generator::mrg32k3a, 0xd2a12318e9fde21bu},
+       generator::mrg32k3a, 0xe9cdb07233df9dccu},
       {"logistic(0, 1)", [] { return std::make_unique<CLogisticDist>(0.0, 1.0); },
        generator::mersenneTwister, 0x6b3ee2d1aa02594du},
       {"Weibull(2, 3)", [] { return std::make_unique<CWeibullDist>(2.0, 3.0); },
