@@ -51,7 +51,8 @@ bool TableQuery::fix(TableField* field) { return mark(field, &TableField::fixed)
 bool TableQuery::aggregate(TableField* field) { return mark(field, &TableField::aggregated); }
 
 bool TableQuery::allFixed() const {
-  return std::all_of(fields_.begin(), fields_.end(), [](const TableField& field) { return field.fixed; });
+  return std::all_of(fields_.begin(), fields_.end(),
+                     [](const TableField& field) { return field.fixed; });
 }
 
 std::vector<TableField*> TableQuery::all() {

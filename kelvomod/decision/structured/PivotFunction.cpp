@@ -72,8 +72,8 @@ Value* PIVOT(Value* /*result*/, std::int32_t count, Value* args, Context* contex
 
   TableQuery query(*index, context->threadIndex());
   std::vector<TableField*> columnFields, rowFields;
-  return markPivotFields(query, args[1], columnFields) && markPivotFields(query, args[2], rowFields) &&
-                 query.allFixed()
+  return markPivotFields(query, args[1], columnFields) &&
+                 markPivotFields(query, args[2], rowFields) && query.allFixed()
              ? pivotGrid(call, args[0], *index, query, columnFields, rowFields)
              : call.failAtLine(kErrorPivotArguments, errorvalue::value);
 }

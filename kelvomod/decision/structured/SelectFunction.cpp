@@ -129,8 +129,9 @@ Value* selectRecords(StructuredCall& call, Value& table, const TableIndex& index
                      AggregationCode code, const Value* keyword) {
   const std::vector<TableField*> freeFields = query.freeFields();
   const std::vector<TableField*> groupedFields = query.groupedFields();
-  std::int32_t freeCount = 0, groupedCount = 0;
-  if (!combinationCount(freeFields, freeCount) || !combinationCount(groupedFields, groupedCount))
+  // Either list's combinations must be countable in 32 bits.
+  std::int32_t combinations = 0;
+  if (!combinationCount(freeFields, combinations) || !combinationCount(groupedFields, combinations))
     return call.failAtLine(kErrorSelectArguments, errorvalue::value);
   const FieldOdometer free(freeFields, query.slot);
   const FieldOdometer grouped(groupedFields, query.slot);

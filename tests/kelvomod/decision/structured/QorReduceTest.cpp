@@ -211,7 +211,8 @@ TEST_F(QorReduceCalls, DimensionedArraysAndDimensionListsReduceInTheirModes) {
   QorReduce(nullptr, 1, 3, listArgs.data(), &context);
   ASSERT_EQ(context.reductionRanges, &context.formulaTable->notedReductions);
   std::vector<const ReductionEntry*> listed;
-  for (const ReductionEntry* e = context.reductionRanges->first(); e; e = context.reductionRanges->next())
+  for (const ReductionEntry* e = context.reductionRanges->first(); e;
+       e = context.reductionRanges->next())
     listed.push_back(e);
   EXPECT_EQ(listed, (std::vector<const ReductionEntry*>{record, other}));
 

@@ -234,21 +234,23 @@ class TableCubeQueries : public ::testing::Test, public test::StructuredTestCont
     plain->assign(*cube);
     plain->array->tableCube = &plainIndex;
     for (std::int32_t r = 1; r < cube->array->rows; ++r) {
-      const std::int32_t position = years->selectNumber(std::stod(cube->array->at(r, 0).text), false, -1) +
-                                    3 * (regions->selectName(cube->array->at(r, 1).text, false, -1) +
-                                         2 * products->selectName(cube->array->at(r, 2).text, false, -1));
+      const std::int32_t position =
+          years->selectNumber(std::stod(cube->array->at(r, 0).text), false, -1) +
+          3 * (regions->selectName(cube->array->at(r, 1).text, false, -1) +
+               2 * products->selectName(cube->array->at(r, 2).text, false, -1));
       plainIndex.addRecord(position, r);
     }
   }
 
   // The result text and the recorded error of a SELECT.
-  std::pair<std::wstring, ErrorCode> select(Value& t, const wchar_t* clause, const wchar_t* aggregation) {
+  std::pair<std::wstring, ErrorCode> select(Value& t, const wchar_t* clause,
+                                            const wchar_t* aggregation) {
     clearErrors();
     std::vector<const Value*> values{&t, &text(clause)};
     if (aggregation) values.push_back(&text(aggregation));
     auto& args = arguments(values);
-    const std::wstring r =
-        test::resultText(*SELECT(nullptr, static_cast<std::int32_t>(args.size()), args.data(), &context));
+    const std::wstring r = test::resultText(
+        *SELECT(nullptr, static_cast<std::int32_t>(args.size()), args.data(), &context));
     return {r, firstError()};
   }
 
@@ -277,12 +279,15 @@ TEST_F(TableCubeQueries, SelectOverTheCubesDimensionsAnswersAsOverIndexSets) {
       {L"Year=2021, Region=South, Product=q", L"#N/A"},
   };
   for (const auto& [clause, result] : expected)
-    EXPECT_EQ(select(*cube, clause, nullptr), std::make_pair(result, kNoError)) << test::narrowText(clause);
-  EXPECT_EQ(select(*cube, L"Product=q, Region agg", L"count"), std::make_pair(std::wstring(L"{1;1;2}"), kNoError));
+    EXPECT_EQ(select(*cube, clause, nullptr), std::make_pair(result, kNoError))
+        << test::narrowText(clause);
+  EXPECT_EQ(select(*cube, L"Product=q, Region agg", L"count"),
+            std::make_pair(std::wstring(L"{1;1;2}"), kNoError));
 
-  const wchar_t* clauses[] = {L"Region=North, Product=p", L"Product=q, Region agg", L"Year agg, Product agg",
-                              L"year = 2022", L"Region agg, Year=2021", L"Region=South"};
-  const wchar_t* aggregations[] = {nullptr, L"sum",   L"avg",  L"product", L"max", L"min",
+  const wchar_t* clauses[] = {L"Region=North, Product=p", L"Product=q, Region agg",
+                              L"Year agg, Product agg",   L"year = 2022",
+                              L"Region agg, Year=2021",   L"Region=South"};
+  const wchar_t* aggregations[] = {nullptr,  L"sum",   L"avg",  L"product", L"max", L"min",
                                    L"count", L"first", L"last", L"stdev",   L"var"};
   for (const wchar_t* clause : clauses)
     for (const wchar_t* aggregation : aggregations)
@@ -292,21 +297,23 @@ TEST_F(TableCubeQueries, SelectOverTheCubesDimensionsAnswersAsOverIndexSets) {
 
 TEST_F(TableCubeQueries, PivotLaysTheCubesRecordsOutOverItsDimensions) {
   const auto grid = pivot(*cube, text(L"Region"), table({{L"Year", L"Product"}}));
-  EXPECT_EQ(grid, std::make_pair(std::wstring(L"{\"2020\",0;0,\"2021\";\"2022\",0;0,\"2020\";\"2021\",0;"
-                                              L"\"2022\",\"2022\"}"),
-                                 kNoError));
+  EXPECT_EQ(grid,
+            std::make_pair(std::wstring(L"{\"2020\",0;0,\"2021\";\"2022\",0;0,\"2020\";\"2021\",0;"
+                                        L"\"2022\",\"2022\"}"),
+                           kNoError));
   EXPECT_EQ(grid, pivot(*plain, text(L"Region"), table({{L"Year", L"Product"}})));
 }
 
 TEST_F(TableCubeQueries, BadFieldsAndElementsGiveTheQueryErrors) {
   const std::wstring valueError = L"#VALUE!";
-  const wchar_t* badClauses[] = {L"Nosuch=1", L"Year=2030", L"Region=West", L"Region agg, Region agg"};
+  const wchar_t* badClauses[] = {L"Nosuch=1", L"Year=2030", L"Region=West",
+                                 L"Region agg, Region agg"};
   for (const wchar_t* clause : badClauses)
     EXPECT_EQ(select(*cube, clause, nullptr), std::make_pair(valueError, kErrorSelectArguments))
         << test::narrowText(clause);
 
   const std::pair<const Value*, const Value*> badFields[] = {
-      {&text(L"Region"), &text(L"Year")},                              // Product left out
+      {&text(L"Region"), &text(L"Year")},                                   // Product left out
       {&table({{L"Region", L"Nosuch"}}), &table({{L"Year", L"Product"}})},  // no such field
       {&table({{L"Region", L"Year"}}), &table({{L"Year", L"Product"}})},    // Year twice
   };
@@ -320,7 +327,8 @@ TEST_F(TableCubeQueries, QueriesLeaveTheDimensionsWhereTheCubeIsEvaluated) {
   product->putIndex(0, -1);
   select(*cube, L"Year=2022, Region agg", L"sum");
   pivot(*cube, text(L"Region"), table({{L"Year", L"Product"}}));
-  EXPECT_EQ(std::vector<std::int32_t>({year->currentIndex(-1), region->currentIndex(-1), product->currentIndex(-1)}),
+  EXPECT_EQ(std::vector<std::int32_t>(
+                {year->currentIndex(-1), region->currentIndex(-1), product->currentIndex(-1)}),
             (std::vector<std::int32_t>{1, 1, 0}));
   // The record of (2021, South, p) is the second.
   EXPECT_EQ(QorTableCube(nullptr, cube, amounts, &context)->number, 2);
