@@ -67,6 +67,7 @@ class Symbol;
 class SymbolTable;
 class TypeDefSet;
 struct IndexSelection;
+struct ReductionEntry;
 template <class T>
 class RangeList;
 
@@ -350,7 +351,9 @@ class Context {
   std::array<std::uint8_t, 3> formulaDiagnosisMarks{};
   double liveAnalysisPayloads = 0;          // counting variant of the analysis
   double peakAnalysisPayloads = 0;
-  RangeList<CellLocation>* reductionRanges = nullptr;  // borrowed
+  // The reductions that the structure evaluation met, each once; the
+  // formula table owns the list and its entries.
+  RangeList<ReductionEntry>* reductionRanges = nullptr;  // borrowed
 
   // --- Simulation passes of the uncertainty functions --------------------
   // Set by the run driver and the simulation set-up; read by the

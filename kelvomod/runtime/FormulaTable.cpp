@@ -6,6 +6,15 @@
 
 namespace kelvo {
 
+FormulaTable::FormulaTable(Context* owner) : context(owner) {
+  if (context) context->reductionRanges = &notedReductions;
+}
+
+FormulaTable::~FormulaTable() {
+  destroy();
+  if (context && context->reductionRanges == &notedReductions) context->reductionRanges = nullptr;
+}
+
 FormulaEntry* FormulaTable::find(std::int32_t index) const {
   if (index < 0) return nullptr;
   if (index < count) return entries[static_cast<std::size_t>(index)];
@@ -86,6 +95,7 @@ void FormulaTable::destroy() {
   singleEntry.reset();
   entries = {};
   count = 0;
+  notedReductions.destroy();
   deleteAllEntries(reductionList);
   reductionArray = {};
   reductionCount = 0;

@@ -31,8 +31,10 @@ struct ReductionCell {
 
 class FormulaTable {
  public:
-  explicit FormulaTable(Context* context) : context(context) {}
-  ~FormulaTable() { destroy(); }
+  // An empty table; the context borrows its list of noted reductions.
+  explicit FormulaTable(Context* context);
+  // Frees everything; the context no longer borrows the list.
+  ~FormulaTable();
   FormulaTable(const FormulaTable&) = delete;
   FormulaTable& operator=(const FormulaTable&) = delete;
 
@@ -65,6 +67,10 @@ class FormulaTable {
   std::vector<FormulaEntry*> entries;  // by formula index, not owned
   std::int32_t count = 0;
   RangeList<ReductionEntry> reductionList;        // owned, in creation order
+  // The reductions that the structure evaluation met, each once, in that
+  // order; the entries belong to reductionList. The context's
+  // reductionRanges points here.
+  RangeList<ReductionEntry> notedReductions;
   std::vector<ReductionEntry*> reductionArray;    // by reduction index, not owned
   // The decision variables (flag p for variable p) that the reduced cube
   // results read during the dimension-setup evaluation with the cube flag

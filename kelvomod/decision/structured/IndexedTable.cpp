@@ -1,23 +1,27 @@
 #include "kelvomod/decision/structured/IndexedTable.h"
 
-#include "kelvomod/model/dimensions/DimensionList.h"
-#include "kelvomod/model/dimensions/IndexSet.h"
-#include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
-#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
+
 namespace kelvo {
+namespace {
+
+bool mark(TableField* field, bool TableField::*which) {
+  if (!field || field->*which) return false;
+  field->*which = true;
+  return true;
+}
+
+}  // namespace
 
 TableIndex* fieldIndexOf(const Value& table) {
   if (table.kind != kind::array || !table.array || !table.array->tableCube) return nullptr;
   TableIndex* index = table.array->tableCube;
-  return index->indexSets.empty() ? nullptr : index;
-}
-
-IndexSet* fieldNamed(Context& context, const std::wstring& name) {
-  return context.indexSets ? context.indexSets->find(name.c_str()) : nullptr;
+  return index->indexSets.empty() && index->dimensions.empty() ? nullptr : index;
 }
 
 Value* recordValueAt(Value& table, const TableIndex& index, std::int32_t slot) {
@@ -26,11 +30,49 @@ Value* recordValueAt(Value& table, const TableIndex& index, std::int32_t slot) {
   return &table.array->at(row, 0);
 }
 
-bool combinationCount(const std::vector<IndexSet*>& sets, std::int32_t& total) {
-  total = 1;
-  for (const IndexSet* set : sets)
-    if (!multiplyElementCounts(total, set->count, total)) return false;
-  return true;
+TableQuery::TableQuery(const TableIndex& index, std::int32_t threadSlot)
+    : slot(threadSlot), fields_(fieldsOf(index)) {
+  for (const TableField& field : fields_) startPositions_.push_back(field.position(slot));
+}
+
+TableQuery::~TableQuery() {
+  for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i].setPosition(startPositions_[i], slot);
+}
+
+TableField* TableQuery::find(const std::wstring& name) {
+  const auto found = std::find_if(fields_.begin(), fields_.end(), [&](const TableField& field) {
+    return equalsIgnoringAsciiCase(field.name(), name);
+  });
+  return found == fields_.end() ? nullptr : &*found;
+}
+
+bool TableQuery::fix(TableField* field) { return mark(field, &TableField::fixed); }
+
+bool TableQuery::aggregate(TableField* field) { return mark(field, &TableField::aggregated); }
+
+bool TableQuery::allFixed() const {
+  return std::all_of(fields_.begin(), fields_.end(),
+                     [](const TableField& field) { return field.fixed; });
+}
+
+std::vector<TableField*> TableQuery::all() {
+  std::vector<TableField*> list;
+  for (TableField& field : fields_) list.push_back(&field);
+  return list;
+}
+
+std::vector<TableField*> TableQuery::freeFields() {
+  std::vector<TableField*> list;
+  for (TableField& field : fields_)
+    if (!field.fixed && !field.aggregated) list.push_back(&field);
+  return list;
+}
+
+std::vector<TableField*> TableQuery::groupedFields() {
+  std::vector<TableField*> list;
+  for (TableField& field : fields_)
+    if (field.aggregated) list.push_back(&field);
+  return list;
 }
 
 }  // namespace kelvo

@@ -2,8 +2,6 @@
 #include "kelvomod/decision/structured/StructuredCall.h"
 #include "kelvomod/decision/structured/TableQueryFunctions.h"
 #include "kelvomod/functions/frame/ResultArray.h"
-#include "kelvomod/model/dimensions/IndexSet.h"
-#include "kelvomod/model/dimensions/MultiIndex.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
@@ -21,16 +19,15 @@ bool isPivotFieldArgument(const Value& v) {
 
 // The fields an argument names (the texts of an array's first row, one
 // text, or none for the missing argument), each marked fixed; false for a
-// name that is no field of the index or a field named twice.
-bool markPivotFields(Context& context, TableIndex& index, const Value& names, std::int32_t slot,
-                     std::vector<IndexSet*>& fields) {
+// name that is no field of the table or a field named twice.
+bool markPivotFields(TableQuery& query, const Value& names, std::vector<TableField*>& fields) {
   std::vector<const Value*> cells;
   if (names.kind == kind::text) cells.push_back(&names);
   if (names.kind == kind::array)
     for (std::int32_t j = 0; j < names.array->columns; ++j) cells.push_back(&names.array->at(0, j));
   for (const Value* cell : cells) {
-    IndexSet* field = cell->kind == kind::text ? fieldNamed(context, cell->text) : nullptr;
-    if (!field || !index.markFixed(field, slot)) return false;
+    TableField* field = cell->kind == kind::text ? query.find(cell->text) : nullptr;
+    if (!TableQuery::fix(field)) return false;
     fields.push_back(field);
   }
   return true;
@@ -38,24 +35,23 @@ bool markPivotFields(Context& context, TableIndex& index, const Value& names, st
 
 // The grid: row r, column c the record of the r-th combination of the row
 // fields and the c-th of the column fields, or the integer 0.
-Value* pivotGrid(StructuredCall& call, Value& table, TableIndex& index,
-                 const std::vector<IndexSet*>& columnFields,
-                 const std::vector<IndexSet*>& rowFields, std::int32_t slot) {
+Value* pivotGrid(StructuredCall& call, Value& table, const TableIndex& index, TableQuery& query,
+                 const std::vector<TableField*>& columnFields,
+                 const std::vector<TableField*>& rowFields) {
   std::int32_t columns = 0, rows = 0, cells = 0;
   if (!combinationCount(columnFields, columns) || !combinationCount(rowFields, rows) ||
-      !combinationCount(index.indexSets, cells) ||
-      static_cast<std::int64_t>(rows) * columns != cells)
+      !combinationCount(query.all(), cells) || static_cast<std::int64_t>(rows) * columns != cells)
     return call.failAtLine(kErrorPivotArguments, errorvalue::value);
   if (!makeResultArray(call, rows, columns)) return call.result();
-  MultiIndex rowIt, columnIt;
-  rowIt.init(rowFields, slot);
+  const FieldOdometer rowIt(rowFields, query.slot);
+  const FieldOdometer columnIt(columnFields, query.slot);
   std::int32_t r = 0;
   do {
-    columnIt.init(columnFields, slot);
+    columnIt.reset();
     std::int32_t c = 0;
     do {
       Value& cell = call.scratch.array->at(r, c++);
-      if (const Value* v = recordValueAt(table, index, slot))
+      if (const Value* v = recordValueAt(table, index, query.slot))
         cell.assign(*v);
       else
         cell.setInteger(0);
@@ -74,16 +70,12 @@ Value* PIVOT(Value* /*result*/, std::int32_t count, Value* args, Context* contex
   TableIndex* index = fieldIndexOf(args[0]);
   if (!index || !context) return call.failAtLine(kErrorInconsistentTable, errorvalue::na);
 
-  const std::int32_t slot = context->threadIndex();
-  index->clearMarks(slot);
-  std::vector<IndexSet*> columnFields, rowFields;
-  Value* out = markPivotFields(*context, *index, args[1], slot, columnFields) &&
-                       markPivotFields(*context, *index, args[2], slot, rowFields) &&
-                       index->allFixed(slot)
-                   ? pivotGrid(call, args[0], *index, columnFields, rowFields, slot)
-                   : call.failAtLine(kErrorPivotArguments, errorvalue::value);
-  index->clearMarks(slot);
-  return out;
+  TableQuery query(*index, context->threadIndex());
+  std::vector<TableField*> columnFields, rowFields;
+  return markPivotFields(query, args[1], columnFields) &&
+                 markPivotFields(query, args[2], rowFields) && query.allFixed()
+             ? pivotGrid(call, args[0], *index, query, columnFields, rowFields)
+             : call.failAtLine(kErrorPivotArguments, errorvalue::value);
 }
 
 }  // namespace kelvo

@@ -14,6 +14,7 @@
 #include "kelvomod/runtime/DimensionListValue.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/IndexSelection.h"
+#include "kelvomod/runtime/RangeList.h"
 #include "kelvomod/runtime/ReductionEntry.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
@@ -34,9 +35,20 @@ ReductionEntry* reductionAt(Context& context, std::int32_t instance) {
 // The element index the reducers take: 0-based, or -1 to aggregate.
 std::int32_t reducerElementIndex(const ReductionChoice& choice) { return choice.element - 1; }
 
-// Mode 18 notes the call site: the record takes the current formula's
-// location, and its cell is noted once in the formula table.
+// The context's list of the reductions the structure evaluation met takes
+// the record once.
+void listReductionOnce(Context& context, ReductionEntry& record) {
+  RangeList<ReductionEntry>* met = context.reductionRanges;
+  if (!met) return;
+  for (const ReductionEntry* e = met->first(); e; e = met->next())
+    if (e == &record) return;
+  met->append(&record);
+}
+
+// Mode 18 notes the call site: the record is listed once, takes the current
+// formula's location, and its cell is noted once in the formula table.
 void noteReductionSite(StructuredCall& call, ReductionEntry& record) {
+  listReductionOnce(*call.context, record);
   const CellLocation* at = call.current ? call.current->value.location.get() : nullptr;
   if (!at) return;
   record.location.assign(*at);

@@ -5,9 +5,6 @@
 #include "kelvomod/decision/structured/TableQueryFunctions.h"
 #include "kelvomod/functions/database/DatabaseFunctions.h"
 #include "kelvomod/functions/frame/ResultArray.h"
-#include "kelvomod/model/NumberOrDateText.h"
-#include "kelvomod/model/dimensions/IndexSet.h"
-#include "kelvomod/model/dimensions/MultiIndex.h"
 #include "kelvomod/model/dimensions/ReductionAccumulator.h"
 #include "kelvomod/model/dimensions/TableIndex.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
@@ -26,39 +23,28 @@ namespace {
 
 constexpr double kSelectNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Selects the element of the "=" item's value: a number (or date serial)
-// by equality, else a text without regard to case.
-// The field's position is left as it was when there is no such element.
-bool selectFieldElement(IndexSet& field, const std::wstring& token, std::int32_t slot) {
-  double number = 0;
-  const std::int32_t position = parseNumberOrDate(token, number)
-                                    ? field.selectNumber(number, false, slot)
-                                    : field.selectName(token, false, slot);
-  if (position < 0) return false;
-  field.setCurrentPosition(position, slot);
-  return true;
-}
-
-// Applies the clause's items to the index's marks and positions; false for
-// an empty or malformed clause, an unknown field or an unknown element.
-bool applySelectClause(Context& context, TableIndex& index, const std::wstring& clause,
-                       std::int32_t slot) {
+// Applies the clause's items to the query's marks and the fields'
+// positions; false for an empty or malformed clause, an unknown field or an
+// unknown element.
+bool applySelectClause(TableQuery& query, const std::wstring& clause) {
   SelectClauseReader reader(clause);
   if (!reader.fits()) return false;
   std::wstring name, token;
   do {
     if (!reader.readToken(name)) return false;
-    IndexSet* field = fieldNamed(context, name);
-    if (!field) return false;
+    TableField* field = query.find(name);
     switch (reader.readOperator()) {
       case SelectClauseReader::Operator::aggregate:
-        if (!index.markAggregated(field, slot)) return false;
+        if (!TableQuery::aggregate(field)) return false;
         break;
-      case SelectClauseReader::Operator::equals:
-        if (!reader.readToken(token) || !selectFieldElement(*field, token, slot) ||
-            !index.markFixed(field, slot))
-          return false;
+      case SelectClauseReader::Operator::equals: {
+        if (!field || !reader.readToken(token)) return false;
+        const std::int32_t position = field->elementNamed(token);
+        if (position < 0) return false;
+        field->setPosition(position, query.slot);
+        if (!TableQuery::fix(field)) return false;
         break;
+      }
       case SelectClauseReader::Operator::none:
         return false;
     }
@@ -114,8 +100,8 @@ class SelectGroupAggregate {
 
 // The records of one combination of the free fields, aggregated over every
 // combination of the grouped fields.
-double aggregateGroup(Value& table, TableIndex& index, MultiIndex& grouped, AggregationCode code,
-                      std::int32_t slot) {
+double aggregateGroup(Value& table, const TableIndex& index, const FieldOdometer& grouped,
+                      AggregationCode code, std::int32_t slot) {
   SelectGroupAggregate aggregate(table.context, code);
   grouped.reset();
   do {
@@ -139,25 +125,23 @@ Value* columnOfCopies(StructuredCall& call, const std::vector<const Value*>& val
 }
 
 // The clause applied: the values of the records, or their aggregates.
-Value* selectRecords(StructuredCall& call, Value& table, TableIndex& index, AggregationCode code,
-                     const Value* keyword, std::int32_t slot) {
-  std::vector<IndexSet*> freeFields, groupedFields;
-  for (IndexSet* set : index.indexSets) {
-    if (index.isAggregated(*set, slot))
-      groupedFields.push_back(set);
-    else if (!index.isFixed(*set, slot))
-      freeFields.push_back(set);
-  }
-  MultiIndex free, grouped;
-  if (!free.init(freeFields, slot) || !grouped.init(groupedFields, slot))
+Value* selectRecords(StructuredCall& call, Value& table, const TableIndex& index, TableQuery& query,
+                     AggregationCode code, const Value* keyword) {
+  const std::vector<TableField*> freeFields = query.freeFields();
+  const std::vector<TableField*> groupedFields = query.groupedFields();
+  // Either list's combinations must be countable in 32 bits.
+  std::int32_t combinations = 0;
+  if (!combinationCount(freeFields, combinations) || !combinationCount(groupedFields, combinations))
     return call.failAtLine(kErrorSelectArguments, errorvalue::value);
+  const FieldOdometer free(freeFields, query.slot);
+  const FieldOdometer grouped(groupedFields, query.slot);
 
   std::vector<double> aggregates;
   std::vector<const Value*> values;
   do {
     if (!groupedFields.empty())
-      aggregates.push_back(aggregateGroup(table, index, grouped, code, slot));
-    else if (const Value* v = recordValueAt(table, index, slot))
+      aggregates.push_back(aggregateGroup(table, index, grouped, code, query.slot));
+    else if (const Value* v = recordValueAt(table, index, query.slot))
       values.push_back(v);
   } while (free.advance());
 
@@ -185,13 +169,10 @@ Value* SELECT(Value* /*result*/, std::int32_t count, Value* args, Context* conte
   TableIndex* index = fieldIndexOf(args[0]);
   if (!index || !context) return call.failAtLine(kErrorInconsistentTable, errorvalue::na);
 
-  const std::int32_t slot = context->threadIndex();
-  index->clearMarks(slot);
-  Value* out = applySelectClause(*context, *index, args[1].text, slot)
-                   ? selectRecords(call, args[0], *index, code, keyword, slot)
-                   : call.failAtLine(kErrorSelectArguments, errorvalue::value);
-  index->clearMarks(slot);
-  return out;
+  TableQuery query(*index, context->threadIndex());
+  return applySelectClause(query, args[1].text)
+             ? selectRecords(call, args[0], *index, query, code, keyword)
+             : call.failAtLine(kErrorSelectArguments, errorvalue::value);
 }
 
 }  // namespace kelvo

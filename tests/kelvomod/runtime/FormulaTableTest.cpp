@@ -206,3 +206,23 @@ TEST(FormulaTableContext, TheContextFreesItsFormulaTable) {
   ctx.reset();
   SUCCEED();
 }
+
+TEST(FormulaTableContext, TheContextBorrowsTheTablesListOfNotedReductions) {
+  Context ctx;
+  auto table = std::make_unique<FormulaTable>(&ctx);
+  ASSERT_EQ(ctx.reductionRanges, &table->notedReductions);
+  ReductionEntry* noted = table->addEntry(1, nullptr);
+  ctx.reductionRanges->append(noted);
+  // The list only borrows: emptying the table frees the entry once and
+  // leaves the list empty but usable.
+  table->destroy();
+  EXPECT_EQ(ctx.reductionRanges->count(), 0);
+  EXPECT_EQ(ctx.reductionRanges->first(), nullptr);
+
+  // A newer table takes the context over; the older one's end leaves it.
+  auto newer = std::make_unique<FormulaTable>(&ctx);
+  table.reset();
+  EXPECT_EQ(ctx.reductionRanges, &newer->notedReductions);
+  newer.reset();
+  EXPECT_EQ(ctx.reductionRanges, nullptr);
+}

@@ -203,6 +203,18 @@ TEST_F(QorReduceCalls, DimensionedArraysAndDimensionListsReduceInTheirModes) {
   EXPECT_EQ(record->location.lastRow, 5);
   QorReduce(nullptr, 1, 3, listArgs.data(), &context);
   EXPECT_EQ(context.formulaTable->reductionCells.first()->count, 1);
+  // Each call site's record is listed once in the context's list of the
+  // reductions met, however often its cell is evaluated.
+  ReductionEntry* other = context.formulaTable->addEntry(2, nullptr);
+  context.formulaTable->reductionArray.push_back(other);
+  QorReduce(nullptr, 2, 3, listArgs.data(), &context);
+  QorReduce(nullptr, 1, 3, listArgs.data(), &context);
+  ASSERT_EQ(context.reductionRanges, &context.formulaTable->notedReductions);
+  std::vector<const ReductionEntry*> listed;
+  for (const ReductionEntry* e = context.reductionRanges->first(); e;
+       e = context.reductionRanges->next())
+    listed.push_back(e);
+  EXPECT_EQ(listed, (std::vector<const ReductionEntry*>{record, other}));
 
   auto& notList = arguments({&number(1), &text(L"sum"), &text(L"year")});
   EXPECT_EQ(test::resultText(*QorReduce(nullptr, 1, 3, notList.data(), &context)), L"#VALUE!");

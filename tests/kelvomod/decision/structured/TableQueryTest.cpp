@@ -1,5 +1,6 @@
 #include "StructuredTestContext.h"
 #include "kelvomod/decision/structured/AggregationCode.h"
+#include "kelvomod/decision/structured/CubeFunctions.h"
 #include "kelvomod/decision/structured/TableQueryFunctions.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
@@ -193,4 +194,142 @@ TEST_F(TableQueries, SelectInTheStructureAnalysisDependsOnTheTablesValues) {
 
   // Values that depend on no decision variable are selected as usual.
   EXPECT_EQ(select(records(), L"A=a2, B=b3, C=c1"), L"{231}");
+}
+
+namespace {
+
+// A table cube over the dimensions Year (2020..2022), Region (North, South)
+// and Product (p, q) with seven of the twelve combinations, and a plain
+// table of the same cells keyed by index sets of the same names and
+// elements. A record's value is the first cell of its row: its Year text.
+class TableCubeQueries : public ::testing::Test, public test::StructuredTestContext {
+ protected:
+  TableCubeQueries() {
+    year = &dimension(L"Year", dimensionkind::structural, 3);
+    year->setRange(2020, 2022);
+    region = &namedDimension(L"Region", dimensionkind::structural, {L"North", L"South"});
+    product = &namedDimension(L"Product", dimensionkind::structural, {L"p", L"q"});
+    cube = &table({{L"Year", L"Region", L"Product"},
+                   {L"2020", L"North", L"p"},
+                   {L"2021", L"South", L"p"},
+                   {L"2022", L"North", L"p"},
+                   {L"2020", L"South", L"q"},
+                   {L"2022", L"North", L"q"},
+                   {L"2021", L"North", L"q"},
+                   {L"2022", L"South", L"q"}});
+    amounts = &table({{L"amount"}, {1.0}, {2.0}, {3.0}, {4.0}, {5.0}, {6.0}, {7.0}});
+    EXPECT_EQ(QorTableCube(nullptr, cube, amounts, &context)->number, 1);
+    EXPECT_NE(cube->array->tableCube, nullptr);
+
+    context.indexSets = std::make_unique<IndexSetRegistry>();
+    IndexSet* years = context.indexSets->findOrCreate(L"Year", 0, 0, 0);
+    years->elementNumbers = {2020, 2021, 2022};
+    years->count = 3;
+    IndexSet* regions = context.indexSets->findOrCreate(L"Region", 0, 0, 0);
+    regions->setElementNames({L"North", L"South"});
+    IndexSet* products = context.indexSets->findOrCreate(L"Product", 0, 0, 0);
+    products->setElementNames({L"p", L"q"});
+    plainIndex.indexSets = {years, regions, products};
+    plain = &make();
+    plain->assign(*cube);
+    plain->array->tableCube = &plainIndex;
+    for (std::int32_t r = 1; r < cube->array->rows; ++r) {
+      const std::int32_t position =
+          years->selectNumber(std::stod(cube->array->at(r, 0).text), false, -1) +
+          3 * (regions->selectName(cube->array->at(r, 1).text, false, -1) +
+               2 * products->selectName(cube->array->at(r, 2).text, false, -1));
+      plainIndex.addRecord(position, r);
+    }
+  }
+
+  // The result text and the recorded error of a SELECT.
+  std::pair<std::wstring, ErrorCode> select(Value& t, const wchar_t* clause,
+                                            const wchar_t* aggregation) {
+    clearErrors();
+    std::vector<const Value*> values{&t, &text(clause)};
+    if (aggregation) values.push_back(&text(aggregation));
+    auto& args = arguments(values);
+    const std::wstring r = test::resultText(
+        *SELECT(nullptr, static_cast<std::int32_t>(args.size()), args.data(), &context));
+    return {r, firstError()};
+  }
+
+  std::pair<std::wstring, ErrorCode> pivot(Value& t, const Value& columns, const Value& rows) {
+    clearErrors();
+    auto& args = arguments({&t, &columns, &rows});
+    return {test::resultText(*PIVOT(nullptr, 3, args.data(), &context)), firstError()};
+  }
+
+  Dimension* year = nullptr;
+  Dimension* region = nullptr;
+  Dimension* product = nullptr;
+  Value* cube = nullptr;
+  Value* amounts = nullptr;
+  TableIndex plainIndex;
+  Value* plain = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableCubeQueries, SelectOverTheCubesDimensionsAnswersAsOverIndexSets) {
+  const std::pair<const wchar_t*, std::wstring> expected[] = {
+      {L"Region=North, Product=p", L"{\"2020\";\"2022\"}"},
+      {L"year = 2022", L"{\"2022\";\"2022\";\"2022\"}"},
+      {L"Year=2021, Region='south', Product=p", L"{\"2021\"}"},
+      {L"Year=2021, Region=South, Product=q", L"#N/A"},
+  };
+  for (const auto& [clause, result] : expected)
+    EXPECT_EQ(select(*cube, clause, nullptr), std::make_pair(result, kNoError))
+        << test::narrowText(clause);
+  EXPECT_EQ(select(*cube, L"Product=q, Region agg", L"count"),
+            std::make_pair(std::wstring(L"{1;1;2}"), kNoError));
+
+  const wchar_t* clauses[] = {L"Region=North, Product=p", L"Product=q, Region agg",
+                              L"Year agg, Product agg",   L"year = 2022",
+                              L"Region agg, Year=2021",   L"Region=South"};
+  const wchar_t* aggregations[] = {nullptr,  L"sum",   L"avg",  L"product", L"max", L"min",
+                                   L"count", L"first", L"last", L"stdev",   L"var"};
+  for (const wchar_t* clause : clauses)
+    for (const wchar_t* aggregation : aggregations)
+      EXPECT_EQ(select(*cube, clause, aggregation), select(*plain, clause, aggregation))
+          << test::narrowText(clause) << " " << (aggregation ? test::narrowText(aggregation) : "");
+}
+
+TEST_F(TableCubeQueries, PivotLaysTheCubesRecordsOutOverItsDimensions) {
+  const auto grid = pivot(*cube, text(L"Region"), table({{L"Year", L"Product"}}));
+  EXPECT_EQ(grid,
+            std::make_pair(std::wstring(L"{\"2020\",0;0,\"2021\";\"2022\",0;0,\"2020\";\"2021\",0;"
+                                        L"\"2022\",\"2022\"}"),
+                           kNoError));
+  EXPECT_EQ(grid, pivot(*plain, text(L"Region"), table({{L"Year", L"Product"}})));
+}
+
+TEST_F(TableCubeQueries, BadFieldsAndElementsGiveTheQueryErrors) {
+  const std::wstring valueError = L"#VALUE!";
+  const wchar_t* badClauses[] = {L"Nosuch=1", L"Year=2030", L"Region=West",
+                                 L"Region agg, Region agg"};
+  for (const wchar_t* clause : badClauses)
+    EXPECT_EQ(select(*cube, clause, nullptr), std::make_pair(valueError, kErrorSelectArguments))
+        << test::narrowText(clause);
+
+  const std::pair<const Value*, const Value*> badFields[] = {
+      {&text(L"Region"), &text(L"Year")},                                   // Product left out
+      {&table({{L"Region", L"Nosuch"}}), &table({{L"Year", L"Product"}})},  // no such field
+      {&table({{L"Region", L"Year"}}), &table({{L"Year", L"Product"}})},    // Year twice
+  };
+  for (const auto& [columns, rows] : badFields)
+    EXPECT_EQ(pivot(*cube, *columns, *rows), std::make_pair(valueError, kErrorPivotArguments));
+}
+
+TEST_F(TableCubeQueries, QueriesLeaveTheDimensionsWhereTheCubeIsEvaluated) {
+  year->putIndex(1, -1);
+  region->putIndex(1, -1);
+  product->putIndex(0, -1);
+  select(*cube, L"Year=2022, Region agg", L"sum");
+  pivot(*cube, text(L"Region"), table({{L"Year", L"Product"}}));
+  EXPECT_EQ(std::vector<std::int32_t>(
+                {year->currentIndex(-1), region->currentIndex(-1), product->currentIndex(-1)}),
+            (std::vector<std::int32_t>{1, 1, 0}));
+  // The record of (2021, South, p) is the second.
+  EXPECT_EQ(QorTableCube(nullptr, cube, amounts, &context)->number, 2);
 }
