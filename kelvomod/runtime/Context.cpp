@@ -271,4 +271,9 @@ Value* Context::argumentArray(std::int32_t count) {
   return buffers.get();
 }
 
+// Every formula evaluation makes a context; up to 1,024 bytes it comes from
+// the allocator's per-thread cache, past that each one takes the slow path.
+// New state goes behind a pointer made on first use instead.
+static_assert(sizeof(Context) <= 1024, "Context outgrew the allocator's per-thread cache");
+
 }  // namespace kelvo
