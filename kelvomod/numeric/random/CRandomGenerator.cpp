@@ -132,15 +132,17 @@ double CRandomGenerator::nextParkMiller() {
 // --- MRG32k3a ----------------------------------------------------------------
 
 void CRandomGenerator::setUpMrg(const MrgState* given) {
-  mrg_ = std::make_unique<std::array<std::int64_t, 6>>();
+  MrgWords words;
   for (int i = 0; i < 6; ++i)
-    (*mrg_)[i] = given ? static_cast<std::int64_t>((*given)[i]) : magnitude(currentSeed_);
+    words[i] = given ? static_cast<std::int64_t>((*given)[i]) : magnitude(currentSeed_);
+  mrg_ = std::make_unique<MrgBlock>(words);
 }
 
 std::optional<MrgState> CRandomGenerator::mrgState() const {
   if (!mrg_) return std::nullopt;
+  const MrgWords words = mrg_->state();
   MrgState state;
-  for (int i = 0; i < 6; ++i) state[i] = static_cast<double>((*mrg_)[i]);
+  for (int i = 0; i < 6; ++i) state[i] = static_cast<double>(words[i]);
   return state;
 }
 
