@@ -70,6 +70,43 @@ TEST(LocationScaleFamilies, ValidityLimits) {
   EXPECT_TRUE(std::isnan(weibull.sample(0.5)));
 }
 
+TEST(LocationScaleFamilies, DrawLimitsOnTheParameters) {
+  // A draw is NaN where the variates 23 spreads out would leave the doubles;
+  // the rows sit on both sides of each family's limit, and at the edge of
+  // the common parameters that pass without a logarithm.
+  struct Case {
+    const char* label;
+    double alpha;  // Weibull, Pareto and log-logistic shape
+    double scale;
+    bool drawable;
+  };
+  const Case weibull[] = {
+      {"shape 0.05", 0.05, 1.0, true},   {"shape 0.03", 0.03, 1.0, false},
+      {"edge", 0.1, 1e100, true},        {"scale 1e302", 1.0, 1e302, true},
+      {"scale 1e304", 1.0, 1e304, false}, {"scale 1e-300", 2.0, 1e-300, false},
+  };
+  for (const Case& c : weibull)
+    EXPECT_EQ(std::isfinite(CWeibullDist(c.alpha, c.scale).sample(0.5)), c.drawable)
+        << "Weibull " << c.label;
+  const Case pareto[] = {
+      {"shape 0.05", 0.05, 1.0, true},     {"shape 0.03", 0.03, 1.0, false},
+      {"edge", 0.1, 1e100, true},          {"scale 1e290", 1.0, 1e290, true},
+      {"scale 1e295", 1.0, 1e295, false},
+  };
+  for (const Case& c : pareto)
+    EXPECT_EQ(std::isfinite(CParetoDist(c.alpha, c.scale).sample(0.5)), c.drawable)
+        << "Pareto " << c.label;
+  const Case logLogistic[] = {
+      {"shape 0.05", 0.05, 1.0, true},     {"shape 0.03", 0.03, 1.0, false},
+      {"scale 1e200", 0.1, 1e200, true},   {"scale 1e201", 0.1, 1e201, false},
+  };
+  for (const Case& c : logLogistic)
+    EXPECT_EQ(std::isfinite(CLogLogisticDist(0.0, c.scale, c.alpha).sample(0.5)), c.drawable)
+        << "log-logistic " << c.label;
+  EXPECT_TRUE(std::isfinite(CLogLogisticDist(1e300, 1.0, 1.0).sample(0.5)));  // location at 1e300
+  EXPECT_TRUE(std::isnan(CLogLogisticDist(2e300, 1.0, 1.0).sample(0.5)));
+}
+
 TEST(LocationScaleFamilies, QuantileEnds) {
   struct End {
     const char* family;
