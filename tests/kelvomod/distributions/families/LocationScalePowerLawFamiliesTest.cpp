@@ -75,36 +75,24 @@ TEST(LocationScaleFamilies, DrawLimitsOnTheParameters) {
   // the rows sit on both sides of each family's limit, and at the edge of
   // the common parameters that pass without a logarithm.
   struct Case {
-    const char* label;
-    double alpha;  // Weibull, Pareto and log-logistic shape
-    double scale;
+    const char* family;
+    double p[3];  // in parameter order
     bool drawable;
   };
-  const Case weibull[] = {
-      {"shape 0.05", 0.05, 1.0, true},   {"shape 0.03", 0.03, 1.0, false},
-      {"edge", 0.1, 1e100, true},        {"scale 1e302", 1.0, 1e302, true},
-      {"scale 1e304", 1.0, 1e304, false}, {"scale 1e-300", 2.0, 1e-300, false},
+  const Case cases[] = {
+      {"weibull", {0.05, 1.0}, true},           {"weibull", {0.03, 1.0}, false},
+      {"weibull", {0.1, 1e100}, true},          {"weibull", {1.0, 1e302}, true},
+      {"weibull", {1.0, 1e304}, false},         {"weibull", {2.0, 1e-300}, false},
+      {"pareto", {0.05, 1.0}, true},            {"pareto", {0.03, 1.0}, false},
+      {"pareto", {0.1, 1e100}, true},           {"pareto", {1.0, 1e290}, true},
+      {"pareto", {1.0, 1e295}, false},          {"logLogistic", {0.0, 1.0, 0.05}, true},
+      {"logLogistic", {0.0, 1.0, 0.03}, false}, {"logLogistic", {0.0, 1e200, 0.1}, true},
+      {"logLogistic", {0.0, 1e201, 0.1}, false}, {"logLogistic", {1e300, 1.0, 1.0}, true},
+      {"logLogistic", {2e300, 1.0, 1.0}, false},
   };
-  for (const Case& c : weibull)
-    EXPECT_EQ(std::isfinite(CWeibullDist(c.alpha, c.scale).sample(0.5)), c.drawable)
-        << "Weibull " << c.label;
-  const Case pareto[] = {
-      {"shape 0.05", 0.05, 1.0, true},     {"shape 0.03", 0.03, 1.0, false},
-      {"edge", 0.1, 1e100, true},          {"scale 1e290", 1.0, 1e290, true},
-      {"scale 1e295", 1.0, 1e295, false},
-  };
-  for (const Case& c : pareto)
-    EXPECT_EQ(std::isfinite(CParetoDist(c.alpha, c.scale).sample(0.5)), c.drawable)
-        << "Pareto " << c.label;
-  const Case logLogistic[] = {
-      {"shape 0.05", 0.05, 1.0, true},     {"shape 0.03", 0.03, 1.0, false},
-      {"scale 1e200", 0.1, 1e200, true},   {"scale 1e201", 0.1, 1e201, false},
-  };
-  for (const Case& c : logLogistic)
-    EXPECT_EQ(std::isfinite(CLogLogisticDist(0.0, c.scale, c.alpha).sample(0.5)), c.drawable)
-        << "log-logistic " << c.label;
-  EXPECT_TRUE(std::isfinite(CLogLogisticDist(1e300, 1.0, 1.0).sample(0.5)));  // location at 1e300
-  EXPECT_TRUE(std::isnan(CLogLogisticDist(2e300, 1.0, 1.0).sample(0.5)));
+  for (const Case& c : cases)
+    EXPECT_EQ(std::isfinite(test::makeTransformFamily(c.family, c.p)->sample(0.5)), c.drawable)
+        << c.family << " " << c.p[0] << " " << c.p[1] << " " << c.p[2];
 }
 
 TEST(LocationScaleFamilies, QuantileEnds) {
