@@ -57,6 +57,7 @@ CRandomGenerator::CRandomGenerator() { reset(0, 0, generator::mrg32k3a); }
 
 void CRandomGenerator::freeState() {
   shuffle_.reset();
+  mrgStart_.reset();
   mrg_.reset();
   mersenne_.reset();
   well_.reset();
@@ -88,6 +89,10 @@ void CRandomGenerator::reset(std::int32_t streamId, std::int32_t seed, Generator
 
 double CRandomGenerator::nextOtherKind() {
   switch (kind_) {
+    case generator::mrg32k3a:
+      mrg_ = std::make_unique<MrgBlock>(*mrgStart_);
+      mrgStart_.reset();
+      return mrg_->next();
     case generator::well1024a:
       return nextWell();
     case generator::mersenneTwister:
@@ -135,12 +140,12 @@ void CRandomGenerator::setUpMrg(const MrgState* given) {
   MrgWords words;
   for (int i = 0; i < 6; ++i)
     words[i] = given ? static_cast<std::int64_t>((*given)[i]) : magnitude(currentSeed_);
-  mrg_ = std::make_unique<MrgBlock>(words);
+  mrgStart_ = words;
 }
 
 std::optional<MrgState> CRandomGenerator::mrgState() const {
-  if (!mrg_) return std::nullopt;
-  const MrgWords words = mrg_->state();
+  if (!mrg_ && !mrgStart_) return std::nullopt;
+  const MrgWords words = mrg_ ? mrg_->state() : *mrgStart_;
   MrgState state;
   for (int i = 0; i < 6; ++i) state[i] = static_cast<double>(words[i]);
   return state;

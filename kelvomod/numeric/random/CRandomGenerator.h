@@ -28,10 +28,10 @@ class CRandomGenerator {
   void reset(std::int32_t streamId, std::int32_t seed, GeneratorKind kind,
              const MrgState* mrgState = nullptr);
 
-  // One draw by the generator's kind; advances its state. The default kind
-  // hands out its uniforms inline from a block: most draws of a simulation
-  // come from it.
-  double nextUniform() { return kind_ == generator::mrg32k3a ? mrg_->next() : nextOtherKind(); }
+  // One draw by the generator's kind; advances its state. The default kind,
+  // once drawn from, hands out its uniforms inline from a block: most draws
+  // of a simulation come from it.
+  double nextUniform() { return mrg_ ? mrg_->next() : nextOtherKind(); }
 
   // Frees whichever state arrays are present and marks all four absent.
   void freeState();
@@ -51,6 +51,7 @@ class CRandomGenerator {
   void setUpMersenne();
   void keyMersenneTable();
   double nextParkMiller();
+  // Every kind but an MRG32k3a block already made.
   double nextOtherKind();
   double nextWell();
   double nextMersenne();
@@ -67,6 +68,9 @@ class CRandomGenerator {
   std::unique_ptr<std::uint32_t[]> mersenne_;  // 624 words; null until the first draw
   std::uint32_t wellIndex_ = 0;
   std::unique_ptr<std::uint32_t[]> well_;  // 32 words
+  // The MRG32k3a state until the first draw, then the block: many
+  // generators are set up and never drawn from.
+  std::optional<MrgWords> mrgStart_;
   std::unique_ptr<MrgBlock> mrg_;
   std::int32_t shuffleOutput_ = 0;  // 0: table not filled
   std::unique_ptr<std::int32_t[]> shuffle_;  // 32 entries

@@ -131,8 +131,6 @@ MrgWords MrgBlock::state() const {
 }
 
 void MrgBlock::refill() {
-  if (!uniforms_) uniforms_ = std::make_unique<std::array<double, kSize>>();
-  std::array<double, kSize>& uniforms = *uniforms_;
   origin_ = end_;
   LaneWords c1 = startLanes<kMrgModulus1>(kLaneJumps1, origin_.data());
   LaneWords c2 = startLanes<kMrgModulus2>(kLaneJumps2, origin_.data() + 3);
@@ -146,8 +144,8 @@ void MrgBlock::refill() {
       // one step at a time scales it.
       const LanePair d = p1 - p2;
       const LanePair u = (d + maskedConstant(d <= 0.0, m1)) * kMrgScale;
-      uniforms[2 * k * kLaneSteps + t] = u[0];
-      uniforms[(2 * k + 1) * kLaneSteps + t] = u[1];
+      uniforms_[2 * k * kLaneSteps + t] = u[0];
+      uniforms_[(2 * k + 1) * kLaneSteps + t] = u[1];
     }
   for (int i = 0; i < 3; ++i) {
     end_[i] = static_cast<std::int64_t>(c1.lane(i, kLanes - 1));

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 namespace kelvo {
 
@@ -25,13 +24,12 @@ class MrgBlock {
   static constexpr int kLaneSteps = 32;
   static constexpr int kSize = kLanes * kLaneSteps;
 
-  // Nothing is drawn, nor the block's room taken, until the first uniform
-  // is asked for: many generators are set up and never drawn from.
+  // Nothing is drawn until the first uniform is asked for.
   explicit MrgBlock(const MrgWords& state) : origin_(state), end_(state) {}
 
   double next() {
     if (used_ == filled_) refill();
-    return (*uniforms_)[used_++];
+    return uniforms_[used_++];
   }
   // The state after the uniforms handed out so far.
   MrgWords state() const;
@@ -44,7 +42,7 @@ class MrgBlock {
   MrgWords end_;     // the state after the last uniform of the block
   int used_ = 0;
   int filled_ = 0;
-  std::unique_ptr<std::array<double, kSize>> uniforms_;
+  std::array<double, kSize> uniforms_;
 };
 
 }  // namespace kelvo
