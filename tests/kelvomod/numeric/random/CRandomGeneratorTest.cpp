@@ -207,6 +207,10 @@ TEST(CRandomGenerator, FirstDrawsKeepTheirFingerprints) {
       {generator::mersenneTwister, 123456789, 0, 0xa43eb65a240cd254u},
       {generator::hdr, 7, 3, 0x8db52c5626e58255u},
       {generator::hdr, 99, 1, 0x8e8161b5fe83352fu},
+      // The draw counter wraps past 2^31 - 1; the extreme stream ids take
+      // the formula's sums beyond 2^53.
+      {generator::hdr, 2147478000, 2147483647, 0x7b1bcb46a7fca764u},
+      {generator::hdr, 2147478000, -2147483647, 0x3ed39ffbae077edau},
   };
   for (const Case& c : cases) {
     CRandomGenerator g;
