@@ -1,5 +1,6 @@
-// Draws per second of the normal and triangular variate generators, the
-// inner loop of every simulation trial, with and without truncation bounds.
+// Draws per second of the uniform generators of every kind, and of the normal
+// and triangular variate generators, the inner loop of every simulation
+// trial, with and without truncation bounds.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,15 @@ kelvo::CVariateGenerator& seeded() {
   generator.reset(12345, kelvo::generator::mrg32k3a, 0, 100);
   return generator;
 }
+
+// The argument is the generator kind.
+void BM_NextUniform(benchmark::State& state) {
+  kelvo::CRandomGenerator g;
+  g.reset(0, 12345, static_cast<kelvo::GeneratorKind>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(g.nextUniform());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NextUniform)->DenseRange(kelvo::generator::parkMiller, kelvo::generator::hdr);
 
 void BM_DrawNormal(benchmark::State& state) {
   kelvo::CVariateGenerator& g = seeded();

@@ -35,7 +35,11 @@ constexpr double kPiSquared = 9.869604401089358;
 
 // beta, alpha > 0 and beta e^(23/alpha) + gamma at most 1e300.
 bool logLogisticDrawable(double gamma, double beta, double alpha) {
-  return beta > 0.0 && alpha > 0.0 && beta * std::exp(23.0 / alpha) + gamma <= 1e300;
+  if (!(beta > 0.0 && alpha > 0.0)) return false;
+  // Every draw asks: common parameters (exp(23 / alpha) <= 1e100, beta <=
+  // 1e100, gamma <= 1e299) stay below 1e300 without an exponential.
+  if (alpha >= 0.1 && beta <= 1e100 && gamma <= 1e299) return true;
+  return beta * std::exp(23.0 / alpha) + gamma <= 1e300;
 }
 
 }  // namespace

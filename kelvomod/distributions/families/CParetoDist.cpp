@@ -43,7 +43,11 @@ EvalStatus ParetoMath::quantile(double p, double* out) const {
 }
 
 bool paretoDrawable(double shape, double scale) {
-  return shape > 0.0 && scale > 0.0 && std::log(scale) + 23.0 / shape <= 700.0;
+  if (!(shape > 0.0 && scale > 0.0)) return false;
+  // Every draw asks: common parameters (ln scale <= 231, 1/shape <= 10)
+  // keep the sum well inside 700 without a logarithm.
+  if (shape >= 0.1 && scale <= 1e100) return true;
+  return std::log(scale) + 23.0 / shape <= 700.0;
 }
 
 double paretoVarianceFactor(double shape) {

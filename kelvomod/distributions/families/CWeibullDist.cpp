@@ -34,6 +34,9 @@ double weibullG(double alpha, int k) { return std::exp(logGamma(1.0 + k / alpha)
 // alpha, beta > 0 and ln beta - 23/alpha and ln beta + 3/alpha within +-700.
 bool weibullDrawable(double alpha, double beta) {
   if (!(alpha > 0.0 && beta > 0.0)) return false;
+  // Every draw asks: common parameters (|ln beta| <= 231, 1/alpha <= 10)
+  // keep both sums well inside 700 without a logarithm.
+  if (alpha >= 0.1 && beta >= 1e-100 && beta <= 1e100) return true;
   const double logBeta = std::log(beta);
   return std::fabs(logBeta - 23.0 / alpha) <= 700.0 && std::fabs(logBeta + 3.0 / alpha) <= 700.0;
 }

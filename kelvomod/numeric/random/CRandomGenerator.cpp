@@ -31,6 +31,14 @@ constexpr std::uint32_t kMtLowerMask = 0x7fffffffu;
 // HDR: 2^32.
 constexpr double kHdrModulus = 4294967296.0;
 
+// fmod(x, y) of whole numbers below 2^63 in magnitude (y not 0) by integer
+// division: the same remainder, where fmod's reduction of a large quotient
+// is slow. Only the sign of a zero remainder may differ, which no use below
+// can tell.
+inline double wholeRemainder(double x, double y) {
+  return static_cast<double>(static_cast<std::int64_t>(x) % static_cast<std::int64_t>(y));
+}
+
 // |s| as an unsigned word; the most negative value gives 2^31.
 std::uint32_t magnitude(std::int32_t s) {
   return s < 0 ? 0u - static_cast<std::uint32_t>(s) : static_cast<std::uint32_t>(s);
@@ -57,6 +65,7 @@ CRandomGenerator::CRandomGenerator() { reset(0, 0, generator::mrg32k3a); }
 
 void CRandomGenerator::freeState() {
   shuffle_.reset();
+  mrgStart_.reset();
   mrg_.reset();
   mersenne_.reset();
   well_.reset();
@@ -88,6 +97,10 @@ void CRandomGenerator::reset(std::int32_t streamId, std::int32_t seed, Generator
 
 double CRandomGenerator::nextOtherKind() {
   switch (kind_) {
+    case generator::mrg32k3a:
+      mrg_ = std::make_unique<MrgBlock>(*mrgStart_);
+      mrgStart_.reset();
+      return mrg_->next();
     case generator::well1024a:
       return nextWell();
     case generator::mersenneTwister:
@@ -132,15 +145,17 @@ double CRandomGenerator::nextParkMiller() {
 // --- MRG32k3a ----------------------------------------------------------------
 
 void CRandomGenerator::setUpMrg(const MrgState* given) {
-  mrg_ = std::make_unique<std::array<std::int64_t, 6>>();
+  MrgWords words;
   for (int i = 0; i < 6; ++i)
-    (*mrg_)[i] = given ? static_cast<std::int64_t>((*given)[i]) : magnitude(currentSeed_);
+    words[i] = given ? static_cast<std::int64_t>((*given)[i]) : magnitude(currentSeed_);
+  mrgStart_ = words;
 }
 
 std::optional<MrgState> CRandomGenerator::mrgState() const {
-  if (!mrg_) return std::nullopt;
+  if (!mrg_ && !mrgStart_) return std::nullopt;
+  const MrgWords words = mrg_ ? mrg_->state() : *mrgStart_;
   MrgState state;
-  for (int i = 0; i < 6; ++i) state[i] = static_cast<double>((*mrg_)[i]);
+  for (int i = 0; i < 6; ++i) state[i] = static_cast<double>(words[i]);
   return state;
 }
 
@@ -253,13 +268,15 @@ double CRandomGenerator::nextHdr() {
   currentSeed_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(currentSeed_) + 1u);
   const double c = currentSeed_;
   const double v = streamId_;
-  const double a = std::fmod(2499997.0 * c + 1800451.0 * v, 7450589.0);
-  const double b = std::fmod(999999999999989.0, 4658.0 * a + 7450581.0);
-  const double cc = std::fmod(383.0 * b, 99991.0) * 7440893.0;
-  const double d = std::fmod(2246527.0 * c + 2399993.0 * v, 7450987.0);
-  const double e = std::fmod(999999999999989.0, 7580.0 * d + 7560584.0);
-  const double f = std::fmod(17669.0 * e, 7440893.0);
-  const double g = std::fmod(1343.0 * (cc + f), kHdrModulus);
+  // Every operand is a whole number below 2^54 in magnitude; the divisors
+  // 4658 a + 7450581 and 7580 d + 7560584 are never 0 for whole a and d.
+  const double a = wholeRemainder(2499997.0 * c + 1800451.0 * v, 7450589.0);
+  const double b = wholeRemainder(999999999999989.0, 4658.0 * a + 7450581.0);
+  const double cc = wholeRemainder(383.0 * b, 99991.0) * 7440893.0;
+  const double d = wholeRemainder(2246527.0 * c + 2399993.0 * v, 7450987.0);
+  const double e = wholeRemainder(999999999999989.0, 7580.0 * d + 7560584.0);
+  const double f = wholeRemainder(17669.0 * e, 7440893.0);
+  const double g = wholeRemainder(1343.0 * (cc + f), kHdrModulus);
   return (g + 0.5) / kHdrModulus;
 }
 

@@ -4,6 +4,7 @@
 // of the current kind is present. Every draw lies in the open interval (0, 1).
 
 #include "kelvomod/numeric/random/GeneratorKind.h"
+#include "kelvomod/numeric/random/MrgBlock.h"
 
 #include <array>
 #include <cmath>
@@ -27,9 +28,10 @@ class CRandomGenerator {
   void reset(std::int32_t streamId, std::int32_t seed, GeneratorKind kind,
              const MrgState* mrgState = nullptr);
 
-  // One draw by the generator's kind; advances its state. The default kind
-  // steps inline: most draws of a simulation come from it.
-  double nextUniform() { return kind_ == generator::mrg32k3a ? nextMrg() : nextOtherKind(); }
+  // One draw by the generator's kind; advances its state. The default kind,
+  // once drawn from, hands out its uniforms inline from a block: most draws
+  // of a simulation come from it.
+  double nextUniform() { return mrg_ ? mrg_->next() : nextOtherKind(); }
 
   // Frees whichever state arrays are present and marks all four absent.
   void freeState();
@@ -38,7 +40,8 @@ class CRandomGenerator {
   GeneratorKind kind() const { return kind_; }
   std::int32_t currentSeed() const { return currentSeed_; }
   std::int32_t initialSeed() const { return initialSeed_; }
-  // The MRG32k3a state; empty unless the kind is MRG32k3a.
+  // The MRG32k3a state after the draws so far; empty unless the kind is
+  // MRG32k3a.
   std::optional<MrgState> mrgState() const;
 
  private:
@@ -48,7 +51,7 @@ class CRandomGenerator {
   void setUpMersenne();
   void keyMersenneTable();
   double nextParkMiller();
-  double nextMrg();
+  // Every kind but an MRG32k3a block already made.
   double nextOtherKind();
   double nextWell();
   double nextMersenne();
@@ -65,40 +68,13 @@ class CRandomGenerator {
   std::unique_ptr<std::uint32_t[]> mersenne_;  // 624 words; null until the first draw
   std::uint32_t wellIndex_ = 0;
   std::unique_ptr<std::uint32_t[]> well_;  // 32 words
-  // The MRG32k3a state in whole numbers, which its steps reduce with
-  // integer arithmetic: the same residues as in double, in fewer cycles.
-  std::unique_ptr<std::array<std::int64_t, 6>> mrg_;
+  // The MRG32k3a state until the first draw, then the block: many
+  // generators are set up and never drawn from.
+  std::optional<MrgWords> mrgStart_;
+  std::unique_ptr<MrgBlock> mrg_;
   std::int32_t shuffleOutput_ = 0;  // 0: table not filled
   std::unique_ptr<std::int32_t[]> shuffle_;  // 32 entries
 };
-
-namespace mrg32k3a {
-inline constexpr std::int64_t kModulus1 = 4294967087;
-inline constexpr std::int64_t kModulus2 = 4294944443;
-inline constexpr double kScale = 2.328306549295728e-10;  // 1 / (m1 + 1)
-
-// v mod m in [0, m). A constant modulus compiles to a multiplication.
-template <std::int64_t m>
-std::int64_t residue(std::int64_t v) {
-  const std::int64_t r = v % m;
-  return r < 0 ? r + m : r;
-}
-}  // namespace mrg32k3a
-
-inline double CRandomGenerator::nextMrg() {
-  std::array<std::int64_t, 6>& x = *mrg_;
-  // Components below 2^32 keep every product and difference exact: the
-  // residues are those of the generator's double arithmetic.
-  const std::int64_t p1 = mrg32k3a::residue<mrg32k3a::kModulus1>(1403580 * x[1] - 810728 * x[0]);
-  x[0] = x[1];
-  x[1] = x[2];
-  x[2] = p1;
-  const std::int64_t p2 = mrg32k3a::residue<mrg32k3a::kModulus2>(527612 * x[5] - 1370589 * x[3]);
-  x[3] = x[4];
-  x[4] = x[5];
-  x[5] = p2;
-  return static_cast<double>(p1 - p2 + (p1 > p2 ? 0 : mrg32k3a::kModulus1)) * mrg32k3a::kScale;
-}
 
 // The uniform of a WELL output word: word * 2^-32, with a zero word mapped to
 // half a step so that no draw is exactly 0.

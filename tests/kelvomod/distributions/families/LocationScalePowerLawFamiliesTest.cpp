@@ -70,6 +70,31 @@ TEST(LocationScaleFamilies, ValidityLimits) {
   EXPECT_TRUE(std::isnan(weibull.sample(0.5)));
 }
 
+TEST(LocationScaleFamilies, DrawLimitsOnTheParameters) {
+  // A draw is NaN where the variates 23 spreads out would leave the doubles;
+  // the rows sit on both sides of each family's limit, and at the edge of
+  // the common parameters that pass without a logarithm.
+  struct Case {
+    const char* family;
+    double p[3];  // in parameter order
+    bool drawable;
+  };
+  const Case cases[] = {
+      {"weibull", {0.05, 1.0}, true},           {"weibull", {0.03, 1.0}, false},
+      {"weibull", {0.1, 1e100}, true},          {"weibull", {1.0, 1e302}, true},
+      {"weibull", {1.0, 1e304}, false},         {"weibull", {2.0, 1e-300}, false},
+      {"pareto", {0.05, 1.0}, true},            {"pareto", {0.03, 1.0}, false},
+      {"pareto", {0.1, 1e100}, true},           {"pareto", {1.0, 1e290}, true},
+      {"pareto", {1.0, 1e295}, false},          {"logLogistic", {0.0, 1.0, 0.05}, true},
+      {"logLogistic", {0.0, 1.0, 0.03}, false}, {"logLogistic", {0.0, 1e200, 0.1}, true},
+      {"logLogistic", {0.0, 1e201, 0.1}, false}, {"logLogistic", {1e300, 1.0, 1.0}, true},
+      {"logLogistic", {2e300, 1.0, 1.0}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(std::isfinite(test::makeTransformFamily(c.family, c.p)->sample(0.5)), c.drawable)
+        << c.family << " " << c.p[0] << " " << c.p[1] << " " << c.p[2];
+}
+
 TEST(LocationScaleFamilies, QuantileEnds) {
   struct End {
     const char* family;

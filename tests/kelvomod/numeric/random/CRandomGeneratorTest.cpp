@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kelvomod/numeric/random/CRandomGenerator.h"
+#include "kelvomod/numeric/random/MrgBlock.h"
 #include "kelvomod/numeric/random/MrgStreamJump.h"
 #include "kelvomod/numeric/random/SeedResolution.h"
 #include "platform/os/Clock.h"
@@ -107,6 +108,26 @@ TEST(CRandomGenerator, MrgStateWithoutAGivenOneRepeatsTheSeed) {
   EXPECT_FALSE(g.mrgState().has_value());  // only the current kind keeps a state
 }
 
+TEST(CRandomGenerator, MrgStateAfterDrawsContinuesTheSameSequence) {
+  // The uniforms are made a block at a time; the state handed out is the one
+  // after the draws taken, wherever they stop inside or at the end of a block.
+  for (int taken : {1, 2, 3, MrgBlock::kLaneSteps, MrgBlock::kSize - 1, MrgBlock::kSize,
+                    MrgBlock::kSize + 1, 3 * MrgBlock::kSize + 17}) {
+    SCOPED_TRACE(testing::Message() << taken << " draws taken");
+    CRandomGenerator g;
+    g.reset(0, 12345, generator::mrg32k3a);
+    MrgWords stepped;
+    stepped.fill(12345);
+    for (int i = 0; i < taken; ++i) ASSERT_EQ(g.nextUniform(), stepMrg(stepped));
+    const MrgState state = *g.mrgState();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(state[i], static_cast<double>(stepped[i]));
+
+    CRandomGenerator restored;
+    restored.reset(0, 1, generator::mrg32k3a, &state);
+    for (int i = 0; i < 2 * MrgBlock::kSize; ++i) ASSERT_EQ(restored.nextUniform(), g.nextUniform());
+  }
+}
+
 TEST(CRandomGenerator, OppositeSeedsGiveTheSameSequenceForEveryKind) {
   for (GeneratorKind kind = 0; kind <= 4; ++kind) {
     CRandomGenerator plus;
@@ -186,6 +207,10 @@ TEST(CRandomGenerator, FirstDrawsKeepTheirFingerprints) {
       {generator::mersenneTwister, 123456789, 0, 0xa43eb65a240cd254u},
       {generator::hdr, 7, 3, 0x8db52c5626e58255u},
       {generator::hdr, 99, 1, 0x8e8161b5fe83352fu},
+      // The draw counter wraps past 2^31 - 1; the extreme stream ids take
+      // the formula's sums beyond 2^53.
+      {generator::hdr, 2147478000, 2147483647, 0x7b1bcb46a7fca764u},
+      {generator::hdr, 2147478000, -2147483647, 0x3ed39ffbae077edau},
   };
   for (const Case& c : cases) {
     CRandomGenerator g;
