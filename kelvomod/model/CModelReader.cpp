@@ -109,6 +109,11 @@ bool CModelReader::captureArrayText(const wchar_t* prefix, std::wstring& target)
 void CModelReader::skipValue() {
   const K open = tokenKind_;
   const K close = open == K::BeginObject ? K::EndObject : K::EndArray;
+  const bool object = open == K::BeginObject;
+  if (lexer_.passOverValue(object ? L'{' : L'[', object ? L'}' : L']')) {
+    nextToken();
+    return;
+  }
   for (std::int32_t depth = 1; depth > 0 && nextToken() != K::End;) {
     if (tokenKind_ == open)
       ++depth;
