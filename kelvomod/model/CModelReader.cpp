@@ -110,7 +110,18 @@ void CModelReader::skipValue() {
   const K open = tokenKind_;
   const K close = open == K::BeginObject ? K::EndObject : K::EndArray;
   const bool object = open == K::BeginObject;
+  const wchar_t* start = lexer_.position();
+  const auto passed = std::find_if(passedValues_.begin(), passedValues_.end(),
+                                   [start](const PassedValue& v) { return v.start == start; });
+  if (passed != passedValues_.end()) {
+    lexer_.setPosition(passed->end);
+    lexer_.lineNumber += passed->lines;
+    nextToken();
+    return;
+  }
+  const std::int32_t line = lexer_.lineNumber;
   if (lexer_.passOverValue(object ? L'{' : L'[', object ? L'}' : L']')) {
+    passedValues_.push_back({start, lexer_.position(), lexer_.lineNumber - line});
     nextToken();
     return;
   }
