@@ -256,7 +256,9 @@ bool CModelReader::readObjectMembers(SectionState state, bool body) {
     const wchar_t* before = lexer_.position();
     if (nextToken() == K::EndObject && entries == 0) break;
     const std::wstring key = lowerAscii(lexer_.token().raw);
-    const std::wstring writtenKey = lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
+    const std::wstring& written = lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
+    std::wstring writtenCopy;
+    const std::wstring& writtenKey = written == key ? key : (writtenCopy = written);
     if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
     nextToken();
     if (key == L"comment" && tokenKind_ == K::String) {

@@ -21,7 +21,7 @@ namespace {
 using K = JsonTokenKind;
 
 // Keys whose values are secrets: errors name the key, never the value.
-bool isSecretKey(const std::wstring& key) {
+bool isSecretKey(std::wstring_view key) {
   return key == L"awss3accesskey" || key == L"awss3secretkey" || key == L"connection";
 }
 
@@ -81,8 +81,10 @@ bool CModelReader::readEntryProperty(SectionState state, EntryRecord& entry) {
   if (!depth.allowed()) return failWith(kErrorGeneralJson, L"parameters nested too deeply");
   const JsonToken& t = lexer_.token();
   const std::wstring keyRaw = t.raw;
-  const std::wstring key = lowerAscii(keyRaw);
-  const std::wstring written = t.text.empty() ? keyRaw : t.text;
+  std::wstring lowered;
+  const std::wstring& key = lowerAscii(keyRaw, lowered);
+  std::wstring writtenCopy;
+  const std::wstring& written = t.text.empty() || t.text == keyRaw ? keyRaw : (writtenCopy = t.text);
   const std::wstring* outerSecret = secretKey_;
   if (isSecretKey(key)) secretKey_ = &written;
   const bool ok = readPropertyValue(state, entry, key, keyRaw, written);
