@@ -466,9 +466,9 @@ TypeCode CFormulaCompiler::reference() {
   const bool registering = context->modelKind == 9 || context->sourceMode == 3;
 
   Symbol* s = nullptr;
-  if (!dimensionMode) {
+  if (!dimensionMode && !registering && symbols->holdsQualifiedNames()) {
     nameBuffer = qualifiedReferenceName(book, sheet, referenceText);
-    if (!registering) s = symbols->find(nameBuffer);
+    s = symbols->find(nameBuffer);
   }
   if (!s) {
     if (isExternalWorkbookFormula(referenceText)) {

@@ -285,6 +285,108 @@ void CJsonLexer::readSingleQuoted() {
   if (readQuoted(L'\'', kMaxNameLength)) token_.text = token_.raw;
 }
 
+namespace {
+
+// Where the quick scan of a value stands: the read position and the line
+// feeds passed. Each step returns false where the token-by-token reading
+// would record an error or the scan does not follow it.
+struct QuickScan {
+  const wchar_t* p;
+  std::int32_t lines = 0;
+
+  void skipBlanks() {
+    for (;; ++p) {
+      const C k = jsonCharClass(*p);
+      if (k == C::LineFeed)
+        ++lines;
+      else if (k != C::Blank && k != C::Return)
+        return;
+    }
+  }
+
+  // As CJsonLexer::readName, which refuses a name that grows past its
+  // longest length.
+  bool name() {
+    for (std::size_t length = 0;;) {
+      if (length == CJsonLexer::kMaxNameLength) return false;
+      ++length;
+      const wchar_t c = *++p;
+      const C k = jsonCharClass(c);
+      if (k != C::NameChar && k != C::Digit && k != C::Blank && !(c == L':' && colonContinuesName(p[1])))
+        return true;
+    }
+  }
+
+  // Plain decimal numbers only: digits, a fraction, no sign or exponent.
+  bool number() {
+    std::int32_t count = 0;
+    const auto digits = [&] {
+      for (; isDigit(*p); ++p)
+        if (count++ == CJsonLexer::kMaxDigits) return false;
+      return true;
+    };
+    if (!digits() || *p == L':') return false;
+    if (*p == L'.' && isDigit(*++p) && !digits()) return false;
+    return *p != L'e' && *p != L'E';
+  }
+
+  // As CJsonLexer::readQuoted.
+  bool quoted(wchar_t quote, std::size_t limit) {
+    std::size_t length = 0;
+    for (wchar_t c = *++p; c != quote; c = *++p) {
+      if (c == 0) return false;
+      if (c == L'\\' && p[1] == quote) c = *++p;
+      if (length == limit) return false;
+      if (c == L'\n') ++lines;
+      ++length;
+    }
+    ++p;
+    return true;
+  }
+};
+
+}  // namespace
+
+bool CJsonLexer::passOverValue(wchar_t open, wchar_t close) {
+  QuickScan scan{source_.position()};
+  if (!scan.p) return false;
+  for (std::int32_t depth = 1; depth > 0;) {
+    scan.skipBlanks();
+    const wchar_t c = *scan.p;
+    if (c == L'#' && scan.p[1] == L' ') return false;
+    if (c == L'.') return false;
+    bool read = false;
+    switch (jsonCharClass(c)) {
+      case C::NameChar:
+        read = scan.name();
+        break;
+      case C::Digit:
+        read = scan.number();
+        break;
+      case C::DoubleQuote:
+        read = scan.quoted(L'"', kMaxStringLength);
+        break;
+      case C::SingleQuote:
+        read = scan.quoted(L'\'', kMaxNameLength);
+        break;
+      case C::Punct:
+        if (c == open)
+          ++depth;
+        else if (c == close)
+          --depth;
+        ++scan.p;
+        read = true;
+        break;
+      default:
+        break;
+    }
+    if (!read) return false;
+  }
+  source_.setPosition(scan.p);
+  lineNumber += scan.lines;
+  return true;
+}
+
 bool CJsonLexer::capture(wchar_t open, wchar_t close, const wchar_t* prefix, std::wstring& out, bool move) {
   out.clear();
   const wchar_t* saved = source_.position();

@@ -70,6 +70,14 @@ class CJsonLexer {
     return capture(L'{', L'}', prefix, out, false);
   }
 
+  // With the opening bracket `open` as the current token: moves the read
+  // position and the line number past the value, exactly where reading it
+  // token by token (counting only `open` and `close`) would leave them, and
+  // returns true. False, nothing moved, for a value whose token-by-token
+  // reading would record an error or that the quick scan does not follow
+  // (comments, signs, exponents); its reader then reads it token by token.
+  bool passOverValue(wchar_t open, wchar_t close);
+
   std::int32_t lineNumber = 1;
 
  private:

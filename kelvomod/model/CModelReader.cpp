@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
 
 namespace kelvo {
 namespace {
 
 using K = JsonTokenKind;
+using namespace std::string_view_literals;
 
 bool inSet(SectionState state, std::initializer_list<SectionState> set) {
   return std::find(set.begin(), set.end(), state) != set.end();
@@ -23,12 +25,17 @@ bool inSet(SectionState state, std::initializer_list<SectionState> set) {
 
 // The key without its leading spaces starts with one of the heads (written
 // in lower case), A to Z folded.
-bool startsWithHead(std::wstring_view key, std::initializer_list<std::wstring_view> heads) {
+bool startsWithHead(std::wstring_view key, std::span<const std::wstring_view> heads) {
   while (!key.empty() && key.front() == L' ') key.remove_prefix(1);
   return std::any_of(heads.begin(), heads.end(), [&](std::wstring_view h) {
     return key.size() >= h.size() && equalsIgnoringAsciiCase(key.substr(0, h.size()), h);
   });
 }
+
+constexpr std::wstring_view kLoopHeads[] = {L"for(", L"for ", L"sum(",  L"sum ",  L"ave(",  L"ave ",  L"min(",
+                                            L"min ", L"max(", L"max ",  L"loop(", L"loop ", L"prod(", L"prod "};
+constexpr std::wstring_view kIfHeads[] = {L"if(", L"if "};
+constexpr std::wstring_view kWhileHeads[] = {L"while(", L"while "};
 
 }  // namespace
 
@@ -69,13 +76,12 @@ bool CModelReader::isLoopKey(std::wstring_view key) {
   std::wstring_view k = key;
   while (!k.empty() && k.front() == L' ') k.remove_prefix(1);
   if (k.size() < 5) return false;
-  return startsWithHead(k, {L"for(", L"for ", L"sum(", L"sum ", L"ave(", L"ave ", L"min(", L"min ", L"max(",
-                            L"max ", L"loop(", L"loop ", L"prod(", L"prod "});
+  return startsWithHead(k, kLoopHeads);
 }
 
-bool CModelReader::isIfKey(std::wstring_view key) { return startsWithHead(key, {L"if(", L"if "}); }
+bool CModelReader::isIfKey(std::wstring_view key) { return startsWithHead(key, kIfHeads); }
 
-bool CModelReader::isWhileKey(std::wstring_view key) { return startsWithHead(key, {L"while(", L"while "}); }
+bool CModelReader::isWhileKey(std::wstring_view key) { return startsWithHead(key, kWhileHeads); }
 
 JsonTokenKind CModelReader::nextToken() {
   tokenKind_ = lexer_.advance(true);
@@ -109,6 +115,22 @@ bool CModelReader::captureArrayText(const wchar_t* prefix, std::wstring& target)
 void CModelReader::skipValue() {
   const K open = tokenKind_;
   const K close = open == K::BeginObject ? K::EndObject : K::EndArray;
+  const bool object = open == K::BeginObject;
+  const wchar_t* start = lexer_.position();
+  const auto passed = std::find_if(passedValues_.begin(), passedValues_.end(),
+                                   [start](const PassedValue& v) { return v.start == start; });
+  if (passed != passedValues_.end()) {
+    lexer_.setPosition(passed->end);
+    lexer_.lineNumber += passed->lines;
+    nextToken();
+    return;
+  }
+  const std::int32_t line = lexer_.lineNumber;
+  if (lexer_.passOverValue(object ? L'{' : L'[', object ? L'}' : L']')) {
+    passedValues_.push_back({start, lexer_.position(), lexer_.lineNumber - line});
+    nextToken();
+    return;
+  }
   for (std::int32_t depth = 1; depth > 0 && nextToken() != K::End;) {
     if (tokenKind_ == open)
       ++depth;
@@ -240,10 +262,12 @@ bool CModelReader::readObjectMembers(SectionState state, bool body) {
     const wchar_t* before = lexer_.position();
     if (nextToken() == K::EndObject && entries == 0) break;
     const std::wstring key = lowerAscii(lexer_.token().raw);
-    const std::wstring writtenKey = lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
+    const std::wstring& written = lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
+    std::wstring writtenCopy;
+    const std::wstring& writtenKey = written == key ? key : (writtenCopy = written);
     if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
     nextToken();
-    if (key == L"comment" && tokenKind_ == K::String) {
+    if (key == L"comment"sv && tokenKind_ == K::String) {
       nextToken();
       continue;
     }
@@ -253,11 +277,11 @@ bool CModelReader::readObjectMembers(SectionState state, bool body) {
       statementRead = readLoop(state, writtenKey);
     else if (isIfKey(key))
       statementRead = readIf(state, writtenKey, &madeIf);
-    else if (key == L"else")
+    else if (key == L"else"sv)
       statementRead = readElse(state, rememberedIf);
     else if (isWhileKey(key))
       statementRead = readWhile(state, writtenKey);
-    else if (key == L"compound")
+    else if (key == L"compound"sv)
       statementRead = readCompound(state, writtenKey);
     else if (tokenKind_ != K::BeginObject) {
       if (body) return failWith(kErrorGeneralJson, writtenKey);

@@ -252,6 +252,16 @@ class CModelReader {
   std::vector<std::unique_ptr<InputSourceEntry>> inputParameters_;
   std::vector<CJCodeObj*> statementStack_;
   std::int32_t statementDepth_ = 0;
+  // The values that a pass has passed over by the lexer's quick scan: where
+  // each begins and ends in the model text (which never changes once
+  // loaded) and the line feeds inside, so that a later pass moves past the
+  // same value at once.
+  struct PassedValue {
+    const wchar_t* start;
+    const wchar_t* end;
+    std::int32_t lines;
+  };
+  std::vector<PassedValue> passedValues_;
 };
 
 }  // namespace kelvo

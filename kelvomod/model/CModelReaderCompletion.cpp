@@ -151,15 +151,16 @@ bool CModelReader::makeEntryArray(const EntryRecord& entry, Symbol& symbol) {
 
 Symbol* CModelReader::defineEntrySymbol(EntryRecord& entry, SectionState state) {
   CJCodeObj* current = innermostStatement();
-  std::wstring base = entry.name;
+  std::wstring split;
   std::vector<Symbol*> indices;
   if (current) {
     ++current->childCount;
-    if (!symbols_->splitIndexedName(entry.name, base, current, indices)) {
+    if (!symbols_->splitIndexedName(entry.name, split, current, indices)) {
       failWith(kErrorIncompatibleJsonAssignment, entry.name);
       return nullptr;
     }
   }
+  const std::wstring& base = current ? split : entry.name;
   bool existed = false;
   Symbol* symbol = namer_ ? namer_->resolveName(base, &existed) : nullptr;
   if (!symbol) return nullptr;
@@ -192,7 +193,7 @@ bool CModelReader::assignEntryFormula(EntryRecord& entry, Symbol& symbol, const 
   if (entry.formula.kind != kind::text) return failWith(kErrorInvalidJsonDataType, symbol.name);
   if (!symbol.definition) symbol.definition = std::make_unique<CodeBlock>();
   const bool hadFormula = symbol.definition->formulaText.has_value();
-  if (!hadFormula) symbol.definition->formulaText = entry.formula.text;
+  if (!hadFormula) symbol.definition->formulaText = std::move(entry.formula.text);
   const bool isArray = symbol.value.kind == kind::array;
   CJCodeObj* current = innermostStatement();
   if (isArray && !isInsideLoop(current)) symbol.setArrayFormula(1);

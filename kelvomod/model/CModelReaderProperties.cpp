@@ -19,10 +19,11 @@ namespace kelvo {
 namespace {
 
 using K = JsonTokenKind;
+using namespace std::string_view_literals;
 
 // Keys whose values are secrets: errors name the key, never the value.
-bool isSecretKey(const std::wstring& key) {
-  return key == L"awss3accesskey" || key == L"awss3secretkey" || key == L"connection";
+bool isSecretKey(std::wstring_view key) {
+  return key == L"awss3accesskey"sv || key == L"awss3secretkey"sv || key == L"connection"sv;
 }
 
 bool isTrueOrFalse(const JsonToken& t) {
@@ -81,8 +82,10 @@ bool CModelReader::readEntryProperty(SectionState state, EntryRecord& entry) {
   if (!depth.allowed()) return failWith(kErrorGeneralJson, L"parameters nested too deeply");
   const JsonToken& t = lexer_.token();
   const std::wstring keyRaw = t.raw;
-  const std::wstring key = lowerAscii(keyRaw);
-  const std::wstring written = t.text.empty() ? keyRaw : t.text;
+  std::wstring lowered;
+  const std::wstring& key = lowerAscii(keyRaw, lowered);
+  std::wstring writtenCopy;
+  const std::wstring& written = t.text.empty() || t.text == keyRaw ? keyRaw : (writtenCopy = t.text);
   const std::wstring* outerSecret = secretKey_;
   if (isSecretKey(key)) secretKey_ = &written;
   const bool ok = readPropertyValue(state, entry, key, keyRaw, written);
@@ -94,73 +97,73 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
                                      const std::wstring& keyRaw, const std::wstring& written) {
   const bool dataSources = state == section::dataSources;
   std::wstring text;
-  if (key == L"comment") {
+  if (key == L"comment"sv) {
     if (!readStringProperty(text)) return false;
     entry.comment = text;
     entry.setTextProperty(L"comment", text);
-  } else if (key == L"name") {
+  } else if (key == L"name"sv) {
     if (!readStringProperty(text)) return false;
     if (entry.name.empty()) {
       entry.name = lowerAscii(text);
       entry.writtenName = text;
     }
     entry.line = lexer_.lineNumber;
-  } else if (key == L"connection" || key == L"selection" ||
-             (dataSources && (key == L"content" || key == L"direction"))) {
+  } else if (key == L"connection"sv || key == L"selection"sv ||
+             (dataSources && (key == L"content"sv || key == L"direction"sv))) {
     if (!readStringProperty(text)) return false;
-    setOnce(key == L"connection"  ? entry.connection
-            : key == L"selection" ? entry.selection
-            : key == L"content"   ? entry.content
+    setOnce(key == L"connection"sv  ? entry.connection
+            : key == L"selection"sv ? entry.selection
+            : key == L"content"sv   ? entry.content
                                   : entry.direction,
             text);
-    entry.setTextProperty(key == L"connection"  ? L"connection"
-                          : key == L"selection" ? L"selection"
-                          : key == L"content"   ? L"content"
+    entry.setTextProperty(key == L"connection"sv  ? L"connection"
+                          : key == L"selection"sv ? L"selection"
+                          : key == L"content"sv   ? L"content"
                                                 : L"direction",
                           text);
-  } else if (dataSources && (key == L"colindex" || key == L"rowindex")) {
+  } else if (dataSources && (key == L"colindex"sv || key == L"rowindex"sv)) {
     if (!readStringProperty(text)) return false;
-    setOnce(key == L"colindex" ? entry.colIndex : entry.rowIndex, text);
-  } else if (key == L"binding") {
+    setOnce(key == L"colindex"sv ? entry.colIndex : entry.rowIndex, text);
+  } else if (key == L"binding"sv) {
     if (!readStringProperty(text)) return false;
     entry.setTextProperty(L"binding", text);
     entry.binding = text;
-  } else if (key == L"modelname" && state == section::fittedModel) {
+  } else if (key == L"modelname"sv && state == section::fittedModel) {
     if (!readStringProperty(text)) return false;
     entry.setTextProperty(L"modelName", text);
     entry.modelName = text;
-  } else if (key == L"dimensions") {
+  } else if (key == L"dimensions"sv) {
     if (!expectColon()) return false;
     if (nextToken() != K::BeginArray) return fail(kErrorExpectingOpenBracket);
     if (!readDimensions(ensure(entry.valueArray))) return fail(kErrorJsonArrayDimensions);
-  } else if (key == L"value") {
+  } else if (key == L"value"sv) {
     if (!readValueProperty(entry)) return false;
-  } else if (key == L"parameters" || key == L"params") {
+  } else if (key == L"parameters"sv || key == L"params"sv) {
     return dataSources ? readDataSourceParameters(entry) : readParametersObject(state, entry);
-  } else if (key == L"learners") {
+  } else if (key == L"learners"sv) {
     return readCapturedText(L"learners : ", entry.learnersText);
-  } else if (key == L"simulation") {
+  } else if (key == L"simulation"sv) {
     return readCapturedText(L"simulation : ", entry.simulationText);
-  } else if (key == L"type") {
+  } else if (key == L"type"sv) {
     if (!readTypeProperty(state, entry, keyRaw)) return false;
-  } else if (key == L"algorithm") {
+  } else if (key == L"algorithm"sv) {
     if (!readStringProperty(text)) return false;
     if (!isAlgorithmName(text)) return fail(kErrorInvalidAlgorithmName);
     entry.setTextProperty(L"algorithm", text);
-  } else if (key == L"evaluations") {
+  } else if (key == L"evaluations"sv) {
     return readEvaluationsProperty(entry);
-  } else if (key == L"levels" || key == L"synonyms") {
+  } else if (key == L"levels"sv || key == L"synonyms"sv) {
     if (!expectColon()) return false;
     if (nextToken() != K::BeginArray) return fail(kErrorInvalidJsonDataType);
-    if (!readLevelList(ensure(key == L"levels" ? entry.levels : entry.synonyms)))
+    if (!readLevelList(ensure(key == L"levels"sv ? entry.levels : entry.synonyms)))
       return fail(kErrorJsonDataArray);
-  } else if (key == L"formula") {
+  } else if (key == L"formula"sv) {
     if (!readStringProperty(text)) return false;
     entry.formula.setString(text);
     entry.formulaFlag = true;
-  } else if (key == L"if" || key == L"then" || key == L"else") {
+  } else if (key == L"if"sv || key == L"then"sv || key == L"else"sv) {
     if (!readStringProperty(text)) return false;
-    (key == L"if" ? entry.ifText : key == L"then" ? entry.thenText : entry.elseText).setString(text);
+    (key == L"if"sv ? entry.ifText : key == L"then"sv ? entry.thenText : entry.elseText).setString(text);
   } else {
     return readParameterProperty(state, entry, written);
   }
@@ -351,9 +354,9 @@ bool CModelReader::readEvaluationObject() {
   do {
     if (nextToken() == K::EndObject) break;
     const std::wstring key = lowerAscii(lexer_.token().raw);
-    if (key == L"comment" || key == L"name" || key == L"binding") {
+    if (key == L"comment"sv || key == L"name"sv || key == L"binding"sv) {
       if (!expectStringValue()) return false;
-    } else if (key == L"dataframe" || key == L"header") {
+    } else if (key == L"dataframe"sv || key == L"header"sv) {
       if (!expectBooleanValue()) return false;
     } else {
       return fail(kErrorInvalidEvaluationProperty);

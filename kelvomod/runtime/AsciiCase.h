@@ -15,6 +15,14 @@ inline std::wstring lowerAscii(std::wstring_view text) {
   return lower;
 }
 
+// text with A to Z folded: text itself when it holds none of them (no copy
+// made), else a folded copy kept in spare.
+inline const std::wstring& lowerAscii(const std::wstring& text, std::wstring& spare) {
+  if (std::none_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; })) return text;
+  spare = lowerAscii(std::wstring_view(text));
+  return spare;
+}
+
 // The two texts are equal when A to Z are folded.
 inline bool equalsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
   return std::ranges::equal(a, b, [](wchar_t x, wchar_t y) {

@@ -2,8 +2,9 @@
 // The search tree shared by the symbol table and the qualified-name index: a
 // binary tree ordered by the exact name (compared as wcscmp does), kept
 // height-balanced so that names inserted in sorted order still give a tree
-// of logarithmic depth. A node type provides `name`, `left`, `right`,
-// `parent` and `treeHeight` (1 for a leaf).
+// of logarithmic depth. A node type provides `name`, `namePrefix` (the
+// packed prefix of its name), `left`, `right`, `parent` and `treeHeight` (1
+// for a leaf).
 
 #include <algorithm>
 #include <cstddef>
@@ -33,11 +34,33 @@ inline int compareNames(std::wstring_view a, std::wstring_view b) {
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+// The first four characters of a name packed into one number, 16 bits each
+// as the character's code plus one and 0 past the end, so that two names
+// whose packed prefixes differ are ordered as their prefixes are. 0 (no
+// prefix) for the empty name and for a name with a character outside 0 to
+// 0xFFFD among its first four: such names are always compared in full. A
+// node keeps the prefix of its name beside its links, so that most steps
+// of a search never read the name's characters.
+inline std::uint64_t packedPrefix(std::wstring_view name) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::uint64_t slot = 0;
+    if (i < name.size()) {
+      if (name[i] < 0 || name[i] > 0xFFFD) return 0;
+      slot = static_cast<std::uint64_t>(name[i]) + 1;
+    }
+    packed = packed << 16 | slot;
+  }
+  return packed;
+}
+
 template <class Node>
 Probe<Node> search(Node* root, std::wstring_view name) {
   Probe<Node> probe;
+  const std::uint64_t prefix = packedPrefix(name);
   for (Node* n = root; n;) {
-    const int order = compareNames(name, n->name);
+    const bool prefixesOrder = prefix != 0 && n->namePrefix != 0 && prefix != n->namePrefix;
+    const int order = prefixesOrder ? (prefix < n->namePrefix ? -1 : 1) : compareNames(name, n->name);
     if (order == 0) {
       probe.match = n;
       return probe;

@@ -17,6 +17,7 @@ QualifiedNameIndex::Node* QualifiedNameIndex::findOrInsert(const std::wstring& t
   if (!idarray::canHandOutId(lastId, context)) return nullptr;
   auto node = std::make_unique<Node>();
   node->name = text;
+  node->namePrefix = nametree::packedPrefix(text);
   node->id = ++lastId;
   node->symbol = symbol;
   Node* added = node.get();

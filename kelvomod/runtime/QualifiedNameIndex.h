@@ -21,6 +21,7 @@ class QualifiedNameIndex {
     Node* parent = nullptr;
     std::uint8_t treeHeight = 1;
     std::wstring name;         // the qualified text
+    std::uint64_t namePrefix = 0;  // nametree::packedPrefix of the name
     std::int32_t id = 0;
     Symbol* symbol = nullptr;  // not owned
   };

@@ -55,6 +55,28 @@ bool appendCell(std::int32_t row, std::int32_t column, std::wstring& out) {
   return true;
 }
 
+// The text is a single cell written as its canonical text would write it:
+// one to three lower-case letters, then a row without leading zeros.
+bool isCanonicalCellText(std::wstring_view text) {
+  std::size_t letters = 0;
+  while (letters < text.size() && text[letters] >= L'a' && text[letters] <= L'z') ++letters;
+  if (letters == 0 || letters > 3 || letters == text.size() || text[letters] == L'0') return false;
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(letters), text.end(),
+                     [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// The key of a reference parsed into range: the text itself when it is
+// already the canonical text of the cell (no copy made), else the
+// canonical text.
+void referenceKey(const ReferenceNamer& namer, std::wstring_view text, const CellLocation& range,
+                  std::wstring& key) {
+  const bool ownSheet = range.sheet == 0 || range.sheet == namer.currentSheet;
+  if (ownSheet && isCanonicalCellText(text))
+    key = text;
+  else
+    namer.cellText(range, key);
+}
+
 // A position inside brackets: a decimal number, blanks allowed around it.
 bool readPosition(std::wstring_view text, std::int32_t& out) {
   while (!text.empty() && text.front() == L' ') text.remove_prefix(1);
@@ -221,7 +243,7 @@ Symbol* ReferenceNamer::resolveReference(std::int32_t sheetHint, std::wstring_vi
       else if (currentSheet > 0)
         range.sheet = static_cast<std::uint8_t>(currentSheet);
     }
-    cellText(range, key);
+    referenceKey(*this, text, range, key);
   } else {
     key = text;
   }
@@ -277,7 +299,7 @@ Symbol* ReferenceNamer::resolveName(std::wstring_view text, bool* found) {
   std::wstring key;
   if (parseReference(text, range, true) != 0) {
     if (range.sheet == 0) range.sheet = static_cast<std::uint8_t>(currentSheet);
-    cellText(range, key);
+    referenceKey(*this, text, range, key);
   } else {
     key = text;
   }

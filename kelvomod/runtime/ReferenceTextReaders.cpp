@@ -7,6 +7,8 @@
 #include "platform/ole/Locale.h"
 #include "platform/ole/Variant.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -37,13 +39,17 @@ std::int32_t readBoundedNumber(std::wstring_view text, std::size_t& i, std::int3
   return n == 0 ? -1 : static_cast<std::int32_t>(n);
 }
 
+// Room for the cell part of the longest reference text read.
+using CellPartBuffer = std::array<wchar_t, kMaxReferenceText>;
+
 // The cell part of a reference: after the first "!" when there is one, in
-// lower case; empty when the text is too long.
-std::wstring cellPart(std::wstring_view text) {
+// lower case, written into buffer; empty when the text is too long.
+std::wstring_view cellPart(std::wstring_view text, CellPartBuffer& buffer) {
   if (text.size() > kMaxReferenceText) return {};
   const std::size_t bang = text.find(L'!');
   if (bang != std::wstring_view::npos) text.remove_prefix(bang + 1);
-  return lowerAscii(text);
+  std::transform(text.begin(), text.end(), buffer.begin(), platform::ole::foldAscii);
+  return {buffer.data(), text.size()};
 }
 
 // One A1 corner: an optional "$", up to three letters, an optional "$", a
@@ -95,7 +101,8 @@ bool clearRange(CellLocation& location) { return storeRange(location, 0, 0, 0, 0
 }  // namespace
 
 bool ReferenceNamer::parseA1Cell(std::wstring_view text, CellLocation& location) {
-  const std::wstring cell = cellPart(text);
+  CellPartBuffer buffer;
+  const std::wstring_view cell = cellPart(text, buffer);
   if (cell.empty()) return clearRange(location);
   std::size_t i = 0;
   std::int32_t row = 0;
@@ -118,7 +125,8 @@ bool ReferenceNamer::parseA1Cell(std::wstring_view text, CellLocation& location)
 }
 
 bool ReferenceNamer::parseR1C1Cell(std::wstring_view text, CellLocation& location) {
-  const std::wstring cell = cellPart(text);
+  CellPartBuffer buffer;
+  const std::wstring_view cell = cellPart(text, buffer);
   std::size_t i = 0;
   std::int32_t row = 0;
   std::int32_t column = 0;

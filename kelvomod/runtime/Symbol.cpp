@@ -1,10 +1,11 @@
 #include "kelvomod/runtime/Symbol.h"
 
 #include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/NameTree.h"
 
 namespace kelvo {
 
-Symbol::Symbol(std::wstring name) : name(std::move(name)) {}
+Symbol::Symbol(std::wstring name) : name(std::move(name)), namePrefix(nametree::packedPrefix(this->name)) {}
 
 Symbol::~Symbol() = default;
 
@@ -15,6 +16,7 @@ void Symbol::setAlias(std::wstring_view text) {
 
 void Symbol::releaseNames() {
   name = std::wstring();
+  namePrefix = 0;
   alias = std::wstring();
 }
 

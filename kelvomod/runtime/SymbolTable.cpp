@@ -99,6 +99,7 @@ Symbol* SymbolTable::findOrInsert(const std::wstring& name, std::wstring_view al
   Symbol* added = symbol.get();
   symbols_.push_back(std::move(symbol));
   nametree::attach(root, probe, added);
+  if (name.find(L'!') != std::wstring::npos) qualifiedNamesEntered_ = true;
   added->setAlias(alias);
   if (rebalance) rebalanceAfterInsert(added);
   return added;
@@ -155,6 +156,7 @@ void SymbolTable::clear() {
   aliases_.clear();
   passMarked_.clear();
   symbols_.clear();
+  qualifiedNamesEntered_ = false;
   lastId = 0;
 }
 

@@ -33,6 +33,9 @@ class SymbolTable {
   // The symbol of exactly that name, or null. A symbol whose use is tracked
   // is marked used.
   Symbol* find(const std::wstring& name);
+  // Whether a name holding "!" (one qualified by a sheet) has been entered:
+  // until then a search for such a name cannot succeed.
+  bool holdsQualifiedNames() const { return qualifiedNamesEntered_; }
   // Marks the symbol used when its use is tracked, as find does; null stays
   // null.
   static Symbol* noteUse(Symbol* symbol);
@@ -113,6 +116,7 @@ class SymbolTable {
   std::vector<std::unique_ptr<Symbol>> symbols_;
   std::vector<Symbol *> passMarked_; // symbols whose pass marks are set
   std::map<std::wstring, Symbol*> aliases_;        // alias key -> symbol (exact comparison)
+  bool qualifiedNamesEntered_ = false;
 };
 
 }  // namespace kelvo

@@ -244,4 +244,75 @@ TEST_F(JsonLexerTest, SavedPositionsRestoreTheReadingButNotTheLines) {
   EXPECT_EQ(l.lineNumber, 3);
 }
 
+// Passing over a value must leave the reading exactly where reading it token
+// by token (counting only its own kind of bracket) leaves it, and must refuse
+// every value whose token-by-token reading records an error.
+TEST_F(JsonLexerTest, PassingOverAValueEndsWhereTokenByTokenReadingEnds) {
+  struct Case {
+    std::wstring value;  // after the opening bracket of an object
+    bool passes;         // the quick scan follows it
+    bool clean;          // token-by-token reading records no error
+  };
+  const std::wstring name255(255, L'n');
+  const Case cases[] = {
+      {L"a: {formula: \"=x}\"}, b: [1, 2.5, 'y{']}", true, true},
+      {L"k: ]]}", true, true},
+      {L"k: \"a\\\"}\"\n, m: '\n'}", true, true},
+      {L"a:b: 12, c d: x\r\n}", true, true},
+      {L"w\u00e9\u2202: true}", true, true},
+      {name255 + L": 1}", true, true},
+      {L"n: 123456789012345678901}", true, true},
+      {L"n: 1234567890.12345678901}", true, true},
+      {L"n: 5.}", true, true},
+      {L"'" + std::wstring(255, L'q') + L"': 1}", true, true},
+      {L"s: \"" + std::wstring(32767, L'd') + L"\"}", true, true},
+      {name255 + L"x: 1}", false, false},
+      {L"n: 1234567890123456789012}", false, false},
+      {L"n: 1234567890.123456789012}", false, false},
+      {L"n: 1e5}", false, true},
+      {L"n: 1e}", false, false},
+      {L"n: -\n 5}", false, true},
+      {L"n: .5}", false, false},
+      {L"t: 12:30}", false, true},
+      {L"\n# note }\n n: 1}", false, true},
+      {L"'" + std::wstring(256, L'q') + L"': 1}", false, false},
+      {L"s: \"" + std::wstring(32768, L'd') + L"\"}", false, false},
+      {L"s: \"open}", false, false},
+      {L"x: +}", false, false},
+      {L"x: \x7f}", false, false},
+      {L"a: {b: 1}", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 40));
+    const std::wstring text = L"{" + c.value + L" tail";
+    context.clearError(-1);
+    CJsonLexer& slow = lex(text);
+    ASSERT_EQ(slow.nextToken(true).kind, JK::BeginObject);
+    for (int depth = 1; depth > 0;) {
+      const JK k = slow.nextToken(true).kind;
+      if (k == JK::End) break;
+      depth += k == JK::BeginObject ? 1 : k == JK::EndObject ? -1 : 0;
+    }
+    const wchar_t* slowEnd = slow.position();
+    const std::int32_t slowLines = slow.lineNumber;
+    const bool slowClean = context.errorCount == 0;
+    EXPECT_EQ(slowClean, c.clean);
+
+    context.clearError(-1);
+    CJsonLexer& quick = lex(text);
+    ASSERT_EQ(quick.nextToken(true).kind, JK::BeginObject);
+    const wchar_t* start = quick.position();
+    ASSERT_EQ(quick.passOverValue(L'{', L'}'), c.passes);
+    EXPECT_EQ(context.errorCount, 0);
+    if (c.passes) {
+      EXPECT_EQ(quick.position() - text_.c_str(), slowEnd - text_.c_str());
+      EXPECT_EQ(quick.lineNumber, slowLines);
+      EXPECT_EQ(quick.nextToken(true).raw, L"tail");
+    } else {
+      EXPECT_EQ(quick.position(), start);
+      EXPECT_EQ(quick.lineNumber, 1);
+    }
+  }
+}
+
 }  // namespace

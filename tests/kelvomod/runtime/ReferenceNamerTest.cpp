@@ -388,6 +388,32 @@ TEST_F(ReferenceNamerTest, ResolveNameFindsOrCreates) {
   EXPECT_TRUE(found);
 }
 
+// Every way of writing a cell names the symbol of its canonical text, on the
+// current sheet as it is and on another sheet qualified by that sheet.
+TEST_F(ReferenceNamerTest, CellTextsNameTheSymbolOfTheirCanonicalText) {
+  namer->sheetNames = {L"Data", L"Plan"};
+  namer->currentSheet = 1;
+  struct Case {
+    std::wstring text;
+    std::int32_t sheetHint;
+    std::wstring key;
+  };
+  const Case cases[] = {
+      {L"c123", 0, L"c123"},     {L"C123", 0, L"c123"},      {L"$c$123", 0, L"c123"},
+      {L"c0123", 0, L"c123"},    {L"Data!c123", 0, L"c123"}, {L"Plan!c123", 0, L"s2!c123"},
+      {L"c123", 2, L"s2!c123"},  {L"aa10:ab12", 0, L"aa10:ab12"}, {L"xfd1", 0, L"xfd1"},
+      {L"c0", 0, L"c0"},         {L"abcd1", 0, L"abcd1"},    {L"xfe1", 0, L"xfe1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    bool found = false;
+    Symbol* resolved = namer->resolveReference(c.sheetHint, c.text, &found, nullptr, false);
+    ASSERT_NE(resolved, nullptr);
+    EXPECT_EQ(resolved->name, c.key);
+    if (c.sheetHint == 0) EXPECT_EQ(namer->resolveName(c.text, &found)->name, c.key);
+  }
+}
+
 TEST_F(ReferenceNamerTest, FindTableForLinksTheFirstOverlappingTableOnce) {
   Symbol* sales = table->findOrInsert(L"sales");
   sales->value.linked = std::make_unique<Value>();

@@ -130,17 +130,26 @@ TEST_F(SymbolTableTest, SortedGeneratedNamesKeepALogarithmicDepth) {
 }
 
 TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
-  // Prefixes, shared heads, case, digits against letters and characters
-  // past ASCII and past 16 bits: the tree walks them in exactly the order
+  // Prefixes, shared heads, case, digits against letters, characters past
+  // ASCII and past 16 bits, the edges of the packed prefixes (four shared
+  // characters, an embedded NUL, the last packable character and those past
+  // it, a negative one): the tree walks them in exactly the order
   // std::wstring compares them, and finds each by its exact name.
   std::vector<std::wstring> names = {L"c1",     L"c10",     L"c",       L"c9999", L"C1",      L"s0!c1",
                                      L"b1s0!a", L"a\u00e9", L"a\u00e9b", L"ab",    L"a\u4e2d", L"a\U0001F600",
-                                     L"1.0001", L"1",       L"1#2",     L"",      L"zz",      L"z"};
+                                     L"1.0001", L"1",       L"1#2",     L"",      L"zz",      L"z",
+                                     L"abcd",   L"abcd0",   L"abc",     L"abce",  L"a\uFFFD", L"a\uFFFE",
+                                     L"a\uFFFF", std::wstring(L"a\0b", 3), std::wstring(L"a\0", 2),
+                                     std::wstring(1, static_cast<wchar_t>(-5)) + L"x"};
   for (const auto& a : names)
     for (const auto& b : names) {
       const int expected = std::wstring_view(a).compare(b);
       const int order = nametree::compareNames(a, b);
       EXPECT_EQ((order > 0) - (order < 0), (expected > 0) - (expected < 0)) << a << L" / " << b;
+      // Packed prefixes that differ order their names.
+      const std::uint64_t pa = nametree::packedPrefix(a);
+      const std::uint64_t pb = nametree::packedPrefix(b);
+      if (pa != 0 && pb != 0 && pa != pb) EXPECT_EQ(pa < pb, expected < 0) << a << L" / " << b;
     }
   std::vector<std::wstring> shuffled = names;
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
