@@ -65,10 +65,6 @@ bool isFilledRange(const Symbol& t) {
   return node && node->kind == 2 && CJCodeObj::loopKind(node) == 1;
 }
 
-// Room made at once for the symbols of a table, enough for a typical
-// formula's names and constants, so that its first symbols are not moved.
-constexpr std::size_t kSymbolsAtStart = 8;
-
 }  // namespace
 
 SymbolTable::SymbolTable(Context* c) : context(c) { reset(); }
@@ -93,11 +89,9 @@ Symbol* SymbolTable::findOrInsert(const std::wstring& name, std::wstring_view al
   const nametree::Probe<Symbol> probe = nametree::search(root, name);
   if (probe.match) return probe.match;
   if (!idarray::canHandOutId(lastId, context)) return nullptr;
-  auto symbol = std::make_unique<Symbol>(name);
-  symbol->id = ++lastId;
-  symbol->value.setContext(context);
-  Symbol* added = symbol.get();
-  symbols_.push_back(std::move(symbol));
+  Symbol* added = symbols_.emplace(name);
+  added->id = ++lastId;
+  added->value.setContext(context);
   nametree::attach(root, probe, added);
   if (name.find(L'!') != std::wstring::npos) qualifiedNamesEntered_ = true;
   added->setAlias(alias);
@@ -127,7 +121,7 @@ bool SymbolTable::rebuildIdArray() {
     }
     for (std::int32_t id = count + 1; id <= lastId; ++id)
       ids[static_cast<std::size_t>(id)] =
-          symbols_[static_cast<std::size_t>(id) - 1].get();
+          symbols_[static_cast<std::size_t>(id) - 1];
   }
   count = lastId;
   for (Symbol *s : passMarked_)
@@ -140,7 +134,7 @@ void SymbolTable::setPassMark(Symbol &s, std::uint16_t mark) {
   // A symbol of another owner (a function frame's) keeps its mark, as a
   // rebuild never visits it.
   const bool ours = s.id >= 1 && s.id <= lastId &&
-                    symbols_[static_cast<std::size_t>(s.id) - 1].get() == &s;
+                    symbols_[static_cast<std::size_t>(s.id) - 1] == &s;
   if (ours && !(s.flags & symbolflag::passMarks))
     passMarked_.push_back(&s);
   s.flags |= mark & symbolflag::passMarks;
@@ -166,7 +160,6 @@ void SymbolTable::reset() {
   memberId = kFirstMemberId;
   qualifiedNames = std::make_unique<QualifiedNameIndex>(context);
   globalFrame = std::make_unique<FunctionFrame>(L"global", framekind::global);
-  symbols_.reserve(kSymbolsAtStart);
 }
 
 void SymbolTable::releaseThreadValues() {

@@ -5,6 +5,7 @@
 // function frame. The context owns the table; the table owns its symbols.
 
 #include "kelvomod/runtime/RangeList.h"
+#include "kelvomod/runtime/SymbolStore.h"
 
 #include <cstdint>
 #include <map>
@@ -113,7 +114,7 @@ class SymbolTable {
 
   // Every symbol of the tree, in the order of their ids: symbols are never
   // removed one by one, so the symbol of id k is element k - 1.
-  std::vector<std::unique_ptr<Symbol>> symbols_;
+  SymbolStore symbols_;
   std::vector<Symbol *> passMarked_; // symbols whose pass marks are set
   std::map<std::wstring, Symbol*> aliases_;        // alias key -> symbol (exact comparison)
   bool qualifiedNamesEntered_ = false;

@@ -1,0 +1,42 @@
+#pragma once
+// The storage of a symbol table's symbols: blocks of room for a fixed number
+// of symbols each, filled in order. A symbol never moves once made, the
+// symbols made one after another lie side by side (a search down the name
+// tree touches fewer cache lines), and a table of thousands of names costs a
+// few dozen allocations instead of one per name. Symbols are only removed
+// all at once.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo {
+
+class Symbol;
+
+class SymbolStore {
+ public:
+  SymbolStore() = default;
+  ~SymbolStore();
+  SymbolStore(const SymbolStore&) = delete;
+  SymbolStore& operator=(const SymbolStore&) = delete;
+
+  // Makes a symbol of that name after the others; throws std::bad_alloc
+  // when no room can be had.
+  Symbol* emplace(const std::wstring& name);
+  // The symbol made index-th (from 0); index < size().
+  Symbol* operator[](std::size_t index) const;
+  std::size_t size() const { return size_; }
+  // Destroys every symbol, in the order they were made, and frees the
+  // blocks.
+  void clear();
+
+ private:
+  struct Block;
+
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace kelvo
