@@ -304,7 +304,7 @@ bool CModelReader::readBody(SectionState state) { return readObjectMembers(state
 
 bool CModelReader::readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey) {
   EntryRecord entry(context_);
-  entry.setTextProperty(L"section", sectionKeyName(state));
+  entry.section = sectionKeyName(state);
   entry.line = lexer_.lineNumber;
   if (key) entry.name = *key;
   if (writtenKey) entry.writtenName = *writtenKey;

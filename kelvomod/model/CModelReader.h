@@ -192,7 +192,7 @@ class CModelReader {
   bool bindEntryToDataObject(EntryRecord& entry, SectionState state, Symbol& symbol);
   // Appends a section record of the entry (name and both maps) to list.
   template <class Record>
-  Record& appendRecord(std::vector<std::unique_ptr<ModelSection>>& list, const EntryRecord& entry);
+  Record& appendRecord(std::vector<std::unique_ptr<ModelSection>>& list, EntryRecord& entry);
 
   // Property readers.
   // key: lower case; keyRaw: the key token's raw text; written: as written.

@@ -317,11 +317,12 @@ bool CModelReader::addBoundRange(const std::wstring& name, const CellLocation& l
 }
 
 template <class Record>
-Record& CModelReader::appendRecord(std::vector<std::unique_ptr<ModelSection>>& list, const EntryRecord& entry) {
+Record& CModelReader::appendRecord(std::vector<std::unique_ptr<ModelSection>>& list, EntryRecord& entry) {
   auto record = std::make_unique<Record>();
   record->name = entry.writtenName.empty() ? entry.name : entry.writtenName;
   record->numberProperties.insert(entry.numberProperties.begin(), entry.numberProperties.end());
-  record->textProperties.insert(entry.textProperties.begin(), entry.textProperties.end());
+  const auto& texts = entry.textPropertiesWithSection();
+  record->textProperties.insert(texts.begin(), texts.end());
   Record& made = *record;
   list.push_back(std::move(record));
   return made;
@@ -447,7 +448,8 @@ bool CModelReader::completeInputParameter(EntryRecord& entry) {
   InputSourceEntry& record = *inputParameters_.emplace_back(std::make_unique<InputSourceEntry>(name));
   record.texts[0] = entry.typeName.value_or(std::wstring());
   record.texts[1] = entry.comment;
-  record.textProperties.insert(entry.textProperties.begin(), entry.textProperties.end());
+  const auto& texts = entry.textPropertiesWithSection();
+  record.textProperties.insert(texts.begin(), texts.end());
   record.value = std::make_unique<Value>(context_);
   if (entry.valueArray) {
     const std::int32_t rows = std::max(entry.valueArray->rows, 1);

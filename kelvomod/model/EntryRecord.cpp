@@ -7,6 +7,11 @@ namespace kelvo {
 EntryRecord::EntryRecord(Context* context)
     : value(context), formula(context), ifText(context), thenText(context), elseText(context) {}
 
+const std::map<std::wstring, std::wstring>& EntryRecord::textPropertiesWithSection() {
+  if (section) textProperties.insert_or_assign(L"section", section);
+  return textProperties;
+}
+
 void EntryRecord::addParameterText(const std::wstring& writtenName, const Value& v) {
   std::wstring text;
   if (v.kind == kind::text)

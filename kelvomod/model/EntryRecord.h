@@ -29,6 +29,10 @@ struct EntryRecord {
   void setTextProperty(const std::wstring& name, const std::wstring& text) {
     textProperties.try_emplace(name, text);
   }
+  // The text properties with the "section" property (when the entry has a
+  // section) entered over any of that name: entered once a record is made,
+  // as most entries make none.
+  const std::map<std::wstring, std::wstring>& textPropertiesWithSection();
   // Appends a data-source parameter: its written name, and its value as
   // text (a text as it is, true or false, a number's text; otherwise empty).
   void addParameterText(const std::wstring& writtenName, const Value& v);
@@ -53,6 +57,9 @@ struct EntryRecord {
   std::wstring comment;
   std::map<std::wstring, double> numberProperties;
   std::map<std::wstring, std::wstring> textProperties;
+  // The key of the section the entry is written in, handed over as its
+  // "section" text property when its record is made; null when none.
+  const wchar_t* section = nullptr;
   // Strict JSON texts of the values that the host reads as JSON.
   std::wstring valueText, parametersText, evaluationsText, learnersText, simulationText;
   std::vector<std::wstring> resultOptions;
