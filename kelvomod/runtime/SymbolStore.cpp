@@ -19,6 +19,8 @@ struct SymbolStore::Block {
   Symbol* at(std::size_t slot) { return std::launder(reinterpret_cast<Symbol*>(room[slot])); }
 };
 
+SymbolStore::SymbolStore() = default;
+
 SymbolStore::~SymbolStore() { clear(); }
 
 Symbol* SymbolStore::emplace(const std::wstring& name) {

@@ -17,7 +17,7 @@ class Symbol;
 
 class SymbolStore {
  public:
-  SymbolStore() = default;
+  SymbolStore();
   ~SymbolStore();
   SymbolStore(const SymbolStore&) = delete;
   SymbolStore& operator=(const SymbolStore&) = delete;
