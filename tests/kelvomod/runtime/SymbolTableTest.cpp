@@ -230,19 +230,29 @@ TEST_F(SymbolTableTest, RebuildClearsThePassMarks) {
 
 // Symbols made between rebuilds join the array; those before keep their ids.
 TEST_F(SymbolTableTest, RebuildsBetweenInsertionsCoverEveryId) {
+  // Rounds of a few and of several hundred names: symbols made earlier
+  // never move while later ones are added, and each id finds its symbol.
   std::vector<Symbol *> made;
-  for (int round = 0; round < 4; ++round) {
-    for (int i = 0; i < 5; ++i)
+  for (const std::size_t roundSize : {5u, 5u, 300u, 1u, 450u}) {
+    for (std::size_t i = 0; i < roundSize; ++i)
       made.push_back(table->findOrInsert(L"n" + std::to_wstring(made.size())));
     ASSERT_TRUE(table->rebuildIdArray());
     ASSERT_EQ(table->count, static_cast<std::int32_t>(made.size()));
     ASSERT_EQ(table->ids.size(), made.size() + 1);
-    for (std::size_t k = 0; k < made.size(); ++k)
-      EXPECT_EQ(table->ids[k + 1], made[k]);
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      ASSERT_EQ(table->ids[k + 1], made[k]);
+      ASSERT_EQ(made[k]->name, L"n" + std::to_wstring(k));
+      ASSERT_EQ(table->find(made[k]->name), made[k]);
+    }
   }
+  // A pass mark on a symbol of a later block is cleared by the rebuild too.
+  table->setPassMark(*made.back(), 0x2);
+  ASSERT_TRUE(table->rebuildIdArray());
+  EXPECT_EQ(made.back()->flags & symbolflag::passMarks, 0);
   table->clear();
   ASSERT_TRUE(table->rebuildIdArray());
   EXPECT_TRUE(table->ids.empty());
+  EXPECT_EQ(table->find(L"n1"), nullptr);
   Symbol *fresh = table->findOrInsert(L"fresh");
   ASSERT_TRUE(table->rebuildIdArray());
   ASSERT_EQ(table->count, 1);
