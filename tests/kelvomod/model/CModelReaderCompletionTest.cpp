@@ -145,6 +145,18 @@ TEST_F(EntryCompletionTest, RecordsCarryTheConvertedLists) {
   EXPECT_EQ(action.sortBy, (TextList{L"x"}));
 }
 
+TEST_F(EntryCompletionTest, RecordsCarryTheKeyOfTheirSectionAsASectionProperty) {
+  ASSERT_TRUE(readModel(L"{inputParameters: {rate: {value: 1}},\n"
+                        L" datasets: {Train: {value: [[1]]}},\n"
+                        L" estimator: {E: {type: \"clustering\", algorithm: \"kMeans\"}}}"))
+      << context.errorCode << ' ' << context.errorLine;
+  EXPECT_EQ(reader->findInputParameter(L"rate")->textProperties.at(L"section"), L"inputParameters");
+  EXPECT_EQ(record<DatasetRecord>(document().datasets, 0).textProperties.at(L"section"), L"datasets");
+  const auto& estimator = record<EstimatorRecord>(document().estimators, 0);
+  EXPECT_EQ(estimator.textProperties.at(L"section"), L"estimator");
+  EXPECT_EQ(estimator.textProperties.at(L"algorithm"), L"kMeans");
+}
+
 TEST_F(EntryCompletionTest, InputParametersKeepTheirValueAsCells) {
   ASSERT_TRUE(readModel(L"{inputParameters: {rate: {type: \"number\", value: [[1, 2], [3, 4]]},\n"
                         L" name: {value: \"n\"}}}"));
