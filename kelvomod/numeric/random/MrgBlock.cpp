@@ -1,12 +1,10 @@
 #include "kelvomod/numeric/random/MrgBlock.h"
 
+#include "kelvomod/numeric/random/MrgConstants.h"
+
 namespace kelvo {
 
 namespace {
-
-constexpr std::int64_t kMrgModulus1 = 4294967087;
-constexpr std::int64_t kMrgModulus2 = 4294944443;
-constexpr double kMrgScale = 2.328306549295728e-10;  // 1 / (m1 + 1)
 
 // v mod m in [0, m). A constant modulus compiles to a multiplication.
 template <std::int64_t m>
@@ -49,9 +47,9 @@ constexpr std::array<LaneJump, MrgBlock::kLanes> laneJumps(const LaneJump& step)
   return jumps;
 }
 constexpr auto kLaneJumps1 =
-    laneJumps<kMrgModulus1>({{{0, 1, 0}, {0, 0, 1}, {kMrgModulus1 - 810728, 1403580, 0}}});
+    laneJumps<kMrgModulus1>({{{0, 1, 0}, {0, 0, 1}, {kMrgModulus1 - kMrgA13, kMrgA12, 0}}});
 constexpr auto kLaneJumps2 =
-    laneJumps<kMrgModulus2>({{{0, 1, 0}, {0, 0, 1}, {kMrgModulus2 - 1370589, 0, 527612}}});
+    laneJumps<kMrgModulus2>({{{0, 1, 0}, {0, 0, 1}, {kMrgModulus2 - kMrgA23, 0, kMrgA21}}});
 
 // --- Lanes side by side ----------------------------------------------------------
 
@@ -113,11 +111,11 @@ LanePair stepPair(LanePair& x0, LanePair& x1, LanePair& x2, double a, double b, 
 }  // namespace
 
 double stepMrg(MrgWords& x) {
-  const std::int64_t p1 = mrgResidue<kMrgModulus1>(1403580 * x[1] - 810728 * x[0]);
+  const std::int64_t p1 = mrgResidue<kMrgModulus1>(kMrgA12 * x[1] - kMrgA13 * x[0]);
   x[0] = x[1];
   x[1] = x[2];
   x[2] = p1;
-  const std::int64_t p2 = mrgResidue<kMrgModulus2>(527612 * x[5] - 1370589 * x[3]);
+  const std::int64_t p2 = mrgResidue<kMrgModulus2>(kMrgA21 * x[5] - kMrgA23 * x[3]);
   x[3] = x[4];
   x[4] = x[5];
   x[5] = p2;
@@ -136,10 +134,12 @@ void MrgBlock::refill() {
   LaneWords c2 = startLanes<kMrgModulus2>(kLaneJumps2, origin_.data() + 3);
   constexpr double m1 = static_cast<double>(kMrgModulus1);
   constexpr double m2 = static_cast<double>(kMrgModulus2);
+  constexpr double a12 = static_cast<double>(kMrgA12), a13 = static_cast<double>(kMrgA13);
+  constexpr double a21 = static_cast<double>(kMrgA21), a23 = static_cast<double>(kMrgA23);
   for (int t = 0; t < kLaneSteps; ++t)
     for (int k = 0; k < kPairs; ++k) {
-      const LanePair p1 = stepPair<2>(c1.v[0][k], c1.v[1][k], c1.v[2][k], 1403580.0, 810728.0, m1);
-      const LanePair p2 = stepPair<1>(c2.v[0][k], c2.v[1][k], c2.v[2][k], 527612.0, 1370589.0, m2);
+      const LanePair p1 = stepPair<2>(c1.v[0][k], c1.v[1][k], c1.v[2][k], a12, a13, m1);
+      const LanePair p2 = stepPair<1>(c2.v[0][k], c2.v[1][k], c2.v[2][k], a21, a23, m2);
       // p1 - p2, plus m1 unless positive: a whole number, scaled exactly as
       // one step at a time scales it.
       const LanePair d = p1 - p2;

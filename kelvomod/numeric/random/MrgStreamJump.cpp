@@ -1,13 +1,15 @@
 #include "kelvomod/numeric/random/MrgStreamJump.h"
 
+#include "kelvomod/numeric/random/MrgConstants.h"
+
 #include <cmath>
 
 namespace kelvo {
 
 namespace {
 
-constexpr double kM1 = 4294967087.0;
-constexpr double kM2 = 4294944443.0;
+constexpr double kM1 = static_cast<double>(kMrgModulus1);
+constexpr double kM2 = static_cast<double>(kMrgModulus2);
 constexpr double kTwo17 = 131072.0;
 constexpr double kTwo53 = 9007199254740992.0;
 
