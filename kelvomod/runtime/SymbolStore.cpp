@@ -1,41 +1,47 @@
 #include "kelvomod/runtime/SymbolStore.h"
 
+#include "kelvomod/runtime/HugePageBlock.h"
 #include "kelvomod/runtime/Symbol.h"
 
 #include <new>
 
 namespace kelvo {
-namespace {
 
-// 256 symbols of about 400 bytes: a block of some 100 KB, below the size
-// from which the allocator maps memory of its own for each block.
-constexpr std::size_t kSymbolsPerBlock = 256;
-
-}  // namespace
-
-struct SymbolStore::Block {
-  alignas(Symbol) unsigned char room[kSymbolsPerBlock][sizeof(Symbol)];
-
-  Symbol* at(std::size_t slot) { return std::launder(reinterpret_cast<Symbol*>(room[slot])); }
-};
+// 256 symbols of about 400 bytes: some 100 KB, below the size from which the
+// allocator maps memory of its own for each block.
+const std::size_t SymbolStore::firstBlockSymbols = 256;
+const std::size_t SymbolStore::largeBlockSymbols = kHugePageBytes / sizeof(Symbol);
 
 SymbolStore::SymbolStore() = default;
 
 SymbolStore::~SymbolStore() { clear(); }
 
+SymbolStore::Place SymbolStore::placeOf(std::size_t index) {
+  if (index < firstBlockSymbols) return {0, index};
+  const std::size_t later = index - firstBlockSymbols;
+  return {1 + later / largeBlockSymbols, later % largeBlockSymbols};
+}
+
+unsigned char* SymbolStore::roomOf(std::size_t index) const {
+  const Place place = placeOf(index);
+  return blocks_[place.block].get() + place.slot * sizeof(Symbol);
+}
+
 Symbol* SymbolStore::emplace(const std::wstring& name) {
-  const std::size_t slot = size_ % kSymbolsPerBlock;
-  if (slot == 0 && size_ / kSymbolsPerBlock == blocks_.size()) {
+  if (placeOf(size_).block == blocks_.size()) {
     blocks_.reserve(blocks_.size() + 1);
-    blocks_.push_back(std::make_unique<Block>());
+    void* room = blocks_.empty() ? std::malloc(firstBlockSymbols * sizeof(Symbol))
+                                 : allocateHugePageBlock(largeBlockSymbols * sizeof(Symbol));
+    if (!room) throw std::bad_alloc();
+    blocks_.emplace_back(static_cast<unsigned char*>(room));
   }
-  Symbol* symbol = new (blocks_[size_ / kSymbolsPerBlock]->room[slot]) Symbol(name);
+  Symbol* symbol = new (roomOf(size_)) Symbol(name);
   ++size_;
   return symbol;
 }
 
 Symbol* SymbolStore::operator[](std::size_t index) const {
-  return blocks_[index / kSymbolsPerBlock]->at(index % kSymbolsPerBlock);
+  return std::launder(reinterpret_cast<Symbol*>(roomOf(index)));
 }
 
 void SymbolStore::clear() {

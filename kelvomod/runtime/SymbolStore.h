@@ -1,12 +1,14 @@
 #pragma once
-// The storage of a symbol table's symbols: blocks of room for a fixed number
-// of symbols each, filled in order. A symbol never moves once made, the
-// symbols made one after another lie side by side (a search down the name
-// tree touches fewer cache lines), and a table of thousands of names costs a
-// few dozen allocations instead of one per name. Symbols are only removed
-// all at once.
+// The storage of a symbol table's symbols: blocks of room for a number of
+// symbols each, filled in order. A symbol never moves once made, the symbols
+// made one after another lie side by side (a search down the name tree
+// touches fewer cache lines), and a table of thousands of names costs a few
+// allocations instead of one per name. The first block is small, so that the
+// many small tables stay small; the blocks after it are whole huge pages
+// (runtime/HugePageBlock). Symbols are only removed all at once.
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +34,24 @@ class SymbolStore {
   // blocks.
   void clear();
 
- private:
-  struct Block;
+  // Symbols in the first block and in each block after it.
+  static const std::size_t firstBlockSymbols;
+  static const std::size_t largeBlockSymbols;
 
-  std::vector<std::unique_ptr<Block>> blocks_;
+ private:
+  struct FreeBlock {
+    void operator()(unsigned char* room) const noexcept { std::free(room); }
+  };
+
+  struct Place {
+    std::size_t block;
+    std::size_t slot;
+  };
+  // Where the index-th symbol lies.
+  static Place placeOf(std::size_t index);
+  unsigned char* roomOf(std::size_t index) const;
+
+  std::vector<std::unique_ptr<unsigned char[], FreeBlock>> blocks_;
   std::size_t size_ = 0;
 };
 

@@ -212,7 +212,9 @@ TEST(CEvaluatorStatementCode, ADependencyAnalysisCountsRunsAndNotesArrays) {
     Symbol& s = f.statement(c.formula);
     ASSERT_TRUE(f.compile(s));
     s.definition->arrayFormula = c.arrayFormula;
-    if (c.arrayValue) ASSERT_TRUE(s.value.makeArray(2, 1));
+    if (c.arrayValue) {
+      ASSERT_TRUE(s.value.makeArray(2, 1));
+    }
 
     const std::int64_t before = CEvaluator::statementEvaluationCount();
     EXPECT_NE(f.context.evaluator->runStatementCode(*s.definition, s, nullptr), nullptr);

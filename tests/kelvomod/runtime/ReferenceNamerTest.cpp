@@ -410,7 +410,9 @@ TEST_F(ReferenceNamerTest, CellTextsNameTheSymbolOfTheirCanonicalText) {
     Symbol* resolved = namer->resolveReference(c.sheetHint, c.text, &found, nullptr, false);
     ASSERT_NE(resolved, nullptr);
     EXPECT_EQ(resolved->name, c.key);
-    if (c.sheetHint == 0) EXPECT_EQ(namer->resolveName(c.text, &found)->name, c.key);
+    if (c.sheetHint == 0) {
+      EXPECT_EQ(namer->resolveName(c.text, &found)->name, c.key);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "kelvomod/runtime/NameTree.h"
 #include "kelvomod/runtime/QualifiedNameIndex.h"
 #include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolStore.h"
 #include "support/CellRange.h"
 #include "support/TreeShape.h"
 
@@ -149,7 +150,9 @@ TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
       // Packed prefixes that differ order their names.
       const std::uint64_t pa = nametree::packedPrefix(a);
       const std::uint64_t pb = nametree::packedPrefix(b);
-      if (pa != 0 && pb != 0 && pa != pb) EXPECT_EQ(pa < pb, expected < 0) << a << L" / " << b;
+      if (pa != 0 && pb != 0 && pa != pb) {
+        EXPECT_EQ(pa < pb, expected < 0) << a << L" / " << b;
+      }
     }
   std::vector<std::wstring> shuffled = names;
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
@@ -230,10 +233,13 @@ TEST_F(SymbolTableTest, RebuildClearsThePassMarks) {
 
 // Symbols made between rebuilds join the array; those before keep their ids.
 TEST_F(SymbolTableTest, RebuildsBetweenInsertionsCoverEveryId) {
-  // Rounds of a few and of several hundred names: symbols made earlier
-  // never move while later ones are added, and each id finds its symbol.
+  // Rounds of a few and of several hundred names, then one that runs past
+  // the first large block: symbols made earlier never move while later ones
+  // are added, and each id finds its symbol.
   std::vector<Symbol *> made;
-  for (const std::size_t roundSize : {5u, 5u, 300u, 1u, 450u}) {
+  const std::size_t pastFirstLargeBlock = SymbolStore::firstBlockSymbols + SymbolStore::largeBlockSymbols + 10;
+  for (const std::size_t roundSize : {std::size_t{5}, std::size_t{5}, std::size_t{300}, std::size_t{1},
+                                      std::size_t{450}, pastFirstLargeBlock - 761}) {
     for (std::size_t i = 0; i < roundSize; ++i)
       made.push_back(table->findOrInsert(L"n" + std::to_wstring(made.size())));
     ASSERT_TRUE(table->rebuildIdArray());
