@@ -124,21 +124,28 @@ Node* rotate(Node*& root, Node* x, Node* Node::*up, Node* Node::*down) {
 
 // Restores the height balance on the path from a new leaf to the root. Three
 // names inserted in order end as the middle name with the other two as its
-// children.
+// children. The walk stops at the first node whose height the insertion left
+// unchanged, or after a rotation (which gives the subtree back its height
+// from before the insertion): the nodes above are then as they were.
 template <class Node>
 void rebalanceFrom(Node*& root, Node* leaf) {
-  for (Node* n = leaf; n; n = n->parent) {
+  for (Node* n = leaf->parent; n; n = n->parent) {
+    const auto heightBefore = n->treeHeight;
     updateHeight(n);
     const int balance = heightOf(n->left) - heightOf(n->right);
     if (balance > 1) {
       if (heightOf(n->left->left) < heightOf(n->left->right))
         rotate(root, n->left, &Node::right, &Node::left);
-      n = rotate(root, n, &Node::left, &Node::right);
-    } else if (balance < -1) {
+      rotate(root, n, &Node::left, &Node::right);
+      return;
+    }
+    if (balance < -1) {
       if (heightOf(n->right->right) < heightOf(n->right->left))
         rotate(root, n->right, &Node::left, &Node::right);
-      n = rotate(root, n, &Node::right, &Node::left);
+      rotate(root, n, &Node::right, &Node::left);
+      return;
     }
+    if (n->treeHeight == heightBefore) return;
   }
 }
 

@@ -24,6 +24,7 @@ using namespace kelvo;
 using kelvo::test::RangeSpec;
 using kelvo::test::setRange;
 using kelvo::test::treeDepth;
+using kelvo::test::unbalancedNodes;
 
 namespace {
 
@@ -118,7 +119,10 @@ TEST_F(SymbolTableTest, SortedGeneratedNamesKeepALogarithmicDepth) {
     Context c;
     SymbolTable t(&c);
     for (const auto& n : order) ASSERT_NE(t.findOrInsert(n), nullptr);
-    EXPECT_LE(treeDepth(t.root), balancedDepthLimit(kNames));
+    ASSERT_LE(treeDepth(t.root), balancedDepthLimit(kNames));
+    // Every stored height is right and every node balanced: the rebalancing
+    // that stops early must not leave a height behind.
+    EXPECT_EQ(unbalancedNodes(t.root), 0);
     EXPECT_EQ(t.lastId, static_cast<std::int32_t>(kNames));
     for (std::size_t i = 0; i < kNames; i += 997) {
       const Symbol* s = t.find(order[i]);
@@ -461,7 +465,8 @@ TEST_F(SymbolTableTest, QualifiedNamesYieldOneNodePerText) {
 
   // Generated texts in sorted order keep the index shallow as well.
   for (int i = 0; i < 5000; ++i) index.findOrInsert(L"q" + std::to_wstring(100000 + i), nullptr);
-  EXPECT_LE(treeDepth(index.root), balancedDepthLimit(5002));
+  ASSERT_LE(treeDepth(index.root), balancedDepthLimit(5002));
+  EXPECT_EQ(unbalancedNodes(index.root), 0);
 
   index.lastId = 2147483647;
   EXPECT_EQ(index.findOrInsert(L"full", nullptr), nullptr);
