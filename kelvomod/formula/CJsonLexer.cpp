@@ -22,6 +22,20 @@ bool colonContinuesName(wchar_t next) {
   return k != C::Blank && k != C::LineFeed && k != C::Return;
 }
 
+// Where the name that begins at p ends: past its last character that a
+// name continues with (blanks included); null when the name would grow
+// past its longest length, whose first character over it is then at
+// p + CJsonLexer::kMaxNameLength.
+const wchar_t* nameEnd(const wchar_t* p) {
+  for (std::size_t length = 0;;) {
+    if (length == CJsonLexer::kMaxNameLength) return nullptr;
+    ++length;
+    const wchar_t c = *++p;
+    const C k = jsonCharClass(c);
+    if (k != C::NameChar && k != C::Digit && k != C::Blank && !(c == L':' && colonContinuesName(p[1]))) return p;
+  }
+}
+
 // The standard text of a number token: an integral value of magnitude
 // below 2147483647 as an integer, anything else as "%g" writes it (the
 // number texts of the runtime, written here without a formatted print,
@@ -143,19 +157,15 @@ void CJsonLexer::readPunctuation() {
 }
 
 void CJsonLexer::readName() {
-  token_.raw.clear();
-  for (;;) {
-    if (token_.raw.size() == kMaxNameLength) {
-      reject(kErrorInvalidToken);
-      return;
-    }
-    token_.raw.push_back(source_.current());
-    const wchar_t c = source_.advance();
-    const C k = jsonCharClass(c);
-    const bool continues = k == C::NameChar || k == C::Digit || k == C::Blank ||
-                           (c == L':' && colonContinuesName(source_.peek()));
-    if (!continues) break;
+  const wchar_t* start = source_.position();
+  const wchar_t* end = nameEnd(start);
+  if (!end) {
+    source_.setPosition(start + kMaxNameLength);
+    reject(kErrorInvalidToken);
+    return;
   }
+  source_.setPosition(end);
+  token_.raw.assign(start, end);
   while (!token_.raw.empty() && jsonCharClass(token_.raw.back()) == C::Blank) token_.raw.pop_back();
   token_.text = token_.raw;
   for (wchar_t& c : token_.raw) c = platform::ole::foldAscii(c);
@@ -251,24 +261,34 @@ void CJsonLexer::writeNumberText() const {
 
 bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {
   token_.raw.clear();
-  wchar_t c = source_.advance();
-  while (c != quote) {
+  // The characters are appended a run at a time: a run ends before the
+  // backslash of an escaped quote.
+  const wchar_t* run = source_.position() + 1;
+  const wchar_t* p = run;
+  for (std::size_t length = 0;; ++p, ++length) {
+    wchar_t c = *p;
+    if (c == quote) break;
     if (c == 0) {
+      source_.setPosition(p);
       token_.raw.clear();
       token_.kind = JsonTokenKind::Invalid;
       recordError(kErrorUnexpectedEndOfFormula, nullptr);
       return false;
     }
-    if (c == L'\\' && source_.peek() == quote) c = source_.advance();
-    if (token_.raw.size() == limit) {
+    if (c == L'\\' && p[1] == quote) {
+      token_.raw.append(run, p);
+      run = ++p;
+      c = quote;
+    }
+    if (length == limit) {
+      source_.setPosition(p);
       reject(kErrorInvalidToken);
       return false;
     }
     if (c == L'\n') ++lineNumber;
-    token_.raw.push_back(c);
-    c = source_.advance();
   }
-  source_.advance();
+  token_.raw.append(run, p);
+  source_.setPosition(p + 1);
   token_.kind = JsonTokenKind::String;
   return true;
 }
@@ -307,14 +327,8 @@ struct QuickScan {
   // As CJsonLexer::readName, which refuses a name that grows past its
   // longest length.
   bool name() {
-    for (std::size_t length = 0;;) {
-      if (length == CJsonLexer::kMaxNameLength) return false;
-      ++length;
-      const wchar_t c = *++p;
-      const C k = jsonCharClass(c);
-      if (k != C::NameChar && k != C::Digit && k != C::Blank && !(c == L':' && colonContinuesName(p[1])))
-        return true;
-    }
+    p = nameEnd(p);
+    return p != nullptr;
   }
 
   // Plain decimal numbers only: digits, a fraction, no sign or exponent.

@@ -3,9 +3,44 @@
 #include "kelvomod/runtime/NumberText.h"
 
 namespace kelvo {
+namespace {
+
+// The Value differs from a new one bound to its context.
+bool holdsAnything(const Value& v) {
+  return v.kind != kind::empty || v.number != 0 || !v.text.empty() || v.payload || v.array || v.linked ||
+         v.location || v.binding || v.declaredType;
+}
+
+}  // namespace
 
 EntryRecord::EntryRecord(Context* context)
     : value(context), formula(context), ifText(context), thenText(context), elseText(context) {}
+
+void EntryRecord::reset() {
+  name.clear();
+  writtenName.clear();
+  formulaFlag = false;
+  line = 0;
+  for (Value* v : {&value, &formula, &ifText, &thenText, &elseText})
+    if (holdsAnything(*v)) v->release();
+  valueArray.reset();
+  listSlots.clear();
+  levels.reset();
+  synonyms.reset();
+  for (std::optional<std::wstring>* text : {&dataSourceType, &connection, &selection, &content, &direction,
+                                            &colIndex, &rowIndex, &modelName, &binding, &typeName})
+    text->reset();
+  comment.clear();
+  numberProperties.clear();
+  textProperties.clear();
+  section = nullptr;
+  for (std::wstring* text : {&valueText, &parametersText, &evaluationsText, &learnersText, &simulationText})
+    text->clear();
+  resultOptions.clear();
+  parameterNames.clear();
+  parameterValues.clear();
+  substitutions.clear();
+}
 
 const std::map<std::wstring, std::wstring>& EntryRecord::textPropertiesWithSection() {
   if (section) textProperties.insert_or_assign(L"section", section);
