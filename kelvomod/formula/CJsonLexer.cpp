@@ -85,7 +85,7 @@ void CJsonLexer::reject(std::int32_t code) {
 }
 
 JsonTokenKind CJsonLexer::advance(bool unquote) {
-  numberTextPending_ = false;
+  rawPending_ = false;
   token_.text.clear();
   skipBlanks();
   if (source_.current() == L'#' && source_.peek() == L' ') {
@@ -152,7 +152,8 @@ void CJsonLexer::readPunctuation() {
       token_.kind = JsonTokenKind::EndObject;
       break;
   }
-  token_.raw.assign(1, c);
+  punctuation_ = c;
+  rawPending_ = true;
   source_.advance();
 }
 
@@ -251,12 +252,15 @@ void CJsonLexer::readNumber() {
     token_.value.setNumber(x);
   }
   token_.kind = JsonTokenKind::Number;
-  numberTextPending_ = true;
+  rawPending_ = true;
 }
 
-void CJsonLexer::writeNumberText() const {
-  numberTextPending_ = false;
-  writeStandardText(token_.value.number, token_.raw);
+void CJsonLexer::writePendingRaw() const {
+  rawPending_ = false;
+  if (token_.kind == JsonTokenKind::Number)
+    writeStandardText(token_.value.number, token_.raw);
+  else
+    token_.raw.assign(1, punctuation_);
 }
 
 bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {

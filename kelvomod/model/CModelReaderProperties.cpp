@@ -98,7 +98,12 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
                                      const std::wstring& keyRaw, const std::wstring& written) {
   const bool dataSources = state == section::dataSources;
   std::wstring text;
-  if (key == L"comment"sv) {
+  if (key == L"formula"sv) {
+    // The most frequent key first.
+    if (!expectStringValue()) return false;
+    entry.formula.setString(lexer_.token().raw);
+    entry.formulaFlag = true;
+  } else if (key == L"comment"sv) {
     if (!readStringProperty(text)) return false;
     entry.comment = text;
     entry.setTextProperty(L"comment", text);
@@ -158,10 +163,6 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
     if (nextToken() != K::BeginArray) return fail(kErrorInvalidJsonDataType);
     if (!readLevelList(ensure(key == L"levels"sv ? entry.levels : entry.synonyms)))
       return fail(kErrorJsonDataArray);
-  } else if (key == L"formula"sv) {
-    if (!expectStringValue()) return false;
-    entry.formula.setString(lexer_.token().raw);
-    entry.formulaFlag = true;
   } else if (key == L"if"sv || key == L"then"sv || key == L"else"sv) {
     if (!expectStringValue()) return false;
     (key == L"if"sv ? entry.ifText : key == L"then"sv ? entry.thenText : entry.elseText).setString(lexer_.token().raw);
