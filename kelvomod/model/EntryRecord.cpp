@@ -5,10 +5,11 @@
 namespace kelvo {
 namespace {
 
-// The Value differs from a new one bound to its context.
-bool holdsAnything(const Value& v) {
-  return v.kind != kind::empty || v.number != 0 || !v.text.empty() || v.payload || v.array || v.linked ||
-         v.location || v.binding || v.declaredType;
+// Releases a Value that differs from a new one bound to its context.
+void releaseIfUsed(Value& v) {
+  if (v.kind != kind::empty || v.number != 0 || !v.text.empty() || v.payload || v.array || v.linked || v.location ||
+      v.binding || v.declaredType)
+    v.release();
 }
 
 }  // namespace
@@ -21,21 +22,34 @@ void EntryRecord::reset() {
   writtenName.clear();
   formulaFlag = false;
   line = 0;
-  for (Value* v : {&value, &formula, &ifText, &thenText, &elseText})
-    if (holdsAnything(*v)) v->release();
+  releaseIfUsed(value);
+  releaseIfUsed(formula);
+  releaseIfUsed(ifText);
+  releaseIfUsed(thenText);
+  releaseIfUsed(elseText);
   valueArray.reset();
   listSlots.clear();
   levels.reset();
   synonyms.reset();
-  for (std::optional<std::wstring>* text : {&dataSourceType, &connection, &selection, &content, &direction,
-                                            &colIndex, &rowIndex, &modelName, &binding, &typeName})
-    text->reset();
+  dataSourceType.reset();
+  connection.reset();
+  selection.reset();
+  content.reset();
+  direction.reset();
+  colIndex.reset();
+  rowIndex.reset();
+  modelName.reset();
+  binding.reset();
+  typeName.reset();
   comment.clear();
   numberProperties.clear();
   textProperties.clear();
   section = nullptr;
-  for (std::wstring* text : {&valueText, &parametersText, &evaluationsText, &learnersText, &simulationText})
-    text->clear();
+  valueText.clear();
+  parametersText.clear();
+  evaluationsText.clear();
+  learnersText.clear();
+  simulationText.clear();
   resultOptions.clear();
   parameterNames.clear();
   parameterValues.clear();
