@@ -22,6 +22,11 @@ bool colonContinuesName(wchar_t next) {
   return k != C::Blank && k != C::LineFeed && k != C::Return;
 }
 
+// Inside a quoted text, the characters that need a look: both quotes, the
+// end of the text and the line feed all come before "(", the backslash
+// after it.
+bool isPlainQuotedCharacter(wchar_t c) { return c >= L'(' && c != L'\\'; }
+
 // Where the name that begins at p ends: past its last character that a
 // name continues with (blanks included); null when the name would grow
 // past its longest length, whose first character over it is then at
@@ -271,18 +276,20 @@ bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {
   const wchar_t* p = run;
   for (std::size_t length = 0;; ++p, ++length) {
     wchar_t c = *p;
-    if (c == quote) break;
-    if (c == 0) {
-      source_.setPosition(p);
-      token_.raw.clear();
-      token_.kind = JsonTokenKind::Invalid;
-      recordError(kErrorUnexpectedEndOfFormula, nullptr);
-      return false;
-    }
-    if (c == L'\\' && p[1] == quote) {
-      token_.raw.append(run, p);
-      run = ++p;
-      c = quote;
+    if (!isPlainQuotedCharacter(c)) {
+      if (c == quote) break;
+      if (c == 0) {
+        source_.setPosition(p);
+        token_.raw.clear();
+        token_.kind = JsonTokenKind::Invalid;
+        recordError(kErrorUnexpectedEndOfFormula, nullptr);
+        return false;
+      }
+      if (c == L'\\' && p[1] == quote) {
+        token_.raw.append(run, p);
+        run = ++p;
+        c = quote;
+      }
     }
     if (length == limit) {
       source_.setPosition(p);
@@ -348,18 +355,24 @@ struct QuickScan {
     return *p != L'e' && *p != L'E';
   }
 
-  // As CJsonLexer::readQuoted.
+  // As CJsonLexer::readQuoted, which refuses a text without its closing
+  // quote or longer than limit (an escaped quote counting once).
   bool quoted(wchar_t quote, std::size_t limit) {
-    std::size_t length = 0;
-    for (wchar_t c = *++p; c != quote; c = *++p) {
+    const wchar_t* first = ++p;
+    std::size_t escapes = 0;
+    for (wchar_t c = *p; c != quote; c = *++p) {
+      if (isPlainQuotedCharacter(c)) continue;
       if (c == 0) return false;
-      if (c == L'\\' && p[1] == quote) c = *++p;
-      if (length == limit) return false;
-      if (c == L'\n') ++lines;
-      ++length;
+      if (c == L'\\' && p[1] == quote) {
+        ++p;
+        ++escapes;
+      } else if (c == L'\n') {
+        ++lines;
+      }
     }
+    const std::size_t length = static_cast<std::size_t>(p - first) - escapes;
     ++p;
-    return true;
+    return length <= limit;
   }
 };
 
