@@ -37,7 +37,9 @@ const wchar_t* nameEnd(const wchar_t* p) {
     ++length;
     const wchar_t c = *++p;
     const C k = jsonCharClass(c);
-    if (k != C::NameChar && k != C::Digit && k != C::Blank && !(c == L':' && colonContinuesName(p[1]))) return p;
+    if (k != C::NameChar && k != C::Digit && k != C::Blank &&
+        !(c == L':' && colonContinuesName(p[1])))
+      return p;
   }
 }
 

@@ -32,7 +32,8 @@ bool startsWithHead(std::wstring_view key, std::span<const std::wstring_view> wo
   while (end < key.size() && key[end] != L'(' && key[end] != L' ') ++end;
   if (end == key.size()) return false;
   const std::wstring_view word = key.substr(start, end - start);
-  return std::any_of(words.begin(), words.end(), [&](std::wstring_view w) { return equalsIgnoringAsciiCase(word, w); });
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::wstring_view w) { return equalsIgnoringAsciiCase(word, w); });
 }
 
 // text with A to Z folded into out, which keeps its buffer.
@@ -41,7 +42,8 @@ void assignLowerAscii(std::wstring_view text, std::wstring& out) {
   for (wchar_t& c : out) c = platform::ole::foldAscii(c);
 }
 
-constexpr std::wstring_view kLoopHeads[] = {L"for", L"sum", L"ave", L"min", L"max", L"loop", L"prod"};
+constexpr std::wstring_view kLoopHeads[] = {L"for", L"sum",  L"ave", L"min",
+                                            L"max", L"loop", L"prod"};
 constexpr std::wstring_view kIfHeads[] = {L"if"};
 constexpr std::wstring_view kWhileHeads[] = {L"while"};
 
@@ -274,7 +276,8 @@ bool CModelReader::readObjectMembers(SectionState state, bool body) {
     const wchar_t* before = lexer_.position();
     if (nextToken() == K::EndObject && entries == 0) break;
     assignLowerAscii(lexer_.token().raw, key);
-    const std::wstring& written = lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
+    const std::wstring& written =
+        lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
     const std::wstring& writtenKey = written == key ? key : (writtenCopy = written);
     if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
     nextToken();
@@ -314,7 +317,8 @@ bool CModelReader::readObjectMembers(SectionState state, bool body) {
 bool CModelReader::readBody(SectionState state) { return readObjectMembers(state, true); }
 
 bool CModelReader::readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey) {
-  std::unique_ptr<EntryRecord> entry = spareEntry_ ? std::move(spareEntry_) : std::make_unique<EntryRecord>(context_);
+  std::unique_ptr<EntryRecord> entry =
+      spareEntry_ ? std::move(spareEntry_) : std::make_unique<EntryRecord>(context_);
   const bool read = readEntryInto(*entry, state, key, writtenKey);
   entry->reset();
   spareEntry_ = std::move(entry);

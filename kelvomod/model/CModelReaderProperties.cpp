@@ -165,7 +165,10 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
       return fail(kErrorJsonDataArray);
   } else if (key == L"if"sv || key == L"then"sv || key == L"else"sv) {
     if (!expectStringValue()) return false;
-    (key == L"if"sv ? entry.ifText : key == L"then"sv ? entry.thenText : entry.elseText).setString(lexer_.token().raw);
+    (key == L"if"sv     ? entry.ifText
+     : key == L"then"sv ? entry.thenText
+                        : entry.elseText)
+        .setString(lexer_.token().raw);
   } else {
     return readParameterProperty(state, entry, written);
   }

@@ -7,8 +7,8 @@ namespace {
 
 // Releases a Value that differs from a new one bound to its context.
 void releaseIfUsed(Value& v) {
-  if (v.kind != kind::empty || v.number != 0 || !v.text.empty() || v.payload || v.array || v.linked || v.location ||
-      v.binding || v.declaredType)
+  if (v.kind != kind::empty || v.number != 0 || !v.text.empty() || v.payload || v.array ||
+      v.linked || v.location || v.binding || v.declaredType)
     v.release();
 }
 

@@ -17,7 +17,8 @@ static_assert(std::size(kListParameterForms) == kListParameterCount);
 // the member first: most members differ in their first characters.
 bool equalsMember(std::wstring_view text, const wchar_t* member) {
   for (const wchar_t c : text) {
-    if (*member == 0 || platform::ole::foldAscii(c) != platform::ole::foldAscii(*member)) return false;
+    if (*member == 0 || platform::ole::foldAscii(c) != platform::ole::foldAscii(*member))
+      return false;
     ++member;
   }
   return *member == 0;

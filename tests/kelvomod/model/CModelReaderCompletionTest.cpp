@@ -228,7 +228,8 @@ TEST_F(EntryCompletionTest, PreprocessorFormulasAreListedInTextOrder) {
 // must not show in the next one.
 TEST_F(EntryCompletionTest, NoPropertyOfAnEntryCarriesIntoTheNext) {
   ASSERT_TRUE(readModel(
-      L"{datasets: {A: {value: [[1, 2]], colNames: [\"x\", \"y\"], comment: \"first\"}, B: {value: [[3]]}},\n"
+      L"{datasets: {A: {value: [[1, 2]], colNames: [\"x\", \"y\"], comment: \"first\"}, B: {value: "
+      L"[[3]]}},\n"
       L" preProcessor: {x: {value: 4, formula: \"=1\"}, y: {formula: \"=2\"},\n"
       L"  \"loop(i in 1..2)\": {\"q[i]\": {if: \"x > 0\", then: \"=1\"}}, r: {value: 5}},\n"
       L" estimator: {E1: {type: \"classification\", algorithm: \"naiveBayes\",\n"
