@@ -22,6 +22,27 @@ bool colonContinuesName(wchar_t next) {
   return k != C::Blank && k != C::LineFeed && k != C::Return;
 }
 
+// Inside a quoted text, the characters that need a look: both quotes, the
+// end of the text and the line feed all come before "(", the backslash
+// after it.
+bool isPlainQuotedCharacter(wchar_t c) { return c >= L'(' && c != L'\\'; }
+
+// Where the name that begins at p ends: past its last character that a
+// name continues with (blanks included); null when the name would grow
+// past its longest length, whose first character over it is then at
+// p + CJsonLexer::kMaxNameLength.
+const wchar_t* nameEnd(const wchar_t* p) {
+  for (std::size_t length = 0;;) {
+    if (length == CJsonLexer::kMaxNameLength) return nullptr;
+    ++length;
+    const wchar_t c = *++p;
+    const C k = jsonCharClass(c);
+    if (k != C::NameChar && k != C::Digit && k != C::Blank &&
+        !(c == L':' && colonContinuesName(p[1])))
+      return p;
+  }
+}
+
 // The standard text of a number token: an integral value of magnitude
 // below 2147483647 as an integer, anything else as "%g" writes it (the
 // number texts of the runtime, written here without a formatted print,
@@ -71,7 +92,7 @@ void CJsonLexer::reject(std::int32_t code) {
 }
 
 JsonTokenKind CJsonLexer::advance(bool unquote) {
-  numberTextPending_ = false;
+  rawPending_ = false;
   token_.text.clear();
   skipBlanks();
   if (source_.current() == L'#' && source_.peek() == L' ') {
@@ -138,24 +159,21 @@ void CJsonLexer::readPunctuation() {
       token_.kind = JsonTokenKind::EndObject;
       break;
   }
-  token_.raw.assign(1, c);
+  punctuation_ = c;
+  rawPending_ = true;
   source_.advance();
 }
 
 void CJsonLexer::readName() {
-  token_.raw.clear();
-  for (;;) {
-    if (token_.raw.size() == kMaxNameLength) {
-      reject(kErrorInvalidToken);
-      return;
-    }
-    token_.raw.push_back(source_.current());
-    const wchar_t c = source_.advance();
-    const C k = jsonCharClass(c);
-    const bool continues = k == C::NameChar || k == C::Digit || k == C::Blank ||
-                           (c == L':' && colonContinuesName(source_.peek()));
-    if (!continues) break;
+  const wchar_t* start = source_.position();
+  const wchar_t* end = nameEnd(start);
+  if (!end) {
+    source_.setPosition(start + kMaxNameLength);
+    reject(kErrorInvalidToken);
+    return;
   }
+  source_.setPosition(end);
+  token_.raw.assign(start, end);
   while (!token_.raw.empty() && jsonCharClass(token_.raw.back()) == C::Blank) token_.raw.pop_back();
   token_.text = token_.raw;
   for (wchar_t& c : token_.raw) c = platform::ole::foldAscii(c);
@@ -241,34 +259,49 @@ void CJsonLexer::readNumber() {
     token_.value.setNumber(x);
   }
   token_.kind = JsonTokenKind::Number;
-  numberTextPending_ = true;
+  rawPending_ = true;
 }
 
-void CJsonLexer::writeNumberText() const {
-  numberTextPending_ = false;
-  writeStandardText(token_.value.number, token_.raw);
+void CJsonLexer::writePendingRaw() const {
+  rawPending_ = false;
+  if (token_.kind == JsonTokenKind::Number)
+    writeStandardText(token_.value.number, token_.raw);
+  else
+    token_.raw.assign(1, punctuation_);
 }
 
 bool CJsonLexer::readQuoted(wchar_t quote, std::size_t limit) {
   token_.raw.clear();
-  wchar_t c = source_.advance();
-  while (c != quote) {
-    if (c == 0) {
-      token_.raw.clear();
-      token_.kind = JsonTokenKind::Invalid;
-      recordError(kErrorUnexpectedEndOfFormula, nullptr);
-      return false;
+  // The characters are appended a run at a time: a run ends before the
+  // backslash of an escaped quote.
+  const wchar_t* run = source_.position() + 1;
+  const wchar_t* p = run;
+  for (std::size_t length = 0;; ++p, ++length) {
+    wchar_t c = *p;
+    if (!isPlainQuotedCharacter(c)) {
+      if (c == quote) break;
+      if (c == 0) {
+        source_.setPosition(p);
+        token_.raw.clear();
+        token_.kind = JsonTokenKind::Invalid;
+        recordError(kErrorUnexpectedEndOfFormula, nullptr);
+        return false;
+      }
+      if (c == L'\\' && p[1] == quote) {
+        token_.raw.append(run, p);
+        run = ++p;
+        c = quote;
+      }
     }
-    if (c == L'\\' && source_.peek() == quote) c = source_.advance();
-    if (token_.raw.size() == limit) {
+    if (length == limit) {
+      source_.setPosition(p);
       reject(kErrorInvalidToken);
       return false;
     }
     if (c == L'\n') ++lineNumber;
-    token_.raw.push_back(c);
-    c = source_.advance();
   }
-  source_.advance();
+  token_.raw.append(run, p);
+  source_.setPosition(p + 1);
   token_.kind = JsonTokenKind::String;
   return true;
 }
@@ -307,14 +340,8 @@ struct QuickScan {
   // As CJsonLexer::readName, which refuses a name that grows past its
   // longest length.
   bool name() {
-    for (std::size_t length = 0;;) {
-      if (length == CJsonLexer::kMaxNameLength) return false;
-      ++length;
-      const wchar_t c = *++p;
-      const C k = jsonCharClass(c);
-      if (k != C::NameChar && k != C::Digit && k != C::Blank && !(c == L':' && colonContinuesName(p[1])))
-        return true;
-    }
+    p = nameEnd(p);
+    return p != nullptr;
   }
 
   // Plain decimal numbers only: digits, a fraction, no sign or exponent.
@@ -330,18 +357,24 @@ struct QuickScan {
     return *p != L'e' && *p != L'E';
   }
 
-  // As CJsonLexer::readQuoted.
+  // As CJsonLexer::readQuoted, which refuses a text without its closing
+  // quote or longer than limit (an escaped quote counting once).
   bool quoted(wchar_t quote, std::size_t limit) {
-    std::size_t length = 0;
-    for (wchar_t c = *++p; c != quote; c = *++p) {
+    const wchar_t* first = ++p;
+    std::size_t escapes = 0;
+    for (wchar_t c = *p; c != quote; c = *++p) {
+      if (isPlainQuotedCharacter(c)) continue;
       if (c == 0) return false;
-      if (c == L'\\' && p[1] == quote) c = *++p;
-      if (length == limit) return false;
-      if (c == L'\n') ++lines;
-      ++length;
+      if (c == L'\\' && p[1] == quote) {
+        ++p;
+        ++escapes;
+      } else if (c == L'\n') {
+        ++lines;
+      }
     }
+    const std::size_t length = static_cast<std::size_t>(p - first) - escapes;
     ++p;
-    return true;
+    return length <= limit;
   }
 };
 

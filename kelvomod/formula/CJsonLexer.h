@@ -39,11 +39,11 @@ class CJsonLexer {
     advance(unquote);
     return token();
   }
-  // The same, giving only the kind: the raw text of a number is written
-  // only when the token is asked for.
+  // The same, giving only the kind: the raw text of a number or of
+  // punctuation is written only when the token is asked for.
   JsonTokenKind advance(bool unquote);
   const JsonToken& token() const {
-    if (numberTextPending_) writeNumberText();
+    if (rawPending_) writePendingRaw();
     return token_;
   }
 
@@ -86,7 +86,9 @@ class CJsonLexer {
   void readPunctuation();
   void readName();
   void readNumber();
-  void writeNumberText() const;
+  // The raw text of a number (its standard text) or of punctuation (its
+  // character).
+  void writePendingRaw() const;
   // The characters of a number as read: sign, digits, point, exponent.
   struct NumberDigits {
     void push(char c) { text[size++] = c; }
@@ -106,7 +108,8 @@ class CJsonLexer {
 
   JsonSource source_;
   mutable JsonToken token_;
-  mutable bool numberTextPending_ = false;
+  mutable bool rawPending_ = false;
+  wchar_t punctuation_ = 0;  // the character of a punctuation token
   const wchar_t* tokenStart_ = nullptr;
   Context* context_;
 };

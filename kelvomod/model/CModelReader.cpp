@@ -23,19 +23,29 @@ bool inSet(SectionState state, std::initializer_list<SectionState> set) {
   return std::find(set.begin(), set.end(), state) != set.end();
 }
 
-// The key without its leading spaces starts with one of the heads (written
-// in lower case), A to Z folded.
-bool startsWithHead(std::wstring_view key, std::span<const std::wstring_view> heads) {
-  while (!key.empty() && key.front() == L' ') key.remove_prefix(1);
-  return std::any_of(heads.begin(), heads.end(), [&](std::wstring_view h) {
-    return key.size() >= h.size() && equalsIgnoringAsciiCase(key.substr(0, h.size()), h);
-  });
+// The key without its leading spaces starts with one of the head words
+// (written in lower case, A to Z folded) followed by "(" or a space.
+bool startsWithHead(std::wstring_view key, std::span<const std::wstring_view> words) {
+  std::size_t start = 0;
+  while (start < key.size() && key[start] == L' ') ++start;
+  std::size_t end = start;
+  while (end < key.size() && key[end] != L'(' && key[end] != L' ') ++end;
+  if (end == key.size()) return false;
+  const std::wstring_view word = key.substr(start, end - start);
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::wstring_view w) { return equalsIgnoringAsciiCase(word, w); });
 }
 
-constexpr std::wstring_view kLoopHeads[] = {L"for(", L"for ", L"sum(",  L"sum ",  L"ave(",  L"ave ",  L"min(",
-                                            L"min ", L"max(", L"max ",  L"loop(", L"loop ", L"prod(", L"prod "};
-constexpr std::wstring_view kIfHeads[] = {L"if(", L"if "};
-constexpr std::wstring_view kWhileHeads[] = {L"while(", L"while "};
+// text with A to Z folded into out, which keeps its buffer.
+void assignLowerAscii(std::wstring_view text, std::wstring& out) {
+  out.assign(text);
+  for (wchar_t& c : out) c = platform::ole::foldAscii(c);
+}
+
+constexpr std::wstring_view kLoopHeads[] = {L"for", L"sum",  L"ave", L"min",
+                                            L"max", L"loop", L"prod"};
+constexpr std::wstring_view kIfHeads[] = {L"if"};
+constexpr std::wstring_view kWhileHeads[] = {L"while"};
 
 }  // namespace
 
@@ -258,12 +268,16 @@ bool CModelReader::readSection(SectionState state, bool object) {
 bool CModelReader::readObjectMembers(SectionState state, bool body) {
   std::int32_t entries = 0;
   CIfStatement* rememberedIf = nullptr;
+  // The key in lower case and, when it differs, the key as written: their
+  // buffers serve every member.
+  std::wstring key;
+  std::wstring writtenCopy;
   do {
     const wchar_t* before = lexer_.position();
     if (nextToken() == K::EndObject && entries == 0) break;
-    const std::wstring key = lowerAscii(lexer_.token().raw);
-    const std::wstring& written = lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
-    std::wstring writtenCopy;
+    assignLowerAscii(lexer_.token().raw, key);
+    const std::wstring& written =
+        lexer_.token().text.empty() ? lexer_.token().raw : lexer_.token().text;
     const std::wstring& writtenKey = written == key ? key : (writtenCopy = written);
     if (nextToken() != K::Colon) return fail(kErrorExpectingColon);
     nextToken();
@@ -303,7 +317,16 @@ bool CModelReader::readObjectMembers(SectionState state, bool body) {
 bool CModelReader::readBody(SectionState state) { return readObjectMembers(state, true); }
 
 bool CModelReader::readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey) {
-  EntryRecord entry(context_);
+  std::unique_ptr<EntryRecord> entry =
+      spareEntry_ ? std::move(spareEntry_) : std::make_unique<EntryRecord>(context_);
+  const bool read = readEntryInto(*entry, state, key, writtenKey);
+  entry->reset();
+  spareEntry_ = std::move(entry);
+  return read;
+}
+
+bool CModelReader::readEntryInto(EntryRecord& entry, SectionState state, const std::wstring* key,
+                                 const std::wstring* writtenKey) {
   entry.section = sectionKeyName(state);
   entry.line = lexer_.lineNumber;
   if (key) entry.name = *key;

@@ -15,6 +15,7 @@
 #include "kelvomod/runtime/InputSourceEntry.h"
 #include "kelvomod/runtime/ModelSection.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -181,7 +182,11 @@ class CModelReader {
   CJCodeObj* innermostStatement() const { return statementStack_.empty() ? nullptr : statementStack_.back(); }
   // One index specification of a loop head; false when it does not build.
   bool readLoopIndex(CLoopManager& manager, CFormulaLoop& loop);
+  // Reads an entry into a record reused from entry to entry (a fresh one
+  // when the spare record is in use).
   bool readEntry(SectionState state, const std::wstring* key, const std::wstring* writtenKey);
+  bool readEntryInto(EntryRecord& entry, SectionState state, const std::wstring* key,
+                     const std::wstring* writtenKey);
   bool completeEntry(SectionState state, EntryRecord& entry);
   // Steps of defineEntrySymbol.
   // Makes a non-array symbol an array of the entry's value-array shape.
@@ -246,6 +251,9 @@ class CModelReader {
   CJsonLexer lexer_;
   JsonTokenKind tokenKind_ = JsonTokenKind::End;
   std::int32_t propertyDepth_ = 0;
+  // The key of the property being read at each nesting depth (from 1): its
+  // buffer serves every property read at that depth.
+  std::array<std::wstring, kMaxPropertyDepth> propertyKeys_;
   // The key whose value is being read when that value is a secret.
   const std::wstring* secretKey_ = nullptr;
   DataObjectRegistry dataObjects_;
@@ -262,6 +270,8 @@ class CModelReader {
     std::int32_t lines;
   };
   std::vector<PassedValue> passedValues_;
+  // The entry record that readEntry reuses, reset after each entry.
+  std::unique_ptr<EntryRecord> spareEntry_;
 };
 
 }  // namespace kelvo

@@ -37,7 +37,8 @@ std::wstring lowerTextField(const EntryRecord& entry, const wchar_t* name) {
 
 const EntryArray* listSlotOf(const EntryRecord& entry, std::wstring_view name) {
   const std::int32_t slot = listParameterSlot(name);
-  return slot < 0 ? nullptr : entry.listSlots[static_cast<std::size_t>(slot)].get();
+  const auto found = entry.listSlots.find(slot);
+  return found == entry.listSlots.end() ? nullptr : found->second.get();
 }
 
 void convertTextList(const EntryRecord& entry, std::wstring_view name, TextList& out) {

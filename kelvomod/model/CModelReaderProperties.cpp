@@ -81,7 +81,8 @@ bool CModelReader::readEntryProperty(SectionState state, EntryRecord& entry) {
   DepthLimit depth(propertyDepth_, kMaxPropertyDepth);
   if (!depth.allowed()) return failWith(kErrorGeneralJson, L"parameters nested too deeply");
   const JsonToken& t = lexer_.token();
-  const std::wstring keyRaw = t.raw;
+  std::wstring& keyRaw = propertyKeys_[static_cast<std::size_t>(propertyDepth_ - 1)];
+  keyRaw = t.raw;
   std::wstring lowered;
   const std::wstring& key = lowerAscii(keyRaw, lowered);
   std::wstring writtenCopy;
@@ -97,7 +98,12 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
                                      const std::wstring& keyRaw, const std::wstring& written) {
   const bool dataSources = state == section::dataSources;
   std::wstring text;
-  if (key == L"comment"sv) {
+  if (key == L"formula"sv) {
+    // The most frequent key first.
+    if (!expectStringValue()) return false;
+    entry.formula.setString(lexer_.token().raw);
+    entry.formulaFlag = true;
+  } else if (key == L"comment"sv) {
     if (!readStringProperty(text)) return false;
     entry.comment = text;
     entry.setTextProperty(L"comment", text);
@@ -157,13 +163,12 @@ bool CModelReader::readPropertyValue(SectionState state, EntryRecord& entry, std
     if (nextToken() != K::BeginArray) return fail(kErrorInvalidJsonDataType);
     if (!readLevelList(ensure(key == L"levels"sv ? entry.levels : entry.synonyms)))
       return fail(kErrorJsonDataArray);
-  } else if (key == L"formula"sv) {
-    if (!readStringProperty(text)) return false;
-    entry.formula.setString(text);
-    entry.formulaFlag = true;
   } else if (key == L"if"sv || key == L"then"sv || key == L"else"sv) {
-    if (!readStringProperty(text)) return false;
-    (key == L"if"sv ? entry.ifText : key == L"then"sv ? entry.thenText : entry.elseText).setString(text);
+    if (!expectStringValue()) return false;
+    (key == L"if"sv     ? entry.ifText
+     : key == L"then"sv ? entry.thenText
+                        : entry.elseText)
+        .setString(lexer_.token().raw);
   } else {
     return readParameterProperty(state, entry, written);
   }
@@ -372,7 +377,7 @@ bool CModelReader::readListParameter(const std::wstring& written, EntryRecord& e
   const std::int32_t slot = listParameterSlot(written);
   const ListParameterForms forms = listParameterForms(slot);
   if (!expectColon()) return false;
-  std::unique_ptr<EntryArray>& array = entry.listSlots[static_cast<std::size_t>(slot)];
+  std::unique_ptr<EntryArray>& array = entry.listSlots[slot];
   const JsonToken& t = lexer_.token();
   Symbol* symbol = nullptr;
   nextToken();

@@ -9,7 +9,6 @@
 #include "kelvomod/model/StrictJsonText.h"
 #include "kelvomod/runtime/Value.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,6 +22,9 @@ class Context;
 
 struct EntryRecord {
   explicit EntryRecord(Context* context);
+  // Makes the record read as a new one for the same context; its texts
+  // keep their buffers for the next entry.
+  void reset();
 
   // Keeps the first value stored under a name (names compare exactly).
   void setNumberProperty(const std::wstring& name, double x) { numberProperties.try_emplace(name, x); }
@@ -47,7 +49,8 @@ struct EntryRecord {
   Value thenText;
   Value elseText;
   std::unique_ptr<EntryArray> valueArray;
-  std::array<std::unique_ptr<EntryArray>, kListParameterCount> listSlots;
+  // The arrays of the list parameters given, by their slot numbers.
+  std::map<std::int32_t, std::unique_ptr<EntryArray>> listSlots;
   std::unique_ptr<LevelList> levels;
   std::unique_ptr<LevelList> synonyms;
   // Set once: the first value stays.

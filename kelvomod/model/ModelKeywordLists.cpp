@@ -13,13 +13,23 @@ using namespace keywordtables;
 static_assert(std::size(kListParameterNames) == kListParameterCount + 1);
 static_assert(std::size(kListParameterForms) == kListParameterCount);
 
+// The text equals the member (A to Z folded), compared without measuring
+// the member first: most members differ in their first characters.
+bool equalsMember(std::wstring_view text, const wchar_t* member) {
+  for (const wchar_t c : text) {
+    if (*member == 0 || platform::ole::foldAscii(c) != platform::ole::foldAscii(*member))
+      return false;
+    ++member;
+  }
+  return *member == 0;
+}
+
 }  // namespace
 
 bool inKeywordList(std::wstring_view text, ModelKeywordList list) {
   for (; list; ++list) {
-    const std::wstring_view member(*list);
-    if (equalsIgnoringAsciiCase(text, member)) return true;
-    if (member.empty()) return false;
+    if (equalsMember(text, *list)) return true;
+    if (**list == 0) return false;
   }
   return false;
 }
@@ -55,7 +65,7 @@ bool isModelType(std::wstring_view text) { return inKeywordList(text, kModelType
 
 std::int32_t listParameterSlot(std::wstring_view name) {
   for (std::int32_t i = 0; i < kListParameterCount; ++i)
-    if (equalsIgnoringAsciiCase(name, kListParameterNames[i])) return i;
+    if (equalsMember(name, kListParameterNames[i])) return i;
   return -1;
 }
 
@@ -63,7 +73,7 @@ ListParameterForms listParameterForms(std::int32_t slot) { return kListParameter
 
 bool checkParameterEnumeration(std::wstring_view parameter, std::wstring_view value) {
   for (const ParameterEnumeration& e : kParameterEnumerations)
-    if (equalsIgnoringAsciiCase(parameter, e.parameter)) return inKeywordList(value, e.values);
+    if (equalsMember(parameter, e.parameter)) return inKeywordList(value, e.values);
   return true;
 }
 

@@ -156,6 +156,30 @@ TEST_F(JsonLexerTest, StringsUnquoteOnlyOneSingleQuotedTextAndKeepOtherBackslash
   EXPECT_EQ(context.errorCount, 0);
 }
 
+TEST_F(JsonLexerTest, EscapedQuotesAnywhereInAStringAndLineFeedsInsideIt) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* raw;
+    std::int32_t line;  // of the token after the string
+  } cases[] = {
+      {L"\"\\\"\" x", L"\"", 1},
+      {L"\"\\\"a\\\"\\\"b\\\"\" x", L"\"a\"\"b\"", 1},
+      {L"'\\'\\'' x", L"''", 1},
+      {L"\"a\nb\\\"\nc\"\n x", L"a\nb\"\nc", 4},
+      {L"\"\" x", L"", 1},
+      {L"\"a\\'b\\\\c\" x", L"a\\'b\\\\c", 1},
+  };
+  for (const auto& c : cases) {
+    const JsonToken& t = first(c.text);
+    EXPECT_EQ(t.kind, JK::String) << c.text;
+    EXPECT_EQ(t.raw, c.raw) << c.text;
+    EXPECT_EQ(t.text, c.raw) << c.text;
+    EXPECT_EQ(lexer_.nextToken(true).raw, L"x") << c.text;
+    EXPECT_EQ(lexer_.lineNumber, c.line) << c.text;
+  }
+  EXPECT_EQ(context.errorCount, 0);
+}
+
 TEST_F(JsonLexerTest, AnUnclosedStringIsInvalidWithErrorFiveAtTheLastLine) {
   for (const wchar_t* text : {L"\n\"abc\ndef", L"\n'abc\ndef"}) {
     context.clearError(-1);
@@ -180,6 +204,13 @@ TEST_F(JsonLexerTest, OverLongNamesAndStringsAreInvalidTokens) {
     EXPECT_EQ(first(c.text).kind, JK::Invalid);
     EXPECT_EQ(context.errorCode, kErrorInvalidToken);
   }
+  // An escaped quote as the character over the longest length is the
+  // rejected one; the reading goes on after it.
+  context.clearError(-1);
+  const JsonToken& rejected = first(L"'" + std::wstring(255, L'a') + L"\\'x'");
+  EXPECT_EQ(rejected.kind, JK::Invalid);
+  EXPECT_EQ(rejected.raw, L"'");
+  EXPECT_EQ(lexer_.nextToken(true).raw, L"x");
   context.clearError(-1);
   EXPECT_EQ(first(std::wstring(255, L'a')).kind, JK::Name);
   EXPECT_EQ(first(L"\"" + std::wstring(32767, L'x') + L"\"").kind, JK::String);
@@ -265,6 +296,7 @@ TEST_F(JsonLexerTest, PassingOverAValueEndsWhereTokenByTokenReadingEnds) {
       {L"n: 1234567890.12345678901}", true, true},
       {L"n: 5.}", true, true},
       {L"'" + std::wstring(255, L'q') + L"': 1}", true, true},
+      {L"'" + std::wstring(254, L'q') + L"\\'': 1}", true, true},
       {L"s: \"" + std::wstring(32767, L'd') + L"\"}", true, true},
       {name255 + L"x: 1}", false, false},
       {L"n: 1234567890123456789012}", false, false},
@@ -276,6 +308,7 @@ TEST_F(JsonLexerTest, PassingOverAValueEndsWhereTokenByTokenReadingEnds) {
       {L"t: 12:30}", false, true},
       {L"\n# note }\n n: 1}", false, true},
       {L"'" + std::wstring(256, L'q') + L"': 1}", false, false},
+      {L"'" + std::wstring(255, L'q') + L"\\'': 1}", false, false},
       {L"s: \"" + std::wstring(32768, L'd') + L"\"}", false, false},
       {L"s: \"open}", false, false},
       {L"x: +}", false, false},

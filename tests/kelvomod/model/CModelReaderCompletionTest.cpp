@@ -223,3 +223,33 @@ TEST_F(EntryCompletionTest, PreprocessorFormulasAreListedInTextOrder) {
 }
 
 }  // namespace
+
+// One work record serves the entries one after another: what an entry said
+// must not show in the next one.
+TEST_F(EntryCompletionTest, NoPropertyOfAnEntryCarriesIntoTheNext) {
+  ASSERT_TRUE(readModel(
+      L"{datasets: {A: {value: [[1, 2]], colNames: [\"x\", \"y\"], comment: \"first\"}, B: {value: "
+      L"[[3]]}},\n"
+      L" preProcessor: {x: {value: 4, formula: \"=1\"}, y: {formula: \"=2\"},\n"
+      L"  \"loop(i in 1..2)\": {\"q[i]\": {if: \"x > 0\", then: \"=1\"}}, r: {value: 5}},\n"
+      L" estimator: {E1: {type: \"classification\", algorithm: \"naiveBayes\",\n"
+      L"   priorProb: [[\"yes\", 0.3], [\"no\", 0.7]], categories: [1, 2]},\n"
+      L"  E2: {type: \"clustering\"}}}"))
+      << context.errorCode << ' ' << context.errorLine;
+  const auto& b = record<DatasetRecord>(document().datasets, 1);
+  EXPECT_EQ(b.name, L"B");
+  EXPECT_EQ(b.textProperties.count(L"comment"), 0u);
+  EXPECT_TRUE(b.colNames.empty());
+  ASSERT_EQ(b.valueRows.size(), 1u);
+  EXPECT_EQ(b.valueRows[0].size(), 1u);
+  const Symbol* y = context.symbolTable->find(L"y");
+  EXPECT_EQ(y->value.kind, kind::empty);
+  EXPECT_EQ(*y->definition->formulaText, L"=2");
+  const Symbol* r = context.symbolTable->find(L"r");
+  EXPECT_EQ(r->value.number, 5);
+  EXPECT_EQ(r->definition, nullptr);
+  const auto& e2 = record<EstimatorRecord>(document().estimators, 1);
+  EXPECT_EQ(e2.textProperties.count(L"algorithm"), 0u);
+  EXPECT_TRUE(e2.priorProb.empty());
+  EXPECT_TRUE(e2.categories.empty());
+}

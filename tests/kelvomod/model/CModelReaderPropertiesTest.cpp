@@ -113,7 +113,7 @@ TEST_F(EntryPropertiesTest, SymbolNamesAsParameterValuesTakeTheSymbolsValues) {
   EXPECT_EQ(entry->numberProperties.at(L"fitIntercept"), 1);
   EXPECT_EQ(entry->textProperties.at(L"delimiter"), L"\", \"x\": 1");
   EXPECT_EQ(entry->textProperties.at(L"fileLocation"), L"C:\\temp\\new.csv");
-  ASSERT_TRUE(entry->listSlots[static_cast<std::size_t>(listParameterSlot(L"selectedCols"))]);
+  ASSERT_TRUE(entry->listSlots[listParameterSlot(L"selectedCols")]);
   EXPECT_EQ(
       entry->parametersText,
       L"\"parameters\": {\"numClusters\": 5, \"fitIntercept\": true, \"delimiter\": \"\\\", \\\"x\\\": 1\","

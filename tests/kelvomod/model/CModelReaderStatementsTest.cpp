@@ -36,6 +36,37 @@ TEST_F(StatementKeysTest, StatementsBelongInThePreprocessorSection) {
   EXPECT_EQ(context.errorCode, kErrorStatementInWrongSection);
 }
 
+TEST(StatementHeadsTest, AHeadIsItsWordInAnyCaseThenAParenthesisOrASpace) {
+  const struct {
+    const wchar_t* key;
+    bool loop, conditional, repeat;
+  } cases[] = {
+      {L"for(i in 1..2)", true, false, false},
+      {L"  SUM (i in 1..2)", true, false, false},
+      {L"Prod(i)", true, false, false},
+      {L"loop x", true, false, false},
+      {L"for(", false, false, false},
+      {L"ave", false, false, false},
+      {L"maxx(i)", false, false, false},
+      {L"mi(i)", false, false, false},
+      {L"forx", false, false, false},
+      {L"if(", false, true, false},
+      {L" If (x > 1)", false, true, false},
+      {L"iff(x)", false, false, false},
+      {L"if", false, false, false},
+      {L"WHILE(x)", false, false, true},
+      {L"while", false, false, false},
+      {L"c123", false, false, false},
+      {L"", false, false, false},
+      {L"   ", false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CModelReader::isLoopKey(c.key), c.loop) << std::wstring(c.key);
+    EXPECT_EQ(CModelReader::isIfKey(c.key), c.conditional) << std::wstring(c.key);
+    EXPECT_EQ(CModelReader::isWhileKey(c.key), c.repeat) << std::wstring(c.key);
+  }
+}
+
 TEST_F(StatementKeysTest, NestingRules) {
   const struct {
     const wchar_t* members;

@@ -11,7 +11,7 @@ using ListTest = bool (*)(std::wstring_view);
 TEST(ModelKeywordListsTest, MembersMatchWithoutRegardToCaseAndNothingElse) {
   struct Case {
     ListTest test;
-    const wchar_t* text;
+    std::wstring_view text;
     bool member;
   };
   const Case cases[] = {
@@ -40,6 +40,11 @@ TEST(ModelKeywordListsTest, MembersMatchWithoutRegardToCaseAndNothingElse) {
       {isJsonConstant, L"Null", true},
       {isModelType, L"Optimization", true},
       {isModelType, L"regression", false},
+      {isJsonConstant, L"nul", false},
+      {isJsonConstant, L"nulls", false},
+      {isJsonConstant, std::wstring_view(L"null\0", 5), false},
+      {isActionName, L"fi", false},
+      {isActionName, L"FITTED", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.test(c.text), c.member) << std::wstring(c.text);
 }
@@ -84,6 +89,8 @@ TEST(ModelKeywordListsTest, ListParametersHaveASlotAndTheirScalarForms) {
   EXPECT_EQ(listParameterSlot(L"METALOGGOODNESSOFFITTYPE"), kListParameterCount - 1);
   EXPECT_EQ(listParameterSlot(L""), -1);
   EXPECT_EQ(listParameterSlot(L"numClusters"), -1);
+  EXPECT_EQ(listParameterSlot(L"baseInde"), -1);
+  EXPECT_EQ(listParameterSlot(L"baseIndexes"), -1);
   const ListParameterForms weights = listParameterForms(listParameterSlot(L"weights"));
   EXPECT_FALSE(weights.null || weights.text || weights.number);
   const ListParameterForms selected = listParameterForms(listParameterSlot(L"selectedCols"));
