@@ -233,11 +233,7 @@ FormulaCharClass CFormulaLexer::classOf(wchar_t c, bool bracketScope) const {
 bool CFormulaLexer::modelMode() const { return context_->modelTextMode; }
 
 void CFormulaLexer::skipBlanks() {
-  for (FormulaCharClass cls = classOf(source_.current());
-       cls == FormulaCharClass::Blank || cls == FormulaCharClass::LineFeed ||
-       cls == FormulaCharClass::Return;
-       cls = classOf(source_.current()))
-    source_.advance();
+  while (isSpacing(source_.current())) source_.advance();
 }
 
 void CFormulaLexer::rejectToken(ErrorCode code) {
