@@ -88,6 +88,7 @@ void CFormulaCompiler::reset() {
   text_.clear();
   functionObjects_.clear();
   beingCompiled_ = {};
+  constants_.clear();
   nesting_ = 0;
   dependencyDepth_ = 0;
 }

@@ -16,6 +16,7 @@
 
 #include "kelvomod/formula/BuiltinCode.h"
 #include "kelvomod/formula/BuiltinInfo.h"
+#include "kelvomod/formula/ConstantSymbol.h"
 #include "kelvomod/formula/FormulaTokenKind.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/SmallPointerSet.h"
@@ -275,6 +276,7 @@ class CFormulaCompiler {
   std::wstring text_;  // the text the lexer holds
   std::unordered_map<const Symbol*, std::vector<CFunObj*>> functionObjects_;  // by owner
   SmallPointerSet<Symbol> beingCompiled_;
+  ConstantSymbols constants_;  // of the formulas compiled since the last reset
   std::int32_t nesting_ = 0;          // expressions open in the current formula
   std::int32_t dependencyDepth_ = 0;  // statement compiles open
 };

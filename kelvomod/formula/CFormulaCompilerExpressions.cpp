@@ -317,7 +317,7 @@ TypeCode CFormulaCompiler::parenthesised() {
 // --- Constants, texts and names ------------------------------------------------------
 
 TypeCode CFormulaCompiler::constant() {
-  Symbol* symbol = constantSymbol(*symbols, token->text, token->value);
+  Symbol* symbol = constants_.find(*symbols, token->text, token->value);
   if (!symbol) return kTypeFailed;
   emit(static_cast<std::uint8_t>(tokenCode), symbol);
   next();
@@ -377,7 +377,7 @@ Symbol* CFormulaCompiler::missingArgument() {
 Symbol* CFormulaCompiler::integerConstant(std::int32_t n) {
   Value value(context);
   value.setInteger(n);
-  return constantSymbol(*symbols, std::to_wstring(n), value);
+  return constants_.find(*symbols, std::to_wstring(n), value);
 }
 
 // --- Constant-zero products ----------------------------------------------------------

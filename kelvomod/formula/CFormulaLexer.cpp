@@ -13,9 +13,11 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kelvo {
@@ -30,6 +32,26 @@ constexpr double kMaxInteger = 2147483647.0;
 constexpr std::size_t kArrayTextLimit = 256;
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The digits of a number literal's mantissa or exponent as they are read,
+// at most kMaxDigits of them.
+class LiteralDigits {
+ public:
+  // Appends the digit c; false, with nothing appended, when the digits are
+  // full.
+  bool append(wchar_t c) {
+    if (size_ == digits_.size()) return false;
+    digits_[size_++] = static_cast<char>(c);
+    return true;
+  }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {digits_.data(), size_}; }
+
+ private:
+  std::array<char, kMaxDigits> digits_{};
+  std::size_t size_ = 0;
+};
 
 void cutTrailingBlanks(std::wstring& text) {
   while (!text.empty() && (text.back() == L' ' || text.back() == L'\t')) text.pop_back();
@@ -145,7 +167,9 @@ const FormulaToken& CFormulaLexer::nextToken(FunctionFrame* scope) {
   token_.text.clear();
   token_.writtenForm.clear();
   token_.spill = token_.innerBlank = token_.dotColon = token_.colonDot = false;
-  token_.value.release();
+  // Only the lexer writes the token's value, and each of its writes gives
+  // the value a kind: an empty one holds nothing to release.
+  if (token_.value.kind != kind::empty) token_.value.release();
 
   skipBlanks();
   token_.start = source_.cursor;
@@ -233,11 +257,7 @@ FormulaCharClass CFormulaLexer::classOf(wchar_t c, bool bracketScope) const {
 bool CFormulaLexer::modelMode() const { return context_->modelTextMode; }
 
 void CFormulaLexer::skipBlanks() {
-  for (FormulaCharClass cls = classOf(source_.current());
-       cls == FormulaCharClass::Blank || cls == FormulaCharClass::LineFeed ||
-       cls == FormulaCharClass::Return;
-       cls = classOf(source_.current()))
-    source_.advance();
+  while (isSpacing(source_.current())) source_.advance();
 }
 
 void CFormulaLexer::rejectToken(ErrorCode code) {
@@ -440,14 +460,13 @@ void CFormulaLexer::readNumber(Value& target) {
     source_.advance();
     skipBlanks();
   }
-  std::string mantissa;  // integer and fraction digits
-  auto readDigits = [&](std::string& digits) {
+  LiteralDigits mantissa;  // integer and fraction digits
+  auto readDigits = [&](LiteralDigits& digits) {
     for (wchar_t c = source_.current(); isDigit(c); c = source_.current()) {
-      if (digits.size() == kMaxDigits) {
+      if (!digits.append(c)) {
         recordError(kErrorTooManyDigits);
         return false;
       }
-      digits += static_cast<char>(c);
       token_.text += c;
       source_.advance();
     }
@@ -482,18 +501,18 @@ void CFormulaLexer::readNumber(Value& target) {
       token_.text += sign;
       source_.advance();
     }
-    std::string digits;
+    LiteralDigits digits;
     if (!readDigits(digits)) return;
     if (digits.empty()) {
       recordError(kErrorInvalidExponent);
       return;
     }
-    for (char d : digits) exponent = exponent * 10 + (d - '0');
+    for (char d : digits.view()) exponent = exponent * 10 + (d - '0');
     if (negativeExponent) exponent = -exponent;
   }
 
   const double power = exponent - static_cast<double>(fractionDigits);
-  const NumberLiteral literal = numberLiteralValue(mantissa, power);
+  const NumberLiteral literal = numberLiteralValue(mantissa.view(), power);
   if (!literal.inRange) recordError(kErrorRealOutOfRange);
   double x = literal.value;
   if (negative) x = -x;
@@ -503,7 +522,7 @@ void CFormulaLexer::readNumber(Value& target) {
     target.setNumber(x);
 
   token_.kind = FormulaTokenKind::Number;
-  if (!shortLiteralText(mantissa, power, negative, token_.text)) {
+  if (!shortLiteralText(mantissa.view(), power, negative, token_.text)) {
     numberToText(x, token_.text, false, -1);
     lowerInPlace(token_.text);
   }

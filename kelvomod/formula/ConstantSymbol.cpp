@@ -5,6 +5,7 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kelvo {
@@ -14,6 +15,26 @@ bool sameNumberBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) =
 
 // A symbol that nothing has given a value or a formula yet.
 bool isUnclaimed(const Symbol& s) { return s.value.kind == kind::empty && !s.definesFormula(); }
+
+// Gives s the constant when nothing has claimed s yet or s holds exactly
+// that constant already; s is marked used as a plain look-up marks it.
+bool holdsConstant(Symbol& s, const Value& value) {
+  SymbolTable::noteUse(&s);
+  if (!isUnclaimed(s) && !isSameConstant(s.value, value)) return false;
+  s.value.assign(value);
+  return true;
+}
+
+// The symbol of the constant among the numbered names "text#2", "text#3",
+// ..., once the symbol of the plain name holds another constant.
+Symbol* numberedConstantSymbol(SymbolTable& symbols, const std::wstring& text, const Value& value) {
+  for (std::int32_t n = 2;; ++n) {
+    // One search: a symbol made here is unclaimed.
+    Symbol* s = symbols.findOrInsert(text + L'#' + std::to_wstring(n));
+    if (!s) return nullptr;
+    if (holdsConstant(*s, value)) return s;
+  }
+}
 
 }  // namespace
 
@@ -31,19 +52,27 @@ bool isSameConstant(const Value& a, const Value& b) {
   return true;
 }
 
-Symbol* constantSymbol(SymbolTable& symbols, const std::wstring& text, const Value& value) {
-  std::wstring suffixed;  // the name of the n-th constant of the same text, n > 1
-  for (std::int32_t n = 1;; ++n) {
-    if (n > 1) suffixed = text + L'#' + std::to_wstring(n);
-    const std::wstring& name = n == 1 ? text : suffixed;
-    // One search: a symbol made here is unclaimed, one found is marked used
-    // as a plain look-up marks it.
-    Symbol* s = SymbolTable::noteUse(symbols.findOrInsert(name));
-    if (!s) return nullptr;
-    if (!isUnclaimed(*s) && !isSameConstant(s->value, value)) continue;
-    s->value.assign(value);
-    return s;
+Symbol* ConstantSymbols::find(SymbolTable& symbols, const std::wstring& text, const Value& value) {
+  if (table_ != &symbols || symbols.lastId < highestId_) {
+    clear();
+    table_ = &symbols;
   }
+  Symbol*& plain = plain_[text];
+  if (!plain) {
+    plain = symbols.findOrInsert(text);
+    if (!plain) {
+      plain_.erase(text);
+      return nullptr;
+    }
+    highestId_ = std::max(highestId_, plain->id);
+  }
+  return holdsConstant(*plain, value) ? plain : numberedConstantSymbol(symbols, text, value);
+}
+
+void ConstantSymbols::clear() {
+  table_ = nullptr;
+  highestId_ = 0;
+  plain_.clear();
 }
 
 }  // namespace kelvo

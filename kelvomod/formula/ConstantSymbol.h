@@ -5,7 +5,9 @@
 // can spell several constants; the first constant met keeps the plain
 // name, each other one gets the name with "#2", "#3", ... appended.
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace kelvo {
 
@@ -18,8 +20,24 @@ class Value;
 // element. Kinds that a constant never has compare unequal.
 bool isSameConstant(const Value& a, const Value& b);
 
-// The symbol that holds exactly this constant, found under the text or
-// created for it; null when the table can hand out no more symbols.
-Symbol* constantSymbol(SymbolTable& symbols, const std::wstring& text, const Value& value);
+// The symbols under the plain names of the constants one compiler has met,
+// by their text, so that a constant met again is reached without a search
+// of the symbol tree. A symbol never moves and the table only lets go of
+// its symbols all at once, which the owner answers with clear (its table
+// is emptied only together with the owner's reset); a table that is
+// another one, or that has handed out fewer ids than a remembered symbol's
+// (emptied since), makes it forget everything before it looks.
+class ConstantSymbols {
+ public:
+  // The symbol that holds exactly this constant, found under the text or
+  // created for it; null when the table can hand out no more symbols.
+  Symbol* find(SymbolTable& symbols, const std::wstring& text, const Value& value);
+  void clear();
+
+ private:
+  const SymbolTable* table_ = nullptr;  // the table the symbols belong to
+  std::int32_t highestId_ = 0;          // the highest id of a remembered symbol
+  std::unordered_map<std::wstring, Symbol*> plain_;
+};
 
 }  // namespace kelvo

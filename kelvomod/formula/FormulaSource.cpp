@@ -1,21 +1,10 @@
 #include "kelvomod/formula/FormulaSource.h"
 
 namespace kelvo {
-namespace {
-
-bool isLineBreak(wchar_t c) { return c == L'\n' || c == L'\r'; }
-
-}  // namespace
 
 void FormulaSource::assign(std::wstring_view source) {
   text.assign(source.substr(0, source.find(L'\0')));
   cursor = 0;
-}
-
-void FormulaSource::advance() {
-  if (cursor >= text.size()) return;
-  ++cursor;
-  while (cursor < text.size() && isLineBreak(text[cursor])) ++cursor;
 }
 
 void FormulaSource::back() {

@@ -25,13 +25,20 @@ class FormulaSource {
   wchar_t at(std::size_t position) const { return position < text.size() ? text[position] : L'\0'; }
 
   // Moves to the next character, then on past line breaks; no move at the
-  // end of the text.
-  void advance();
+  // end of the text. Called for every character read: kept inline.
+  void advance() {
+    if (cursor >= text.size()) return;
+    ++cursor;
+    while (cursor < text.size() && isLineBreak(text[cursor])) ++cursor;
+  }
   // Moves to the previous character, then back past line breaks; no move
   // at the start of the text.
   void back();
   // Moves back n characters.
   void back(std::size_t n);
+
+  // Whether c is a line feed or a carriage return.
+  static bool isLineBreak(wchar_t c) { return c == L'\n' || c == L'\r'; }
 
   std::wstring text;
   std::size_t cursor = 0;  // at most text.size(), which stands for the terminating 0

@@ -1,6 +1,8 @@
 #include "kelvomod/formula/ConstantSymbol.h"
 
 #include "kelvomod/formula/Opcode.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "tests/kelvomod/formula/CompilerFixture.h"
 
@@ -145,6 +147,50 @@ TEST(ConstantSymbolTest, SameConstantComparesKindAndExactDatum) {
   EXPECT_FALSE(same(number(0.1), number(0.30000000000000004 - 0.2)));
   EXPECT_TRUE(same(text(L"a"), text(L"a")));
   EXPECT_FALSE(same(text(L"A"), text(L"a")));
+}
+
+// The remembered symbols give what a search of the table gives: the plain
+// symbol while it holds the constant, a numbered one once another constant
+// took the plain name, a use mark on every find, and nothing of a table
+// emptied since or of another table.
+TEST(ConstantSymbolTest, RememberedSymbolsStayTheTablesOwn) {
+  Context context;
+  SymbolTable table(&context);
+  ConstantSymbols constants;
+  Value one(&context);
+  one.setInteger(1);
+  Value real(&context);
+  real.setNumber(1);
+
+  Symbol* plain = constants.find(table, L"1", one);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain, table.find(L"1"));
+  plain->flags |= symbolflag::trackUse;
+  EXPECT_EQ(constants.find(table, L"1", one), plain);
+  EXPECT_TRUE(plain->flags & symbolflag::used);
+
+  Symbol* numbered = constants.find(table, L"1", real);
+  ASSERT_NE(numbered, nullptr);
+  EXPECT_EQ(numbered, table.find(L"1#2"));
+  EXPECT_EQ(constants.find(table, L"1", one), plain);
+  // The plain symbol given another constant behind the remembered one's back.
+  plain->value.setNumber(1);
+  EXPECT_EQ(constants.find(table, L"1", real), plain);
+  Symbol* third = constants.find(table, L"1", one);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third, table.find(L"1#3"));
+
+  table.reset();
+  Symbol* again = constants.find(table, L"1", one);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, table.find(L"1"));
+  EXPECT_EQ(again->value.kind, kind::integer);
+
+  SymbolTable other(&context);
+  Symbol* elsewhere = constants.find(other, L"1", one);
+  ASSERT_NE(elsewhere, nullptr);
+  EXPECT_EQ(elsewhere, other.find(L"1"));
+  EXPECT_EQ(constants.find(table, L"1", one), again);
 }
 
 }  // namespace
