@@ -5,7 +5,6 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace kelvo {
@@ -53,9 +52,9 @@ bool isSameConstant(const Value& a, const Value& b) {
 }
 
 Symbol* ConstantSymbols::find(SymbolTable& symbols, const std::wstring& text, const Value& value) {
-  if (table_ != &symbols || symbols.lastId < highestId_) {
-    clear();
-    table_ = &symbols;
+  if (tableStamp_ != symbols.contentsStamp()) {
+    plain_.clear();
+    tableStamp_ = symbols.contentsStamp();
   }
   Symbol*& plain = plain_[text];
   if (!plain) {
@@ -64,14 +63,12 @@ Symbol* ConstantSymbols::find(SymbolTable& symbols, const std::wstring& text, co
       plain_.erase(text);
       return nullptr;
     }
-    highestId_ = std::max(highestId_, plain->id);
   }
   return holdsConstant(*plain, value) ? plain : numberedConstantSymbol(symbols, text, value);
 }
 
 void ConstantSymbols::clear() {
-  table_ = nullptr;
-  highestId_ = 0;
+  tableStamp_ = 0;
   plain_.clear();
 }
 

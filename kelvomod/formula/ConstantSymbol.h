@@ -22,11 +22,10 @@ bool isSameConstant(const Value& a, const Value& b);
 
 // The symbols under the plain names of the constants one compiler has met,
 // by their text, so that a constant met again is reached without a search
-// of the symbol tree. A symbol never moves and the table only lets go of
-// its symbols all at once, which the owner answers with clear (its table
-// is emptied only together with the owner's reset); a table that is
-// another one, or that has handed out fewer ids than a remembered symbol's
-// (emptied since), makes it forget everything before it looks.
+// of the symbol tree. A symbol never moves, and the table lets go of its
+// symbols only all at once, which changes its contents stamp: a stamp other
+// than the one the symbols were remembered under (another table, or this
+// one emptied since) makes it forget them before it looks.
 class ConstantSymbols {
  public:
   // The symbol that holds exactly this constant, found under the text or
@@ -35,8 +34,7 @@ class ConstantSymbols {
   void clear();
 
  private:
-  const SymbolTable* table_ = nullptr;  // the table the symbols belong to
-  std::int32_t highestId_ = 0;          // the highest id of a remembered symbol
+  std::uint64_t tableStamp_ = 0;  // the contents stamp of the symbols' table
   std::unordered_map<std::wstring, Symbol*> plain_;
 };
 

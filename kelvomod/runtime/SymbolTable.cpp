@@ -11,6 +11,7 @@
 #include "kelvomod/runtime/Symbol.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <string_view>
@@ -152,6 +153,8 @@ void SymbolTable::clear() {
   symbols_.clear();
   qualifiedNamesEntered_ = false;
   lastId = 0;
+  static std::atomic<std::uint64_t> stampsGiven{0};
+  contentsStamp_ = ++stampsGiven;
 }
 
 void SymbolTable::reset() {

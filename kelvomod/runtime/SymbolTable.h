@@ -37,6 +37,11 @@ class SymbolTable {
   // Whether a name holding "!" (one qualified by a sheet) has been entered:
   // until then a search for such a name cannot succeed.
   bool holdsQualifiedNames() const { return qualifiedNamesEntered_; }
+  // A number that no other table, and no earlier contents of this one, had:
+  // it changes whenever the table lets go of its symbols (clear, reset), so
+  // that a pointer to a symbol remembered under it is known to be alive
+  // while it stays the same.
+  std::uint64_t contentsStamp() const { return contentsStamp_; }
   // Marks the symbol used when its use is tracked, as find does; null stays
   // null.
   static Symbol* noteUse(Symbol* symbol);
@@ -118,6 +123,7 @@ class SymbolTable {
   std::vector<Symbol *> passMarked_; // symbols whose pass marks are set
   std::map<std::wstring, Symbol*> aliases_;        // alias key -> symbol (exact comparison)
   bool qualifiedNamesEntered_ = false;
+  std::uint64_t contentsStamp_ = 0;
 };
 
 }  // namespace kelvo

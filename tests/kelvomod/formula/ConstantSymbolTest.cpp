@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,36 @@ TEST(ConstantSymbolTest, RememberedSymbolsStayTheTablesOwn) {
   ASSERT_NE(elsewhere, nullptr);
   EXPECT_EQ(elsewhere, other.find(L"1"));
   EXPECT_EQ(constants.find(table, L"1", one), again);
+}
+
+// A table emptied and filled again with more names than it had, or a table
+// made where another one was, holds none of the remembered symbols.
+TEST(ConstantSymbolTest, NothingIsRememberedAcrossAnEmptiedOrReplacedTable) {
+  Context context;
+  Value one(&context);
+  one.setInteger(1);
+  ConstantSymbols constants;
+  std::optional<SymbolTable> table(std::in_place, &context);
+  const auto fill = [&](int names) {
+    for (int i = 0; i < names; ++i) ASSERT_NE(table->findOrInsert(L"n" + std::to_wstring(i)), nullptr);
+  };
+  fill(600);
+  ASSERT_NE(constants.find(*table, L"1", one), nullptr);
+
+  table->clear();
+  fill(700);
+  Symbol* afterClear = constants.find(*table, L"1", one);
+  ASSERT_NE(afterClear, nullptr);
+  EXPECT_EQ(afterClear, table->find(L"1"));
+  EXPECT_EQ(afterClear->value.kind, kind::integer);
+
+  table.reset();
+  table.emplace(&context);
+  fill(800);
+  Symbol* inItsPlace = constants.find(*table, L"1", one);
+  ASSERT_NE(inItsPlace, nullptr);
+  EXPECT_EQ(inItsPlace, table->find(L"1"));
+  EXPECT_EQ(inItsPlace->value.kind, kind::integer);
 }
 
 }  // namespace
