@@ -261,9 +261,16 @@ void CEvaluator::execute(EvalStack& s, const Instruction& ins, std::int32_t& arr
     case OpSelect:
       select(s, ins.symbol, out);
       break;
-    default:  // the binary operators
-      binaryOp(s, op, arrayContext, out);
+    default: {  // the binary operators
+      // A kernel's result is copied straight onto the stack, without the
+      // location that a Value made here would not have either.
+      const Value& result = binaryOp(s, op, arrayContext, out);
+      if (&result != &out) {
+        s.pushResult(result);
+        return;
+      }
       break;
+    }
   }
   s.push(out);
 }

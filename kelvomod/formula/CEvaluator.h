@@ -131,10 +131,13 @@ class CEvaluator {
   BuiltinCode callBuiltin(EvalStack& stack, Symbol* descriptor, std::int32_t& arrayContext,
                           Value& out);
   // The operators '^' to FEEL 'in' (opcodes 18 to 30) over the top two Values,
-  // broadcast over array operands.
-  void binaryOp(EvalStack& stack, std::uint8_t opcode, std::int32_t arrayContext, Value& out);
-  // One operator on two non-array operands.
-  void applyOperator(std::uint8_t opcode, Value& left, Value& right, Value& out);
+  // broadcast over array operands. Returns out, or the kernel's own result
+  // Value, which the caller copies before the next operation.
+  const Value& binaryOp(EvalStack& stack, std::uint8_t opcode, std::int32_t arrayContext,
+                        Value& out);
+  // One operator on two non-array operands; returns out or the kernel's
+  // result as binaryOp does.
+  const Value& applyOperator(std::uint8_t opcode, Value& left, Value& right, Value& out);
   // Unary minus and postfix percent of the top Value, element by element.
   void negate(EvalStack& stack, std::int32_t arrayContext, Value& out);
   void percent(EvalStack& stack, std::int32_t arrayContext, Value& out);

@@ -229,38 +229,41 @@ void CEvaluator::liftCall(EvalStack& s, CFunctionTable& table, BuiltinCode code,
   s.drop(argc);
 }
 
-void CEvaluator::binaryOp(EvalStack& s, std::uint8_t opcode, std::int32_t arrayContext,
-                          Value& out) {
+const Value& CEvaluator::binaryOp(EvalStack& s, std::uint8_t opcode, std::int32_t arrayContext,
+                                  Value& out) {
   Value& right = *s.pop();
   Value& left = *s.pop();
-  if (opcode == OpIn || (!isArray(left) && !isArray(right))) {
-    applyOperator(opcode, left, right, out);
-    return;
-  }
+  if (opcode == OpIn || (!isArray(left) && !isArray(right)))
+    return applyOperator(opcode, left, right, out);
   Symbol* current = arraySymbol();
-  if (!current) return;
+  if (!current) return out;
   const Value* operands[] = {&left, &right};
   if (dynamicMode(current, arrayContext, operands)) {
     const ArrayShape shape = combineShapes(ArrayShape::of(left), ArrayShape::of(right));
-    if (!out.makeArray(shape.rows, shape.columns)) return;
+    if (!out.makeArray(shape.rows, shape.columns)) return out;
     Value leftCell(context);
     Value rightCell(context);
-    for (std::int32_t r = 0; r < shape.rows; ++r)
-      for (std::int32_t c = 0; c < shape.columns; ++c)
-        applyOperator(opcode, modeValue(elementFor(left, r, c), leftCell),
-                      modeValue(elementFor(right, r, c), rightCell), out.array->at(r, c));
-    return;
+    for (std::int32_t r = 0; r < shape.rows; ++r) {
+      for (std::int32_t c = 0; c < shape.columns; ++c) {
+        Value& element = out.array->at(r, c);
+        const Value& result = applyOperator(opcode, modeValue(elementFor(left, r, c), leftCell),
+                                            modeValue(elementFor(right, r, c), rightCell), element);
+        if (&result != &element) element.assign(result);
+      }
+    }
+    return out;
   }
   Value* l = isArray(left) && left.location ? intersectWithCell(left, *current) : &left;
   Value* r = isArray(right) && right.location ? intersectWithCell(right, *current) : &right;
   if (!l || !r) {
     out.setError(errorvalue::value);
-    return;
+    return out;
   }
-  applyOperator(opcode, *l, *r, out);
+  return applyOperator(opcode, *l, *r, out);
 }
 
-void CEvaluator::applyOperator(std::uint8_t opcode, Value& left, Value& right, Value& out) {
+const Value& CEvaluator::applyOperator(std::uint8_t opcode, Value& left, Value& right,
+                                       Value& out) {
   const Value* result = nullptr;
   switch (opcode) {
     case OpPower: {
@@ -308,13 +311,13 @@ void CEvaluator::applyOperator(std::uint8_t opcode, Value& left, Value& right, V
       break;
     case OpIn:
       left.matchesSomeRow(right, out);
-      return;
+      return out;
     default:
       context->setError(kErrorInvalidOperation);
       out.setNumber(0);
-      return;
+      return out;
   }
-  if (result && result != &out) out.assign(*result);
+  return result ? *result : out;
 }
 
 template <class Operation>

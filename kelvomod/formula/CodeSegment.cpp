@@ -73,9 +73,13 @@ bool CodeSegment::patchInt(std::int32_t position, std::int32_t value) {
 }
 
 std::int32_t CodeSegment::readInt(std::int32_t position) const {
-  std::uint32_t value = 0;
-  for (std::int32_t i = kOperandLength - 1; i >= 0; --i)
-    value = (value << 8) | bytes_[position + i];
+  static_assert(kOperandLength == 4);
+  // Written out byte by byte, so that the compiler reads the four bytes at once.
+  const std::uint8_t* at = bytes_.data() + position;
+  const std::uint32_t value = static_cast<std::uint32_t>(at[0]) |
+                              static_cast<std::uint32_t>(at[1]) << 8 |
+                              static_cast<std::uint32_t>(at[2]) << 16 |
+                              static_cast<std::uint32_t>(at[3]) << 24;
   return static_cast<std::int32_t>(value);
 }
 

@@ -116,6 +116,14 @@ bool EvalStack::pushRef(Value* source) {
   return true;
 }
 
+bool EvalStack::pushResult(const Value& result) {
+  Value* v = claim();
+  if (!v) return false;
+  v->assign(result);
+  v->location.reset();
+  return true;
+}
+
 bool EvalStack::pushNumber(double x) {
   Value* v = claim();
   if (!v) return false;

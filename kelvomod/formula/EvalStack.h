@@ -43,6 +43,8 @@ class EvalStack {
   bool push(const Value& source);
   // The Value itself, by reference.
   bool pushRef(Value* source);
+  // A copy of a computed result, without a location.
+  bool pushResult(const Value& result);
   // A number or text built in the slot, without a location.
   bool pushNumber(double x);
   bool pushString(std::wstring_view text);
