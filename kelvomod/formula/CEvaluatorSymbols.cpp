@@ -165,7 +165,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
   force = force || block.isVolatile || block.indirect || !context->reuseValues || circularCaller_;
   if (!force) {
     if (changed) return nullptr;
-    bool precedentChanged = s->name.rfind(L"s0!", 0) == 0;
+    bool precedentChanged = s->name.starts_with(L"s0!");
     for (SymbolList::Node* node = s->list.head; node && !precedentChanged; node = node->next)
       precedentChanged =
           node->symbol && slotFlag(node->symbol->changed, node->symbol->slotChanged, slot) != 0;

@@ -68,29 +68,35 @@ void Value::storeText(Write write) {
 
 bool Value::setKind(ValueKind k) {
   bool result = true;
-  const bool counting = context && context->countingMode;
   if (kind == k) {
-    if (k == kind::degreeMap && counting && payload) payload->release();
+    if (k == kind::degreeMap && payload && context && context->countingMode) payload->release();
   } else {
-    if (payload) {
-      payload->release();
-      payload.reset();
-    }
-    if (counting && isCountedAnalysisKind(kind)) context->liveAnalysisPayloads -= 1;
-    if (isPayloadKind(k)) {
-      payload = createPayload(k, context);
-      result = payload != nullptr;
-      if (counting && isCountedAnalysisKind(k)) {
-        context->liveAnalysisPayloads += 1;
-        context->peakAnalysisPayloads =
-            std::max(context->peakAnalysisPayloads, context->liveAnalysisPayloads);
-      }
-    }
+    if (payload || isPayloadKind(k) || isCountedAnalysisKind(kind)) result = replacePayload(k);
     text = std::wstring();
     number = 0;
     kind = k;
   }
   declaredType = nullptr;
+  return result;
+}
+
+bool Value::replacePayload(ValueKind k) {
+  bool result = true;
+  const bool counting = context && context->countingMode;
+  if (payload) {
+    payload->release();
+    payload.reset();
+  }
+  if (counting && isCountedAnalysisKind(kind)) context->liveAnalysisPayloads -= 1;
+  if (isPayloadKind(k)) {
+    payload = createPayload(k, context);
+    result = payload != nullptr;
+    if (counting && isCountedAnalysisKind(k)) {
+      context->liveAnalysisPayloads += 1;
+      context->peakAnalysisPayloads =
+          std::max(context->peakAnalysisPayloads, context->liveAnalysisPayloads);
+    }
+  }
   return result;
 }
 

@@ -237,6 +237,12 @@ class Value {
  private:
   void recordError(std::int32_t code) const;
   bool assignArray(const ValueArray& source);
+  // The payload part of a change of kind to k (the Value still has its old
+  // kind): the old payload freed, one for k made, and the counts of the
+  // counting mode kept. Kept apart from setKind, whose common changes
+  // between payload-free kinds need none of it. False when the payload of
+  // k could not be made.
+  bool replacePayload(ValueKind k);
   // Runs a write into the text; a text that cannot be allocated is left
   // empty and records error 2.
   template <class Write>
