@@ -74,7 +74,8 @@ bool CodeSegment::patchInt(std::int32_t position, std::int32_t value) {
 
 std::int32_t CodeSegment::readInt(std::int32_t position) const {
   static_assert(kOperandLength == 4);
-  // Written out byte by byte, so that the compiler reads the four bytes at once.
+  // Written out byte by byte (lowest first), so that the compiler reads the
+  // four bytes at once.
   const std::uint8_t* at = bytes_.data() + position;
   const std::uint32_t value = static_cast<std::uint32_t>(at[0]) |
                               static_cast<std::uint32_t>(at[1]) << 8 |
@@ -84,9 +85,13 @@ std::int32_t CodeSegment::readInt(std::int32_t position) const {
 }
 
 void CodeSegment::writeInt(std::int32_t position, std::int32_t value) {
-  auto bits = static_cast<std::uint32_t>(value);
-  for (std::int32_t i = 0; i < kOperandLength; ++i, bits >>= 8)
-    bytes_[position + i] = static_cast<std::uint8_t>(bits & 0xFF);
+  // Byte by byte, lowest first, as readInt reads them.
+  const auto bits = static_cast<std::uint32_t>(value);
+  std::uint8_t* at = bytes_.data() + position;
+  at[0] = static_cast<std::uint8_t>(bits);
+  at[1] = static_cast<std::uint8_t>(bits >> 8);
+  at[2] = static_cast<std::uint8_t>(bits >> 16);
+  at[3] = static_cast<std::uint8_t>(bits >> 24);
 }
 
 std::optional<CodeSegment::Instruction> CodeSegment::instructionAt(std::int32_t position) const {
