@@ -45,6 +45,22 @@ TEST_F(EvalStackTest, PoppingAnEmptyStackYieldsSlotZero) {
   EXPECT_EQ(stack.top, -1);
 }
 
+TEST_F(EvalStackTest, ComputedResultsArePushedWithoutAnyLocation) {
+  // The slot held a located Value before; the result is located too.
+  Value& located = values.number(5);
+  locate(located, 7);
+  ASSERT_TRUE(stack.push(located));
+  stack.pop();
+  Value& result = values.number(8);
+  locate(result, 9);
+  ASSERT_TRUE(stack.pushResult(result));
+  Value* pushed = stack.pop();
+  EXPECT_EQ(pushed, &stack.values[0]);
+  EXPECT_EQ(pushed->kind, kind::number);
+  EXPECT_EQ(pushed->number, 8);
+  EXPECT_EQ(pushed->location, nullptr);
+}
+
 TEST_F(EvalStackTest, CopiesCarryTheirLocationAndReferencesPointAtTheSource) {
   Value& located = values.number(5);
   locate(located, 7);
