@@ -2,7 +2,6 @@
 
 #include "kelvomod/runtime/Utf8Text.h"
 
-#include <array>
 #include <fstream>
 #include <system_error>
 
@@ -60,14 +59,21 @@ ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::wstrin
   if (size > kModelFileLimit) return ModelFileStatus::tooLarge;
   std::ifstream file(path, std::ios::binary);
   if (!file) return ModelFileStatus::cannotOpen;
+  // The bytes are read straight into their string: first as many as the
+  // size taken, plus one that shows whether the file grew since; a file
+  // that grew is read on in chunks, and the limit holds for it too.
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(size));
-  // The limit holds also for a file that grew since its size was taken.
-  std::array<char, 1 << 16> chunk;
-  while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-    bytes.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > kModelFileLimit) return ModelFileStatus::tooLarge;
+  std::size_t read = 0;
+  std::size_t wanted = static_cast<std::size_t>(size) + 1;
+  for (;;) {
+    bytes.resize(read + wanted);
+    file.read(bytes.data() + read, static_cast<std::streamsize>(wanted));
+    read += static_cast<std::size_t>(file.gcount());
+    if (read > kModelFileLimit) return ModelFileStatus::tooLarge;
+    if (!file) break;
+    wanted = std::size_t{1} << 16;
   }
+  bytes.resize(read);
   text = decodeModelText(bytes);
   return ModelFileStatus::ok;
 }

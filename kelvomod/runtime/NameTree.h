@@ -7,6 +7,7 @@
 // for a leaf).
 
 #include <algorithm>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -34,22 +35,32 @@ inline int compareNames(std::wstring_view a, std::wstring_view b) {
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-// The first four characters of a name packed into one number, 16 bits each
-// as the character's code plus one and 0 past the end, so that two names
-// whose packed prefixes differ are ordered as their prefixes are. 0 (no
-// prefix) for the empty name and for a name with a character outside 0 to
-// 0xFFFD among its first four: such names are always compared in full. A
-// node keeps the prefix of its name beside its links, so that most steps
-// of a search never read the name's characters.
-inline std::uint64_t packedPrefix(std::wstring_view name) {
-  std::uint64_t packed = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
+// The first eight characters of a name packed into two numbers, 16 bits
+// each as the character's code plus one and 0 past the end (the first four
+// in high, the next four in low), so that two names whose packed prefixes
+// differ are ordered as their prefixes are. No prefix (both 0) for the
+// empty name and for a name with a character outside 0 to 0xFFFD among its
+// first eight: such names are always compared in full. A node keeps the
+// prefix of its name beside its links, so that most steps of a search never
+// read the name's characters.
+struct PackedPrefix {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+
+  bool empty() const { return high == 0; }
+  auto operator<=>(const PackedPrefix&) const = default;
+};
+
+inline PackedPrefix packedPrefix(std::wstring_view name) {
+  PackedPrefix packed;
+  for (std::size_t i = 0; i < 8; ++i) {
     std::uint64_t slot = 0;
     if (i < name.size()) {
-      if (name[i] < 0 || name[i] > 0xFFFD) return 0;
+      if (name[i] < 0 || name[i] > 0xFFFD) return {};
       slot = static_cast<std::uint64_t>(name[i]) + 1;
     }
-    packed = packed << 16 | slot;
+    std::uint64_t& half = i < 4 ? packed.high : packed.low;
+    half = half << 16 | slot;
   }
   return packed;
 }
@@ -57,9 +68,9 @@ inline std::uint64_t packedPrefix(std::wstring_view name) {
 template <class Node>
 Probe<Node> search(Node* root, std::wstring_view name) {
   Probe<Node> probe;
-  const std::uint64_t prefix = packedPrefix(name);
+  const PackedPrefix prefix = packedPrefix(name);
   for (Node* n = root; n;) {
-    const bool prefixesOrder = prefix != 0 && n->namePrefix != 0 && prefix != n->namePrefix;
+    const bool prefixesOrder = !prefix.empty() && !n->namePrefix.empty() && prefix != n->namePrefix;
     const int order = prefixesOrder ? (prefix < n->namePrefix ? -1 : 1) : compareNames(name, n->name);
     if (order == 0) {
       probe.match = n;

@@ -3,6 +3,8 @@
 // stand for, so that one qualified text always yields the same symbol. The
 // workbook reference resolver fills it; the symbol table owns it.
 
+#include "kelvomod/runtime/NameTree.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +23,7 @@ class QualifiedNameIndex {
     Node* parent = nullptr;
     std::uint8_t treeHeight = 1;
     std::wstring name;         // the qualified text
-    std::uint64_t namePrefix = 0;  // nametree::packedPrefix of the name
+    nametree::PackedPrefix namePrefix;  // nametree::packedPrefix of the name
     std::int32_t id = 0;
     Symbol* symbol = nullptr;  // not owned
   };

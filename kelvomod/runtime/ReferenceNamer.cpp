@@ -66,15 +66,14 @@ bool isCanonicalCellText(std::wstring_view text) {
 }
 
 // The key of a reference parsed into range: the text itself when it is
-// already the canonical text of the cell (no copy made), else the
-// canonical text.
-void referenceKey(const ReferenceNamer& namer, std::wstring_view text, const CellLocation& range,
-                  std::wstring& key) {
+// already the canonical text of the cell (nothing copied), else the
+// canonical text, written into canonical.
+std::wstring_view referenceKey(const ReferenceNamer& namer, std::wstring_view text, const CellLocation& range,
+                               std::wstring& canonical) {
   const bool ownSheet = range.sheet == 0 || range.sheet == namer.currentSheet;
-  if (ownSheet && isCanonicalCellText(text))
-    key = text;
-  else
-    namer.cellText(range, key);
+  if (ownSheet && isCanonicalCellText(text)) return text;
+  namer.cellText(range, canonical);
+  return canonical;
 }
 
 // A position inside brackets: a decimal number, blanks allowed around it.
@@ -172,7 +171,7 @@ std::int32_t ReferenceNamer::parseReference(std::wstring_view text, CellLocation
   return a1 ? parseA1Cell(text, out) : parseR1C1Cell(text, out);
 }
 
-Symbol* ReferenceNamer::createReferenceSymbol(const std::wstring& key, const CellLocation& location) {
+Symbol* ReferenceNamer::createReferenceSymbol(std::wstring_view key, const CellLocation& location) {
   Symbol* s = symbols->findOrInsert(key);
   return s ? makeReferenceSymbol(s, location) : nullptr;
 }
@@ -235,7 +234,8 @@ Symbol* ReferenceNamer::resolveReference(std::int32_t sheetHint, std::wstring_vi
   if (!symbols) return nullptr;
   CellLocation range;
   const bool parsed = parseReference(text, range, true) != 0;
-  std::wstring key;
+  std::wstring owned;  // the key when it is not the text itself
+  std::wstring_view key = text;
   if (parsed) {
     if (range.sheet == 0) {
       if (sheetHint > 0)
@@ -243,11 +243,12 @@ Symbol* ReferenceNamer::resolveReference(std::int32_t sheetHint, std::wstring_vi
       else if (currentSheet > 0)
         range.sheet = static_cast<std::uint8_t>(currentSheet);
     }
-    referenceKey(*this, text, range, key);
-  } else {
-    key = text;
+    key = referenceKey(*this, text, range, owned);
   }
-  if (suffix) key += suffix;
+  if (suffix) {
+    owned = std::wstring(key) + suffix;
+    key = owned;
+  }
 
   Symbol* s = symbols->find(key);
   Symbol* functionName = nullptr;
@@ -262,13 +263,14 @@ Symbol* ReferenceNamer::resolveReference(std::int32_t sheetHint, std::wstring_vi
       candidate = nullptr;
       const bool otherSheet = sheetHint > 0 && sheetHint != currentSheet &&
                               static_cast<std::size_t>(sheetHint) <= sheetNames.size();
-      if (key.find(L'!') == std::wstring::npos && otherSheet) {
+      const std::wstring name(key);
+      if (name.find(L'!') == std::wstring::npos && otherSheet) {
         const std::wstring& sheet = sheetNames[static_cast<std::size_t>(sheetHint) - 1];
         const std::wstring qualified =
-            (sheet.find(L' ') != std::wstring::npos ? L"'" + sheet + L"'" : sheet) + L"!" + key;
+            (sheet.find(L' ') != std::wstring::npos ? L"'" + sheet + L"'" : sheet) + L"!" + name;
         candidate = findDefinedName(qualified.c_str());
       }
-      if (!candidate || candidate->kind == symbolkind::function) candidate = findDefinedName(key.c_str());
+      if (!candidate || candidate->kind == symbolkind::function) candidate = findDefinedName(name.c_str());
     }
     if (candidate) {
       if (candidate->value.location) range.assign(*candidate->value.location);
@@ -296,12 +298,11 @@ Symbol* ReferenceNamer::resolveName(std::wstring_view text, bool* found) {
   if (found) *found = false;
   if (!symbols) return nullptr;
   CellLocation range;
-  std::wstring key;
+  std::wstring canonical;
+  std::wstring_view key = text;
   if (parseReference(text, range, true) != 0) {
     if (range.sheet == 0) range.sheet = static_cast<std::uint8_t>(currentSheet);
-    referenceKey(*this, text, range, key);
-  } else {
-    key = text;
+    key = referenceKey(*this, text, range, canonical);
   }
   // One search both finds the name and makes its symbol.
   const std::int32_t lastId = symbols->lastId;

@@ -114,7 +114,7 @@ class ReferenceNamer {
  private:
   // A new reference symbol (kind 1) for key, with an array value for a
   // range and the location when it is valid; null when it cannot be made.
-  Symbol* createReferenceSymbol(const std::wstring& key, const CellLocation& location);
+  Symbol* createReferenceSymbol(std::wstring_view key, const CellLocation& location);
   // Turns s, just entered into the table, into such a reference symbol;
   // null when it cannot be made.
   Symbol* makeReferenceSymbol(Symbol* s, const CellLocation& location);

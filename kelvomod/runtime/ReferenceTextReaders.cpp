@@ -5,10 +5,9 @@
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "platform/ole/Locale.h"
+#include "platform/ole/TextScan.h"
 #include "platform/ole/Variant.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -39,17 +38,19 @@ std::int32_t readBoundedNumber(std::wstring_view text, std::size_t& i, std::int3
   return n == 0 ? -1 : static_cast<std::int32_t>(n);
 }
 
-// Room for the cell part of the longest reference text read.
-using CellPartBuffer = std::array<wchar_t, kMaxReferenceText>;
-
-// The cell part of a reference: after the first "!" when there is one, in
-// lower case, written into buffer; empty when the text is too long.
-std::wstring_view cellPart(std::wstring_view text, CellPartBuffer& buffer) {
+// The cell part of a reference: after the first "!" when there is one;
+// empty when the text is too long. Its letters are read in either case.
+std::wstring_view cellPart(std::wstring_view text) {
   if (text.size() > kMaxReferenceText) return {};
   const std::size_t bang = text.find(L'!');
   if (bang != std::wstring_view::npos) text.remove_prefix(bang + 1);
-  std::transform(text.begin(), text.end(), buffer.begin(), platform::ole::foldAscii);
-  return {buffer.data(), text.size()};
+  return text;
+}
+
+// The character at text[i] in lower case when it is an ASCII letter; 0
+// past the end.
+wchar_t foldedAt(std::wstring_view text, std::size_t i) {
+  return i < text.size() ? platform::ole::foldAscii(text[i]) : L'\0';
 }
 
 // One A1 corner: an optional "$", up to three letters, an optional "$", a
@@ -58,9 +59,11 @@ std::wstring_view cellPart(std::wstring_view text, CellPartBuffer& buffer) {
 bool readA1Corner(std::wstring_view text, std::size_t& i, std::int32_t& row, std::int32_t& column) {
   if (i < text.size() && text[i] == L'$') ++i;
   column = 0;
-  for (std::int32_t letters = 0; i < text.size() && text[i] >= L'a' && text[i] <= L'z' && letters < 3;
-       ++i, ++letters)
-    column = column * 26 + (text[i] - L'a' + 1);
+  for (std::int32_t letters = 0; letters < 3; ++i, ++letters) {
+    const wchar_t letter = foldedAt(text, i);
+    if (letter < L'a' || letter > L'z') break;
+    column = column * 26 + (letter - L'a' + 1);
+  }
   if (column > kMaxColumn) return false;
   if (i < text.size() && text[i] == L'$') ++i;
   row = readBoundedNumber(text, i, kMaxRow);
@@ -69,10 +72,10 @@ bool readA1Corner(std::wstring_view text, std::size_t& i, std::int32_t& row, std
 
 // One R1C1 corner: "r", a row, "c", a column (both required).
 bool readR1C1Corner(std::wstring_view text, std::size_t& i, std::int32_t& row, std::int32_t& column) {
-  if (i >= text.size() || text[i] != L'r') return false;
+  if (foldedAt(text, i) != L'r') return false;
   ++i;
   row = readBoundedNumber(text, i, kMaxRow);
-  if (row <= 0 || i >= text.size() || text[i] != L'c') return false;
+  if (row <= 0 || foldedAt(text, i) != L'c') return false;
   ++i;
   column = readBoundedNumber(text, i, kMaxColumn);
   return column > 0;
@@ -101,8 +104,7 @@ bool clearRange(CellLocation& location) { return storeRange(location, 0, 0, 0, 0
 }  // namespace
 
 bool ReferenceNamer::parseA1Cell(std::wstring_view text, CellLocation& location) {
-  CellPartBuffer buffer;
-  const std::wstring_view cell = cellPart(text, buffer);
+  const std::wstring_view cell = cellPart(text);
   if (cell.empty()) return clearRange(location);
   std::size_t i = 0;
   std::int32_t row = 0;
@@ -125,8 +127,7 @@ bool ReferenceNamer::parseA1Cell(std::wstring_view text, CellLocation& location)
 }
 
 bool ReferenceNamer::parseR1C1Cell(std::wstring_view text, CellLocation& location) {
-  CellPartBuffer buffer;
-  const std::wstring_view cell = cellPart(text, buffer);
+  const std::wstring_view cell = cellPart(text);
   std::size_t i = 0;
   std::int32_t row = 0;
   std::int32_t column = 0;

@@ -16,7 +16,7 @@ void Symbol::setAlias(std::wstring_view text) {
 
 void Symbol::releaseNames() {
   name = std::wstring();
-  namePrefix = 0;
+  namePrefix = {};
   alias = std::wstring();
 }
 

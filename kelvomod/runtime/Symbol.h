@@ -4,6 +4,7 @@
 // a LET or LAMBDA frame. The symbol table owns the symbols of a run and
 // links them into its name tree; a function frame owns its members.
 
+#include "kelvomod/runtime/NameTree.h"
 #include "kelvomod/runtime/SymbolList.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -82,7 +83,7 @@ class Symbol {
   std::int32_t id = 0;      // 1, 2, 3 ... in insertion order; frame members count down
   std::wstring name;        // the exact name, case-sensitive
   std::wstring alias;       // a second text, stored once; empty when none
-  std::uint64_t namePrefix; // nametree::packedPrefix of the name
+  nametree::PackedPrefix namePrefix;  // nametree::packedPrefix of the name
   Symbol* left = nullptr;   // links of the name tree
   Symbol* right = nullptr;
   Symbol* parent = nullptr;

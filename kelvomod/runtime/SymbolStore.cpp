@@ -27,7 +27,7 @@ unsigned char* SymbolStore::roomOf(std::size_t index) const {
   return blocks_[place.block].get() + place.slot * sizeof(Symbol);
 }
 
-Symbol* SymbolStore::emplace(const std::wstring& name) {
+Symbol* SymbolStore::emplace(std::wstring_view name) {
   if (placeOf(size_).block == blocks_.size()) {
     blocks_.reserve(blocks_.size() + 1);
     void* room = blocks_.empty() ? std::malloc(firstBlockSymbols * sizeof(Symbol))
@@ -35,7 +35,7 @@ Symbol* SymbolStore::emplace(const std::wstring& name) {
     if (!room) throw std::bad_alloc();
     blocks_.emplace_back(static_cast<unsigned char*>(room));
   }
-  Symbol* symbol = new (roomOf(size_)) Symbol(name);
+  Symbol* symbol = new (roomOf(size_)) Symbol(std::wstring(name));
   ++size_;
   return symbol;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvo {
@@ -26,7 +27,7 @@ class SymbolStore {
 
   // Makes a symbol of that name after the others; throws std::bad_alloc
   // when no room can be had.
-  Symbol* emplace(const std::wstring& name);
+  Symbol* emplace(std::wstring_view name);
   // The symbol made index-th (from 0); index < size().
   Symbol* operator[](std::size_t index) const;
   std::size_t size() const { return size_; }

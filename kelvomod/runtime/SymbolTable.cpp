@@ -72,7 +72,7 @@ SymbolTable::SymbolTable(Context* c) : context(c) { reset(); }
 
 SymbolTable::~SymbolTable() { clear(); }
 
-Symbol* SymbolTable::find(const std::wstring& name) { return noteUse(nametree::search(root, name).match); }
+Symbol* SymbolTable::find(std::wstring_view name) { return noteUse(nametree::search(root, name).match); }
 
 Symbol* SymbolTable::noteUse(Symbol* symbol) {
   if (symbol && (symbol->flags & symbolflag::trackUse)) symbol->flags |= symbolflag::used;
@@ -86,7 +86,7 @@ Symbol* SymbolTable::findAlias(const std::wstring& key) const {
 
 void SymbolTable::insertAlias(const std::wstring& key, Symbol* symbol) { aliases_.emplace(key, symbol); }
 
-Symbol* SymbolTable::findOrInsert(const std::wstring& name, std::wstring_view alias) {
+Symbol* SymbolTable::findOrInsert(std::wstring_view name, std::wstring_view alias) {
   const nametree::Probe<Symbol> probe = nametree::search(root, name);
   if (probe.match) return probe.match;
   if (!idarray::canHandOutId(lastId, context)) return nullptr;
@@ -94,7 +94,7 @@ Symbol* SymbolTable::findOrInsert(const std::wstring& name, std::wstring_view al
   added->id = ++lastId;
   added->value.setContext(context);
   nametree::attach(root, probe, added);
-  if (name.find(L'!') != std::wstring::npos) qualifiedNamesEntered_ = true;
+  if (name.find(L'!') != std::wstring_view::npos) qualifiedNamesEntered_ = true;
   added->setAlias(alias);
   if (rebalance) rebalanceAfterInsert(added);
   return added;

@@ -33,7 +33,7 @@ class SymbolTable {
 
   // The symbol of exactly that name, or null. A symbol whose use is tracked
   // is marked used.
-  Symbol* find(const std::wstring& name);
+  Symbol* find(std::wstring_view name);
   // Whether a name holding "!" (one qualified by a sheet) has been entered:
   // until then a search for such a name cannot succeed.
   bool holdsQualifiedNames() const { return qualifiedNamesEntered_; }
@@ -49,7 +49,7 @@ class SymbolTable {
   // with the next id, bound to the context, with a copy of a non-empty
   // alias. Null, with error 22 recorded, when the ids are exhausted. The id
   // array is not updated: rebuild it before looking symbols up by id.
-  Symbol* findOrInsert(const std::wstring& name, std::wstring_view alias = {});
+  Symbol* findOrInsert(std::wstring_view name, std::wstring_view alias = {});
   // The symbol already resolved for an alias key (a name or reference text
   // qualified by book and sheet, as a host workbook resolves it), or null.
   Symbol* findAlias(const std::wstring& key) const;

@@ -1,5 +1,7 @@
 #include "kelvomod/runtime/Utf8Text.h"
 
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace kelvo {
@@ -29,11 +31,30 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 // The number of characters before the first one outside ASCII.
-template <class Char>
-std::size_t asciiPrefixLength(std::basic_string_view<Char> text) {
+std::size_t asciiPrefixLength(std::wstring_view text) {
   std::size_t n = 0;
-  while (n < text.size() && std::make_unsigned_t<Char>(text[n]) < 0x80) ++n;
+  while (n < text.size() && std::make_unsigned_t<wchar_t>(text[n]) < 0x80) ++n;
   return n;
+}
+
+// Runs of ASCII bytes are decoded a block at a time: one test for the
+// block, then one character per byte.
+constexpr std::size_t kAsciiBlock = 32;
+
+bool isAsciiBlock(const char* bytes) {
+  std::uint64_t any = 0;
+  for (std::size_t k = 0; k < kAsciiBlock; k += sizeof any) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + k, sizeof word);
+    any |= word;
+  }
+  return (any & 0x8080808080808080u) == 0;
+}
+
+void appendAsciiBlock(const char* bytes, std::wstring& out) {
+  wchar_t block[kAsciiBlock];
+  for (std::size_t k = 0; k < kAsciiBlock; ++k) block[k] = static_cast<wchar_t>(bytes[k]);
+  out.append(block, kAsciiBlock);
 }
 
 }  // namespace
@@ -49,13 +70,16 @@ std::string toUtf8(std::wstring_view text) {
 }
 
 std::wstring fromUtf8(std::string_view bytes) {
-  // A leading run of ASCII bytes is copied as it is, one character each.
-  std::size_t i = asciiPrefixLength(bytes);
-  std::wstring out(i, L'\0');
+  std::wstring out;
   out.reserve(bytes.size());
-  for (std::size_t k = 0; k < i; ++k) out[k] = static_cast<wchar_t>(bytes[k]);
+  std::size_t i = 0;
   const std::size_t n = bytes.size();
   while (i < n) {
+    if (n - i >= kAsciiBlock && isAsciiBlock(bytes.data() + i)) {
+      appendAsciiBlock(bytes.data() + i, out);
+      i += kAsciiBlock;
+      continue;
+    }
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
     int length = 0;
     char32_t c = 0;

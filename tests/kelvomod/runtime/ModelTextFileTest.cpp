@@ -62,6 +62,18 @@ TEST_F(ModelFileTest, ReadsARegularFileWhole) {
   EXPECT_EQ(text, L"{}");
 }
 
+TEST_F(ModelFileTest, ALargeFileIsReadToItsLastByte) {
+  std::string content(200000, 'x');
+  content += "\xC3\xA9";
+  std::wstring expected(200000, L'x');
+  expected += L"\u00E9";
+  std::wstring text;
+  ASSERT_EQ(readModelTextFile(write("large.json", content), text), ModelFileStatus::ok);
+  EXPECT_EQ(text, expected);
+  ASSERT_EQ(readModelTextFile(write("empty.json", ""), text), ModelFileStatus::ok);
+  EXPECT_EQ(text, L"");
+}
+
 TEST_F(ModelFileTest, AFileBeyondTheLimitIsRefusedBeforeReading) {
   // A sparse file: its size is known without any byte being written.
   const std::filesystem::path big = write("big.json", "");

@@ -51,6 +51,11 @@ TEST_F(ReferenceTextReadersTest, A1TextsGiveRowsAndColumns) {
                    {L"XFD1048576", true, 1048576, 16384, 1048576, 16384},
                    {L"fit1", true, 1, 4310, 1, 4310},  // f=6, i=9, t=20 in base 26
                    {L"a1\x7f", true, 1, 1, 1, 1},
+                   {L"aB3:Ac4", true, 3, 28, 4, 29},  // letters in either case
+                   {L"@1", false, 0, 0, 0, 0},        // the characters next to the letters
+                   {L"[1", false, 0, 0, 0, 0},
+                   {L"`1", false, 0, 0, 0, 0},
+                   {L"{1", false, 0, 0, 0, 0},
                    {L"XFE1", false, 0, 0, 0, 0},
                    {L"A1048577", false, 0, 0, 0, 0},
                    {L"B5:A1", false, 0, 0, 0, 0},
@@ -72,6 +77,9 @@ TEST_F(ReferenceTextReadersTest, R1C1TextsAreAbsoluteOnly) {
                {
                    {L"R2C3:R4C5", true, 2, 3, 4, 5},
                    {L"Data!r7c1", true, 7, 1, 7, 1},
+                   {L"r2C3:R4c5", true, 2, 3, 4, 5},
+                   {L"S1C1", false, 0, 0, 0, 0},
+                   {L"R1D1", false, 0, 0, 0, 0},
                    {L"R[1]C1", false, 0, 0, 0, 0},
                    {L"R1C16385", false, 0, 0, 0, 0},
                    {L"R4C5:R2C3", false, 0, 0, 0, 0},

@@ -136,8 +136,8 @@ TEST_F(SymbolTableTest, SortedGeneratedNamesKeepALogarithmicDepth) {
 
 TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
   // Prefixes, shared heads, case, digits against letters, characters past
-  // ASCII and past 16 bits, the edges of the packed prefixes (four shared
-  // characters, an embedded NUL, the last packable character and those past
+  // ASCII and past 16 bits, the edges of the packed prefixes (four or eight
+  // shared characters, an embedded NUL, the last packable character and those past
   // it, a negative one): the tree walks them in exactly the order
   // std::wstring compares them, and finds each by its exact name.
   std::vector<std::wstring> names = {L"c1",     L"c10",     L"c",       L"c9999", L"C1",      L"s0!c1",
@@ -145,16 +145,18 @@ TEST_F(SymbolTableTest, TheTreeKeepsTheOrderOfStandardStringComparison) {
                                      L"1.0001", L"1",       L"1#2",     L"",      L"zz",      L"z",
                                      L"abcd",   L"abcd0",   L"abc",     L"abce",  L"a\uFFFD", L"a\uFFFE",
                                      L"a\uFFFF", std::wstring(L"a\0b", 3), std::wstring(L"a\0", 2),
-                                     std::wstring(1, static_cast<wchar_t>(-5)) + L"x"};
+                                     std::wstring(1, static_cast<wchar_t>(-5)) + L"x",
+                                     L"abcdefgh", L"abcdefghi", L"abcdefgg", L"abcdefg", L"abcdefg\U0001F600",
+                                     L"abcdefg\uFFFD"};
   for (const auto& a : names)
     for (const auto& b : names) {
       const int expected = std::wstring_view(a).compare(b);
       const int order = nametree::compareNames(a, b);
       EXPECT_EQ((order > 0) - (order < 0), (expected > 0) - (expected < 0)) << a << L" / " << b;
       // Packed prefixes that differ order their names.
-      const std::uint64_t pa = nametree::packedPrefix(a);
-      const std::uint64_t pb = nametree::packedPrefix(b);
-      if (pa != 0 && pb != 0 && pa != pb) {
+      const nametree::PackedPrefix pa = nametree::packedPrefix(a);
+      const nametree::PackedPrefix pb = nametree::packedPrefix(b);
+      if (!pa.empty() && !pb.empty() && pa != pb) {
         EXPECT_EQ(pa < pb, expected < 0) << a << L" / " << b;
       }
     }

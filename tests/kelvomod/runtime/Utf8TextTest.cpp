@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using kelvo::fromUtf8;
 using kelvo::toUtf8;
 
@@ -39,4 +41,19 @@ TEST(Utf8Text, AsciiRunsAndWhatFollowsThem) {
   EXPECT_EQ(fromUtf8("abc\xC3"), L"abc\uFFFD");    // truncated after an ASCII run
   const std::wstring negative{L'a', wchar_t(-1)};  // outside ASCII however it is read
   EXPECT_EQ(toUtf8(negative), "a\xEF\xBF\xBD");
+}
+
+// Long ASCII runs are decoded a block at a time: a sequence outside ASCII,
+// a bad byte or the end may fall anywhere in or after such a block.
+TEST(Utf8Text, AsciiRunsOfEveryLengthAroundOtherSequences) {
+  for (std::size_t before = 0; before <= 70; ++before) {
+    SCOPED_TRACE(before);
+    const std::string ascii(before, 'a');
+    const std::wstring wide(before, L'a');
+    EXPECT_EQ(fromUtf8(ascii), wide);
+    EXPECT_EQ(fromUtf8(ascii + "\xC3\xA9" + std::string(before % 37, 'b')),
+              wide + L"\u00e9" + std::wstring(before % 37, L'b'));
+    EXPECT_EQ(fromUtf8(ascii + "\xFF" + ascii + "\xE2\x82"), wide + L"\uFFFD" + wide + L"\uFFFD");
+    EXPECT_EQ(fromUtf8(ascii + std::string(1, '\0') + "z"), wide + std::wstring(1, L'\0') + L"z");
+  }
 }
