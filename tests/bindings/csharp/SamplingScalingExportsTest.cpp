@@ -84,7 +84,9 @@ TEST_F(SamplingScalingExports, SamplerEnumsCrossAsTwoValuesAndSettersAnswerTheir
   ASSERT_EQ(drawn->size(), 5u);
   for (std::size_t i = 0; i < drawn->size(); ++i) {
     EXPECT_TRUE((*drawn)[i] >= 0 && (*drawn)[i] < 4);
-    if (i > 0) EXPECT_LE((*drawn)[i - 1], (*drawn)[i]);
+    if (i > 0) {
+      EXPECT_LE((*drawn)[i - 1], (*drawn)[i]);
+    }
   }
   // Without replacement five of four rows cannot be drawn.
   CSharp_Vexaro_Sampling_SimpleRandomSampler_setReplaceOption(sampler, 0);

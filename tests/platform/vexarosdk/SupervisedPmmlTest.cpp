@@ -346,7 +346,9 @@ TEST(SupervisedPmmlTest, EnsemblesHoldTheirTreesAsSegments) {
       if (classifier) {
         const auto his = std::count(scores.begin(), scores.end(), "hi");
         const auto los = std::count(scores.begin(), scores.end(), "lo");
-        if (his != los) EXPECT_EQ(toUtf8(predicted(row, 0).toString()), his > los ? "hi" : "lo") << row;
+        if (his != los) {
+          EXPECT_EQ(toUtf8(predicted(row, 0).toString()), his > los ? "hi" : "lo") << row;
+        }
       } else {
         double sum = 0.0;
         for (const std::string& score : scores) sum += std::stod(score);

@@ -211,8 +211,9 @@ TEST(Optimize, OutcomesOfInfeasibleUnboundedAndEvaluateOnly) {
     problem.Load(c.text, Load_Format_Optimization, L"");
     problem.Optimize(c.solveType, 0);
     EXPECT_EQ(problem.get_OptimizeStatus(), c.status) << problem.get_OptimizeStatusText();
-    if (!std::isnan(c.objective))
+    if (!std::isnan(c.objective)) {
       EXPECT_NEAR(problem.get_OptimizationResult().objective.finalValue, c.objective, 1e-12);
+    }
   }
 }
 
