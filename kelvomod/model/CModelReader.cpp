@@ -36,12 +36,6 @@ bool startsWithHead(std::wstring_view key, std::span<const std::wstring_view> wo
                      [&](std::wstring_view w) { return equalsIgnoringAsciiCase(word, w); });
 }
 
-// text with A to Z folded into out, which keeps its buffer.
-void assignLowerAscii(std::wstring_view text, std::wstring& out) {
-  out.assign(text);
-  for (wchar_t& c : out) c = platform::ole::foldAscii(c);
-}
-
 constexpr std::wstring_view kLoopHeads[] = {L"for", L"sum",  L"ave", L"min",
                                             L"max", L"loop", L"prod"};
 constexpr std::wstring_view kIfHeads[] = {L"if"};

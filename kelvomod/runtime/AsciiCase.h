@@ -15,11 +15,17 @@ inline std::wstring lowerAscii(std::wstring_view text) {
   return lower;
 }
 
+// text with A to Z folded, written into out, which keeps its buffer.
+inline void assignLowerAscii(std::wstring_view text, std::wstring& out) {
+  out.assign(text);
+  std::transform(out.begin(), out.end(), out.begin(), platform::ole::foldAscii);
+}
+
 // text with A to Z folded: text itself when it holds none of them (no copy
 // made), else a folded copy kept in spare.
 inline const std::wstring& lowerAscii(const std::wstring& text, std::wstring& spare) {
   if (std::none_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'A' && c <= L'Z'; })) return text;
-  spare = lowerAscii(std::wstring_view(text));
+  assignLowerAscii(text, spare);
   return spare;
 }
 
