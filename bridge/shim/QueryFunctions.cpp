@@ -64,7 +64,9 @@ int textLength(const std::wstring& text) {
 }
 
 // Calls use(text) with the text form of a value, without a copy when the
-// value is a text.
+// value is a text. A null cell's text form is empty rather than a failure:
+// a table's text columns commonly miss values, and one missing text would
+// otherwise fail the whole-table fetch of the server (Query_GetData).
 template <typename Use>
 auto withTextForm(const Falwick::Value& value, Use use) {
   if (const auto* text = std::get_if<std::wstring>(&value)) return use(*text);

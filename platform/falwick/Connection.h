@@ -1,7 +1,7 @@
 #pragma once
-// An open SQLite database file. It is opened, never created, and refuses
-// ATTACH, DETACH and extension loading, so a query text cannot reach any
-// other file.
+// An open SQLite database file. It is opened, never created, and guarded
+// as QueryGuard.h says: a query text can neither reach any other file nor
+// change this one.
 
 #include <memory>
 #include <string>

@@ -1,14 +1,21 @@
 #include "platform/falwick/QuerySnapshot.h"
 
+#include "platform/falwick/QueryGuard.h"
 #include "platform/pellum/SQLiteStatement.h"
 #include "platform/pellum/Utf8.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstring>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Falwick {
 namespace {
@@ -31,6 +38,32 @@ bool isBlankSql(const char* text) {
   return true;
 }
 
+// The first word of a statement, upper-cased, after blanks and comments.
+std::string firstKeyword(const char* text) {
+  for (;;) {
+    while (*text && std::isspace(static_cast<unsigned char>(*text))) ++text;
+    if (text[0] == '-' && text[1] == '-') {
+      while (*text && *text != '\n') ++text;
+    } else if (text[0] == '/' && text[1] == '*') {
+      const char* end = std::strstr(text + 2, "*/");
+      text = end ? end + 2 : text + std::strlen(text);
+    } else {
+      break;
+    }
+  }
+  std::string word;
+  for (; std::isalpha(static_cast<unsigned char>(*text)); ++text)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(*text)));
+  return word;
+}
+
+// Statements that SQLite counts as reading yet change the file or its locks.
+bool changesDespiteReading(const std::string& keyword) {
+  for (const char* word : {"BEGIN", "SAVEPOINT", "RELEASE", "COMMIT", "END", "ROLLBACK", "REINDEX"})
+    if (keyword == word) return true;
+  return false;
+}
+
 void appendCell(sqlite3_stmt* statement, int column, CellStore& cells) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER: return cells.appendInteger(sqlite3_column_int64(statement, column));
@@ -44,35 +77,64 @@ void appendCell(sqlite3_stmt* statement, int column, CellStore& cells) {
   }
 }
 
+// Prepares the one statement of a query text, held to what a query may do.
+std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> preparedQuery(sqlite3* connection, const std::string& sql) {
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  int result;
+  {
+    PreparingQuery guarded;
+    result = sqlite3_prepare_v2(connection, sql.c_str(), -1, &raw, &tail);
+  }
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+  if (result == SQLITE_AUTH) throw std::runtime_error("A query may only read.");
+  if (result != SQLITE_OK)
+    throw std::runtime_error(std::string("The query cannot be prepared: ") + sqlite3_errmsg(connection) + ".");
+  if (!raw) throw std::runtime_error("The query text holds no statement.");
+  if (!isBlankSql(tail)) throw std::runtime_error("A query is one statement; nothing may follow it.");
+  if (!sqlite3_stmt_readonly(raw) || changesDespiteReading(firstKeyword(sql.c_str())))
+    throw std::runtime_error("A query may only read.");
+  return statement;
+}
+
+// Steps the statement to its end within the budget, keeping every cell.
+int readRows(sqlite3* connection, sqlite3_stmt* statement, std::vector<CellStore>& values) {
+  const QueryBudget budget = queryBudget();
+  RunningQuery running(connection, budget.maxTime);
+  const int columnCount = static_cast<int>(values.size());
+  int rows = 0;
+  for (;;) {
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_DONE) return rows;
+    if (step == SQLITE_INTERRUPT && running.expired())
+      throw std::runtime_error("The query ran past its time limit of " +
+                               std::to_string(budget.maxTime.count() / 1000) + " s.");
+    if (step != SQLITE_ROW)
+      throw std::runtime_error(std::string("The query failed: ") + sqlite3_errmsg(connection) + ".");
+    if (rows == INT_MAX || rows >= budget.maxRows)
+      throw std::runtime_error("The query returns more than " + std::to_string(std::min<std::int64_t>(
+                                                                    budget.maxRows, INT_MAX)) + " rows.");
+    for (int c = 0; c < columnCount; ++c) appendCell(statement, c, values[static_cast<std::size_t>(c)]);
+    ++rows;
+  }
+}
+
 }  // namespace
 
 ASQuery snapshotQuery(sqlite3* connection, const std::wstring& queryText) {
   const std::wstring tableName = existingTableName(connection, queryText);
   const std::string sql = tableName.empty() ? Vexaro::toUtf8(queryText)
                                             : "SELECT * FROM " + Vexaro::Database::quotedIdentifier(tableName);
-  sqlite3_stmt* raw = nullptr;
-  const char* tail = nullptr;
-  if (sqlite3_prepare_v2(connection, sql.c_str(), -1, &raw, &tail) != SQLITE_OK) {
-    sqlite3_finalize(raw);
-    throw std::runtime_error(std::string("The query cannot be prepared: ") + sqlite3_errmsg(connection) + ".");
-  }
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-  if (!raw) throw std::runtime_error("The query text holds no statement.");
-  if (!isBlankSql(tail)) throw std::runtime_error("A query is one statement; nothing may follow it.");
-  if (!sqlite3_stmt_readonly(raw)) throw std::runtime_error("A query may only read.");
-
+  // Whatever happens, the connection is left outside any transaction.
+  struct TransactionEnd {
+    sqlite3* connection;
+    ~TransactionEnd() { endOpenTransaction(connection); }
+  } transactionEnd{connection};
+  const auto statement = preparedQuery(connection, sql);
+  sqlite3_stmt* raw = statement.get();
   const int columnCount = sqlite3_column_count(raw);
   std::vector<CellStore> values(static_cast<std::size_t>(columnCount));
-  int rows = 0;
-  for (;;) {
-    const int step = sqlite3_step(raw);
-    if (step == SQLITE_DONE) break;
-    if (step != SQLITE_ROW)
-      throw std::runtime_error(std::string("The query failed: ") + sqlite3_errmsg(connection) + ".");
-    if (rows == INT_MAX) throw std::runtime_error("The query returns too many rows.");
-    for (int c = 0; c < columnCount; ++c) appendCell(raw, c, values[static_cast<std::size_t>(c)]);
-    ++rows;
-  }
+  const int rows = readRows(connection, raw, values);
   std::vector<ASColumn> columns;
   columns.reserve(values.size());
   for (int c = 0; c < columnCount; ++c) {

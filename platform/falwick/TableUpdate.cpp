@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace Falwick {
 namespace {
@@ -48,12 +50,24 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
   return text;
 }
 
+// SQLite's own tables ("sqlite_schema", "sqlite_sequence", ...) are kept
+// by the database itself.
+bool isInternalTable(const std::wstring& table) {
+  static constexpr std::wstring_view kPrefix = L"sqlite_";
+  if (table.size() < kPrefix.size()) return false;
+  for (std::size_t i = 0; i < kPrefix.size(); ++i)
+    if (std::towlower(table[i]) != static_cast<wint_t>(kPrefix[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 int updateTable(sqlite3* connection, const std::wstring& table, const std::vector<std::wstring>& columns,
                 const ObjectMatrix& cells, const std::vector<std::wstring>& keyColumns) {
   if (cells.columns != static_cast<int>(columns.size()) || cells.rows < 0)
     throw std::invalid_argument("The cells do not match the columns.");
+  if (isInternalTable(table))
+    throw std::invalid_argument("Table " + Vexaro::quoted(table) + " belongs to the database itself; it is never updated.");
   std::vector<int> keyIndexes, otherIndexes;
   for (const std::wstring& key : keyColumns) {
     const auto found = std::find(columns.begin(), columns.end(), key);

@@ -251,3 +251,18 @@ TEST_F(AmbrellServer, ConsoleModeWithoutTheShimEndsAtOnce) {
             "Library or dependencies missing.");
   EXPECT_EQ(run.exitStatus, 254);
 }
+
+// Queries that would change the database or lock it are refused; the file
+// stays whole and writable by others, and the server goes on.
+TEST_F(AmbrellServer, AQueryNeverChangesTheDatabase) {
+  root.create("fixture.db", "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES ('a'), (NULL);");
+  const auto run = serve("CreateDatabase(fixture.db)\nCreateQuery(1, \"PRAGMA writable_schema=ON\")\nGetError\n"
+                         "UpdateTable(1, sqlite_schema, name, 1, 1)\nname\n13\nx\n"
+                         "CreateQuery(1, BEGIN EXCLUSIVE)\nCreateQuery(1, \"PRAGMA locking_mode=EXCLUSIVE\")\n"
+                         "CreateQuery(1, notes)\nQuery_GetData(1)\nexit\n");
+  // A missing text arrives as an empty one.
+  EXPECT_EQ(run.output, "1\n-1\nA query may only read.\n-1\n-1\n-1\n1\n0\nt\n2" + kSep + "14\na\n\n\n0\n");
+  EXPECT_EQ(root.scalar("fixture.db", "PRAGMA integrity_check"), "ok");
+  root.create("fixture.db", "INSERT INTO notes VALUES ('b');");
+  EXPECT_EQ(root.scalar("fixture.db", "select count(*) from notes"), "3");
+}

@@ -1,8 +1,10 @@
 #include "platform/falwick/ASDatabases.h"
 
+#include "platform/pellum/Utf8.h"
 #include "support/SqliteFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace Falwick;
 
@@ -150,4 +152,63 @@ TEST_F(FalwickRegistry, AFailingUpdateWritesNothing) {
   EXPECT_ANY_THROW(db->UpdateTable(L"items", {L"id", L"name"}, cells, {}));
   EXPECT_ANY_THROW(db->UpdateTable(L"items", {L"id", L"name"}, cells, {L"price"}));
   EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "2");
+}
+
+// A query can neither change the database nor hold locks on it; the
+// connection's own updates still run in their transaction.
+TEST_F(FalwickRegistry, AQueryNeverWritesOrLocks) {
+  ASDatabase* db = registry.Create(L"shop.db");
+  for (const wchar_t* text :
+       {L"PRAGMA writable_schema=ON", L"pragma WRITABLE_SCHEMA", L"PRAGMA locking_mode=EXCLUSIVE",
+        L"PRAGMA user_version=5", L"PRAGMA journal_mode=OFF", L"BEGIN", L"BEGIN EXCLUSIVE", L"SAVEPOINT s",
+        L"RELEASE s", L"COMMIT", L"ROLLBACK", L"REINDEX", L"ANALYZE", L"VACUUM"}) {
+    try {
+      db->CreateQuery(text);
+      ADD_FAILURE() << "accepted: " << Vexaro::toUtf8(text);
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "A query may only read.") << Vexaro::toUtf8(text);
+    }
+  }
+  EXPECT_EQ(registry.QueryFromID(db->CreateQuery(L"PRAGMA table_info(items)"))->RowsCount(), 4);
+  EXPECT_EQ(registry.QueryFromID(db->CreateQuery(L"select name from pragma_table_info('items')"))->RowsCount(), 4);
+  for (const wchar_t* table : {L"sqlite_schema", L"SQLITE_MASTER", L"sqlite_sequence"})
+    EXPECT_ANY_THROW(db->UpdateTable(table, {L"name"}, ObjectMatrix{1, 1, {std::wstring(L"x")}}, {}));
+
+  // The file is whole and another connection can write at once.
+  EXPECT_EQ(root.scalar("shop.db", "PRAGMA integrity_check"), "ok");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(root.path("shop.db").c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "INSERT INTO items(id) VALUES (5)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(db->UpdateTable(L"items", {L"id"}, ObjectMatrix{1, 1, {std::int32_t(6)}}, {}), 1);
+  EXPECT_EQ(root.scalar("shop.db", "select count(*) from items"), "4");
+}
+
+TEST_F(FalwickRegistry, AQueryStopsAtItsRowAndTimeBudget) {
+  ASDatabase* db = registry.Create(L"shop.db");
+  struct Case {
+    const char* setting;
+    const char* value;
+    const wchar_t* query;
+    const char* message;
+  } cases[] = {
+      {"FALWICK_QUERY_MAX_ROWS", "3",
+       L"with recursive k(i) as (select 0 union all select i + 1 from k where i < 9) select i from k",
+       "The query returns more than 3 rows."},
+      {"FALWICK_QUERY_SECONDS", "1",
+       L"with recursive k(i) as (select 0 union all select i + 1 from k) select count(*) from k",
+       "The query ran past its time limit of 1 s."},
+  };
+  for (const Case& c : cases) {
+    setenv(c.setting, c.value, 1);
+    try {
+      db->CreateQuery(c.query);
+      ADD_FAILURE() << "no budget: " << c.setting;
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    unsetenv(c.setting);
+    // The connection goes on serving.
+    EXPECT_EQ(registry.QueryFromID(db->CreateQuery(L"items"))->RowsCount(), 2);
+  }
 }
