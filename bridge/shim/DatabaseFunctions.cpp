@@ -7,7 +7,7 @@
 #include "bridge/shim/UpdateCells.h"
 
 #include "platform/falwick/ASDatabases.h"
-#include "platform/falwick/DatabaseText.h"
+#include "platform/pellum/ConnectionSecrets.h"
 
 #include <string>
 
@@ -30,7 +30,7 @@ int CreateDatabase(const wchar_t* psz) {
     Falwick::ASDatabase* database = ASDatabases::Databases().Create(text);
     if (!database) {
       // The text may be a connection text with a password.
-      setLastError3(L"Database ", Falwick::maskedDatabaseText(text), L" does not exist.");
+      setLastError3(L"Database ", Vexaro::maskedConnectionSecrets(text), L" does not exist.");
       appendToLog("AmbrellInterface::CreateDatabase() Database does not exist. \n");
       return -1;
     }

@@ -2,6 +2,7 @@
 
 #include "kelvomod/model/StrictJsonText.h"
 #include "kelvomod/runtime/AsciiCase.h"
+#include "platform/pellum/ConnectionSecrets.h"
 
 #include <algorithm>
 #include <new>
@@ -24,25 +25,6 @@ void appendMember(std::wstring& members, std::wstring_view key, const std::wstri
 }
 
 }  // namespace
-
-std::wstring maskedConnection(const std::wstring& connection) {
-  std::wstring masked;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = connection.find(L';', start);
-    const std::wstring piece =
-        connection.substr(start, end == std::wstring::npos ? end : end - start);
-    const std::size_t equals = piece.find(L'=');
-    if (equals != std::wstring::npos &&
-        kelvo::equalsIgnoringAsciiCase(std::wstring_view(piece).substr(0, equals), L"Pwd"))
-      masked += piece.substr(0, equals + 1) + L"***";
-    else
-      masked += piece;
-    if (end == std::wstring::npos) return masked;
-    masked += L';';
-    start = end + 1;
-  }
-}
 
 bool toJsonArrayText(const IDAGApi::TextList& texts, std::wstring& out) {
   out.clear();
@@ -77,7 +59,7 @@ bool CWriterKLV::writeDataSourceEntry(const std::wstring& name, const std::wstri
                                       const std::wstring& content, const std::wstring& direction) {
   std::wstring members;
   appendMember(members, L"type", jsonText(type));
-  appendMember(members, L"connection", jsonText(maskedConnection(connection)));
+  appendMember(members, L"connection", jsonText(Vexaro::maskedConnectionSecrets(connection)));
   if (!selection.empty()) appendMember(members, L"selection", jsonText(selection));
   if (!content.empty()) appendMember(members, L"content", jsonText(content));
   if (!direction.empty()) appendMember(members, L"direction", jsonText(direction));

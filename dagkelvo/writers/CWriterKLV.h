@@ -59,10 +59,6 @@ class CWriterKLV : public CWriter {
   std::array<bool, kSectionCount> pending_{true, true, true};
 };
 
-// The connection text with the value of every "Pwd" piece (any letter case)
-// replaced by "***".
-std::wstring maskedConnection(const std::wstring& connection);
-
 // A JSON array of the texts as JSON strings, separated by a comma and a
 // blank; false (out empty) for an empty list.
 bool toJsonArrayText(const IDAGApi::TextList& texts, std::wstring& out);

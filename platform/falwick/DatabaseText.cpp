@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cwctype>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace Falwick {
 namespace {
@@ -28,7 +26,7 @@ bool keyIs(std::wstring_view key, std::wstring_view wanted) {
   return true;
 }
 
-// Calls visit(key, value, valueStart) for every "key=value" pair of the text.
+// Calls visit(key, value) for every "key=value" pair of the text.
 template <typename Visit>
 void forEachPair(std::wstring_view text, Visit visit) {
   std::size_t start = 0;
@@ -38,7 +36,7 @@ void forEachPair(std::wstring_view text, Visit visit) {
     const std::wstring_view pair = text.substr(start, end - start);
     const auto equals = pair.find(L'=');
     if (equals != std::wstring_view::npos)
-      visit(pair.substr(0, equals), pair.substr(equals + 1), start + equals + 1);
+      visit(pair.substr(0, equals), pair.substr(equals + 1));
     start = end + 1;
   }
 }
@@ -46,7 +44,7 @@ void forEachPair(std::wstring_view text, Visit visit) {
 std::wstring dataSourceName(const std::wstring& text) {
   if (text.find(L'=') == std::wstring::npos) return std::wstring(trimmedKeyText(text));
   std::wstring name;
-  forEachPair(text, [&](std::wstring_view key, std::wstring_view value, std::size_t) {
+  forEachPair(text, [&](std::wstring_view key, std::wstring_view value) {
     if (keyIs(key, L"Data Source")) name = trimmedKeyText(value);
   });
   return name;
@@ -68,17 +66,6 @@ std::optional<std::string> databaseFile(const std::wstring& text) {
   struct stat status;
   if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   return path;
-}
-
-std::wstring maskedDatabaseText(const std::wstring& text) {
-  std::wstring masked = text;
-  // Replaced from the end, so earlier positions stay valid.
-  std::vector<std::pair<std::size_t, std::size_t>> secrets;
-  forEachPair(text, [&](std::wstring_view key, std::wstring_view value, std::size_t valueStart) {
-    if (keyIs(key, L"Password") || keyIs(key, L"Pwd")) secrets.emplace_back(valueStart, value.size());
-  });
-  for (auto it = secrets.rbegin(); it != secrets.rend(); ++it) masked.replace(it->first, it->second, L"***");
-  return masked;
 }
 
 }  // namespace Falwick

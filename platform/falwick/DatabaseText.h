@@ -12,8 +12,4 @@ namespace Falwick {
 // names none: a name holding "/" or "..", or starting with ".", names none.
 std::optional<std::string> databaseFile(const std::wstring& text);
 
-// The text with the values of its "Password" and "Pwd" keys written "***",
-// for messages.
-std::wstring maskedDatabaseText(const std::wstring& text);
-
 }  // namespace Falwick
