@@ -3,6 +3,7 @@
 // document written to the result file after every stage and at the end.
 
 #include "dagkelvo/engine/IModeler.h"
+#include "dagkelvo/engine/ResultDatabaseMark.h"
 #include "dagkelvo/engine/SharedTextOperations.h"
 #include "dagkelvo/engine/StageRun.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
@@ -72,8 +73,10 @@ void IModeler::openResultDatabase() {
       throw IncorrectResultDataStorage();
     removeFile(resultDBFile);
     resultDatabase.open(resultDBFile, Vexaro::Database::OpenMode::CreateMissing);
+    resultDatabase.setApplicationId(kResultDatabaseApplicationId);
   } else if (resultDataStorage == 3) {
     resultDatabase.openMixed();
+    resultDatabase.setApplicationId(kResultDatabaseApplicationId);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "examples/host/HostOutput.h"
 #include "kelvomod/runtime/ErrorCode.h"
+#include "kelvomod/runtime/ModelTextFile.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "kelvomod/runtime/Value.h"
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace kelvo::host {
 namespace {
@@ -108,11 +107,17 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) 
   if (!readSimulateOptions(arguments, options)) return 2;
   CDAGProblem problem;
   try {
-    std::ifstream file(options.path, std::ios::binary);
-    if (!file) throw CSolverException(kErrorMissingModel, errorMessage(kErrorMissingModel));
-    std::ostringstream text;
-    text << file.rdbuf();
-    problem.Load(fromUtf8(text.str()), Corvane::DAG::Load_Format_Simulation, L"");
+    std::wstring text;
+    switch (readModelTextFile(options.path, text)) {
+      case ModelFileStatus::ok: break;
+      case ModelFileStatus::tooLarge:
+        throw CSolverException(kErrorMissingModel, std::wstring(errorMessage(kErrorMissingModel)) +
+                                                       L" [The model file is larger than " + modelFileLimitText() + L"]");
+      case ModelFileStatus::cannotOpen:
+        throw CSolverException(kErrorMissingModel,
+                               std::wstring(errorMessage(kErrorMissingModel)) + L" [The model file cannot be opened]");
+    }
+    problem.Load(text, Corvane::DAG::Load_Format_Simulation, L"");
     if (options.hasTrials) problem.set_Trials(options.trials);
     if (options.hasSeed) problem.set_Seed(options.seed);
     problem.Simulate(-1);

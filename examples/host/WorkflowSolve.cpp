@@ -3,59 +3,34 @@
 #include "dagkelvo/engine/Modeler.h"
 #include "dagkelvo/model/FlowHeader.h"
 #include "examples/host/ModelSolve.h"
+#include "examples/host/RunFiles.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/FileText.h"
 
 #include <cpprest/json.h>
 
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace kelvo::host {
 
 namespace {
-
-// A result file of the run's own, removed when the run is over.
-class TemporaryResultFile {
- public:
-  TemporaryResultFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-result-XXXXXX").string();
-    const int descriptor = ::mkstemp(pattern.data());
-    if (descriptor < 0) throw std::runtime_error("cannot make a temporary result file");
-    ::close(descriptor);
-    path_ = pattern;
-  }
-  ~TemporaryResultFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  TemporaryResultFile(const TemporaryResultFile&) = delete;
-  TemporaryResultFile& operator=(const TemporaryResultFile&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string fileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void applyOptions(const SolveOptions& options, const std::string& resultFile,
-                  DAG::Kelvo::Modeler& modeler) {
+void applyOptions(const SolveOptions& options, const RunFiles& files, DAG::Kelvo::Modeler& modeler) {
   modeler.setModel(fromUtf8(options.model))
       .setModelSource(Vexaro::Kelvo::ModelFile)
       .setDataPath(fromUtf8(dataFolderOf(options)))
       .setResourceID(fromUtf8(std::filesystem::path(options.model).stem().string()))
-      .setResultJSONFile(fromUtf8(resultFile))
+      .setResultJSONFile(fromUtf8(files.resultFile()))
       .setKeepIntermediateResults(options.keepIntermediateResults);
   for (const std::string& parameter : options.parameters) {
     const std::size_t equals = parameter.find('=');
@@ -74,8 +49,8 @@ void applyOptions(const SolveOptions& options, const std::string& resultFile,
   }
   if (options.reuse) modeler.setExistingResultJSONFile(fromUtf8(*options.reuse));
   if (options.reuseDatabase) modeler.setExistingResultDBFile(fromUtf8(*options.reuseDatabase));
-  if (options.resultDatabase) {
-    modeler.setResultDBFile(fromUtf8(*options.resultDatabase))
+  if (files.resultDatabase()) {
+    modeler.setResultDBFile(fromUtf8(*files.resultDatabase()))
         .setResultDataStorage(Vexaro::Kelvo::StorageDatabase);
   }
 }
@@ -98,26 +73,33 @@ int successCode(const std::string& document) {
   }
 }
 
-// Sets the modeler up from the options, runs it and prints the result
-// document it wrote; the exit status is that of statusOf for the document.
+// Sets the modeler up from the options, runs it, puts the files it wrote in
+// place and prints the document this run wrote; the exit status is that of
+// statusOf for the document.
 int runWorkflowFile(const SolveOptions& options,
                     const std::function<void(DAG::Kelvo::Modeler&)>& run,
                     const std::function<int(const std::string&)>& statusOf, std::ostream& out,
                     std::ostream& err) {
   try {
-    std::optional<TemporaryResultFile> temporary;
-    if (!options.resultFile) temporary.emplace();
-    const std::string resultFile = options.resultFile ? *options.resultFile : temporary->path();
-    DAG::Kelvo::Modeler modeler;
-    applyOptions(options, resultFile, modeler);
-    run(modeler);
-    const std::string document = fileBytes(resultFile);
+    RunFiles files(options.model, options.resultFile, options.resultDatabase);
+    std::wstring statusMessage;
+    {
+      // The modeler lets go of the files it wrote before they are moved.
+      DAG::Kelvo::Modeler modeler;
+      applyOptions(options, files, modeler);
+      run(modeler);
+      statusMessage = modeler.getStatusMessage();
+    }
+    const std::string document = fileBytes(files.resultFile());
     if (document.empty()) {
-      err << "error: " << toUtf8(modeler.getStatusMessage()) << '\n';
+      err << "error: " << toUtf8(statusMessage) << '\n';
       return 1;
     }
+    files.keep();
     printDocument(document, out);
     return statusOf(document) == 0 ? 0 : 1;
+  } catch (const RefusedTarget& e) {
+    err << "kelvo: " << e.what() << '\n';
   } catch (const std::exception& e) {
     err << "error: " << e.what() << '\n';
   } catch (...) {

@@ -60,12 +60,15 @@
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/formula/FormulaSource.h"
 #include "kelvomod/runtime/Utf8Text.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -105,22 +108,33 @@ bool runModel(const char* path) {
   return ran;
 }
 
+// The formula's text, widened only as far as a formula may reach: a longer
+// line is refused as too long all the same, without its whole text being
+// widened first.
+std::wstring formulaText(const std::string& utf8) {
+  std::size_t codePoints = 0;
+  std::size_t end = 0;
+  for (; end < utf8.size(); ++end) {
+    const bool starts = (static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80;
+    if (starts && ++codePoints > kelvo::FormulaSource::kMaxTextLength + 1) break;
+  }
+  return kelvo::fromUtf8(std::string_view(utf8).substr(0, end));
+}
+
 // Evaluates one formula, in the analysis mode when one is given; without
 // one, in the context that the formulas hand on to each other.
 bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode,
               kelvo::FormulaEvaluation::SharedContext& shared) {
   if (mode) {
-    const kelvo::AnalysisModeEvaluation evaluation(kelvo::fromUtf8(formula), mode->settings);
+    const kelvo::AnalysisModeEvaluation evaluation(formulaText(formula), mode->settings);
     return report(evaluation.evaluation());
   }
   // The uncertainty functions' names are known to `kelvo eval`.
-  return report(kelvo::FormulaEvaluation(kelvo::fromUtf8(formula),
+  return report(kelvo::FormulaEvaluation(formulaText(formula),
                                          kelvo::BuiltinNameTable::kUncertaintyNameGroups, shared));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runCommand(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "run") == 0) return runModel(argv[2]) ? 0 : 1;
   if (argc >= 3 && std::strcmp(argv[1], "simulate") == 0) {
     const int status = kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
@@ -181,4 +195,17 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   return anyFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return runCommand(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // What was printed before stays; the run itself is lost.
+    std::cout.flush();
+    std::cerr << "error: out of memory\n";
+    return 1;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "kelvomod/runtime/Utf8Text.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -37,6 +38,21 @@ std::wstring decodeUtf16(std::string_view bytes, bool bigEndian) {
 
 }  // namespace
 
+std::uintmax_t modelFileLimit() {
+  constexpr std::uintmax_t kDefault = std::uintmax_t{256} << 20;
+  const char* setting = std::getenv("KELVO_MAX_MODEL_BYTES");
+  if (!setting || !*setting) return kDefault;
+  char* end = nullptr;
+  const unsigned long long limit = std::strtoull(setting, &end, 10);
+  return *end == '\0' && limit > 0 && setting[0] != '-' ? limit : kDefault;
+}
+
+std::wstring modelFileLimitText() {
+  const std::uintmax_t limit = modelFileLimit();
+  constexpr std::uintmax_t kMiB = std::uintmax_t{1} << 20;
+  return limit % kMiB == 0 ? std::to_wstring(limit / kMiB) + L" MiB" : std::to_wstring(limit) + L" bytes";
+}
+
 std::wstring decodeModelText(std::string_view bytes) {
   if (bytes.size() > 2) {
     const auto b0 = static_cast<unsigned char>(bytes[0]);
@@ -56,7 +72,8 @@ ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::wstrin
   if (!std::filesystem::is_regular_file(path, error)) return ModelFileStatus::cannotOpen;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return ModelFileStatus::cannotOpen;
-  if (size > kModelFileLimit) return ModelFileStatus::tooLarge;
+  const std::uintmax_t limit = modelFileLimit();
+  if (size > limit) return ModelFileStatus::tooLarge;
   std::ifstream file(path, std::ios::binary);
   if (!file) return ModelFileStatus::cannotOpen;
   // The bytes are read straight into their string: first as many as the
@@ -69,7 +86,7 @@ ModelFileStatus readModelTextFile(const std::filesystem::path& path, std::wstrin
     bytes.resize(read + wanted);
     file.read(bytes.data() + read, static_cast<std::streamsize>(wanted));
     read += static_cast<std::size_t>(file.gcount());
-    if (read > kModelFileLimit) return ModelFileStatus::tooLarge;
+    if (read > limit) return ModelFileStatus::tooLarge;
     if (!file) break;
     wanted = std::size_t{1} << 16;
   }

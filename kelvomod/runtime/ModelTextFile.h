@@ -10,8 +10,12 @@
 
 namespace kelvo {
 
-// The largest model file that is read.
-inline constexpr std::uintmax_t kModelFileLimit = 256u << 20;
+// The largest model file that is read, in bytes: $KELVO_MAX_MODEL_BYTES
+// when it holds a whole positive number, else 256 MiB.
+std::uintmax_t modelFileLimit();
+
+// The limit as a message names it ("256 MiB", "1000 bytes").
+std::wstring modelFileLimitText();
 
 enum class ModelFileStatus { ok, cannotOpen, tooLarge };
 

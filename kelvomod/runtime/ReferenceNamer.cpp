@@ -110,13 +110,13 @@ ReferenceNamer* ReferenceNamer::create(Context* context, const wchar_t* fileName
   if (!context) return nullptr;
   context->referenceNamer = std::make_unique<ReferenceNamer>(context);
   ReferenceNamer* namer = context->referenceNamer.get();
-  if (!namer->loadText(fileName, text)) context->setError(kErrorMissingModel, namer->loadFailure_);
+  if (!namer->loadText(fileName, text)) context->setError(kErrorMissingModel, namer->loadFailure_.c_str());
   return namer;
 }
 
 bool ReferenceNamer::loadText(const wchar_t* fileName, const wchar_t* text) {
   fromFile = 0;
-  loadFailure_ = nullptr;
+  loadFailure_.clear();
   if (text) {
     try {
       modelText = text;
@@ -132,7 +132,7 @@ bool ReferenceNamer::loadText(const wchar_t* fileName, const wchar_t* text) {
     case ModelFileStatus::ok:
       return true;
     case ModelFileStatus::tooLarge:
-      loadFailure_ = L"The model file is larger than 256 MB";
+      loadFailure_ = L"The model file is larger than " + modelFileLimitText();
       return false;
     case ModelFileStatus::cannotOpen:
       break;

@@ -121,7 +121,7 @@ class ReferenceNamer {
   // Appends to s's list the formula symbols of the cells of range.
   void linkFormulaCells(Symbol& s, const CellLocation& range);
   // Why the last load failed, for the error detail.
-  const wchar_t* loadFailure_ = nullptr;
+  std::wstring loadFailure_;
 };
 
 }  // namespace kelvo

@@ -145,6 +145,10 @@ sqlite3* IDatabase::requireOpen() const {
   return connection_;
 }
 
+void IDatabase::setApplicationId(std::int32_t id) {
+  execute(requireOpen(), "PRAGMA application_id = " + std::to_string(id), "marking the database");
+}
+
 StringVector IDatabase::getTables() const {
   SQLiteStatement query(requireOpen(), "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
                         "listing its tables");

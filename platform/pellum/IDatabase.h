@@ -10,6 +10,8 @@
 #include "platform/pellum/StringVector.h"
 #include "platform/pellum/WString.h"
 
+#include <cstdint>
+
 struct sqlite3;
 
 namespace Vexaro::Database {
@@ -48,6 +50,9 @@ class IDatabase {
   // its values are 32-bit integers, numbers when all are numbers, else texts;
   // NULL is an empty element.
   DataFrame readDataFrame(const WString& name) const;
+  // Marks the database as a file of the given application (SQLite's
+  // application id, kept in the file's header and by save).
+  void setApplicationId(std::int32_t id);
   // Writes the whole database to path, replacing the file only once the copy
   // is complete. Saving a file-backed database to its own file keeps it.
   void save(const WString& path);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,7 +78,7 @@ TEST_F(ModelFileTest, ALargeFileIsReadToItsLastByte) {
 TEST_F(ModelFileTest, AFileBeyondTheLimitIsRefusedBeforeReading) {
   // A sparse file: its size is known without any byte being written.
   const std::filesystem::path big = write("big.json", "");
-  std::filesystem::resize_file(big, kModelFileLimit + 1);
+  std::filesystem::resize_file(big, modelFileLimit() + 1);
   std::wstring text = L"kept";
   EXPECT_EQ(readModelTextFile(big, text), ModelFileStatus::tooLarge);
   EXPECT_EQ(text, L"kept");
@@ -88,8 +89,27 @@ TEST_F(ModelFileTest, AFileBeyondTheLimitIsRefusedBeforeReading) {
   ReferenceNamer* namer = ReferenceNamer::create(&ctx, name.c_str(), nullptr);
   ASSERT_NE(namer, nullptr);
   EXPECT_EQ(ctx.errorCode, 133);
-  EXPECT_EQ(ctx.errorDetail->detail, L"The model file is larger than 256 MB");
+  EXPECT_EQ(ctx.errorDetail->detail, L"The model file is larger than 256 MiB");
   EXPECT_EQ(namer->fromFile, 1);
+}
+
+// The limit is a setting; a value that is no whole positive number leaves
+// the default.
+TEST_F(ModelFileTest, TheLimitIsASetting) {
+  const std::filesystem::path file = write("small.json", "{\"x\": 12345}");
+  std::wstring text;
+  struct Case {
+    const char* setting;
+    ModelFileStatus status;
+  } cases[] = {{"8", ModelFileStatus::tooLarge}, {"13", ModelFileStatus::ok}, {"-8", ModelFileStatus::ok},
+               {"8x", ModelFileStatus::ok}, {"0", ModelFileStatus::ok}};
+  for (const Case& c : cases) {
+    setenv("KELVO_MAX_MODEL_BYTES", c.setting, 1);
+    EXPECT_EQ(readModelTextFile(file, text), c.status) << c.setting;
+  }
+  setenv("KELVO_MAX_MODEL_BYTES", "2097152", 1);
+  EXPECT_EQ(modelFileLimitText(), L"2 MiB");
+  unsetenv("KELVO_MAX_MODEL_BYTES");
 }
 
 TEST_F(ModelFileTest, TheNamerLoadsAFileOrAText) {

@@ -31,6 +31,20 @@ TEST(FittedModelLocations, ExportTargetsBesideTheResultFileAppendTheExtension) {
   }
 }
 
+// The model's name only extends the file name; one that would lead
+// elsewhere is refused before anything is written.
+TEST(FittedModelLocations, AModelNameNeverLeavesTheResultFolder) {
+  for (const wchar_t* name : {L"../up", L"a/b", L"a\\b", L"..", L"x..y"}) {
+    ModelDescription engine;
+    engine.settings.resultFile = L"/out/run.json";
+    engine.modelName = name;
+    Action action;
+    action.stringProperties[L"export"] = L"json";
+    EXPECT_THROW(fittedModelFileName(engine, action), Vexaro::Exception);
+    EXPECT_TRUE(engine.fittedResultFile.empty());
+  }
+}
+
 TEST(FittedModelLocations, BoundSourcesAndSettingsOfUnknownFormatAreRefused) {
   ModelDescription engine;
   engine.settings.dataPath = L"/srv/data";
