@@ -1,0 +1,133 @@
+// The files a workflow run leaves behind: targets refused up front are left
+// as they are, a run's files arrive whole when it is over, and nothing else
+// stays behind.
+
+#include "examples/host/ModelSolve.h"
+#include "examples/host/SolveOptions.h"
+
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string modelPath() {
+  const char* root = std::getenv("KELVO_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/examples/workflow/production-plan.kelvo";
+}
+
+std::string fileText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+struct Solved {
+  int status = -1;
+  std::string out, err;
+};
+
+Solved solve(std::vector<std::string> options) {
+  options.insert(options.begin(), modelPath());
+  kelvo::host::SolveOptions parsed;
+  std::string problem;
+  EXPECT_TRUE(kelvo::host::readSolveOptions(options, parsed, problem)) << problem;
+  std::ostringstream out, err;
+  Solved solved;
+  solved.status = kelvo::host::solveModel(parsed, out, err);
+  solved.out = out.str();
+  solved.err = err.str();
+  return solved;
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(RunFiles, TargetsThatMayNotBeReplacedAreRefusedAndLeftAsTheyAre) {
+  kelvo::test::TempDirectory folder;
+  const fs::path root = folder.path();
+  fs::create_directory(root / "dir");
+  std::ofstream(root / "dir" / "inside.txt") << "kept";
+  ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+  std::ofstream(root / "notes.db") << "not a database";
+  fs::copy_file(modelPath(), root / "model.kelvo");
+  struct Case {
+    std::vector<std::string> options;
+    std::string message;
+  } cases[] = {
+      {{"--out", (root / "dir").string()}, "is not a regular file"},
+      {{"--db", (root / "dir").string()}, "is not a regular file"},
+      {{"--out", (root / "pipe").string()}, "is not a regular file"},
+      {{"--out", "/dev/null"}, "is not a regular file"},
+      {{"--out", modelPath()}, "is the model file"},
+      {{"--db", (root / "notes.db").string()}, "is not a result database of an earlier run"},
+      {{"--db", (root / "same").string(), "--out", (root / "same").string()}, "name the same file"},
+      {{"--out", (root / "missing" / "r.json").string()}, "cannot write into the folder"},
+  };
+  for (const Case& c : cases) {
+    const Solved solved = solve(c.options);
+    EXPECT_EQ(solved.status, 1) << c.options[1];
+    EXPECT_EQ(solved.out, "");
+    EXPECT_EQ(solved.err.rfind("kelvo: ", 0), 0u) << solved.err;
+    EXPECT_NE(solved.err.find(c.message), std::string::npos) << solved.err;
+  }
+  EXPECT_EQ(fileText(root / "dir" / "inside.txt"), "kept");
+  EXPECT_EQ(fileText(root / "notes.db"), "not a database");
+  EXPECT_EQ(entries(root), (std::vector<std::string>{"dir", "model.kelvo", "notes.db", "pipe"}));
+}
+
+TEST(RunFiles, ARunPutsItsFilesInPlaceAndLeavesNothingElse) {
+  kelvo::test::TempDirectory folder;
+  const fs::path root = folder.path();
+  std::ofstream(root / "r.json") << "an earlier document";
+  for (int run = 0; run < 2; ++run) {
+    const Solved solved = solve({"--out", (root / "r.json").string(), "--db", (root / "r.db").string()});
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    // What is printed is this run's document, the one now in place.
+    EXPECT_EQ(solved.out, fileText(root / "r.json") + "\n");
+    EXPECT_EQ(solved.out.rfind("{\"status\":{\"id\":\"production-plan\",\"code\":0", 0), 0u);
+    EXPECT_EQ(entries(root), (std::vector<std::string>{"r.db", "r.json"}));
+    // The database carries its mark ("KLVO") in SQLite's header.
+    EXPECT_EQ(fileText(root / "r.db").substr(68, 4), "KLVO");
+  }
+}
+
+// Run as another user when the tests run as root, who may write anywhere.
+TEST(RunFiles, AnOldResultThatMayNotBeReplacedIsKept) {
+  kelvo::test::TempDirectory folder;
+  const fs::path root = folder.path();
+  const fs::path old = root / "old.json";
+  std::ofstream(old) << "the earlier result";
+  ASSERT_EQ(::chmod(old.c_str(), 0444), 0);
+  std::string command = std::string(KELVO_PROGRAM) + " solve '" + modelPath() + "' --out '" + old.string() +
+                        "' > '" + (root / "out").string() + "' 2> '" + (root / "err").string() + "'";
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(root.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(old.c_str(), 65534, 65534), 0);
+    command = "setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \"" + command + "\"";
+  }
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(fileText(root / "out"), "");
+  EXPECT_EQ(fileText(root / "err"), "kelvo: cannot replace " + old.string() + ": Permission denied\n");
+  EXPECT_EQ(fileText(old), "the earlier result");
+}
+
+}  // namespace
