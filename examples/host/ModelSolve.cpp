@@ -1,5 +1,8 @@
 #include "examples/host/ModelSolve.h"
 
+#include "examples/host/HostTracker.h"
+#include "examples/host/Interrupts.h"
+#include "examples/host/ProgressLine.h"
 #include "examples/host/WorkflowSolve.h"
 #include "kelvomod/engine/Modeler.h"
 #include "kelvomod/runtime/Utf8Text.h"
@@ -31,11 +34,11 @@ int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err
   }
   const std::string data = dataFolderOf(options);
   return solveModelFile(options.model.c_str(), options.dataDirectory ? data.c_str() : nullptr, out,
-                        err);
+                        err, options.quiet);
 }
 
 int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, bool quiet) {
   const std::filesystem::path model(modelPath);
   std::string dataPath;
   if (dataDirectory) {
@@ -45,11 +48,19 @@ int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostrea
     if (dataPath.empty()) dataPath = ".";
   }
   try {
+    ProgressLine line(quiet);
+    HostActionTracker tracker(line);
     Vexaro::Kelvo::Modeler modeler;
     modeler.setModelSource(Vexaro::Kelvo::ModelFile)
         .setDataPath(fromUtf8(dataPath))
-        .setResourceID(fromUtf8(model.stem().string()));
+        .setResourceID(fromUtf8(model.stem().string()))
+        .setProgressTracking(tracker);
     const std::wstring document = modeler.solveToString(fromUtf8(modelPath));
+    line.clear();
+    if (interruptSignal() != 0) {
+      err << "kelvo: stopped by a signal\n";
+      return interruptedExitStatus();
+    }
     printDocument(toUtf8(document), out);
     return modeler.getStatusCode() == Vexaro::Kelvo::StatusSuccess ? 0 : 1;
   } catch (const std::exception& e) {

@@ -21,7 +21,8 @@ int solveModel(const SolveOptions& options, std::ostream& out, std::ostream& err
 // model's own folder) and the file's stem as the resource id; prints the
 // document to out. Exit status 0 when the document reports success, else
 // 1; an exception leaving the run prints "error: MESSAGE" to err, status 1.
+// Progress goes to a progress line unless quiet.
 int solveModelFile(const char* modelPath, const char* dataDirectory, std::ostream& out,
-                   std::ostream& err);
+                   std::ostream& err, bool quiet = true);
 
 }  // namespace kelvo::host

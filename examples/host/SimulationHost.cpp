@@ -1,6 +1,8 @@
 #include "examples/host/SimulationHost.h"
 
 #include "examples/host/HostOutput.h"
+#include "examples/host/Interrupts.h"
+#include "examples/host/ProgressLine.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ModelTextFile.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -20,6 +22,7 @@ using Corvane::DAG::CDAGProblem;
 
 struct SimulateOptions {
   std::string path;
+  bool quiet = false;
   bool hasTrials = false;
   std::int32_t trials = 0;
   bool hasSeed = false;
@@ -36,7 +39,9 @@ bool readSimulateOptions(const std::vector<std::string>& arguments, SimulateOpti
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     const bool valued = (a == "--trials" || a == "--seed") && i + 1 < arguments.size();
-    if (valued) {
+    if (a == "--quiet") {
+      options.quiet = true;
+    } else if (valued) {
       const bool trials = a == "--trials";
       if (!parseWhole(arguments[++i], trials ? options.trials : options.seed)) return false;
       (trials ? options.hasTrials : options.hasSeed) = true;
@@ -90,6 +95,22 @@ void printFormulas(std::ostream& out, CDAGProblem& problem) {
       out << toUtf8(e.name + L" = " + valueText(e.symbol->value)) << '\n';
 }
 
+// Between simulations: shows how many ran, and stops the run when an
+// interrupt asked for it.
+class SimulationWatch : public Corvane::IEvaluator {
+ public:
+  explicit SimulationWatch(ProgressLine& line) : line_(line) {}
+  std::int32_t Evaluate(Corvane::CEvaluator&) override {
+    ++done_;
+    line_.show(std::to_string(done_) + (done_ == 1 ? " simulation" : " simulations") + " done");
+    return interruptSignal() != 0 ? 2 : 0;
+  }
+
+ private:
+  ProgressLine& line_;
+  int done_ = 0;
+};
+
 // "error N: message [detail]", the message without its decoration.
 std::wstring errorLineOf(const CSolverException& e) {
   const std::wstring message = errorMessage(e.get_ErrorCode());
@@ -106,6 +127,9 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) 
   SimulateOptions options;
   if (!readSimulateOptions(arguments, options)) return 2;
   CDAGProblem problem;
+  ProgressLine line(options.quiet);
+  SimulationWatch watch(line);
+  problem.get_Evaluators()[Corvane::DAG::Evaluation_Kind_Iteration].set_Evaluator(&watch);
   try {
     std::wstring text;
     switch (readModelTextFile(options.path, text)) {
@@ -122,9 +146,12 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) 
     if (options.hasSeed) problem.set_Seed(options.seed);
     problem.Simulate(-1);
   } catch (const CSolverException& e) {
+    line.clear();
     out << toUtf8(errorLineOf(e)) << '\n';
     return 1;
   }
+  line.clear();
+  if (interruptSignal() != 0) return interruptedExitStatus();
   printOutputs(out, problem);
   printFormulas(out, problem);
   return 0;

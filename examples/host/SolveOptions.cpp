@@ -37,8 +37,8 @@ bool readSolveOptions(const std::vector<std::string>& arguments, SolveOptions& o
   bool skipGiven = false;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
-    if (option == "--keep") {
-      options.keepIntermediateResults = true;
+    if (option == "--keep" || option == "--quiet") {
+      (option == "--keep" ? options.keepIntermediateResults : options.quiet) = true;
       continue;
     }
     if (i + 1 == arguments.size()) {

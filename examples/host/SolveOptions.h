@@ -12,6 +12,7 @@ struct SolveOptions {
   std::string model;
   // --data DIR: the folder of the data files (default: the model's folder).
   std::optional<std::string> dataDirectory;
+  bool quiet = false;  // --quiet: no progress line on a terminal
   // Workflow models only.
   std::optional<std::string> stage;           // --stage S: solve S and its parents
   bool keepIntermediateResults = false;       // --keep

@@ -2,7 +2,10 @@
 
 #include "dagkelvo/engine/Modeler.h"
 #include "dagkelvo/model/FlowHeader.h"
+#include "examples/host/HostTracker.h"
+#include "examples/host/Interrupts.h"
 #include "examples/host/ModelSolve.h"
+#include "examples/host/ProgressLine.h"
 #include "examples/host/RunFiles.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/FileText.h"
@@ -85,10 +88,18 @@ int runWorkflowFile(const SolveOptions& options,
     std::wstring statusMessage;
     {
       // The modeler lets go of the files it wrote before they are moved.
+      ProgressLine line(options.quiet);
+      HostTracker tracker(line);
       DAG::Kelvo::Modeler modeler;
       applyOptions(options, files, modeler);
+      modeler.setWorkflowTracker(tracker);
       run(modeler);
       statusMessage = modeler.getStatusMessage();
+    }
+    // A stopped run leaves the files of earlier runs as they were.
+    if (interruptSignal() != 0) {
+      err << "kelvo: stopped by a signal; no result was kept\n";
+      return interruptedExitStatus();
     }
     const std::string document = fileBytes(files.resultFile());
     if (document.empty()) {

@@ -22,7 +22,7 @@
 //                           " | T NAME" per structure diagnostic type, 23
 //                           "value | code C | constant K".
 //   kelvo run MODEL_FILE    runs a data-science model file
-//   kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--param N=V]...
+//   kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--quiet] [--param N=V]...
 //              [--reusable REF=VALUE]... [--skip S1,S2] [--reuse FILE]
 //              [--reuse-db DB] [--db DB] [--out FILE]
 //                           solves a data-science or workflow model file
@@ -37,9 +37,13 @@
 //                           success
 //   kelvo result PATH NAME  prints the result NAME stored in the result
 //                           database or document at PATH
-//   kelvo simulate MODEL_FILE [--trials N] [--seed S]
+//   kelvo simulate MODEL_FILE [--trials N] [--seed S] [--quiet]
 //                           simulates a simulation model file (see
 //                           SimulationHost)
+//
+// solve, diagnose and simulate show their progress on the standard error
+// when it is a terminal (not with --quiet), and stop cleanly at SIGINT or
+// SIGTERM (exit status 130 or 143; see Interrupts).
 //
 // Every formula runs in a fresh interpreter context and prints one line:
 // its result, or "error N: message" when the interpreter recorded an error
@@ -51,6 +55,7 @@
 // error, "error N: message [detail] at LOCATION", exit status 1, when the
 // run failed.
 #include "examples/host/HostOutput.h"
+#include "examples/host/Interrupts.h"
 #include "examples/host/ModeOptions.h"
 #include "examples/host/ModelRunHost.h"
 #include "examples/host/ModelSolve.h"
@@ -80,8 +85,8 @@ int usage() {
                "                  [--curvature] [--trials=T] [--blocks=B1,B2,L] [--node-limit=L]\n"
                "                  FORMULA... (or -)\n"
                "       kelvo run MODEL_FILE\n"
-               "       kelvo simulate MODEL_FILE [--trials N] [--seed S]\n"
-               "       kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--param N=V]...\n"
+               "       kelvo simulate MODEL_FILE [--trials N] [--seed S] [--quiet]\n"
+               "       kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--quiet] [--param N=V]...\n"
                "                  [--reusable REF=VALUE]... [--skip S1,S2] [--reuse FILE]\n"
                "                  [--reuse-db DB] [--db DB] [--out FILE]\n"
                "       kelvo diagnose MODEL_FILE [--stage S] [--verbose] [solve options]\n"
@@ -136,9 +141,13 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode,
 
 int runCommand(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "run") == 0) return runModel(argv[2]) ? 0 : 1;
+  const bool longRun = argc >= 3 && (std::strcmp(argv[1], "simulate") == 0 || std::strcmp(argv[1], "solve") == 0 ||
+                                      std::strcmp(argv[1], "diagnose") == 0);
+  if (longRun) kelvo::host::watchInterrupts();
   if (argc >= 3 && std::strcmp(argv[1], "simulate") == 0) {
     const int status = kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
     std::cout.flush();
+    if (kelvo::host::interruptSignal() != 0) std::cerr << "kelvo: stopped by a signal\n";
     return status == 2 ? usage() : status;
   }
   if (argc >= 3 && std::strcmp(argv[1], "solve") == 0) {

@@ -5,7 +5,9 @@
 #include "examples/host/ModelSolve.h"
 #include "examples/host/SolveOptions.h"
 
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kelvo::test::fileText;
 
-std::string modelPath() {
-  const char* root = std::getenv("KELVO_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/examples/workflow/production-plan.kelvo";
-}
-
-std::string fileText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+std::string modelPath() { return kelvo::test::sourceDir() + "/examples/workflow/production-plan.kelvo"; }
 
 struct Solved {
   int status = -1;

@@ -1,0 +1,146 @@
+// Long runs of the built program: an interrupt stops them cleanly, and a
+// person at a terminal sees their progress.
+
+#include "support/FileText.h"
+#include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using kelvo::test::fileText;
+
+std::string example(const std::string& name) { return kelvo::test::sourceDir() + "/examples/" + name; }
+
+// The example with one text replaced, written into the folder.
+fs::path lengthened(const std::string& name, const std::string& from, const std::string& to, const fs::path& folder) {
+  std::string text = fileText(example(name));
+  text.replace(text.find(from), from.size(), to);
+  const fs::path path = folder / fs::path(name).filename();
+  std::ofstream(path) << text;
+  return path;
+}
+
+// Starts the program with the arguments, its output into files of the folder.
+pid_t start(const std::vector<std::string>& arguments, const fs::path& folder) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (folder / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, (folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> words{KELVO_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, KELVO_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits until the process catches the signal (its handler is installed).
+void awaitHandler(pid_t pid, int signal) {
+  for (int i = 0; i < 1000; ++i) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigCgt:", 0) != 0) continue;
+      if ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ADD_FAILURE() << "the program never caught signal " << signal;
+}
+
+int exitStatusAfter(pid_t pid, int signal) {
+  awaitHandler(pid, signal);
+  kill(pid, signal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+bool holdsRunFolder(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(".kelvo-run-", 0) == 0) return true;
+  return false;
+}
+
+TEST(LongRun, AnInterruptedSimulationEndsCleanly) {
+  kelvo::test::TempDirectory folder;
+  const fs::path model = lengthened("simulation/simulations.kelvo", "trials: 10, seed: 3, simulations: 3",
+                                    "trials: 1000000, seed: 3, simulations: 200", folder.path());
+  const pid_t pid = start({"simulate", model.string()}, folder.path());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(exitStatusAfter(pid, SIGINT), 130);
+  EXPECT_EQ(fileText(folder.path() / "stdout"), "");
+  EXPECT_EQ(fileText(folder.path() / "stderr"), "kelvo: stopped by a signal\n");
+}
+
+// The earlier result stays, and no file of the stopped run.
+TEST(LongRun, AnInterruptedWorkflowLeavesTheEarlierResult) {
+  kelvo::test::TempDirectory folder;
+  const fs::path model = lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
+                                    "trials: 1000000, seed: 42, simulations: 200", folder.path());
+  const fs::path out = folder.path() / "results";
+  fs::create_directory(out);
+  std::ofstream(out / "r.json") << "earlier";
+  const pid_t pid = start({"solve", model.string(), "--out", (out / "r.json").string(), "--db",
+                           (out / "r.db").string()},
+                          folder.path());
+  // The run has begun once its private folder is there.
+  for (int i = 0; i < 500 && !holdsRunFolder(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(exitStatusAfter(pid, SIGTERM), 143);
+  EXPECT_EQ(fileText(folder.path() / "stdout"), "");
+  EXPECT_EQ(fileText(folder.path() / "stderr"), "kelvo: stopped by a signal; no result was kept\n");
+  EXPECT_EQ(fileText(out / "r.json"), "earlier");
+  EXPECT_FALSE(fs::exists(out / "r.db"));
+  EXPECT_FALSE(holdsRunFolder(out));
+}
+
+// Under a terminal (script gives the program one) the progress line comes
+// and is taken away before the results; without one, or with --quiet,
+// nothing but the results is written.
+TEST(LongRun, ProgressShowsOnATerminalOnly) {
+  kelvo::test::TempDirectory folder;
+  const std::string model = example("simulation/simulations.kelvo");
+  struct Case {
+    std::string command;
+    bool progress;
+  } cases[] = {
+      {"script -qec '" KELVO_PROGRAM " simulate " + model + "' /dev/null", true},
+      {"script -qec '" KELVO_PROGRAM " simulate " + model + " --quiet' /dev/null", false},
+      {KELVO_PROGRAM " simulate " + model + " 2>&1", false},
+  };
+  for (const Case& c : cases) {
+    const std::string command = c.command + " > '" + (folder.path() / "seen").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string seen = fileText(folder.path() / "seen");
+    EXPECT_EQ(seen.find("\r\x1b[K3 simulations done, ") != std::string::npos, c.progress) << seen;
+    EXPECT_NE(seen.find("level[1].count = 10"), std::string::npos) << seen;
+    if (c.progress) {
+      EXPECT_NE(seen.find(" s\r\x1b[Klevel[1].count = 10"), std::string::npos) << seen;
+    }
+  }
+}
+
+}  // namespace
