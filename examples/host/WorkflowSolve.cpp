@@ -28,6 +28,15 @@ std::string fileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+bool isJsonDocument(const std::string& path) {
+  try {
+    web::json::value::parse(fileBytes(path));
+    return true;
+  } catch (const web::json::json_exception&) {
+    return false;
+  }
+}
+
 void applyOptions(const SolveOptions& options, const RunFiles& files, DAG::Kelvo::Modeler& modeler) {
   modeler.setModel(fromUtf8(options.model))
       .setModelSource(Vexaro::Kelvo::ModelFile)
@@ -159,6 +168,13 @@ int printStoredResult(const std::string& path, const std::string& name, std::ost
     printDocument(toUtf8(DAG::Kelvo::Modeler::getResultAsJSON(fromUtf8(path), fromUtf8(name))),
                   out);
     return 0;
+  } catch (const web::json::json_exception&) {
+    // The JSON library's own texts ("Key not found", a parse position) say
+    // less than which of the two went wrong.
+    if (isJsonDocument(path))
+      err << "error: " << path << " holds no result " << name << '\n';
+    else
+      err << "error: " << path << " is neither a result database nor a result document\n";
   } catch (const std::exception& e) {
     err << "error: " << e.what() << '\n';
   }

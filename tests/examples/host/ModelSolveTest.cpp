@@ -131,7 +131,13 @@ TEST(WorkflowSolve, AStoredResultIsPrintedFromTheResultFile) {
   EXPECT_EQ(out.str(), "1\n");
   std::ostringstream missingOut, missingErr;
   EXPECT_EQ(kelvo::host::printStoredResult(resultFile, "trend.fit1.r2", missingOut, missingErr), 1);
-  EXPECT_EQ(missingErr.str(), "error: Key not found\n");
+  EXPECT_EQ(missingErr.str(), "error: " + resultFile + " holds no result trend.fit1.r2\n");
+
+  const std::string notResult = (folder.path() / "notes.json").string();
+  std::ofstream(notResult) << "xx";
+  std::ostringstream badOut, badErr;
+  EXPECT_EQ(kelvo::host::printStoredResult(notResult, "a", badOut, badErr), 1);
+  EXPECT_EQ(badErr.str(), "error: " + notResult + " is neither a result database nor a result document\n");
 }
 
 }  // namespace
