@@ -29,6 +29,8 @@ OData::Headers requestHeaders(const std::wstring& text) {
     const std::size_t colon = entry.find(L':');
     if (colon == std::wstring::npos || colon == 0)
       throw Exception("An OData header is not written @Header=name:value.", InvalidData);
+    if (entry.find_first_of(L"\r\n") != std::wstring::npos)
+      throw Exception("An OData header holds a line break.", InvalidData);
     headers.emplace_back(toUtf8(entry.substr(0, colon)), toUtf8(entry.substr(colon + 1)));
     start = end + marker.size();
   }

@@ -9,6 +9,7 @@
 #include "platform/pellum/odbc/ReadOnlyQuery.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -82,27 +83,20 @@ class Reading {
     return columns;
   }
 
+  // Numbers arrive as doubles: a database whose declared types are only a
+  // hint (SQLite) may hold a fraction in an integer column. An integer
+  // column's whole values that fit 32 bits become integers.
   void addCell(SQLUSMALLINT position, ResultColumn& column) const {
+    if (column.fetched == Fetched::Text) return addText(position, column);
     SQLLEN indicator = 0;
-    switch (column.fetched) {
-      case Fetched::Integer: {
-        std::int64_t value = 0;
-        getData(position, SQL_C_SBIGINT, &value, sizeof value, indicator);
-        if (indicator == SQL_NULL_DATA) return column.cells.addEmpty();
-        if (value >= std::numeric_limits<std::int32_t>::min() &&
-            value <= std::numeric_limits<std::int32_t>::max())
-          return column.cells.addInteger(static_cast<std::int32_t>(value));
-        return column.cells.addNumber(static_cast<double>(value));
-      }
-      case Fetched::Number: {
-        double value = 0;
-        getData(position, SQL_C_DOUBLE, &value, sizeof value, indicator);
-        if (indicator == SQL_NULL_DATA) return column.cells.addEmpty();
-        return column.cells.addNumber(value);
-      }
-      case Fetched::Text:
-        return addText(position, column);
-    }
+    double value = 0;
+    getData(position, SQL_C_DOUBLE, &value, sizeof value, indicator);
+    if (indicator == SQL_NULL_DATA) return column.cells.addEmpty();
+    if (column.fetched == Fetched::Integer && value == std::trunc(value) &&
+        value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max())
+      return column.cells.addInteger(static_cast<std::int32_t>(value));
+    column.cells.addNumber(value);
   }
 
  private:

@@ -1,8 +1,9 @@
 #pragma once
 // Reads a selection (see ReadOnlyQuery.h) through a read-only ODBC
-// connection into a frame. A column holds integers when the database gives
-// integer values that fit 32 bits, numbers for other numeric values, else
-// texts; NULL is an empty element. Binary columns are refused.
+// connection into a frame. A column of an integer type holds integers while
+// its values are whole and fit 32 bits, other numeric columns numbers,
+// every other column texts; NULL is an empty element. Binary columns are
+// refused.
 
 #include "platform/pellum/DataFrame.h"
 

@@ -22,7 +22,7 @@ std::wstring columnType(const DataFrame& frame, std::size_t column) {
       std::size_t longest = 1;
       for (std::size_t r = 0; r < frame.getNumRows(); ++r)
         longest = std::max(longest, toUtf16(frame(r, column).toString()).size());
-      return L"VARCHAR(" + std::to_wstring(longest) + L")";
+      return L"NATIONAL CHARACTER VARYING(" + std::to_wstring(longest) + L")";
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a frame as a table through an ODBC connection: the table is made
-// with one column per frame column (INTEGER, DOUBLE PRECISION, or
-// VARCHAR as long as the column's longest text), replacing a table of the
+// with one column per frame column (INTEGER, DOUBLE PRECISION, or NATIONAL
+// CHARACTER VARYING as long as the column's longest text, the standard
+// names that SQL Server, Oracle and SQLite all take), replacing a table of the
 // same name, and filled row by row with bound values (empty elements and
 // NaN as NULL), all in one transaction where the database offers them: on
 // failure the former table stays.

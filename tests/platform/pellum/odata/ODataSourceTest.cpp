@@ -113,6 +113,8 @@ TEST(ODataSource, FailsClearlyOnBadServicesAndAnswers) {
        [&] { Reader::odataSource(wide(server.origin()), L"", L"", L"novalue;"); }},
       {"An OData header is not written @Header=name:value.",
        [&] { Reader::odataSource(wide(server.origin()), L"", L"@Header=novalue", L""); }},
+      {"An OData header holds a line break.",
+       [&] { Reader::odataSource(wide(server.origin()), L"", L"@Header=A:x\r\nHost:y", L""); }},
   };
   for (const auto& [message, call] : cases)
     EXPECT_EQ(failureOf(call).substr(0, message.size()), message);

@@ -46,7 +46,8 @@ class OdbcDatabase : public ::testing::Test {
     const int result = sqlite3_exec(
         db,
         "CREATE TABLE people(id INTEGER, name TEXT, score REAL);"
-        "INSERT INTO people VALUES (1, 'Ann', 2.5), (2, 'Bob', NULL), (3, 'Zoë', 4.25);",
+        "INSERT INTO people VALUES (1, 'Ann', 2.5), (2, 'Bob', NULL), (3, 'Zoë', 4.25);"
+        "CREATE TABLE mixed(n INTEGER); INSERT INTO mixed VALUES (1), (2.5), (5000000000);",
         nullptr, nullptr, nullptr);
     sqlite3_close(db);
     ASSERT_EQ(result, SQLITE_OK);
@@ -78,6 +79,8 @@ TEST_F(OdbcDatabase, ReadsTablesAndQueriesWithBoundParameters) {
   } cases[] = {
       {L"people", L"", "id:1,name:3,score:2|1,Ann,2.5|2,Bob,|3,Zoë,4.25"},
       {L"main.people", L"unused=1;", "id:1,name:3,score:2|1,Ann,2.5|2,Bob,|3,Zoë,4.25"},
+      // SQLite keeps what it is given in a column declared INTEGER.
+      {L"mixed", L"", "n:2|1|2.5|5e+09"},
       {L"SELECT name FROM people WHERE id > ? AND id < ? ORDER BY id", L"low=1;high=3;",
        "name:3|Bob"},
       {L"  select id from people where name = ? ;  ", L"n=Zoë;", "id:1|3"},
