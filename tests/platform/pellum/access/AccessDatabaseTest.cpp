@@ -1,5 +1,6 @@
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Reader.h"
+#include "support/SourceResults.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,8 @@
 namespace {
 
 using namespace Vexaro;
-
-std::string failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no failure";
-}
+using kelvo::test::cellsText;
+using kelvo::test::failureOf;
 
 // No Debian package ships an Access file whose licence lets it be kept here,
 // and no Debian tool writes one: the reader's failures are what is tested.

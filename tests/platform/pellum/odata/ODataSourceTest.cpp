@@ -1,8 +1,9 @@
-#include "support/FixtureServer.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/odata/ODataFetch.h"
+#include "support/FixtureServer.h"
+#include "support/SourceResults.h"
 
 #include <gtest/gtest.h>
 
@@ -11,28 +12,9 @@
 namespace {
 
 using namespace Vexaro;
+using kelvo::test::cellsText;
+using kelvo::test::failureOf;
 using kelvo::test::FixtureServer;
-
-std::string failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no failure";
-}
-
-std::string rowsText(const DataFrame& frame) {
-  std::wstring text;
-  for (std::size_t c = 0; c < frame.getNumCols(); ++c)
-    text += (c ? L"," : L"") + frame.getColName(c);
-  for (std::size_t r = 0; r < frame.getNumRows(); ++r) {
-    text += L"|";
-    for (std::size_t c = 0; c < frame.getNumCols(); ++c)
-      text += (c ? L"," : L"") + frame(r, c).toString();
-  }
-  return toUtf8(text);
-}
 
 WString wide(const std::string& text) {
   std::wstring out;
@@ -60,7 +42,7 @@ TEST(ODataSource, ReadsEveryPageWithHeadersAndQueryOptions) {
   const DataFrame people =
       Reader::odataSource(wide(server.origin() + "/svc"), L"People",
                           L"@Header=Authorization:Bearer t0k@Header=X-Trace:a:b", L"$top=5;");
-  EXPECT_EQ(rowsText(people), "Id,Name|1,Ann|2,Bob|3,Cy");
+  EXPECT_EQ(cellsText(people), "Id:1,Name:3|1,Ann|2,Bob|3,Cy");
   const std::string first = server.requests().at(0);
   EXPECT_NE(first.find("\r\nAuthorization:Bearer t0k\r\n"), std::string::npos) << first;
   EXPECT_NE(first.find("\r\nX-Trace:a:b\r\n"), std::string::npos) << first;

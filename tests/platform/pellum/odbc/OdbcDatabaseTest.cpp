@@ -2,6 +2,7 @@
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/Writer.h"
+#include "support/SourceResults.h"
 #include "support/SqliteOdbc.h"
 #include "support/TempDirectory.h"
 
@@ -15,28 +16,8 @@
 namespace {
 
 using namespace Vexaro;
-
-// The frame as one text: name:type columns, then each row's cells.
-std::string shown(const DataFrame& frame) {
-  std::wstring text;
-  for (std::size_t c = 0; c < frame.getNumCols(); ++c)
-    text += (c ? L"," : L"") + frame.getColName(c) + L":" + std::to_wstring(frame.getTypeCode(c));
-  for (std::size_t r = 0; r < frame.getNumRows(); ++r) {
-    text += L"|";
-    for (std::size_t c = 0; c < frame.getNumCols(); ++c)
-      text += (c ? L"," : L"") + frame(r, c).toString();
-  }
-  return toUtf8(text);
-}
-
-std::string failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "no failure";
-}
+using kelvo::test::cellsText;
+using kelvo::test::failureOf;
 
 class OdbcDatabase : public ::testing::Test {
  protected:
@@ -57,7 +38,7 @@ class OdbcDatabase : public ::testing::Test {
   WString connection() const { return WString(connection_); }
   std::string frameOrFailure(const wchar_t* selection, const wchar_t* parameters) const {
     try {
-      return shown(Reader::odbcDatabase(connection(), selection, parameters));
+      return cellsText(Reader::odbcDatabase(connection(), selection, parameters));
     } catch (const Exception& e) {
       return e.what();
     }
@@ -133,18 +114,18 @@ TEST_F(OdbcDatabase, WrittenFramesReadBackEqual) {
   const DataFrame read =
       Reader::odbcDatabase(connection(), L"SELECT * FROM \"odd \"\"table\"\"\"", L"");
   // NaN is written as NULL, which reads back as an empty element.
-  EXPECT_EQ(shown(read), "n:1,x y:2,te\"xt:3|4,1.5,it's \"quoted\"|-7,,|0,-2e+300,日本");
+  EXPECT_EQ(cellsText(read), "n:1,x y:2,te\"xt:3|4,1.5,it's \"quoted\"|-7,,|0,-2e+300,日本");
 
   // A table of the same name is replaced; the two-text form writes the
   // frame's name, else dataFrame.
   Writer::odbcDatabase(frame(Util::all, StringVector{L"n"}), connection(), L"people");
-  EXPECT_EQ(shown(Reader::odbcDatabase(connection(), L"people", L"")), "n:1|4|-7|0");
+  EXPECT_EQ(cellsText(Reader::odbcDatabase(connection(), L"people", L"")), "n:1|4|-7|0");
   Writer::odbcDatabase(frame, connection());
   EXPECT_EQ(Reader::odbcDatabase(connection(), L"scores", L"").getNumRows(), 3u);
   DataFrame unnamed;
   unnamed.append(IntVector{1});
   Writer::odbcDatabase(unnamed, connection());
-  EXPECT_EQ(shown(Reader::odbcDatabase(connection(), L"dataFrame", L"")), "Col1:1|1");
+  EXPECT_EQ(cellsText(Reader::odbcDatabase(connection(), L"dataFrame", L"")), "Col1:1|1");
   EXPECT_EQ(failureOf([&] { Writer::odbcDatabase(DataFrame(), connection(), L"t"); }),
             "Table 't' cannot be made from a frame without columns.");
 }
@@ -153,8 +134,8 @@ TEST_F(OdbcDatabase, ServerReadersComposeTheirDriversConnection) {
   // The SQL Server reader with the SQLite driver as its setting reaches the
   // database file named as its database.
   setenv("PELLUM_MSSQL_ODBC_DRIVER", "SQLite3", 1);
-  EXPECT_EQ(shown(Reader::msSQLDatabase(L"host", WString(file().wstring()), false, L"sa", L"secret",
-                                        L"SELECT 1 AS one", L"")),
+  EXPECT_EQ(cellsText(Reader::msSQLDatabase(L"host", WString(file().wstring()), false, L"sa",
+                                            L"secret", L"SELECT 1 AS one", L"")),
             "one:1|1");
   unsetenv("PELLUM_MSSQL_ODBC_DRIVER");
   const std::pair<const char*, std::function<void()>> missing[] = {
