@@ -36,7 +36,7 @@ TEST_F(ReadersWritersExports, NullTextsAreReportedAndNothingIsCalled) {
 
 TEST_F(ReadersWritersExports, FailuresKeepPasswordsOutOfTheReport) {
   // The test's own driver list has no SQL Server or Oracle driver.
-  kelvo::test::sqliteOdbcConnection(std::filesystem::path(pathOf("unused.db")));
+  kelvo::test::sqliteOdbcConnection(std::wstring(pathOf("unused.db")));
   const WString text(L"x");
   const WString password(L"secret");
   DataFrame frame;
@@ -69,7 +69,7 @@ TEST_F(ReadersWritersExports, FlagsAndNewFramesOfEachRead) {
 }
 
 TEST_F(ReadersWritersExports, DatabasesAreReadAndWrittenThroughTheExports) {
-  const WString connection(kelvo::test::sqliteOdbcConnection(std::filesystem::path(pathOf("t.db"))));
+  const WString connection(kelvo::test::sqliteOdbcConnection(std::wstring(pathOf("t.db"))));
   DataFrame frame;
   frame.append(IntVector{1, 2, 3});
   const WString table(L"numbers");

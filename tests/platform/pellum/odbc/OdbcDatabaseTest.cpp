@@ -94,10 +94,12 @@ TEST_F(OdbcDatabase, RefusesWhatIsNotOneReadingStatement) {
        "The query has 2 parameter markers but 1 parameters are given."},
       {L"SELECT id FROM people WHERE id = ?", L"a", "The parameter 'a' is not written name=value."},
   };
-  for (const auto& [selection, parameters, message] : cases)
-    EXPECT_EQ(failureOf([&] { Reader::odbcDatabase(connection(), selection, parameters); }),
-              message)
-        << toUtf8(selection);
+  for (const auto& refused : cases)
+    EXPECT_EQ(failureOf([&] {
+                Reader::odbcDatabase(connection(), refused.selection, refused.parameters);
+              }),
+              refused.message)
+        << toUtf8(refused.selection);
   EXPECT_NE(
       failureOf([&] { Reader::odbcDatabase(connection(), L"nosuch", L""); }).find("no such table"),
       std::string::npos);
