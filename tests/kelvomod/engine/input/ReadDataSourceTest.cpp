@@ -104,7 +104,8 @@ TEST_F(ReadDataSourceTest, ReadsOdbcDatabasesAndODataServices) {
   server.respond("/svc/Sales?page=2",
                  kelvo::test::FixtureServer::response("200 OK", R"({"value":[{"units":5}]})"));
   engine.settings.customHeaders[L"Authorization"] = L"Bearer t";
-  auto odata = csvSource(std::wstring(server.origin().begin(), server.origin().end()) + L"/svc");
+  const std::string origin = server.origin();
+  auto odata = csvSource(std::wstring(origin.begin(), origin.end()) + L"/svc");
   odata->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_ODATA;
   odata->stringProperties[L"selection"] = L"Sales";
   EXPECT_EQ(readDataSource(engine, odata).getNumRows(), 2u);
