@@ -1,7 +1,8 @@
 #pragma once
 // The readers that turn a data source into a frame. File readers open
 // exactly the path they are given (see FileBytes.h). Every failure throws
-// Vexaro::Exception; messages name the file, never a connection text.
+// Vexaro::Exception; messages name the file (an OData service by its URL
+// without user or query part), never a connection text or a password.
 
 #include "platform/pellum/DataFrame.h"
 #include "platform/pellum/WString.h"
@@ -57,12 +58,24 @@ DataFrame xmlFile(const WString& path);
 DataFrame excelTable(const WString& path, const WString& sheet, const WString& range, bool header);
 DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range, bool header,
                           const WString& selection, const WString& parameters);
+
+// Databases. The selection names a table, read whole, or is one query
+// that only reads, its "?" markers filled from the parameter text in order
+// (odbc/ReadOnlyQuery.h, odbc/OdbcFrameReader.h). The ODBC reader takes a
+// connection text (a DSN or a DRIVER=... text); the SQL Server and Oracle
+// readers compose one for the driver their setting names
+// (odbc/ServerConnections.h). The Access reader reads the table the
+// selection names from a .mdb or .accdb file through mdbtools.
 DataFrame odbcDatabase(const WString& connection, const WString& selection, const WString& parameters);
 DataFrame msAccessDatabase(const WString& path, const WString& selection, const WString& parameters);
 DataFrame msSQLDatabase(const WString& server, const WString& database, bool trusted, const WString& userId,
                         const WString& password, const WString& selection, const WString& parameters);
 DataFrame oracleDatabase(const WString& server, const WString& database, const WString& userId,
                          const WString& password, const WString& selection, const WString& parameters);
+// The rows of an OData service: connection is the service URL (http or
+// https), selection the entity set, parameters its query options, headers
+// the request headers (@Header=name:value, repeated); every page is read
+// (odata/ODataSource.cpp, odata/ODataFetch.h).
 DataFrame odataSource(const WString& connection, const WString& selection, const WString& headers,
                       const WString& parameters);
 

@@ -9,24 +9,4 @@ DataFrame excelTableQuery(const WString&, const WString&, const WString&, bool, 
   refuseUnsupported("Excel data sources");
 }
 
-DataFrame odbcDatabase(const WString&, const WString&, const WString&) { refuseUnsupported("ODBC data sources"); }
-
-DataFrame msAccessDatabase(const WString&, const WString&, const WString&) {
-  refuseUnsupported("Access database sources");
-}
-
-DataFrame msSQLDatabase(const WString&, const WString&, bool, const WString&, const WString&, const WString&,
-                        const WString&) {
-  refuseUnsupported("SQL Server data sources");
-}
-
-DataFrame oracleDatabase(const WString&, const WString&, const WString&, const WString&, const WString&,
-                         const WString&) {
-  refuseUnsupported("Oracle data sources");
-}
-
-DataFrame odataSource(const WString&, const WString&, const WString&, const WString&) {
-  refuseUnsupported("OData sources");
-}
-
 }  // namespace Vexaro::Reader

@@ -5,23 +5,8 @@ namespace Vexaro::Writer {
 
 void excelFile(const DataFrame&, const WString&) { refuseUnsupported("Excel targets"); }
 void excelFile(const DataFrame&, const WString&, const WString&) { refuseUnsupported("Excel targets"); }
-void msAccessDatabase(const DataFrame&, const WString&) { refuseUnsupported("Access database targets"); }
-void msAccessDatabase(const DataFrame&, const WString&, const WString&) { refuseUnsupported("Access database targets"); }
-void msSQLDatabase(const DataFrame&, const WString&, const WString&, bool, const WString&, const WString&) {
-  refuseUnsupported("SQL Server targets");
-}
-void msSQLDatabase(const DataFrame&, const WString&, const WString&, bool, const WString&, const WString&,
-                   const WString&) {
-  refuseUnsupported("SQL Server targets");
-}
-void odbcDatabase(const DataFrame&, const WString&) { refuseUnsupported("ODBC targets"); }
-void odbcDatabase(const DataFrame&, const WString&, const WString&) { refuseUnsupported("ODBC targets"); }
-void oracleDatabase(const DataFrame&, const WString&, const WString&, const WString&, const WString&) {
-  refuseUnsupported("Oracle targets");
-}
-void oracleDatabase(const DataFrame&, const WString&, const WString&, const WString&, const WString&,
-                    const WString&) {
-  refuseUnsupported("Oracle targets");
-}
+// No library writes Access databases on Linux.
+void msAccessDatabase(const DataFrame&, const WString&) { refuseAccessTargets(); }
+void msAccessDatabase(const DataFrame&, const WString&, const WString&) { refuseAccessTargets(); }
 
 }  // namespace Vexaro::Writer

@@ -19,11 +19,16 @@ void jsonFile(const DataFrame& frame, const WString& path);
 void xmlFile(const DataFrame& frame, const WString& path);
 
 // Targets this library does not write; each throws an Exception that names
-// the kind of target.
+// the kind of target (no library writes Access databases on Linux).
 void excelFile(const DataFrame& frame, const WString& path);
 void excelFile(const DataFrame& frame, const WString& path, const WString& sheet);
 void msAccessDatabase(const DataFrame& frame, const WString& path);
 void msAccessDatabase(const DataFrame& frame, const WString& path, const WString& table);
+
+// Database tables (odbc/OdbcTableWriter.h): the frame replaces the table
+// named, in one transaction where the database offers them; the forms
+// without a table name write the table named after the frame ("dataFrame"
+// for a frame without a name). Connections as for the readers of Reader.h.
 void msSQLDatabase(const DataFrame& frame, const WString& server, const WString& database, bool trusted,
                    const WString& userId, const WString& password);
 void msSQLDatabase(const DataFrame& frame, const WString& server, const WString& database, bool trusted,

@@ -2,6 +2,7 @@
 
 #include "platform/pellum/FrameText.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/Writer.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -21,6 +22,21 @@ void writeEvaluationFile(const ExportInfo& info, const DataFrame& table) {
   writeFileBytes(info.connection, info.dataKind == Keyword::DATA_TYPE_CSV
                                       ? frameCsv(table, info.withHeader)
                                       : frameDocument(table, info.asDataFrame, info.withHeader).serialize());
+}
+
+// Writes the record where its binding says: a CSV or JSON file, the table
+// of an ODBC database (the binding's selection, else the evaluation's name),
+// or fails for Access databases, which nothing writes. Other kinds are not
+// written.
+void writeEvaluationTarget(const ExportInfo& info, const WString& name, const DataFrame& table) {
+  const WString tableName = info.selection.empty() ? name : info.selection;
+  if (info.dataKind == Keyword::DATA_TYPE_CSV || info.dataKind == Keyword::DATA_TYPE_JSON) {
+    writeEvaluationFile(info, table);
+  } else if (info.dataKind == Keyword::DATA_TYPE_ODBC) {
+    Writer::odbcDatabase(table, info.connection, tableName);
+  } else if (info.dataKind == Keyword::DATA_TYPE_ACCESS || info.dataKind == Keyword::DATA_TYPE_MSACCESS) {
+    Writer::msAccessDatabase(table, info.connection, tableName);
+  }
 }
 
 }  // namespace
@@ -45,9 +61,7 @@ WString evaluationReport(const ExportList& exports, const WString& reportName, D
     if (info.store && database && database->isOpen()) {
       database->create(reportName + L"." + name, evaluationTable(value), false);
     }
-    if (!info.connection.empty() && (info.dataKind == Keyword::DATA_TYPE_CSV || info.dataKind == Keyword::DATA_TYPE_JSON)) {
-      writeEvaluationFile(info, evaluationTable(value));
-    }
+    if (!info.connection.empty()) writeEvaluationTarget(info, name, evaluationTable(value));
   }
   return serializedDocument(report);
 }

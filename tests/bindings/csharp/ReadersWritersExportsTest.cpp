@@ -1,5 +1,6 @@
 #include "bindings/csharp/RecordingCallbacks.h"
 #include "bindings/csharp/generated/ReadersWritersExports.h"
+#include "support/SqliteOdbc.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,13 @@ TEST_F(ReadersWritersExports, NullTextsAreReportedAndNothingIsCalled) {
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
-TEST_F(ReadersWritersExports, RefusalsKeepPasswordsOutOfTheReport) {
+TEST_F(ReadersWritersExports, FailuresKeepPasswordsOutOfTheReport) {
+  // The test's own driver list has no SQL Server or Oracle driver.
+  kelvo::test::sqliteOdbcConnection(std::wstring(pathOf("unused.db")));
   const WString text(L"x");
   const WString password(L"secret");
-  const DataFrame frame;
+  DataFrame frame;
+  frame.append(IntVector{1});
   EXPECT_EQ(CSharp_Vexaro_Reader_msSQLDatabase(&text, &text, 0, &text, &password, &text, &text), nullptr);
   CSharp_Vexaro_Writer_oracleDatabase__SWIG_1(&frame, &text, &text, &text, &password, &text);
   ASSERT_EQ(reports().exceptions.size(), 2u);
@@ -62,4 +66,24 @@ TEST_F(ReadersWritersExports, FlagsAndNewFramesOfEachRead) {
   const WString missing = pathOf("missing.xml");
   EXPECT_EQ(CSharp_Vexaro_Reader_xmlFile(&missing), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
+}
+
+TEST_F(ReadersWritersExports, DatabasesAreReadAndWrittenThroughTheExports) {
+  const WString connection(kelvo::test::sqliteOdbcConnection(std::wstring(pathOf("t.db"))));
+  DataFrame frame;
+  frame.append(IntVector{1, 2, 3});
+  const WString table(L"numbers");
+  CSharp_Vexaro_Writer_odbcDatabase__SWIG_1(&frame, &connection, &table);
+  const WString query(L"SELECT Col1 FROM numbers WHERE Col1 > ?"), parameters(L"min=1;");
+  std::unique_ptr<DataFrame> read(CSharp_Vexaro_Reader_odbcDatabase(&connection, &query, &parameters));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getNumRows(), 2u);
+  const WString writing(L"DELETE FROM numbers"), none;
+  EXPECT_EQ(CSharp_Vexaro_Reader_odbcDatabase(&connection, &writing, &none), nullptr);
+  const WString access = pathOf("t.mdb");
+  CSharp_Vexaro_Writer_msAccessDatabase__SWIG_1(&frame, &access, &table);
+  EXPECT_EQ(reports().exceptions,
+            (std::vector<std::string>{
+                "A query may only read.",
+                "Access database targets are not supported: no library writes Access databases on Linux."}));
 }

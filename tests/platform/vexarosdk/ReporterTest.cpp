@@ -1,7 +1,11 @@
 #include "platform/vexarosdk/Reporter.h"
 
 #include "VexaroTestFrames.h"
+#include "platform/pellum/Reader.h"
+#include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
+#include "support/SqliteOdbc.h"
+#include "support/TempDirectory.h"
 
 #include <cstdio>
 #include <fstream>
@@ -64,6 +68,31 @@ TEST(ReporterTest, WritesRecordsBoundToCsvFiles) {
   EXPECT_EQ(header, "term,coefficient");
   EXPECT_EQ(intercept.substr(0, 13), "(Intercept),1");
   std::remove(path.c_str());
+}
+
+TEST(ReporterTest, WritesRecordsBoundToOdbcTablesAndRefusesAccessFiles) {
+  kelvo::test::TempDirectory directory;
+  Kelvo::ExportInfo unnamed;
+  unnamed.dataKind = Kelvo::Keyword::DATA_TYPE_ODBC;
+  unnamed.connection = WString(kelvo::test::sqliteOdbcConnection(directory.path() / "out.db"));
+  Kelvo::ExportInfo named = unnamed;
+  named.selection = L"fit r2";
+  reportOf({{L"coefficients", unnamed}, {L"r2", named}});
+  const DataFrame coefficients = Reader::odbcDatabase(unnamed.connection, L"coefficients", L"");
+  EXPECT_EQ(coefficients.getColNames(), (StringVector{L"term", L"coefficient"}));
+  EXPECT_EQ(coefficients(0, 0).toString(), L"(Intercept)");
+  const DataFrame r2 = Reader::odbcDatabase(unnamed.connection, L"SELECT * FROM \"fit r2\"", L"");
+  EXPECT_NEAR(r2(0, 0).toDouble(), 0.99887676718714502, 1e-13);
+
+  Kelvo::ExportInfo access;
+  access.dataKind = Kelvo::Keyword::DATA_TYPE_MSACCESS;
+  access.connection = WString((directory.path() / "out.mdb").wstring());
+  try {
+    reportOf({{L"r2", access}});
+    ADD_FAILURE() << "not refused";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Access database targets are not supported: no library writes Access databases on Linux.");
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "kelvomod/engine/EngineExceptions.h"
 #include "kelvomod/engine/input/ReadDataSource.h"
+#include "platform/pellum/Writer.h"
 #include "platform/vexarosdk/KelvoWords.h"
+#include "support/FixtureServer.h"
+#include "support/SqliteOdbc.h"
 #include "support/TempDirectory.h"
 
 namespace Vexaro::Kelvo {
@@ -79,6 +82,34 @@ TEST_F(ReadDataSourceTest, SkippedSourcesGiveEmptyFramesAndFaultsTheirExceptions
   // Inline data wins over everything else.
   exported->frame.append(Vector{1.0});
   EXPECT_EQ(readDataSource(engine, exported).getNumRows(), 1u);
+}
+
+TEST_F(ReadDataSourceTest, ReadsOdbcDatabasesAndODataServices) {
+  const std::wstring database = kelvo::test::sqliteOdbcConnection(data.path() / "sales.db");
+  DataFrame sales;
+  sales.append(IntVector{1, 5, 9});
+  sales.setColNames({L"units"});
+  Writer::odbcDatabase(sales, database, L"sales");
+  auto odbc = csvSource(database);
+  odbc->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_ODBC;
+  odbc->stringProperties[L"selection"] = L"SELECT units FROM sales WHERE units > ?";
+  odbc->parameters[L"low"] = L"1";
+  const DataFrame rows = readDataSource(engine, odbc);
+  ASSERT_EQ(rows.getNumRows(), 2u);
+  EXPECT_EQ(rows(0, 0).toInt(), 5);
+
+  kelvo::test::FixtureServer server;
+  server.respond("/svc/Sales", kelvo::test::FixtureServer::response(
+                                   "200 OK", R"({"value":[{"units":1}],"@odata.nextLink":"Sales?page=2"})"));
+  server.respond("/svc/Sales?page=2",
+                 kelvo::test::FixtureServer::response("200 OK", R"({"value":[{"units":5}]})"));
+  engine.settings.customHeaders[L"Authorization"] = L"Bearer t";
+  const std::string origin = server.origin();
+  auto odata = csvSource(std::wstring(origin.begin(), origin.end()) + L"/svc");
+  odata->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_ODATA;
+  odata->stringProperties[L"selection"] = L"Sales";
+  EXPECT_EQ(readDataSource(engine, odata).getNumRows(), 2u);
+  EXPECT_NE(server.requests().at(1).find("\r\nAuthorization:Bearer t\r\n"), std::string::npos);
 }
 
 TEST_F(ReadDataSourceTest, RefusesParametersThatWouldInjectOthers) {

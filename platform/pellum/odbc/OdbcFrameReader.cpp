@@ -1,0 +1,198 @@
+#include "platform/pellum/odbc/OdbcFrameReader.h"
+
+#include "platform/pellum/CellColumn.h"
+#include "platform/pellum/Exception.h"
+#include "platform/pellum/ParameterText.h"
+#include "platform/pellum/Utf16.h"
+#include "platform/pellum/Utf8.h"
+#include "platform/pellum/odbc/OdbcConnection.h"
+#include "platform/pellum/odbc/ReadOnlyQuery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace Vexaro::Odbc {
+namespace {
+
+enum class Fetched { Integer, Number, Text };
+
+Fetched fetchedAs(SQLSMALLINT sqlType, const std::wstring& column) {
+  switch (sqlType) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+      return Fetched::Integer;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+      return Fetched::Number;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+      throw Exception("Column " + quoted(column) + " holds binary data.", InvalidData);
+    default:
+      return Fetched::Text;
+  }
+}
+
+TypeCode typeWhenAllEmpty(Fetched fetched) {
+  switch (fetched) {
+    case Fetched::Integer:
+      return IntegerType;
+    case Fetched::Number:
+      return NumberType;
+    default:
+      return TextType;
+  }
+}
+
+struct ResultColumn {
+  std::wstring name;
+  Fetched fetched;
+  CellColumn cells;
+};
+
+class Reading {
+ public:
+  Reading(const Connection& connection, const Handle& statement)
+      : connection_(connection), statement_(statement) {}
+
+  std::vector<ResultColumn> describe() const {
+    SQLSMALLINT count = 0;
+    check(SQLNumResultCols(statement_.get(), &count), statement_, "reading the query's columns",
+          connection_.secrets());
+    if (count == 0) throw Exception("The query returns no columns.", InvalidData);
+    std::vector<ResultColumn> columns;
+    for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(count); ++c) {
+      SQLWCHAR name[512] = {};
+      SQLSMALLINT nameLength = 0, sqlType = 0, decimals = 0, nullable = 0;
+      SQLULEN size = 0;
+      check(SQLDescribeColW(statement_.get(), c, name, SQLSMALLINT(std::size(name)), &nameLength,
+                            &sqlType, &size, &decimals, &nullable),
+            statement_, "reading the query's columns", connection_.secrets());
+      std::wstring columnName = fromUtf16(reinterpret_cast<const char16_t*>(name));
+      const Fetched fetched = fetchedAs(sqlType, columnName);
+      columns.push_back({std::move(columnName), fetched, CellColumn()});
+    }
+    return columns;
+  }
+
+  // Numbers arrive as doubles: a database whose declared types are only a
+  // hint (SQLite) may hold a fraction in an integer column. An integer
+  // column's whole values that fit 32 bits become integers.
+  void addCell(SQLUSMALLINT position, ResultColumn& column) const {
+    if (column.fetched == Fetched::Text) return addText(position, column);
+    SQLLEN indicator = 0;
+    double value = 0;
+    getData(position, SQL_C_DOUBLE, &value, sizeof value, indicator);
+    if (indicator == SQL_NULL_DATA) return column.cells.addEmpty();
+    if (column.fetched == Fetched::Integer && value == std::trunc(value) &&
+        value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max())
+      return column.cells.addInteger(static_cast<std::int32_t>(value));
+    column.cells.addNumber(value);
+  }
+
+ private:
+  SQLRETURN getData(SQLUSMALLINT position, SQLSMALLINT type, void* target, SQLLEN size,
+                    SQLLEN& indicator) const {
+    const SQLRETURN result = SQLGetData(statement_.get(), position, type, target, size, &indicator);
+    if (result != SQL_NO_DATA) check(result, statement_, "reading a row", connection_.secrets());
+    return result;
+  }
+
+  // A text arrives in pieces as long as the driver truncates it.
+  void addText(SQLUSMALLINT position, ResultColumn& column) const {
+    std::u16string text;
+    for (;;) {
+      char16_t piece[2048];
+      SQLLEN indicator = 0;
+      const SQLRETURN result = getData(position, SQL_C_WCHAR, piece, sizeof piece, indicator);
+      if (result == SQL_NO_DATA) break;
+      if (indicator == SQL_NULL_DATA) return column.cells.addEmpty();
+      const std::size_t capacity = std::size(piece) - 1;
+      const std::size_t units =
+          indicator == SQL_NO_TOTAL || std::size_t(indicator) / sizeof(char16_t) > capacity
+              ? capacity
+              : std::size_t(indicator) / sizeof(char16_t);
+      text.append(piece, units);
+      if (result == SQL_SUCCESS) break;
+    }
+    column.cells.addText(WString(fromUtf16(text.c_str())));
+  }
+
+  const Connection& connection_;
+  const Handle& statement_;
+};
+
+// The values bound to a statement's "?" markers in the order written, as
+// texts (the database converts them where a number is compared), never
+// spliced into the query; they must outlive its run. A query with more
+// markers than values is refused; values beyond its markers are unused, as
+// they are by a selection that names a table.
+struct BoundValues {
+  std::vector<std::u16string> texts;
+  std::vector<SQLLEN> lengths;
+};
+
+void bindParameters(const Handle& statement, const Connection& connection, BoundValues& values) {
+  SQLSMALLINT markers = 0;
+  check(SQLNumParams(statement.get(), &markers), statement, "counting the query's markers",
+        connection.secrets());
+  if (std::size_t(markers) > values.texts.size())
+    throw Exception("The query has " + std::to_string(markers) + " parameter markers but " +
+                        std::to_string(values.texts.size()) + " parameters are given.",
+                    InvalidData);
+  values.lengths.assign(values.texts.size(), SQL_NTS);
+  for (SQLUSMALLINT m = 1; m <= SQLUSMALLINT(markers); ++m) {
+    std::u16string& text = values.texts[m - 1];
+    check(SQLBindParameter(statement.get(), m, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                           std::max<SQLULEN>(text.size(), 1), 0, text.data(), 0,
+                           &values.lengths[m - 1]),
+          statement, "binding parameter " + std::to_string(m), connection.secrets());
+  }
+}
+
+}  // namespace
+
+DataFrame readSelection(const std::wstring& connectionText, const std::wstring& selection,
+                        const std::wstring& parameters) {
+  const std::wstring table = selectedTable(selection);
+  // The query is checked before anything is reached.
+  const std::wstring query = table.empty() ? readOnlyQuery(selection) : std::wstring();
+  BoundValues values;
+  for (const auto& [name, value] : parameterPairs(parameters))
+    values.texts.push_back(toUtf16(value));
+
+  const Connection connection(connectionText, Access::ReadOnly);
+  const Handle statement(SQL_HANDLE_STMT, connection.handle().get());
+  const std::u16string sql =
+      toUtf16(table.empty() ? query : L"SELECT * FROM " + connection.quotedTableName(table));
+  check(SQLPrepareW(statement.get(), odbcText(sql), SQL_NTS), statement, "preparing the query",
+        connection.secrets());
+  if (table.empty()) bindParameters(statement, connection, values);
+  check(SQLExecute(statement.get()), statement, "running the query", connection.secrets());
+
+  Reading reading(connection, statement);
+  std::vector<ResultColumn> columns = reading.describe();
+  for (;;) {
+    const SQLRETURN fetched = SQLFetch(statement.get());
+    if (fetched == SQL_NO_DATA) break;
+    check(fetched, statement, "reading a row", connection.secrets());
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      reading.addCell(SQLUSMALLINT(c + 1), columns[c]);
+  }
+  DataFrame frame;
+  frame.setName(WString(table));
+  for (const ResultColumn& column : columns)
+    frame.append(column.cells.toColumn(WString(column.name), typeWhenAllEmpty(column.fetched)));
+  return frame;
+}
+
+}  // namespace Vexaro::Odbc

@@ -1,0 +1,24 @@
+#pragma once
+// What a database reader runs for a selection. A selection of one word (no
+// blank, quote, bracket, parenthesis, ";" or comment) names a table, read
+// whole through its quoted name. Any other selection is a query that must
+// only read: one statement that begins with SELECT or WITH, holds none of
+// the words that write (INSERT, UPDATE, DELETE, MERGE, INTO, CREATE, DROP,
+// ALTER, TRUNCATE, GRANT, REVOKE, EXEC, EXECUTE, CALL, ATTACH, DETACH,
+// PRAGMA) outside quotes and comments, and is followed by nothing but an
+// optional ";". Parameters are never spliced into it: they fill its "?"
+// markers (see OdbcFrameReader.cpp).
+
+#include <string>
+
+namespace Vexaro::Odbc {
+
+// The table name of a one-word selection, else empty.
+std::wstring selectedTable(const std::wstring& selection);
+
+// The query without its final ";" and trailing comments; throws InvalidData "A query may only
+// read." or "A query is one statement; nothing may follow it." (or one that
+// names an unclosed quote or comment, or an empty selection).
+std::wstring readOnlyQuery(const std::wstring& selection);
+
+}  // namespace Vexaro::Odbc
