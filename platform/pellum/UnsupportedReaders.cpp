@@ -3,12 +3,6 @@
 
 namespace Vexaro::Reader {
 
-DataFrame excelTable(const WString&, const WString&, const WString&, bool) { refuseUnsupported("Excel data sources"); }
-
-DataFrame excelTableQuery(const WString&, const WString&, const WString&, bool, const WString&, const WString&) {
-  refuseUnsupported("Excel data sources");
-}
-
 DataFrame odbcDatabase(const WString&, const WString&, const WString&) { refuseUnsupported("ODBC data sources"); }
 
 DataFrame msAccessDatabase(const WString&, const WString&, const WString&) {

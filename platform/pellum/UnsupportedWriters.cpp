@@ -3,8 +3,6 @@
 
 namespace Vexaro::Writer {
 
-void excelFile(const DataFrame&, const WString&) { refuseUnsupported("Excel targets"); }
-void excelFile(const DataFrame&, const WString&, const WString&) { refuseUnsupported("Excel targets"); }
 void msAccessDatabase(const DataFrame&, const WString&) { refuseUnsupported("Access database targets"); }
 void msAccessDatabase(const DataFrame&, const WString&, const WString&) { refuseUnsupported("Access database targets"); }
 void msSQLDatabase(const DataFrame&, const WString&, const WString&, bool, const WString&, const WString&) {

@@ -2,6 +2,7 @@
 
 #include "platform/pellum/FrameText.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/Writer.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -21,6 +22,18 @@ void writeEvaluationFile(const ExportInfo& info, const DataFrame& table) {
   writeFileBytes(info.connection, info.dataKind == Keyword::DATA_TYPE_CSV
                                       ? frameCsv(table, info.withHeader)
                                       : frameDocument(table, info.asDataFrame, info.withHeader).serialize());
+}
+
+// A workbook binding's selection names the sheet (a range after "!" is
+// refused: the sheet is written whole); without one the evaluation's name
+// does. Other sheets of the workbook are kept.
+void writeEvaluationSheet(const WString& name, const ExportInfo& info, const DataFrame& table) {
+  const std::size_t mark = info.selection.find(L'!');
+  if (mark != std::wstring::npos && mark + 1 < info.selection.size())
+    throwBadModelInput("Evaluation " + toUtf8(name) + " is written to a whole sheet; its selection " +
+                       quoted(info.selection) + " names a range.");
+  const WString sheet = info.selection.substr(0, mark);
+  Writer::excelFile(table, info.connection, sheet.empty() ? name : sheet);
 }
 
 }  // namespace
@@ -48,6 +61,8 @@ WString evaluationReport(const ExportList& exports, const WString& reportName, D
     if (!info.connection.empty() && (info.dataKind == Keyword::DATA_TYPE_CSV || info.dataKind == Keyword::DATA_TYPE_JSON)) {
       writeEvaluationFile(info, evaluationTable(value));
     }
+    if (!info.connection.empty() && info.dataKind == Keyword::DATA_TYPE_EXCEL)
+      writeEvaluationSheet(name, info, evaluationTable(value));
   }
   return serializedDocument(report);
 }

@@ -1,6 +1,7 @@
 #include "examples/host/ModelSolve.h"
 
 #include "examples/host/WorkflowSolve.h"
+#include "platform/pellum/Writer.h"
 
 #include "support/TempDirectory.h"
 
@@ -58,6 +59,33 @@ TEST(ModelSolve, TheDocumentCarriesTheFileStemAndTheExitStatusItsSuccess) {
                                         elsewhere.path().c_str(), missingOut, missingErr),
             1);
   EXPECT_EQ(missingErr.str().rfind("error: ", 0), 0u) << missingOut.str();
+}
+
+TEST(ModelSolve, AnExcelSourceReadsItsRangeAndTheModelFitsOnIt) {
+  // x and y of eight rows in the workbook; the range holds the first four.
+  kelvo::test::TempDirectory folder;
+  const double x[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const double y[] = {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2};
+  Vexaro::DataFrame table;
+  table.append(Vexaro::DataFrameColumn(L"x", Vexaro::Vector(std::vector<double>(x, x + 8))));
+  table.append(Vexaro::DataFrameColumn(L"y", Vexaro::Vector(std::vector<double>(y, y + 8))));
+  Vexaro::Writer::excelFile(table, Vexaro::WString((folder.path() / "observed.xlsx").wstring()));
+  const std::string model = (folder.path() / "fit.kelvo").string();
+  std::ofstream(model) << "{dataSources: {observed: {type: \"excel\", connection: \"observed.xlsx\",\n"
+                          "                          selection: \"Sheet1!A1:B5\"}},\n"
+                          " datasets: {d1: {binding: \"observed\", targetCol: \"y\"}},\n"
+                          " estimator: {line: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
+                          " actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"line\",\n"
+                          "                  evaluations: [\"coefficients\"]}}}";
+  std::ostringstream out, err;
+  ASSERT_EQ(kelvo::host::solveModelFile(model.c_str(), nullptr, out, err), 0) << out.str() << err.str();
+  // Least squares over the four rows: slope Sxy / Sxx, intercept through the means.
+  double meanX = 0, meanY = 0, sxy = 0, sxx = 0;
+  for (int i = 0; i < 4; ++i) meanX += x[i] / 4, meanY += y[i] / 4;
+  for (int i = 0; i < 4; ++i) sxy += (x[i] - meanX) * (y[i] - meanY), sxx += (x[i] - meanX) * (x[i] - meanX);
+  const web::json::value fitted = web::json::value::parse(out.str()).at("fit1").at("coefficients").at("data").at(1);
+  EXPECT_NEAR(fitted.at(1).as_double(), sxy / sxx, 1e-12);
+  EXPECT_NEAR(fitted.at(0).as_double(), meanY - sxy / sxx * meanX, 1e-12);
 }
 
 TEST(ModelSolve, ReadFailuresPrintTheirDocumentAndEscapingFailuresAnErrorLine) {

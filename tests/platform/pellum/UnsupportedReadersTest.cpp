@@ -9,14 +9,11 @@ using namespace Vexaro;
 
 TEST(UnsupportedReaders, ThrowNamingTheKindAndNeverTheCredentials) {
   const std::pair<const char*, std::function<void()>> cases[] = {
-      {"Excel", [] { Reader::excelTable(L"a.xlsx", L"Sheet1", L"A1:B2", true); }},
-      {"Excel", [] { Reader::excelTableQuery(L"a.xlsx", L"Sheet1", L"A1:B2", true, L"", L""); }},
       {"ODBC", [] { Reader::odbcDatabase(L"DSN=x;PWD=secret", L"t", L""); }},
       {"Access", [] { Reader::msAccessDatabase(L"a.accdb", L"t", L""); }},
       {"SQL Server", [] { Reader::msSQLDatabase(L"srv", L"db", false, L"sa", L"secret", L"t", L""); }},
       {"Oracle", [] { Reader::oracleDatabase(L"srv", L"db", L"scott", L"secret", L"t", L""); }},
       {"OData", [] { Reader::odataSource(L"https://x", L"t", L"@Header=Authorization:secret", L""); }},
-      {"Excel", [] { Writer::excelFile(DataFrame(), L"a.xlsx", L"Sheet1"); }},
       {"Access", [] { Writer::msAccessDatabase(DataFrame(), L"a.accdb"); }},
       {"SQL Server", [] { Writer::msSQLDatabase(DataFrame(), L"srv", L"db", false, L"sa", L"secret", L"t"); }},
       {"ODBC", [] { Writer::odbcDatabase(DataFrame(), L"DSN=x;PWD=secret"); }},
