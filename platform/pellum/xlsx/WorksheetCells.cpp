@@ -1,5 +1,6 @@
 // The cells of one worksheet part: rows of <c> elements with a type, a
 // value and perhaps a formula, shared formulas spelled out cell by cell.
+#include "platform/ole/DateText.h"
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/NumberText.h"
 #include "platform/pellum/Utf8.h"
@@ -7,36 +8,21 @@
 #include "platform/pellum/xlsx/SharedFormula.h"
 #include "platform/pellum/xlsx/Workbook.h"
 
-#include <cstdio>
 #include <map>
 
 namespace Vexaro::Xlsx {
 namespace {
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
-  year -= month <= 2;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t yearOfEra = year - era * 400;
-  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-// The serial (days since 1899-12-30, the time as a fraction) of an ISO 8601
-// date and time such as 2024-02-29 or 2024-02-29T12:00:00; nothing when the
-// text is none.
+// The serial of an ISO 8601 date, perhaps with a time (2024-02-29 or
+// 2024-02-29T12:00:00); nothing when the text is none.
 std::optional<double> isoDateSerial(const std::string& text) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  double second = 0;
-  int used = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &used) != 3) return std::nullopt;
-  if (static_cast<std::size_t>(used) < text.size() &&
-      std::sscanf(text.c_str() + used, "T%2d:%2d:%lf", &hour, &minute, &second) < 2)
+  std::wstring wide(text.begin(), text.end());  // ASCII, or no date
+  const std::size_t time = wide.find(L'T');
+  if (time != std::wstring::npos) wide[time] = L' ';
+  double serial = 0;
+  if (platform::ole::parseDateText(wide, platform::ole::Locale{}, serial) != platform::ole::ConversionStatus::Ok)
     return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second >= 61) return std::nullopt;
-  const double days = static_cast<double>(daysFromCivil(year, month, day) - daysFromCivil(1899, 12, 30));
-  return days + (hour * 3600 + minute * 60 + second) / 86400.0;
+  return serial;
 }
 
 struct SharedMaster {
