@@ -172,9 +172,12 @@ TEST_F(WorkbookFiles, BadInputIsAClearErrorNamingIt) {
     for (std::size_t at = bytes.find("_rels/.rels"); at != std::string::npos; at = bytes.find("_rels/.rels", at))
       bytes.replace(at, 11, "_rels/.relz");
     std::ofstream(utf8PathOf("zip.xlsx"), std::ios::binary) << bytes;
+    std::ofstream(utf8PathOf("cut.xlsx"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   }
   const std::pair<std::function<void()>, std::string> cases[] = {
       {[&] { Reader::excelTable(text, L"", L"", true); }, "is not a workbook: it is no zip archive"},
+      {[&] { Reader::excelTable(pathOf("cut.xlsx"), L"", L"", true); },
+       "cut.xlsx' is not a workbook: it is no zip archive"},
       {[&] { Reader::excelTable(zipOnly, L"", L"", true); }, "is not a workbook: its package names no workbook part"},
       {[&] { Reader::excelTable(pathOf("none.xlsx"), L"", L"", true); }, "none.xlsx"},
       {[&] { Reader::excelTable(good, L"Missing", L"", true); }, "has no sheet 'Missing'"},
