@@ -2,7 +2,7 @@
 
 #include "platform/pellum/FrameText.h"
 #include "platform/pellum/Utf8.h"
-#include "platform/pellum/Writer.h"
+#include "platform/pellum/xlsx/SheetRewrite.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -26,14 +26,15 @@ void writeEvaluationFile(const ExportInfo& info, const DataFrame& table) {
 
 // A workbook binding's selection names the sheet (a range after "!" is
 // refused: the sheet is written whole); without one the evaluation's name
-// does. Other sheets of the workbook are kept.
+// does. Other sheets of the workbook are kept; the header row is written
+// as the record says.
 void writeEvaluationSheet(const WString& name, const ExportInfo& info, const DataFrame& table) {
   const std::size_t mark = info.selection.find(L'!');
   if (mark != std::wstring::npos && mark + 1 < info.selection.size())
     throwBadModelInput("Evaluation " + toUtf8(name) + " is written to a whole sheet; its selection " +
                        quoted(info.selection) + " names a range.");
   const WString sheet = info.selection.substr(0, mark);
-  Writer::excelFile(table, info.connection, sheet.empty() ? name : sheet);
+  Xlsx::writeSheet(table, info.connection, sheet.empty() ? name : sheet, info.withHeader);
 }
 
 }  // namespace

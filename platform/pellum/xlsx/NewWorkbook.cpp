@@ -57,7 +57,7 @@ class WorkbookFile {
 
 }  // namespace
 
-void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheetName) {
+void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString& sheetName, bool withHeader) {
   if (frame.getNumRows() >= static_cast<std::size_t>(kMaxRows) ||
       frame.getNumCols() > static_cast<std::size_t>(kMaxColumns))
     throw Exception("A frame of " + std::to_string(frame.getNumRows()) + " rows and " +
@@ -65,12 +65,14 @@ void writeNewWorkbook(const DataFrame& frame, const WString& path, const WString
                     InvalidData);
   WorkbookFile file(path);
   lxw_worksheet* sheet = file.addSheet(sheetName);
-  for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
-    const auto column = static_cast<lxw_col_t>(col);
-    file.check(worksheet_write_string(sheet, 0, column, toUtf8(frame.getColName(col)).c_str(), nullptr));
+  if (withHeader) {
+    for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
+      const auto column = static_cast<lxw_col_t>(col);
+      file.check(worksheet_write_string(sheet, 0, column, toUtf8(frame.getColName(col)).c_str(), nullptr));
+    }
   }
   for (std::size_t row = 0; row < frame.getNumRows(); ++row) {
-    const auto sheetRow = static_cast<lxw_row_t>(row + 1);
+    const auto sheetRow = static_cast<lxw_row_t>(withHeader ? row + 1 : row);
     for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
       const DataFrameColumn& values = frame(Util::all, col);
       if (values.isEmptyAt(row)) continue;

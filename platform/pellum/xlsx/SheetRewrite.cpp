@@ -33,7 +33,7 @@ std::string serialized(const XmlDocument& document) {
 
 // The sheet part of the frame as the writer of new workbooks makes it,
 // written to a temporary file and read back.
-std::string sheetPartOf(const DataFrame& frame, const WString& sheet) {
+std::string sheetPartOf(const DataFrame& frame, const WString& sheet, bool withHeader) {
   std::string name = (std::filesystem::temp_directory_path() / "kelvo-sheet-XXXXXX").string();
   const int fd = mkstemp(name.data());
   if (fd < 0) throw Exception("No temporary file can be made for a workbook sheet.", FileAccess);
@@ -44,7 +44,7 @@ std::string sheetPartOf(const DataFrame& frame, const WString& sheet) {
     const std::string& name;
     ~Remove() { std::filesystem::remove(name); }
   } remove{name};
-  writeNewWorkbook(frame, path, sheet);
+  writeNewWorkbook(frame, path, sheet, withHeader);
   return ZipPackage(path).read("xl/worksheets/sheet1.xml");
 }
 
@@ -117,10 +117,10 @@ void removeChildren(xmlNode* parent, Keep keep) {
 
 }  // namespace
 
-void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const WString& sheet) {
+void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const WString& sheet, bool withHeader) {
   const Workbook workbook(path);
   const ZipPackage& package = workbook.package();
-  const std::string sheetPart = sheetPartOf(frame, sheet);
+  const std::string sheetPart = sheetPartOf(frame, sheet, withHeader);
   const std::string& workbookPart = workbook.workbookPart();
   const std::string workbookRelationships = relationshipsMember(workbookPart);
   const std::vector<Relationship> relationships = readRelationships(package, workbookPart);
@@ -181,6 +181,15 @@ void writeSheetIntoWorkbook(const DataFrame& frame, const WString& path, const W
   edit.put(workbookRelationships, serialized(relationshipsXml));
   edit.put("[Content_Types].xml", serialized(types));
   edit.commit();
+}
+
+void writeSheet(const DataFrame& frame, const WString& path, const WString& sheet, bool withHeader) {
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::path(toUtf8(path)), error)) {
+    writeSheetIntoWorkbook(frame, path, sheet, withHeader);
+  } else {
+    writeNewWorkbook(frame, path, sheet, withHeader);
+  }
 }
 
 }  // namespace Vexaro::Xlsx

@@ -77,11 +77,12 @@ TEST(ReporterTest, WritesRecordsBoundToWorkbooksSheetBySheet) {
   named.selection = L"Terms!";
   Kelvo::ExportInfo unnamed = named;
   unnamed.selection = L"";
+  unnamed.withHeader = false;
   reportOf({{L"coefficients", named}, {L"r2", unnamed}});
   const DataFrame terms = Reader::excelTable(named.connection, L"Terms", L"", true);
   EXPECT_EQ(terms.getColNames(), (StringVector{L"term", L"coefficient"}));
   EXPECT_EQ(terms(0, 0).toString(), L"(Intercept)");
-  EXPECT_NEAR(Reader::excelTable(named.connection, L"r2", L"", true)(0, 0).toDouble(), 0.99887676718714502, 1e-13);
+  EXPECT_NEAR(Reader::excelTable(named.connection, L"r2", L"", false)(0, 0).toDouble(), 0.99887676718714502, 1e-13);
   Kelvo::ExportInfo ranged = named;
   ranged.selection = L"Terms!A1:B3";
   EXPECT_THROW(reportOf({{L"coefficients", ranged}}), Exception);
