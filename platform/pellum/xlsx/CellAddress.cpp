@@ -3,19 +3,12 @@
 #include <algorithm>
 
 namespace Vexaro::Xlsx {
-namespace {
-
-bool isAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-}  // namespace
-
 std::optional<CellPosition> parseCellPosition(std::wstring_view text) {
   std::size_t at = 0;
   if (at < text.size() && text[at] == L'$') ++at;
   std::int64_t column = 0;
   const std::size_t lettersStart = at;
-  while (at < text.size() && isAsciiLetter(text[at]) && at - lettersStart < 3) {
+  while (at < text.size() && isColumnLetter(text[at]) && at - lettersStart < 3) {
     column = column * 26 + (text[at] & 0x1F);  // 'A' and 'a' give 1
     ++at;
   }
@@ -23,7 +16,7 @@ std::optional<CellPosition> parseCellPosition(std::wstring_view text) {
   if (at < text.size() && text[at] == L'$') ++at;
   std::int64_t row = 0;
   const std::size_t digitsStart = at;
-  while (at < text.size() && isDigit(text[at]) && at - digitsStart < 8) row = row * 10 + (text[at++] - L'0');
+  while (at < text.size() && isRowDigit(text[at]) && at - digitsStart < 8) row = row * 10 + (text[at++] - L'0');
   if (at == digitsStart || at != text.size() || text[digitsStart] == L'0') return std::nullopt;
   if (column > kMaxColumns || row > kMaxRows) return std::nullopt;
   return CellPosition{static_cast<std::int32_t>(row - 1), static_cast<std::int32_t>(column - 1)};

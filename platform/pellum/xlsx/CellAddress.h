@@ -28,6 +28,10 @@ struct CellRange {
   bool operator==(const CellRange&) const = default;
 };
 
+// The characters of A1 addresses: column letters (either case) and row digits.
+inline bool isColumnLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+inline bool isRowDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
 // A cell's position; nothing when text is no cell address in the grid.
 // The '$' marks of absolute references are accepted and dropped.
 std::optional<CellPosition> parseCellPosition(std::wstring_view text);

@@ -30,7 +30,7 @@ class WorkbookFile {
   lxw_worksheet* addSheet(const WString& name) {
     const std::string utf8 = toUtf8(name);
     if (name.empty() || workbook_validate_sheet_name(workbook_, utf8.c_str()) != LXW_NO_ERROR)
-      throw Exception("The sheet name " + quoted(name) + " is not accepted in a workbook.", InvalidData);
+      throw Exception("The sheet name " + Vexaro::quoted(name) + " is not accepted in a workbook.", InvalidData);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook_, utf8.c_str());
     if (sheet == nullptr) fail("its sheet cannot be added");
     return sheet;
@@ -48,7 +48,7 @@ class WorkbookFile {
 
  private:
   [[noreturn]] void fail(const std::string& reason) const {
-    throw Exception("Workbook " + quoted(path_) + " cannot be written: " + reason + ".", FileAccess);
+    throw Exception("Workbook " + Vexaro::quoted(path_) + " cannot be written: " + reason + ".", FileAccess);
   }
 
   const WString& path_;

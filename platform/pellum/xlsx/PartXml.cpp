@@ -62,8 +62,9 @@ std::optional<std::string> attribute(const xmlNode* element, const char* localNa
 WString partText(const std::string& utf8, const ZipPackage& package, const std::string& member) {
   std::wstring text;
   if (!decodeUtf8(utf8, text))
-    throw Exception("Member '" + member + "' of workbook " + quoted(package.path()) + " holds text that is not UTF-8.",
-                    InvalidData);
+    throw Exception(
+        "Member '" + member + "' of workbook " + Vexaro::quoted(package.path()) + " holds text that is not UTF-8.",
+        InvalidData);
   if (text.find(L"_x") == std::wstring::npos) return WString(std::move(text));
   std::wstring decoded;
   decoded.reserve(text.size());

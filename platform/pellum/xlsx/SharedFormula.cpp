@@ -3,9 +3,9 @@
 namespace Vexaro::Xlsx {
 namespace {
 
-bool isLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool isNamePart(wchar_t c) { return isLetter(c) || isDigit(c) || c == L'_' || c == L'.' || c == L'\\' || c > 0x7F; }
+bool isNamePart(wchar_t c) {
+  return isColumnLetter(c) || isRowDigit(c) || c == L'_' || c == L'.' || c == L'\\' || c > 0x7F;
+}
 
 // The end of a quoted text starting at text[at] (the quote doubled inside).
 std::size_t quotedEnd(const std::wstring& text, std::size_t at) {
@@ -30,13 +30,13 @@ std::size_t movedReference(const std::wstring& text, std::size_t at, std::int32_
   if (absoluteColumn) ++i;
   const std::size_t letters = i;
   std::int64_t column = 0;
-  while (i < text.size() && isLetter(text[i]) && i - letters < 3) column = column * 26 + (text[i++] & 0x1F);
+  while (i < text.size() && isColumnLetter(text[i]) && i - letters < 3) column = column * 26 + (text[i++] & 0x1F);
   if (i == letters) return 0;
   const bool absoluteRow = i < text.size() && text[i] == L'$';
   if (absoluteRow) ++i;
   const std::size_t digits = i;
   std::int64_t row = 0;
-  while (i < text.size() && isDigit(text[i]) && i - digits < 8) row = row * 10 + (text[i++] - L'0');
+  while (i < text.size() && isRowDigit(text[i]) && i - digits < 8) row = row * 10 + (text[i++] - L'0');
   if (i == digits || text[digits] == L'0') return 0;
   if (i < text.size() && (isNamePart(text[i]) || text[i] == L'(')) return 0;
   if (column > kMaxColumns || row > kMaxRows) return 0;
@@ -68,7 +68,7 @@ std::wstring sharedFormulaText(const std::wstring& masterText, CellPosition mast
       const std::size_t end = close == std::wstring::npos ? masterText.size() : close + 1;
       out.append(masterText, at, end - at);
       at = end;
-    } else if ((isLetter(c) || c == L'$') && (at == 0 || !isNamePart(masterText[at - 1]))) {
+    } else if ((isColumnLetter(c) || c == L'$') && (at == 0 || !isNamePart(masterText[at - 1]))) {
       const std::size_t taken = movedReference(masterText, at, rows, columns, out);
       if (taken > 0) {
         at += taken;

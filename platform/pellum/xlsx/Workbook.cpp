@@ -47,7 +47,8 @@ void Workbook::readStructure() {
   for (const Relationship& relationship : root)
     if (relationship.isOfKind("officeDocument") && !relationship.external) workbookPart_ = relationship.target;
   if (workbookPart_.empty() || !package_.has(workbookPart_))
-    throw Exception("File " + quoted(path()) + " is not a workbook: its package names no workbook part.", InvalidData);
+    throw Exception("File " + Vexaro::quoted(path()) + " is not a workbook: its package names no workbook part.",
+                    InvalidData);
   const std::vector<Relationship> parts = readRelationships(package_, workbookPart_);
   const XmlDocument workbook = parsePart(package_, workbookPart_);
   for (const xmlNode* node = workbook.root()->children; node != nullptr; node = node->next) {
@@ -58,8 +59,9 @@ void Workbook::readStructure() {
         entry.name = partText(attribute(sheet, "name").value_or(""), package_, workbookPart_);
         const Relationship* part = findRelationship(parts, attribute(sheet, "id").value_or(""));
         if (part == nullptr || part->external)
-          throw Exception("Sheet " + quoted(entry.name) + " of workbook " + quoted(path()) + " has no part.",
-                          InvalidData);
+          throw Exception(
+              "Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path()) + " has no part.",
+              InvalidData);
         entry.part = part->target;
         entry.isWorksheet = part->isOfKind("worksheet");
         sheets_.push_back(std::move(entry));
@@ -123,8 +125,9 @@ std::vector<Table> Workbook::readTables() const {
       table.sheet = static_cast<std::int32_t>(sheet);
       const auto range = parseCellRange(partText(attribute(root, "ref").value_or(""), package_, relationship.target));
       if (!range)
-        throw Exception("Table " + quoted(table.name) + " of workbook " + quoted(path()) + " has no valid range.",
-                        InvalidData);
+        throw Exception(
+            "Table " + Vexaro::quoted(table.name) + " of workbook " + Vexaro::quoted(path()) + " has no valid range.",
+            InvalidData);
       table.range = *range;
       table.headerRows = parseInteger(attribute(root, "headerRowCount").value_or("1")).value_or(1);
       table.totalsRows = parseInteger(attribute(root, "totalsRowCount").value_or("0")).value_or(0);

@@ -12,12 +12,13 @@
 #include "platform/pellum/xlsx/CellAddress.h"
 #include "platform/pellum/xlsx/ZipPackage.h"
 
-#include <libxml/tree.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct _xmlNode;
+typedef struct _xmlNode xmlNode;
 
 namespace Vexaro::Xlsx {
 

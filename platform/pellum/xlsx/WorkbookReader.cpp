@@ -10,21 +10,19 @@
 #include <cmath>
 #include <limits>
 
-namespace Vexaro::Reader {
+namespace Vexaro::Xlsx {
 namespace {
 
-using namespace Vexaro::Xlsx;
-
-bool isInteger(double number) {
+bool isInt32(double number) {
   return number == std::trunc(number) && std::abs(number) <= std::numeric_limits<std::int32_t>::max();
 }
 
-void addCell(CellColumn& column, const Cell* cell) {
+void addCellTo(CellColumn& column, const Cell* cell) {
   if (cell == nullptr) return column.addEmpty();
   switch (cell->kind) {
     case CellKind::Number:
     case CellKind::Boolean:
-      if (isInteger(cell->number)) return column.addInteger(static_cast<std::int32_t>(cell->number));
+      if (isInt32(cell->number)) return column.addInteger(static_cast<std::int32_t>(cell->number));
       return column.addNumber(cell->number);
     case CellKind::Text:
       return column.addText(cell->text);
@@ -36,8 +34,8 @@ void addCell(CellColumn& column, const Cell* cell) {
 WString headerName(const Cell* cell, const WString& generated) {
   if (cell == nullptr || cell->kind == CellKind::Empty || cell->kind == CellKind::Error) return generated;
   if (cell->kind == CellKind::Text) return cell->text;
-  return isInteger(cell->number) ? Convert::toString(static_cast<std::int32_t>(cell->number))
-                                 : Convert::toString(cell->number);
+  return isInt32(cell->number) ? Convert::toString(static_cast<std::int32_t>(cell->number))
+                               : Convert::toString(cell->number);
 }
 
 // The range to read: the one given, cut to the cells the sheet uses, or all
@@ -45,15 +43,15 @@ WString headerName(const Cell* cell, const WString& generated) {
 CellRange rangeToRead(const Workbook& workbook, const SheetEntry& sheet, const SheetCells& cells,
                       const WString& range) {
   const auto used = cells.usedRange();
-  const std::string where = "sheet " + quoted(sheet.name) + " of workbook " + quoted(workbook.path());
+  const std::string where = "sheet " + Vexaro::quoted(sheet.name) + " of workbook " + Vexaro::quoted(workbook.path());
   if (!used) throw Exception("The " + where + " holds no data.", InvalidData);
   if (range.empty()) return *used;
   const auto asked = parseCellRange(range);
-  if (!asked) throw Exception(quoted(range) + " is no cell range of " + where + ".", InvalidData);
+  if (!asked) throw Exception(Vexaro::quoted(range) + " is no cell range of " + where + ".", InvalidData);
   const CellRange cut{{std::max(asked->first.row, used->first.row), std::max(asked->first.column, used->first.column)},
                       {std::min(asked->last.row, used->last.row), std::min(asked->last.column, used->last.column)}};
   if (cut.first.row > cut.last.row || cut.first.column > cut.last.column)
-    throw Exception("The range " + quoted(range) + " lies outside the cells of " + where + ", which are " +
+    throw Exception("The range " + Vexaro::quoted(range) + " lies outside the cells of " + where + ", which are " +
                         toUtf8(rangeName(*used)) + ".",
                     InvalidData);
   // Leading empty rows and columns of the range are kept: the range fixes
@@ -73,13 +71,11 @@ WString unquotedSheetName(const WString& sheet) {
   return name;
 }
 
-}  // namespace
-
-DataFrame excelTable(const WString& path, const WString& sheet, const WString& range, bool header) {
+DataFrame readRange(const WString& path, const WString& sheet, const WString& range, bool header) {
   const Workbook workbook(path);
   const std::int32_t position = sheet.empty() ? 0 : workbook.findSheet(unquotedSheetName(sheet));
   if (position < 0 || workbook.sheets().empty())
-    throw Exception("Workbook " + quoted(path) + " has no sheet " + quoted(sheet) + ".", InvalidData);
+    throw Exception("Workbook " + Vexaro::quoted(path) + " has no sheet " + Vexaro::quoted(sheet) + ".", InvalidData);
   const SheetEntry& entry = workbook.sheets()[static_cast<std::size_t>(position)];
   const SheetCells cells = workbook.readCells(position);
   const CellRange table = rangeToRead(workbook, entry, cells, range);
@@ -90,11 +86,20 @@ DataFrame excelTable(const WString& path, const WString& sheet, const WString& r
   for (std::int32_t c = 0; c < width; ++c) {
     const std::int32_t column = table.first.column + c;
     CellColumn values;
-    for (std::int32_t row = firstRow; row <= table.last.row; ++row) addCell(values, cells.find({row, column}));
+    for (std::int32_t row = firstRow; row <= table.last.row; ++row) addCellTo(values, cells.find({row, column}));
     const WString& fallback = generated.items()[static_cast<std::size_t>(c)];
     frame.append(values.toColumn(header ? headerName(cells.find({table.first.row, column}), fallback) : fallback));
   }
   return frame;
+}
+
+}  // namespace
+}  // namespace Vexaro::Xlsx
+
+namespace Vexaro::Reader {
+
+DataFrame excelTable(const WString& path, const WString& sheet, const WString& range, bool header) {
+  return Xlsx::readRange(path, sheet, range, header);
 }
 
 DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range, bool header, const WString&,

@@ -39,8 +39,8 @@ Cell Workbook::readCell(const xmlNode* element, CellPosition position, const std
   const xmlNode* value = childElement(element, "v");
   const std::string valueText = value != nullptr ? XmlDocument::text(value) : std::string();
   auto fail = [&](const std::string& reason) {
-    throw Exception("Cell " + toUtf8(cellName(position)) + " of part '" + member + "' of workbook " + quoted(path()) +
-                        " " + reason + ".",
+    throw Exception("Cell " + toUtf8(cellName(position)) + " of part '" + member + "' of workbook " +
+                        Vexaro::quoted(path()) + " " + reason + ".",
                     InvalidData);
   };
   if (type == "inlineStr") {
@@ -84,15 +84,17 @@ Cell Workbook::readCell(const xmlNode* element, CellPosition position, const std
 SheetCells Workbook::readCells(std::int32_t sheet) const {
   const SheetEntry& entry = sheets_.at(static_cast<std::size_t>(sheet));
   if (!entry.isWorksheet)
-    throw Exception("Sheet " + quoted(entry.name) + " of workbook " + quoted(path()) + " is no worksheet.",
-                    InvalidData);
+    throw Exception(
+        "Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path()) + " is no worksheet.",
+        InvalidData);
   const XmlDocument document = parsePart(package_, entry.part);
   const xmlNode* data = childElement(document.root(), "sheetData");
   SheetCells sheetCells;
   if (data == nullptr) return sheetCells;
   std::map<std::string, SharedMaster> masters;
   auto fail = [&](const std::string& what) {
-    throw Exception("Sheet " + quoted(entry.name) + " of workbook " + quoted(path()) + " " + what + ".", InvalidData);
+    throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path()) + " " + what + ".",
+                    InvalidData);
   };
   std::int32_t row = -1;
   for (const xmlNode* rowNode = data->children; rowNode != nullptr; rowNode = rowNode->next) {

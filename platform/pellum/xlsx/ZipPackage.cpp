@@ -23,7 +23,7 @@ ZipPackage::ZipPackage(const WString& path) : path_(path), bytes_(readFileBytes(
   }
   zip_error_fini(&error);
   if (archive_ == nullptr)
-    throw Exception("File " + quoted(path_) + " is not a workbook: it is no zip archive.", InvalidData);
+    throw Exception("File " + Vexaro::quoted(path_) + " is not a workbook: it is no zip archive.", InvalidData);
 }
 
 ZipPackage::~ZipPackage() { zip_discard(archive_); }
@@ -65,7 +65,7 @@ std::string ZipPackage::readIfPresent(const std::string& member) const {
 }
 
 void ZipPackage::fail(const std::string& member, const std::string& reason) const {
-  throw Exception("Member '" + member + "' of workbook " + quoted(path_) + " " + reason + ".", InvalidData);
+  throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(path_) + " " + reason + ".", InvalidData);
 }
 
 }  // namespace Vexaro::Xlsx
