@@ -105,6 +105,31 @@ TEST(ModelSolve, ReadFailuresPrintTheirDocumentAndEscapingFailuresAnErrorLine) {
   EXPECT_EQ(thrownErr.str(), "error: Data source 'src' lies outside the data folder.\n");
 }
 
+TEST(WorkflowSolve, AWorkbookGoesToTheWorkbookDriversUndecoded) {
+  kelvo::test::TempDirectory folder;
+  Vexaro::DataFrame table;
+  table.append(Vexaro::DataFrameColumn(L"x", Vexaro::Vector{1.0}));
+  // Told by its first bytes whatever its name, or by its name.
+  for (const char* name : {"book.xlsx", "book.bin"}) {
+    const std::string path = (folder.path() / name).string();
+    Vexaro::Writer::excelFile(table, Vexaro::WString((folder.path() / name).wstring()));
+    EXPECT_TRUE(kelvo::host::isWorkbookFile(path));
+    kelvo::host::SolveOptions options;
+    std::string problem;
+    ASSERT_TRUE(kelvo::host::readSolveOptions({path}, options, problem)) << problem;
+    std::ostringstream out, err;
+    kelvo::host::solveModel(options, out, err);
+    EXPECT_EQ((out.str() + err.str()).find("UTF-8"), std::string::npos) << out.str() << err.str();
+    EXPECT_NE(out.str().find("workbook"), std::string::npos) << out.str() << err.str();
+    std::ostringstream diagnosisOut, diagnosisErr;
+    kelvo::host::diagnoseWorkflowFile(options, false, diagnosisOut, diagnosisErr);
+    EXPECT_EQ((diagnosisOut.str() + diagnosisErr.str()).find("UTF-8"), std::string::npos) << diagnosisErr.str();
+  }
+  const std::string text = (folder.path() / "model.kelvo").string();
+  std::ofstream(text) << "{}";
+  EXPECT_FALSE(kelvo::host::isWorkbookFile(text));
+}
+
 TEST(WorkflowSolve, TheExampleKeepsItsTerminalStageOrEveryStage) {
   const WorkflowRun run({});
   EXPECT_EQ(run.status, 0) << run.err.str();
