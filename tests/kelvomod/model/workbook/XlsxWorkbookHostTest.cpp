@@ -1,0 +1,90 @@
+#include "kelvomod/model/workbook/XlsxWorkbookHost.h"
+
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace kelvo;
+
+namespace {
+
+// The workbook the openpyxl peer writes (sheets Data and "Model sheet",
+// formulas, names of both scopes, a table, iterative calculation), attached
+// to a context's workbook link; empty when openpyxl is missing.
+class XlsxWorkbookHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = (folder.path() / "peer.xlsx").string();
+    const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                                "/tests/platform/pellum/xlsx/peer-workbooks.py openpyxl '" + path + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "python3-openpyxl is not installed";
+    host = std::make_unique<XlsxWorkbookHost>((folder.path() / "peer.xlsx").wstring());
+    context.symbolTable = std::make_unique<SymbolTable>(&context);
+    context.workbook = std::make_unique<CWorkbookLink>();
+    context.workbook->linkedModel = std::make_unique<CWorkbookModel>(&context, host.get());
+    host->attachTo(model());
+  }
+  CWorkbookModel& model() { return *context.workbook->linkedModel; }
+  Symbol* resolve(const std::wstring& text, std::int32_t sheet) {
+    return model().resolveReference(0, sheet, text, nullptr, nullptr);
+  }
+
+  kelvo::test::TempDirectory folder;
+  std::unique_ptr<XlsxWorkbookHost> host;
+  Context context;
+};
+
+}  // namespace
+
+TEST_F(XlsxWorkbookHostTest, TheBookItsSheetsTablesAndSettingsAreAttached) {
+  const WorkbookRecord* book = model().findBook(0);
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->name, L"peer.xlsx");
+  ASSERT_EQ(book->sheetCount(), 2);
+  EXPECT_EQ(book->sheet(2)->name, L"Model sheet");
+  ASSERT_EQ(book->tables.size(), 1u);
+  EXPECT_EQ(book->tables[0]->name, L"Items");
+  EXPECT_EQ(book->tables[0]->columns, std::vector<std::wstring>{L"item"});
+  EXPECT_EQ(model().iterativeCalculation, 1);
+  EXPECT_EQ(model().maxIterations, 50);
+  EXPECT_DOUBLE_EQ(model().maxChange, 0.0001);
+  HostRect used;
+  ASSERT_TRUE(host->getUsedRange(0, 1, used));
+  EXPECT_EQ(std::make_pair(used.lastRow, used.lastColumn), std::make_pair(5, 5));
+}
+
+TEST_F(XlsxWorkbookHostTest, CellsRangesFormulasAndNamesResolveFromTheFile) {
+  Symbol* values = resolve(L"a2:a5", 1);
+  ASSERT_NE(values, nullptr);
+  ASSERT_EQ(values->value.kind, kind::array);
+  EXPECT_EQ(values->value.array->at(3, 0).number, 4);
+  Symbol* doubled = resolve(L"a2", 2);
+  ASSERT_NE(doubled, nullptr);
+  ASSERT_TRUE(doubled->definition);
+  EXPECT_EQ(doubled->definition->formulaText, L"=A1*2");
+  std::wstring formula;
+  ASSERT_TRUE(model().readNameFormula(0, 0, L"rate", formula));
+  EXPECT_EQ(formula, L"=Data!$B$2");
+  ASSERT_TRUE(model().readNameFormula(0, 2, L"Local", formula));
+  EXPECT_EQ(formula, L"='Model sheet'!$A$1");
+  EXPECT_FALSE(model().readNameFormula(0, 1, L"Local", formula));  // scoped to the other sheet
+  std::unique_ptr<WorkbookHostRange> named;
+  ASSERT_TRUE(host->getRangeByText(L"Rate", named));
+  InlineCell rate;
+  ASSERT_TRUE(named->getValue(rate));
+  EXPECT_EQ(rate.number, 2.5);
+  // Nothing outside the file is opened.
+  EXPECT_FALSE(host->openWorkbook(L"Other.xlsx"));
+}
