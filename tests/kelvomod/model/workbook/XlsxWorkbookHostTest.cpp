@@ -2,6 +2,7 @@
 
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/workbook/WorkbookCalculation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -26,15 +27,19 @@ namespace {
 class XlsxWorkbookHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string path = (folder.path() / "peer.xlsx").string();
-    const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
-                                "/tests/platform/pellum/xlsx/peer-workbooks.py openpyxl '" + path + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "python3-openpyxl is not installed";
-    host = std::make_unique<XlsxWorkbookHost>((folder.path() / "peer.xlsx").wstring());
+    if (!peerWorkbook("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    host = std::make_unique<XlsxWorkbookHost>((folder.path() / "openpyxl.xlsx").wstring());
     context.symbolTable = std::make_unique<SymbolTable>(&context);
     context.workbook = std::make_unique<CWorkbookLink>();
     context.workbook->linkedModel = std::make_unique<CWorkbookModel>(&context, host.get());
     host->attachTo(model());
+  }
+  // Makes <kind>.xlsx in the folder with the peer script; false without openpyxl.
+  bool peerWorkbook(const std::string& kind) {
+    const std::string path = (folder.path() / (kind + ".xlsx")).string();
+    const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                                "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" + path + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
   }
   CWorkbookModel& model() { return *context.workbook->linkedModel; }
   Symbol* resolve(const std::wstring& text, std::int32_t sheet) {
@@ -51,7 +56,7 @@ class XlsxWorkbookHostTest : public ::testing::Test {
 TEST_F(XlsxWorkbookHostTest, TheBookItsSheetsTablesAndSettingsAreAttached) {
   const WorkbookRecord* book = model().findBook(0);
   ASSERT_NE(book, nullptr);
-  EXPECT_EQ(book->name, L"peer.xlsx");
+  EXPECT_EQ(book->name, L"openpyxl.xlsx");
   ASSERT_EQ(book->sheetCount(), 2);
   EXPECT_EQ(book->sheet(2)->name, L"Model sheet");
   ASSERT_EQ(book->tables.size(), 1u);
@@ -87,4 +92,28 @@ TEST_F(XlsxWorkbookHostTest, CellsRangesFormulasAndNamesResolveFromTheFile) {
   EXPECT_EQ(rate.number, 2.5);
   // Nothing outside the file is opened.
   EXPECT_FALSE(host->openWorkbook(L"Other.xlsx"));
+}
+
+TEST_F(XlsxWorkbookHostTest, FormulasChainedAcrossSheetsAndNamesAreCalculated) {
+  WorkbookCalculation calculation(*host);
+  ASSERT_TRUE(calculation.calculate()) << calculation.errorDetail();
+  const std::pair<const wchar_t*, double> expected[] = {
+      {L"A2", 6},    // =A1*2
+      {L"B1", 10},   // =SUM(Data!A2:A5)
+      {L"C1", 16},   // =A2+B1
+      {L"C2", 7.5},  // =Rate*A1, Rate being Data!$B$2
+  };
+  for (const auto& [cell, number] : expected) {
+    const Value* value = calculation.value(2, cell);
+    ASSERT_NE(value, nullptr) << cell;
+    EXPECT_EQ(value->number, number) << cell;
+  }
+}
+
+TEST_F(XlsxWorkbookHostTest, ACircleWithoutIterativeCalculationIsError23) {
+  ASSERT_TRUE(peerWorkbook("circle"));
+  XlsxWorkbookHost circle((folder.path() / "circle.xlsx").wstring());
+  WorkbookCalculation calculation(circle);
+  EXPECT_FALSE(calculation.calculate());
+  EXPECT_EQ(calculation.error(), kErrorCircularReference);
 }

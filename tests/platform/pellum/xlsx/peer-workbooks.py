@@ -6,6 +6,8 @@
                                          with the cell forms openpyxl does not
                                          write (inline and escaped texts, ISO
                                          dates, errors, shared formulas)
+  peer-workbooks.py circle OUT.xlsx     two cells that refer to each other,
+                                         without iterative calculation
   peer-workbooks.py sheets BOOK.xlsx    prints the sheet names and the cells
                                          of each sheet, as openpyxl reads them
 
@@ -32,6 +34,8 @@ def openpyxl_book(out):
     model["A1"] = 3
     model["A2"] = "=A1*2"
     model["B1"] = "=SUM(Data!A2:A5)"
+    model["C1"] = "=A2+B1"
+    model["C2"] = "=Rate*A1"
     model["D1"] = "item"
     model["D2"] = 10
     model["D3"] = 20
@@ -42,6 +46,14 @@ def openpyxl_book(out):
     book.calculation.iterate = True
     book.calculation.iterateCount = 50
     book.calculation.iterateDelta = 0.0001
+    book.save(out)
+
+def circle_book(out):
+    from openpyxl import Workbook
+    book = Workbook()
+    sheet = book.active
+    sheet["A1"] = "=B1+1"
+    sheet["B1"] = "=A1+1"
     book.save(out)
 
 RAW_PARTS = {
@@ -104,6 +116,8 @@ def main():
         return 3
     if kind == "openpyxl":
         openpyxl_book(path)
+    elif kind == "circle":
+        circle_book(path)
     else:
         print_sheets(path)
     return 0
