@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -116,4 +118,35 @@ TEST_F(XlsxWorkbookHostTest, ACircleWithoutIterativeCalculationIsError23) {
   WorkbookCalculation calculation(circle);
   EXPECT_FALSE(calculation.calculate());
   EXPECT_EQ(calculation.error(), kErrorCircularReference);
+}
+
+TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {
+  const std::string book = (folder.path() / "openpyxl.xlsx").string();
+  const std::string csv = (folder.path() / "gnumeric-%s.csv").string();
+  if (std::system(("ssconvert --recalc -S '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "gnumeric (ssconvert) is not installed";
+  std::vector<std::vector<std::string>> peer;
+  std::ifstream in(folder.path() / "gnumeric-Model sheet.csv");
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    peer.push_back(fields);
+  }
+  WorkbookCalculation calculation(*host);
+  ASSERT_TRUE(calculation.calculate());
+  std::int32_t compared = 0;
+  for (const Vexaro::Xlsx::Cell& cell : host->sheetAt(1, 2)->cells.cells) {
+    if (cell.formula.empty()) continue;
+    const auto row = static_cast<std::size_t>(cell.position.row);
+    const auto column = static_cast<std::size_t>(cell.position.column);
+    ASSERT_LT(row, peer.size());
+    ASSERT_LT(column, peer[row].size());
+    const Value* value = calculation.value(2, Vexaro::Xlsx::cellName(cell.position));
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->number, std::stod(peer[row][column]))
+        << std::string(cell.formula.begin(), cell.formula.end());
+    ++compared;
+  }
+  EXPECT_EQ(compared, 4);
 }
