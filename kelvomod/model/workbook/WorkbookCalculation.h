@@ -2,10 +2,10 @@
 // A workbook's formulas calculated by the interpreter in workbook mode:
 // every formula cell of every worksheet of an .xlsx host is compiled (its
 // references, ranges across sheets and names resolved through the workbook
-// model) and evaluated, precedents first, with the workbook's calculation
-// settings. A circle without iterative calculation is error 23 naming the
-// cell. The cached values of the file are not trusted: every formula is
-// calculated anew.
+// model) and evaluated, precedents first. A circle is error 23; iterative
+// calculation is not done yet, so a workbook that asks for it gets error 23
+// for its circles too (never values of an unfinished iteration). The cached
+// values of the file are not trusted: every formula is calculated anew.
 
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/model/workbook/XlsxWorkbookHost.h"

@@ -112,7 +112,7 @@ TEST_F(XlsxWorkbookHostTest, FormulasChainedAcrossSheetsAndNamesAreCalculated) {
   }
 }
 
-TEST_F(XlsxWorkbookHostTest, ACircleWithoutIterativeCalculationIsError23) {
+TEST_F(XlsxWorkbookHostTest, ACircleIsError23) {
   ASSERT_TRUE(peerWorkbook("circle"));
   XlsxWorkbookHost circle((folder.path() / "circle.xlsx").wstring());
   WorkbookCalculation calculation(circle);
