@@ -26,19 +26,25 @@ namespace {
 // The workbook the openpyxl peer writes (sheets Data and "Model sheet",
 // formulas, names of both scopes, a table, iterative calculation), attached
 // to a context's workbook link; empty when openpyxl is missing.
+// The peer workbooks are made once for the whole suite.
 class XlsxWorkbookHostTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    folder = std::make_unique<kelvo::test::TempDirectory>();
+    peerMade = peerWorkbook("openpyxl");
+  }
+  static void TearDownTestSuite() { folder.reset(); }
   void SetUp() override {
-    if (!peerWorkbook("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
-    host = std::make_unique<XlsxWorkbookHost>((folder.path() / "openpyxl.xlsx").wstring());
+    if (!peerMade) GTEST_SKIP() << "python3-openpyxl is not installed";
+    host = std::make_unique<XlsxWorkbookHost>((folder->path() / "openpyxl.xlsx").wstring());
     context.symbolTable = std::make_unique<SymbolTable>(&context);
     context.workbook = std::make_unique<CWorkbookLink>();
     context.workbook->linkedModel = std::make_unique<CWorkbookModel>(&context, host.get());
     host->attachTo(model());
   }
   // Makes <kind>.xlsx in the folder with the peer script; false without openpyxl.
-  bool peerWorkbook(const std::string& kind) {
-    const std::string path = (folder.path() / (kind + ".xlsx")).string();
+  static bool peerWorkbook(const std::string& kind) {
+    const std::string path = (folder->path() / (kind + ".xlsx")).string();
     const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
                                 "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" + path + "' 2>/dev/null";
     return std::system(command.c_str()) == 0;
@@ -48,7 +54,8 @@ class XlsxWorkbookHostTest : public ::testing::Test {
     return model().resolveReference(0, sheet, text, nullptr, nullptr);
   }
 
-  kelvo::test::TempDirectory folder;
+  static inline std::unique_ptr<kelvo::test::TempDirectory> folder;
+  static inline bool peerMade = false;
   std::unique_ptr<XlsxWorkbookHost> host;
   Context context;
 };
@@ -114,19 +121,19 @@ TEST_F(XlsxWorkbookHostTest, FormulasChainedAcrossSheetsAndNamesAreCalculated) {
 
 TEST_F(XlsxWorkbookHostTest, ACircleIsError23) {
   ASSERT_TRUE(peerWorkbook("circle"));
-  XlsxWorkbookHost circle((folder.path() / "circle.xlsx").wstring());
+  XlsxWorkbookHost circle((folder->path() / "circle.xlsx").wstring());
   WorkbookCalculation calculation(circle);
   EXPECT_FALSE(calculation.calculate());
   EXPECT_EQ(calculation.error(), kErrorCircularReference);
 }
 
 TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {
-  const std::string book = (folder.path() / "openpyxl.xlsx").string();
-  const std::string csv = (folder.path() / "gnumeric-%s.csv").string();
+  const std::string book = (folder->path() / "openpyxl.xlsx").string();
+  const std::string csv = (folder->path() / "gnumeric-%s.csv").string();
   if (std::system(("ssconvert --recalc -S '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()) != 0)
     GTEST_SKIP() << "gnumeric (ssconvert) is not installed";
   std::vector<std::vector<std::string>> peer;
-  std::ifstream in(folder.path() / "gnumeric-Model sheet.csv");
+  std::ifstream in(folder->path() / "gnumeric-Model sheet.csv");
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> fields;
     std::stringstream row(line);
