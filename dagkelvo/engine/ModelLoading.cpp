@@ -8,7 +8,9 @@
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "dagkelvo/model/CDAGQor.h"
 #include "platform/pellum/FileText.h"
+#include "platform/pellum/InputFile.h"
 #include "platform/pellum/Utf8.h"
+#include "platform/pellum/xlsx/ZipPackage.h"
 
 #include <cpprest/json.h>
 
@@ -103,14 +105,17 @@ bool IModeler::ensureParsed() {
   std::string path;
   if (modelSource == Vexaro::Kelvo::ModelFile) {
     const std::wstring_view extension = modelPathExtension(model);
-    const Vexaro::WString content = Vexaro::Util::readFile(model);
-    const std::wstring_view trimmed = withoutOuterSpace(content);
-    if (trimmed.substr(0, 2) == L"PK" || extension == L".xlsx") {
+    // A workbook is a zip archive, no text: it is told by its first bytes
+    // before anything is decoded.
+    if (Vexaro::Xlsx::startsAsZipArchive(Vexaro::readFileBytes(model)) || extension == L".xlsx") {
       isWorkbook = true;
     } else if (extension == L".lp" || extension == L".mps") {
       isLpMps = true;
-    } else if (trimmed.empty() || trimmed.front() != L'{' || trimmed.back() != L'}') {
-      throw Exception("Unrecognized file format");
+    } else {
+      const Vexaro::WString content = Vexaro::Util::readFile(model);
+      const std::wstring_view trimmed = withoutOuterSpace(content);
+      if (trimmed.empty() || trimmed.front() != L'{' || trimmed.back() != L'}')
+        throw Exception("Unrecognized file format");
     }
     if (isWorkbook || isLpMps) {
       parsed = parseSucceeded = true;

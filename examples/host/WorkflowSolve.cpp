@@ -9,6 +9,7 @@
 #include "examples/host/RunFiles.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "platform/pellum/FileText.h"
+#include "platform/pellum/xlsx/ZipPackage.h"
 
 #include <cpprest/json.h>
 
@@ -140,9 +141,20 @@ bool isWorkflowText(const std::wstring& text) {
   return !flow.flowName.empty() || result == HeaderResult::missingComma;
 }
 
+bool isWorkbookFile(const std::string& path) {
+  std::string start(64, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(in.gcount()));
+  return Vexaro::Xlsx::startsAsZipArchive(start) || path.ends_with(".xlsx");
+}
+
 int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+  const bool workbook = isWorkbookFile(options.model);
   return runWorkflowFile(options, [&](DAG::Kelvo::Modeler& modeler) {
-    if (options.stage) {
+    if (workbook) {
+      modeler.solveExcelOrLPMPS(options.stage ? fromUtf8(*options.stage) : std::wstring());
+    } else if (options.stage) {
       modeler.solve(fromUtf8(*options.stage));
     } else {
       modeler.solve();
@@ -152,9 +164,12 @@ int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostre
 
 int diagnoseWorkflowFile(const SolveOptions& options, bool verbose, std::ostream& out,
                          std::ostream& err) {
+  const bool workbook = isWorkbookFile(options.model);
   return runWorkflowFile(options, [&](DAG::Kelvo::Modeler& modeler) {
     modeler.setDiagnosticVerboseFormat(verbose);
-    if (options.stage) {
+    if (workbook) {
+      modeler.diagnoseExcelOrLPMPS(options.stage ? fromUtf8(*options.stage) : std::wstring());
+    } else if (options.stage) {
       modeler.diagnose(fromUtf8(*options.stage));
     } else {
       modeler.diagnose();

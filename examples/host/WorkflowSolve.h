@@ -13,8 +13,14 @@ namespace kelvo::host {
 // header pair (a workflow text with a fault the reader reports).
 bool isWorkflowText(const std::wstring& text);
 
+// True when the file at path is a workbook model: it starts with "PK" (a
+// zip archive) or its name ends in ".xlsx". Such a model goes through the
+// workflow modeler's workbook drivers (solveExcelOrLPMPS and
+// diagnoseExcelOrLPMPS, the item that of --stage).
+bool isWorkbookFile(const std::string& path);
+
 // Solves the workflow (the stage of --stage with its parents, else every
-// stage) and prints the final result document. Exit status 0 when its
+// stage) or the workbook, and prints the final result document. Exit status 0 when its
 // "code" is 0, else 1; an exception leaving the run prints "error: MESSAGE"
 // to err, status 1.
 int solveWorkflowFile(const SolveOptions& options, std::ostream& out, std::ostream& err);

@@ -25,11 +25,11 @@
 //   kelvo solve MODEL_FILE [--data DIR] [--stage S] [--keep] [--quiet] [--param N=V]...
 //              [--reusable REF=VALUE]... [--skip S1,S2] [--reuse FILE]
 //              [--reuse-db DB] [--db DB] [--out FILE]
-//                           solves a data-science or workflow model file
-//                           (data files from DIR, default the model's
-//                           folder) and prints its result document; the
-//                           other options set up a workflow run (see
-//                           SolveOptions, WorkflowSolve)
+//                           solves a data-science, workflow or workbook
+//                           (.xlsx) model file (data files from DIR,
+//                           default the model's folder) and prints its
+//                           result document; the other options set up a
+//                           workflow run (see SolveOptions, WorkflowSolve)
 //   kelvo diagnose MODEL_FILE [--stage S] [--verbose] [solve options]
 //                           diagnoses the model (the stage S) and prints
 //                           the diagnosis document (long labels with

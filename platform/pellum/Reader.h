@@ -53,8 +53,18 @@ DataFrame jsonFile(const WString& path, const WString& selection);
 // network resource is loaded: a document type declaration throws.
 DataFrame xmlFile(const WString& path);
 
-// Sources this library does not read; each throws an Exception that names
-// the kind of source.
+// A range of a worksheet of an .xlsx workbook (see xlsx/Workbook.h; macros
+// and external links are never run or fetched). sheet names the sheet
+// (letter case ignored; the first sheet when empty); range is a cell or
+// range in A1 form (A1:D20), cut to the cells the sheet uses, or the whole
+// used area when empty. With header the range's first row gives the column
+// names (Col1, Col2, ... where a cell is empty). Numbers, booleans (1 and
+// 0) and dates (their serials) are numbers, typed as the cells of a JSON
+// file are; texts are texts; empty and error cells are empty elements; a
+// formula's cached value is read, the formula never evaluated. A file that
+// is no workbook, a missing sheet, a range that is no range or lies outside
+// the sheet's cells throw naming it. excelTableQuery reads the same:
+// selection repeats sheet and range, and parameters have no query to fill.
 DataFrame excelTable(const WString& path, const WString& sheet, const WString& range, bool header);
 DataFrame excelTableQuery(const WString& path, const WString& sheet, const WString& range, bool header,
                           const WString& selection, const WString& parameters);

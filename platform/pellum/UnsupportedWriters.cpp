@@ -3,8 +3,6 @@
 
 namespace Vexaro::Writer {
 
-void excelFile(const DataFrame&, const WString&) { refuseUnsupported("Excel targets"); }
-void excelFile(const DataFrame&, const WString&, const WString&) { refuseUnsupported("Excel targets"); }
 // No library writes Access databases on Linux.
 void msAccessDatabase(const DataFrame&, const WString&) { refuseAccessTargets(); }
 void msAccessDatabase(const DataFrame&, const WString&, const WString&) { refuseAccessTargets(); }

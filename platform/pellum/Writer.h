@@ -18,10 +18,16 @@ void jsonFile(const DataFrame& frame, const WString& path);
 // "dataFrame" and the rows "row"; each column name must be an XML name.
 void xmlFile(const DataFrame& frame, const WString& path);
 
-// Targets this library does not write; each throws an Exception that names
-// the kind of target (no library writes Access databases on Linux).
+// An .xlsx workbook (readable by Reader::excelTable): a header row of the
+// column names, then the rows (see xlsx/NewWorkbook.h). Without a sheet the
+// file is replaced by a workbook of one sheet, Sheet1. With a sheet, a new
+// file gets that one sheet, and a workbook that exists gets the sheet
+// replaced or added with its other sheets kept (see xlsx/SheetRewrite.h).
 void excelFile(const DataFrame& frame, const WString& path);
 void excelFile(const DataFrame& frame, const WString& path, const WString& sheet);
+
+// Targets this library does not write; each throws an Exception that names
+// the kind of target (no library writes Access databases on Linux).
 void msAccessDatabase(const DataFrame& frame, const WString& path);
 void msAccessDatabase(const DataFrame& frame, const WString& path, const WString& table);
 

@@ -3,6 +3,7 @@
 #include "platform/pellum/FrameText.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/Writer.h"
+#include "platform/pellum/xlsx/SheetRewrite.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -24,14 +25,29 @@ void writeEvaluationFile(const ExportInfo& info, const DataFrame& table) {
                                       : frameDocument(table, info.asDataFrame, info.withHeader).serialize());
 }
 
-// Writes the record where its binding says: a CSV or JSON file, the table
-// of an ODBC database (the binding's selection, else the evaluation's name),
-// or fails for Access databases, which nothing writes. Other kinds are not
-// written.
+// A workbook binding's selection names the sheet (a range after "!" is
+// refused: the sheet is written whole); without one the evaluation's name
+// does. Other sheets of the workbook are kept; the header row is written
+// as the record says.
+void writeEvaluationSheet(const WString& name, const ExportInfo& info, const DataFrame& table) {
+  const std::size_t mark = info.selection.find(L'!');
+  if (mark != std::wstring::npos && mark + 1 < info.selection.size())
+    throwBadModelInput("Evaluation " + toUtf8(name) + " is written to a whole sheet; its selection " +
+                       quoted(info.selection) + " names a range.");
+  const WString sheet = info.selection.substr(0, mark);
+  Xlsx::writeSheet(table, info.connection, sheet.empty() ? name : sheet, info.withHeader);
+}
+
+// Writes the record where its binding says: a CSV or JSON file, a sheet of
+// a workbook, the table of an ODBC database (the binding's selection, else
+// the evaluation's name), or fails for Access databases, which nothing
+// writes. Other kinds are not written.
 void writeEvaluationTarget(const ExportInfo& info, const WString& name, const DataFrame& table) {
   const WString tableName = info.selection.empty() ? name : info.selection;
   if (info.dataKind == Keyword::DATA_TYPE_CSV || info.dataKind == Keyword::DATA_TYPE_JSON) {
     writeEvaluationFile(info, table);
+  } else if (info.dataKind == Keyword::DATA_TYPE_EXCEL) {
+    writeEvaluationSheet(name, info, table);
   } else if (info.dataKind == Keyword::DATA_TYPE_ODBC) {
     Writer::odbcDatabase(table, info.connection, tableName);
   } else if (info.dataKind == Keyword::DATA_TYPE_ACCESS || info.dataKind == Keyword::DATA_TYPE_MSACCESS) {

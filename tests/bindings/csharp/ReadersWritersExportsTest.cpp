@@ -87,3 +87,26 @@ TEST_F(ReadersWritersExports, DatabasesAreReadAndWrittenThroughTheExports) {
                 "A query may only read.",
                 "Access database targets are not supported: no library writes Access databases on Linux."}));
 }
+
+TEST_F(ReadersWritersExports, WorkbooksAreWrittenAndReadThroughTheExports) {
+  const WString csv = write("t.csv", "a,b\n1,x\n2,y\n");
+  std::unique_ptr<DataFrame> frame(CSharp_Vexaro_Reader_textFile__SWIG_0(&csv));
+  const WString book = pathOf("t.xlsx");
+  const WString sheet(L"Data");
+  CSharp_Vexaro_Writer_excelFile__SWIG_0(frame.get(), &book);
+  CSharp_Vexaro_Writer_excelFile__SWIG_1(frame.get(), &book, &sheet);
+  const WString range(L"A1:B2");
+  const WString selection(L"Data!A1:B2");
+  const WString none;
+  std::unique_ptr<DataFrame> read(CSharp_Vexaro_Reader_excelTableQuery(&book, &sheet, &range, 1, &selection, &none));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getColNames(), (StringVector{L"a", L"b"}));
+  EXPECT_EQ((*read)(0, 1).toString(), L"x");
+  std::unique_ptr<DataFrame> first(CSharp_Vexaro_Reader_excelTable(&book, &none, &none, 0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getNumRows(), 3u);  // Sheet1, kept beside Data, without a header
+  const WString missing(L"Missing");
+  EXPECT_EQ(CSharp_Vexaro_Reader_excelTable(&book, &missing, &none, 1), nullptr);
+  ASSERT_EQ(reports().exceptions.size(), 1u);
+  EXPECT_NE(reports().exceptions[0].find("has no sheet 'Missing'"), std::string::npos);
+}

@@ -155,6 +155,7 @@ TEST_F(ModelFileLoading, FileKindsAreToldByContentAndExactExtension) {
     bool workbook, lpMps;
   } cases[] = {
       {"m.json", "  PK\x03\x04 zipped", true, false},
+      {"m.bin", "PK\x03\x04\xff\xfe not UTF-8", true, false},  // told before any decoding
       {"m.xlsx", "{}", true, false},
       {"m.lp", "PK", true, false},  // the workbook test comes first
       {"m.lp", "max: x;", false, true},

@@ -1,6 +1,7 @@
 #include "examples/host/ModelSolve.h"
 
 #include "examples/host/WorkflowSolve.h"
+#include "platform/pellum/Writer.h"
 
 #include "support/TempDirectory.h"
 
@@ -60,6 +61,33 @@ TEST(ModelSolve, TheDocumentCarriesTheFileStemAndTheExitStatusItsSuccess) {
   EXPECT_EQ(missingErr.str().rfind("error: ", 0), 0u) << missingOut.str();
 }
 
+TEST(ModelSolve, AnExcelSourceReadsItsRangeAndTheModelFitsOnIt) {
+  // x and y of eight rows in the workbook; the range holds the first four.
+  kelvo::test::TempDirectory folder;
+  const double x[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const double y[] = {3.1, 4.9, 7.2, 8.8, 11.1, 13.0, 14.8, 17.2};
+  Vexaro::DataFrame table;
+  table.append(Vexaro::DataFrameColumn(L"x", Vexaro::Vector(std::vector<double>(x, x + 8))));
+  table.append(Vexaro::DataFrameColumn(L"y", Vexaro::Vector(std::vector<double>(y, y + 8))));
+  Vexaro::Writer::excelFile(table, Vexaro::WString((folder.path() / "observed.xlsx").wstring()));
+  const std::string model = (folder.path() / "fit.kelvo").string();
+  std::ofstream(model) << "{dataSources: {observed: {type: \"excel\", connection: \"observed.xlsx\",\n"
+                          "                          selection: \"Sheet1!A1:B5\"}},\n"
+                          " datasets: {d1: {binding: \"observed\", targetCol: \"y\"}},\n"
+                          " estimator: {line: {type: \"regression\", algorithm: \"linearRegression\"}},\n"
+                          " actions: {fit1: {action: \"fit\", data: \"d1\", estimator: \"line\",\n"
+                          "                  evaluations: [\"coefficients\"]}}}";
+  std::ostringstream out, err;
+  ASSERT_EQ(kelvo::host::solveModelFile(model.c_str(), nullptr, out, err), 0) << out.str() << err.str();
+  // Least squares over the four rows: slope Sxy / Sxx, intercept through the means.
+  double meanX = 0, meanY = 0, sxy = 0, sxx = 0;
+  for (int i = 0; i < 4; ++i) meanX += x[i] / 4, meanY += y[i] / 4;
+  for (int i = 0; i < 4; ++i) sxy += (x[i] - meanX) * (y[i] - meanY), sxx += (x[i] - meanX) * (x[i] - meanX);
+  const web::json::value fitted = web::json::value::parse(out.str()).at("fit1").at("coefficients").at("data").at(1);
+  EXPECT_NEAR(fitted.at(1).as_double(), sxy / sxx, 1e-12);
+  EXPECT_NEAR(fitted.at(0).as_double(), meanY - sxy / sxx * meanX, 1e-12);
+}
+
 TEST(ModelSolve, ReadFailuresPrintTheirDocumentAndEscapingFailuresAnErrorLine) {
   kelvo::test::TempDirectory folder;
   const std::string unreadable = (folder.path() / "broken.kelvo").string();
@@ -75,6 +103,31 @@ TEST(ModelSolve, ReadFailuresPrintTheirDocumentAndEscapingFailuresAnErrorLine) {
   EXPECT_EQ(kelvo::host::solveModelFile(outside.c_str(), nullptr, thrownOut, thrownErr), 1);
   EXPECT_EQ(thrownOut.str(), "");
   EXPECT_EQ(thrownErr.str(), "error: Data source 'src' lies outside the data folder.\n");
+}
+
+TEST(WorkflowSolve, AWorkbookGoesToTheWorkbookDriversUndecoded) {
+  kelvo::test::TempDirectory folder;
+  Vexaro::DataFrame table;
+  table.append(Vexaro::DataFrameColumn(L"x", Vexaro::Vector{1.0}));
+  // Told by its first bytes whatever its name, or by its name.
+  for (const char* name : {"book.xlsx", "book.bin"}) {
+    const std::string path = (folder.path() / name).string();
+    Vexaro::Writer::excelFile(table, Vexaro::WString((folder.path() / name).wstring()));
+    EXPECT_TRUE(kelvo::host::isWorkbookFile(path));
+    kelvo::host::SolveOptions options;
+    std::string problem;
+    ASSERT_TRUE(kelvo::host::readSolveOptions({path}, options, problem)) << problem;
+    std::ostringstream out, err;
+    kelvo::host::solveModel(options, out, err);
+    EXPECT_EQ((out.str() + err.str()).find("UTF-8"), std::string::npos) << out.str() << err.str();
+    EXPECT_NE(out.str().find("workbook"), std::string::npos) << out.str() << err.str();
+    std::ostringstream diagnosisOut, diagnosisErr;
+    kelvo::host::diagnoseWorkflowFile(options, false, diagnosisOut, diagnosisErr);
+    EXPECT_EQ((diagnosisOut.str() + diagnosisErr.str()).find("UTF-8"), std::string::npos) << diagnosisErr.str();
+  }
+  const std::string text = (folder.path() / "model.kelvo").string();
+  std::ofstream(text) << "{}";
+  EXPECT_FALSE(kelvo::host::isWorkbookFile(text));
 }
 
 TEST(WorkflowSolve, TheExampleKeepsItsTerminalStageOrEveryStage) {

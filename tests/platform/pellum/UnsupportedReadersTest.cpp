@@ -9,9 +9,6 @@ using namespace Vexaro;
 
 TEST(UnsupportedReaders, ThrowNamingTheKindAndNeverTheCredentials) {
   const std::pair<const char*, std::function<void()>> cases[] = {
-      {"Excel", [] { Reader::excelTable(L"a.xlsx", L"Sheet1", L"A1:B2", true); }},
-      {"Excel", [] { Reader::excelTableQuery(L"a.xlsx", L"Sheet1", L"A1:B2", true, L"", L""); }},
-      {"Excel", [] { Writer::excelFile(DataFrame(), L"a.xlsx", L"Sheet1"); }},
       {"Access", [] { Writer::msAccessDatabase(DataFrame(), L"a.accdb"); }},
       {"no library writes Access databases on Linux",
        [] { Writer::msAccessDatabase(DataFrame(), L"a.mdb", L"t"); }},

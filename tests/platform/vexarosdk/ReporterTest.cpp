@@ -95,4 +95,26 @@ TEST(ReporterTest, WritesRecordsBoundToOdbcTablesAndRefusesAccessFiles) {
   }
 }
 
+TEST(ReporterTest, WritesRecordsBoundToWorkbooksSheetBySheet) {
+  const std::string path = ::testing::TempDir() + "vexarosdk-report.xlsx";
+  std::wstring widePath;
+  decodeUtf8(path, widePath);
+  Kelvo::ExportInfo named;
+  named.dataKind = L"excel";
+  named.connection = WString(widePath);
+  named.selection = L"Terms!";
+  Kelvo::ExportInfo unnamed = named;
+  unnamed.selection = L"";
+  unnamed.withHeader = false;
+  reportOf({{L"coefficients", named}, {L"r2", unnamed}});
+  const DataFrame terms = Reader::excelTable(named.connection, L"Terms", L"", true);
+  EXPECT_EQ(terms.getColNames(), (StringVector{L"term", L"coefficient"}));
+  EXPECT_EQ(terms(0, 0).toString(), L"(Intercept)");
+  EXPECT_NEAR(Reader::excelTable(named.connection, L"r2", L"", false)(0, 0).toDouble(), 0.99887676718714502, 1e-13);
+  Kelvo::ExportInfo ranged = named;
+  ranged.selection = L"Terms!A1:B3";
+  EXPECT_THROW(reportOf({{L"coefficients", ranged}}), Exception);
+  std::remove(path.c_str());
+}
+
 }  // namespace

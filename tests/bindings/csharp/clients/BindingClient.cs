@@ -159,6 +159,11 @@ static class BindingClient {
   [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
   static extern void CSharp_delete_Vexaro_Smoothing_Exponential_Estimator(IntPtr estimator);
 
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern void CSharp_Vexaro_Writer_excelFile__SWIG_1(IntPtr frame, IntPtr path, IntPtr sheet);
+  [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+  static extern IntPtr CSharp_Vexaro_Reader_excelTable(IntPtr path, IntPtr sheet, IntPtr range, uint header);
+
   static void Check(bool condition, string what) {
     if (condition) return;
     Console.Error.WriteLine("mismatch: " + what);
@@ -289,6 +294,22 @@ static class BindingClient {
       CSharp_delete_Vexaro_DataFrameElement(next);
     }
     CSharp_delete_Vexaro_DataFrame(forecasts);
+    // The sales through a workbook: written to a sheet, its last four read back.
+    IntPtr book = CSharp_new_Vexaro_WString__SWIG_2(
+        System.IO.Path.Combine(System.IO.Path.GetTempPath(), "kelvo-client-" + System.Diagnostics.Process.GetCurrentProcess().Id + ".xlsx"));
+    IntPtr sheet = CSharp_new_Vexaro_WString__SWIG_2("Sales");
+    IntPtr range = CSharp_new_Vexaro_WString__SWIG_2("A3:A6");
+    CSharp_Vexaro_Writer_excelFile__SWIG_1(salesFrame, book, sheet);
+    IntPtr readBack = CSharp_Vexaro_Reader_excelTable(book, sheet, range, 0);
+    Check(readBack != IntPtr.Zero && CSharp_Vexaro_DataFrame_getNumRows(readBack) == 4, "four rows read back");
+    IntPtr last = CSharp_Vexaro_DataFrame_element_ii(readBack, 3, 0);
+    Check(CSharp_Vexaro_DataFrameElement_toDouble(last) == 13.0, "the last sales figure reads back");
+    CSharp_delete_Vexaro_DataFrameElement(last);
+    CSharp_delete_Vexaro_DataFrame(readBack);
+    System.IO.File.Delete(Text(book));
+    CSharp_delete_Vexaro_WString(range);
+    CSharp_delete_Vexaro_WString(sheet);
+    CSharp_delete_Vexaro_WString(book);
     CSharp_delete_Vexaro_Smoothing_Exponential_Model(smoothed);
     CSharp_delete_Vexaro_Smoothing_Exponential_Estimator(smoother);
     CSharp_delete_Vexaro_DataFrame(salesFrame);

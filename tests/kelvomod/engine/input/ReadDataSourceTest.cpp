@@ -126,5 +126,48 @@ TEST_F(ReadDataSourceTest, RefusesParametersThatWouldInjectOthers) {
   EXPECT_THROW(readDataSource(engine, source), Vexaro::Exception);
 }
 
+TEST_F(ReadDataSourceTest, ReadsWorkbookRangesAsTablesItemsetsAndFittedModels) {
+  const WString book((data.path() / "book.xlsx").wstring());
+  DataFrame sales;
+  sales.append(DataFrameColumn(L"x", IntVector{1, 2, 3}));
+  sales.append(DataFrameColumn(L"y", Vector{2.5, 4.5, 6.5}));
+  Writer::excelFile(sales, book, L"Data");
+  DataFrame baskets;
+  baskets.append(DataFrameColumn(L"first", StringVector{L"milk", L"bread"}));
+  baskets.append(DataFrameColumn(L"second", StringVector{L"bread", L""}, {false, true}));
+  Writer::excelFile(baskets, book, L"Baskets");
+  DataFrame model;
+  model.append(DataFrameColumn(L"part", StringVector{L"{\"a\":", L"1}"}));
+  Writer::excelFile(model, book, L"Model");
+
+  auto source = csvSource(L"book.xlsx");
+  source->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_EXCEL;
+  source->stringProperties[L"selection"] = L"Data!A1:B3";
+  const DataFrame range = readDataSource(engine, source);
+  EXPECT_EQ(range.getColNames(), (StringVector{L"x", L"y"}));
+  ASSERT_EQ(range.getNumRows(), 2u);
+  EXPECT_EQ(range(1, 1).toDouble(), 4.5);
+
+  source->stringProperties[L"selection"] = L"Baskets";
+  source->stringProperties[L"content"] = L"itemset";
+  const DataFrame items = readDataSource(engine, source);
+  EXPECT_EQ(items.getNumRows(), 2u);
+  EXPECT_EQ(items.getNumCols(), 2u);  // one indicator column per item: bread, milk
+
+  source->stringProperties[L"selection"] = L"Model";
+  source->stringProperties[L"content"] = L"json-model";
+  const DataFrame fitted = readDataSource(engine, source);
+  EXPECT_EQ(fitted(0, 0).toString(), L"{\"a\":1}");
+
+  source->stringProperties[L"content"] = L"";
+  source->stringProperties[L"selection"] = L"Missing!A1:B2";
+  try {
+    readDataSource(engine, source);
+    FAIL() << "no failure";
+  } catch (const Vexaro::Exception& e) {
+    EXPECT_STREQ(e.what(), "Workbook of data source 'sales' has no sheet 'Missing'.");
+  }
+}
+
 }  // namespace
 }  // namespace Vexaro::Kelvo

@@ -1,0 +1,45 @@
+#include "kelvomod/model/workbook/WorkbookCalculation.h"
+
+#include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "platform/pellum/xlsx/CellAddress.h"
+
+namespace kelvo {
+
+WorkbookCalculation::WorkbookCalculation(XlsxWorkbookHost& host)
+    : host_(host), session_(L"=0", [&host](Context& c) {
+        c.workbook = std::make_unique<CWorkbookLink>();
+        c.workbook->linkedModel = std::make_unique<CWorkbookModel>(&c, &host);
+        c.workbook->primaryModel = c.workbook->linkedModel.get();
+        host.attachTo(*c.workbook->linkedModel);
+        c.reuseValues = false;  // every formula is calculated, none kept from the file
+      }) {}
+
+bool WorkbookCalculation::calculate() {
+  Context& c = context();
+  const bool circleIsError = !c.workbook->primaryModel->iterativeCalculation;
+  std::vector<Symbol*> formulas;
+  for (std::int32_t sheet = 1; host_.sheetAt(1, sheet) != nullptr; ++sheet) {
+    for (const Vexaro::Xlsx::Cell& cell : host_.sheetAt(1, sheet)->cells.cells) {
+      if (cell.formula.empty()) continue;
+      bool found = false;
+      Symbol* symbol = c.workbook->resolveReference(0, sheet, Vexaro::Xlsx::cellName(cell.position), found, nullptr);
+      if (symbol == nullptr || !c.formulaCompiler->compileStatementFormula(symbol, circleIsError)) return false;
+      formulas.push_back(symbol);
+    }
+  }
+  for (Symbol* symbol : formulas)
+    if (!c.evaluator->evaluateSymbol(symbol, true, false, nullptr)) return false;
+  return error() == kNoError;
+}
+
+const Value* WorkbookCalculation::value(std::int32_t sheet, const std::wstring& a1) {
+  bool found = false;
+  Symbol* symbol = context().workbook->resolveReference(0, sheet, a1, found, nullptr);
+  return symbol != nullptr ? &symbol->value : nullptr;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,326 @@
+#include "kelvomod/model/workbook/XlsxWorkbookHost.h"
+
+#include "kelvomod/runtime/ErrorValueCode.h"
+#include "kelvomod/runtime/ErrorValueText.h"
+
+#include <cwctype>
+#include <filesystem>
+
+namespace kelvo {
+namespace {
+
+using XlsxCell = Vexaro::Xlsx::Cell;
+using XlsxCellKind = Vexaro::Xlsx::CellKind;
+
+constexpr std::int32_t kWorksheetType = -4167;
+constexpr std::int32_t kChartType = -4109;
+
+bool sameName(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+  return true;
+}
+
+// The worksheet error number of an error text such as #N/A (0 for none).
+double worksheetErrorNumber(const std::wstring& text) {
+  for (ErrorValueCode offset = 0; offset <= errorvalue::calc - errorvalue::null; ++offset)
+    if (errorValueText(errorvalue::null + offset, false) == text)
+      return static_cast<double>(
+          static_cast<std::uint32_t>(toWorksheetErrorValue(static_cast<std::int32_t>(errorvalue::null + offset))));
+  return 0;
+}
+
+HostRect rectOf(std::int32_t sheet, std::int32_t firstRow, std::int32_t firstColumn, std::int32_t lastRow,
+                std::int32_t lastColumn) {
+  HostRect rect;
+  rect.book = 1;
+  rect.sheet = static_cast<std::int16_t>(sheet);
+  rect.firstRow = firstRow;
+  rect.firstColumn = firstColumn;
+  rect.lastRow = lastRow;
+  rect.lastColumn = lastColumn;
+  return rect;
+}
+
+// A rectangle of a sheet of the host.
+class XlsxHostRange : public WorkbookHostRange {
+ public:
+  XlsxHostRange(const XlsxWorkbookHost& host, HostRect rect) : host_(host), rect_(rect) {}
+
+  bool getRect(HostRect& rect) override {
+    rect = rect_;
+    return true;
+  }
+  bool isSingleCell() override { return rect_.firstRow == rect_.lastRow && rect_.firstColumn == rect_.lastColumn; }
+  bool isMultiArea() override { return false; }
+  bool hasArrayFormula() override { return false; }
+  bool hasSpill() override { return false; }
+  bool getValues(InlineGrid& grid) override { return fill(grid, valueOf); }
+  bool getValue(InlineCell& cell) override {
+    cell = valueOf(first());
+    return true;
+  }
+  bool getCell(std::int32_t row, std::int32_t column, std::unique_ptr<WorkbookHostRange>& cell) override {
+    const std::int32_t r = rect_.firstRow + row - 1;
+    const std::int32_t c = rect_.firstColumn + column - 1;
+    cell = std::make_unique<XlsxHostRange>(host_, rectOf(rect_.sheet, r, c, r, c));
+    return true;
+  }
+  bool getArrayBlock(std::unique_ptr<WorkbookHostRange>&) override { return false; }
+  void getSpillAnchor(std::unique_ptr<WorkbookHostRange>&) override {}
+  bool getArrayFormula(std::wstring&) override { return false; }
+  bool getFormulas(InlineGrid& grid) override { return fill(grid, formulaOf); }
+  bool getFormula(InlineCell& cell) override {
+    cell = formulaOf(first());
+    return true;
+  }
+  bool getFormulaText(std::wstring& formula) override {
+    const XlsxCell* cell = first();
+    formula.clear();
+    if (cell != nullptr) formula = cell->formula;
+    return true;
+  }
+  bool getRowFlags(InlineGrid&) override { return false; }
+
+ private:
+  static InlineCell valueOf(const XlsxCell* cell) {
+    InlineCell inline_;
+    if (cell == nullptr) return inline_;
+    switch (cell->kind) {
+      case XlsxCellKind::Number:
+        inline_.type = InlineCell::Type::number;
+        inline_.number = cell->number;
+        break;
+      case XlsxCellKind::Boolean:
+        inline_.type = InlineCell::Type::boolean;
+        inline_.number = cell->number;
+        break;
+      case XlsxCellKind::Text:
+        inline_.type = InlineCell::Type::text;
+        inline_.text = &cell->text;
+        break;
+      case XlsxCellKind::Error:
+        inline_.type = InlineCell::Type::error;
+        inline_.number = worksheetErrorNumber(cell->text);
+        break;
+      default:
+        break;
+    }
+    return inline_;
+  }
+  static InlineCell formulaOf(const XlsxCell* cell) {
+    static const std::wstring kNone;
+    InlineCell inline_;
+    inline_.type = InlineCell::Type::text;
+    inline_.text = cell != nullptr ? &cell->formula : &kNone;
+    return inline_;
+  }
+  const XlsxCell* at(std::int32_t r, std::int32_t c) const {
+    return host_.cellAt(rect_.sheet, rect_.firstRow + r, rect_.firstColumn + c);
+  }
+  const XlsxCell* first() const { return at(0, 0); }
+  template <class Convert>
+  bool fill(InlineGrid& grid, Convert convert) {
+    const std::int64_t cells =
+        std::int64_t{rect_.lastRow - rect_.firstRow + 1} * (rect_.lastColumn - rect_.firstColumn + 1);
+    if (cells <= 0 || cells > std::int64_t{1} << 26) return false;
+    grid.allocate(rect_.lastRow - rect_.firstRow + 1, rect_.lastColumn - rect_.firstColumn + 1);
+    for (std::int32_t r = 0; r < grid.rows; ++r)
+      for (std::int32_t c = 0; c < grid.columns; ++c) grid.at(r, c) = convert(at(r, c));
+    return true;
+  }
+
+  const XlsxWorkbookHost& host_;
+  HostRect rect_;
+};
+
+}  // namespace
+
+XlsxWorkbookHost::XlsxWorkbookHost(const std::wstring& path) {
+  const Vexaro::Xlsx::Workbook workbook{Vexaro::WString(path)};
+  bookName_ = std::filesystem::path(path).filename().wstring();
+  for (std::size_t i = 0; i < workbook.sheets().size(); ++i) {
+    Sheet sheet;
+    sheet.name = workbook.sheets()[i].name;
+    sheet.isWorksheet = workbook.sheets()[i].isWorksheet;
+    if (sheet.isWorksheet) sheet.cells = workbook.readCells(static_cast<std::int32_t>(i));
+    for (XlsxCell& cell : sheet.cells.cells)
+      if (!cell.formula.empty()) cell.formula.insert(0, L"=");
+    if (const auto used = sheet.cells.usedRange())
+      sheet.used = rectOf(static_cast<std::int32_t>(i) + 1, used->first.row + 1, used->first.column + 1,
+                          used->last.row + 1, used->last.column + 1);
+    sheets_.push_back(std::move(sheet));
+  }
+  names_ = workbook.names();
+  tables_ = workbook.readTables();
+  calculation_ = workbook.calculation();
+}
+
+void XlsxWorkbookHost::attachTo(CWorkbookModel& model) const {
+  WorkbookRecord& book = model.addBook(1, bookName_);
+  book.sheets.resize(sheets_.size() + 1);
+  for (std::size_t i = 0; i < sheets_.size(); ++i) {
+    auto sheet = std::make_unique<SheetRecord>();
+    sheet->index = static_cast<std::uint8_t>(i + 1);
+    sheet->book = &book;
+    sheet->name = sheets_[i].name;
+    sheet->isWorksheet = sheets_[i].isWorksheet;
+    const HostRect& used = sheets_[i].used;
+    if (used.firstRow > 0)
+      sheet->usedRange.set(static_cast<std::int32_t>(i) + 1, used.firstRow, used.firstColumn, used.lastRow,
+                           used.lastColumn, 0);
+    book.sheets[i + 1] = std::move(sheet);
+  }
+  for (const Vexaro::Xlsx::Table& table : tables_) {
+    auto record = std::make_unique<TableRecord>();
+    record->name = table.name;
+    record->range.set(table.sheet + 1, table.range.first.row + 1, table.range.first.column + 1,
+                      table.range.last.row + 1, table.range.last.column + 1, 0);
+    record->columns.assign(table.columns.begin(), table.columns.end());
+    record->hasHeaderRow = table.headerRows > 0;
+    record->hasTotalsRow = table.totalsRows > 0;
+    book.tables.push_back(std::move(record));
+  }
+  model.activeBook = 1;
+  model.activeSheet = 1;
+  model.activeSheetIsWorksheet = !sheets_.empty() && sheets_.front().isWorksheet;
+  model.applicationVersion = 16;
+  model.iterativeCalculation = calculation_.iterate;
+  model.maxIterations = calculation_.maxIterations;
+  model.maxChange = calculation_.maxChange;
+}
+
+const XlsxWorkbookHost::Sheet* XlsxWorkbookHost::sheetAt(std::int32_t book, std::int32_t sheet) const {
+  if ((book != 0 && book != 1) || sheet < 1 || sheet > static_cast<std::int32_t>(sheets_.size())) return nullptr;
+  return &sheets_[static_cast<std::size_t>(sheet - 1)];
+}
+
+const XlsxCell* XlsxWorkbookHost::cellAt(std::int32_t sheet, std::int32_t row, std::int32_t column) const {
+  const Sheet* s = sheetAt(1, sheet);
+  return s != nullptr ? s->cells.find({row - 1, column - 1}) : nullptr;
+}
+
+std::optional<HostRect> XlsxWorkbookHost::locate(const std::wstring& text) const {
+  const std::size_t bang = text.rfind(L'!');
+  if (bang == std::wstring::npos) {
+    const std::wstring* formula = nameFormula(-1, text);
+    if (formula == nullptr || formula->find(L'!') == std::wstring::npos) return std::nullopt;
+    return locate(formula->front() == L'=' ? formula->substr(1) : *formula);
+  }
+  std::wstring sheetName = text.substr(0, bang);
+  if (sheetName.size() >= 2 && sheetName.front() == L'\'' && sheetName.back() == L'\'') {
+    std::wstring unquoted;
+    for (std::size_t i = 1; i + 1 < sheetName.size(); ++i) {
+      unquoted += sheetName[i];
+      if (sheetName[i] == L'\'' && sheetName[i + 1] == L'\'') ++i;
+    }
+    sheetName = unquoted;
+  }
+  for (std::size_t i = 0; i < sheets_.size(); ++i) {
+    if (!sameName(sheets_[i].name, sheetName)) continue;
+    CellLocation at;
+    if (!CWorkbookModel::parseA1(text.substr(bang + 1), at)) return std::nullopt;
+    return rectOf(static_cast<std::int32_t>(i) + 1, at.row, at.column, at.lastRow, at.lastColumn);
+  }
+  return std::nullopt;
+}
+
+const std::wstring* XlsxWorkbookHost::nameFormula(std::int32_t scope, const std::wstring& name) const {
+  for (const Vexaro::Xlsx::DefinedName& defined : names_)
+    if (defined.sheet == scope && sameName(defined.name, name)) return &defined.formula;
+  return nullptr;
+}
+
+bool XlsxWorkbookHost::openWorkbook(const std::wstring&) { return false; }
+
+bool XlsxWorkbookHost::getSheetRange(std::int32_t book, std::int32_t sheet, const std::wstring& text,
+                                     std::unique_ptr<WorkbookHostRange>& range) {
+  CellLocation at;
+  if (sheetAt(book, sheet) == nullptr || !CWorkbookModel::parseA1(text, at)) return false;
+  range = std::make_unique<XlsxHostRange>(*this, rectOf(sheet, at.row, at.column, at.lastRow, at.lastColumn));
+  return true;
+}
+
+bool XlsxWorkbookHost::getRangeByText(const std::wstring& text, std::unique_ptr<WorkbookHostRange>& range) {
+  const auto rect = locate(text);
+  if (!rect) return false;
+  range = std::make_unique<XlsxHostRange>(*this, *rect);
+  return true;
+}
+
+bool XlsxWorkbookHost::getRangeByRect(std::int32_t book, std::int32_t sheet, std::int32_t firstColumn,
+                                      std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow,
+                                      std::unique_ptr<WorkbookHostRange>& range) {
+  if (sheetAt(book, sheet) == nullptr) return false;
+  range = std::make_unique<XlsxHostRange>(*this, rectOf(sheet, firstRow, firstColumn, lastRow, lastColumn));
+  return true;
+}
+
+bool XlsxWorkbookHost::evaluate(const std::wstring&, InlineCell&, InlineGrid&) { return false; }
+
+bool XlsxWorkbookHost::getBookName(std::int32_t book, std::wstring& name, std::wstring&) {
+  if (book != 0 && book != 1) return false;
+  name = bookName_;
+  return true;
+}
+
+bool XlsxWorkbookHost::getNameFormula(std::int32_t book, const std::wstring& name, std::wstring& formula) {
+  const std::wstring* found = book == 0 || book == 1 ? nameFormula(-1, name) : nullptr;
+  if (found == nullptr) return false;
+  formula = L"=" + *found;
+  return true;
+}
+
+bool XlsxWorkbookHost::getSheetCount(std::int32_t book, std::int32_t& count) {
+  if (book != 0 && book != 1) return false;
+  count = static_cast<std::int32_t>(sheets_.size());
+  return true;
+}
+
+bool XlsxWorkbookHost::getSheetName(std::int32_t book, std::int32_t sheet, std::wstring& name) {
+  const Sheet* s = sheetAt(book, sheet);
+  if (s != nullptr) name = s->name;
+  return s != nullptr;
+}
+
+bool XlsxWorkbookHost::getSheetFlag(std::int32_t book, std::int32_t sheet, std::uint8_t& flag) {
+  flag = 0;
+  return sheetAt(book, sheet) != nullptr;
+}
+
+bool XlsxWorkbookHost::getSheetType(std::int32_t book, std::int32_t sheet, std::int32_t& type) {
+  const Sheet* s = sheetAt(book, sheet);
+  if (s != nullptr) type = s->isWorksheet ? kWorksheetType : kChartType;
+  return s != nullptr;
+}
+
+bool XlsxWorkbookHost::getSheetNameFormula(std::int32_t book, std::int32_t sheet, const std::wstring& name,
+                                           std::wstring& formula) {
+  const std::wstring* found = sheetAt(book, sheet) != nullptr ? nameFormula(sheet - 1, name) : nullptr;
+  if (found == nullptr) return false;
+  formula = L"=" + *found;
+  return true;
+}
+
+bool XlsxWorkbookHost::getUsedRange(std::int32_t book, std::int32_t sheet, HostRect& rect) {
+  const Sheet* s = sheetAt(book, sheet);
+  if (s != nullptr) rect = s->used;
+  return s != nullptr;
+}
+
+bool XlsxWorkbookHost::getPivotName(const HostRect&, std::wstring&) { return false; }
+bool XlsxWorkbookHost::getPivotRanges(const HostRect&, std::unique_ptr<WorkbookHostRange>&,
+                                      std::unique_ptr<WorkbookHostRange>&, std::unique_ptr<WorkbookHostRange>&,
+                                      std::unique_ptr<WorkbookHostRange>&) {
+  return false;
+}
+bool XlsxWorkbookHost::getPivotFields(const HostRect&, std::vector<std::wstring>&, std::vector<std::wstring>&) {
+  return false;
+}
+bool XlsxWorkbookHost::getPivotItems(const HostRect&, std::int32_t, std::vector<std::vector<std::wstring>>&,
+                                     std::int32_t, std::vector<std::vector<std::wstring>>&) {
+  return false;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,144 @@
+#include "platform/pellum/xlsx/Workbook.h"
+
+#include "platform/pellum/Exception.h"
+#include "platform/pellum/NumberText.h"
+#include "platform/pellum/Utf8.h"
+#include "platform/pellum/xlsx/PartXml.h"
+#include "platform/pellum/xlsx/Relationships.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace Vexaro::Xlsx {
+namespace {
+
+bool sameSheetName(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+const Cell* SheetCells::find(CellPosition position) const {
+  auto before = [](const Cell& cell, CellPosition at) {
+    return cell.position.row != at.row ? cell.position.row < at.row : cell.position.column < at.column;
+  };
+  const auto found = std::lower_bound(cells.begin(), cells.end(), position, before);
+  return found != cells.end() && found->position == position ? &*found : nullptr;
+}
+
+std::optional<CellRange> SheetCells::usedRange() const {
+  if (cells.empty()) return std::nullopt;
+  CellRange range{cells.front().position, cells.front().position};
+  for (const Cell& cell : cells) {
+    range.first.column = std::min(range.first.column, cell.position.column);
+    range.last.column = std::max(range.last.column, cell.position.column);
+  }
+  range.last.row = cells.back().position.row;
+  return range;
+}
+
+Workbook::Workbook(const WString& path) : package_(path) { readStructure(); }
+
+void Workbook::readStructure() {
+  const std::vector<Relationship> root = readRelationships(package_, "");
+  for (const Relationship& relationship : root)
+    if (relationship.isOfKind("officeDocument") && !relationship.external) workbookPart_ = relationship.target;
+  if (workbookPart_.empty() || !package_.has(workbookPart_))
+    throw Exception("File " + Vexaro::quoted(path()) + " is not a workbook: its package names no workbook part.",
+                    InvalidData);
+  const std::vector<Relationship> parts = readRelationships(package_, workbookPart_);
+  const XmlDocument workbook = parsePart(package_, workbookPart_);
+  for (const xmlNode* node = workbook.root()->children; node != nullptr; node = node->next) {
+    if (isElement(node, "sheets")) {
+      for (const xmlNode* sheet = node->children; sheet != nullptr; sheet = sheet->next) {
+        if (!isElement(sheet, "sheet")) continue;
+        SheetEntry entry;
+        entry.name = partText(attribute(sheet, "name").value_or(""), package_, workbookPart_);
+        const Relationship* part = findRelationship(parts, attribute(sheet, "id").value_or(""));
+        if (part == nullptr || part->external)
+          throw Exception(
+              "Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path()) + " has no part.",
+              InvalidData);
+        entry.part = part->target;
+        entry.isWorksheet = part->isOfKind("worksheet");
+        sheets_.push_back(std::move(entry));
+      }
+    } else if (isElement(node, "definedNames")) {
+      for (const xmlNode* name = node->children; name != nullptr; name = name->next) {
+        if (!isElement(name, "definedName")) continue;
+        DefinedName defined;
+        defined.name = partText(attribute(name, "name").value_or(""), package_, workbookPart_);
+        defined.formula = partText(XmlDocument::text(name), package_, workbookPart_);
+        if (const auto scope = attribute(name, "localSheetId")) defined.sheet = parseInteger(*scope).value_or(-1);
+        names_.push_back(std::move(defined));
+      }
+    } else if (isElement(node, "calcPr")) {
+      calculation_.iterate =
+          attribute(node, "iterate").value_or("0") == "1" || attribute(node, "iterate").value_or("") == "true";
+      if (const auto count = attribute(node, "iterateCount"))
+        calculation_.maxIterations = parseInteger(*count).value_or(calculation_.maxIterations);
+      if (const auto delta = attribute(node, "iterateDelta"))
+        calculation_.maxChange = parseNumber(*delta).value_or(calculation_.maxChange);
+    }
+  }
+  for (const Relationship& relationship : parts)
+    if (relationship.isOfKind("sharedStrings") && !relationship.external) readSharedStrings(relationship.target);
+}
+
+void Workbook::readSharedStrings(const std::string& member) {
+  const XmlDocument document = parsePart(package_, member);
+  for (const xmlNode* item = document.root()->children; item != nullptr; item = item->next)
+    if (isElement(item, "si")) sharedStrings_.push_back(richText(item, member));
+}
+
+WString Workbook::richText(const xmlNode* item, const std::string& member) const {
+  // The text runs in order; phonetic runs (rPh) are no part of the text.
+  std::string text;
+  for (const xmlNode* part = item->children; part != nullptr; part = part->next) {
+    if (isElement(part, "t")) text += XmlDocument::text(part);
+    if (isElement(part, "r"))
+      if (const xmlNode* run = childElement(part, "t")) text += XmlDocument::text(run);
+  }
+  return partText(text, package_, member);
+}
+
+std::int32_t Workbook::findSheet(const WString& name) const {
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (sameSheetName(sheets_[i].name, name)) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+std::vector<Table> Workbook::readTables() const {
+  std::vector<Table> tables;
+  for (std::size_t sheet = 0; sheet < sheets_.size(); ++sheet) {
+    if (!sheets_[sheet].isWorksheet) continue;
+    for (const Relationship& relationship : readRelationships(package_, sheets_[sheet].part)) {
+      if (!relationship.isOfKind("table") || relationship.external) continue;
+      const XmlDocument document = parsePart(package_, relationship.target);
+      const xmlNode* root = document.root();
+      Table table;
+      table.name = partText(attribute(root, "displayName").value_or(attribute(root, "name").value_or("")), package_,
+                            relationship.target);
+      table.sheet = static_cast<std::int32_t>(sheet);
+      const auto range = parseCellRange(partText(attribute(root, "ref").value_or(""), package_, relationship.target));
+      if (!range)
+        throw Exception(
+            "Table " + Vexaro::quoted(table.name) + " of workbook " + Vexaro::quoted(path()) + " has no valid range.",
+            InvalidData);
+      table.range = *range;
+      table.headerRows = parseInteger(attribute(root, "headerRowCount").value_or("1")).value_or(1);
+      table.totalsRows = parseInteger(attribute(root, "totalsRowCount").value_or("0")).value_or(0);
+      if (const xmlNode* columns = childElement(root, "tableColumns"))
+        for (const xmlNode* column = columns->children; column != nullptr; column = column->next)
+          if (isElement(column, "tableColumn"))
+            table.columns.push_back(partText(attribute(column, "name").value_or(""), package_, relationship.target));
+      tables.push_back(std::move(table));
+    }
+  }
+  return tables;
+}
+
+}  // namespace Vexaro::Xlsx

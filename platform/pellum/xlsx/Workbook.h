@@ -1,0 +1,108 @@
+#pragma once
+// A workbook (.xlsx, Office Open XML) read from its zip package: the sheets
+// in their order, the defined names, the structured tables, the calculation
+// settings and, sheet by sheet, the cells with their values and formula
+// texts. Only the package's own parts are read: macros (vbaProject.bin),
+// external links and connections are never opened, run or fetched; a
+// formula is kept as its text and its cached value, never evaluated.
+// Failures throw Vexaro::Exception naming the workbook and the part, sheet
+// or name at fault.
+
+#include "platform/pellum/WString.h"
+#include "platform/pellum/xlsx/CellAddress.h"
+#include "platform/pellum/xlsx/ZipPackage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _xmlNode;
+typedef struct _xmlNode xmlNode;
+
+namespace Vexaro::Xlsx {
+
+enum class CellKind { Empty, Number, Text, Boolean, Error };
+
+struct Cell {
+  CellPosition position;
+  CellKind kind = CellKind::Empty;
+  double number = 0;  // a number; a boolean as 1 or 0; a date as its serial
+  WString text;       // a text; an error's text such as #N/A
+  WString formula;    // the formula without its leading '=', or empty
+};
+
+// The cells of one sheet that hold a value or a formula, ordered by row,
+// then by column.
+struct SheetCells {
+  std::vector<Cell> cells;
+  // The cell at position, or null.
+  const Cell* find(CellPosition position) const;
+  // The smallest range holding every cell; nothing for an empty sheet.
+  std::optional<CellRange> usedRange() const;
+};
+
+struct SheetEntry {
+  WString name;
+  std::string part;         // the member that holds it
+  bool isWorksheet = true;  // false for chart and dialog sheets
+};
+
+struct DefinedName {
+  WString name;
+  WString formula;          // what it stands for, e.g. Sheet1!$A$1:$B$4
+  std::int32_t sheet = -1;  // the sheet of a sheet-scoped name, else -1
+};
+
+struct Table {
+  WString name;
+  std::int32_t sheet = 0;
+  CellRange range;  // header and totals rows included
+  std::int32_t headerRows = 1;
+  std::int32_t totalsRows = 0;
+  std::vector<WString> columns;
+};
+
+struct CalculationSettings {
+  bool iterate = false;
+  std::int32_t maxIterations = 100;
+  double maxChange = 0.001;
+};
+
+class Workbook {
+ public:
+  // Opens the workbook at exactly path and reads its structure (not yet
+  // any sheet's cells).
+  explicit Workbook(const WString& path);
+
+  const WString& path() const { return package_.path(); }
+  const ZipPackage& package() const { return package_; }
+  // The member that holds the workbook part (sheets, names, settings).
+  const std::string& workbookPart() const { return workbookPart_; }
+  const std::vector<SheetEntry>& sheets() const { return sheets_; }
+  const std::vector<DefinedName>& names() const { return names_; }
+  const CalculationSettings& calculation() const { return calculation_; }
+  // The sheet's position, letters compared without regard to case; -1 when
+  // there is none.
+  std::int32_t findSheet(const WString& name) const;
+  // The cells of the sheet at position, which must be a worksheet.
+  SheetCells readCells(std::int32_t sheet) const;
+  // The structured tables of every worksheet.
+  std::vector<Table> readTables() const;
+
+ private:
+  void readStructure();
+  void readSharedStrings(const std::string& member);
+  // The text of a string item (plain or in runs) of member.
+  WString richText(const xmlNode* item, const std::string& member) const;
+  Cell readCell(const xmlNode* element, CellPosition position, const std::string& member) const;
+
+  ZipPackage package_;
+  std::string workbookPart_;
+  std::vector<SheetEntry> sheets_;
+  std::vector<DefinedName> names_;
+  CalculationSettings calculation_;
+  std::vector<WString> sharedStrings_;
+};
+
+}  // namespace Vexaro::Xlsx

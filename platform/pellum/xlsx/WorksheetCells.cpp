@@ -1,0 +1,137 @@
+// The cells of one worksheet part: rows of <c> elements with a type, a
+// value and perhaps a formula, shared formulas spelled out cell by cell.
+#include "platform/ole/DateText.h"
+#include "platform/pellum/Exception.h"
+#include "platform/pellum/NumberText.h"
+#include "platform/pellum/Utf8.h"
+#include "platform/pellum/xlsx/PartXml.h"
+#include "platform/pellum/xlsx/SharedFormula.h"
+#include "platform/pellum/xlsx/Workbook.h"
+
+#include <map>
+
+namespace Vexaro::Xlsx {
+namespace {
+
+// The serial of an ISO 8601 date, perhaps with a time (2024-02-29 or
+// 2024-02-29T12:00:00); nothing when the text is none.
+std::optional<double> isoDateSerial(const std::string& text) {
+  std::wstring wide(text.begin(), text.end());  // ASCII, or no date
+  const std::size_t time = wide.find(L'T');
+  if (time != std::wstring::npos) wide[time] = L' ';
+  double serial = 0;
+  if (platform::ole::parseDateText(wide, platform::ole::Locale{}, serial) != platform::ole::ConversionStatus::Ok)
+    return std::nullopt;
+  return serial;
+}
+
+struct SharedMaster {
+  CellPosition position;
+  std::wstring text;
+};
+
+}  // namespace
+
+Cell Workbook::readCell(const xmlNode* element, CellPosition position, const std::string& member) const {
+  Cell cell;
+  cell.position = position;
+  const std::string type = attribute(element, "t").value_or("n");
+  const xmlNode* value = childElement(element, "v");
+  const std::string valueText = value != nullptr ? XmlDocument::text(value) : std::string();
+  auto fail = [&](const std::string& reason) {
+    throw Exception("Cell " + toUtf8(cellName(position)) + " of part '" + member + "' of workbook " +
+                        Vexaro::quoted(path()) + " " + reason + ".",
+                    InvalidData);
+  };
+  if (type == "inlineStr") {
+    if (const xmlNode* inline_ = childElement(element, "is")) {
+      cell.kind = CellKind::Text;
+      cell.text = richText(inline_, member);
+    }
+  } else if (valueText.empty()) {
+    // a formula without a cached value, or a cell that only has a style
+  } else if (type == "n") {
+    const auto number = parseNumber(valueText);
+    if (!number) fail("holds no number");
+    cell.kind = CellKind::Number;
+    cell.number = *number;
+  } else if (type == "s") {
+    const auto index = parseInteger(valueText);
+    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sharedStrings_.size())
+      fail("names a shared string that does not exist");
+    cell.kind = CellKind::Text;
+    cell.text = sharedStrings_[static_cast<std::size_t>(*index)];
+  } else if (type == "str") {
+    cell.kind = CellKind::Text;
+    cell.text = partText(valueText, package_, member);
+  } else if (type == "b") {
+    cell.kind = CellKind::Boolean;
+    cell.number = valueText == "1" || valueText == "true" ? 1 : 0;
+  } else if (type == "e") {
+    cell.kind = CellKind::Error;
+    cell.text = partText(valueText, package_, member);
+  } else if (type == "d") {
+    const auto serial = isoDateSerial(valueText);
+    if (!serial) fail("holds no date");
+    cell.kind = CellKind::Number;
+    cell.number = *serial;
+  } else {
+    fail("has the unknown type '" + type + "'");
+  }
+  return cell;
+}
+
+SheetCells Workbook::readCells(std::int32_t sheet) const {
+  const SheetEntry& entry = sheets_.at(static_cast<std::size_t>(sheet));
+  if (!entry.isWorksheet)
+    throw Exception(
+        "Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path()) + " is no worksheet.",
+        InvalidData);
+  const XmlDocument document = parsePart(package_, entry.part);
+  const xmlNode* data = childElement(document.root(), "sheetData");
+  SheetCells sheetCells;
+  if (data == nullptr) return sheetCells;
+  std::map<std::string, SharedMaster> masters;
+  auto fail = [&](const std::string& what) {
+    throw Exception("Sheet " + Vexaro::quoted(entry.name) + " of workbook " + Vexaro::quoted(path()) + " " + what + ".",
+                    InvalidData);
+  };
+  std::int32_t row = -1;
+  for (const xmlNode* rowNode = data->children; rowNode != nullptr; rowNode = rowNode->next) {
+    if (!isElement(rowNode, "row")) continue;
+    const std::int32_t previousRow = row;
+    row = attribute(rowNode, "r") ? parseInteger(*attribute(rowNode, "r")).value_or(0) - 1 : row + 1;
+    if (row <= previousRow || row >= kMaxRows) fail("has rows out of order or off the grid");
+    std::int32_t column = -1;
+    for (const xmlNode* cellNode = rowNode->children; cellNode != nullptr; cellNode = cellNode->next) {
+      if (!isElement(cellNode, "c")) continue;
+      CellPosition position{row, column + 1};
+      if (const auto reference = attribute(cellNode, "r")) {
+        const auto parsed = parseCellPosition(partText(*reference, package_, entry.part));
+        if (!parsed || parsed->row != row) fail("has a cell address '" + *reference + "' outside its row");
+        position = *parsed;
+      }
+      if (position.column <= column || position.column >= kMaxColumns)
+        fail("has cells out of order in row " + std::to_string(row + 1));
+      column = position.column;
+      Cell cell = readCell(cellNode, position, entry.part);
+      if (const xmlNode* formula = childElement(cellNode, "f")) {
+        cell.formula = partText(XmlDocument::text(formula), package_, entry.part);
+        if (attribute(formula, "t").value_or("") == "shared") {
+          const std::string group = attribute(formula, "si").value_or("");
+          if (!cell.formula.empty()) {
+            masters[group] = {position, cell.formula};
+          } else if (const auto master = masters.find(group); master != masters.end()) {
+            cell.formula = sharedFormulaText(master->second.text, master->second.position, position);
+          } else {
+            fail("shares formula " + group + " in cell " + toUtf8(cellName(position)) + " before it is given");
+          }
+        }
+      }
+      if (cell.kind != CellKind::Empty || !cell.formula.empty()) sheetCells.cells.push_back(std::move(cell));
+    }
+  }
+  return sheetCells;
+}
+
+}  // namespace Vexaro::Xlsx

@@ -1,0 +1,71 @@
+#include "platform/pellum/xlsx/ZipPackage.h"
+
+#include "platform/pellum/Exception.h"
+#include "platform/pellum/InputFile.h"
+#include "platform/pellum/Utf8.h"
+
+#include <zip.h>
+
+namespace Vexaro::Xlsx {
+
+bool startsAsZipArchive(std::string_view bytes) {
+  const std::size_t first = bytes.find_first_not_of(" \t\n\v\f\r");
+  return first != std::string_view::npos && bytes.substr(first, 2) == "PK";
+}
+
+ZipPackage::ZipPackage(const WString& path) : path_(path), bytes_(readFileBytes(path)) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &error);
+  if (source != nullptr) {
+    archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (archive_ == nullptr) zip_source_free(source);
+  }
+  zip_error_fini(&error);
+  if (archive_ == nullptr)
+    throw Exception("File " + Vexaro::quoted(path_) + " is not a workbook: it is no zip archive.", InvalidData);
+}
+
+ZipPackage::~ZipPackage() { zip_discard(archive_); }
+
+bool ZipPackage::has(const std::string& member) const {
+  return zip_name_locate(archive_, member.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_UTF_8) >= 0;
+}
+
+std::string ZipPackage::read(const std::string& member) const {
+  if (!has(member)) fail(member, "is missing");
+  return readIfPresent(member);
+}
+
+std::string ZipPackage::readIfPresent(const std::string& member) const {
+  const zip_int64_t index = zip_name_locate(archive_, member.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_UTF_8);
+  if (index < 0) return {};
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    fail(member, "cannot be read");
+  if (stat.size > kMaxMemberBytes) fail(member, "is larger than " + std::to_string(kMaxMemberBytes) + " bytes");
+  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
+      zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0), zip_fclose);
+  if (!file) fail(member, "cannot be read (its compression or encryption is not supported)");
+  // One byte more than announced tells a member that is longer than its
+  // directory entry says; libzip checks the checksum at the end.
+  std::string content(static_cast<std::size_t>(stat.size) + 1, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), content.data() + filled, content.size() - filled);
+    if (got < 0) fail(member, "is damaged");
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+    if (filled == content.size()) fail(member, "is longer than its directory entry says");
+  }
+  if (filled != stat.size) fail(member, "is shorter than its directory entry says");
+  content.resize(filled);
+  return content;
+}
+
+void ZipPackage::fail(const std::string& member, const std::string& reason) const {
+  throw Exception("Member '" + member + "' of workbook " + Vexaro::quoted(path_) + " " + reason + ".", InvalidData);
+}
+
+}  // namespace Vexaro::Xlsx

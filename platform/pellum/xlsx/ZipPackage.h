@@ -1,0 +1,48 @@
+#pragma once
+// A zip archive read from a file's bytes with libzip: its members by name
+// (letter case ignored, as package part names are), each read whole and at
+// most kMaxMemberBytes long. Nothing in a member is run or followed.
+// Failures throw Vexaro::Exception naming the file and the member.
+
+#include "platform/pellum/WString.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct zip;
+
+namespace Vexaro::Xlsx {
+
+inline constexpr std::size_t kMaxMemberBytes = std::size_t{1} << 29;
+
+// True when the bytes start, after ASCII white space, with "PK", the
+// signature of a zip archive (a workbook, among others).
+bool startsAsZipArchive(std::string_view bytes);
+
+class ZipPackage {
+ public:
+  // The archive at exactly path; a file that is no zip archive throws
+  // "File '<path>' is not a workbook: it is no zip archive."
+  explicit ZipPackage(const WString& path);
+  ~ZipPackage();
+  ZipPackage(const ZipPackage&) = delete;
+  ZipPackage& operator=(const ZipPackage&) = delete;
+
+  const WString& path() const { return path_; }
+  bool has(const std::string& member) const;
+  // The member's bytes; a missing member throws naming it.
+  std::string read(const std::string& member) const;
+  // The member's bytes, or nothing when the archive has no such member.
+  std::string readIfPresent(const std::string& member) const;
+
+ private:
+  [[noreturn]] void fail(const std::string& member, const std::string& reason) const;
+
+  WString path_;
+  std::string bytes_;  // the archive, which libzip reads in place
+  zip* archive_ = nullptr;
+};
+
+}  // namespace Vexaro::Xlsx

@@ -1,0 +1,159 @@
+#include "kelvomod/model/workbook/XlsxWorkbookHost.h"
+
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/model/workbook/WorkbookCalculation.h"
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
+#include "kelvomod/runtime/Value.h"
+#include "kelvomod/runtime/ValueArray.h"
+#include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <string>
+
+using namespace kelvo;
+
+namespace {
+
+// The workbook the openpyxl peer writes (sheets Data and "Model sheet",
+// formulas, names of both scopes, a table, iterative calculation), attached
+// to a context's workbook link; empty when openpyxl is missing.
+// The peer workbooks are made once for the whole suite.
+class XlsxWorkbookHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = std::make_unique<kelvo::test::TempDirectory>();
+    peerMade = peerWorkbook("openpyxl");
+  }
+  static void TearDownTestSuite() { folder.reset(); }
+  void SetUp() override {
+    if (!peerMade) GTEST_SKIP() << "python3-openpyxl is not installed";
+    host = std::make_unique<XlsxWorkbookHost>((folder->path() / "openpyxl.xlsx").wstring());
+    context.symbolTable = std::make_unique<SymbolTable>(&context);
+    context.workbook = std::make_unique<CWorkbookLink>();
+    context.workbook->linkedModel = std::make_unique<CWorkbookModel>(&context, host.get());
+    host->attachTo(model());
+  }
+  // Makes <kind>.xlsx in the folder with the peer script; false without openpyxl.
+  static bool peerWorkbook(const std::string& kind) {
+    const std::string path = (folder->path() / (kind + ".xlsx")).string();
+    const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                                "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" + path + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+  }
+  CWorkbookModel& model() { return *context.workbook->linkedModel; }
+  Symbol* resolve(const std::wstring& text, std::int32_t sheet) {
+    return model().resolveReference(0, sheet, text, nullptr, nullptr);
+  }
+
+  static inline std::unique_ptr<kelvo::test::TempDirectory> folder;
+  static inline bool peerMade = false;
+  std::unique_ptr<XlsxWorkbookHost> host;
+  Context context;
+};
+
+}  // namespace
+
+TEST_F(XlsxWorkbookHostTest, TheBookItsSheetsTablesAndSettingsAreAttached) {
+  const WorkbookRecord* book = model().findBook(0);
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->name, L"openpyxl.xlsx");
+  ASSERT_EQ(book->sheetCount(), 2);
+  EXPECT_EQ(book->sheet(2)->name, L"Model sheet");
+  ASSERT_EQ(book->tables.size(), 1u);
+  EXPECT_EQ(book->tables[0]->name, L"Items");
+  EXPECT_EQ(book->tables[0]->columns, std::vector<std::wstring>{L"item"});
+  EXPECT_EQ(model().iterativeCalculation, 1);
+  EXPECT_EQ(model().maxIterations, 50);
+  EXPECT_DOUBLE_EQ(model().maxChange, 0.0001);
+  HostRect used;
+  ASSERT_TRUE(host->getUsedRange(0, 1, used));
+  EXPECT_EQ(std::make_pair(used.lastRow, used.lastColumn), std::make_pair(5, 5));
+}
+
+TEST_F(XlsxWorkbookHostTest, CellsRangesFormulasAndNamesResolveFromTheFile) {
+  Symbol* values = resolve(L"a2:a5", 1);
+  ASSERT_NE(values, nullptr);
+  ASSERT_EQ(values->value.kind, kind::array);
+  EXPECT_EQ(values->value.array->at(3, 0).number, 4);
+  Symbol* doubled = resolve(L"a2", 2);
+  ASSERT_NE(doubled, nullptr);
+  ASSERT_TRUE(doubled->definition);
+  EXPECT_EQ(doubled->definition->formulaText, L"=A1*2");
+  std::wstring formula;
+  ASSERT_TRUE(model().readNameFormula(0, 0, L"rate", formula));
+  EXPECT_EQ(formula, L"=Data!$B$2");
+  ASSERT_TRUE(model().readNameFormula(0, 2, L"Local", formula));
+  EXPECT_EQ(formula, L"='Model sheet'!$A$1");
+  EXPECT_FALSE(model().readNameFormula(0, 1, L"Local", formula));  // scoped to the other sheet
+  std::unique_ptr<WorkbookHostRange> named;
+  ASSERT_TRUE(host->getRangeByText(L"Rate", named));
+  InlineCell rate;
+  ASSERT_TRUE(named->getValue(rate));
+  EXPECT_EQ(rate.number, 2.5);
+  // Nothing outside the file is opened.
+  EXPECT_FALSE(host->openWorkbook(L"Other.xlsx"));
+}
+
+TEST_F(XlsxWorkbookHostTest, FormulasChainedAcrossSheetsAndNamesAreCalculated) {
+  WorkbookCalculation calculation(*host);
+  ASSERT_TRUE(calculation.calculate()) << calculation.errorDetail();
+  const std::pair<const wchar_t*, double> expected[] = {
+      {L"A2", 6},    // =A1*2
+      {L"B1", 10},   // =SUM(Data!A2:A5)
+      {L"C1", 16},   // =A2+B1
+      {L"C2", 7.5},  // =Rate*A1, Rate being Data!$B$2
+  };
+  for (const auto& [cell, number] : expected) {
+    const Value* value = calculation.value(2, cell);
+    ASSERT_NE(value, nullptr) << cell;
+    EXPECT_EQ(value->number, number) << cell;
+  }
+}
+
+TEST_F(XlsxWorkbookHostTest, ACircleIsError23) {
+  ASSERT_TRUE(peerWorkbook("circle"));
+  XlsxWorkbookHost circle((folder->path() / "circle.xlsx").wstring());
+  WorkbookCalculation calculation(circle);
+  EXPECT_FALSE(calculation.calculate());
+  EXPECT_EQ(calculation.error(), kErrorCircularReference);
+}
+
+TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {
+  const std::string book = (folder->path() / "openpyxl.xlsx").string();
+  const std::string csv = (folder->path() / "gnumeric-%s.csv").string();
+  if (std::system(("ssconvert --recalc -S '" + book + "' '" + csv + "' >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "gnumeric (ssconvert) is not installed";
+  std::vector<std::vector<std::string>> peer;
+  std::ifstream in(folder->path() / "gnumeric-Model sheet.csv");
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    peer.push_back(fields);
+  }
+  WorkbookCalculation calculation(*host);
+  ASSERT_TRUE(calculation.calculate());
+  std::int32_t compared = 0;
+  for (const Vexaro::Xlsx::Cell& cell : host->sheetAt(1, 2)->cells.cells) {
+    if (cell.formula.empty()) continue;
+    const auto row = static_cast<std::size_t>(cell.position.row);
+    const auto column = static_cast<std::size_t>(cell.position.column);
+    ASSERT_LT(row, peer.size());
+    ASSERT_LT(column, peer[row].size());
+    const Value* value = calculation.value(2, Vexaro::Xlsx::cellName(cell.position));
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->number, std::stod(peer[row][column]))
+        << std::string(cell.formula.begin(), cell.formula.end());
+    ++compared;
+  }
+  EXPECT_EQ(compared, 4);
+}

@@ -1,0 +1,248 @@
+#include "platform/pellum/Exception.h"
+#include "platform/pellum/Reader.h"
+#include "platform/pellum/Utf8.h"
+#include "platform/pellum/Writer.h"
+#include "platform/pellum/xlsx/Workbook.h"
+#include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+using namespace Vexaro;
+
+namespace {
+
+// Runs the peer script of this folder; its exit status (3: no openpyxl).
+int runPeer(const std::string& arguments, std::string* output = nullptr) {
+  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[4096];
+  std::string text;
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
+  const int status = pclose(pipe);
+  if (output != nullptr) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class WorkbookFiles : public ::testing::Test {
+ protected:
+  WString pathOf(const std::string& name) const { return WString((directory_.path() / name).wstring()); }
+  std::string utf8PathOf(const std::string& name) const { return (directory_.path() / name).string(); }
+  // A workbook made by the peer script, or a skipped test without it.
+  WString peerWorkbook(const std::string& kind) {
+    const std::string path = utf8PathOf(kind + ".xlsx");
+    std::string output;
+    const int status = runPeer(kind + " '" + path + "'", &output);
+    if (status != 0) return WString();
+    return pathOf(kind + ".xlsx");
+  }
+
+ private:
+  kelvo::test::TempDirectory directory_;
+};
+
+std::vector<WString> texts(const DataFrame& frame, std::size_t col) {
+  std::vector<WString> out;
+  for (std::size_t row = 0; row < frame.getNumRows(); ++row)
+    out.push_back(frame(Util::all, col).isEmptyAt(row) ? WString(L"<empty>") : frame(row, col).toString());
+  return out;
+}
+
+DataFrame sampleFrame() {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"id", IntVector{1, 2, 3}));
+  frame.append(DataFrameColumn(L"value", Vector{0.1, std::nan(""), -2.5}, {false, true, false}));
+  frame.append(DataFrameColumn(L"name", StringVector{L"a", L"", L"ü, \"q\""}, {false, true, false}));
+  return frame;
+}
+
+}  // namespace
+
+TEST_F(WorkbookFiles, OwnWriterRoundTripsTypesEmptiesAndRanges) {
+  const WString path = pathOf("own.xlsx");
+  Writer::excelFile(sampleFrame(), path);
+  const DataFrame whole = Reader::excelTable(path, L"", L"", true);
+  EXPECT_EQ(whole.getColNames(), (StringVector{L"id", L"value", L"name"}));
+  EXPECT_EQ(whole(Util::all, 0).getTypeCode(), IntegerType);
+  EXPECT_EQ(whole(Util::all, 1).getTypeCode(), NumberType);
+  EXPECT_EQ(whole(Util::all, 2).getTypeCode(), TextType);
+  EXPECT_EQ(texts(whole, 1), (std::vector<WString>{L"0.1", L"<empty>", L"-2.5"}));
+  EXPECT_EQ(texts(whole, 2), (std::vector<WString>{L"a", L"<empty>", L"ü, \"q\""}));
+  EXPECT_DOUBLE_EQ(whole(0, 1).toDouble(), 0.1);
+
+  // A range, the sheet named in another case, no header: names are made.
+  const DataFrame part = Reader::excelTableQuery(path, L"SHEET1", L"$B$2:C3", false, L"SHEET1!$B$2:C3", L"");
+  EXPECT_EQ(part.getColNames(), (StringVector{L"Col1", L"Col2"}));
+  EXPECT_EQ(texts(part, 0), (std::vector<WString>{L"0.1", L"<empty>"}));
+  // A range past the used cells is cut to them.
+  EXPECT_EQ(Reader::excelTable(path, L"Sheet1", L"A1:Z100", true).getNumRows(), 3u);
+}
+
+TEST_F(WorkbookFiles, OpenpyxlWorkbookGivesValuesFormulasNamesTablesAndSettings) {
+  const WString path = peerWorkbook("openpyxl");
+  if (path.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const DataFrame data = Reader::excelTable(path, L"Data", L"A1:E5", true);
+  EXPECT_EQ(data.getColNames(), (StringVector{L"x", L"y", L"label", L"flag", L"when"}));
+  EXPECT_EQ(texts(data, 0), (std::vector<WString>{L"1", L"2", L"3", L"4"}));
+  EXPECT_EQ(texts(data, 1), (std::vector<WString>{L"2.5", L"<empty>", L"4.25", L"8"}));
+  EXPECT_EQ(texts(data, 2), (std::vector<WString>{L"a", L"b", L"<empty>", L"a"}));
+  EXPECT_EQ(texts(data, 3), (std::vector<WString>{L"1", L"0", L"1", L"0"}));
+  // Dates are their serials: 2024-02-29 is 45351, 1900-03-01 is 61.
+  EXPECT_EQ(texts(data, 4), (std::vector<WString>{L"45351", L"61", L"36526.5", L"<empty>"}));
+
+  const Xlsx::Workbook workbook(path);
+  ASSERT_EQ(workbook.sheets().size(), 2u);
+  EXPECT_EQ(workbook.sheets()[1].name, L"Model sheet");
+  EXPECT_TRUE(workbook.calculation().iterate);
+  EXPECT_EQ(workbook.calculation().maxIterations, 50);
+  EXPECT_DOUBLE_EQ(workbook.calculation().maxChange, 0.0001);
+  ASSERT_EQ(workbook.names().size(), 2u);
+  EXPECT_EQ(workbook.names()[0].name, L"Rate");
+  EXPECT_EQ(workbook.names()[0].formula, L"Data!$B$2");
+  EXPECT_EQ(workbook.names()[0].sheet, -1);
+  EXPECT_EQ(workbook.names()[1].sheet, 1);
+  const Xlsx::SheetCells model = workbook.readCells(1);
+  const Xlsx::Cell* sum = model.find({0, 1});
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(sum->formula, L"SUM(Data!A2:A5)");
+  EXPECT_EQ(sum->kind, Xlsx::CellKind::Empty);  // openpyxl stores no computed value
+  const std::vector<Xlsx::Table> tables = workbook.readTables();
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0].name, L"Items");
+  EXPECT_EQ(tables[0].sheet, 1);
+  EXPECT_EQ(tables[0].range, (Xlsx::CellRange{{0, 3}, {2, 3}}));
+  EXPECT_EQ(tables[0].columns, std::vector<WString>{L"item"});
+  // A quoted sheet name as a reference writes it.
+  EXPECT_EQ(Reader::excelTable(path, L"'Model sheet'", L"D1:D3", true).getNumRows(), 2u);
+}
+
+TEST_F(WorkbookFiles, RawPackageGivesSharedInlineRichEscapedDateErrorAndSharedFormulaCells) {
+  const WString path = peerWorkbook("raw");
+  if (path.empty()) GTEST_SKIP() << "python3 is not available";
+  const Xlsx::Workbook workbook(path);
+  const Xlsx::SheetCells cells = workbook.readCells(0);
+  struct Expected {
+    Xlsx::CellPosition at;
+    Xlsx::CellKind kind;
+    double number;
+    const wchar_t* text;
+    const wchar_t* formula;
+  };
+  const Expected expected[] = {
+      {{1, 1}, Xlsx::CellKind::Text, 0, L"name", L""},         {{1, 2}, Xlsx::CellKind::Text, 0, L"line\rbreak", L""},
+      {{2, 1}, Xlsx::CellKind::Text, 0, L"rich", L""},         {{2, 2}, Xlsx::CellKind::Number, 45351.5, L"", L""},
+      {{2, 3}, Xlsx::CellKind::Number, 7, L"", L"B$2&C3&$A1"}, {{3, 0}, Xlsx::CellKind::Error, 0, L"#N/A", L""},
+      {{3, 1}, Xlsx::CellKind::Boolean, 1, L"", L""},          {{3, 2}, Xlsx::CellKind::Number, 1500, L"", L""},
+      {{3, 3}, Xlsx::CellKind::Number, 8, L"", L"B$2&C4&$A2"},
+  };
+  ASSERT_EQ(cells.cells.size(), std::size(expected));
+  for (const Expected& cell : expected) {
+    const Xlsx::Cell* found = cells.find(cell.at);
+    ASSERT_NE(found, nullptr) << cell.at.row << "," << cell.at.column;
+    EXPECT_EQ(found->kind, cell.kind) << cell.at.row << "," << cell.at.column;
+    EXPECT_DOUBLE_EQ(found->number, cell.number) << cell.at.row << "," << cell.at.column;
+    EXPECT_EQ(found->text, cell.text);
+    EXPECT_EQ(found->formula, cell.formula);
+  }
+  // The used area starts at A2; an error cell is an empty element.
+  const DataFrame frame = Reader::excelTable(path, L"Raw", L"", true);
+  EXPECT_EQ(frame.getColNames(), (StringVector{L"Col1", L"name", L"line\rbreak", L"Col4"}));
+  EXPECT_EQ(texts(frame, 0), (std::vector<WString>{L"<empty>", L"<empty>"}));
+}
+
+TEST_F(WorkbookFiles, BadInputIsAClearErrorNamingIt) {
+  const WString good = pathOf("good.xlsx");
+  Writer::excelFile(sampleFrame(), good);
+  const WString text = pathOf("text.xlsx");
+  std::ofstream(utf8PathOf("text.xlsx")) << "a,b\n1,2\n";
+  const WString zipOnly = pathOf("zip.xlsx");
+  {
+    // a zip archive that is no workbook: a workbook whose package part
+    // names were changed
+    std::string bytes;
+    std::ifstream in(utf8PathOf("good.xlsx"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    for (std::size_t at = bytes.find("_rels/.rels"); at != std::string::npos; at = bytes.find("_rels/.rels", at))
+      bytes.replace(at, 11, "_rels/.relz");
+    std::ofstream(utf8PathOf("zip.xlsx"), std::ios::binary) << bytes;
+    std::ofstream(utf8PathOf("cut.xlsx"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { Reader::excelTable(text, L"", L"", true); }, "is not a workbook: it is no zip archive"},
+      {[&] { Reader::excelTable(pathOf("cut.xlsx"), L"", L"", true); },
+       "cut.xlsx' is not a workbook: it is no zip archive"},
+      {[&] { Reader::excelTable(zipOnly, L"", L"", true); }, "is not a workbook: its package names no workbook part"},
+      {[&] { Reader::excelTable(pathOf("none.xlsx"), L"", L"", true); }, "none.xlsx"},
+      {[&] { Reader::excelTable(good, L"Missing", L"", true); }, "has no sheet 'Missing'"},
+      {[&] { Reader::excelTable(good, L"Sheet1", L"A0:B2", true); }, "'A0:B2' is no cell range of sheet 'Sheet1'"},
+      {[&] { Reader::excelTable(good, L"Sheet1", L"A1:XFE2", true); }, "'A1:XFE2' is no cell range"},
+      {[&] { Reader::excelTable(good, L"Sheet1", L"E1:F9", true); },
+       "The range 'E1:F9' lies outside the cells of sheet 'Sheet1' of workbook"},
+  };
+  for (const auto& [call, words] : cases) {
+    try {
+      call();
+      ADD_FAILURE() << words;
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(WorkbookFiles, SheetsAreAddedToAndReplacedInAWorkbookThatExists) {
+  const WString path = pathOf("book.xlsx");
+  Writer::excelFile(sampleFrame(), path, L"Data");
+  DataFrame results;
+  results.append(DataFrameColumn(L"r2", Vector{0.75}));
+  Writer::excelFile(results, path, L"Results");
+  DataFrame replaced;
+  replaced.append(DataFrameColumn(L"only", StringVector{L"x", L"y"}));
+  Writer::excelFile(replaced, path, L"data");
+
+  const Xlsx::Workbook workbook(path);
+  ASSERT_EQ(workbook.sheets().size(), 2u);
+  EXPECT_EQ(workbook.sheets()[0].name, L"Data");
+  EXPECT_EQ(workbook.sheets()[1].name, L"Results");
+  EXPECT_EQ(texts(Reader::excelTable(path, L"Data", L"", true), 0), (std::vector<WString>{L"x", L"y"}));
+  EXPECT_EQ(texts(Reader::excelTable(path, L"Results", L"", true), 0), std::vector<WString>{L"0.75"});
+
+  // A peer reads the rewritten package.
+  std::string listing;
+  const int status = runPeer("sheets '" + utf8PathOf("book.xlsx") + "'", &listing);
+  if (status == 3) GTEST_SKIP() << "python3-openpyxl is not installed";
+  EXPECT_EQ(status, 0) << listing;
+  EXPECT_EQ(listing, "sheet Data\n  only\n  x\n  y\nsheet Results\n  r2\n  0.75\n");
+}
+
+TEST_F(WorkbookFiles, WritingKeepsTablesAndRefusesWhatItCannotWrite) {
+  const WString peer = peerWorkbook("openpyxl");
+  if (!peer.empty()) {
+    // The sheet with a table is not replaced; a new sheet keeps the table.
+    EXPECT_THROW(Writer::excelFile(sampleFrame(), peer, L"Model sheet"), Exception);
+    Writer::excelFile(sampleFrame(), peer, L"Out");
+    const Xlsx::Workbook workbook(peer);
+    EXPECT_EQ(workbook.sheets().size(), 3u);
+    EXPECT_EQ(workbook.readTables().size(), 1u);
+    EXPECT_EQ(Reader::excelTable(peer, L"Out", L"", true).getNumRows(), 3u);
+  }
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { Writer::excelFile(sampleFrame(), pathOf("a.xlsx"), L"a/b"); }, "The sheet name 'a/b' is not accepted"},
+      {[&] { Writer::excelFile(sampleFrame(), pathOf("a.xlsx"), L""); }, "The sheet name '' is not accepted"},
+      {[&] { Writer::excelFile(sampleFrame(), pathOf("no/such/dir.xlsx")); }, "cannot be written"},
+  };
+  for (const auto& [call, words] : cases) {
+    try {
+      call();
+      ADD_FAILURE() << words;
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
+    }
+  }
+}

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Workbooks made by peers of the project's own writer, for the reader's tests.
+
+  peer-workbooks.py openpyxl OUT.xlsx   a workbook written by openpyxl
+  peer-workbooks.py raw OUT.xlsx        a package put together part by part,
+                                         with the cell forms openpyxl does not
+                                         write (inline and escaped texts, ISO
+                                         dates, errors, shared formulas)
+  peer-workbooks.py circle OUT.xlsx     two cells that refer to each other,
+                                         without iterative calculation
+  peer-workbooks.py sheets BOOK.xlsx    prints the sheet names and the cells
+                                         of each sheet, as openpyxl reads them
+
+Exits with 3 when openpyxl is not installed.
+"""
+import datetime
+import sys
+import zipfile
+
+def openpyxl_book(out):
+    from openpyxl import Workbook
+    from openpyxl.workbook.defined_name import DefinedName
+    from openpyxl.worksheet.table import Table
+
+    book = Workbook()
+    data = book.active
+    data.title = "Data"
+    data.append(["x", "y", "label", "flag", "when"])
+    data.append([1, 2.5, "a", True, datetime.date(2024, 2, 29)])
+    data.append([2, None, "b", False, datetime.date(1900, 3, 1)])
+    data.append([3, 4.25, None, True, datetime.datetime(2000, 1, 1, 12, 0)])
+    data.append([4, 8.0, "a", False, None])
+    model = book.create_sheet("Model sheet")
+    model["A1"] = 3
+    model["A2"] = "=A1*2"
+    model["B1"] = "=SUM(Data!A2:A5)"
+    model["C1"] = "=A2+B1"
+    model["C2"] = "=Rate*A1"
+    model["D1"] = "item"
+    model["D2"] = 10
+    model["D3"] = 20
+    model.add_table(Table(displayName="Items", ref="D1:D3"))
+    book.defined_names.append(DefinedName("Rate", attr_text="Data!$B$2"))
+    scoped = DefinedName("Local", attr_text="'Model sheet'!$A$1", localSheetId=1)
+    book.defined_names.append(scoped)
+    book.calculation.iterate = True
+    book.calculation.iterateCount = 50
+    book.calculation.iterateDelta = 0.0001
+    book.save(out)
+
+def circle_book(out):
+    from openpyxl import Workbook
+    book = Workbook()
+    sheet = book.active
+    sheet["A1"] = "=B1+1"
+    sheet["B1"] = "=A1+1"
+    book.save(out)
+
+RAW_PARTS = {
+    "[Content_Types].xml": """<?xml version="1.0" encoding="UTF-8"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
+<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
+<Default Extension="xml" ContentType="application/xml"/>
+<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>
+<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>
+<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>
+</Types>""",
+    "_rels/.rels": """<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
+</Relationships>""",
+    "xl/workbook.xml": """<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="Raw" sheetId="1" r:id="rId1"/></sheets>
+</workbook>""",
+    "xl/_rels/workbook.xml.rels": """<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="/xl/sharedStrings.xml"/>
+<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/externalLink" Target="http://127.0.0.1:9/never.xlsx" TargetMode="External"/>
+</Relationships>""",
+    "xl/sharedStrings.xml": """<?xml version="1.0" encoding="UTF-8"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">
+<si><t>name</t></si>
+<si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r><rPh><t>phonetic</t></rPh></si>
+</sst>""",
+    "xl/worksheets/sheet1.xml": """<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2" t="inlineStr"><is><t>line_x000D_break</t></is></c></row>
+<row r="3"><c r="B3" t="s"><v>1</v></c><c r="C3" t="d"><v>2024-02-29T12:00:00</v></c><c r="D3"><f t="shared" ref="D3:D4" si="0">B$2&amp;C3&amp;$A1</f><v>7</v></c></row>
+<row><c t="e"><v>#N/A</v></c><c t="b"><v>1</v></c><c><v>1.5E3</v></c><c><f t="shared" si="0"/><v>8</v></c></row>
+</sheetData></worksheet>""",
+}
+
+def raw_book(out):
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as package:
+        for name, text in RAW_PARTS.items():
+            package.writestr(name, text)
+
+def print_sheets(path):
+    from openpyxl import load_workbook
+    book = load_workbook(path)
+    for sheet in book.worksheets:
+        print("sheet", sheet.title)
+        for row in sheet.iter_rows(values_only=True):
+            print(" ", "|".join("" if v is None else str(v) for v in row))
+
+def main():
+    kind, path = sys.argv[1], sys.argv[2]
+    if kind == "raw":
+        raw_book(path)
+        return 0
+    try:
+        import openpyxl  # noqa: F401
+    except ImportError:
+        return 3
+    if kind == "openpyxl":
+        openpyxl_book(path)
+    elif kind == "circle":
+        circle_book(path)
+    else:
+        print_sheets(path)
+    return 0
+
+if __name__ == "__main__":
+    sys.exit(main())
