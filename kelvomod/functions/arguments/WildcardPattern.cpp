@@ -82,6 +82,15 @@ bool wildcardMatchesExactCase(std::wstring_view text, std::wstring_view pattern)
   return matchTokens(text, tokenise(pattern, keepCase), keepCase);
 }
 
+std::size_t wildcardFind(std::wstring_view text, std::wstring_view pattern, std::size_t from) {
+  std::vector<PatternToken> tokens = tokenise(pattern, foldAtoZ);
+  // A match may end anywhere in the text.
+  tokens.push_back({PatternToken::anyRun, 0});
+  for (std::size_t at = from; at < text.size(); ++at)
+    if (matchTokens(text.substr(at), tokens, foldAtoZ)) return at;
+  return std::wstring_view::npos;
+}
+
 int wildcardCompare(std::wstring_view text, std::wstring_view pattern) {
   const std::vector<PatternToken> tokens = tokenise(pattern, foldAtoZ);
   if (matchTokens(text, tokens, foldAtoZ)) return 0;
