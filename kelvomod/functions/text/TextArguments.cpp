@@ -27,6 +27,7 @@ std::optional<std::int32_t> wholeNumberArgument(const Value& v) {
 }
 
 std::optional<double> numberArgument(FunctionCall& call, const Value& v) {
+  if (v.kind == kind::empty || v.kind == kind::missing) return 0.0;
   if (v.kind != kind::text) {
     if (!isScalarNumberKind(v.kind)) return std::nullopt;
     return v.number;
