@@ -18,6 +18,7 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -74,6 +75,21 @@ bool liftsByPosition(BuiltinCode code, const Value* args, std::int32_t argc) {
     default:
       return false;
   }
+}
+
+// Whether an array stands where the call would lift it: at a position the
+// table lifts, or anywhere for a function the table gives no positions for.
+// An array passed whole (the data of LARGE, the range of COUNTIF) leaves a
+// scalar call scalar.
+bool arrayAtLiftedPosition(BuiltinCode code, const Value* args, std::int32_t argc) {
+  std::int32_t i = 0;
+  while (i < argc && !isArray(args[i])) ++i;
+  if (i == argc) return false;
+  CFunctionTable::LiftMask mask;
+  if (!CFunctionTable::liftedArguments(code, mask)) return true;
+  for (; i < std::min(argc, CFunctionTable::kLiftMaskSize); ++i)
+    if (isArray(args[i]) && mask[i]) return true;
+  return false;
 }
 
 // The instance number of a call: the number of the descriptor's formula-
@@ -161,10 +177,8 @@ BuiltinCode CEvaluator::callBuiltin(EvalStack& s, Symbol* descriptor, std::int32
     return code;
   }
 
-  bool anyArray = false;
-  for (std::int32_t i = 0; i < argc; ++i) anyArray = anyArray || isArray(args[i]);
-  const bool lift =
-      (anyArray && CFunctionTable::liftsArrays(code)) || liftsByPosition(code, args, argc);
+  const bool lift = (CFunctionTable::liftsArrays(code) && arrayAtLiftedPosition(code, args, argc)) ||
+                    liftsByPosition(code, args, argc);
   if (!lift)
     table->dispatch(code, argc, args, instance, callName, out);
   else

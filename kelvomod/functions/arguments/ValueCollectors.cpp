@@ -23,7 +23,14 @@ Value* collectArrayValues(const Value& argument, ValueList& list, Context* ctx) 
   if (argument.kind == kind::array && argument.array) {
     const ValueArray& a = *argument.array;
     for (std::int32_t i = 0; i < a.rows; ++i)
-      for (std::int32_t j = 0; j < a.columns; ++j) list.emplace_back(argument.context).assign(a.at(i, j));
+      for (std::int32_t j = 0; j < a.columns; ++j) {
+        const Value& element = a.at(i, j);
+        if (element.kind == kind::error) {
+          list.clear();
+          return call.copyOf(element);
+        }
+        if (isKeptValueKind(element.kind)) list.emplace_back(argument.context).assign(element);
+      }
   } else {
     list.emplace_back(argument.context).assign(argument);
   }
@@ -57,7 +64,11 @@ Value* collectValuesPerArgument(std::int32_t count, const Value* args, CollectMo
       lists.clear();
       return call.result();
     } else if (argument.kind == kind::array) {
-      collectArrayValues(argument, list, ctx);
+      const Value* status = collectArrayValues(argument, list, ctx);
+      if (status->kind == kind::error) {
+        lists.clear();
+        return call.copyOf(*status);
+      }
     } else {
       return fail(errorvalue::value);
     }

@@ -27,16 +27,19 @@ inline std::int32_t valueCount(const ValueList& list) {
   return list.empty() ? 0 : static_cast<std::int32_t>(list.size()) - 1;
 }
 
-// Copies of every element of an array in row-major order; a non-array
-// gives one copy of itself. Always TRUE.
+// Copies of the elements of an array that hold numbers, trial vectors,
+// dimensioned arrays or the derivative, interval and analysis kinds, in
+// row-major order; texts, booleans and empty cells are left out, and the
+// first error element is the result (the list emptied). A non-array gives
+// one copy of itself. TRUE otherwise.
 Value* collectArrayValues(const Value& argument, ValueList& list, Context* ctx);
 
 // One value list per argument, lists[1] to lists[count]: numbers, trial
 // vectors, dimensioned arrays and the derivative, interval and analysis
 // kinds (3 to 20) give a copy; empty arguments the number 0 in mode 3 and
 // nothing otherwise; booleans and texts as in collectNumbersPerArgument;
-// errors themselves; arrays every element; other kinds #VALUE!. The first
-// failure empties every list.
+// errors themselves; arrays what collectArrayValues gives; other kinds
+// #VALUE!. The first failure empties every list.
 Value* collectValuesPerArgument(std::int32_t count, const Value* args, CollectMode mode,
                                 ValueLists& lists, Context* ctx);
 

@@ -82,6 +82,26 @@ bool wildcardMatchesExactCase(std::wstring_view text, std::wstring_view pattern)
   return matchTokens(text, tokenise(pattern, keepCase), keepCase);
 }
 
+std::size_t wildcardFind(std::wstring_view text, std::wstring_view pattern, std::size_t from) {
+  std::vector<PatternToken> tokens = tokenise(pattern, foldAtoZ);
+  // A match may end anywhere in the text.
+  tokens.push_back({PatternToken::anyRun, 0});
+  // The head of the pattern, before its first "*", must match where the
+  // match starts. Behind the head the pattern begins with "*": when it
+  // matches nothing after one start, it matches nothing after a later one
+  // either, so the first start whose head matches decides.
+  std::size_t head = 0;
+  while (tokens[head].kind != PatternToken::anyRun) ++head;
+  for (std::size_t at = from; at + head <= text.size(); ++at) {
+    bool headMatches = true;
+    for (std::size_t i = 0; i < head && headMatches; ++i)
+      headMatches = tokens[i].kind == PatternToken::anyOne ||
+                    tokens[i].character == foldAtoZ(text[at + i]);
+    if (headMatches) return matchTokens(text.substr(at), tokens, foldAtoZ) ? at : std::wstring_view::npos;
+  }
+  return std::wstring_view::npos;
+}
+
 int wildcardCompare(std::wstring_view text, std::wstring_view pattern) {
   const std::vector<PatternToken> tokens = tokenise(pattern, foldAtoZ);
   if (matchTokens(text, tokens, foldAtoZ)) return 0;

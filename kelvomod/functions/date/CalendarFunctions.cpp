@@ -44,6 +44,36 @@ void moveToNextMonthStart(int& y, int& m, int& d) {
   if (++m > 12) m = 1, ++y;
 }
 
+// Whether a leap day lies in the span from serial s to serial e (s's year
+// and e's year one apart at most): March 1 of a leap year falls after s and
+// at or before e.
+bool spansLeapDay(int s, int e, int y1, int y2) {
+  for (const int year : {y1, y2}) {
+    if (!isLeapYear1900(year)) continue;
+    int march1 = 0;
+    dateToSerial(year, 3, 1, march1);
+    if (s < march1 && march1 <= e) return true;
+  }
+  return false;
+}
+
+// The year length of the actual/actual basis from (y1, m1, d1), serial s,
+// to the later (y2, m2, d2), serial e. Within a year: 366 when both dates
+// lie in one leap year or the span holds a 29 February, else 365. Over more
+// than a year: the average length of the years spanned, first to last.
+double actualYearLength(int s, int e, int y1, int m1, int d1, int y2, int m2, int d2) {
+  const bool withinAYear = y1 == y2 || (y2 == y1 + 1 && (m1 > m2 || (m1 == m2 && d1 >= d2)));
+  if (withinAYear) {
+    const bool leap = (y1 == y2 && isLeapYear1900(y1)) || spansLeapDay(s, e, y1, y2) ||
+                      (m2 == 2 && d2 == 29);
+    return leap ? 366.0 : 365.0;
+  }
+  int first = 0, afterLast = 0;
+  dateToSerial(y1, 1, 1, first);
+  dateToSerial(y2 + 1, 1, 1, afterLast);
+  return static_cast<double>(afterLast - first) / (y2 - y1 + 1);
+}
+
 }  // namespace
 
 Value* fnDATE(Value* /*result*/, Value* year, Value* month, Value* day, Context* context) {
@@ -217,10 +247,8 @@ Value* fnYEARFRAC(Value* /*result*/, std::int32_t count, Value* args, Context* c
           moveToNextMonthStart(y2, m2, d2);
       }
       return call.number(std::abs(thirtyDayCount(y1, m1, d1, y2, m2, d2)) / 360.0);
-    case 1: {
-      const bool leapStart = y1 > 1900 && y1 % 4 == 0 && m1 <= 2 && y2 - y1 <= 1;
-      return call.number(n / (leapStart ? 366.0 : 365.0));
-    }
+    case 1:
+      return call.number(n / actualYearLength(s, e, y1, m1, d1, y2, m2, d2));
     case 2:
       return call.number(n / 360);
     case 3:

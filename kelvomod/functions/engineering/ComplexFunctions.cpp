@@ -102,7 +102,7 @@ ComplexResult exponential(const ComplexNumber& z) {
   return {e * std::cos(z.imaginary), e * std::sin(z.imaginary)};
 }
 
-// ln r + it divided by base; z = 0 (whose modulus fails) is refused.
+// ln r + it divided by base; z = 0 is refused.
 ComplexResult logarithmBy(const ComplexNumber& z, double lnBase) {
   double r = 0;
   double t = 0;

@@ -130,6 +130,10 @@ bool complexModulus(const ComplexNumber& z, double& modulus) {
   const double b = std::fabs(z.imaginary);
   const double m = std::max(a, b);
   const double s = std::min(a, b);
+  if (m == 0) {
+    modulus = 0;
+    return true;
+  }
   const double q = s / m;
   modulus = m * std::sqrt(q * q + 1);
   return std::isfinite(modulus);

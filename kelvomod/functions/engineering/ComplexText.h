@@ -33,8 +33,7 @@ bool complexToText(double x, double y, std::wstring_view suffix, std::wstring& o
 void trimExponentZeros(std::wstring& text, std::size_t from = 0);
 
 // The modulus m * sqrt((s / m)^2 + 1) of the larger and smaller magnitudes
-// of the parts; false when it is not finite (0 included, where s / m is
-// 0 / 0).
+// of the parts (0 for 0); false when it is not finite.
 bool complexModulus(const ComplexNumber& z, double& modulus);
 
 // The argument atan2(y, x) in -pi to pi; zero is set, and the angle 0, for

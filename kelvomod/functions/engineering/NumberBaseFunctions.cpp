@@ -1,7 +1,7 @@
 // The twelve conversions between binary, octal, decimal and hexadecimal.
-// Binary and octal numbers come as numbers whose decimal digits are the
-// digits, hexadecimal ones as texts or such numbers, decimal ones as
-// numbers; results in base 2, 8 and 16 are texts, decimal results numbers.
+// Binary, octal and hexadecimal numbers come as texts of their digits or
+// as numbers whose decimal digits are the digits, decimal ones as numbers;
+// results in base 2, 8 and 16 are texts, decimal results numbers.
 
 #include <cmath>
 
@@ -46,6 +46,9 @@ BaseReading readDecimalNumber(double x, int to) {
 }
 
 BaseReading readInput(const BaseConversion& c, const Value& x) {
+  // A text of binary or octal digits is read as the hexadecimal texts are.
+  if (x.kind == kind::text && (c.from == 2 || c.from == 8))
+    return readBaseDigits(x.text, c.from, c.negativeLead);
   switch (c.from) {
     case 2:
       return readBinaryNumber(x.number);
@@ -59,7 +62,7 @@ BaseReading readInput(const BaseConversion& c, const Value& x) {
 }
 
 bool acceptsInputKind(const BaseConversion& c, ValueKind k) {
-  return isPlainNumberKind(k) || (c.from == 16 && k == kind::text);
+  return isPlainNumberKind(k) || (c.from != 10 && k == kind::text);
 }
 
 // The conversions to decimal: one argument, a number result.

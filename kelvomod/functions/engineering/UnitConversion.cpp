@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <numeric>
 #include <optional>
 
 #include "kelvomod/runtime/Value.h"
@@ -31,97 +33,91 @@ enum class PrefixUse { none, any, asTarget };
 
 enum class Temperature { none, celsius, fahrenheit, kelvin };
 
+// The size of a unit in the base unit of its quantity: numerator /
+// denominator x 10^exponent. Units fixed by definition are held exactly
+// (the international pound, foot and gallon, the calories, standard
+// gravity), so that the constant of a pair is their exact ratio rounded
+// once.
+struct Size {
+  std::int64_t numerator;
+  std::int64_t denominator = 1;
+  int exponent = 0;
+};
+
 struct Unit {
   const wchar_t* text;
   Quantity quantity;
-  double factor;  // one unit in the base unit of its quantity
+  Size size;
   PrefixUse prefix;
-  int lengthIndex = -1;  // row and column of the length table
   Temperature temperature = Temperature::none;
 };
 
+// The pound is 0.45359237 kg, the foot 0.3048 m, standard gravity 9.80665
+// m/s^2, the US gallon 231 cubic inches.
 constexpr Unit kUnits[] = {
-    {L"m", Quantity::length, 1, PrefixUse::any, 0},
-    {L"mi", Quantity::length, 1609.344, PrefixUse::none, 1},
-    {L"Nmi", Quantity::length, 1852, PrefixUse::none, 2},
-    {L"in", Quantity::length, 0.0254, PrefixUse::none, 3},
-    {L"ft", Quantity::length, 0.3048, PrefixUse::none, 4},
-    {L"yd", Quantity::length, 0.9144000003, PrefixUse::none, 5},
-    {L"ang", Quantity::length, 1e-10, PrefixUse::any, 6},
-    {L"Pica", Quantity::length, 0.0003527777777778, PrefixUse::none, 7},
-    {L"g", Quantity::mass, 1, PrefixUse::any},
-    {L"sg", Quantity::mass, 14593.8424189287, PrefixUse::none},
-    {L"lbm", Quantity::mass, 453.592309748811, PrefixUse::none},
-    {L"u", Quantity::mass, 1.66053100460465e-24, PrefixUse::any},
-    {L"ozm", Quantity::mass, 28.3495152079732, PrefixUse::none},
-    {L"sec", Quantity::time, 1, PrefixUse::any},
-    {L"mn", Quantity::time, 60, PrefixUse::none},
-    {L"hr", Quantity::time, 3600, PrefixUse::none},
-    {L"day", Quantity::time, 86400, PrefixUse::none},
-    {L"yr", Quantity::time, 31557600, PrefixUse::none},
-    {L"Pa", Quantity::pressure, 1, PrefixUse::any},
-    {L"p", Quantity::pressure, 1, PrefixUse::any},
-    {L"atm", Quantity::pressure, 101324.996583, PrefixUse::any},
-    {L"at", Quantity::pressure, 101324.996583, PrefixUse::any},
-    {L"mmHg", Quantity::pressure, 133.322363925, PrefixUse::any},
-    {L"N", Quantity::force, 1, PrefixUse::any},
-    {L"dyn", Quantity::force, 1e-05, PrefixUse::any},
-    {L"dy", Quantity::force, 1e-05, PrefixUse::any},
-    {L"lbf", Quantity::force, 4.448222, PrefixUse::none},
-    {L"J", Quantity::energy, 1, PrefixUse::any},
-    {L"e", Quantity::energy, 1.000000480657e-07, PrefixUse::any},
-    {L"c", Quantity::energy, 4.18399101363672, PrefixUse::any},
-    {L"cal", Quantity::energy, 4.18679484613929, PrefixUse::any},
-    {L"eV", Quantity::energy, 1.60219000146921e-19, PrefixUse::any},
-    {L"ev", Quantity::energy, 1.60219000146921e-19, PrefixUse::any},
-    {L"HPh", Quantity::energy, 2684517.4131617, PrefixUse::none},
-    {L"hh", Quantity::energy, 2684517.4131617, PrefixUse::asTarget},
-    {L"Wh", Quantity::energy, 3599.9982055472, PrefixUse::any},
-    {L"wh", Quantity::energy, 3599.9982055472, PrefixUse::any},
-    {L"flb", Quantity::energy, 0.0421400003236424, PrefixUse::none},
-    {L"BTU", Quantity::energy, 1055.05813786749, PrefixUse::none},
-    {L"btu", Quantity::energy, 1055.05813786749, PrefixUse::none},
-    {L"W", Quantity::power, 1, PrefixUse::any},
-    {L"w", Quantity::power, 1, PrefixUse::any},
-    {L"HP", Quantity::power, 745.701, PrefixUse::none},
-    {L"h", Quantity::power, 745.701, PrefixUse::asTarget},
-    {L"T", Quantity::magnetism, 1, PrefixUse::any},
-    {L"ga", Quantity::magnetism, 0.0001, PrefixUse::any},
-    {L"C", Quantity::temperature, 1, PrefixUse::none, -1, Temperature::celsius},
-    {L"cel", Quantity::temperature, 1, PrefixUse::none, -1, Temperature::celsius},
-    {L"F", Quantity::temperature, 1, PrefixUse::none, -1, Temperature::fahrenheit},
-    {L"fah", Quantity::temperature, 1, PrefixUse::none, -1, Temperature::fahrenheit},
-    {L"K", Quantity::temperature, 1, PrefixUse::any, -1, Temperature::kelvin},
-    {L"kel", Quantity::temperature, 1, PrefixUse::any, -1, Temperature::kelvin},
-    {L"l", Quantity::volume, 1, PrefixUse::any},
-    {L"lt", Quantity::volume, 1, PrefixUse::any},
-    {L"tsp", Quantity::volume, 0.0049299940840071, PrefixUse::none},
-    {L"tbs", Quantity::volume, 0.0147899822520213, PrefixUse::none},
-    {L"oz", Quantity::volume, 0.0295799645040426, PrefixUse::none},
-    {L"cup", Quantity::volume, 0.236639716032341, PrefixUse::none},
-    {L"pt", Quantity::volume, 0.473279432064682, PrefixUse::none},
-    {L"us_pt", Quantity::volume, 0.473279432064682, PrefixUse::none},
-    {L"uk_pt", Quantity::volume, 0.5684085979096831, PrefixUse::none},
-    {L"qt", Quantity::volume, 0.946558864129363, PrefixUse::none},
-    {L"gal", Quantity::volume, 3.78623545651745, PrefixUse::none},
-};
-
-// The stored constants between the length units, in the order m, mi, Nmi,
-// in, ft, yd, ang, Pica (from the row's unit to the column's).
-constexpr double kLengthConstants[8][8] = {
-    {1, 0.000621371192237334, 0.000539956803455724, 39.3700787401575, 3.28083989501312,
-     1.09361329797891, 1e10, 2834.64566929116},
-    {1609.344, 1, 0.868976241900648, 63360, 5280, 1759.99999942257, 16093440000000, 4561920},
-    {1852, 1.15077944802354, 1, 72913.3858267717, 6076.1154855643, 2025.37182785694, 18520000000000,
-     5249763.77952723},
-    {0.0254, 1.57828282828283e-05, 1.37149028077754e-05, 1, 0.0833333333333333, 0.0277777777686643,
-     254000000, 72},
-    {0.3048, 0.000189393939393939, 0.000164578833693305, 12, 1, 1.0 / 3, 3048000000, 864},
-    {0.9144000003, 0.00056818181836823, 0.000493736501241901, 36, 3, 1, 9144000003, 2592},
-    {1e-10, 6.21371192237334e-14, 5.39956803455724e-14, 3.93700787401575e-09, 3.28083989501312e-10,
-     1.09361329797891e-10, 1, 2.83464566929116e-07},
-    {0.0003527777777778, 2.19205948372629e-07, 1.90484761219114e-07, 1.0 / 72, 1.0 / 864,
-     1.0 / 2592, 3527777.777778, 1},
+    {L"m", Quantity::length, {1}, PrefixUse::any},
+    {L"mi", Quantity::length, {201168, 125}, PrefixUse::none},         // 1609.344
+    {L"Nmi", Quantity::length, {1852}, PrefixUse::none},
+    {L"in", Quantity::length, {127, 5000}, PrefixUse::none},           // 0.0254
+    {L"ft", Quantity::length, {381, 1250}, PrefixUse::none},           // 0.3048
+    {L"yd", Quantity::length, {1143, 1250}, PrefixUse::none},          // 0.9144
+    {L"ang", Quantity::length, {1, 1, -10}, PrefixUse::any},
+    {L"Pica", Quantity::length, {127, 360000}, PrefixUse::none},       // 1/72 in
+    {L"g", Quantity::mass, {1}, PrefixUse::any},
+    {L"sg", Quantity::mass, {8896443230521, 609600000}, PrefixUse::none},  // lbm g / ft
+    {L"lbm", Quantity::mass, {45359237, 100000}, PrefixUse::none},     // 453.59237
+    {L"u", Quantity::mass, {166053100460465, 1, -38}, PrefixUse::any},  // measured
+    {L"ozm", Quantity::mass, {45359237, 1600000}, PrefixUse::none},    // lbm / 16
+    {L"sec", Quantity::time, {1}, PrefixUse::any},
+    {L"mn", Quantity::time, {60}, PrefixUse::none},
+    {L"hr", Quantity::time, {3600}, PrefixUse::none},
+    {L"day", Quantity::time, {86400}, PrefixUse::none},
+    {L"yr", Quantity::time, {31557600}, PrefixUse::none},  // 365.25 days
+    {L"Pa", Quantity::pressure, {1}, PrefixUse::any},
+    {L"p", Quantity::pressure, {1}, PrefixUse::any},
+    {L"atm", Quantity::pressure, {101325}, PrefixUse::any},
+    {L"at", Quantity::pressure, {101325}, PrefixUse::any},
+    {L"mmHg", Quantity::pressure, {20265, 152}, PrefixUse::any},  // atm / 760
+    {L"N", Quantity::force, {1}, PrefixUse::any},
+    {L"dyn", Quantity::force, {1, 1, -5}, PrefixUse::any},
+    {L"dy", Quantity::force, {1, 1, -5}, PrefixUse::any},
+    {L"lbf", Quantity::force, {8896443230521, 2000000000000}, PrefixUse::none},  // lbm g
+    {L"J", Quantity::energy, {1}, PrefixUse::any},
+    {L"e", Quantity::energy, {1, 1, -7}, PrefixUse::any},  // erg
+    {L"c", Quantity::energy, {523, 125}, PrefixUse::any},      // 4.184
+    {L"cal", Quantity::energy, {10467, 2500}, PrefixUse::any},  // 4.1868
+    {L"eV", Quantity::energy, {1602176634, 1, -28}, PrefixUse::any},
+    {L"ev", Quantity::energy, {1602176634, 1, -28}, PrefixUse::any},
+    {L"HPh", Quantity::energy, {335564942212021599, 125000000000}, PrefixUse::none},
+    {L"hh", Quantity::energy, {335564942212021599, 125000000000}, PrefixUse::asTarget},
+    {L"Wh", Quantity::energy, {3600}, PrefixUse::any},
+    {L"wh", Quantity::energy, {3600}, PrefixUse::any},
+    {L"flb", Quantity::energy, {6584392202157, 156250000000000}, PrefixUse::none},  // ft lbm ft/s^2
+    {L"BTU", Quantity::energy, {52752792631, 50000000}, PrefixUse::none},  // 1055.05585262
+    {L"btu", Quantity::energy, {52752792631, 50000000}, PrefixUse::none},
+    {L"W", Quantity::power, {1}, PrefixUse::any},
+    {L"w", Quantity::power, {1}, PrefixUse::any},
+    {L"HP", Quantity::power, {37284993579113511, 50000000000000}, PrefixUse::none},  // 550 ft lbf/s
+    {L"h", Quantity::power, {37284993579113511, 50000000000000}, PrefixUse::asTarget},
+    {L"T", Quantity::magnetism, {1}, PrefixUse::any},
+    {L"ga", Quantity::magnetism, {1, 1, -4}, PrefixUse::any},
+    {L"C", Quantity::temperature, {1}, PrefixUse::none, Temperature::celsius},
+    {L"cel", Quantity::temperature, {1}, PrefixUse::none, Temperature::celsius},
+    {L"F", Quantity::temperature, {1}, PrefixUse::none, Temperature::fahrenheit},
+    {L"fah", Quantity::temperature, {1}, PrefixUse::none, Temperature::fahrenheit},
+    {L"K", Quantity::temperature, {1}, PrefixUse::any, Temperature::kelvin},
+    {L"kel", Quantity::temperature, {1}, PrefixUse::any, Temperature::kelvin},
+    {L"l", Quantity::volume, {1}, PrefixUse::any},
+    {L"lt", Quantity::volume, {1}, PrefixUse::any},
+    {L"tsp", Quantity::volume, {157725491, 32000000000}, PrefixUse::none},  // gal / 768
+    {L"tbs", Quantity::volume, {473176473, 32000000000}, PrefixUse::none},  // gal / 256
+    {L"oz", Quantity::volume, {473176473, 16000000000}, PrefixUse::none},   // gal / 128
+    {L"cup", Quantity::volume, {473176473, 2000000000}, PrefixUse::none},   // gal / 16
+    {L"pt", Quantity::volume, {473176473, 1000000000}, PrefixUse::none},    // gal / 8
+    {L"us_pt", Quantity::volume, {473176473, 1000000000}, PrefixUse::none},
+    {L"uk_pt", Quantity::volume, {454609, 800000}, PrefixUse::none},  // 0.56826125
+    {L"qt", Quantity::volume, {473176473, 500000000}, PrefixUse::none},
+    {L"gal", Quantity::volume, {473176473, 125000000}, PrefixUse::none},  // 3.785411784
 };
 
 // The prefix factor of a unit text: 1 for a one-character text, for a first
@@ -209,10 +205,31 @@ double convertTemperature(double x, const UnitUse& from, const UnitUse& to) {
   return kelvin / to.prefix;
 }
 
+double sizeValue(const Size& size) {
+  return static_cast<double>(size.numerator) / static_cast<double>(size.denominator) *
+         std::pow(10.0, size.exponent);
+}
+
+// The constant of a pair, from / to, formed in whole numbers as far as they
+// hold it and rounded once: 1 ft is 12 in and 1 lbm 16 ozm exactly.
 double pairConstant(const Unit& from, const Unit& to) {
   if (&from == &to) return 1;
-  if (from.quantity == Quantity::length) return kLengthConstants[from.lengthIndex][to.lengthIndex];
-  return from.factor / to.factor;
+  const Size& a = from.size;
+  const Size& b = to.size;
+  const std::int64_t commonNumerator = std::gcd(a.numerator, b.numerator);
+  const std::int64_t commonDenominator = std::gcd(a.denominator, b.denominator);
+  std::int64_t n = 0;
+  std::int64_t d = 0;
+  if (__builtin_mul_overflow(a.numerator / commonNumerator, b.denominator / commonDenominator, &n) ||
+      __builtin_mul_overflow(a.denominator / commonDenominator, b.numerator / commonNumerator, &d))
+    return sizeValue(a) / sizeValue(b);
+  int exponent = a.exponent - b.exponent;
+  std::int64_t widened = 0;
+  for (; exponent > 0 && !__builtin_mul_overflow(n, 10, &widened); --exponent) n = widened;
+  for (; exponent < 0 && !__builtin_mul_overflow(d, 10, &widened); ++exponent) d = widened;
+  const std::int64_t common = std::gcd(n, d);
+  return static_cast<double>(n / common) / static_cast<double>(d / common) *
+         std::pow(10.0, exponent);
 }
 
 }  // namespace

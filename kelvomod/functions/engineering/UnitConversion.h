@@ -1,8 +1,8 @@
 #pragma once
 // The conversion engine of CONVERT: unit texts (case-sensitive, with an
 // optional one-letter decimal prefix) recognised by quantity, and a number
-// converted between two units of the same quantity by the stored constant
-// of the pair.
+// converted between two units of the same quantity by the ratio of their
+// sizes.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include "kelvomod/functions/financial/PeriodWalk.h"
 #include "kelvomod/functions/financial/SecurityArguments.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
+#include "kelvomod/functions/rounding/RoundingFunctions.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
@@ -85,7 +86,11 @@ Value* fnDB(Value* /*result*/, std::int32_t count, Value* args, Context* context
     return call.error(errorvalue::num);
   Intermediate ratio = kept(call, divide(salvage, cost));
   Intermediate keptShare = kept(call, ratio.powReal(1 / life));
-  Intermediate rate = kept(call, subtract(1.0, keptShare));
+  Intermediate exactRate = kept(call, subtract(1.0, keptShare));
+  // The rate is used rounded to three decimals.
+  Value rateDigits(context);
+  rateDigits.setNumber(3);
+  Intermediate rate = kept(call, *fnROUND(nullptr, &exactRate, &rateDigits));
   Value total(context), depreciation(context);
   total.setNumber(0);
   for (double j = 1; j <= n; ++j) {

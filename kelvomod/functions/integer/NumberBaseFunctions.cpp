@@ -47,7 +47,7 @@ Value* fnBASE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) 
   std::wstring digits;
   do {
     const auto d = static_cast<int>(rest % base);
-    digits.insert(digits.begin(), static_cast<wchar_t>(d < 10 ? L'0' + d : L'a' + d - 10));
+    digits.insert(digits.begin(), static_cast<wchar_t>(d < 10 ? L'0' + d : L'A' + d - 10));
     rest /= base;
   } while (rest > 0);
   if (digits.size() < static_cast<std::size_t>(length))

@@ -130,14 +130,13 @@ Value* fnMODE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx,
   if (openArgumentList(count, args, true, L"MODE")) return call.result();
   NumberList list;
   if (Value* failed = orderedDataOfAll(call, count, args, list, skip)) return failed;
-  const std::int32_t n = numberCount(list);
-  if (!multiple) return finiteOr(call, trialMode(call.context, n, list.data(), false), errorvalue::na);
   std::unique_ptr<double[]> modes;
-  // The list and the modes are both 1-based.
-  const double found = trialModes(call.context, n, list.data(), modes, false);
+  // The list and the modes are both 1-based. The modes come in the order of
+  // their first occurrence; without a repeated value there is none.
+  const double found = trialModes(call.context, numberCount(list), list.data(), modes, false);
   if (!(found >= 1) || !modes) return call.error(errorvalue::na);
   const auto c = static_cast<std::int32_t>(found);
-  if (c == 1) return call.number(modes[1]);
+  if (!multiple || c == 1) return call.number(modes[1]);
   const bool row = spansOneRow(call);
   if (!call.scratch.makeArray(row ? 1 : c, row ? c : 1)) return call.error(errorvalue::value);
   for (std::int32_t i = 0; i < c; ++i)

@@ -4,7 +4,6 @@
 #include "kelvomod/functions/text/TextArguments.h"
 #include "kelvomod/functions/text/TextFunctions.h"
 #include "kelvomod/runtime/ComparisonOperators.h"
-#include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>
@@ -87,11 +86,11 @@ Value* fnTRIM(Value* /*result*/, Value* a0, Context* /*ctx*/) {
 }
 
 Value* fnLOWER(Value* /*result*/, Value* a0, Context* /*ctx*/) {
-  return editedText(*a0, L"LOWER", convertEach<foldAtoZ>);
+  return editedText(*a0, L"LOWER", convertEach<lowerCaseOf>);
 }
 
 Value* fnUPPER(Value* /*result*/, Value* a0, Context* /*ctx*/) {
-  return editedText(*a0, L"UPPER", convertEach<upperAtoZ>);
+  return editedText(*a0, L"UPPER", convertEach<upperCaseOf>);
 }
 
 Value* fnPROPER(Value* /*result*/, Value* a0, Context* /*ctx*/) {

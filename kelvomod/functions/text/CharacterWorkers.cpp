@@ -1,7 +1,8 @@
 #include "kelvomod/functions/text/CharacterWorkers.h"
 
-#include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/TextEdit.h"
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,11 @@ namespace kelvo {
 namespace {
 
 bool isControlCharacter(wchar_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+// A wide character that is a Unicode code point (not beyond U+10FFFF).
+bool isCodePoint(wchar_t c) { return static_cast<std::uint32_t>(c) <= 0x10FFFF; }
+
+bool isLetter(wchar_t c) { return isCodePoint(c) && u_isalpha(static_cast<UChar32>(c)); }
 
 }  // namespace
 
@@ -26,11 +32,19 @@ double codeOfFirstChar(const std::wstring& text) {
   return static_cast<double>(text.front());
 }
 
+wchar_t upperCaseOf(wchar_t c) {
+  return isCodePoint(c) ? static_cast<wchar_t>(u_toupper(static_cast<UChar32>(c))) : c;
+}
+
+wchar_t lowerCaseOf(wchar_t c) {
+  return isCodePoint(c) ? static_cast<wchar_t>(u_tolower(static_cast<UChar32>(c))) : c;
+}
+
 void properText(std::wstring& text) {
   bool afterLetter = false;
   for (wchar_t& c : text) {
-    c = afterLetter ? foldAtoZ(c) : upperAtoZ(c);
-    afterLetter = platform::ole::isAsciiLetter(c);
+    c = afterLetter ? lowerCaseOf(c) : upperCaseOf(c);
+    afterLetter = isLetter(c);
   }
 }
 

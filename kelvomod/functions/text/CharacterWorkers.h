@@ -1,6 +1,7 @@
 #pragma once
 // The text work of the character and case functions, on plain texts and
-// numbers. Only the ASCII letters A to Z and a to z have a case here.
+// numbers. Case follows Unicode's simple (one character to one character)
+// case mapping.
 
 #include <cstdint>
 #include <string>
@@ -19,8 +20,14 @@ void cleanText(std::wstring& text);
 // text and for a first character beyond U+00FF, which has no such code.
 double codeOfFirstChar(const std::wstring& text);
 
+// The simple upper-case (lower-case) mapping of a character: é becomes É,
+// ß stays ß; a character without one is itself.
+wchar_t upperCaseOf(wchar_t c);
+wchar_t lowerCaseOf(wchar_t c);
+
 // Upper case for the first character and for every character after a
-// non-letter, lower case after a letter (O'Neil, 3Rd).
+// non-letter, lower case after a letter (O'Neil, 3Rd, Straße); letters are
+// those of every script.
 void properText(std::wstring& text);
 
 // Leading and trailing spaces (U+0020) removed and every run of spaces

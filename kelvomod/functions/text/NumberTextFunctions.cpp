@@ -13,12 +13,6 @@
 namespace kelvo {
 namespace {
 
-// Kinds the number texts do not format: ErrorCode 71 and #N/A.
-Value* notFormatted(FunctionCall& call) {
-  call.recordError(kErrorSpecialFunction);
-  return call.error(errorvalue::na);
-}
-
 // The text of DOLLAR or FIXED; #VALUE! for an amount that is no finite
 // number or a text beyond the limit.
 Value* amountResult(FunctionCall& call, double x, const std::wstring& text) {
@@ -86,43 +80,38 @@ std::optional<wchar_t> separatorOf(const Value& v) {
 Value* fnDOLLAR(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
   FunctionCall call(ctx);
   if (Value* r = openTextList(call, n, args, L"DOLLAR", true)) return r;
-  if (!isScalarNumberKind(args[0].kind)) return notFormatted(call);
-  double decimals = 2;
-  if (n >= 2) {
-    if (!isScalarNumberKind(args[1].kind)) return notFormatted(call);
-    decimals = args[1].kind == kind::missing ? 0 : args[1].number;
-  }
-  return amountResult(call, args[0].number, dollarText(args[0].number, decimals));
+  const std::optional<double> amount = numberArgument(call, args[0]);
+  const std::optional<double> decimals = n >= 2 ? numberArgument(call, args[1]) : 2.0;
+  if (!amount || !decimals) return call.error(errorvalue::value);
+  return amountResult(call, *amount, dollarText(*amount, *decimals));
 }
 
 Value* fnFIXED(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
   FunctionCall call(ctx);
   if (Value* r = openTextList(call, n, args, L"FIXED", true)) return r;
-  for (std::int32_t i = 0; i < n; ++i)
-    if (!isScalarNumberKind(args[i].kind)) return notFormatted(call);
-  const Value* decimals = givenArgument(n, args, 1);
-  const Value* noCommas = givenArgument(n, args, 2);
-  return amountResult(call, args[0].number,
-                      fixedText(args[0].number, decimals ? decimals->number : 2,
-                                noCommas && noCommas->number != 0));
+  const std::optional<double> amount = numberArgument(call, args[0]);
+  const Value* decimalsArgument = givenArgument(n, args, 1);
+  const Value* noCommasArgument = givenArgument(n, args, 2);
+  const std::optional<double> decimals =
+      decimalsArgument ? numberArgument(call, *decimalsArgument) : 2.0;
+  const std::optional<double> noCommas =
+      noCommasArgument ? numberArgument(call, *noCommasArgument) : 0.0;
+  if (!amount || !decimals || !noCommas) return call.error(errorvalue::value);
+  return amountResult(call, *amount, fixedText(*amount, *decimals, *noCommas != 0));
 }
 
+// TEXT formats a number of kinds 0 to 4 or a text that converts to one; a
+// text that does not is given back as it is. A format the engine rejects
+// (a date format on a serial outside the calendar) gives #VALUE!.
 Value* fnTEXT(Value* /*result*/, Value* a0, Value* a1, Context* /*ctx*/) {
   FunctionCall call(*a0);
   if (Value* r = openTextArguments(call, *a0, *a1, L"TEXT")) return r;
-  if (a1->kind != kind::text || !(isScalarNumberKind(a0->kind) || a0->kind == kind::text))
-    return notFormatted(call);
-  double x = std::nan("");
-  if (a0->kind == kind::text) {
-    Value converted;
-    if (convertTextArgument(*a0, converted, call) != TextConverter::none &&
-        isScalarNumberKind(converted.kind))
-      x = converted.number;
-  } else {
-    x = a0->number;
-  }
+  if (!isScalarNumberKind(a0->kind) && a0->kind != kind::text) return call.error(errorvalue::value);
+  const std::optional<double> x = numberArgument(call, *a0);
+  if (!x) return textResult(call, a0->text);
   std::wstring text;
-  if (!std::isfinite(x) || !formatNumberText(x, a1->text, text)) return notFormatted(call);
+  if (!std::isfinite(*x) || !formatNumberText(*x, textArgument(*a1), text))
+    return call.error(errorvalue::value);
   return textResult(call, text);
 }
 

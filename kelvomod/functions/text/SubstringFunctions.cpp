@@ -2,10 +2,10 @@
 #include "kelvomod/functions/text/SubstringWorkers.h"
 #include "kelvomod/functions/text/TextArguments.h"
 #include "kelvomod/functions/text/TextFunctions.h"
-#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace kelvo {
@@ -23,21 +23,13 @@ Value* cutText(std::int32_t n, const Value* args, Context* ctx, const wchar_t* n
   return textResult(call, text);
 }
 
-// FIND and SEARCH after their own checks: the start is 1 when not given.
-Value* foundPosition(FunctionCall& call, std::int32_t n, const Value* args,
+// FIND and SEARCH: the start is 1 when not given.
+Value* foundPosition(FunctionCall& call, std::optional<std::int32_t> start, const Value* args,
                      double (*locate)(const std::wstring&, const std::wstring&, std::int32_t)) {
-  const std::optional<std::int32_t> start = n > 2 ? wholeNumberArgument(args[2]) : 1;
   if (!start) return call.error(errorvalue::value);
   const double at = locate(textArgument(args[0]), textArgument(args[1]), *start);
   if (std::isnan(at)) return call.error(errorvalue::value);
   return integerResult(call, static_cast<std::int64_t>(at));
-}
-
-// The forms that this interpreter leaves to a spreadsheet host: error 71
-// recorded, #N/A.
-Value* leftToHost(FunctionCall& call) {
-  call.recordError(kErrorSpecialFunction);
-  return call.error(errorvalue::na);
 }
 
 }  // namespace
@@ -65,9 +57,9 @@ Value* fnREPLACE(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
   FunctionCall call(ctx);
   if (Value* r = openTextList(call, n, args, L"REPLACE", true)) return r;
   if (n < 4) return call.error(errorvalue::value);
-  const std::optional<std::int32_t> start = wholeNumberArgument(args[1]);
-  const std::optional<std::int32_t> count = wholeNumberArgument(args[2]);
-  if (!start || !count) return leftToHost(call);
+  const std::optional<std::int32_t> start = countArgument(call, args[1]);
+  const std::optional<std::int32_t> count = countArgument(call, args[2]);
+  if (!start || !count) return call.error(errorvalue::value);
   std::wstring replaced;
   if (!replaceText(textArgument(args[0]), *start, *count, textArgument(args[3]), replaced))
     return call.error(errorvalue::value);
@@ -78,17 +70,14 @@ Value* fnFIND(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
   FunctionCall call(ctx);
   if (Value* r = openTextList(call, n, args, L"FIND", true)) return r;
   if (n < 2) return call.error(errorvalue::value);
-  return foundPosition(call, n, args, findText);
+  return foundPosition(call, n > 2 ? wholeNumberArgument(args[2]) : 1, args, findText);
 }
 
 Value* fnSEARCH(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {
   FunctionCall call(ctx);
   if (Value* r = openTextList(call, n, args, L"SEARCH", true)) return r;
   if (n < 2) return call.error(errorvalue::value);
-  // No wildcard matching of its own.
-  const bool wildcard = textArgument(args[0]).find_first_of(L"*?") != std::wstring::npos;
-  if (wildcard || (n > 2 && !isScalarNumberKind(args[2].kind))) return leftToHost(call);
-  return foundPosition(call, n, args, searchText);
+  return foundPosition(call, n > 2 ? countArgument(call, args[2]) : 1, args, searchText);
 }
 
 Value* fnSUBSTITUTE(Value* /*result*/, std::int32_t n, Value* args, Context* ctx) {

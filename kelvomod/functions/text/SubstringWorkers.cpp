@@ -1,5 +1,6 @@
 #include "kelvomod/functions/text/SubstringWorkers.h"
 
+#include "kelvomod/functions/arguments/WildcardPattern.h"
 #include "kelvomod/runtime/TextCase.h"
 #include "kelvomod/runtime/TextEdit.h"
 
@@ -48,7 +49,11 @@ double findText(const std::wstring& find, const std::wstring& within, std::int32
 }
 
 double searchText(const std::wstring& find, const std::wstring& within, std::int32_t start) {
-  return findText(foldAtoZ(find), foldAtoZ(within), start);
+  if (find.find_first_of(L"*?") == std::wstring::npos)
+    return findText(foldAtoZ(find), foldAtoZ(within), start);
+  if (start < 1 || static_cast<std::size_t>(start) > within.size()) return std::nan("");
+  const std::size_t at = wildcardFind(within, find, static_cast<std::size_t>(start) - 1);
+  return at == std::wstring::npos ? std::nan("") : static_cast<double>(at + 1);
 }
 
 bool substituteText(const std::wstring& text, const std::wstring& old,

@@ -25,7 +25,8 @@ bool replaceText(const std::wstring& old, std::int32_t start, std::int32_t n,
 
 // The position of the first occurrence of find in within at or after
 // position start, compared exactly (searchText: ignoring the case of A to
-// Z); an empty find is found at start. NaN when there is none, and for a
+// Z, and reading a find text with "*" or "?" as a wildcard pattern, "~"
+// escaping); an empty find is found at start. NaN when there is none, and for a
 // start below 1 or beyond within's last character.
 double findText(const std::wstring& find, const std::wstring& within, std::int32_t start);
 double searchText(const std::wstring& find, const std::wstring& within, std::int32_t start);

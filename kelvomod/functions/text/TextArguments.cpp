@@ -26,11 +26,23 @@ std::optional<std::int32_t> wholeNumberArgument(const Value& v) {
   return wholeNumberOf(v.number);
 }
 
-std::optional<std::int32_t> countArgument(FunctionCall& call, const Value& v) {
-  if (v.kind != kind::text) return wholeNumberArgument(v);
+std::optional<double> numberArgument(FunctionCall& call, const Value& v) {
+  if (v.kind == kind::empty || v.kind == kind::missing) return 0.0;
+  if (v.kind != kind::text) {
+    if (!isScalarNumberKind(v.kind)) return std::nullopt;
+    return v.number;
+  }
   Value converted;
-  if (convertTextArgument(v, converted, call) == TextConverter::none) return std::nullopt;
-  return wholeNumberArgument(converted);
+  if (convertTextArgument(v, converted, call) == TextConverter::none ||
+      !isScalarNumberKind(converted.kind))
+    return std::nullopt;
+  return converted.number;
+}
+
+std::optional<std::int32_t> countArgument(FunctionCall& call, const Value& v) {
+  const std::optional<double> x = numberArgument(call, v);
+  if (!x) return std::nullopt;
+  return wholeNumberOf(*x);
 }
 
 const Value* givenArgument(std::int32_t count, const Value* args, std::int32_t i) {

@@ -1,7 +1,7 @@
 #pragma once
 // How the text functions read their arguments: texts through
-// Value::toTextValue, whole numbers truncated toward zero into 32 bits, the
-// counts of LEFT, RIGHT and MID also from a text read as a value, and the
+// Value::toTextValue, whole numbers truncated toward zero into 32 bits,
+// numbers and counts also from a text read as a value, and the
 // analysis steps that open the one- and two-argument functions.
 
 #include "kelvomod/functions/frame/FunctionCall.h"
@@ -27,10 +27,14 @@ std::int32_t wholeNumberOf(double x);
 // as 0, a boolean as 0 or 1); nothing for every other kind.
 std::optional<std::int32_t> wholeNumberArgument(const Value& v);
 
-// The count or position of LEFT, RIGHT and MID: as wholeNumberArgument, and
-// a text converted the way the function frame converts text arguments
-// (the workbook model first, then the reference namer); nothing for a text
-// that does not convert and for every other kind.
+// A number from an argument of kinds 0 to 4 (empty and missing count as 0,
+// a boolean as 0 or 1), or from a text converted the way the function frame
+// converts text arguments (the workbook model first, then the reference
+// namer); nothing for a text that does not convert and for every other kind.
+std::optional<double> numberArgument(FunctionCall& call, const Value& v);
+
+// A count or position (LEFT, RIGHT, MID, REPLACE, SEARCH): the number of
+// numberArgument truncated as wholeNumberOf truncates it.
 std::optional<std::int32_t> countArgument(FunctionCall& call, const Value& v);
 
 // The argument at position i when it is given: null when the list is

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
@@ -62,7 +63,17 @@ double betaInvScaled(double alpha, double beta, double p, double upper, double l
 
 double betaPdfScaled(double alpha, double beta, double x, double upper, double lower) {
   if (x < lower || x > upper) return 0.0;
-  return betaDensity(alpha, beta, (x - lower) / (upper - lower)) / (upper - lower);
+  const double width = upper - lower;
+  // At an end of the support the density is its limit there: with the
+  // shape of that end below 1 infinite, at 1 the other shape (x^0 (1 - x)^(b
+  // - 1) / B(1, b) = b at 0), above 1 zero.
+  if (x == lower || x == upper) {
+    const double near = x == lower ? alpha : beta;
+    const double far = x == lower ? beta : alpha;
+    if (near < 1.0) return std::numeric_limits<double>::infinity();
+    return near == 1.0 ? far / width : 0.0;
+  }
+  return betaDensity(alpha, beta, (x - lower) / width) / width;
 }
 
 double fDistCdf(double df1, double df2, double x) {

@@ -7,6 +7,8 @@ namespace kelvo {
 
 double betaCdfScaled(double alpha, double beta, double x, double upper, double lower);
 double betaInvScaled(double alpha, double beta, double p, double upper, double lower);
+// The density at an end of the support is its limit there: infinite when
+// that end's shape is below 1.
 double betaPdfScaled(double alpha, double beta, double x, double upper, double lower);
 
 double fDistCdf(double df1, double df2, double x);

@@ -45,15 +45,12 @@ double trialPercentileExc(Context*, std::int32_t n, const double* values, double
   auto index = ascendingIndex(n, values);
   if (!index) return kNaN;
   const double h = (n + 1.0) * p;
+  if (h < 1.0 || h > n) return kNaN;
   const auto i = static_cast<std::int32_t>(h);
   const double f = h - i;
-  if (i < 1) return values[index[1]];
-  if (f != 0.0 && i >= n) return kNaN;
   const double a = values[index[i]];
   if (f == 0.0) return a;
-  std::int32_t j = i + 1;
-  while (j < n && values[index[j]] == a) ++j;
-  return a + (values[index[j]] - a) * f;
+  return a + (values[index[i + 1]] - a) * f;
 }
 
 double trialPercentRank(Context*, std::int32_t n, const double* values, double x, double digits) {
@@ -67,7 +64,6 @@ double trialPercentRank(Context*, std::int32_t n, const double* values, double x
   }
   if (x < least || x > greatest) return kNaN;
   if (x == least) return 0.0;
-  if (x == greatest) return 1.0;
   std::int32_t below = 0;
   bool present = false;
   double lowerDistance = kNoNeighbourDistance;
@@ -131,8 +127,7 @@ double trialQuartile(Context* context, std::int32_t n, const double* values, std
 }
 
 double trialQuartileExc(Context* context, std::int32_t n, const double* values, std::int32_t type) {
-  if (n < 1 || !values || type < 0 || type > 4) return kNaN;
-  if (type == 0 || type == 4) return quartileExtreme(n, values, type, false);
+  if (n < 1 || !values || type < 1 || type > 3) return kNaN;
   return trialPercentileExc(context, n, values, kQuartileLevels[type]);
 }
 

@@ -12,23 +12,25 @@ namespace kelvo {
 
 class Context;
 
-// The exclusive percentile at rank (n + 1) p, p strictly inside (0, 1):
-// v_(i) + (b - v_(i)) f with i = trunc((n + 1) p), f its fraction and b
-// the next greater value (v_(n) at the end); v_(1) below rank 1; NaN for a
-// fraction beyond rank n.
+// The exclusive percentile at rank h = (n + 1) p, p strictly inside
+// (0, 1): v_(i) + (v_(i+1) - v_(i)) f with i = trunc(h) and f its
+// fraction, between order statistics (ties included); NaN for h below 1
+// or above n.
 double trialPercentileExc(Context* context, std::int32_t n, const double* values, double p);
-// The inclusive percent rank of x (0 at the least value, 1 at the
-// greatest, interpolated between neighbours), truncated toward zero to
-// digits decimals; NaN for x outside the values; 1 for a single value.
+// The inclusive percent rank of x (0 at the least value, (B - 1) / (n - 1)
+// with B the values below x plus one when x is among them, interpolated
+// between neighbours; a repeated greatest value ranks below 1), truncated
+// toward zero to digits decimals; NaN for x outside the values; 1 for a
+// single value.
 double trialPercentRank(Context* context, std::int32_t n, const double* values, double x,
                         double digits);
 // The exclusive percent rank of x: rank / (n + 1), interpolated between the
 // neighbouring values when x is not one of them; truncated as above.
 double trialPercentRankExc(Context* context, std::int32_t n, const double* values, double x,
                            double digits);
-// Type 0 the least value, 4 the greatest, 1 to 3 trialPercentile (or, for
-// the exclusive form, trialPercentileExc) at 0.25, 0.5 and 0.75; other
-// types give NaN.
+// Type 0 the least value, 4 the greatest, 1 to 3 trialPercentile at 0.25,
+// 0.5 and 0.75; other types give NaN. The exclusive form takes types 1 to
+// 3 only (trialPercentileExc); 0, 4 and the others give NaN.
 double trialQuartile(Context* context, std::int32_t n, const double* values, std::int32_t type,
                      bool zeroBased);
 double trialQuartileExc(Context* context, std::int32_t n, const double* values, std::int32_t type);

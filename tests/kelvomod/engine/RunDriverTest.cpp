@@ -87,6 +87,19 @@ TEST_F(RunDriverTest, AFailingFirstFormulaStopsTheRun) {
   EXPECT_FALSE(delivered(L"addAction"));
 }
 
+// An error value is a result like any other: a formula giving one (TEXT of
+// a date format outside the calendar) leaves the run going.
+TEST_F(RunDriverTest, AnErrorValueDoesNotStopTheRun) {
+  ASSERT_TRUE(runPreprocessor(L"x: {value: -0.5}",
+                              L"shown: {formula: \"=IFERROR(TEXT(x,\\\"yyyy-mm-dd\\\"),\\\"x\\\")\"},\n"
+                              L" after: {formula: \"=LEN(shown)+1\"}"))
+      << reportedMessage();
+  EXPECT_TRUE(host.reports.empty());
+  EXPECT_EQ(valueOf(L"shown").text, L"x");
+  EXPECT_EQ(valueOf(L"after").number, 2);
+  EXPECT_TRUE(delivered(L"addAction a"));
+}
+
 TEST_F(RunDriverTest, CompileErrorsNameTheirCause) {
   struct Case {
     const wchar_t* formulas;

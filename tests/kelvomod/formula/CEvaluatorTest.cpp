@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -301,6 +302,56 @@ TEST_F(CEvaluatorTest, ArraysArePassedWholeWhereTheFunctionTakesThem) {
     h.emit(OpArray, grid);
     h.emit(OpCall, call);
     EXPECT_EQ(test::FormulaHarness::numbers(h.run()), (Rows{{12, 22}}));
+  }
+  EXPECT_EQ(h.firstError(), kNoError);
+}
+
+// The number of array arguments the call received.
+Value* arraysReceived(Value* result, const BuiltinCall& call) {
+  double arrays = 0;
+  for (std::int32_t i = 0; i < call.count; ++i) arrays += call.args[i].kind == kind::array;
+  result->setNumber(arrays);
+  return result;
+}
+
+// A function that takes some arguments whole and lifts the others is
+// called once, with a scalar result, when arrays stand only where it takes
+// them whole (LARGE({1,2,3},1) is a number, not a one-element array); an
+// array at a lifted position still lifts.
+TEST_F(CEvaluatorTest, ArraysOnlyWhereTakenWholeGiveOneScalarCall) {
+  struct Case {
+    BuiltinCode code;
+    std::vector<std::int32_t> wholePositions;
+    std::int32_t argc;
+  };
+  const Case cases[] = {
+      {934, {0}, 2},    {951, {0}, 2}, {952, {0}, 2}, {956, {0}, 2},    {957, {1}, 2},
+      {961, {0}, 2},    {971, {0}, 2}, {972, {0, 1}, 4}, {978, {0}, 2}, {979, {0, 2}, 3},
+      {981, {0}, 2},
+  };
+  Symbol& grid = h.array({{1, 2, 3}});
+  Symbol& one = h.number(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const test::BoundBuiltin bound(c.code, arraysReceived);
+    Symbol& call = h.call(c.code, c.argc);
+    h.formula();
+    for (std::int32_t i = 0; i < c.argc; ++i) {
+      const bool whole = std::find(c.wholePositions.begin(), c.wholePositions.end(), i) !=
+                         c.wholePositions.end();
+      h.emit(whole ? OpArray : OpNumber, whole ? grid : one);
+    }
+    h.emit(OpCall, call);
+    const Value& scalar = h.run();
+    EXPECT_EQ(scalar.kind, kind::number);
+    EXPECT_EQ(scalar.number, static_cast<double>(c.wholePositions.size()));
+
+    // Every argument an array: lifted over the others, the whole ones kept.
+    h.formula();
+    for (std::int32_t i = 0; i < c.argc; ++i) h.emit(OpArray, grid);
+    h.emit(OpCall, call);
+    const double whole = static_cast<double>(c.wholePositions.size());
+    EXPECT_EQ(test::FormulaHarness::numbers(h.run()), (Rows{{whole, whole, whole}}));
   }
   EXPECT_EQ(h.firstError(), kNoError);
 }

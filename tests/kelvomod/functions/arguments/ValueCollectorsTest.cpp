@@ -38,15 +38,15 @@ TEST(ValueCollectors, PerArgumentListsKeepTrialVectorsAndArrayElements) {
   ASSERT_EQ(lists.size(), 5U);
   ASSERT_EQ(valueCount(lists[1]), 1);
   EXPECT_EQ(lists[1][1].kind, kind::trialVector);
-  // An array gives every element, whatever its kind.
-  EXPECT_EQ(listedValues(lists[2]), (Listed{{kind::number, 4}, {kind::text, 0}}));
+  // An array gives its numbers; its texts are left out.
+  EXPECT_EQ(listedValues(lists[2]), (Listed{{kind::number, 4}}));
   EXPECT_EQ(valueCount(lists[3]), 0);
   ValueList joined;
   concatValueLists(lists, joined);
-  ASSERT_EQ(valueCount(joined), 4);
+  ASSERT_EQ(valueCount(joined), 3);
   EXPECT_EQ(joined[1].kind, kind::trialVector);
-  EXPECT_EQ(joined[4].number, 6);
-  EXPECT_EQ(joined[4].context, ctx);
+  EXPECT_EQ(joined[3].number, 6);
+  EXPECT_EQ(joined[3].context, ctx);
   ASSERT_TRUE(holds(collectValuesPerArgument(4, args.data(), 3, lists, ctx), kind::boolean, 1));
   EXPECT_EQ(listedValues(lists[3]), (Listed{{kind::number, 0}}));
 }
@@ -66,6 +66,10 @@ TEST(ValueCollectors, PerArgumentFailures) {
   EXPECT_TRUE(lists.empty());
   args[0].setKind(kind::missing);
   EXPECT_TRUE(holdsError(collectValuesPerArgument(1, args.data(), 0, lists, ctx), errorvalue::value));
+  // An error element of an array is the result.
+  args[0].assign(cellRow(values, {numberCell(1), errorCell(errorvalue::na)}));
+  EXPECT_TRUE(holdsError(collectValuesPerArgument(1, args.data(), 0, lists, ctx), errorvalue::na));
+  EXPECT_TRUE(lists.empty());
 }
 
 TEST(ValueCollectors, ArrayValuesOfANonArrayIsItself) {

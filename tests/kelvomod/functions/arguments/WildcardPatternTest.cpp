@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+#include <string_view>
+
 using namespace kelvo;
 
 TEST(WildcardPattern, StarsBacktrackOverTheText) {
@@ -41,4 +45,27 @@ TEST(WildcardPattern, ComparisonOrdersLikeTextWhenNothingMatches) {
   EXPECT_GT(wildcardCompare(L"c", L"b"), 0);
   EXPECT_LT(wildcardCompare(L"ab", L"abc"), 0);
   EXPECT_EQ(wildcardCompare(L"abc", L"a*"), 0);
+}
+
+// The first start at or after from where a part of the text matches.
+TEST(WildcardPattern, FindGivesTheFirstStartOfAMatchingPart) {
+  constexpr std::size_t none = std::wstring_view::npos;
+  const struct {
+    const wchar_t* text;
+    const wchar_t* pattern;
+    std::size_t from;
+    std::size_t at;
+  } cases[] = {
+      {L"abc", L"a*", 0, 0},        {L"abc", L"b?", 0, 1},      {L"abc", L"c?", 0, none},
+      {L"xxABbc", L"a*c", 0, 2},    {L"a*b", L"~*", 0, 1},      {L"abab", L"a?", 1, 2},
+      {L"abab", L"*b", 3, 3},       {L"aab", L"a*x", 0, none},  {L"abcabxd", L"ab?d", 0, 3},
+      {L"mississippi", L"s*p", 0, 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(wildcardFind(c.text, c.pattern, c.from), c.at)
+        << std::string(c.text, c.text + std::wcslen(c.text)) << " ~ "
+        << std::string(c.pattern, c.pattern + std::wcslen(c.pattern));
+  // The first start whose head matches decides: no later one can match.
+  const std::wstring run(30000, L'a');
+  EXPECT_EQ(wildcardFind(run, L"a*b", 0), none);
 }

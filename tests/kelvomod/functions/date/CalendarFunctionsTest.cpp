@@ -157,8 +157,19 @@ TEST_F(CalendarFunctionsTest, YearFractionByBasis) {
   const double jan1 = calendarSerial(2024, 1, 1), dec31 = calendarSerial(2024, 12, 31);
   const double june23 = calendarSerial(2023, 6, 1), june24 = calendarSerial(2024, 6, 1);
   EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {jan1, dec31, 1}), 365.0 / 366));
-  EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {june23, june24, 1}), 366.0 / 365));
-  EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {june24, june23, 1}), 366.0 / 365));
+  // Actual/actual within a year: 366 when the span holds a 29 February.
+  EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {june23, june24, 1}), 1));
+  EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {june24, june23, 1}), 1));
+  const double march23 = calendarSerial(2023, 3, 1), march24 = calendarSerial(2024, 3, 1);
+  const double feb25 = calendarSerial(2025, 2, 1), leapDay = calendarSerial(2024, 2, 29);
+  const double feb23 = calendarSerial(2023, 2, 1), jan31of20 = calendarSerial(2020, 1, 31);
+  EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {march23, march24, 1}), 1));
+  EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {march24, feb25, 1}), 337.0 / 365));
+  EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {march23, leapDay, 1}), 365.0 / 366));
+  // Over more than a year: the average length of the years spanned, 2023
+  // and 2024 (731 / 2) and 2020 to 2024 (1827 / 5); Gnumeric agrees.
+  EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {feb23, leapDay, 1}), 393.0 / 365.5));
+  EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {jan31of20, dec31, 1}), 1796.0 / (1827.0 / 5)));
   EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {jan1, dec31}), 1));
   EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {jan1, dec31, 2}), 365.0 / 360));
   EXPECT_TRUE(holdsNumber(listCall(fnYEARFRAC, {jan1, dec31, 4}), 359.0 / 360));

@@ -87,7 +87,8 @@ TEST_F(ComplexFunctionsTest, NumberResultsAndTheirRefusals) {
   EXPECT_TRUE(holdsError(im(fnIMAGINARY, values.boolean(true)), errorvalue::value));
   EXPECT_TRUE(holdsNumber(im(fnIMABS, text(L"3+4i")), 5));
   EXPECT_TRUE(holdsError(im(fnIMABS, text(L"3+4I")), errorvalue::num));
-  EXPECT_TRUE(holdsError(im(fnIMABS, text(L"0")), errorvalue::num));
+  EXPECT_TRUE(holdsNumber(im(fnIMABS, text(L"0")), 0));
+  EXPECT_TRUE(holdsNumber(im(fnIMABS, text(L"0i")), 0));
   EXPECT_TRUE(holdsNumber(im(fnIMABS, num(-2.5)), 2.5));
   EXPECT_TRUE(holdsNumber(im(fnIMARGUMENT, text(L"-3-4i")), -2.214297435588181));
   EXPECT_TRUE(holdsError(im(fnIMARGUMENT, text(L"0")), errorvalue::div0));
@@ -114,7 +115,8 @@ TEST_F(ComplexFunctionsTest, NonTextArgumentsTakeTheRealFunction) {
 
 TEST_F(ComplexFunctionsTest, ZeroAndNonFiniteResultsAreNumErrors) {
   EXPECT_TRUE(holdsError(im(fnIMLN, text(L"0")), errorvalue::num));
-  EXPECT_TRUE(holdsError(im(fnIMSQRT, text(L"0")), errorvalue::num));
+  // The square root of zero is zero.
+  EXPECT_TRUE(holdsText(im(fnIMSQRT, text(L"0")), L"0"));
   EXPECT_TRUE(holdsError(fnIMCSC(&out, &text(L"0")), errorvalue::num));
   EXPECT_TRUE(holdsError(im(fnIMEXP, text(L"1000")), errorvalue::num));
   EXPECT_TRUE(holdsError(im(fnIMCOS, text(L"1+1000i")), errorvalue::num));
@@ -137,8 +139,11 @@ TEST_F(ComplexFunctionsTest, DivisionSubtractionAndPower) {
   EXPECT_TRUE(holdsText(im(fnIMPOWER, text(L"2+3i"), num(3)), L"-46+9.00000000000001i"));
   EXPECT_TRUE(holdsComplex(im(fnIMPOWER, text(L"1.5-0.5i"), num(0.75)), 1.3691717787041076,
                            -0.3369650758132916));
-  EXPECT_TRUE(holdsError(im(fnIMPOWER, text(L"0"), num(2)), errorvalue::num));
+  // Zero to a positive power is zero; to 0 or a negative power it has no value.
+  EXPECT_TRUE(holdsText(im(fnIMPOWER, text(L"0"), num(2)), L"0"));
+  EXPECT_TRUE(holdsText(im(fnIMPOWER, text(L"0j"), num(0.5)), L"0"));
   EXPECT_TRUE(holdsError(im(fnIMPOWER, text(L"0"), num(0)), errorvalue::num));
+  EXPECT_TRUE(holdsError(im(fnIMPOWER, text(L"0"), num(-1)), errorvalue::num));
   EXPECT_TRUE(holdsError(im(fnIMPOWER, text(L"2+3i"), text(L"3")), errorvalue::value));
   EXPECT_TRUE(holdsNumber(im(fnIMPOWER, num(2), num(10)), 1024));
 }

@@ -106,7 +106,9 @@ TEST(ComplexTextTest, ModulusAndArgument) {
   EXPECT_EQ(r, 5);
   EXPECT_TRUE(complexModulus(ComplexNumber{1e300, 1e300}, r));
   EXPECT_DOUBLE_EQ(r, 1e300 * std::sqrt(2.0));
-  EXPECT_FALSE(complexModulus(ComplexNumber{0, 0}, r));
+  EXPECT_TRUE(complexModulus(ComplexNumber{0, 0}, r));
+  EXPECT_EQ(r, 0);
+  EXPECT_FALSE(complexModulus(ComplexNumber{1.5e308, 1.5e308}, r));
   double t = 1;
   bool zero = false;
   complexArgument(ComplexNumber{-3, -4}, t, zero);

@@ -63,13 +63,31 @@ TEST_F(NumberBaseFunctionsTest, ConversionsToDecimalReadTenDigitFormsAsTwosCompl
   EXPECT_TRUE(holdsNumber(fnBIN2DEC(&out, &values.ofKind(kind::empty), ctx), 0));
   for (double bad : {2.0, -1.0, 10.5, 11111111111.0})
     EXPECT_TRUE(holdsError(fnBIN2DEC(&out, &num(bad), ctx), errorvalue::num)) << bad;
-  EXPECT_TRUE(holdsError(fnBIN2DEC(&out, &text(L"101"), ctx), errorvalue::value));
   EXPECT_TRUE(holdsError(fnBIN2DEC(&out, &values.boolean(true), ctx), errorvalue::value));
 
   EXPECT_TRUE(holdsNumber(fnOCT2DEC(&out, &num(7777777777), ctx), -1));
   EXPECT_TRUE(holdsNumber(fnOCT2DEC(&out, &num(4000000000), ctx), -536870912));
   EXPECT_TRUE(holdsNumber(fnOCT2DEC(&out, &num(3777777777), ctx), 536870911));
   EXPECT_TRUE(holdsError(fnOCT2DEC(&out, &num(8), ctx), errorvalue::num));
+
+  // Texts of binary and octal digits are read as the hexadecimal texts are.
+  const struct {
+    Value* (*f)(Value*, Value*, Context*);
+    const wchar_t* text;
+    test::Outcome expected;
+  } digitTexts[] = {
+      {fnBIN2DEC, L"101", test::num(5)},
+      {fnBIN2DEC, L"1111111111", test::num(-1)},
+      {fnBIN2DEC, L"", test::num(0)},
+      {fnBIN2DEC, L"102", test::err(errorvalue::num)},
+      {fnBIN2DEC, L"11111111111", test::err(errorvalue::num)},
+      {fnOCT2DEC, L"777", test::num(511)},
+      {fnOCT2DEC, L"7777777777", test::num(-1)},
+      {fnOCT2DEC, L"8", test::err(errorvalue::num)},
+      {fnOCT2DEC, L" 7", test::err(errorvalue::num)},
+  };
+  for (const auto& c : digitTexts)
+    EXPECT_TRUE(test::matches(c.f(&out, &text(c.text), ctx), c.expected, 0)) << c.text;
 
   const struct {
     const wchar_t* text;
@@ -127,6 +145,10 @@ TEST_F(NumberBaseFunctionsTest, ConversionsToTextWriteUpperCaseDigitsAndPlaces) 
   EXPECT_TRUE(holdsText(call(fnHEX2BIN, {&text(L"FFFFFFFE00")}), L"1000000000"));
   EXPECT_TRUE(holdsText(call(fnHEX2OCT, {&text(L"FFE0000000")}), L"4000000000"));
   EXPECT_TRUE(holdsText(call(fnHEX2OCT, {&text(L"1ABCDEF")}), L"152746757"));
+  EXPECT_TRUE(holdsText(call(fnBIN2HEX, {&text(L"11111011"), &num(4)}), L"00FB"));
+  EXPECT_TRUE(holdsText(call(fnBIN2OCT, {&text(L"1000000000")}), L"7777777000"));
+  EXPECT_TRUE(holdsText(call(fnOCT2BIN, {&text(L"17")}), L"1111"));
+  EXPECT_TRUE(holdsText(call(fnOCT2HEX, {&text(L"7777777777")}), L"FFFFFFFFFF"));
 }
 
 TEST_F(NumberBaseFunctionsTest, ConversionsToTextRefuseWhatTheirTargetCannotHold) {

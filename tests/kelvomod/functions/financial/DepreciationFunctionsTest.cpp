@@ -14,18 +14,20 @@ namespace {
 constexpr double kDepreciationTolerance = 1e-13;
 }  // namespace
 
-// Golden values: Gnumeric 1.12 (ssconvert --recalc), except DB (whose rate
-// is not rounded here; values from the closed form), a fractional DDB
-// period (the first whole period at or after it) and SLN with no life.
+// Golden values: Gnumeric 1.12 (ssconvert --recalc), except a fractional
+// DB or DDB period (the first whole period at or after it) and SLN with no
+// life.
 TEST(DepreciationFunctionsTest, SchedulesAgreeWithTheirReferences) {
   const FormulaCase cases[] = {
       {L"SLN(30000,7500,10)", num(2250)},
       {L"SLN(1000,100,0)", err(errorvalue::div0)},
       {L"SYD(1000,100,5,1)", num(300)},
       {L"SYD(30000,7500,10,10)", num(409.0909090909090909), kDepreciationTolerance},
-      {L"DB(1000,100,5,1)", num(369.042655519806750566), kDepreciationTolerance},
-      {L"DB(1000,100,5,0.5)", num(369.042655519806750566), kDepreciationTolerance},
-      {L"DB(1000,100,5,6,7)", num(19.1241824685563009721), kDepreciationTolerance},
+      // The rate rounded to three decimals: 0.369.
+      {L"DB(1000,100,5,1)", num(369), kDepreciationTolerance},
+      {L"DB(1000,100,5,2)", num(232.839), kDepreciationTolerance},
+      {L"DB(1000,100,5,0.5)", num(369), kDepreciationTolerance},
+      {L"DB(1000,100,5,6,7)", num(19.127749950985105318), kDepreciationTolerance},
       {L"DB(0,0,5,1)", num(0)},
       {L"DB(1000,100,5,7)", err(errorvalue::num)},
       {L"DB(1000,100,5,1,13)", err(errorvalue::num)},

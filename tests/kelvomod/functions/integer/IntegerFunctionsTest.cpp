@@ -81,7 +81,8 @@ TEST(IntegerFunctions, DivisorsAndMultiples) {
 
 TEST(IntegerFunctions, NumberBases) {
   expectTexts({
-      {L"BASE(255,16)", L"ff"},
+      {L"BASE(255,16)", L"FF"},
+      {L"BASE(1295,36)", L"ZZ"},
       {L"BASE(7,2,5)", L"00111"},
       {L"BASE(0,2)", L"0"},
   });

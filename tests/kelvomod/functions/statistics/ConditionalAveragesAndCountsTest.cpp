@@ -26,14 +26,6 @@ namespace {
 
 std::string narrowConditional(const wchar_t* s) { return std::string(s, s + std::wcslen(s)); }
 
-// The evaluator lifts AVERAGEIF and COUNTIF given arrays: their result is
-// a 1 x 1 array, whose element is read.
-const Value* liftedResult(const Value& v) {
-  if (v.kind == kind::array && v.array && v.array->rows == 1 && v.array->columns == 1)
-    return &v.array->at(0, 0);
-  return &v;
-}
-
 }  // namespace
 
 TEST(ConditionalAveragesAndCounts, AveragesOverTheMatchingCells) {
@@ -57,7 +49,7 @@ TEST(ConditionalAveragesAndCounts, AveragesOverTheMatchingCells) {
   };
   for (const auto& c : cases) {
     FormulaEvaluation f(c.formula);
-    EXPECT_TRUE(test::matches(liftedResult(f.value()), c.expected, 0)) << narrowConditional(c.formula);
+    EXPECT_TRUE(test::matches(&f.value(), c.expected, 0)) << narrowConditional(c.formula);
   }
 }
 
@@ -73,7 +65,7 @@ TEST(ConditionalAveragesAndCounts, CountsOfTheMatchingCells) {
   };
   for (const auto& c : cases) {
     FormulaEvaluation f(c.formula);
-    EXPECT_TRUE(test::holds(liftedResult(f.value()), kind::integer, c.count)) << narrowConditional(c.formula);
+    EXPECT_TRUE(test::holds(&f.value(), kind::integer, c.count)) << narrowConditional(c.formula);
   }
   for (const wchar_t* failing : {L"COUNTIFS({1,2,3},\">0\",{1,2})", L"COUNTIFS()"}) {
     FormulaEvaluation f(failing);

@@ -99,6 +99,12 @@ TEST(DescriptiveStatistics, ShapeMeasures) {
       {L"SKEW(1,2)", err(errorvalue::div0)},
       {L"SKEW.P(1,2)", err(errorvalue::div0)},
       {L"SKEW.P()", err(errorvalue::div0)},
+      // Texts, booleans and empty elements of arrays are left out
+      // (SciPy: kurtosis and skew of 1, 2, 3, 5, 8, bias-corrected).
+      {L"KURT({1,2,3,\"a\",5,8})", num(0.129870129870), 1e-11},
+      {L"SKEW({1,2,3,TRUE,5,8})", num(0.926678533058), 1e-11},
+      {L"SKEW.P({1,2,3,TRUE,5,8,\"x\"})", num(0.621634857962), 1e-11},
+      {L"SKEW({1,2,3,#N/A})", err(errorvalue::na)},
   });
 }
 

@@ -44,6 +44,12 @@ TEST(DistributionFunctions, ContinuousFamiliesAgreeWithSciPy) {
       {
           {L"=BETA.DIST(0.4,2,3,TRUE)", num(0.5248)},
           {L"=BETA.DIST(0.4,2,3,FALSE)", num(1.728)},
+          // The density at the ends of the support is its limit there.
+          {L"=BETA.DIST(0,1,2,FALSE)", num(2)},
+          {L"=BETA.DIST(1,2,1,FALSE)", num(2)},
+          {L"=BETA.DIST(2,1,2,FALSE,2,4)", num(1)},
+          {L"=BETA.DIST(0,2,3,FALSE)", num(0)},
+          {L"=BETA.DIST(0,0.5,2,FALSE)", err(errorvalue::num)},
           {L"=BETADIST(2,2,3,1,4)", num(0.40740740740740744)},
           {L"=BETAINV(0.3,2,3,1,4)", num(1.8171518262253161)},
           {L"=CHIDIST(3,4)", num(0.5578254003710748)},

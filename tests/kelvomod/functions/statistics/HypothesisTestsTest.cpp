@@ -17,14 +17,6 @@ namespace {
 
 std::string narrowTestFormula(const wchar_t* s) { return std::string(s, s + std::wcslen(s)); }
 
-// TTEST and ZTEST take their ranges whole and are lifted over them, as
-// LARGE is: a 1 x 1 array, whose element is read.
-const Value* hypothesisResult(const Value& v) {
-  if (v.kind == kind::array && v.array && v.array->rows == 1 && v.array->columns == 1)
-    return &v.array->at(0, 0);
-  return &v;
-}
-
 struct HypothesisCase {
   const wchar_t* formula;
   test::Outcome expected;
@@ -33,7 +25,7 @@ struct HypothesisCase {
 void expectHypothesisCases(std::initializer_list<HypothesisCase> cases, double tolerance) {
   for (const HypothesisCase& c : cases) {
     FormulaEvaluation f(c.formula);
-    EXPECT_TRUE(test::matches(hypothesisResult(f.value()), c.expected, tolerance))
+    EXPECT_TRUE(test::matches(&f.value(), c.expected, tolerance))
         << narrowTestFormula(c.formula);
   }
 }
@@ -89,7 +81,7 @@ TEST(HypothesisTests, EdgesAndRefusals) {
   FormulaEvaluation cut(L"=TTEST({1,2,4},{3,4,7},1.7,2)");
   FormulaEvaluation whole(L"=TTEST({1,2,4},{3,4,7},1,2)");
   EXPECT_TRUE(
-      test::holdsNumber(hypothesisResult(cut.value()), hypothesisResult(whole.value())->number));
+      test::holdsNumber(&cut.value(), whole.value().number));
 }
 
 // Every probability lies in [0, 1] and they add up to 1.

@@ -23,25 +23,18 @@ namespace {
 
 std::string narrowOrderFormula(const wchar_t* s) { return std::string(s, s + std::wcslen(s)); }
 
-// The evaluator lifts LARGE, SMALL, PERCENTILE, QUARTILE, PERCENTRANK, RANK
-// and TRIMMEAN given an array: a 1 x 1 array, whose element is read.
-const Value* orderResult(const Value& v) {
-  if (v.kind == kind::array && v.array && v.array->rows == 1 && v.array->columns == 1)
-    return &v.array->at(0, 0);
-  return &v;
-}
-
 struct OrderCase {
   const wchar_t* formula;
   test::Outcome expected;
 };
 
-// Expected values are R's quantile types 7 (inclusive) and 6 (exclusive),
-// rank(), and hand counts.
+// Expected values are R's quantile types 7 (inclusive) and 6 (exclusive,
+// within ranks 1 to n; #NUM! outside them, as Gnumeric gives), rank(), and
+// hand counts. The data arguments are taken whole: the results are scalars.
 void expectOrderStatistics(std::initializer_list<OrderCase> cases) {
   for (const OrderCase& c : cases) {
     FormulaEvaluation f(c.formula);
-    EXPECT_TRUE(test::matches(orderResult(f.value()), c.expected, 1e-14))
+    EXPECT_TRUE(test::matches(&f.value(), c.expected, 1e-14))
         << narrowOrderFormula(c.formula);
   }
 }
@@ -84,8 +77,12 @@ TEST(OrderStatisticFunctions, MedianAndModes) {
       {L"MEDIAN(\"x\")", err(errorvalue::value)},
       {L"MEDIAN()", err(errorvalue::num)},
       {L"MODE(1,2,2,3,3)", num(2)},
-      {L"MODE(1,2,3)", num(2)},
-      {L"MODE(1,2,10)", num(1.5)},
+      // No value occurs twice: no mode. Ties go to the value seen first.
+      {L"MODE(1,2,3)", err(errorvalue::na)},
+      {L"MODE(1,2,10)", err(errorvalue::na)},
+      {L"MODE({1;2;3;4})", err(errorvalue::na)},
+      {L"MODE(3,3,1,1,2)", num(3)},
+      {L"MODE.SNGL({5,1,1,5})", num(5)},
       {L"MODE()", err(errorvalue::na)},
       {L"MODE.MULT(1,2)", err(errorvalue::na)},
       {L"MODE.MULT(4,4,1)", num(4)},
@@ -102,18 +99,20 @@ TEST(OrderStatisticFunctions, PercentilesAndQuartiles) {
       {L"PERCENTILE({1,2,3,4},1.1)", err(errorvalue::num)},
       {L"PERCENTILE({1,2,3,4},\"0.5\")", err(errorvalue::value)},
       {L"PERCENTILE({\"a\",\"b\"},0.5)", err(errorvalue::num)},
-      {L"PERCENTILE.EXC({1,2,3,4},0.1)", num(1)},
+      {L"PERCENTILE.EXC({1,2,3,4},0.1)", err(errorvalue::num)},
+      {L"PERCENTILE.EXC({1,2,3,4},0.2)", num(1)},
       {L"PERCENTILE.EXC({1,2,3,4},0.9)", err(errorvalue::num)},
       {L"PERCENTILE.EXC({1,2,3,4},0.4)", num(2)},
-      {L"PERCENTILE.EXC({1,2,2,3},0.5)", num(2.5)},
+      {L"PERCENTILE.EXC({1,2,2,3},0.5)", num(2)},
       {L"QUARTILE({1,2,3,4},1)", num(1.75)},
       {L"QUARTILE({1,2,3,4},1.9)", num(1.75)},
       {L"QUARTILE({1,2,3,4},4)", num(4)},
       {L"QUARTILE({1,2,3,4},5)", err(errorvalue::num)},
       {L"QUARTILE({\"a\"},1)", err(errorvalue::value)},
       {L"QUARTILE({\"a\",\"b\"},1)", err(errorvalue::num)},
-      {L"QUARTILE.EXC({1,2,3,4},0)", num(1)},
-      {L"QUARTILE.EXC({1,2,3,4},4)", num(4)},
+      {L"QUARTILE.EXC({1,2,3,4},0)", err(errorvalue::num)},
+      {L"QUARTILE.EXC({1,2,3,4},4)", err(errorvalue::num)},
+      {L"QUARTILE.EXC({1,2,3},1)", num(1)},
       {L"QUARTILE.EXC({1,2,3,4,5,6,7},1)", num(2)},
   });
   test::RuntimeValues v;
@@ -135,6 +134,7 @@ TEST(OrderStatisticFunctions, PercentRanksAndRanks) {
       {L"PERCENTRANK({1,2,3},1.5,2)", num(0.25)},
       {L"PERCENTRANK({1,2,3},2,0)", err(errorvalue::num)},
       {L"PERCENTRANK({1,2,4},3)", num(0.75)},
+      {L"PERCENTRANK({1,2,3,3},3)", num(0.666)},
       {L"PERCENTRANK.EXC({1,2,3,4},1)", num(0.2)},
       {L"PERCENTRANK.EXC({1,2,3,4},0.5)", err(errorvalue::na)},
       {L"RANK(3,{1,3,3,5})", num(2)},

@@ -63,8 +63,6 @@ void expectNumberTexts(std::initializer_list<NumberTextCase> cases) {
   }
 }
 
-constexpr ErrorCode kSpecial = kErrorSpecialFunction;
-
 }  // namespace
 
 // Gnumeric gives the same texts, except where noted.
@@ -283,7 +281,9 @@ TEST(NumberFormatTest, DollarAndFixed) {
       {L"DOLLAR(1.05,2)", L"$1.05", kNoError},
       {L"DOLLAR(0.6,0)", L"$1", kNoError},
       {L"DOLLAR(5,)", L"$5", kNoError},
-      {L"DOLLAR(\"5\")", L"#N/A", kSpecial},
+      {L"DOLLAR(\"5\")", L"$5.00", kNoError},
+      {L"DOLLAR(\"five\")", L"#VALUE!", kNoError},
+      {L"DOLLAR(5,\"1\")", L"$5.0", kNoError},
       {L"DOLLAR(1/0)", L"#DIV/0!", kNoError},
       // Ten to the power of the decimals overflows a double beyond 308.
       {L"LEN(DOLLAR(0,470.5))", L"473", kNoError},
@@ -297,7 +297,9 @@ TEST(NumberFormatTest, DollarAndFixed) {
       {L"FIXED(5,)", L"5.00", kNoError},
       {L"FIXED(2^31,0)", L"2,147,483,648", kNoError},
       {L"FIXED(1,40000)", L"#VALUE!", kNoError},
-      {L"FIXED(1,\"a\")", L"#N/A", kSpecial},
+      {L"FIXED(1,\"a\")", L"#VALUE!", kNoError},
+      {L"FIXED(\"5\")", L"5.00", kNoError},
+      {L"FIXED(\"1234.5\",\"1\",\"1\")", L"1234.5", kNoError},
   });
 }
 
@@ -305,12 +307,17 @@ TEST(NumberFormatTest, TextFunction) {
   expectNumberTexts({
       {L"TEXT(\"12\",\"0\")", L"12", kNoError},
       {L"TEXT(TRUE,\"0.0\")", L"1.0", kNoError},
-      {L"TEXT(\"abc\",\"0\")", L"#N/A", kSpecial},
-      {L"TEXT(5,0)", L"#N/A", kSpecial},
-      {L"TEXT(5,\"0;@\")", L"#N/A", kSpecial},
+      {L"TEXT(\"abc\",\"0\")", L"abc", kNoError},
+      {L"TEXT(5,0)", L"5", kNoError},
+      {L"TEXT(5,\"0;@\")", L"#VALUE!", kNoError},
+      // A date format outside the calendar's serials.
+      {L"TEXT(-0.5,\"yyyy-mm-dd\")", L"#VALUE!", kNoError},
+      {L"TEXT(2958466,\"yyyy-mm-dd\")", L"#VALUE!", kNoError},
+      {L"TEXT(2958465,\"yyyy-mm-dd\")", L"9999-12-31", kNoError},
+      {L"IFERROR(TEXT(-0.5,\"yyyy-mm-dd\"),\"x\")", L"x", kNoError},
       {L"TEXT(1/0,#N/A)", L"#DIV/0!", kNoError},
       {L"LEN(TEXT(5,REPT(\"x\",300)&\"0\"))", L"301", kNoError},
-      {L"TEXT(5,REPT(\"0\",512))", L"#N/A", kSpecial},
+      {L"TEXT(5,REPT(\"0\",512))", L"#VALUE!", kNoError},
       {L"LEN(TEXT(5,\"\"\"\"&REPT(\"x\",300)&\"\"\"0\"))", L"301", kNoError},
   });
 }

@@ -121,9 +121,14 @@ TEST(TextFunctionsTest, CaseSpacesAndCleaning) {
       {L"PROPER(\"o'neil\")", L"O'Neil"},
       {L"PROPER(\"3rd\")", L"3Rd"},
       {L"PROPER(\"hello WORLD\")", L"Hello World"},
-      {L"PROPER(\"\u00E9a\")", L"\u00E9A"},  // an accented letter is no letter here
-      {L"LOWER(\"ABC \u00C9\")", L"abc \u00C9"},
-      {L"UPPER(\"abc \u00E9\")", L"ABC \u00E9"},
+      // Unicode's simple case mapping; letters of every script.
+      {L"PROPER(\"\u00E9a\")", L"\u00C9a"},
+      {L"PROPER(\"stra\u00DFe\")", L"Stra\u00DFe"},
+      {L"PROPER(\"\u03B1\u03B2\u03B3 \u0394\u0395\")", L"\u0391\u03B2\u03B3 \u0394\u03B5"},
+      {L"LOWER(\"ABC \u00C9\")", L"abc \u00E9"},
+      {L"UPPER(\"abc \u00E9\")", L"ABC \u00C9"},
+      {L"UPPER(\"stra\u00DFe\")", L"STRA\u00DFE"},  // no one-character upper case
+      {L"UPPER(\"\u0434\u0430\")", L"\u0414\u0410"},
       {L"TRIM(\"  a   b  \")", L"a b"},
       {L"TRIM(\"   \")", L""},
       {L"TRIM(\" a\"&CHAR(9)&\"b \")", L"a\tb"},
@@ -210,13 +215,29 @@ TEST(TextFunctionsTest, FindSearchAndSubstitute) {
   });
 }
 
-TEST(TextFunctionsTest, FormsLeftToASpreadsheetHostRecordError71) {
-  for (const wchar_t* formula :
-       {L"SEARCH(\"a*\",\"abc\")", L"SEARCH(\"a?\",\"abc\")", L"SEARCH(\"a\",\"abc\",\"1\")",
-        L"REPLACE(\"abc\",\"1\",1,\"x\")", L"REPLACE(\"abc\",1,TRUE&\"\",\"x\")"}) {
-    FormulaEvaluation evaluation(formula);
-    EXPECT_EQ(shown(evaluation.value()), L"#N/A") << formula;
-    EXPECT_EQ(evaluation.error(), 71) << formula;
+// Wildcards in SEARCH, text starts and counts are answered here, without
+// an interpreter error.
+TEST(TextFunctionsTest, WildcardSearchesAndTextPositionsGiveValues) {
+  const struct {
+    const wchar_t* formula;
+    const wchar_t* shown;
+  } cases[] = {
+      {L"SEARCH(\"a*\",\"abc\")", L"1"},
+      {L"SEARCH(\"b?\",\"ABC\")", L"2"},
+      {L"SEARCH(\"c?\",\"abc\")", L"#VALUE!"},
+      {L"SEARCH(\"a*c\",\"xxabbc\")", L"3"},
+      {L"SEARCH(\"~*\",\"a*b\")", L"2"},
+      {L"SEARCH(\"a?\",\"abab\",2)", L"3"},
+      {L"SEARCH(\"a\",\"abca\",\"2\")", L"4"},
+      {L"SEARCH(\"a\",\"abc\",\"x\")", L"#VALUE!"},
+      {L"REPLACE(\"abc\",\"2\",1,\"x\")", L"axc"},
+      {L"REPLACE(\"abc\",1,\"2\",\"x\")", L"xc"},
+      {L"REPLACE(\"abc\",\"one\",1,\"x\")", L"#VALUE!"},
+  };
+  for (const auto& c : cases) {
+    FormulaEvaluation evaluation(c.formula);
+    EXPECT_EQ(shown(evaluation.value()), c.shown) << c.formula;
+    EXPECT_EQ(evaluation.error(), kNoError) << c.formula;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -126,6 +127,17 @@ TEST(DistributionHelpersTest, EdgeValues) {
   EXPECT_EQ(betaInvScaled(2, 3, 1, 10, 5), 10.0);
   EXPECT_EQ(betaCdfScaled(2, 3, 5, 10, 5), 0.0);
   EXPECT_EQ(betaPdfScaled(2, 3, 11, 10, 5), 0.0);
+  // At the ends of the support: the limit of the density (SciPy's
+  // beta.pdf(0, 1, 2) = 2, beta.pdf(1, 2, 1) = 2), infinite for a shape
+  // below 1 at its end.
+  EXPECT_EQ(betaPdfScaled(1, 2, 0, 1, 0), 2.0);
+  EXPECT_EQ(betaPdfScaled(2, 1, 1, 1, 0), 2.0);
+  EXPECT_EQ(betaPdfScaled(1, 2, 2, 4, 2), 1.0);
+  EXPECT_EQ(betaPdfScaled(1, 1, 4, 4, 2), 0.5);
+  EXPECT_EQ(betaPdfScaled(2, 3, 5, 10, 5), 0.0);
+  EXPECT_EQ(betaPdfScaled(2, 0.5, 5, 10, 5), 0.0);
+  EXPECT_EQ(betaPdfScaled(0.5, 2, 5, 10, 5), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(betaPdfScaled(2, 0.5, 10, 10, 5), std::numeric_limits<double>::infinity());
   EXPECT_EQ(geometricCdf(1, 3), 1.0);
   EXPECT_EQ(geometricCdf(0.3, 0), 0.3);
   EXPECT_EQ(geometricPmf(1, 2), 0.0);

@@ -11,14 +11,17 @@
 namespace kelvo {
 namespace {
 
-TEST(WorksheetOrderStatistics, ExclusivePercentileSkipsTies) {
+TEST(WorksheetOrderStatistics, ExclusivePercentileInterpolatesBetweenOrderStatistics) {
   const double four[] = {0.0, 4.0, 1.0, 3.0, 2.0};
-  EXPECT_EQ(trialPercentileExc(nullptr, 4, four, 0.1), 1.0);  // h = 0.5
-  EXPECT_TRUE(std::isnan(trialPercentileExc(nullptr, 4, four, 0.9)));  // h = 4.5
+  EXPECT_TRUE(std::isnan(trialPercentileExc(nullptr, 4, four, 0.1)));  // h = 0.5, below rank 1
+  EXPECT_TRUE(std::isnan(trialPercentileExc(nullptr, 4, four, 0.9)));  // h = 4.5, beyond rank n
+  EXPECT_EQ(trialPercentileExc(nullptr, 4, four, 0.2), 1.0);  // h = 1 exactly
   EXPECT_EQ(trialPercentileExc(nullptr, 4, four, 0.8), 4.0);  // h = 4 exactly
   EXPECT_DOUBLE_EQ(trialPercentileExc(nullptr, 4, four, 0.3), 1.5);
+  // Ties are order statistics of their own: v_(2) = v_(3) = 2.
   const double ties[] = {0.0, 1.0, 2.0, 2.0, 3.0};
-  EXPECT_DOUBLE_EQ(trialPercentileExc(nullptr, 4, ties, 0.5), 2.5);
+  EXPECT_DOUBLE_EQ(trialPercentileExc(nullptr, 4, ties, 0.5), 2.0);
+  EXPECT_DOUBLE_EQ(trialPercentileExc(nullptr, 4, ties, 0.7), 2.5);
   for (double bad : {0.0, 1.0, kNaN}) EXPECT_TRUE(std::isnan(trialPercentileExc(nullptr, 4, four, bad)));
 }
 
@@ -33,6 +36,9 @@ TEST(WorksheetOrderStatistics, PercentRanksTruncateToTheirDigits) {
   EXPECT_TRUE(std::isnan(trialPercentRank(nullptr, 4, v, 0.5, 3)));
   EXPECT_TRUE(std::isnan(trialPercentRank(nullptr, 4, v, kNaN, 3)));
   EXPECT_EQ(trialPercentRank(nullptr, 1, v, 7.0, 3), 1.0);
+  // A repeated greatest value ranks at its first occurrence: 2 / 3.
+  const double repeatedTop[] = {0.0, 1.0, 2.0, 3.0, 3.0};
+  EXPECT_DOUBLE_EQ(trialPercentRank(nullptr, 4, repeatedTop, 3.0, 3), 0.666);
   // Exclusive: rank / (n + 1), interpolated between neighbours.
   EXPECT_DOUBLE_EQ(trialPercentRankExc(nullptr, 4, v, 2.0, 3), 0.4);
   EXPECT_DOUBLE_EQ(trialPercentRankExc(nullptr, 4, v, 2.5, 3), 0.5);
@@ -55,8 +61,8 @@ TEST(WorksheetOrderStatistics, QuartilesByType) {
   }
   EXPECT_DOUBLE_EQ(trialQuartileExc(nullptr, 5, oneBased, 1), 1.5);
   EXPECT_DOUBLE_EQ(trialQuartileExc(nullptr, 5, oneBased, 3), 4.5);
-  EXPECT_EQ(trialQuartileExc(nullptr, 5, oneBased, 4), 5.0);
-  EXPECT_TRUE(std::isnan(trialQuartileExc(nullptr, 5, oneBased, -1)));
+  for (std::int32_t outside : {-1, 0, 4})
+    EXPECT_TRUE(std::isnan(trialQuartileExc(nullptr, 5, oneBased, outside))) << outside;
 }
 
 TEST(WorksheetOrderStatistics, RankByTieRule) {
