@@ -1,5 +1,6 @@
 #include "examples/host/ModeOptions.h"
 
+#include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Utf8Text.h"
 
@@ -100,6 +101,9 @@ bool readVariable(const std::string& text, ModeOptions& options, std::string& pr
 
 bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& options,
                      std::string& problem) {
+  // The uncertainty functions' names are known in the modes, as they are to
+  // plain `kelvo eval`.
+  options.settings.compilerOptions = BuiltinNameTable::kUncertaintyNameGroups;
   std::size_t i = 0;
   for (; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
@@ -107,8 +111,7 @@ bool readModeOptions(const std::vector<std::string>& arguments, ModeOptions& opt
       double mode = 0;
       if (!readBound(a.substr(7), mode) || mode != std::trunc(mode) || mode < 0 || mode > 99 ||
           !isEntryAnalysisMode(static_cast<ValueKind>(mode))) {
-        problem =
-            "--mode takes 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 21 or 23: " + a;
+        problem = "--mode takes 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 21 or 23: " + a;
         return false;
       }
       options.settings.mode = static_cast<ValueKind>(mode);

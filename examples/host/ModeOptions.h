@@ -4,7 +4,7 @@
 // (--trials=T), the two variable groups of modes 9 and 13
 // (--blocks=B1,B2,L), the flags --sparse and --curvature and the node limit
 // of the expression-node modes (--node-limit=L), read from the command line
-// before the formulas.
+// before the formulas. The uncertainty functions' names are on.
 
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 

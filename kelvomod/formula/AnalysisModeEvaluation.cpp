@@ -1,6 +1,7 @@
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 
 #include "kelvomod/derivatives/NodeBuffers.h"
+#include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/ReferenceText.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
@@ -99,6 +100,7 @@ void prepareAnalysisMode(Context& c, const AnalysisModeSettings& settings) {
     return;
   }
   c.model->rebuildIndexes(false);
+  c.formulaCompiler->options = settings.compilerOptions;
   if (settings.mode == kind::trialVector) prepareSamplePoints(c, settings);
   c.evalMode = settings.mode;
   c.compareAnalysisKinds = true;

@@ -56,6 +56,9 @@ struct AnalysisModeSettings {
   // Trial-vector mode: the number of points of each variable's range (the
   // size of the trial dimension).
   std::int32_t trials = 0;
+  // The formula compiler's options word (its name groups among them, see
+  // BuiltinNameTable).
+  std::uint32_t compilerOptions = 0;
 };
 
 // The evaluation modes that the entry evaluates in: the trial-vector,

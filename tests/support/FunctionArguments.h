@@ -2,11 +2,14 @@
 // Contiguous argument Values bound to a context, as the built-in functions
 // of the argument-list shape take them.
 
+#include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace kelvo::test {
@@ -48,6 +51,30 @@ inline Value& makeTrialVector(Value& v, std::initializer_list<double> trials) {
   std::int32_t i = 0;
   for (double x : trials) vector->setElement(x, ++i);
   return v;
+}
+
+// v (bound to a context) becomes a dimensioned array (kind 6) over the
+// dimensions holding the elements in order, the first dimension fastest;
+// the element count must be the product of the dimensions' counts.
+inline Value& makeDimArray(Value& v, std::vector<Dimension*> dimensions,
+                           std::initializer_list<double> elements) {
+  v.setKind(kind::dimArray);
+  auto data = std::make_unique<double[]>(elements.size());
+  std::copy(elements.begin(), elements.end(), data.get());
+  DimensionList list;
+  list.dimensions = std::move(dimensions);
+  if (auto* array = dynamic_cast<DimArrayValue*>(v.payload.get()))
+    array->setData(list, static_cast<std::int32_t>(elements.size()), data);
+  return v;
+}
+
+// The elements of a dimensioned array in order; empty for any other Value.
+inline std::vector<double> dimArrayElements(const Value* v) {
+  const auto* array = v && v->kind == kind::dimArray
+                          ? dynamic_cast<const DimArrayValue*>(v->payload.get())
+                          : nullptr;
+  if (!array || !array->data) return {};
+  return std::vector<double>(array->data.get(), array->data.get() + array->count);
 }
 
 }  // namespace kelvo::test

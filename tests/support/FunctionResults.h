@@ -60,15 +60,4 @@ inline ::testing::AssertionResult matches(const Value* v, Outcome o,
   return o.error ? holdsError(v, o.error) : holdsNumber(v, o.number, relTolerance);
 }
 
-// The result of a call that reached a kernel or analysis helper that is not
-// built yet: #VALUE!, with error 64 recorded. The error state is cleared
-// for the next call.
-inline ::testing::AssertionResult reachedUnbuiltService(const Value* r, Context& context) {
-  const ErrorCode recorded = context.errorCount > 0 ? context.errorCode : kNoError;
-  context.clearError(-1);
-  if (recorded != kErrorNotYetSupported)
-    return ::testing::AssertionFailure() << "recorded error " << recorded;
-  return holdsError(r, errorvalue::value);
-}
-
 }  // namespace kelvo::test

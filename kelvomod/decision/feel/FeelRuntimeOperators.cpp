@@ -262,6 +262,22 @@ void applyConnective(const Value& a, const Value& b, bool isAnd, Value& result) 
   setFeelNull(result);
 }
 
+// Membership: the shared matcher, except that a scalar in a list that
+// matches no element gives the outcome of the last comparison (null when
+// the last element compared gives null; false for an empty list).
+void applyMembership(const Value& a, const Value& b, Value& result) {
+  const bool listThere = b.kind == kind::array && b.array;
+  if (a.kind == kind::array || !listThere) {
+    a.matchesSomeRow(b, result);
+    return;
+  }
+  setBool(result, false);
+  const ValueArray& list = *b.array;
+  for (std::int32_t r = 0; r < list.rows; ++r)
+    for (std::int32_t c = 0; c < list.columns; ++c)
+      if (a.matchesValue(list.at(r, c), result)) return;
+}
+
 bool isInvalidFeelResult(const Value& v) {
   return v.kind == kind::error || (isFeelTemporalKind(v.kind) && !std::isfinite(v.number));
 }
@@ -335,7 +351,7 @@ void FeelRuntime::applyOperator(FeelOperator op, const Value& leftIn, const Valu
       applyConnective(a, b, false, result);
       break;
     case feelop::in:
-      a.matchesSomeRow(b, result);
+      applyMembership(a, b, result);
       break;
     case feelop::instanceOf:
       instanceOf(a, b, result);

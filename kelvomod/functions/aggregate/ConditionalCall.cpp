@@ -77,25 +77,37 @@ const Value* ConditionalCall::criterionOf(const Value& argument, bool& located) 
   return nullptr;
 }
 
-bool ConditionalCall::analysisProduced(std::int32_t count, const Value* args, const wchar_t* name) {
-  bool analysisForm = false;
-  for (std::int32_t a = 0; a < count && !analysisForm; ++a) {
-    const Value& arg = args[a];
-    analysisForm = arg.isAnalysisForm() ||
-                   arg.hasKind(kind::linearityNode) || arg.hasKind(kind::degreeMap);
-  }
-  if (analysisForm) {
-    // The selection over arrays of the analysis modes is not built yet.
-    setIndexBit(record_, slot_);
-    if (call.context) call.context->setError(kErrorNotYetSupported, name);
-    call.error(errorvalue::value);
+bool ConditionalCall::selectionAnalysis(std::int32_t count, const Value* args, std::int32_t rows,
+                                        std::int32_t columns, const Value* criterion,
+                                        const wchar_t* name) {
+  const Value& range = args[0];
+  const Value& selector = criterion ? *criterion : args[1];
+  if (analysisOpened(analysisSelect(range, rows, columns, selector, true, name))) {
+    if (count == 3 && call.scratch.kind != kind::linearityNode) analysisGather(args[2]);
     return true;
   }
-  if (collectArgumentDependencies(count, args) || unionDependenciesOfArgs(count, args, false)) {
-    setIndexBit(record_, slot_);
+  const bool counted = range.hasKind(kind::dependencySet) || args[1].hasKind(kind::dependencySet);
+  return analysisOpened(collectArgumentDependencies(count, args) ||
+                        unionDependenciesOfArgs(count, args, counted));
+}
+
+bool ConditionalCall::criteriaAnalysis(std::int32_t count, const Value* args, std::int32_t rows,
+                                       std::int32_t columns, const std::vector<CriteriaPair>& pairs,
+                                       const Value* gathered, const wchar_t* name) {
+  std::vector<const Value*> ranges, criteria;
+  for (const CriteriaPair& pair : pairs) {
+    ranges.push_back(pair.range);
+    // The criterion argument follows its range.
+    criteria.push_back(pair.criterion ? pair.criterion : pair.range + 1);
+  }
+  const auto p = static_cast<std::int32_t>(pairs.size());
+  if (analysisOpened(
+          analysisOverArrays(p, ranges.data(), rows, columns, p, criteria.data(), true, name))) {
+    if (gathered && call.scratch.kind != kind::linearityNode) analysisGather(*gathered);
     return true;
   }
-  return false;
+  return analysisOpened(collectArgumentDependencies(count, args) ||
+                        unionDependenciesOfArgs(count, args, false));
 }
 
 bool ConditionalCall::analysisOpened(bool produced) {
@@ -141,8 +153,9 @@ std::wstring criteriaKey(const std::vector<CriteriaPair>& pairs) {
       continue;
     }
     const Value& c = *pair.criterion;
-    key += std::to_wstring(c.kind) + L':' + std::to_wstring(std::bit_cast<std::uint64_t>(c.number)) +
-           L':' + std::to_wstring(c.text.size()) + L':' + c.text + L';';
+    key += std::to_wstring(c.kind) + L':' +
+           std::to_wstring(std::bit_cast<std::uint64_t>(c.number)) + L':' +
+           std::to_wstring(c.text.size()) + L':' + c.text + L';';
   }
   return key;
 }

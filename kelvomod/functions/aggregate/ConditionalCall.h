@@ -53,9 +53,26 @@ class ConditionalCall {
   // column (a one-row range) of the same sheet; null when there is none.
   // located is false when the array or the formula's cell has no location.
   const Value* criterionOf(const Value& argument, bool& located) const;
-  // The analysis opening over the arguments; true when it produced the
-  // result, in which case the call's do-not-reuse bit is set.
-  bool analysisProduced(std::int32_t count, const Value* args, const wchar_t* name);
+  // The analysis openings; each answers whether it produced the result, in
+  // which case the call's do-not-reuse bit is set.
+  //
+  // The forms of one range and criterion (SUMIF, AVERAGEIF: args[0] the
+  // range, args[1] the criterion, args[2] the summed or averaged values):
+  // the selection of the range's rows x columns by the criterion (the whole
+  // criterion argument when it stands for no single criterion), completed
+  // in the degree analysis by the third argument; else the arguments'
+  // dimension lists, else their dependency sets (counted when the range or
+  // the criterion holds one).
+  bool selectionAnalysis(std::int32_t count, const Value* args, std::int32_t rows,
+                         std::int32_t columns, const Value* criterion, const wchar_t* name);
+  // The forms of criteria pairs (SUMIFS, AVERAGEIFS, MAXIFS, MINIFS): the
+  // criteria ranges within rows x columns with their criteria (the whole
+  // criterion argument where a pair has none), completed in the degree
+  // analysis by gathered when given; else the arguments' dimension lists,
+  // else their dependency sets.
+  bool criteriaAnalysis(std::int32_t count, const Value* args, std::int32_t rows,
+                        std::int32_t columns, const std::vector<CriteriaPair>& pairs,
+                        const Value* gathered, const wchar_t* name);
   // For the functions that run their own analysis opening: sets the call's
   // do-not-reuse bit when the opening produced the result; answers produced.
   bool analysisOpened(bool produced);

@@ -50,7 +50,8 @@ Value* fnSUMIF(Value* /*result*/, std::int32_t count, Value* args, Context* ctx)
   }
   bool located = true;
   const Value* criterion = conditional.criterionOf(args[1], located);
-  if (conditional.analysisProduced(count, args, L"SUMIF")) return call.result();
+  if (conditional.selectionAnalysis(count, args, rows, columns, criterion, L"SUMIF"))
+    return call.result();
   return sumMatches(conditional, sumRange, rows, columns, {{&range, criterion}});
 }
 
@@ -82,7 +83,8 @@ Value* fnSUMIFS(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
     if (!located) return call.error(errorvalue::ref);
     pairs.push_back({&args[1 + 2 * k], criterion});
   }
-  if (conditional.analysisProduced(count, args, L"SUMIFS")) return call.result();
+  if (conditional.criteriaAnalysis(count, args, rows, columns, pairs, nullptr, L"SUMIFS"))
+    return call.result();
   return sumMatches(conditional, sumRange, rows, columns, pairs);
 }
 

@@ -1,13 +1,16 @@
 // SUMPRODUCT, the SUMX families and SERIESSUM.
+#include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/functions/aggregate/RunningTotal.h"
 #include "kelvomod/functions/aggregate/SumFunctions.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/Intermediate.h"
-#include "kelvomod/functions/frame/UnbuiltKernel.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
+#include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
+
+#include <vector>
 
 namespace kelvo {
 namespace {
@@ -108,13 +111,45 @@ Value* pairedSum(PairTerm term, const Value& x, const Value& y) {
   return call.copyOf(total.value());
 }
 
+// Whether two dimensioned arrays lie over dimensions of the same sizes, in
+// the same number and order, with the same element count.
+bool sameDimensionSizes(const DimArrayValue& a, const DimArrayValue& b) {
+  if (a.count != b.count || a.dimensionCount() != b.dimensionCount()) return false;
+  const std::int32_t slot = a.slot();
+  for (std::size_t k = 0; k < a.dimensions.dimensions.size(); ++k)
+    if (a.dimensions.dimensions[k]->countFor(slot) != b.dimensions.dimensions[k]->countFor(slot))
+      return false;
+  return true;
+}
+
+// SUMPRODUCT over dimensioned arrays only: the sum over the element
+// positions of the product of every argument's element there; #VALUE! for
+// arrays of different dimensions.
+Value* sumProductOfElements(FunctionCall& call, std::int32_t count, const Value* args) {
+  std::vector<const DimArrayValue*> arrays;
+  for (std::int32_t a = 0; a < count; ++a) {
+    const auto* array = dynamic_cast<const DimArrayValue*>(args[a].payload.get());
+    if (!array || !array->isUsable()) return call.error(errorvalue::value);
+    if (!arrays.empty() && !sameDimensionSizes(*array, *arrays.front()))
+      return call.error(errorvalue::value);
+    arrays.push_back(array);
+  }
+  double sum = 0;
+  for (std::int32_t k = 0; k < arrays[0]->count; ++k) {
+    double product = 1;
+    for (const DimArrayValue* array : arrays) product *= array->data[static_cast<std::size_t>(k)];
+    sum += product;
+  }
+  return call.number(sum);
+}
+
 }  // namespace
 
 Value* fnSUMPRODUCT(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
   FunctionCall call(ctx);
   std::int32_t dimensioned = 0;
   for (std::int32_t a = 0; a < count; ++a) dimensioned += args[a].kind == kind::dimArray;
-  if (dimensioned == count && count > 0) return unbuiltKernelResult(call, L"SUMPRODUCT");
+  if (dimensioned == count && count > 0) return sumProductOfElements(call, count, args);
   if (dimensioned > 0 || count < 1) return call.error(errorvalue::value);
   const Shape shape = shapeOf(args[0]);
   if (!fitsShape(count, args, shape)) return call.error(errorvalue::value);

@@ -87,16 +87,21 @@ bool openThreeDateArguments(const Value& x, const Value& y, const Value& z, cons
     return joined.isAnalysisForm() || z.isAnalysisForm() ? joined.analysisBinary(z, true, name)
                                                          : true;
   }
-  const auto joinAll = [&](auto join) {
-    if (!join(x, y)) return false;
+  // Two joins: the first two, then the third; when only the third holds a
+  // part, the third with the first, then the second.
+  const auto joinAll = [&](auto holds, auto join) {
+    const bool thirdFirst = !holds(x) && !holds(y);
+    if (!(thirdFirst ? join(z, x) : join(x, y))) return false;
     FunctionCall call(x);
     Intermediate joined(call.context, call.scratch);
-    return join(joined, z);
+    return join(joined, thirdFirst ? y : z);
   };
   if (isDimensionKind(x) || isDimensionKind(y) || isDimensionKind(z))
-    return joinAll([](const Value& a, const Value& b) { return a.mergeDependencies(b); });
+    return joinAll(isDimensionKind,
+                   [](const Value& a, const Value& b) { return a.mergeDependencies(b); });
   if (isDependencyKind(x) || isDependencyKind(y) || isDependencyKind(z))
-    return joinAll([](const Value& a, const Value& b) { return a.unionDependencies(b, true); });
+    return joinAll(isDependencyKind,
+                   [](const Value& a, const Value& b) { return a.unionDependencies(b, true); });
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "kelvomod/functions/engineering/EngineeringArguments.h"
 
+#include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -15,7 +16,7 @@ Value* analyseOneValue(FunctionCall& call, const Value& x, const wchar_t* name) 
 Value* analyseTwoValues(FunctionCall& call, const Value& x, const Value& y, const wchar_t* name,
                         bool comparison) {
   if (x.isAnalysisForm() || y.isAnalysisForm())
-    return call.produced(comparison ? x.analysisComparison(y, true, name)
+    return call.produced(comparison ? analysisNonSmoothPair(x, y, true, name)
                                     : x.analysisBinary(y, true, name));
   if (x.kind == kind::dimensionList || y.kind == kind::dimensionList)
     return call.produced(x.mergeDependencies(y));

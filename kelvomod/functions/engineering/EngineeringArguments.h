@@ -22,8 +22,8 @@ constexpr bool isPlainNumberKind(ValueKind k) {
 Value* analyseOneValue(FunctionCall& call, const Value& x, const wchar_t* name);
 
 // The same for a function of two values; comparison asks for the
-// comparison form of the analysis (the Bessel functions) instead of the
-// binary one.
+// non-smooth pair form of the analysis (the Bessel functions, see
+// analysisNonSmoothPair) instead of the binary one.
 Value* analyseTwoValues(FunctionCall& call, const Value& x, const Value& y, const wchar_t* name,
                         bool comparison);
 

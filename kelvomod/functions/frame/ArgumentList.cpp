@@ -1,5 +1,6 @@
 #include "kelvomod/functions/frame/ArgumentList.h"
 
+#include "kelvomod/derivatives/LinearityStructure.h"
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
@@ -25,8 +26,14 @@ bool openArgumentList(std::int32_t count, const Value* args, bool countFlag, con
          unionDependenciesOfArgs(count, args, countFlag);
 }
 
+bool analysisNonSmoothPair(const Value& x, const Value& y, bool countFlag, const wchar_t* name) {
+  if (inLinearityMode(x.context ? x.context : y.context))
+    return analysisNonSmooth2(x, y, countFlag, name);
+  return x.analysisComparison(y, countFlag, name);
+}
+
 bool openArgumentPair(const Value& x, const Value& y, bool countFlag, const wchar_t* name) {
-  return x.analysisComparison(y, countFlag, name) || dependenciesOfTwo(x, y) ||
+  return analysisNonSmoothPair(x, y, countFlag, name) || dependenciesOfTwo(x, y) ||
          (evaluatesDependencySets(x, y) && x.unionDependencies(y, countFlag));
 }
 

@@ -1,10 +1,10 @@
 // CHOOSE: one of its value arguments, chosen by a number, per element of an
 // array of indexes, or per trial.
+#include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/ResultArray.h"
-#include "kelvomod/functions/frame/UnbuiltKernel.h"
 #include "kelvomod/functions/lookup/ArraySelectionFunctions.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/functions/lookup/TrialLookups.h"
@@ -58,6 +58,23 @@ Value* chooseByTrial(FunctionCall& call, const VectorValue& index, const Value* 
   return call.result();
 }
 
+// A dimensioned index: a copy of it whose element j holds the number of
+// the value its element j selects; #VALUE! when an element selects
+// nothing, error 42 with #VALUE! for a selected value that is no scalar.
+Value* chooseByElement(FunctionCall& call, const Value& index, const Value* values,
+                       std::int32_t n) {
+  const auto* elements = dynamic_cast<const DimArrayValue*>(index.payload.get());
+  if (!elements || !elements->isUsable()) return call.error(errorvalue::value);
+  TrialPositions chosen(static_cast<std::size_t>(elements->count));
+  for (std::size_t j = 0; j < chosen.size(); ++j) {
+    const std::int32_t k = truncateToInt(elements->data[j]);
+    if (k < 1 || k > n) return call.error(errorvalue::value);
+    chosen[j] = k;
+  }
+  dimensionedElementsResult(call, index, chosen, [&](std::int32_t k) { return &values[k - 1]; });
+  return call.result();
+}
+
 }  // namespace
 
 Value* fnCHOOSE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx) {
@@ -76,7 +93,7 @@ Value* fnCHOOSE(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
     return elementResult(call, values[k - 1]);
   }
   if (index.kind == kind::array && index.array) return chooseByArray(call, *index.array, values, n);
-  if (index.kind == kind::dimArray) return unbuiltKernelResult(call, L"CHOOSE");
+  if (index.kind == kind::dimArray) return chooseByElement(call, index, values, n);
   const auto* trials = index.kind == kind::trialVector
                            ? dynamic_cast<const VectorValue*>(index.payload.get())
                            : nullptr;

@@ -31,7 +31,6 @@ Value* tableLookup(std::int32_t count, Value* args, Context* ctx, bool vertical)
   std::int32_t index = 0;
   if (!readModeArgument(call, args[2], index)) return call.result();
   if (index < 1) return call.error(errorvalue::value);
-  if (refusesDimensionedLookup(call, lookup)) return call.result();
   call.error(errorvalue::na);
   if (isSearchNumberKind(table.kind) || table.kind == kind::text) {
     if (index > 1) return call.error(errorvalue::ref);
@@ -42,10 +41,10 @@ Value* tableLookup(std::int32_t count, Value* args, Context* ctx, bool vertical)
   if (index > (vertical ? table.array->columns : table.array->rows))
     return call.error(errorvalue::ref);
   int position = 0;
-  if (lookup.kind == kind::trialVector) {
+  if (searchesPerElement(lookup)) {
     TrialPositions positions;
     lookupPosition(lookup, table, vertical, approximate ? 1 : 0, position, false, &positions);
-    trialElementsResult(call, positions, trialCountOf(lookup), [&](std::int32_t p) {
+    elementsPerElementResult(call, lookup, positions, [&](std::int32_t p) {
       return vertical ? cellAt(table, p - 1, index - 1) : cellAt(table, index - 1, p - 1);
     });
     return call.result();
@@ -56,9 +55,10 @@ Value* tableLookup(std::int32_t count, Value* args, Context* ctx, bool vertical)
                                       : table.array->at(index - 1, position - 1));
 }
 
-// Element p (1-based) of LOOKUP's result vector along its longer side; null
-// beyond it.
+// Element p (1-based) of LOOKUP's result vector along its longer side (a
+// result vector that is no array is its own element 1); null beyond it.
 const Value* resultVectorElement(const Value& vector, std::int32_t p) {
+  if (vector.kind != kind::array) return p == 1 ? &vector : nullptr;
   const std::int32_t rows = rowsOf(vector);
   const std::int32_t columns = columnsOf(vector);
   return rows >= columns ? cellAt(vector, p - 1, 0) : cellAt(vector, 0, p - 1);
@@ -97,12 +97,12 @@ Value* lookupVectorForm(FunctionCall& call, const Value* args) {
   int position = 0;
   if (vector.kind == kind::array && vector.array) {
     const bool vertical = vector.array->rows >= vector.array->columns;
-    if (lookup.kind == kind::trialVector) {
-      if (results.kind != kind::array) return call.result();
+    if (searchesPerElement(lookup)) {
+      if (lookup.kind == kind::trialVector && results.kind != kind::array) return call.result();
       TrialPositions positions;
       lookupPosition(lookup, vector, vertical, 1, position, false, &positions);
-      trialElementsResult(call, positions, trialCountOf(lookup),
-                          [&](std::int32_t p) { return resultVectorElement(results, p); });
+      elementsPerElementResult(call, lookup, positions,
+                               [&](std::int32_t p) { return resultVectorElement(results, p); });
       return call.result();
     }
     lookupPosition(lookup, vector, vertical, 1, position, false);
@@ -140,7 +140,6 @@ Value* fnLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
     call.recordError(kErrorVectorEvaluation);
     return call.error(errorvalue::na);
   }
-  if (refusesDimensionedLookup(call, args[0])) return call.result();
   call.error(errorvalue::na);
   return count == 2 ? lookupArrayForm(call, args, ctx) : lookupVectorForm(call, args);
 }
@@ -157,7 +156,6 @@ Value* fnMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx)
   }
   std::int32_t matchType = 1;
   if (count >= 3 && !readModeArgument(call, args[2], matchType)) return call.result();
-  if (refusesDimensionedLookup(call, lookup)) return call.result();
   call.error(errorvalue::na);
   if (table.kind != kind::array || !table.array) {
     if (!equalsSingleTable(lookup, table)) return call.result();
@@ -168,10 +166,10 @@ Value* fnMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx)
   const std::int32_t columns = table.array->columns;
   if (rows >= 2 && columns >= 2) return call.result();
   int position = 0;
-  if (lookup.kind == kind::trialVector) {
+  if (searchesPerElement(lookup)) {
     TrialPositions positions;
     lookupPosition(lookup, table, rows >= columns, matchType, position, true, &positions);
-    trialPositionsResult(call, positions, trialCountOf(lookup));
+    positionsPerElementResult(call, lookup, positions);
     return call.result();
   }
   lookupPosition(lookup, table, rows >= columns, matchType, position, true);

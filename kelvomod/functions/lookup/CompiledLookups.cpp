@@ -28,8 +28,8 @@ const Value* compiledTableCell(FunctionCall& call, Value& table, bool vertical, 
 
 // A key line that is not an array: vlookup2 compares it as VLOOKUP compares
 // a single table; hlookup2 refuses it.
-Value* singleKeyLine(FunctionCall& call, const Value& lookup, const Value& key,
-                     std::int32_t index, bool vertical) {
+Value* singleKeyLine(FunctionCall& call, const Value& lookup, const Value& key, std::int32_t index,
+                     bool vertical) {
   const bool single = isSearchNumberKind(key.kind) || key.kind == kind::text;
   if (!single) return call.result();
   if (!vertical || index > 1) return call.error(errorvalue::ref);
@@ -57,15 +57,15 @@ Value* compiledLookup(std::int32_t count, Value* args, Context* ctx, bool vertic
   std::int32_t index = 0;
   if (!readModeArgument(call, args[3], index)) return call.result();
   if (index < 1) return call.error(errorvalue::value);
-  if (refusesDimensionedLookup(call, lookup)) return call.result();
   call.error(errorvalue::na);
-  if (key.kind != kind::array || !key.array) return singleKeyLine(call, lookup, key, index, vertical);
+  if (key.kind != kind::array || !key.array)
+    return singleKeyLine(call, lookup, key, index, vertical);
   if (index > (vertical ? columnsOf(table) : rowsOf(table))) return call.error(errorvalue::ref);
   int position = 0;
-  if (lookup.kind == kind::trialVector) {
+  if (searchesPerElement(lookup)) {
     TrialPositions positions;
     lookupPosition(lookup, key, vertical, approximate ? 1 : 0, position, false, &positions);
-    trialElementsResult(call, positions, trialCountOf(lookup), [&](std::int32_t p) {
+    elementsPerElementResult(call, lookup, positions, [&](std::int32_t p) {
       return compiledTableCell(call, table, vertical, p, index);
     });
     const bool recordedHere = ctx && ctx->errorCount != errorsBefore;

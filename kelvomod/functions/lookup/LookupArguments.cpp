@@ -67,13 +67,6 @@ bool equalsSingleTable(const Value& lookup, const Value& table) {
          equalsFoldedAtoZ(lookup.text, table.text);
 }
 
-bool refusesDimensionedLookup(FunctionCall& call, const Value& lookup) {
-  if (lookup.kind != kind::dimArray) return false;
-  call.recordError(kErrorNotYetSupported);
-  call.error(errorvalue::value);
-  return true;
-}
-
 std::int32_t trialCountOf(const Value& lookup) {
   const auto* trials = lookup.kind == kind::trialVector
                            ? dynamic_cast<const VectorValue*>(lookup.payload.get())

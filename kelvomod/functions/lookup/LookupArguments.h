@@ -21,9 +21,7 @@ std::int32_t truncateNearInteger(double x);
 std::int32_t truncateToInt(double x);
 
 // The scalar kinds and the error kind: what the searches compare by number.
-constexpr bool isSearchNumberKind(ValueKind k) {
-  return isScalarNumberKind(k) || k == kind::error;
-}
+constexpr bool isSearchNumberKind(ValueKind k) { return isScalarNumberKind(k) || k == kind::error; }
 
 // Whether the calling formula is evaluated as an array formula (its
 // results spill): reference functions then answer for every cell of a
@@ -46,10 +44,6 @@ bool refreshArgumentElement(FunctionCall& call, Value& array, std::int32_t row,
 // numbers (errors by their code), texts with texts ignoring the case of A
 // to Z.
 bool equalsSingleTable(const Value& lookup, const Value& table);
-
-// Dimensioned lookup values are not searched yet: the call records that
-// and gives #VALUE!. False for any other lookup value.
-bool refusesDimensionedLookup(FunctionCall& call, const Value& lookup);
 
 // The trial count of a trial-vector lookup value (0 for any other).
 std::int32_t trialCountOf(const Value& lookup);

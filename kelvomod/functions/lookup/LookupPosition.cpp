@@ -1,5 +1,6 @@
 #include "kelvomod/functions/lookup/LookupPosition.h"
 
+#include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/TextCase.h"
@@ -18,6 +19,12 @@ const VectorValue* lookupTrialsOf(const Value& v) {
   if (v.kind != kind::trialVector) return nullptr;
   const auto* vector = dynamic_cast<const VectorValue*>(v.payload.get());
   return vector && vector->isUsable() ? vector : nullptr;
+}
+
+const DimArrayValue* lookupElementsOf(const Value& v) {
+  if (v.kind != kind::dimArray) return nullptr;
+  const auto* elements = dynamic_cast<const DimArrayValue*>(v.payload.get());
+  return elements && elements->isUsable() ? elements : nullptr;
 }
 
 // Trial j of a trial vector, or the number of a scalar.
@@ -41,10 +48,17 @@ int compareLookupElement(const Value& lookup, const Value& e) {
 
 class LookupScan {
  public:
-  LookupScan(const Value& lookup, const Value& table, bool vertical, int matchType,
-             int& position, std::vector<std::int32_t>* trials)
-      : lookup_(lookup), table_(table), vertical_(vertical), matchType_(matchType),
-        position_(position), trials_(trials), lookupTrials_(lookupTrialsOf(lookup)) {
+  LookupScan(const Value& lookup, const Value& table, bool vertical, int matchType, int& position,
+             std::vector<std::int32_t>* trials)
+      : lookup_(lookup),
+        table_(table),
+        vertical_(vertical),
+        matchType_(matchType),
+        position_(position),
+        trials_(trials),
+        lookupTrials_(lookupTrialsOf(lookup)),
+        lookupElements_(lookupElementsOf(lookup)),
+        firstEntry_(lookupElements_ ? 0 : 1) {
     if (table.kind == kind::array && table.array)
       n_ = vertical ? table.array->rows : table.array->columns;
     else
@@ -62,11 +76,13 @@ class LookupScan {
   bool exactPass() {
     for (std::int32_t i = 0; i < n_; ++i) {
       const Value& e = element(i);
-      const int comparison = lookup_.kind == kind::trialVector ? 2 : compareLookupElement(lookup_, e);
+      const int comparison =
+          lookup_.kind == kind::trialVector ? 2 : compareLookupElement(lookup_, e);
       if (comparison == 0) {
         position_ = i + 1;
         if (matchType_ == 1)
-          while (position_ < n_ && compareLookupElement(lookup_, element(position_)) == 0) ++position_;
+          while (position_ < n_ && compareLookupElement(lookup_, element(position_)) == 0)
+            ++position_;
         return true;
       }
       if (comparison != 2) continue;
@@ -79,11 +95,15 @@ class LookupScan {
     return true;
   }
 
+  // Whether the positions were laid out one per element of a dimensioned
+  // lookup value.
+  bool dimensioned() const { return lookupElements_ && trials_ && !trials_->empty(); }
+
   bool orderedPassNeeded(bool orderedText) const {
     if (!trials_ || trials_->empty())
       return position_ == 0 || (orderedText && lookup_.kind == kind::text);
     if (orderedText) return true;
-    for (std::size_t j = 1; j < trials_->size(); ++j)
+    for (std::size_t j = firstEntry_; j < trials_->size(); ++j)
       if ((*trials_)[j] == 0) return true;
     return false;
   }
@@ -93,7 +113,7 @@ class LookupScan {
   bool orderedPass() {
     const bool withTrials = trials_ && !trials_->empty();
     std::vector<bool> decided(withTrials ? trials_->size() : 0, false);
-    if (withTrials) std::fill(trials_->begin() + 1, trials_->end(), 0);
+    if (withTrials) std::fill(trials_->begin() + firstEntry_, trials_->end(), 0);
     bool positionDecided = false;
     for (std::int32_t i = 0; i < n_; ++i) {
       const Value& e = element(i);
@@ -106,12 +126,11 @@ class LookupScan {
       if (!withTrials) continue;
       if (e.kind == kind::dimArray) return refuse(kErrorVectorEvaluation);
       if (!pairsWithTrials(e)) continue;
-      const VectorValue* elementTrials = lookupTrialsOf(e);
-      for (std::size_t j = 1; j < trials_->size(); ++j) {
+      for (std::size_t j = firstEntry_; j < trials_->size(); ++j) {
         if (decided[j]) continue;
         const auto t = static_cast<std::int32_t>(j);
-        const double a = numberOfTrial(lookup_, lookupTrials_, t);
-        const double b = numberOfTrial(e, elementTrials, t);
+        const double a = lookupNumber(t);
+        const double b = elementNumber(e, t);
         if (matchType_ == 1 ? b > a : b < a) {
           (*trials_)[j] = i;
           decided[j] = true;
@@ -119,7 +138,7 @@ class LookupScan {
       }
     }
     if (!positionDecided && position_ == 0) position_ = n_;
-    for (std::size_t j = 1; j < decided.size(); ++j)
+    for (std::size_t j = firstEntry_; j < decided.size(); ++j)
       if (!decided[j]) (*trials_)[j] = n_;
     return true;
   }
@@ -130,29 +149,47 @@ class LookupScan {
   }
 
   // A lookup value of kinds up to 5 with an element of kinds up to 4 or 5,
-  // at least one of them a trial vector.
+  // at least one of them a trial vector; a dimensioned lookup value with an
+  // element of kinds up to 4.
   bool pairsWithTrials(const Value& e) const {
+    if (lookupElements_) return isScalarNumberKind(e.kind);
     const bool lookupFits = isScalarNumberKind(lookup_.kind) || lookupTrials_;
     const bool elementFits = isScalarNumberKind(e.kind) || lookupTrialsOf(e);
     return lookupFits && elementFits && (lookupTrials_ || lookupTrialsOf(e));
   }
 
+  // The number that trial (or element) entry j of the positions searches
+  // for, and the number element e offers it.
+  double lookupNumber(std::int32_t j) const {
+    if (lookupElements_) return lookupElements_->data[static_cast<std::size_t>(j)];
+    return numberOfTrial(lookup_, lookupTrials_, j);
+  }
+  double elementNumber(const Value& e, std::int32_t j) const {
+    return lookupElements_ ? e.number : numberOfTrial(e, lookupTrialsOf(e), j);
+  }
+
+  // Sizes the positions on their first use: one entry per element of a
+  // dimensioned lookup value; otherwise the trial count (of the element's
+  // vector when it is one) and one entry per trial.
+  void allocateEntries(const Value& e) {
+    if (!trials_->empty()) return;
+    if (lookupElements_) {
+      trials_->assign(static_cast<std::size_t>(lookupElements_->count), 0);
+      return;
+    }
+    const VectorValue* elementTrials = lookupTrialsOf(e);
+    const std::int32_t count = elementTrials ? elementTrials->count : lookupTrials_->count;
+    trials_->assign(static_cast<std::size_t>(count) + 1, 0);
+    (*trials_)[0] = count;
+  }
+
   bool matchTrials(const Value& e, std::int32_t i) {
-    if (lookup_.kind == kind::dimArray && isScalarNumberKind(e.kind))
-      return refuse(kErrorNotYetSupported);
     if (e.kind == kind::dimArray) return refuse(kErrorVectorEvaluation);
     if (!pairsWithTrials(e)) return true;
-    const VectorValue* elementTrials = lookupTrialsOf(e);
-    if (trials_->empty()) {
-      const std::int32_t count = elementTrials ? elementTrials->count : lookupTrials_->count;
-      trials_->assign(static_cast<std::size_t>(count) + 1, 0);
-      (*trials_)[0] = count;
-    }
-    for (std::size_t j = 1; j < trials_->size(); ++j) {
+    allocateEntries(e);
+    for (std::size_t j = firstEntry_; j < trials_->size(); ++j) {
       const auto t = static_cast<std::int32_t>(j);
-      if ((*trials_)[j] == 0 &&
-          numberOfTrial(lookup_, lookupTrials_, t) == numberOfTrial(e, elementTrials, t))
-        (*trials_)[j] = i + 1;
+      if ((*trials_)[j] == 0 && lookupNumber(t) == elementNumber(e, t)) (*trials_)[j] = i + 1;
     }
     return true;
   }
@@ -169,6 +206,8 @@ class LookupScan {
   int& position_;
   std::vector<std::int32_t>* trials_;
   const VectorValue* lookupTrials_;
+  const DimArrayValue* lookupElements_;
+  std::size_t firstEntry_;  // the first entry of the positions that holds one
   std::int32_t n_ = 0;
 };
 
@@ -180,11 +219,12 @@ void lookupPosition(const Value& lookup, const Value& table, bool vertical, int 
   position = 0;
   if (dimensioned) *dimensioned = false;
   LookupScan scan(lookup, table, vertical, matchType, position, trialPositions);
-  if (!scan.exactPass()) return;
+  const bool searched = scan.exactPass();
   // Only the types 1 and -1 look for the nearest element; every other type
   // is exact only.
-  if (matchType != 1 && matchType != -1) return;
-  if (scan.orderedPassNeeded(orderedText)) scan.orderedPass();
+  if (searched && (matchType == 1 || matchType == -1) && scan.orderedPassNeeded(orderedText))
+    scan.orderedPass();
+  if (dimensioned) *dimensioned = scan.dimensioned();
 }
 
 }  // namespace kelvo

@@ -13,8 +13,10 @@
 // A trial-vector lookup value, or trial-vector elements, give one position
 // per trial in trialPositions (entry 0 the trial count, entries 1 to count
 // the positions); the routine allocates it when it is empty, and reuses it
-// as it is otherwise. A dimensioned table element records error 42 and
-// ends the routine.
+// as it is otherwise. A dimensioned lookup value gives one position per
+// element against the scalar elements of the line (entries 0 to count - 1,
+// no count entry), and *dimensioned tells that layout apart. A dimensioned
+// table element records error 42 and ends the routine.
 
 #include <cstdint>
 #include <vector>

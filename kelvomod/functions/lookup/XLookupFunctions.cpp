@@ -49,8 +49,8 @@ const Value* directMatchFailure(FunctionCall& call, const Value& lookup, const V
 
 // Match mode and search mode from their argument positions; a missing or
 // omitted argument keeps the default. False when the call's result is set.
-bool readXModes(FunctionCall& call, std::int32_t count, const Value* args,
-                std::int32_t matchIndex, std::int32_t& matchMode, std::int32_t& searchMode) {
+bool readXModes(FunctionCall& call, std::int32_t count, const Value* args, std::int32_t matchIndex,
+                std::int32_t& matchMode, std::int32_t& searchMode) {
   matchMode = 0;
   searchMode = 1;
   if (count > matchIndex && args[matchIndex].kind != kind::missing) {
@@ -85,8 +85,8 @@ Value* returnLine(FunctionCall& call, Value& returnArray, bool vertical, std::in
     if (!refreshArgumentElement(call, returnArray, vertical ? k - 1 : i, vertical ? i : k - 1))
       return call.error(errorvalue::na);
   Value line(call.context);
-  const bool taken = vertical ? returnArray.takeRow(k, line, true)
-                              : returnArray.takeColumn(k, line, true);
+  const bool taken =
+      vertical ? returnArray.takeRow(k, line, true) : returnArray.takeColumn(k, line, true);
   if (!taken) return call.error(errorvalue::ref);
   return call.copyOf(line);
 }
@@ -114,10 +114,10 @@ Value* fnXLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ct
   std::int32_t searchMode = 1;
   if (!readXModes(call, count, args, 4, matchMode, searchMode)) return call.result();
   if (xlookupAnalysisCheck(count, args, ctx, vertical)) return call.result();
-  if (refusesDimensionedLookup(call, lookup)) return call.result();
   TrialPositions trials;
-  const std::int32_t position =
-      xlookupPosition(lookup, lookupArray, vertical, matchMode, searchMode, false, &trials);
+  bool dimensioned = false;
+  const std::int32_t position = xlookupPosition(lookup, lookupArray, vertical, matchMode,
+                                                searchMode, false, &trials, &dimensioned);
   // Only errors recorded during this call count; a failed step keeps its
   // own error value, any other result gives way to #N/A.
   const auto recordedHere = [&] { return ctx && ctx->errorCount != errorsBefore; };
@@ -126,9 +126,13 @@ Value* fnXLOOKUP(Value* /*result*/, std::int32_t count, Value* args, Context* ct
       call.recordError(kErrorVectorEvaluation);
       return call.error(errorvalue::value);
     }
-    trialElementsResult(call, trials, trials[0], [&](std::int32_t p) {
+    const auto element = [&](std::int32_t p) {
       return returnLineElement(call, returnArray, vertical, p);
-    });
+    };
+    if (dimensioned)
+      dimensionedElementsResult(call, lookup, trials, element);
+    else
+      trialElementsResult(call, trials, trials[0], element);
     if (recordedHere() && call.scratch.kind != kind::error) return call.error(errorvalue::na);
     return call.result();
   }
@@ -156,11 +160,14 @@ Value* fnXMATCH(Value* /*result*/, std::int32_t count, Value* args, Context* ctx
   std::int32_t searchMode = 1;
   if (!readXModes(call, count, args, 2, matchMode, searchMode)) return call.result();
   if (xmatchAnalysisCheck(count, args, ctx)) return call.result();
-  if (refusesDimensionedLookup(call, lookup)) return call.result();
   TrialPositions trials;
-  const std::int32_t position = xlookupPosition(lookup, lookupArray,
-                                                shape == LineShape::vertical, matchMode,
-                                                searchMode, true, &trials);
+  bool dimensioned = false;
+  const std::int32_t position = xlookupPosition(lookup, lookupArray, shape == LineShape::vertical,
+                                                matchMode, searchMode, true, &trials, &dimensioned);
+  if (dimensioned) {
+    dimensionedPositionsResult(call, lookup, trials);
+    return call.result();
+  }
   if (!trials.empty()) {
     trialPositionsResult(call, trials, trials[0]);
     return call.result();

@@ -1,5 +1,6 @@
 #include "kelvomod/functions/lookup/XLookupPosition.h"
 
+#include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/functions/arguments/WildcardPattern.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"
@@ -134,14 +135,30 @@ bool xlookupWildcardMatch(const Value& pattern, const Value& candidate) {
 
 std::int32_t xlookupPosition(const Value& lookup, const Value& line, bool vertical,
                              std::int32_t matchMode, std::int32_t searchMode, bool orderedText,
-                             TrialPositions* trialPositions) {
+                             TrialPositions* trialPositions, bool* dimensioned) {
   if (trialPositions) trialPositions->clear();
+  if (dimensioned) *dimensioned = false;
   const VectorValue* lookupTrials = xlookupTrialsOf(lookup);
   bool metTrials = false;
   const XLine elements(line, vertical);
+  if (lookup.kind == kind::dimArray) {
+    const auto* lookupElements = dynamic_cast<const DimArrayValue*>(lookup.payload.get());
+    if (!trialPositions || !lookupElements || !lookupElements->isUsable()) return 0;
+    // Each element is searched as a number; trial-vector elements of the
+    // line compare with none of them.
+    trialPositions->assign(static_cast<std::size_t>(lookupElements->count), 0);
+    if (dimensioned) *dimensioned = true;
+    Value elementLookup(lookup.context);
+    for (std::int32_t j = 0; j < lookupElements->count; ++j) {
+      elementLookup.setNumber(lookupElements->data[static_cast<std::size_t>(j)]);
+      (*trialPositions)[static_cast<std::size_t>(j)] =
+          scanXLine(elementLookup, elements, matchMode, searchMode, orderedText, nullptr);
+    }
+    return 0;
+  }
   if (!lookupTrials) {
-    const std::int32_t position = scanXLine(lookup, elements, matchMode, searchMode, orderedText,
-                                            &metTrials);
+    const std::int32_t position =
+        scanXLine(lookup, elements, matchMode, searchMode, orderedText, &metTrials);
     if (!metTrials || !trialPositions || !isScalarNumberKind(lookup.kind)) return position;
   } else if (!trialPositions) {
     return 0;

@@ -24,8 +24,11 @@
 // lookup value along a line holding trial-vector elements, is searched
 // trial by trial, each trial as a number (trial-vector elements by their
 // number of that trial): trialPositions receives the trial count and one
-// position per trial, and the result is 0. Otherwise trialPositions is left
-// empty.
+// position per trial, and the result is 0. A dimensioned lookup value is
+// searched element by element, each element as a number: trialPositions
+// receives one position per element (from entry 0, no count entry),
+// *dimensioned is set, and the result is 0. Otherwise trialPositions is
+// left empty.
 
 #include "kelvomod/functions/lookup/TrialLookups.h"
 
@@ -39,7 +42,7 @@ class Value;
 // An element of the dimensioned kind records error 42 and gives 0.
 std::int32_t xlookupPosition(const Value& lookup, const Value& line, bool vertical,
                              std::int32_t matchMode, std::int32_t searchMode, bool orderedText,
-                             TrialPositions* trialPositions = nullptr);
+                             TrialPositions* trialPositions = nullptr, bool* dimensioned = nullptr);
 
 // Whether the candidate matches the pattern ("*" any run, "?" one
 // character, "~" makes the next character literal), comparing characters by

@@ -1,10 +1,8 @@
 #include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
 
-#include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
 #include "kelvomod/functions/aggregate/RunningTotal.h"
 #include "kelvomod/functions/frame/ArgumentList.h"
-#include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -53,47 +51,6 @@ bool criteriaPairs(ConditionalCall& conditional, std::int32_t count, const Value
   return true;
 }
 
-// The dependence of AVERAGEIF in the analysis modes: the selection of the
-// range by the criterion (the whole criterion argument when it stands for
-// no single criterion), completed by the average range; else the
-// arguments' dimension lists or dependency sets.
-bool averageIfAnalysis(ConditionalCall& conditional, std::int32_t count, const Value* args,
-                       std::int32_t rows, std::int32_t columns, const Value* criterion) {
-  const Value& range = args[0];
-  const Value& selector = criterion ? *criterion : args[1];
-  if (conditional.analysisOpened(
-          analysisSelect(range, rows, columns, selector, true, L"AVERAGEIF"))) {
-    if (count == 3 && conditional.call.scratch.kind != kind::linearityNode) analysisGather(args[2]);
-    return true;
-  }
-  const bool counted = range.hasKind(kind::dependencySet) || args[1].hasKind(kind::dependencySet);
-  return conditional.analysisOpened(collectArgumentDependencies(count, args) ||
-                                    unionDependenciesOfArgs(count, args, counted));
-}
-
-// The dependence of AVERAGEIFS in the analysis modes: the criteria ranges
-// selected by their criteria, completed by the averaged values; else the
-// arguments' dimension lists or dependency sets.
-bool averageIfsAnalysis(ConditionalCall& conditional, std::int32_t count, const Value* args,
-                        std::int32_t rows, std::int32_t columns,
-                        const std::vector<CriteriaPair>& pairs) {
-  std::vector<const Value*> ranges, criteria;
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    ranges.push_back(pairs[i].range);
-    const Value* written = &args[2 + 2 * static_cast<std::int32_t>(i)];
-    criteria.push_back(pairs[i].criterion ? pairs[i].criterion : written);
-  }
-  const auto p = static_cast<std::int32_t>(pairs.size());
-  if (conditional.analysisOpened(analysisOverArrays(p, ranges.data(), rows, columns, p,
-                                                    criteria.data(), true, L"AVERAGEIFS"))) {
-    // The averaged values take part as in AVERAGEIF.
-    if (conditional.call.scratch.kind != kind::linearityNode) analysisGather(args[0]);
-    return true;
-  }
-  return conditional.analysisOpened(collectArgumentDependencies(count, args) ||
-                                    unionDependenciesOfArgs(count, args, false));
-}
-
 // The average of the values' cells at the matching positions.
 Value* averageMatches(ConditionalCall& conditional, const Value& values, std::int32_t rows,
                       std::int32_t columns, const std::vector<CriteriaPair>& pairs) {
@@ -137,7 +94,8 @@ Value* fnAVERAGEIF(Value* /*result*/, std::int32_t count, Value* args, Context* 
   if (count == 3) narrowShape(values, rows, columns);
   bool located = true;
   const Value* criterion = conditional.criterionOf(args[1], located);
-  if (averageIfAnalysis(conditional, count, args, rows, columns, criterion)) return call.result();
+  if (conditional.selectionAnalysis(count, args, rows, columns, criterion, L"AVERAGEIF"))
+    return call.result();
   return averageMatches(conditional, values, rows, columns, {{&range, criterion}});
 }
 
@@ -152,7 +110,9 @@ Value* fnAVERAGEIFS(Value* /*result*/, std::int32_t count, Value* args, Context*
   std::int32_t columns = columnsOf(values);
   std::vector<CriteriaPair> pairs;
   if (!criteriaPairs(conditional, count, args, 1, rows, columns, pairs)) return call.result();
-  if (averageIfsAnalysis(conditional, count, args, rows, columns, pairs)) return call.result();
+  // The averaged values take part in the degree analysis.
+  if (conditional.criteriaAnalysis(count, args, rows, columns, pairs, &values, L"AVERAGEIFS"))
+    return call.result();
   return averageMatches(conditional, values, rows, columns, pairs);
 }
 

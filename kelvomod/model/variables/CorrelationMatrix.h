@@ -14,7 +14,7 @@
 namespace kelvo {
 
 struct CorrelationMatrix {
-  // Id 0, no location, no name; for n above 1 a zeroed (n + 1) x (n + 1)
+  // Id 0, no location, no name or tag; for n above 1 a zeroed (n + 1) x (n + 1)
   // matrix, n + 1 zero variable positions, n + 1 flags of 1, n + 1 empty
   // position lists and member count n. A matrix whose size cannot be had
   // stays empty (member count 0).
@@ -33,7 +33,13 @@ struct CorrelationMatrix {
   std::vector<std::int32_t> variableAt;           // the variable index at each position
   std::vector<std::uint8_t> positionFlags;
   std::vector<std::vector<std::int32_t>> positionVariables;  // variable indices per position
-  std::wstring name;  // empty: unnamed
+  // The name of a group made by name (the dependency groups), found without
+  // regard to case; empty for a matrix.
+  std::wstring name;
+  // The text tag of a matrix (QorCorrMatrix's optional third argument),
+  // compared case-sensitively when the matrix is looked for again; never
+  // a group's name.
+  std::wstring tagName;
   std::int32_t ownerVariable = 0;
   std::vector<std::int32_t> memberVariables;
   std::vector<double> memberCoefficients;  // parallel to memberVariables

@@ -80,13 +80,14 @@ class UncertainVarTable {
                            std::int32_t book) const;
   UncertainVar* findByCell(const CellRef& cell) const;
 
-  // Correlation matrices by id, by name (without regard to case; unnamed
-  // ones never match) and by location (equal with its flags), member count,
-  // key and name (equal exactly, or both absent).
+  // Correlation matrices by id, by a group's name (without regard to case;
+  // unnamed ones, matrices with a text tag among them, never match) and by
+  // location (equal with its flags), member count, key and text tag (equal
+  // exactly, or both absent).
   CorrelationMatrix* correlationById(std::int32_t id) const;
   CorrelationMatrix* correlationByName(std::wstring_view name) const;
   CorrelationMatrix* correlationByLocation(const CellLocation& location, std::int32_t memberCount,
-                                           std::int32_t key, const std::wstring* name) const;
+                                           std::int32_t key, const std::wstring* tagName) const;
   // Copulas by id; by kind, first parameter (NaN never matches), both keys
   // and the name when given (without regard to case); by kind, matrix
   // location when given, both parameters, key and name when given.

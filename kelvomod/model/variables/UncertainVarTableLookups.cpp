@@ -76,12 +76,12 @@ CorrelationMatrix* UncertainVarTable::correlationByName(std::wstring_view name) 
 CorrelationMatrix* UncertainVarTable::correlationByLocation(const CellLocation& location,
                                                             std::int32_t memberCount,
                                                             std::int32_t key,
-                                                            const std::wstring* name) const {
+                                                            const std::wstring* tagName) const {
   const std::wstring absent;
-  const std::wstring& wanted = name ? *name : absent;
+  const std::wstring& wanted = tagName ? *tagName : absent;
   for (const auto& matrix : correlations_)
     if (matrix->location.equals(location) && matrix->memberCount == memberCount &&
-        matrix->key == key && matrix->name == wanted)
+        matrix->key == key && matrix->tagName == wanted)
       return matrix.get();
   return nullptr;
 }
@@ -107,7 +107,8 @@ CopulaEntry* UncertainVarTable::findCopulaByMatrix(std::int32_t kind, const Cell
   for (const auto& copula : copulas_)
     if (copula->kind == kind && copula->key == key && copula->firstParameter == firstParameter &&
         copula->secondParameter == secondParameter &&
-        (!location || copula->location.equals(*location)) && optionalNameMatches(name, copula->name))
+        (!location || copula->location.equals(*location)) &&
+        optionalNameMatches(name, copula->name))
       return copula.get();
   return nullptr;
 }

@@ -59,7 +59,7 @@ Value* QorCorrMatrix(Value* /*result*/, std::int32_t count, Value* args, Context
     }
     made->location.assign(*matrix.location);
     made->key = key.instance;
-    if (key.name) made->name = *key.name;
+    if (key.name) made->tagName = *key.name;
     group = made.get();
     registry.addCorrelation(std::move(made));
   }

@@ -40,42 +40,41 @@ constexpr StatisticMember sixSigmaMember(const wchar_t* name, TrialStatistic cod
   return m;
 }
 
-const StatisticMember kSigmaCPMember = sixSigmaMember(L"qor_sigma_cp", 39, sixSigmaParameters<2>);
-const StatisticMember kSigmaCPKMember = sixSigmaMember(L"qor_sigma_cpk", 40, sixSigmaParameters<2>);
+const StatisticMember kSigmaCPMember = sixSigmaMember(L"QorSigmaCP", 39, sixSigmaParameters<2>);
+const StatisticMember kSigmaCPKMember = sixSigmaMember(L"QorSigmaCPK", 40, sixSigmaParameters<2>);
 const StatisticMember kSigmaCPKLowerMember =
-    sixSigmaMember(L"qor_sigma_cpklower", 41, sixSigmaParameters<1>);
+    sixSigmaMember(L"QorSigmaCPKLower", 41, sixSigmaParameters<1>);
 const StatisticMember kSigmaCPKUpperMember =
-    sixSigmaMember(L"qor_sigma_cpkupper", 42, sixSigmaParameters<1>);
-const StatisticMember kSigmaCPMMember = sixSigmaMember(L"qor_sigma_cpm", 43, sixSigmaParameters<3>);
+    sixSigmaMember(L"QorSigmaCPKUpper", 42, sixSigmaParameters<1>);
+const StatisticMember kSigmaCPMMember = sixSigmaMember(L"QorSigmaCPM", 43, sixSigmaParameters<3>);
 const StatisticMember kSigmaDefectPPMMember =
-    sixSigmaMember(L"qor_sigma_defectppm", 44, sixSigmaParameters<2>);
+    sixSigmaMember(L"QorSigmaDefectPPM", 44, sixSigmaParameters<2>);
 const StatisticMember kSigmaDefectShiftPPMMember =
-    sixSigmaMember(L"qor_sigma_defectshiftppm", 45, sixSigmaParameters<3>);
+    sixSigmaMember(L"QorSigmaDefectShiftPPM", 45, sixSigmaParameters<3>);
 const StatisticMember kSigmaDefectShiftPPMLowerMember =
-    sixSigmaMember(L"qor_sigma_defectshiftppmlower", 46, sixSigmaParameters<2>);
+    sixSigmaMember(L"QorSigmaDefectShiftPPMLower", 46, sixSigmaParameters<2>);
 const StatisticMember kSigmaDefectShiftPPMUpperMember =
-    sixSigmaMember(L"qor_sigma_defectshiftppmupper", 47, sixSigmaParameters<2>);
-const StatisticMember kSigmaKMember = sixSigmaMember(L"qor_sigma_k", 48, sixSigmaParameters<2>);
+    sixSigmaMember(L"QorSigmaDefectShiftPPMUpper", 47, sixSigmaParameters<2>);
+const StatisticMember kSigmaKMember = sixSigmaMember(L"QorSigmaK", 48, sixSigmaParameters<2>);
 const StatisticMember kSigmaLowerBoundMember =
-    sixSigmaMember(L"qor_sigma_lowerbound", 49, sixSigmaParameters<1>);
+    sixSigmaMember(L"QorSigmaLowerBound", 49, sixSigmaParameters<1>);
 const StatisticMember kSigmaProbDefectShiftMember =
-    sixSigmaMember(L"qor_sigma_probdefectshift", 50, sixSigmaParameters<3>);
+    sixSigmaMember(L"QorSigmaProbDefectShift", 50, sixSigmaParameters<3>);
 const StatisticMember kSigmaProbDefectShiftLowerMember =
-    sixSigmaMember(L"qor_sigma_probdefectshiftlower", 51, sixSigmaParameters<2>);
+    sixSigmaMember(L"QorSigmaProbDefectShiftLower", 51, sixSigmaParameters<2>);
 const StatisticMember kSigmaProbDefectShiftUpperMember =
-    sixSigmaMember(L"qor_sigma_probdefectshiftupper", 52, sixSigmaParameters<2>);
+    sixSigmaMember(L"QorSigmaProbDefectShiftUpper", 52, sixSigmaParameters<2>);
 const StatisticMember kSigmaSigmaLevelMember =
-    sixSigmaMember(L"qor_sigma_sigmalevel", 53, sixSigmaParameters<3>);
+    sixSigmaMember(L"QorSigmaSigmaLevel", 53, sixSigmaParameters<3>);
 const StatisticMember kSigmaUpperBoundMember =
-    sixSigmaMember(L"qor_sigma_upperbound", 54, sixSigmaParameters<1>);
+    sixSigmaMember(L"QorSigmaUpperBound", 54, sixSigmaParameters<1>);
 const StatisticMember kSigmaYieldMember =
-    sixSigmaMember(L"qor_sigma_yield", 55, sixSigmaParameters<3>);
+    sixSigmaMember(L"QorSigmaYield", 55, sixSigmaParameters<3>);
 const StatisticMember kSigmaZLowerMember =
-    sixSigmaMember(L"qor_sigma_zlower", 56, sixSigmaParameters<1>);
-const StatisticMember kSigmaZMinMember =
-    sixSigmaMember(L"qor_sigma_zmin", 57, sixSigmaParameters<2>);
+    sixSigmaMember(L"QorSigmaZLower", 56, sixSigmaParameters<1>);
+const StatisticMember kSigmaZMinMember = sixSigmaMember(L"QorSigmaZMin", 57, sixSigmaParameters<2>);
 const StatisticMember kSigmaZUpperMember =
-    sixSigmaMember(L"qor_sigma_zupper", 58, sixSigmaParameters<1>);
+    sixSigmaMember(L"QorSigmaZUpper", 58, sixSigmaParameters<1>);
 
 }  // namespace
 

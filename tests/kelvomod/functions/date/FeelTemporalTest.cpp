@@ -151,6 +151,10 @@ TEST_F(ValueMatchingTest, RowsOfAList) {
   EXPECT_FALSE(column.matchesSomeRow(rows({{1, 2, 3}}), out));
   EXPECT_TRUE(values.integer(3).matchesSomeRow(rows({{1, 2}, {3, 4}}), out));
   EXPECT_FALSE(values.integer(5).matchesSomeRow(rows({{1, 2}, {3, 4}}), out));
+  // A scalar that matches no element is not in the list, even when the
+  // last comparison was undecided (FEEL's `in` keeps that outcome itself).
+  EXPECT_FALSE(null().matchesSomeRow(rows({{1, 2}}), out));
+  EXPECT_EQ(out.kind, kind::boolean);
   EXPECT_FALSE(column.matchesSomeRow(values.integer(1), out));
   EXPECT_TRUE(values.integer(4).matchesSomeRow(values.integer(4), out));
 }

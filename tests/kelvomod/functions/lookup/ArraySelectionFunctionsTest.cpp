@@ -60,11 +60,14 @@ TEST(ArraySelectionFunctions, ChooseWithATrialIndexChoosesPerTrial) {
   EXPECT_EQ(values.firstError(), kErrorVectorEvaluation);
   values.context.clearError(-1);
 
+  // A dimensioned index without elements selects nothing (the index kernel
+  // over elements is the frame test's).
   args[0].release();
   args[0].setKind(kind::dimArray);
   values.context.clearError(-1);
-  EXPECT_TRUE(test::reachedUnbuiltService(fnCHOOSE(nullptr, 3, args.data(), &values.context),
-                                          values.context));
+  EXPECT_TRUE(
+      test::holdsError(fnCHOOSE(nullptr, 3, args.data(), &values.context), errorvalue::value));
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 TEST(ArraySelectionFunctions, ChooseColsAndRowsPickLinesByNumber) {

@@ -1,5 +1,6 @@
 #include "kelvomod/functions/lookup/LookupPosition.h"
 
+#include "kelvomod/model/dimensions/Dimension.h"
 #include "support/FunctionArguments.h"
 #include "support/RuntimeValues.h"
 
@@ -31,8 +32,10 @@ class LookupPositionTest : public ::testing::Test {
     std::int32_t i = 0;
     for (const Element& e : elements) {
       Value& cell = t.array->at(i++, 0);
-      if (e.isText) cell.setString(e.text);
-      else cell.setNumber(e.number);
+      if (e.isText)
+        cell.setString(e.text);
+      else
+        cell.setNumber(e.number);
     }
     return t;
   }
@@ -126,6 +129,40 @@ TEST_F(LookupPositionTest, TrialVectorsGetOnePositionPerTrial) {
   lookupPosition(test::makeTrialVector(values.make(), {20, 10, 7}), tens, true, 0, p, false,
                  &positions);
   EXPECT_EQ(positions, (std::vector<std::int32_t>{3, 2, 1, 0}));
+}
+
+// One position per element, 0-based with no count entry, against the
+// scalar elements of the line; the exact hits are dropped when the ordered
+// pass runs.
+TEST_F(LookupPositionTest, DimensionedLookupValuesGetOnePositionPerElement) {
+  Dimension d(20, 0, 3);
+  Value& lookup = test::makeDimArray(values.make(), {&d}, {20, 10, 7});
+  const struct {
+    Value& table;
+    int matchType;
+    std::vector<std::int32_t> expected;
+  } cases[] = {
+      {column({10, 20, 30}), 0, {2, 1, 0}},
+      {column({10, 20, 30}), 1, {2, 1, 0}},
+      {column({30, 20, 10}), -1, {2, 3, 3}},
+      {column({5, 8}), 1, {2, 2, 1}},  // beyond every element: the last position
+  };
+  for (const auto& c : cases) {
+    std::vector<std::int32_t> positions;
+    bool dimensioned = false;
+    int p = -1;
+    lookupPosition(lookup, c.table, true, c.matchType, p, false, &positions, &dimensioned);
+    EXPECT_TRUE(dimensioned) << c.matchType;
+    EXPECT_EQ(positions, c.expected) << c.matchType;
+  }
+  // A line without a scalar element gives no positions at all.
+  std::vector<std::int32_t> none;
+  bool dimensioned = true;
+  int p = -1;
+  lookupPosition(lookup, column({L"a", L"b"}), true, 0, p, false, &none, &dimensioned);
+  EXPECT_TRUE(none.empty());
+  EXPECT_FALSE(dimensioned);
+  EXPECT_EQ(values.firstError(), kNoError);
 }
 
 TEST_F(LookupPositionTest, ADimensionedElementRecordsError42) {

@@ -1,5 +1,7 @@
 #include "kelvomod/functions/statistics/ConditionalAveragesAndCounts.h"
 
+#include "kelvomod/functions/aggregate/ConditionalSums.h"
+#include "kelvomod/functions/statistics/ConditionalExtremes.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/model/CallCounter.h"
@@ -146,8 +148,14 @@ TEST_F(ConditionalAnalysisTest, DimensionListsOfTheArgumentsAreTheResultAndAreNe
   }
 }
 
+// In the structure analysis of a simulation (the registration pass of mode
+// 20) every conditional aggregate selects its criteria ranges by their
+// criteria and marks them non-smooth under its own name. The one-range
+// forms and the averages complete the selection with the summed or averaged
+// values as they are; SUMIFS, MAXIFS and MINIFS take their criteria only.
 TEST_F(ConditionalAnalysisTest, DegreeMapsAreSelectedUnderTheFunctionsName) {
   values.context.evalMode = kind::degreeMap;
+  values.context.registrationPass = true;
   values.context.formulaTable = std::make_unique<FormulaTable>(&values.context);
   Value& range = values.make();
   ASSERT_TRUE(range.makeArray(2, 1));
@@ -156,15 +164,30 @@ TEST_F(ConditionalAnalysisTest, DegreeMapsAreSelectedUnderTheFunctionsName) {
   Value& averaged = values.make();
   ASSERT_TRUE(averaged.makeArray(2, 1));
   ASSERT_TRUE(test::makeDegreeMap(averaged.array->at(0, 0), {0, 0, 1}));
-  // The selection marks the range non-smooth; the average range joins it
-  // as it is.
-  const Value* r = run(fnAVERAGEIF, {&range, &values.number(1), &averaged});
-  EXPECT_EQ(test::degreeClassesOf(r), (std::vector<std::int32_t>{5, 0, 1}));
-  EXPECT_EQ(values.context.diagnostics->entries[1].name, L"AVERAGEIF");
-  EXPECT_TRUE(scansAfresh());
-  EXPECT_EQ(test::degreeClassesOf(run(fnAVERAGEIFS, {&averaged, &range, &values.number(1)})),
-            (std::vector<std::int32_t>{5, 0, 1}));
-  EXPECT_EQ(test::degreeClassesOf(run(fnCOUNTIF, {&range, &values.number(1)})),
-            (std::vector<std::int32_t>{5, 0, 0}));
-  EXPECT_TRUE(scansAfresh());
+  Value& one = values.number(1);
+  const std::vector<std::int32_t> withValues{5, 0, 1};
+  const std::vector<std::int32_t> criteriaOnly{5, 0, 0};
+  const struct {
+    const wchar_t* name;
+    Conditional f;
+    std::vector<const Value*> given;
+    const std::vector<std::int32_t>& classes;
+  } cases[] = {
+      {L"AVERAGEIF", fnAVERAGEIF, {&range, &one, &averaged}, withValues},
+      {L"AVERAGEIFS", fnAVERAGEIFS, {&averaged, &range, &one}, withValues},
+      {L"COUNTIF", fnCOUNTIF, {&range, &one}, criteriaOnly},
+      {L"SUMIF", fnSUMIF, {&range, &one, &averaged}, withValues},
+      {L"SUMIF", fnSUMIF, {&range, &one}, criteriaOnly},
+      {L"SUMIFS", fnSUMIFS, {&averaged, &range, &one}, criteriaOnly},
+      {L"MAXIFS", fnMAXIFS, {&averaged, &range, &one}, criteriaOnly},
+      {L"MINIFS", fnMINIFS, {&averaged, &range, &one}, criteriaOnly},
+  };
+  for (const auto& c : cases) {
+    values.context.diagnostics->clear();
+    const Value* r = run(c.f, c.given);
+    EXPECT_EQ(test::degreeClassesOf(r), c.classes) << narrowConditional(c.name);
+    EXPECT_EQ(values.context.diagnostics->entries[1].name, c.name) << narrowConditional(c.name);
+    EXPECT_TRUE(scansAfresh()) << narrowConditional(c.name);
+  }
+  EXPECT_EQ(values.firstError(), kNoError);
 }

@@ -26,8 +26,8 @@ class UncertainVarTableTest : public ::testing::Test {
  protected:
   UncertainVarTable& registry() { return context.model->registry(); }
 
-  static void setRange(CellLocation& at, std::int32_t row, std::int32_t column, std::int32_t lastRow,
-                       std::int32_t lastColumn) {
+  static void setRange(CellLocation& at, std::int32_t row, std::int32_t column,
+                       std::int32_t lastRow, std::int32_t lastColumn) {
     at.set(1, row, column, lastRow, lastColumn, 0);
   }
 
@@ -59,7 +59,7 @@ TEST_F(UncertainVarTableTest, DecisionVariablesAreNumberedAcrossRangesRowByRow) 
   CellLocation ab;
   setRange(ab, 1, 1, 2, 2);  // A1:B2
   CellLocation d;
-  setRange(d, 1, 4, 3, 4);   // D1:D3
+  setRange(d, 1, 4, 3, 4);  // D1:D3
   registry().addDecisionVariableRange(ab);
   registry().addDecisionVariableRange(d);
   ASSERT_TRUE(registry().buildIndexes());
@@ -128,7 +128,7 @@ TEST_F(UncertainVarTableTest, UncertainVariablesAreFoundByNameAndDefiningCell) {
 
   EXPECT_EQ(registry().indexOfCell(1, 3, 2, 0), 2);
   EXPECT_EQ(registry().findByCell(b3), second);
-  EXPECT_EQ(registry().indexOfCell(1, 3, 2, 1), 0);  // another book
+  EXPECT_EQ(registry().indexOfCell(1, 3, 2, 1), 0);    // another book
   EXPECT_EQ(registry().indexOfCell(257, 3, 2, 0), 0);  // no sheet 1 by wrapping
   b3.flags = 1;
   EXPECT_EQ(registry().findByCell(b3), nullptr);  // flags must agree
@@ -141,7 +141,7 @@ TEST_F(UncertainVarTableTest, CorrelationMatricesAreNumberedAndFoundByIdNameAndL
   EXPECT_EQ(first->coefficients[3][3], 0);
   EXPECT_EQ(first->positionFlags[2], 1);
   setRange(first->location, 1, 1, 3, 3);
-  first->name = L"Risks";
+  first->tagName = L"Risks";
   CorrelationMatrix* risks = first.get();
   EXPECT_EQ(registry().addCorrelation(std::move(first)), 1);
   auto unnamed = std::make_unique<CorrelationMatrix>(3);
@@ -149,12 +149,17 @@ TEST_F(UncertainVarTableTest, CorrelationMatricesAreNumberedAndFoundByIdNameAndL
   CorrelationMatrix* anonymous = unnamed.get();
   EXPECT_EQ(registry().addCorrelation(std::move(unnamed)), 2);
   EXPECT_EQ(registry().addCorrelation(std::make_unique<CorrelationMatrix>(1)), 3);
+  // A dependency group named like the matrix's tag stays a group of its own.
+  auto named = std::make_unique<CorrelationMatrix>(0);
+  named->name = L"risks";
+  CorrelationMatrix* group = named.get();
+  EXPECT_EQ(registry().addCorrelation(std::move(named)), 4);
 
   EXPECT_EQ(registry().correlationById(1), risks);
   EXPECT_EQ(registry().correlationById(3)->memberCount, 0);  // one member makes no matrix
   EXPECT_EQ(registry().correlationById(0), nullptr);
-  EXPECT_EQ(registry().correlationById(4), nullptr);
-  EXPECT_EQ(registry().correlationByName(L"RISKS"), risks);
+  EXPECT_EQ(registry().correlationById(5), nullptr);
+  EXPECT_EQ(registry().correlationByName(L"RISKS"), group);  // never the tagged matrix
   EXPECT_EQ(registry().correlationByName(L""), nullptr);
 
   CellLocation at;
@@ -241,9 +246,9 @@ TEST(CopulaKindTest, NamesCompareWithoutCase) {
   const struct {
     const wchar_t* name;
     std::int32_t kind;
-  } cases[] = {{L"T", 5},      {L"Gaussian", 4}, {L"NORMAL", 4}, {L"gauss", 4},
-               {L"Clayton", 1}, {L"frank", 2},   {L"GUMBEL", 3}, {L"student", 5},
-               {L"empirical", 6}, {L"", 0},      {L"gauss-copula", 0}};
+  } cases[] = {{L"T", 5},         {L"Gaussian", 4}, {L"NORMAL", 4},      {L"gauss", 4},
+               {L"Clayton", 1},   {L"frank", 2},    {L"GUMBEL", 3},      {L"student", 5},
+               {L"empirical", 6}, {L"", 0},         {L"gauss-copula", 0}};
   for (const auto& c : cases) EXPECT_EQ(copulaKindFromName(c.name), c.kind) << c.name;
 }
 
