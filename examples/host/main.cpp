@@ -56,7 +56,6 @@
 #include "examples/host/ModelSolve.h"
 #include "examples/host/SimulationHost.h"
 #include "examples/host/WorkflowSolve.h"
-#include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
@@ -92,19 +91,6 @@ bool report(const kelvo::FormulaEvaluation& evaluation) {
   return kelvo::host::failed(evaluation);
 }
 
-// Runs the model file and prints what reaches the host; true on success.
-bool runModel(const char* path) {
-  kelvo::host::ModelRunHost host(std::cout);
-  kelvo::RunDriver driver(&host);
-  const bool ran = driver.run(path, nullptr);
-  if (!ran) {
-    const std::wstring& line = host.errorLine();
-    std::cout << (line.empty() ? std::string("error: the model run failed") : kelvo::toUtf8(line)) << '\n';
-  }
-  std::cout.flush();
-  return ran;
-}
-
 // Evaluates one formula, in the analysis mode when one is given; without
 // one, in the context that the formulas hand on to each other.
 bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode,
@@ -121,7 +107,7 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "run") == 0) return runModel(argv[2]) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "run") == 0) return kelvo::host::runModel(argv[2], nullptr, std::cout) ? 0 : 1;
   if (argc >= 3 && std::strcmp(argv[1], "simulate") == 0) {
     const int status = kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
     std::cout.flush();
