@@ -107,7 +107,8 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "run") == 0) return kelvo::host::runModel(argv[2], nullptr, std::cout) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "run") == 0)
+    return kelvo::host::runModel(argv[2], nullptr, std::cout) ? 0 : 1;
   if (argc >= 3 && std::strcmp(argv[1], "simulate") == 0) {
     const int status = kelvo::host::simulateModel({argv + 2, argv + argc}, std::cout);
     std::cout.flush();

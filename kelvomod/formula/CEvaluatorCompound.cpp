@@ -39,7 +39,8 @@ void lowerTo(Value& v, double cap) {
   auto* trials = v.kind == kind::trialVector ? static_cast<VectorValue*>(v.payload.get()) : nullptr;
   if (!trials || !trials->data) return;
   for (std::int32_t i = 1; i <= trials->count; ++i)
-    trials->data[static_cast<std::size_t>(i)] = std::fmin(trials->data[static_cast<std::size_t>(i)], cap);
+    trials->data[static_cast<std::size_t>(i)] =
+        std::fmin(trials->data[static_cast<std::size_t>(i)], cap);
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ void resetStatementList(StatementList& list, std::int32_t slot) {
 void markKeptTargets(const StatementList& list, std::int32_t slot) {
   for (CJCodeObj* member : list.members) {
     if (member->kind == statementkind::assignment) {
-      if (Symbol* target = static_cast<CAssign*>(member)->target) markSymbolEvaluated(*target, slot);
+      if (Symbol* target = static_cast<CAssign*>(member)->target)
+        markSymbolEvaluated(*target, slot);
       continue;
     }
     markKeptTargets(member->body, slot);

@@ -292,7 +292,8 @@ bool CFormulaCompiler::makeCompoundNode(Call& call, std::size_t textStart) {
   // A call that no record was bound to gets its input record here, as any
   // distribution call without one does when its call symbol is made.
   if (!call.record && block && !block->compound)
-    call.record = context->model->registry().addUncertainVar(++uncertainInstances, nullptr, kMakeInput, -1);
+    call.record =
+        context->model->registry().addUncertainVar(++uncertainInstances, nullptr, kMakeInput, -1);
   if (!call.record || !block || block->compound) {
     fail(kErrorMakeInput);
     lexer->setNamesAsText(false);
@@ -457,7 +458,8 @@ void CFormulaCompiler::bindNamedLambda(Call& call, const std::wstring& writtenNa
         statement->list.append(node->symbol, true);
     return;
   }
-  if (entry->decisionTable || entry->feelFunction || entry->boxFunction || entry->boxIterator) return;
+  if (entry->decisionTable || entry->feelFunction || entry->boxFunction || entry->boxIterator)
+    return;
   std::wstring definition;
   if (!namedLambdaDefinition(entry->name, definition)) return;
   std::size_t open = std::wstring::npos;
@@ -486,7 +488,8 @@ void CFormulaCompiler::bindNamedLambda(Call& call, const std::wstring& writtenNa
   entry->functionObject = lambda;
 }
 
-bool CFormulaCompiler::namedLambdaDefinition(const std::wstring& name, std::wstring& definition) const {
+bool CFormulaCompiler::namedLambdaDefinition(const std::wstring& name,
+                                             std::wstring& definition) const {
   if (CWorkbookLink* link = context->workbook.get()) {
     const CellLocation* at = statement ? statement->value.location.get() : nullptr;
     return link->definedNameFormula(at ? at->book : 0, 0, name, definition);

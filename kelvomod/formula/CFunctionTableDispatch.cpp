@@ -30,7 +30,8 @@ constexpr BuiltinCode kMakeInput = 9412;
 bool refusesVectorArguments(BuiltinCode code, std::int32_t count, const Value* args) {
   if (code != kMakeInput) return code == 809 || code == 812 || CFunctionTable::isFeelFunction(code);
   for (std::int32_t i = 0; i < count; ++i)
-    if (i != 1 && (args[i].hasKind(kind::trialVector) || args[i].hasKind(kind::dimArray))) return true;
+    if (i != 1 && (args[i].hasKind(kind::trialVector) || args[i].hasKind(kind::dimArray)))
+      return true;
   return false;
 }
 

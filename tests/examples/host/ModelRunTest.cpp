@@ -66,7 +66,8 @@ const RunCase kRunCases[] = {
  datasets: {d: {value: [[1]]}},
  actions: {a: {action: "fit",
    evaluations: [{name: "e", binding: "src"}]}}})model",
-     "error 164: direction: 'export' is required in a datasource definition for saving [src] at Line4\n"},
+     "error 164: direction: 'export' is required in a datasource definition for saving "
+     "[src] at Line4\n"},
     {"a subscript out of range is located at the formula that indexes",
      LR"model({data: {
    prices: {dimensions: [3, 1], value: [7, 8, 9]},

@@ -22,17 +22,18 @@ namespace {
 
 struct ModelFormulaCase {
   const wchar_t* data;
-  const wchar_t* formula;        // the formula of y
-  std::optional<double> value;   // y's value, when the run succeeds and it is checked
-  ErrorCode error;               // the run's error, or kNoError
-  const wchar_t* detail;         // of the error, or null
-  BuiltinCode trimCall;          // the trim call y's code holds, or 0
+  const wchar_t* formula;       // the formula of y
+  std::optional<double> value;  // y's value, when the run succeeds and it is checked
+  ErrorCode error;              // the run's error, or kNoError
+  const wchar_t* detail;        // of the error, or null
+  BuiltinCode trimCall;         // the trim call y's code holds, or 0
 };
 
 const wchar_t kDown[] = L"down: {value: \"=LAMBDA(n, IF(n<=0, 7, down(n-1)))\"}";
 const wchar_t kTally[] = L"tally: {value: \"=LAMBDA(n, IF(n<=0, 0, 1+tally(n-1)))\"}";
 const wchar_t kPingPong[] =
-    L"ping: {value: \"=LAMBDA(n, IF(n<=0, 0, pong(n-1)))\"}, pong: {value: \"=LAMBDA(n, ping(n))\"}";
+    L"ping: {value: \"=LAMBDA(n, IF(n<=0, 0, pong(n-1)))\"}, "
+    L"pong: {value: \"=LAMBDA(n, ping(n))\"}";
 const wchar_t kCells[] = L"a1: {value: 3}, a2: {value: 4}";
 
 // In names that no built-in function takes: fact would be FACT, count COUNT.
@@ -76,16 +77,18 @@ TEST(CFunObjCompilerTest, NamedLambdasAndTrimmedRanges) {
     SCOPED_TRACE(std::wstring(c.data) + L" " + c.formula);
     test::RecordingHost host;
     RunDriver driver(&host);
-    const std::wstring text = std::wstring(L"{data: {") + c.data +
-                              L"}, datasets: {d: {value: [[1]]}},\n preProcessor: {y: {formula: \"" +
-                              c.formula + L"\"}}}";
+    const std::wstring text =
+        std::wstring(L"{data: {") + c.data +
+        L"}, datasets: {d: {value: [[1]]}},\n preProcessor: {y: {formula: \"" + c.formula +
+        L"\"}}}";
     const bool ran = driver.run(nullptr, text.c_str());
     if (c.error != kNoError) {
       EXPECT_FALSE(ran);
       ASSERT_FALSE(host.reports.empty());
       EXPECT_EQ(host.reports.front().errorCode, c.error) << host.reports.front().message;
       if (c.detail) {
-        EXPECT_NE(host.reports.front().message.find(std::wstring(L"[") + c.detail + L"]"), std::wstring::npos)
+        EXPECT_NE(host.reports.front().message.find(std::wstring(L"[") + c.detail + L"]"),
+                  std::wstring::npos)
             << host.reports.front().message;
       }
       continue;
