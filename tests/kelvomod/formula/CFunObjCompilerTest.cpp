@@ -45,10 +45,10 @@ const ModelFormulaCase kCases[] = {
     {L"sq: {value: \"=LAMBDA(n, n*n)\"}", L"=sq(1, 2)", {}, kErrorLambdaArgumentCount, nullptr, 0},
     {L"bad: {value: \"=LAMBDA()\"}", L"=Bad(1)", {}, kErrorInvalidLambda, L"Bad", 0},
     // A LAMBDA calling itself runs on call frames of its own, not on the
-    // machine's stack: at most 100,000 calls pending (error 98), and the
-    // operands its calls leave waiting fill the value stack (error 27).
-    {kDown, L"=down(99000)", 7, kNoError, nullptr, 0},
-    {kDown, L"=down(1000000)", {}, kErrorRecursion, L"down", 0},
+    // machine's stack: the operands its calls leave waiting fill the value
+    // stack (error 27); at most 100,000 calls may be pending (error 98,
+    // RecursiveLambdaTest, too slow under the sanitizers to repeat here).
+    {kDown, L"=down(1000)", 7, kNoError, nullptr, 0},
     {kTally, L"=tally(500)", 500, kNoError, nullptr, 0},
     {kTally, L"=tally(5000)", {}, kErrorRuntimeStackOverflow, nullptr, 0},
     // LAMBDAs calling each other nest their runs, at most 200 deep; outside
