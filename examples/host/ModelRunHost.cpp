@@ -1,6 +1,7 @@
 #include "examples/host/ModelRunHost.h"
 
 #include "examples/host/HostOutput.h"
+#include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/Utf8Text.h"
@@ -156,5 +157,17 @@ void ModelRunHost::addInlineData(const wchar_t* name, const wchar_t*, const Cell
 }
 
 void ModelRunHost::getParentData(const wchar_t*, Vexaro::DataFrame*& frame) { frame = nullptr; }
+
+bool runModel(const char* path, const wchar_t* text, std::ostream& out) {
+  ModelRunHost host(out);
+  RunDriver driver(&host);
+  const bool ran = driver.run(path, text);
+  if (!ran) {
+    const std::wstring& line = host.errorLine();
+    out << (line.empty() ? std::string("error: the model run failed") : toUtf8(line)) << '\n';
+  }
+  out.flush();
+  return ran;
+}
 
 }  // namespace kelvo::host

@@ -74,4 +74,9 @@ class ModelRunHost : public IDMinerApi {
   std::wstring errorLine_;
 };
 
+// Runs a model, from the file at path or else from text, printing what
+// reaches the host and, when the run fails, the reported error line (or
+// "error: the model run failed" when none was reported); true on success.
+bool runModel(const char* path, const wchar_t* text, std::ostream& out);
+
 }  // namespace kelvo::host

@@ -61,7 +61,6 @@
 #include "examples/host/ModelSolve.h"
 #include "examples/host/SimulationHost.h"
 #include "examples/host/WorkflowSolve.h"
-#include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/formula/AnalysisModeEvaluation.h"
 #include "kelvomod/formula/BuiltinNameTable.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
@@ -100,19 +99,6 @@ bool report(const kelvo::FormulaEvaluation& evaluation) {
   return kelvo::host::failed(evaluation);
 }
 
-// Runs the model file and prints what reaches the host; true on success.
-bool runModel(const char* path) {
-  kelvo::host::ModelRunHost host(std::cout);
-  kelvo::RunDriver driver(&host);
-  const bool ran = driver.run(path, nullptr);
-  if (!ran) {
-    const std::wstring& line = host.errorLine();
-    std::cout << (line.empty() ? std::string("error: the model run failed") : kelvo::toUtf8(line)) << '\n';
-  }
-  std::cout.flush();
-  return ran;
-}
-
 // The formula's text, widened only as far as a formula may reach: a longer
 // line is refused as too long all the same, without its whole text being
 // widened first.
@@ -140,7 +126,8 @@ bool evaluate(const std::string& formula, const kelvo::host::ModeOptions* mode,
 }
 
 int runCommand(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "run") == 0) return runModel(argv[2]) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "run") == 0)
+    return kelvo::host::runModel(argv[2], nullptr, std::cout) ? 0 : 1;
   const bool longRun = argc >= 3 && (std::strcmp(argv[1], "simulate") == 0 || std::strcmp(argv[1], "solve") == 0 ||
                                       std::strcmp(argv[1], "diagnose") == 0);
   if (longRun) kelvo::host::watchInterrupts();

@@ -16,6 +16,7 @@
 #include "kelvomod/formula/BuiltinCode.h"
 #include "kelvomod/formula/EvalStack.h"
 #include "kelvomod/formula/LoopOpcodes.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cstdint>
@@ -152,6 +153,9 @@ class CEvaluator {
 
   // --- Handlers of component paths, subscripts and selections ------------
   void pathComponent(EvalStack& stack, Symbol* symbol, Value& out);  // OpPath
+  // The errors of these handlers name the indexed Symbol and are located at
+  // the formula running the subscript (the indexed Symbol without one).
+  void subscriptError(ErrorCode code, const Symbol& indexed);
   void subscript(EvalStack& stack, Symbol* symbol, Value& out);      // OpSubscript
   void select(EvalStack& stack, Symbol* symbol, Value& out);         // OpSelect
   // A subscript of a Symbol whose declared type is a collection: one row
@@ -307,6 +311,12 @@ class CEvaluator {
   // (one index along a row or column, two for row and column). False when
   // the element lies outside.
   bool storeLoopResult(CFormulaLoop* node, Value* target, const Value& result);
+  // A formula holding qor_makeinput, whose first run gave result: with a
+  // count n above 1 in the input's record, the call's second argument (a
+  // Symbol of its own) is evaluated n times, each value less the
+  // deductible and lowered to the limit, and the formula runs once more
+  // with their sum as the input's value; that run's result, else result.
+  Value* iterateCompound(Symbol& formula, Value* result, std::int32_t* depth);
 
   // The stack of a thread slot (-1: the single-thread stack); null for a
   // slot the evaluator has no stack for.

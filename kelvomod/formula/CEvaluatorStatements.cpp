@@ -74,6 +74,22 @@ void resetStatementList(StatementList& list, std::int32_t slot) {
   }
 }
 
+// The targets of a branch that does not run keep the values they hold,
+// which are then their values for this pass: marked as computed, the
+// formulas that read them compute from them.
+void markKeptTargets(const StatementList& list, std::int32_t slot) {
+  for (CJCodeObj* member : list.members) {
+    if (member->kind == statementkind::assignment) {
+      if (Symbol* target = static_cast<CAssign*>(member)->target)
+        markSymbolEvaluated(*target, slot);
+      continue;
+    }
+    markKeptTargets(member->body, slot);
+    if (member->kind == statementkind::ifStatement)
+      markKeptTargets(static_cast<CIfStatement*>(member)->elsePart, slot);
+  }
+}
+
 // The start of an aggregation: 0 for sum and ave, 1 for prod, +infinity
 // for min and -infinity for max.
 void startAccumulator(std::int32_t loopKind, Value& accumulator) {
@@ -289,12 +305,15 @@ bool CEvaluator::executeIf(CIfStatement& node, bool countOperations, std::int32_
     if (context->threadErrorCount() == 0)
       context->setErrorText(kErrorInvalidStatement, L"If(...)", node.line, nullptr);
     context->notePendingErrorLine(node.line);
-  } else if (holds || !node.elsePart.empty()) {
-    node.elseFlag = holds ? 0 : 1;
-    StatementList& list = node.openList();
-    resetStatementList(list, slot);
-    ran = executeStatementList(list, countOperations, depth);
-    node.elseFlag = 0;
+  } else {
+    markKeptTargets(holds ? node.elsePart : node.body, slot);
+    if (holds || !node.elsePart.empty()) {
+      node.elseFlag = holds ? 0 : 1;
+      StatementList& list = node.openList();
+      resetStatementList(list, slot);
+      ran = executeStatementList(list, countOperations, depth);
+      node.elseFlag = 0;
+    }
   }
   statementDone(node, slot) = 1;
   context->setCurrentObject(nullptr);
@@ -305,6 +324,7 @@ bool CEvaluator::executeWhile(CWhileStatement& node, bool countOperations, std::
   const std::int32_t slot = context->threadIndex();
   bool holds = false;
   bool isCondition = evaluateCondition(node.condition.get(), holds);
+  if (isCondition && !holds) markKeptTargets(node.body, slot);
   for (std::int32_t passes = 0; isCondition && holds; ++passes) {
     if (passes == kMaxWhilePasses) {
       context->setErrorText(kErrorInvalidStatement, L"While(...)", node.line, nullptr);
@@ -476,12 +496,12 @@ bool CEvaluator::storeLoopResult(CFormulaLoop* node, Value* target, const Value&
     column = at % cells.columns;
   } else if (cells.rows == 1 || cells.columns == 1) {
     if (node->indices.size() != 1) return false;
-    const std::int32_t position = node->indices[0]->positionFor(slot);
+    const std::int32_t position = node->indices[0]->positionOf(slot);
     (cells.rows == 1 ? column : row) = position;
   } else {
     if (node->indices.size() != 2) return false;
-    row = node->indices[0]->positionFor(slot);
-    column = node->indices[1]->positionFor(slot);
+    row = node->indices[0]->positionOf(slot);
+    column = node->indices[1]->positionOf(slot);
   }
   if (row < 0 || row >= cells.rows || column < 0 || column >= cells.columns) return false;
   cells.at(row, column).assign(element);

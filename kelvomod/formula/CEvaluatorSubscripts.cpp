@@ -139,6 +139,11 @@ void CEvaluator::pathComponent(EvalStack& stack, Symbol* /*symbol*/, Value& out)
   }
 }
 
+void CEvaluator::subscriptError(ErrorCode code, const Symbol& indexed) {
+  const Symbol* caller = context->currentSymbol();
+  context->setErrorForSymbol(code, indexed.name.c_str(), caller ? caller : &indexed);
+}
+
 void CEvaluator::subscript(EvalStack& stack, Symbol* symbol, Value& out) {
   const std::int32_t slot = context->threadIndex();
   const Value& held = slotValue(*symbol, slot, *context);
@@ -152,7 +157,7 @@ void CEvaluator::subscript(EvalStack& stack, Symbol* symbol, Value& out) {
     return;
   }
   if (!holdsArray(held)) {
-    context->setErrorForSymbol(kErrorIndexMisused, symbol->name.c_str(), symbol);
+    subscriptError(kErrorIndexMisused, *symbol);
     out.setError(errorvalue::value);
     return;
   }
@@ -173,7 +178,7 @@ void CEvaluator::subscript(EvalStack& stack, Symbol* symbol, Value& out) {
   const std::int32_t row = i.all ? 1 : i.position.value_or(0);
   const std::int32_t column = j.all ? 1 : j.position.value_or(0);
   if (row < 1 || row > array.rows || column < 1 || column > array.columns) {
-    context->setErrorForSymbol(kErrorIndexMisused, symbol->name.c_str(), symbol);
+    subscriptError(kErrorIndexMisused, *symbol);
     out.setError(errorvalue::value);
     return;
   }
@@ -192,7 +197,7 @@ void CEvaluator::subscriptCollection(EvalStack& stack, Symbol& symbol, Value& ou
   Value popped(context);
   popped.assign(*stack.pop());
   if (!holdsArray(held)) {
-    context->setErrorForSymbol(kErrorCollectionIndexMisused, symbol.name.c_str(), &symbol);
+    subscriptError(kErrorCollectionIndexMisused, symbol);
     out.release();
     return;
   }
@@ -202,7 +207,7 @@ void CEvaluator::subscriptCollection(EvalStack& stack, Symbol& symbol, Value& ou
     std::vector<std::int32_t> kept;
     const ErrorCode error = rowsMatchingConditions(items, *popped.array, *symbols, nullptr, kept);
     if (error != kNoError) {
-      context->setErrorForSymbol(error, symbol.name.c_str(), &symbol);
+      subscriptError(error, symbol);
       return;
     }
     if (kept.empty() || !out.makeArray(static_cast<std::int32_t>(kept.size()), items.columns))
@@ -216,7 +221,7 @@ void CEvaluator::subscriptCollection(EvalStack& stack, Symbol& symbol, Value& ou
   const SubscriptIndex index = readSubscriptIndex(popped);
   const std::int32_t r = index.position.value_or(0);
   if (popped.kind > kind::number || r == 0 || r < -items.rows || r > items.rows) {
-    context->setErrorForSymbol(kErrorCollectionIndexMisused, symbol.name.c_str(), &symbol);
+    subscriptError(kErrorCollectionIndexMisused, symbol);
     out.release();
     return;
   }
@@ -232,7 +237,7 @@ void CEvaluator::lookupKeyedTable(EvalStack& stack, Symbol& symbol, Value& out) 
     return;
   }
   if (!index || index->dimensions.empty()) {
-    context->setErrorForSymbol(kErrorInconsistentTable, symbol.name.c_str(), &symbol);
+    subscriptError(kErrorInconsistentTable, symbol);
     out.release();
     return;
   }
@@ -276,7 +281,7 @@ void CEvaluator::lookupByDimensions(EvalStack& stack, Symbol& symbol, const Tabl
   out.release();
   if (combinations > std::numeric_limits<std::int32_t>::max() || combinations == 0 ||
       !out.makeArray(static_cast<std::int32_t>(combinations), 1)) {
-    context->setErrorForSymbol(kErrorIndexMisused, symbol.name.c_str(), &symbol);
+    subscriptError(kErrorIndexMisused, symbol);
     return;
   }
   for (std::int32_t k = 0; k < out.array->rows; ++k) {
@@ -290,7 +295,7 @@ void CEvaluator::subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out) {
   const Value& held = slotValue(symbol, slot, *context);
   TableIndex* index = holdsArray(held) ? held.array->tableCube : nullptr;
   if (!index) {
-    context->setErrorForSymbol(kErrorInconsistentTable, symbol.name.c_str(), &symbol);
+    subscriptError(kErrorInconsistentTable, symbol);
     out.release();
     return;
   }
@@ -303,7 +308,7 @@ void CEvaluator::subscriptByKeys(EvalStack& stack, Symbol& symbol, Value& out) {
   const std::int32_t c = index->columnSet ? keyPosition(*index->columnSet, columnKey, slot) : -1;
   const ValueArray& table = *held.array;
   if (r < -1 || c < -1 || r >= table.rows || c >= table.columns) {
-    context->setErrorForSymbol(kErrorIndexMisused, symbol.name.c_str(), &symbol);
+    subscriptError(kErrorIndexMisused, symbol);
     out.setError(errorvalue::value);
     return;
   }
@@ -336,7 +341,7 @@ void CEvaluator::select(EvalStack& stack, Symbol* symbol, Value& out) {
   const auto& filters = context->filterExpressions;
   const std::int32_t h = index.position.value_or(0);
   if (h < 1 || h > static_cast<std::int32_t>(filters.size())) {
-    context->setErrorForSymbol(kErrorCollectionIndexMisused, symbol->name.c_str(), symbol);
+    subscriptError(kErrorCollectionIndexMisused, *symbol);
     return;
   }
   filters[static_cast<std::size_t>(h - 1)]->selectFrom(*held, out);

@@ -175,6 +175,7 @@ Value* CEvaluator::computeSymbol(Symbol* s, std::int32_t* depth, bool force) {
     }
   }
   Value* result = run(s, depth);
+  if (block.compound && result) result = iterateCompound(*s, result, depth);
   changed = 1;
   if (context->threadErrorCount() != 0) {
     context->noteErrorSymbol(s);

@@ -25,6 +25,8 @@
 #include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/TextEdit.h"
 
+#include <algorithm>
+
 namespace kelvo {
 namespace {
 
@@ -142,6 +144,9 @@ bool CFormulaCompiler::compileOwnFormula(Symbol& s) {
   code = block->code.get();
   next();
   if (tokenCode == static_cast<std::uint32_t>(FormulaTokenKind::Equal)) next();
+  // The errors of a model formula show it as written, from its first token.
+  if (modelNames && s.sourceText.empty() && token)
+    s.sourceText = text_.substr(std::min(token->start, text_.size()));
   referenceCount = 0;
   externalSeen = false;
   nesting_ = 0;

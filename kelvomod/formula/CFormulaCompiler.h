@@ -243,8 +243,16 @@ class CFormulaCompiler {
   // whether the call's arguments are skipped.
   bool compileLambdaDefinition(Call& call, bool& skipArguments);
   bool compileLetDefinition(Call& call);
-  // A user-defined name bound to the LAMBDA of the workbook's defined name.
-  void bindNamedLambda(Call& call);
+  // The call that trims the reference just compiled: TRIMRANGE for dots on
+  // both sides of its ':' (A1.:.A9), _TRO_LEADING for a dot before it
+  // (A1.:A9), _TRO_TRAILING for a dot after it (A1:.A9).
+  bool emitTrimCall(bool leading, bool trailing);
+  // A user-defined name bound to the LAMBDA of its definition; an invalid
+  // definition records error 96 with the name as written.
+  void bindNamedLambda(Call& call, const std::wstring& writtenName);
+  // The definition of a user-defined name: the workbook's defined name, or
+  // in a model run the text held by the symbol of that name.
+  bool namedLambdaDefinition(const std::wstring& name, std::wstring& definition) const;
   Symbol* makeCallSymbol(BuiltinCode id, std::int32_t argumentCount, const std::wstring& name,
                          const std::wstring& writtenName, UncertainVar* record,
                          Symbol* reductionArgument);

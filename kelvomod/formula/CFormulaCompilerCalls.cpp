@@ -23,6 +23,8 @@
 #include "kelvomod/formula/UserFunctionEntry.h"
 #include "kelvomod/model/CallCounter.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/model/variables/UncertainVar.h"
+#include "kelvomod/model/variables/UncertainVarTable.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaTable.h"
@@ -145,6 +147,7 @@ bool CFormulaCompiler::rewriterApplies() const {
 TypeCode CFormulaCompiler::compileCall() {
   Call call(token->functionInfo);
   call.name = token->text;
+  const std::wstring writtenName = token->writtenForm;
   const BuiltinCode id = call.info.code;
   const std::wstring& registered = call.info.name;
 
@@ -169,7 +172,7 @@ TypeCode CFormulaCompiler::compileCall() {
   } else if (id == kLet) {
     if (!compileLetDefinition(call)) return kTypeFailed;
   } else if (id < 0) {
-    bindNamedLambda(call);
+    bindNamedLambda(call, writtenName);
   }
   const bool argumentsCompiled = id != kLet && !skipArguments;
   if (argumentsCompiled) compileArguments(call);
@@ -286,6 +289,11 @@ void CFormulaCompiler::afterFirstArgument(Call& call) {
 
 bool CFormulaCompiler::makeCompoundNode(Call& call, std::size_t textStart) {
   CodeBlock* block = statement ? statement->definition.get() : nullptr;
+  // A call that no record was bound to gets its input record here, as any
+  // distribution call without one does when its call symbol is made.
+  if (!call.record && block && !block->compound)
+    call.record =
+        context->model->registry().addUncertainVar(++uncertainInstances, nullptr, kMakeInput, -1);
   if (!call.record || !block || block->compound) {
     fail(kErrorMakeInput);
     lexer->setNamesAsText(false);
@@ -299,7 +307,12 @@ bool CFormulaCompiler::makeCompoundNode(Call& call, std::size_t textStart) {
   if (!node->definition) node->definition = std::make_unique<CodeBlock>();
   node->definition->formulaText = std::move(nodeText);
   node->definition->isVolatile = 1;
+  node->definition->modelLine = block->modelLine;
+  node->line = statement->line;
   node->flags |= symbolflag::hasFormula;
+  call.record->compoundSymbol = node;
+  // Compiled with the statement's dependencies.
+  statement->list.append(node, true);
   block->compound = 1;
   return true;
 }
@@ -436,7 +449,7 @@ bool CFormulaCompiler::emitObjectHandle(Call& call, CFunObj& object, std::int32_
   return true;
 }
 
-void CFormulaCompiler::bindNamedLambda(Call& call) {
+void CFormulaCompiler::bindNamedLambda(Call& call, const std::wstring& writtenName) {
   UserFunctionEntry* entry = call.info.userEntry;
   if (!entry) return;
   if (entry->functionObject) {
@@ -445,11 +458,10 @@ void CFormulaCompiler::bindNamedLambda(Call& call) {
         statement->list.append(node->symbol, true);
     return;
   }
-  if (entry->decisionTable || entry->feelFunction || entry->boxFunction || entry->boxIterator) return;
-  CWorkbookLink* link = context->workbook.get();
-  const CellLocation* at = statement ? statement->value.location.get() : nullptr;
+  if (entry->decisionTable || entry->feelFunction || entry->boxFunction || entry->boxIterator)
+    return;
   std::wstring definition;
-  if (!link || !link->definedNameFormula(at ? at->book : 0, 0, entry->name, definition)) return;
+  if (!namedLambdaDefinition(entry->name, definition)) return;
   std::size_t open = std::wstring::npos;
   for (const wchar_t* marker : {L"LAMBDA(", L"lambda(", L"Lambda("}) {
     open = definition.find(marker);
@@ -469,11 +481,23 @@ void CFormulaCompiler::bindNamedLambda(Call& call) {
   CLmdObj* lambda =
       context->lambdaObjects.emplace_back(std::make_unique<CLmdObj>(context, handle, text, false)).get();
   if (!lambda->define(entry->name, scope ? scope : symbols->globalFrame.get(), owner)) {
-    context->setErrorForSymbol(kErrorInvalidLambda, call.info.name.c_str(), owner);
+    context->setErrorForSymbol(kErrorInvalidLambda, writtenName.c_str(), owner);
     return;
   }
   functionObjects_[owner].push_back(lambda);
   entry->functionObject = lambda;
+}
+
+bool CFormulaCompiler::namedLambdaDefinition(const std::wstring& name,
+                                             std::wstring& definition) const {
+  if (CWorkbookLink* link = context->workbook.get()) {
+    const CellLocation* at = statement ? statement->value.location.get() : nullptr;
+    return link->definedNameFormula(at ? at->book : 0, 0, name, definition);
+  }
+  const Symbol* named = modelNames ? symbols->find(name) : nullptr;
+  if (!named || named->value.kind != kind::text) return false;
+  definition = named->value.text;
+  return true;
 }
 
 TypeCode CFormulaCompiler::compileIfJumps() {

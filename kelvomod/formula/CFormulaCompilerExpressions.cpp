@@ -513,8 +513,30 @@ TypeCode CFormulaCompiler::reference() {
     emit(OpSpill);
     s->markVolatile(1);
   }
+  if ((token->dotColon || token->colonDot) && !emitTrimCall(token->dotColon, token->colonDot)) {
+    next();
+    return kTypeFailed;
+  }
   next();
   return static_cast<TypeCode>(s->value.kind);
+}
+
+bool CFormulaCompiler::emitTrimCall(bool leading, bool trailing) {
+  constexpr BuiltinCode kTrimRange = 845;
+  constexpr BuiltinCode kTrimLeading = 846;
+  constexpr BuiltinCode kTrimTrailing = 847;
+  struct Trim {
+    BuiltinCode id;
+    const wchar_t* name;
+    const wchar_t* registeredName;
+  };
+  const Trim trim = leading && trailing ? Trim{kTrimRange, L"trimrange", L"TRIMRANGE"}
+                    : leading           ? Trim{kTrimLeading, L"_tro_leading", L"_TRO_LEADING"}
+                                        : Trim{kTrimTrailing, L"_tro_trailing", L"_TRO_TRAILING"};
+  Symbol* call = makeCallSymbol(trim.id, 1, trim.name, trim.registeredName, nullptr, nullptr);
+  if (!call) return false;
+  emit(OpCall, call);
+  return true;
 }
 
 Symbol* CFormulaCompiler::resolveModelName(const std::wstring& text) {

@@ -21,11 +21,18 @@ constexpr BuiltinCode kTrue = 706;
 // their result came from.
 bool returnsBranchLocation(BuiltinCode code) { return code == 703 || code == 710 || code == 711; }
 
+constexpr BuiltinCode kMakeInput = 9412;
+
 // Calls that refuse vector evaluation when a trial vector or dimensioned
-// array reaches them: INDIRECT, OFFSET, the source functions and
-// QOR_MAKEINPUT.
-bool refusesVectorArguments(BuiltinCode code) {
-  return code == 809 || code == 812 || CFunctionTable::isFeelFunction(code) || code == 9412;
+// array reaches them: INDIRECT, OFFSET and the source functions, and
+// QOR_MAKEINPUT through its count, deductible or limit. The value of a
+// compound input, a draw per trial, passes through QOR_MAKEINPUT whole.
+bool refusesVectorArguments(BuiltinCode code, std::int32_t count, const Value* args) {
+  if (code != kMakeInput) return code == 809 || code == 812 || CFunctionTable::isFeelFunction(code);
+  for (std::int32_t i = 0; i < count; ++i)
+    if (i != 1 && (args[i].hasKind(kind::trialVector) || args[i].hasKind(kind::dimArray)))
+      return true;
+  return false;
 }
 
 // A call with a registry entry of the uncertain variables, or of the time
@@ -125,7 +132,7 @@ void CFunctionTable::dispatch(BuiltinCode code, std::int32_t count, Value* args,
       const bool dimensioned = anyArgumentHasKind(count, args, kind::dimArray);
       const bool vectorArguments =
           dimensioned || anyArgumentHasKind(count, args, kind::trialVector) || isFeelFunction(code);
-      if (vectorArguments && refusesVectorArguments(code)) {
+      if (vectorArguments && refusesVectorArguments(code, count, args)) {
         context->setErrorForSymbol(kErrorVectorEvaluation, nullptr, current);
         result.setInteger(0);
         return;

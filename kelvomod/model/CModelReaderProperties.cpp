@@ -5,6 +5,7 @@
 #include "kelvomod/model/CModelReader.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/model/StrictJsonText.h"
+#include "kelvomod/model/dimensions/DataObject.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/NumberText.h"
@@ -359,8 +360,16 @@ bool CModelReader::readEvaluationObject() {
   do {
     if (nextToken() == K::EndObject) break;
     const std::wstring key = lowerAscii(lexer_.token().raw);
-    if (key == L"comment"sv || key == L"name"sv || key == L"binding"sv) {
+    if (key == L"comment"sv || key == L"name"sv) {
       if (!expectStringValue()) return false;
+    } else if (key == L"binding"sv) {
+      if (!expectStringValue()) return false;
+      // An evaluation is saved through its data object: one that exists
+      // must be an export.
+      const std::wstring& binding = lexer_.token().raw;
+      const DataObject* object = dataObjects_.find(binding.c_str());
+      if (object && !equalsIgnoringAsciiCase(object->direction, L"export"))
+        return failWith(kErrorExportDirectionRequired, binding);
     } else if (key == L"dataframe"sv || key == L"header"sv) {
       if (!expectBooleanValue()) return false;
     } else {

@@ -270,8 +270,11 @@ Symbol* CModelReader::readConditionalEntry(EntryRecord& entry, SectionState stat
   }
   if (!symbol->definition) symbol->definition = std::make_unique<CodeBlock>();
   symbol->definition->formulaText = entry.thenText.text;
+  symbol->definition->modelLine = entry.line;
   if (!symbol->definition->statement) symbol->definition->statement = statement;
   symbol->line = entry.line;
+  // Evaluated like any formula entry of the section.
+  context_->preprocessorFormulas.push_back(symbol);
   statement->body.appendAssignment(std::make_unique<CAssign>(symbol, indices, entry.line, nullptr, nullptr));
   ++statement->childCount;
   if (entry.elseText.kind == kind::text) {

@@ -99,7 +99,9 @@ TEST_F(ComposeLoopResultTest, NothingToComposeIsNotAvailable) {
   EXPECT_TRUE(test::holdsError(&result, errorvalue::na));
 }
 
-// A loop over rows 1..3 and columns 1..2, positioned by hand.
+// A loop over rows 1..3 and columns 1..2, its indices' values set by hand:
+// a result is stored at the element the values name, whatever the step of
+// the iteration.
 class StoreLoopResultTest : public ::testing::Test {
  protected:
   StoreLoopResultTest() {
@@ -111,9 +113,9 @@ class StoreLoopResultTest : public ::testing::Test {
       loop.indices.push_back(std::move(index));
     }
   }
-  void positionAt(std::int32_t row, std::int32_t column) {
-    loop.indices[0]->setPositionFor(row, -1);
-    loop.indices[1]->setPositionFor(column, -1);
+  void indexValues(std::int32_t row, std::int32_t column) {
+    loop.indices[0]->symbol->value.setInteger(row);
+    loop.indices[1]->symbol->value.setInteger(column);
   }
 
   CompilerFixture f;
@@ -125,10 +127,10 @@ class StoreLoopResultTest : public ::testing::Test {
 TEST_F(StoreLoopResultTest, TwoIndicesAddressRowAndColumn) {
   ASSERT_TRUE(target.makeArray(3, 2));
   result.setNumber(7);
-  positionAt(2, 1);
+  indexValues(3, 2);
   ASSERT_TRUE(f.context.evaluator->storeLoopResult(&loop, &target, result));
   EXPECT_TRUE(test::holdsNumber(&target.array->at(2, 1), 7));
-  positionAt(3, 0);
+  indexValues(4, 1);  // outside the loop's rows
   EXPECT_FALSE(f.context.evaluator->storeLoopResult(&loop, &target, result));
 }
 
@@ -137,7 +139,7 @@ TEST_F(StoreLoopResultTest, ARowOrColumnTakesOneIndexAndANonArrayTheWholeResult)
   ASSERT_TRUE(target.makeArray(1, 3));
   ASSERT_TRUE(result.makeArray(2, 2));
   result.array->at(0, 0).setNumber(5);
-  loop.indices[0]->setPositionFor(2, -1);
+  loop.indices[0]->symbol->value.setInteger(3);
   ASSERT_TRUE(f.context.evaluator->storeLoopResult(&loop, &target, result));
   EXPECT_TRUE(test::holdsNumber(&target.array->at(0, 2), 5));  // the result's first element
 

@@ -140,6 +140,34 @@ TEST(SimulationRun, FamilyMeansMatchClosedFormsAndQorMeanReadsTheOutput) {
   EXPECT_EQ(gammaMean.symbol->value.number, means[0]);
 }
 
+// A compound input sums count draws of its argument per trial: three draws
+// of U(1, 2) have mean 4.5 and standard deviation sqrt(3/12) = 0.5 (three
+// times one draw would have 0.866). Less a deductible of 1.2 and capped at
+// 0.5 each draw is min(U - 1.2, 0.5), of mean 0.255 and variance 0.0543083
+// (its integrals over U), so the sum has mean 0.765, standard deviation
+// 0.403640 and reaches 1.5 when all three are capped. Bounds: five standard
+// errors over 4000 trials.
+TEST(SimulationRun, CompoundInputsSumTheirDrawsLessDeductibleUpToTheLimit) {
+  struct Case {
+    const wchar_t* input;
+    double mean, stdDev, min, max;
+  };
+  const Case cases[] = {
+      {L"QorMakeInput(3, QorUniform(1,2))", 4.5, 0.5, 3, 6},
+      {L"QorMakeInput(3, QorUniform(1,2), 1.2, 0.5)", 0.765, 0.403640, -0.6, 1.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input, c.input + std::wcslen(c.input)));
+    const TrialSummary s =
+        summarizeTrials(outputTrials(normalModel(L"trials: 4000, seed: 9", c.input)), {});
+    EXPECT_EQ(s.count, 4000);
+    EXPECT_NEAR(s.mean, c.mean, 5 * c.stdDev / std::sqrt(4000.0));
+    EXPECT_NEAR(s.stdDev, c.stdDev, 5 * c.stdDev / std::sqrt(2 * 4000.0));
+    EXPECT_GE(s.min, c.min);
+    EXPECT_LE(s.max, c.max);
+  }
+}
+
 TEST(SimulationRun, OneSeedGivesOneRunAndBlocksDoNotChangeTrials) {
   const std::wstring model = normalModel(L"trials: 25000, seed: 3", L"QorNormal(10,2)");
   const std::vector<double> blocks = outputTrials(model);
