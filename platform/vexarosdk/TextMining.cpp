@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Vexaro::TextMining {
 namespace {
@@ -47,8 +49,8 @@ web::json::value jsonObject(const std::map<WString, Item>& entries, ToJson toJso
 
 WString wide(const std::wstring& text) { return WString(text); }
 
-std::set<std::wstring> lowerCasedSet(const StringVector& terms) {
-  std::set<std::wstring> set;
+std::unordered_set<std::wstring> lowerCasedSet(const StringVector& terms) {
+  std::unordered_set<std::wstring> set;
   for (const WString& term : terms) set.insert(lowerCased(term));
   return set;
 }
@@ -122,21 +124,23 @@ std::vector<TermCounts> Model::countsOf(const std::vector<std::wstring>& documen
   return counts;
 }
 
-std::vector<std::vector<double>> Model::weights(const std::vector<TermCounts>& counts) const {
-  std::vector<std::vector<double>> rows;
+std::vector<TermWeights> Model::weights(const std::vector<TermCounts>& counts) const {
+  std::vector<TermWeights> rows;
+  rows.reserve(counts.size());
   for (const TermCounts& row : counts) {
-    std::vector<double> weights(colNames().size(), 0.0);
+    TermWeights weights;
+    weights.reserve(row.size());
     double squares = 0.0;
     for (const auto& [term, count] : row) {
       const double tf = term_ == WeightingScheme::BinaryCount ? 1.0
                         : term_ == WeightingScheme::LogCount  ? 1.0 + std::log(static_cast<double>(count))
                                                               : static_cast<double>(count);
-      weights[term] = tf * idf(term);
-      squares += weights[term] * weights[term];
+      weights.emplace_back(term, tf * idf(term));
+      squares += weights.back().second * weights.back().second;
     }
     if (normalization_ == WeightingScheme::UnitLength && squares > 0.0) {
       const double length = std::sqrt(squares);
-      for (double& weight : weights) weight /= length;
+      for (auto& entry : weights) entry.second /= length;
     }
     rows.push_back(std::move(weights));
   }
@@ -144,13 +148,13 @@ std::vector<std::vector<double>> Model::weights(const std::vector<TermCounts>& c
 }
 
 DataFrame Model::transform(const DataFrame& documents) const {
-  const std::vector<std::vector<double>> rows = weights(countsOf(corpusOf(documents)));
+  const std::vector<TermWeights> rows = weights(countsOf(corpusOf(documents)));
+  std::vector<std::vector<double>> columns(colNames().size(), std::vector<double>(rows.size(), 0.0));
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    for (const auto& [term, weight] : rows[row]) columns[term][row] = weight;
   DataFrame frame;
-  for (std::size_t term = 0; term < colNames().size(); ++term) {
-    std::vector<double> column;
-    for (const auto& row : rows) column.push_back(row[term]);
-    frame.append(DataFrameColumn(colNames()[term], Vector(std::move(column))));
-  }
+  for (std::size_t term = 0; term < columns.size(); ++term)
+    frame.append(DataFrameColumn(colNames()[term], Vector(std::move(columns[term]))));
   return frame;
 }
 
@@ -222,11 +226,11 @@ DataFrame Model::getTopTermsInfo(int numTerms, int document) const {
   if (numTerms < 1) throwBadModelInput("The number of top terms must be at least 1.");
   if (document < 0 || static_cast<std::size_t>(document) > fittedCounts_.size())
     throwBadModelInput("The document must lie within 0 and " + std::to_string(fittedCounts_.size()) + ".");
-  const std::vector<std::vector<double>> rows = weights(fittedCounts_);
+  const std::vector<TermWeights> rows = weights(fittedCounts_);
   std::vector<double> total(colNames().size(), 0.0);
   for (std::size_t d = 0; d < rows.size(); ++d) {
     if (document != 0 && static_cast<std::size_t>(document) != d + 1) continue;
-    for (std::size_t term = 0; term < total.size(); ++term) total[term] += rows[d][term];
+    for (const auto& [term, weight] : rows[d]) total[term] += weight;
   }
   std::vector<std::size_t> order(total.size());
   std::iota(order.begin(), order.end(), 0);
@@ -315,7 +319,7 @@ TermRules Estimator::rules() const {
   rules.urlToken = urlToken_;
   rules.moneyToken = moneyToken_;
   rules.numberToken = numberToken_;
-  const std::set<std::wstring> removed = lowerCasedSet(removedStopwords_);
+  const std::unordered_set<std::wstring> removed = lowerCasedSet(removedStopwords_);
   for (const std::wstring& word : defaultStopwords())
     if (!removed.count(word)) rules.stopwords.insert(word);
   rules.stopwords.merge(lowerCasedSet(extraStopwords_));
@@ -336,13 +340,13 @@ Model Estimator::fitted(const std::vector<std::wstring>& documents) const {
   const TermRules termRules = rules();
   const TermExtractor extractor(termRules);
   // Per term: documents holding it, count over the corpus.
-  std::map<std::wstring, std::pair<int, int>> seen;
-  std::vector<std::map<std::wstring, int>> documentTerms;
+  std::unordered_map<std::wstring, std::pair<int, int>> seen;
+  std::vector<std::unordered_map<std::wstring, int>> documentTerms;
   std::vector<int> totals;
   for (const std::wstring& document : documents) {
     const std::vector<std::wstring> terms = extractor.terms(document);
     totals.push_back(static_cast<int>(terms.size()));
-    std::map<std::wstring, int> counts;
+    std::unordered_map<std::wstring, int> counts;
     for (const std::wstring& term : terms) ++counts[term];
     for (const auto& [term, count] : counts) {
       ++seen[term].first;
@@ -355,6 +359,7 @@ Model Estimator::fitted(const std::vector<std::wstring>& documents) const {
   for (const auto& [term, stats] : seen) {
     if (stats.first <= maxDocumentFrequency_ * n && stats.first >= minDocumentFrequency_ * n) candidates.push_back(term);
   }
+  std::sort(candidates.begin(), candidates.end());
   if (maxVocabulary_ > 0 && candidates.size() > static_cast<std::size_t>(maxVocabulary_)) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](const std::wstring& a, const std::wstring& b) { return seen[a].second > seen[b].second; });
@@ -364,7 +369,7 @@ Model Estimator::fitted(const std::vector<std::wstring>& documents) const {
   if (candidates.empty()) throwBadModelInput("No term of the corpus is left for the vocabulary.");
   StringVector vocabulary;
   std::vector<int> frequencies;
-  std::map<std::wstring, std::size_t> position;
+  std::unordered_map<std::wstring, std::size_t> position;
   for (const std::wstring& term : candidates) {
     position[term] = vocabulary.size();
     vocabulary.push_back(wide(term));

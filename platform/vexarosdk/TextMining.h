@@ -56,6 +56,8 @@ namespace TfIdf {
 
 // The counts of one fitted document: term position in the vocabulary, count.
 using TermCounts = std::map<std::size_t, int>;
+// The weights of one document's terms: term position, weight.
+using TermWeights = std::vector<std::pair<std::size_t, double>>;
 
 class Model : public TextModel {
  public:
@@ -102,7 +104,7 @@ class Model : public TextModel {
   WString modelJSON() const override;
   double idf(std::size_t term) const;
   // The weights of documents given their counts, one row each.
-  std::vector<std::vector<double>> weights(const std::vector<TermCounts>& counts) const;
+  std::vector<TermWeights> weights(const std::vector<TermCounts>& counts) const;
   std::vector<TermCounts> countsOf(const std::vector<std::wstring>& documents) const;
 
   TermRules rules_;

@@ -15,10 +15,9 @@
 // the exclusion terms and, when there are inclusion terms, every term that
 // is not one of them.
 
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,11 +32,11 @@ struct TermRules {
   std::wstring urlToken;
   std::wstring moneyToken;
   std::wstring numberToken;
-  std::set<std::wstring> stopwords;
-  std::set<std::wstring> exclusions;
-  std::set<std::wstring> inclusions;
+  std::unordered_set<std::wstring> stopwords;
+  std::unordered_set<std::wstring> exclusions;
+  std::unordered_set<std::wstring> inclusions;
   std::vector<std::pair<std::wstring, std::wstring>> phraseReplacements;
-  std::map<std::wstring, std::wstring> termOfSynonym;
+  std::unordered_map<std::wstring, std::wstring> termOfSynonym;
   std::size_t maxTermLength = 30;
   std::size_t minStemmedTermLength = 2;
   bool stem = false;
