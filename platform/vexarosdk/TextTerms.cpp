@@ -7,11 +7,30 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <locale>
+#include <stdexcept>
 
 namespace Vexaro::TextMining {
 namespace {
 
-bool isWordCharacter(wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; }
+// The Unicode character classes and case mapping of the C.UTF-8 locale,
+// or none (the C library's own, ASCII only) where it is missing.
+const std::ctype<wchar_t>* unicodeCharacters() {
+  static const std::ctype<wchar_t>* const facet = []() -> const std::ctype<wchar_t>* {
+    try {
+      static const std::locale utf8("C.UTF-8");
+      return &std::use_facet<std::ctype<wchar_t>>(utf8);
+    } catch (const std::runtime_error&) {
+      return nullptr;
+    }
+  }();
+  return facet;
+}
+
+bool isWordCharacter(wchar_t c) {
+  const std::ctype<wchar_t>* unicode = unicodeCharacters();
+  return c == L'_' || (unicode ? unicode->is(std::ctype_base::alnum, c) : std::iswalnum(static_cast<wint_t>(c)) != 0);
+}
 
 bool isCurrency(wchar_t c) { return c == L'$' || c == L'\u20AC' || c == L'\u00A3' || c == L'\u00A5'; }
 
@@ -85,7 +104,8 @@ const std::vector<std::wstring>& defaultStopwords() {
 }
 
 std::wstring lowerCased(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  const std::ctype<wchar_t>* unicode = unicodeCharacters();
+  for (wchar_t& c : text) c = unicode ? unicode->tolower(c) : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
   return text;
 }
 
@@ -113,7 +133,7 @@ std::vector<std::wstring> TermExtractor::terms(const std::wstring& document) con
     const std::size_t plainEnd = close == std::wstring::npos ? text.size() : open;
     std::wstring chunk;
     for (std::size_t i = at; i <= plainEnd; ++i) {
-      if (i == plainEnd || std::iswspace(static_cast<wint_t>(text[i]))) {
+      if (i == plainEnd || std::iswspace(static_cast<wint_t>(text[i])) || text[i] == L'\u00A0') {
         addChunk(std::move(chunk), terms);
         chunk.clear();
       } else {

@@ -1,5 +1,6 @@
 #pragma once
-// How a document becomes terms. The text is lower-cased and each phrase
+// How a document becomes terms (letters, digits and case by Unicode, the
+// C.UTF-8 locale's classes). The text is lower-cased and each phrase
 // replacement applied (every occurrence of the lower-cased phrase). Text
 // between the start and end phrase marks (when both are set) is one term,
 // its words joined by "_". The rest splits at white space into chunks; a
@@ -45,7 +46,7 @@ struct TermRules {
 // The default English stop words.
 const std::vector<std::wstring>& defaultStopwords();
 
-// Lower-case text (the C library's wide case mapping).
+// Lower-case text (Unicode case mapping).
 std::wstring lowerCased(std::wstring text);
 
 class TermExtractor {

@@ -145,6 +145,7 @@ TEST(TextMiningTest, SettingsShapeTheVocabulary) {
       {L"{\"synonyms\": {\"car\": [\"auto\", \"Automobile\"]}}", {L"auto automobile car bus"}, {L"bus", L"car"}},
       {L"{\"removedDefaultStopwords\": [\"The\"], \"stopwordsExtraTerms\": [\"trip\"]}", {L"the trip of the year"},
        {L"the", L"year"}},
+      {L"{}", {L"\u00C9t\u00E9, CAF\u00C9: na\u00EFve"}, {L"caf\u00E9", L"na\u00EFve", L"\u00E9t\u00E9"}},
       {L"{\"maxTermLength\": 5}", {L"short words outlast extraordinarily long ones"}, {L"long", L"ones", L"short", L"words"}},
       {L"{\"preprocessing\": 1}", {L"running runs runner connection connected"}, {L"connect", L"run", L"runner"}},
       {L"{\"preprocessing\": 1, \"minStemmedTermLength\": 4}", {L"running runs runner"}, {L"runner"}},
