@@ -701,20 +701,9 @@ WString timeSeriesPmml(const PmmlTimeSeries& series) {
 }
 
 WString associationPmml(const PmmlAssociation& association) {
-  XmlDocument document(xmlNewDoc(xmlText("1.0")));
-  xmlNode* root = xmlNewNode(nullptr, xmlText("PMML"));
-  xmlDocSetRootElement(document.get(), root);
-  xmlNewNs(root, xmlText("http://www.dmg.org/PMML-4_4"), nullptr);
-  setPmmlAttribute(root, "version", "4.4");
-  xmlNode* dictionary = addPmmlChild(root, "DataDictionary");
-  setPmmlAttribute(dictionary, "numberOfFields", "2");
-  for (const char* name : {"transaction", "item"}) {
-    xmlNode* field = addPmmlChild(dictionary, "DataField");
-    setPmmlAttribute(field, "name", name);
-    setPmmlAttribute(field, "optype", "categorical");
-    setPmmlAttribute(field, "dataType", "string");
-  }
-  xmlNode* model = addPmmlChild(root, "AssociationModel");
+  XmlDocument document =
+      pmmlSkeleton({L"transaction", L"item"}, nullptr, nullptr, nullptr, "categorical", "string");
+  xmlNode* model = addPmmlChild(xmlDocGetRootElement(document.get()), "AssociationModel");
   setPmmlAttribute(model, "modelName", toUtf8(association.modelName));
   setPmmlAttribute(model, "functionName", "associationRules");
   setPmmlAttribute(model, "numberOfTransactions", std::to_string(association.numTransactions));
