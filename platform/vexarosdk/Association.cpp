@@ -4,7 +4,9 @@
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
+#include "platform/vexarosdk/FrequentItemsets.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <algorithm>
@@ -35,33 +37,14 @@ std::vector<StringVector> transactions(const DataFrame& data) {
   return rows;
 }
 
-using Itemset = std::vector<std::size_t>;
-
-// The (k+1)-itemsets whose every k-subset is frequent, from the frequent
-// k-itemsets (sorted).
-std::vector<Itemset> candidates(const std::vector<Itemset>& frequent) {
-  std::vector<Itemset> next;
-  for (std::size_t a = 0; a < frequent.size(); ++a) {
-    for (std::size_t b = a + 1; b < frequent.size(); ++b) {
-      if (!std::equal(frequent[a].begin(), frequent[a].end() - 1, frequent[b].begin())) break;
-      Itemset joined = frequent[a];
-      joined.push_back(frequent[b].back());
-      bool allFrequent = true;
-      for (std::size_t drop = 0; drop + 2 < joined.size() && allFrequent; ++drop) {
-        Itemset subset = joined;
-        subset.erase(subset.begin() + static_cast<std::ptrdiff_t>(drop));
-        allFrequent = std::binary_search(frequent.begin(), frequent.end(), subset);
-      }
-      if (allFrequent) next.push_back(std::move(joined));
-    }
-  }
-  return next;
-}
-
 }  // namespace
 
-Model::Model(StringVector items, std::vector<std::vector<std::size_t>> itemsets, std::vector<double> supports)
-    : items_(std::move(items)), itemsets_(std::move(itemsets)), supports_(std::move(supports)) {
+Model::Model(StringVector items, std::vector<std::vector<std::size_t>> itemsets, std::vector<double> supports,
+             std::size_t numTransactions)
+    : items_(std::move(items)),
+      itemsets_(std::move(itemsets)),
+      supports_(std::move(supports)),
+      numTransactions_(numTransactions) {
   bool consistent = itemsets_.size() == supports_.size();
   for (const Itemset& itemset : itemsets_) {
     consistent = consistent && !itemset.empty() && std::is_sorted(itemset.begin(), itemset.end());
@@ -185,10 +168,27 @@ WString Model::modelJSON() const {
   document["itemsets"] = jsonNumberLists(itemsets);
   document["supports"] = jsonNumbers(supports_);
   document["minConfidence"] = web::json::value::number(minConfidence_);
+  document["numTransactions"] = web::json::value::number(static_cast<double>(numTransactions_));
   return serializedDocument(document);
 }
 
-WString Model::modelPMML() const { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ASSOCIATION_RULES); }
+WString Model::modelPMML() const {
+  PmmlAssociation association;
+  association.modelName = getModelName();
+  association.numTransactions = numTransactions_;
+  association.minSupport = supports_.empty() ? 0.0 : *std::min_element(supports_.begin(), supports_.end());
+  association.minConfidence = minConfidence_;
+  association.items = items_;
+  association.itemsets = itemsets_;
+  association.supports = supports_;
+  const auto position = [this](const Itemset& itemset) {
+    return static_cast<std::size_t>(std::find(itemsets_.begin(), itemsets_.end(), itemset) - itemsets_.begin());
+  };
+  for (const Rule& rule : rules())
+    association.rules.push_back(
+        {position(rule.antecedent), position({rule.consequent}), rule.support, rule.confidence, rule.lift});
+  return associationPmml(association);
+}
 
 Estimator& Estimator::setMethod(MethodType method) {
   if (method != AprioriMethod && method != EclatMethod && method != FpGrowthMethod)
@@ -204,8 +204,6 @@ Estimator& Estimator::setMinSupport(double support) {
 }
 
 Model Estimator::fit(const DataFrame& X) const {
-  if (method_ == EclatMethod) throwUnsupportedAlgorithm(L"eclat");
-  if (method_ == FpGrowthMethod) throwUnsupportedAlgorithm(L"fpGrowth");
   if (X.empty() || X.getNumCols() == 0) throwBadModelInput("The training data is empty.");
   StringVector items;
   std::vector<Itemset> baskets;
@@ -219,26 +217,9 @@ Model Estimator::fit(const DataFrame& X) const {
     std::sort(basket.begin(), basket.end());
     baskets.push_back(std::move(basket));
   }
-  const auto rows = static_cast<double>(baskets.size());
-  std::vector<Itemset> itemsets;
-  std::vector<double> supports;
-  std::vector<Itemset> level;
-  for (std::size_t item = 0; item < items.size(); ++item) level.push_back({item});
-  while (!level.empty()) {
-    std::vector<Itemset> frequent;
-    for (const Itemset& candidate : level) {
-      std::size_t count = 0;
-      for (const Itemset& basket : baskets)
-        count += std::includes(basket.begin(), basket.end(), candidate.begin(), candidate.end()) ? 1 : 0;
-      const double support = static_cast<double>(count) / rows;
-      if (support + kSupportRoom < minSupport_) continue;
-      frequent.push_back(candidate);
-      itemsets.push_back(candidate);
-      supports.push_back(support);
-    }
-    level = candidates(frequent);
-  }
-  Model model(std::move(items), std::move(itemsets), std::move(supports));
+  const auto finder = method_ == EclatMethod ? eclatItemsets : method_ == FpGrowthMethod ? fpGrowthItemsets : aprioriItemsets;
+  FrequentItemsets frequent = finder(baskets, items.size(), minSupport_);
+  Model model(std::move(items), std::move(frequent.itemsets), std::move(frequent.supports), baskets.size());
   model.setName(getName());
   return model;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Association rules by the apriori method. Each row of the data is a
+// Association rules from the frequent itemsets that apriori, Eclat or
+// FP-growth find (FrequentItemsets.h: the same sets). Each row of the data is a
 // transaction whose items are the names of its numeric columns with a
 // value other than 0 and, for text columns, "column=value" for every value
 // that is not empty. Itemsets whose support (the share of transactions
@@ -14,15 +15,16 @@
 
 namespace Vexaro::Association {
 
-// Only apriori is offered; the others throw "Unsupported algorithm: WORD.".
 enum MethodType : int { AprioriMethod = 0, EclatMethod = 1, FpGrowthMethod = 2 };
 
 class Model : public Transformable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
   Model() = default;
-  // itemsets: item numbers into items, each with its support.
-  Model(StringVector items, std::vector<std::vector<std::size_t>> itemsets, std::vector<double> supports);
+  // itemsets: item numbers into items, each with its support, found in
+  // numTransactions transactions.
+  Model(StringVector items, std::vector<std::vector<std::size_t>> itemsets, std::vector<double> supports,
+        std::size_t numTransactions = 0);
 
   double getMinConfidence() const { return minConfidence_; }
   // Outside [0, 1] throws.
@@ -50,12 +52,14 @@ class Model : public Transformable {
   double supportOf(const std::vector<std::size_t>& itemset) const;
   WString itemsText(const std::vector<std::size_t>& itemset) const;
   WString modelJSON() const override;
-  // Throws "Unsupported algorithm: associationRules.".
+  // An AssociationModel of the items, the itemsets and the rules; its
+  // minimumSupport is the smallest support of the itemsets.
   WString modelPMML() const override;
 
   StringVector items_;
   std::vector<std::vector<std::size_t>> itemsets_;
   std::vector<double> supports_;
+  std::size_t numTransactions_ = 0;
   double minConfidence_ = 0.5;
 };
 

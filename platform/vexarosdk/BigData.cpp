@@ -1,10 +1,19 @@
 #include "platform/vexarosdk/BigData.h"
 
+#include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <random>
 
 namespace Vexaro::BigData {
 namespace {
@@ -15,9 +24,85 @@ WString quotedText(const WString& text) {
   return serializedDocument(web::json::value::string(toUtf8(text)));
 }
 
+// The local path of a file location: the path itself or a file: URL.
+WString localPath(const WString& location) {
+  if (location.empty()) throwBadModelInput("The job has no \"fileLocation\".");
+  std::wstring path = location;
+  if (path.rfind(L"file://localhost/", 0) == 0) {
+    path.erase(0, 16);
+  } else if (path.rfind(L"file://", 0) == 0) {
+    path.erase(0, 7);
+    if (path.empty() || path[0] != L'/') throwBadModelInput("A file: URL names a local file: file:///path.");
+  } else if (path.rfind(L"file:", 0) == 0) {
+    path.erase(0, 5);
+  } else if (path.find(L"://") != std::wstring::npos) {
+    throwBadModelInput("Big-data jobs read a local path or file: URL, not " + quoted(location) + ".");
+  }
+  if (path.empty()) throwBadModelInput("The job has no \"fileLocation\".");
+  return WString(path);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
-void Job::unsupported() const { throwUnsupportedAlgorithm(*word_); }
+DataFrame Job::readData() const {
+  if (!sparkServer_.empty()) throwBadModelInput("Big-data jobs run here: a \"sparkServer\" is not offered.");
+  if (s3_) throwBadModelInput("Big-data jobs read local files: files in S3 are not offered.");
+  const WString path = localPath(fileLocation_);
+  switch (format_) {
+    case CsvFormat:
+      return Reader::textFile(path, header_, delimiter_);
+    case JsonFormat:
+      return Reader::jsonFile(path);
+    default:
+      throwBadModelInput("Parquet files are not read; give a CSV or JSON file.");
+  }
+}
+
+StringVector Job::selectedOf(const DataFrame& data) const {
+  if (selected_.empty()) return data.getColNames();
+  for (const WString& name : selected_) {
+    if (!data.isColumn(name)) throwBadModelInput("The data has no variable " + quoted(name) + ".");
+  }
+  return selected_;
+}
+
+WString Job::submit() const {
+  run();
+  return jobId_.empty() ? WString(L"local") : jobId_;
+}
+
+JobStatus Job::jobStatus() const { return succeeds([this] { run(); }) ? JobSucceeded : JobFailed; }
+
+StringVector Job::inferSchema() const {
+  const DataFrame data = readData();
+  StringVector schema;
+  for (std::size_t col = 0; col < data.getNumCols(); ++col)
+    schema.push_back(data.getColName(col) + L": " + data.getTypeName(col));
+  return schema;
+}
+
+DataFrame Job::clusterInfo() const {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"property", StringVector{L"mode", L"workers"}));
+  frame.append(DataFrameColumn(L"value", StringVector{L"local", L"1"}));
+  return frame;
+}
+
+DataFrame Job::durationInfo() const {
+  const auto start = std::chrono::steady_clock::now();
+  const DataFrame data = readData();
+  const double reading = secondsSince(start);
+  const auto jobStart = std::chrono::steady_clock::now();
+  runOn(data);
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"step", StringVector{L"read", L"job"}));
+  frame.append(DataFrameColumn(L"seconds", Vector{reading, secondsSince(jobStart)}));
+  return frame;
+}
 
 Format Job::checkedFormat(Format format) {
   if (format != CsvFormat && format != ParquetFormat && format != JsonFormat)
@@ -72,6 +157,65 @@ Sampler& Sampler::setSampleFraction(double fraction) {
   return assign(sampleFraction_, fraction);
 }
 
+DataFrame Sampler::runOn(const DataFrame& data) const {
+  const StringVector columns = selectedOf(data);
+  const std::size_t rows = data.getNumRows();
+  std::mt19937 generator(static_cast<std::mt19937::result_type>(seed_));
+  // How many of count rows to draw.
+  const auto drawn = [&](std::size_t count) {
+    const double wanted = sampleSize_ > 0 && samplingType_ == Sampling::RandomSampling
+                              ? static_cast<double>(sampleSize_)
+                              : std::round(static_cast<double>(count) *
+                                           (sampleSize_ > 0 ? static_cast<double>(sampleSize_) / static_cast<double>(rows)
+                                                            : sampleFraction_));
+    const auto size = static_cast<std::size_t>(wanted);
+    return withReplacement_ ? size : std::min(size, count);
+  };
+  // Draws from the rows of one group.
+  const auto draw = [&](const std::vector<std::size_t>& group, std::vector<std::size_t>& picked) {
+    const std::size_t size = drawn(group.size());
+    if (group.empty()) return;
+    if (withReplacement_) {
+      std::uniform_int_distribution<std::size_t> any(0, group.size() - 1);
+      for (std::size_t i = 0; i < size; ++i) picked.push_back(group[any(generator)]);
+      return;
+    }
+    std::vector<std::size_t> order = group;
+    for (std::size_t i = 0; i < size; ++i) {
+      std::uniform_int_distribution<std::size_t> rest(i, order.size() - 1);
+      std::swap(order[i], order[rest(generator)]);
+      picked.push_back(order[i]);
+    }
+  };
+  std::vector<std::size_t> picked;
+  if (samplingType_ == Sampling::StratifiedSampling) {
+    if (selected_.empty()) throwBadModelInput("Stratified sampling needs a selected variable for its strata.");
+    const DataFrameColumn& strata = data(Util::all, selected_[0]);
+    std::map<WString, std::vector<std::size_t>> groups;
+    std::vector<WString> order;
+    for (std::size_t row = 0; row < rows; ++row) {
+      const WString key = strata[row].toString();
+      if (!groups.count(key)) order.push_back(key);
+      groups[key].push_back(row);
+    }
+    for (const WString& key : order) draw(groups[key], picked);
+  } else {
+    std::vector<std::size_t> all(rows);
+    std::iota(all.begin(), all.end(), 0);
+    draw(all, picked);
+  }
+  std::sort(picked.begin(), picked.end());
+  DataFrame sample = frameRows(data, picked);
+  DataFrame frame;
+  if (trackRowId_) {
+    std::vector<int> ids;
+    for (std::size_t row : picked) ids.push_back(static_cast<int>(row + 1));
+    frame.append(DataFrameColumn(L"rowID", IntVector(std::move(ids))));
+  }
+  for (const WString& name : columns) frame.append(sample(Util::all, name));
+  return frame;
+}
+
 WString Sampler::ownKelvo() const {
   return L",\"samplingType\":" + std::to_wstring(static_cast<int>(samplingType_)) +
          L",\"sampleSize\":" + std::to_wstring(sampleSize_) + L",\"sampleFraction\":" +
@@ -89,6 +233,93 @@ WString Summarizer::getAggregationString(Summarization::AggregationType type) {
   if (type < Summarization::Count || type > Summarization::Max)
     throwBadModelInput("Unknown aggregation type.");
   return names[type];
+}
+
+DataFrame Summarizer::summary(const DataFrame& data, bool withCounts) const {
+  for (const WString& name : grouping_) {
+    if (!data.isColumn(name)) throwBadModelInput("The data has no grouping variable " + quoted(name) + ".");
+  }
+  StringVector variables;
+  for (const WString& name : selected_.empty() ? data.getColNames() : selectedOf(data)) {
+    const bool grouping = std::find(grouping_.begin(), grouping_.end(), name) != grouping_.end();
+    const bool numeric = isNumericColumn(data(Util::all, name));
+    if (!selected_.empty() && !numeric) throwBadModelInput("The variable " + quoted(name) + " is not numeric.");
+    if (numeric && !grouping) variables.push_back(name);
+  }
+  std::vector<std::vector<double>> values;
+  for (const WString& name : variables) values.push_back(numericValuesWithGaps(data(Util::all, name), "data"));
+  // The groups in order of first appearance.
+  std::map<std::vector<WString>, std::size_t> groupOf;
+  std::vector<std::vector<WString>> keys;
+  std::vector<std::vector<std::size_t>> members;
+  for (std::size_t row = 0; row < data.getNumRows(); ++row) {
+    std::vector<WString> key;
+    for (const WString& name : grouping_) key.push_back(data(Util::all, name)[row].toString());
+    const auto [found, added] = groupOf.try_emplace(key, keys.size());
+    if (added) {
+      keys.push_back(key);
+      members.emplace_back();
+    }
+    members[found->second].push_back(row);
+  }
+  DataFrame frame;
+  for (std::size_t g = 0; g < grouping_.size(); ++g) {
+    StringVector column;
+    for (const auto& key : keys) column.push_back(key[g]);
+    frame.append(DataFrameColumn(grouping_[g], std::move(column)));
+  }
+  const WString aggregation = getAggregationString(aggregation_);
+  for (std::size_t v = 0; v < variables.size(); ++v) {
+    std::vector<double> column;
+    for (const auto& rows : members) {
+      std::vector<double> present;
+      for (std::size_t row : rows)
+        if (!std::isnan(values[v][row])) present.push_back(values[v][row]);
+      const double sum = std::accumulate(present.begin(), present.end(), 0.0);
+      const double nan = std::numeric_limits<double>::quiet_NaN();
+      switch (aggregation_) {
+        case Summarization::Count:
+          column.push_back(static_cast<double>(present.size()));
+          break;
+        case Summarization::Sum:
+          column.push_back(sum);
+          break;
+        case Summarization::Mean:
+          column.push_back(present.empty() ? nan : sum / static_cast<double>(present.size()));
+          break;
+        case Summarization::Min:
+          column.push_back(present.empty() ? nan : *std::min_element(present.begin(), present.end()));
+          break;
+        case Summarization::Max:
+          column.push_back(present.empty() ? nan : *std::max_element(present.begin(), present.end()));
+          break;
+      }
+    }
+    frame.append(DataFrameColumn(aggregation + L"(" + variables[v] + L")", Vector(std::move(column))));
+  }
+  if (withCounts) {
+    std::vector<int> counts;
+    for (const auto& rows : members) counts.push_back(static_cast<int>(rows.size()));
+    frame.append(DataFrameColumn(L"count", IntVector(std::move(counts))));
+  }
+  return frame;
+}
+
+DataFrame Summarizer::runOn(const DataFrame& data) const { return summary(data, groupCounts_); }
+
+DataFrameVector Summarizer::summarizeAndCount() const {
+  const DataFrame data = readData();
+  DataFrame aggregated = summary(data, false);
+  aggregated.setName(L"summary");
+  const DataFrame withCounts = summary(data, true);
+  DataFrame counts;
+  for (const WString& name : grouping_) counts.append(withCounts(Util::all, name));
+  counts.append(withCounts(Util::all, WString(L"count")));
+  counts.setName(L"counts");
+  DataFrameVector frames;
+  frames.push_back(std::move(aggregated));
+  frames.push_back(std::move(counts));
+  return frames;
 }
 
 WString Summarizer::ownKelvo() const {

@@ -1,10 +1,23 @@
 #pragma once
-// Sampling and summarizing jobs over a data file on a Spark server. The
-// library keeps the job settings but contacts no server: running,
-// submitting and every other job action throw "Unsupported algorithm:
-// sampling." (or "summarization."). The S3 access and secret keys are read
-// back only through their getters: the text, frame, Kelvo and JSON views
-// of a job leave them out.
+// Sampling and summarizing jobs over a data file, run here and at once. The
+// file location is a path or a file: URL (file:/p, file:///p,
+// file://localhost/p) of a CSV file (with its delimiter and header
+// setting) or a JSON table; a Parquet file, any other URL scheme, a Spark
+// server or an S3 file throws. transform runs the job on the frame given
+// instead of the file (an empty frame: the file).
+//
+// A job runs synchronously: submit runs it and answers its job id ("local"
+// when none is set), jobStatus is JobSucceeded when the job runs and
+// JobFailed when it throws, and results runs it again (the same rows, the
+// seed being fixed). schema gives the file's column names, inferSchema
+// "name: type" per column, numRows its rows. clusterInfo answers one row
+// per fact of the local run ("property", "value": mode "local", workers
+// "1"), durationInfo the seconds of reading the data and of the job
+// ("step", "seconds") measured on a fresh run, and solverDatasets the one
+// data set the job reads, its file location.
+//
+// The S3 access and secret keys are read back only through their getters:
+// the text, frame, Kelvo and JSON views of a job leave them out.
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/vexarosdk/KelvoWords.h"
@@ -13,7 +26,7 @@
 namespace Vexaro::BigData {
 
 enum Format : int { CsvFormat = 0, ParquetFormat = 1, JsonFormat = 2 };
-enum JobStatus : int { JobUnknown = 0 };
+enum JobStatus : int { JobUnknown = 0, JobSucceeded = 1, JobFailed = 2 };
 
 namespace Sampling {
 enum Type : int { RandomSampling = 0, StratifiedSampling = 1 };
@@ -22,8 +35,8 @@ namespace Summarization {
 enum AggregationType : int { Count = 0, Sum = 1, Mean = 2, Min = 3, Max = 4 };
 }
 
-// The settings and actions both jobs share; word names the job in the
-// unsupported-action text.
+// The settings and actions both jobs share; word names the job's
+// algorithm.
 class Job : public Transformable {
  public:
   const WString& getFileLocation() const { return fileLocation_; }
@@ -38,17 +51,17 @@ class Job : public Transformable {
   const WString& getJobID() const { return jobId_; }
   const StringVector& getSelectedVariables() const { return selected_; }
 
-  DataFrame run() const { unsupported(); }
-  WString submit() const { unsupported(); }
-  JobStatus jobStatus() const { unsupported(); }
-  DataFrame results() const { unsupported(); }
-  StringVector schema() const { unsupported(); }
-  StringVector inferSchema() const { unsupported(); }
-  int numRows() const { unsupported(); }
-  DataFrame clusterInfo() const { unsupported(); }
-  DataFrame durationInfo() const { unsupported(); }
-  StringVector solverDatasets() const { unsupported(); }
-  DataFrame transform(const DataFrame&) const override { unsupported(); }
+  DataFrame run() const { return runOn(readData()); }
+  WString submit() const;
+  JobStatus jobStatus() const;
+  DataFrame results() const { return run(); }
+  StringVector schema() const { return readData().getColNames(); }
+  StringVector inferSchema() const;
+  int numRows() const { return static_cast<int>(readData().getNumRows()); }
+  DataFrame clusterInfo() const;
+  DataFrame durationInfo() const;
+  StringVector solverDatasets() const { return {fileLocation_}; }
+  DataFrame transform(const DataFrame& data) const override { return data.getNumCols() == 0 ? run() : runOn(data); }
 
   bool isValid() const { return true; }
   DataFrame toDataFrame() const { return settingsFrame(toKelvo()); }
@@ -59,7 +72,13 @@ class Job : public Transformable {
 
  protected:
   explicit Job(const WString& word) : word_(&word) {}
-  [[noreturn]] void unsupported() const;
+  // The job over data.
+  virtual DataFrame runOn(const DataFrame& data) const = 0;
+  // The data file as a frame.
+  DataFrame readData() const;
+  // The selected variables of data (all of them when none are selected);
+  // a name data lacks throws.
+  StringVector selectedOf(const DataFrame& data) const;
   // A value outside the formats throws.
   static Format checkedFormat(Format format);
   // The settings of the job's own kind, as Kelvo members after a comma.
@@ -143,6 +162,12 @@ class Sampler : public Job {
   bool withReplacement_ = false;
   int seed_ = 12345;
   bool trackRowId_ = false;
+
+  // Random sampling: sampleSize rows (a fraction of them when 0), with or
+  // without replacement, in row order; stratified sampling takes the same
+  // share of every value of the first selected variable. trackRowID puts
+  // the rows' numbers in data (from 1) first, as "rowID".
+  DataFrame runOn(const DataFrame& data) const override;
 };
 
 class Summarizer : public Job {
@@ -158,11 +183,20 @@ class Summarizer : public Job {
   Summarizer& setGroupingVariables(const StringVector& value) { return assign(grouping_, value); }
   bool getComputeGroupCounts() const { return groupCounts_; }
   Summarizer& setComputeGroupCounts(bool value) { return assign(groupCounts_, value); }
-  DataFrameVector summarizeAndCount() const { unsupported(); }
-  DataFrameVector summaryAndCountResults() const { unsupported(); }
+  // The frames "summary" (runOn of the file) and "counts" (the grouping
+  // variables and "count").
+  DataFrameVector summarizeAndCount() const;
+  DataFrameVector summaryAndCountResults() const { return summarizeAndCount(); }
 
  private:
   WString ownKelvo() const override;
+  // One row per group of the grouping variables (in order of first
+  // appearance; one group without them): the grouping values as texts,
+  // then "<aggregation>(<variable>)" for each selected numeric variable
+  // (every numeric column but the grouping ones when none is selected), and
+  // "count" when computeGroupCounts is set.
+  DataFrame runOn(const DataFrame& data) const override;
+  DataFrame summary(const DataFrame& data, bool withCounts) const;
 
   Summarization::AggregationType aggregation_ = Summarization::Mean;
   StringVector grouping_;

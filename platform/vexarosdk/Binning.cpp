@@ -5,6 +5,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SampleQuantile.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
@@ -199,7 +200,24 @@ WString Model::modelJSON() const {
   return serializedDocument(document);
 }
 
-WString Model::modelPMML() const { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::BINNING); }
+WString Model::modelPMML() const {
+  std::vector<PmmlDiscretization> columns;
+  for (std::size_t col = 0; col < colNames_.size(); ++col) {
+    const std::vector<double>& breaks = breaks_[col];
+    if (breaks.empty()) continue;
+    PmmlDiscretization column{colNames_[col], breaks, intervals_[col] == LeftOpenInterval, {},
+                              binValues_[col] == BinNumberValue};
+    for (std::size_t bin = 1; bin < breaks.size(); ++bin) {
+      const double number = static_cast<double>(bin);
+      column.binValues.push_back(binValues_[col] == BinNumberValue ? number
+                                 : binValues_[col] == BinMidValue  ? (breaks[bin - 1] + breaks[bin]) / 2
+                                                                   : ranks_[col].start + (number - 1) * ranks_[col].step);
+    }
+    columns.push_back(std::move(column));
+  }
+  if (columns.empty()) throwBadModelInput("The bins have no numeric column.");
+  return discretizationPmml(columns);
+}
 
 Model Estimator::fit(const DataFrame& X) const {
   if (X.empty() || X.getNumCols() == 0) throwBadModelInput("The training data is empty.");

@@ -57,7 +57,7 @@ class Model : public Transformable {
 
  private:
   WString modelJSON() const override;
-  // Throws "Unsupported algorithm: WORD.": binnings have no PMML form.
+  // The bins as a PMML TransformationDictionary (discretizationPmml).
   WString modelPMML() const override;
   std::size_t columnIndex(const WString& colName) const;
   int binOf(std::size_t col, double value) const;

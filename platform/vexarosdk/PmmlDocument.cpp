@@ -605,6 +605,170 @@ WString ensemblePmml(const PmmlEnsemble& ensemble) {
   return serializedPmml(document.get());
 }
 
+namespace {
+
+void addPmmlRealArray(xmlNode* parent, const std::vector<double>& values) {
+  std::string text;
+  for (double value : values) {
+    if (!text.empty()) text += ' ';
+    text += pmmlNumber(value);
+  }
+  xmlNode* array = xmlNewTextChild(parent, nullptr, xmlText("Array"), xmlText(text.c_str()));
+  setPmmlAttribute(array, "n", std::to_string(values.size()));
+  setPmmlAttribute(array, "type", "real");
+}
+
+std::vector<double> negatedValues(std::vector<double> values) {
+  for (double& value : values) value = -value;
+  return values;
+}
+
+// The AR and MA parts of an ARIMA component.
+void addArimaTerms(xmlNode* component, const std::vector<double>& ar, const std::vector<double>& ma,
+                   const std::vector<double>& residuals) {
+  if (!ar.empty()) addPmmlRealArray(addPmmlChild(component, "AR"), ar);
+  if (ma.empty()) return;
+  xmlNode* movingAverage = addPmmlChild(component, "MA");
+  addPmmlRealArray(addPmmlChild(movingAverage, "MACoefficients"), negatedValues(ma));
+  if (!residuals.empty()) addPmmlRealArray(addPmmlChild(movingAverage, "Residuals"), residuals);
+}
+
+void addPmmlArima(xmlNode* model, const PmmlArima& arima) {
+  xmlNode* element = addPmmlChild(model, "ARIMA");
+  setPmmlAttribute(element, "RMSE", pmmlNumber(arima.rmse));
+  setPmmlAttribute(element, "transformation", "none");
+  setPmmlAttribute(element, "constantTerm", pmmlNumber(arima.constantTerm));
+  setPmmlAttribute(element, "predictionMethod", "conditionalLeastSquares");
+  xmlNode* plain = addPmmlChild(element, "NonseasonalComponent");
+  setPmmlAttribute(plain, "p", std::to_string(arima.p));
+  setPmmlAttribute(plain, "d", std::to_string(arima.d));
+  setPmmlAttribute(plain, "q", std::to_string(arima.q));
+  addArimaTerms(plain, arima.ar, arima.ma, arima.residuals);
+  if (arima.seasonalP + arima.seasonalD + arima.seasonalQ == 0) return;
+  xmlNode* seasonal = addPmmlChild(element, "SeasonalComponent");
+  setPmmlAttribute(seasonal, "P", std::to_string(arima.seasonalP));
+  setPmmlAttribute(seasonal, "D", std::to_string(arima.seasonalD));
+  setPmmlAttribute(seasonal, "Q", std::to_string(arima.seasonalQ));
+  setPmmlAttribute(seasonal, "period", std::to_string(arima.period));
+  addArimaTerms(seasonal, arima.seasonalAr, arima.seasonalMa, arima.seasonalResiduals);
+}
+
+void addPmmlSmoothing(xmlNode* model, const PmmlSmoothing& smoothing) {
+  xmlNode* element = addPmmlChild(model, "ExponentialSmoothing");
+  setPmmlAttribute(element, "RMSE", pmmlNumber(smoothing.rmse));
+  setPmmlAttribute(element, "transformation", "none");
+  xmlNode* level = addPmmlChild(element, "Level");
+  if (smoothing.hasAlpha) setPmmlAttribute(level, "alpha", pmmlNumber(smoothing.alpha));
+  setPmmlAttribute(level, "smoothedValue", pmmlNumber(smoothing.level));
+  if (smoothing.hasTrend) {
+    xmlNode* trend = addPmmlChild(element, "Trend_ExpoSmooth");
+    setPmmlAttribute(trend, "trend", "additive");
+    setPmmlAttribute(trend, "gamma", pmmlNumber(smoothing.gamma));
+    setPmmlAttribute(trend, "smoothedValue", pmmlNumber(smoothing.trend));
+  }
+  if (smoothing.seasonality) {
+    xmlNode* season = addPmmlChild(element, "Seasonality_ExpoSmooth");
+    setPmmlAttribute(season, "type", smoothing.seasonality);
+    setPmmlAttribute(season, "period", std::to_string(smoothing.seasons.size()));
+    setPmmlAttribute(season, "delta", pmmlNumber(smoothing.delta));
+    addPmmlRealArray(season, smoothing.seasons);
+  }
+}
+
+}  // namespace
+
+WString timeSeriesPmml(const PmmlTimeSeries& series) {
+  const StringVector field{L"series"};
+  XmlDocument document = pmmlSkeleton(field, nullptr, nullptr, nullptr);
+  xmlNode* model = addPmmlModel(document.get(), "TimeSeriesModel", series.modelName, "timeSeries", {}, nullptr);
+  setPmmlAttribute(model, "algorithmName", toUtf8(series.algorithm));
+  setPmmlAttribute(model, "bestFit", series.arima ? "ARIMA" : "ExponentialSmoothing");
+  xmlNode* target = addPmmlChild(model->children, "MiningField");
+  setPmmlAttribute(target, "name", "series");
+  setPmmlAttribute(target, "usageType", "target");
+  xmlNode* values = addPmmlChild(model, "TimeSeries");
+  setPmmlAttribute(values, "usage", "original");
+  setPmmlAttribute(values, "startTime", "1");
+  setPmmlAttribute(values, "endTime", std::to_string(series.series.size()));
+  for (std::size_t t = 0; t < series.series.size(); ++t) {
+    xmlNode* value = addPmmlChild(values, "TimeValue");
+    setPmmlAttribute(value, "index", std::to_string(t + 1));
+    setPmmlAttribute(value, "value", pmmlNumber(series.series[t]));
+  }
+  if (series.arima) addPmmlArima(model, *series.arima);
+  if (series.smoothing) addPmmlSmoothing(model, *series.smoothing);
+  return serializedPmml(document.get());
+}
+
+WString associationPmml(const PmmlAssociation& association) {
+  XmlDocument document =
+      pmmlSkeleton({L"transaction", L"item"}, nullptr, nullptr, nullptr, "categorical", "string");
+  xmlNode* model = addPmmlChild(xmlDocGetRootElement(document.get()), "AssociationModel");
+  setPmmlAttribute(model, "modelName", toUtf8(association.modelName));
+  setPmmlAttribute(model, "functionName", "associationRules");
+  setPmmlAttribute(model, "numberOfTransactions", std::to_string(association.numTransactions));
+  setPmmlAttribute(model, "minimumSupport", pmmlNumber(association.minSupport));
+  setPmmlAttribute(model, "minimumConfidence", pmmlNumber(association.minConfidence));
+  setPmmlAttribute(model, "numberOfItems", std::to_string(association.items.size()));
+  setPmmlAttribute(model, "numberOfItemsets", std::to_string(association.itemsets.size()));
+  setPmmlAttribute(model, "numberOfRules", std::to_string(association.rules.size()));
+  xmlNode* schema = addPmmlChild(model, "MiningSchema");
+  xmlNode* group = addPmmlChild(schema, "MiningField");
+  setPmmlAttribute(group, "name", "transaction");
+  setPmmlAttribute(group, "usageType", "group");
+  setPmmlAttribute(addPmmlChild(schema, "MiningField"), "name", "item");
+  for (std::size_t i = 0; i < association.items.size(); ++i) {
+    xmlNode* item = addPmmlChild(model, "Item");
+    setPmmlAttribute(item, "id", std::to_string(i + 1));
+    setPmmlAttribute(item, "value", toUtf8(association.items[i]));
+  }
+  for (std::size_t s = 0; s < association.itemsets.size(); ++s) {
+    xmlNode* itemset = addPmmlChild(model, "Itemset");
+    setPmmlAttribute(itemset, "id", std::to_string(s + 1));
+    setPmmlAttribute(itemset, "support", pmmlNumber(association.supports[s]));
+    setPmmlAttribute(itemset, "numberOfItems", std::to_string(association.itemsets[s].size()));
+    for (std::size_t item : association.itemsets[s])
+      setPmmlAttribute(addPmmlChild(itemset, "ItemRef"), "itemRef", std::to_string(item + 1));
+  }
+  for (const PmmlAssociationRule& rule : association.rules) {
+    xmlNode* element = addPmmlChild(model, "AssociationRule");
+    setPmmlAttribute(element, "support", pmmlNumber(rule.support));
+    setPmmlAttribute(element, "confidence", pmmlNumber(rule.confidence));
+    setPmmlAttribute(element, "lift", pmmlNumber(rule.lift));
+    setPmmlAttribute(element, "antecedent", std::to_string(rule.antecedent + 1));
+    setPmmlAttribute(element, "consequent", std::to_string(rule.consequent + 1));
+  }
+  return serializedPmml(document.get());
+}
+
+WString discretizationPmml(const std::vector<PmmlDiscretization>& columns) {
+  StringVector colNames;
+  for (const PmmlDiscretization& column : columns) colNames.push_back(column.colName);
+  XmlDocument document = pmmlSkeleton(colNames, nullptr, nullptr, nullptr);
+  xmlNode* transformations = addPmmlChild(xmlDocGetRootElement(document.get()), "TransformationDictionary");
+  for (const PmmlDiscretization& column : columns) {
+    const std::size_t bins = column.binValues.size();
+    if (bins == 0 || column.breaks.size() != bins + 1) throwBadModelInput("The bins do not match their breaks.");
+    xmlNode* field = addPmmlChild(transformations, "DerivedField");
+    setPmmlAttribute(field, "name", "binned(" + toUtf8(column.colName) + ")");
+    setPmmlAttribute(field, "optype", column.integerValues ? "ordinal" : "continuous");
+    setPmmlAttribute(field, "dataType", column.integerValues ? "integer" : "double");
+    xmlNode* discretize = addPmmlChild(field, "Discretize");
+    setPmmlAttribute(discretize, "field", toUtf8(column.colName));
+    for (std::size_t bin = 0; bin < bins; ++bin) {
+      xmlNode* element = addPmmlChild(discretize, "DiscretizeBin");
+      setPmmlAttribute(element, "binValue",
+                       column.integerValues ? std::to_string(static_cast<long long>(column.binValues[bin]))
+                                            : pmmlNumber(column.binValues[bin]));
+      xmlNode* interval = addPmmlChild(element, "Interval");
+      setPmmlAttribute(interval, "closure", column.leftOpen ? "openClosed" : "closedOpen");
+      if (bin > 0) setPmmlAttribute(interval, "leftMargin", pmmlNumber(column.breaks[bin]));
+      if (bin + 1 < bins) setPmmlAttribute(interval, "rightMargin", pmmlNumber(column.breaks[bin + 1]));
+    }
+  }
+  return serializedPmml(document.get());
+}
+
 WString pmmlModelKind(const WString& text) {
   const XmlDocument document = parsedPmml(text);
   const xmlNode* model = document ? firstPmmlModel(document.get()) : nullptr;

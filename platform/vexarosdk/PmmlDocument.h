@@ -132,6 +132,84 @@ WString neuralNetworkPmml(const PmmlNeuralNetwork& model);
 // A PMML document holding one MiningModel of the segments' models.
 WString ensemblePmml(const PmmlEnsemble& model);
 
+// A forecasting model: one TimeSeriesModel (functionName "timeSeries")
+// over the field "series", holding the series as its "original" TimeSeries
+// and then either its ARIMA or its exponential smoothing.
+struct PmmlArima {
+  double constantTerm = 0.0;
+  double rmse = 0.0;
+  int p = 0, d = 0, q = 0;
+  int seasonalP = 0, seasonalD = 0, seasonalQ = 0, period = 0;
+  // phi_1.., Phi_1..; theta_1.., Theta_1.. of 1 + theta_1 L + ..., written
+  // in PMML's Box-Jenkins sign (1 - theta_1 B - ...), so negated.
+  std::vector<double> ar, ma, seasonalAr, seasonalMa;
+  // The last one-step errors of the series, oldest first: q of them for
+  // the MA terms, Q s for the seasonal ones.
+  std::vector<double> residuals, seasonalResiduals;
+};
+
+// The final states of the smoothing recursions: the level (its alpha
+// omitted when the method has none), an additive trend, and the seasonal
+// indices that the next season's periods take, in order.
+struct PmmlSmoothing {
+  double rmse = 0.0;
+  bool hasAlpha = true;
+  double alpha = 0.0;
+  double level = 0.0;
+  bool hasTrend = false;
+  double gamma = 0.0;
+  double trend = 0.0;
+  const char* seasonality = nullptr;  // "additive", "multiplicative" or none
+  double delta = 0.0;
+  std::vector<double> seasons;
+};
+
+struct PmmlTimeSeries {
+  WString modelName;
+  WString algorithm;
+  std::vector<double> series;
+  const PmmlArima* arima = nullptr;
+  const PmmlSmoothing* smoothing = nullptr;
+};
+
+WString timeSeriesPmml(const PmmlTimeSeries& model);
+
+// Association rules: an AssociationModel over the fields "transaction"
+// (the group) and "item"; each rule names the itemsets of its antecedent
+// and its consequent, which must be among the itemsets.
+struct PmmlAssociationRule {
+  std::size_t antecedent = 0;  // itemset positions
+  std::size_t consequent = 0;
+  double support = 0.0, confidence = 0.0, lift = 0.0;
+};
+
+struct PmmlAssociation {
+  WString modelName;
+  std::size_t numTransactions = 0;
+  double minSupport = 0.0, minConfidence = 0.0;
+  StringVector items;
+  std::vector<std::vector<std::size_t>> itemsets;  // item positions
+  std::vector<double> supports;
+  std::vector<PmmlAssociationRule> rules;
+};
+
+WString associationPmml(const PmmlAssociation& model);
+
+// Binned numeric columns: a document with no model, only a
+// TransformationDictionary of one DerivedField "binned(NAME)" per column,
+// a Discretize of the column over bins between the breaks (the first bin
+// open below, the last open above; each bin left-open or right-open) whose
+// values are the bins' values.
+struct PmmlDiscretization {
+  WString colName;
+  std::vector<double> breaks;  // numBins + 1
+  bool leftOpen = true;
+  std::vector<double> binValues;  // numBins
+  bool integerValues = true;
+};
+
+WString discretizationPmml(const std::vector<PmmlDiscretization>& columns);
+
 // Linear rescalings of model fields: (value - center) / scale.
 struct PmmlNormalization {
   StringVector colNames;

@@ -1,8 +1,16 @@
 #include "platform/vexarosdk/TextMining.h"
 
+#include "platform/pellum/SVD.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
+#include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Vexaro::TextMining {
 namespace {
@@ -39,9 +47,248 @@ web::json::value jsonObject(const std::map<WString, Item>& entries, ToJson toJso
   return object;
 }
 
+WString wide(const std::wstring& text) { return WString(text); }
+
+std::unordered_set<std::wstring> lowerCasedSet(const StringVector& terms) {
+  std::unordered_set<std::wstring> set;
+  for (const WString& term : terms) set.insert(lowerCased(term));
+  return set;
+}
+
+std::vector<std::wstring> columnDocuments(const DataFrameColumn& column) {
+  if (column.isNumeric()) throwBadModelInput("The documents must be a text column.");
+  const StringVector values = column.toStringVector();
+  std::vector<std::wstring> texts;
+  for (std::size_t i = 0; i < values.size(); ++i) texts.push_back(column.isEmptyAt(i) ? std::wstring() : std::wstring(values[i]));
+  return texts;
+}
+
+// The first text column of a frame.
+std::vector<std::wstring> corpusOf(const DataFrame& frame) {
+  for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
+    const DataFrameColumn& column = frame(Util::all, col);
+    if (!column.isNumeric()) return columnDocuments(column);
+  }
+  throwBadModelInput("The corpus has no text column.");
+}
+
+DataFrame tableOf(std::initializer_list<DataFrameColumn> columns) {
+  DataFrame frame;
+  for (const DataFrameColumn& column : columns) frame.append(column);
+  return frame;
+}
+
+const wchar_t* const kTermSchemes[] = {L"rawCount", L"binaryCount", L"logCount"};
+const wchar_t* const kDocumentSchemes[] = {L"none", L"inverseDocumentFrequency"};
+const wchar_t* const kNormalizationSchemes[] = {L"none", L"unitLength"};
+
+template <typename Enum, std::size_t N>
+Enum schemeNamed(const WString& name, const wchar_t* const (&names)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (name == names[i]) return static_cast<Enum>(i);
+  throwBadModelInput("Unknown weighting scheme " + quoted(name) + ".");
+}
+
 }  // namespace
 
 namespace TfIdf {
+
+Model::Model(TermRules rules, WString settingsText, StringVector vocabulary, std::vector<int> documentFrequencies,
+             std::vector<TermCounts> fittedCounts, std::vector<int> fittedTermTotals)
+    : TextModel(std::move(vocabulary)),
+      rules_(std::move(rules)),
+      settingsText_(std::move(settingsText)),
+      documentFrequencies_(std::move(documentFrequencies)),
+      fittedCounts_(std::move(fittedCounts)),
+      fittedTermTotals_(std::move(fittedTermTotals)) {}
+
+double Model::idf(std::size_t term) const {
+  if (document_ == WeightingScheme::NoDocumentWeight) return 1.0;
+  const auto n = static_cast<double>(fittedCounts_.size());
+  return std::log((1.0 + n) / (1.0 + documentFrequencies_[term])) + 1.0;
+}
+
+std::vector<TermCounts> Model::countsOf(const std::vector<std::wstring>& documents) const {
+  const TermExtractor extractor(rules_);
+  const StringVector& vocabulary = colNames();
+  std::vector<TermCounts> counts;
+  for (const std::wstring& document : documents) {
+    TermCounts row;
+    for (const std::wstring& term : extractor.terms(document)) {
+      const auto found = std::lower_bound(vocabulary.begin(), vocabulary.end(), term,
+                                          [](const WString& a, const std::wstring& b) { return a < b; });
+      if (found != vocabulary.end() && *found == term) ++row[static_cast<std::size_t>(found - vocabulary.begin())];
+    }
+    counts.push_back(std::move(row));
+  }
+  return counts;
+}
+
+std::vector<TermWeights> Model::weights(const std::vector<TermCounts>& counts) const {
+  std::vector<TermWeights> rows;
+  rows.reserve(counts.size());
+  for (const TermCounts& row : counts) {
+    TermWeights weights;
+    weights.reserve(row.size());
+    double squares = 0.0;
+    for (const auto& [term, count] : row) {
+      const double tf = term_ == WeightingScheme::BinaryCount ? 1.0
+                        : term_ == WeightingScheme::LogCount  ? 1.0 + std::log(static_cast<double>(count))
+                                                              : static_cast<double>(count);
+      weights.emplace_back(term, tf * idf(term));
+      squares += weights.back().second * weights.back().second;
+    }
+    if (normalization_ == WeightingScheme::UnitLength && squares > 0.0) {
+      const double length = std::sqrt(squares);
+      for (auto& entry : weights) entry.second /= length;
+    }
+    rows.push_back(std::move(weights));
+  }
+  return rows;
+}
+
+DataFrame Model::transform(const DataFrame& documents) const {
+  const std::vector<TermWeights> rows = weights(countsOf(corpusOf(documents)));
+  std::vector<std::vector<double>> columns(colNames().size(), std::vector<double>(rows.size(), 0.0));
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    for (const auto& [term, weight] : rows[row]) columns[term][row] = weight;
+  DataFrame frame;
+  for (std::size_t term = 0; term < columns.size(); ++term)
+    frame.append(DataFrameColumn(colNames()[term], Vector(std::move(columns[term]))));
+  return frame;
+}
+
+DataFrame Model::transform(const DataFrameColumn& documents) const { return transform(tableOf({documents})); }
+
+bool Model::isValid(const DataFrame& documents) const {
+  return succeeds([&] { transform(documents); });
+}
+
+bool Model::isValid(const DataFrameColumn& documents) const {
+  return succeeds([&] { transform(documents); });
+}
+
+DataFrame Model::getVocabulary() const {
+  std::vector<double> idfs;
+  for (std::size_t term = 0; term < colNames().size(); ++term) idfs.push_back(idf(term));
+  return tableOf({DataFrameColumn(L"term", colNames()), DataFrameColumn(L"documentFrequency", IntVector(documentFrequencies_)),
+                  DataFrameColumn(L"idf", Vector(std::move(idfs)))});
+}
+
+DataFrame Model::getDetailedVocabulary() const {
+  std::vector<int> counts(colNames().size(), 0);
+  for (const TermCounts& row : fittedCounts_)
+    for (const auto& [term, count] : row) counts[term] += count;
+  std::vector<double> shares;
+  std::vector<double> idfs;
+  for (std::size_t term = 0; term < colNames().size(); ++term) {
+    shares.push_back(static_cast<double>(documentFrequencies_[term]) / static_cast<double>(fittedCounts_.size()));
+    idfs.push_back(idf(term));
+  }
+  return tableOf({DataFrameColumn(L"term", colNames()), DataFrameColumn(L"count", IntVector(std::move(counts))),
+                  DataFrameColumn(L"documentFrequency", IntVector(documentFrequencies_)),
+                  DataFrameColumn(L"documentShare", Vector(std::move(shares))), DataFrameColumn(L"idf", Vector(std::move(idfs)))});
+}
+
+DataFrame Model::getDocInfo() const {
+  std::vector<int> documents;
+  std::vector<int> vocabularyTerms;
+  std::vector<int> distinct;
+  for (std::size_t d = 0; d < fittedCounts_.size(); ++d) {
+    documents.push_back(static_cast<int>(d + 1));
+    int total = 0;
+    for (const auto& entry : fittedCounts_[d]) total += entry.second;
+    vocabularyTerms.push_back(total);
+    distinct.push_back(static_cast<int>(fittedCounts_[d].size()));
+  }
+  return tableOf({DataFrameColumn(L"document", IntVector(std::move(documents))),
+                  DataFrameColumn(L"numTerms", IntVector(fittedTermTotals_)),
+                  DataFrameColumn(L"numVocabularyTerms", IntVector(std::move(vocabularyTerms))),
+                  DataFrameColumn(L"numDistinctTerms", IntVector(std::move(distinct)))});
+}
+
+DataFrame Model::getTermCountInfo() const {
+  std::vector<int> documents(fittedCounts_.size());
+  std::iota(documents.begin(), documents.end(), 1);
+  DataFrame frame = tableOf({DataFrameColumn(L"document", IntVector(std::move(documents)))});
+  for (std::size_t term = 0; term < colNames().size(); ++term) {
+    std::vector<int> column;
+    for (const TermCounts& row : fittedCounts_) {
+      const auto found = row.find(term);
+      column.push_back(found == row.end() ? 0 : found->second);
+    }
+    frame.append(DataFrameColumn(colNames()[term], IntVector(std::move(column))));
+  }
+  return frame;
+}
+
+DataFrame Model::getTopTermsInfo(int numTerms, int document) const {
+  if (numTerms < 1) throwBadModelInput("The number of top terms must be at least 1.");
+  if (document < 0 || static_cast<std::size_t>(document) > fittedCounts_.size())
+    throwBadModelInput("The document must lie within 0 and " + std::to_string(fittedCounts_.size()) + ".");
+  const std::vector<TermWeights> rows = weights(fittedCounts_);
+  std::vector<double> total(colNames().size(), 0.0);
+  for (std::size_t d = 0; d < rows.size(); ++d) {
+    if (document != 0 && static_cast<std::size_t>(document) != d + 1) continue;
+    for (const auto& [term, weight] : rows[d]) total[term] += weight;
+  }
+  std::vector<std::size_t> order(total.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return total[a] > total[b]; });
+  StringVector terms;
+  std::vector<double> values;
+  for (std::size_t i = 0; i < order.size() && terms.size() < static_cast<std::size_t>(numTerms); ++i) {
+    if (!(total[order[i]] > 0.0)) break;
+    terms.push_back(colNames()[order[i]]);
+    values.push_back(total[order[i]]);
+  }
+  return tableOf({DataFrameColumn(L"term", terms), DataFrameColumn(L"weight", Vector(std::move(values)))});
+}
+
+DataFrameVector Model::toDataFrameVector() const {
+  DataFrame vocabulary = getVocabulary();
+  vocabulary.setName(L"vocabulary");
+  DataFrame documents = getDocInfo();
+  documents.setName(L"documents");
+  DataFrameVector frames;
+  frames.push_back(std::move(vocabulary));
+  frames.push_back(std::move(documents));
+  return frames;
+}
+
+WString Model::toKelvo() const {
+  web::json::value document = web::json::value::object(true);
+  document["weightingSchemeTerm"] = jsonText(Estimator::getWeightingSchemeTermString(term_));
+  document["weightingSchemeDocument"] = jsonText(Estimator::getWeightingSchemeDocumentString(document_));
+  document["weightingSchemeNormalization"] =
+      jsonText(Estimator::getWeightingSchemeNormalizationString(normalization_));
+  return serializedDocument(document);
+}
+
+void Model::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  WString term = Estimator::getWeightingSchemeTermString(term_);
+  WString document = Estimator::getWeightingSchemeDocumentString(document_);
+  WString normalization = Estimator::getWeightingSchemeNormalizationString(normalization_);
+  settings.read(L"weightingSchemeTerm", term);
+  settings.read(L"weightingSchemeDocument", document);
+  settings.read(L"weightingSchemeNormalization", normalization);
+  const auto termScheme = schemeNamed<WeightingScheme::Term>(term, kTermSchemes);
+  const auto documentScheme = schemeNamed<WeightingScheme::Document>(document, kDocumentSchemes);
+  normalization_ = schemeNamed<WeightingScheme::Normalization>(normalization, kNormalizationSchemes);
+  term_ = termScheme;
+  document_ = documentScheme;
+}
+
+WString Model::modelJSON() const {
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TEXT_MINING, Kelvo::ModelAlgorithm::TF_IDF, getName(), getModelName(), colNames());
+  document["documentFrequencies"] = jsonNumbers(std::vector<double>(documentFrequencies_.begin(), documentFrequencies_.end()));
+  document["numDocuments"] = web::json::value::number(static_cast<int>(fittedCounts_.size()));
+  document["settings"] = web::json::value::parse(toUtf8(settingsText_));
+  document["weighting"] = web::json::value::parse(toUtf8(toKelvo()));
+  return serializedDocument(document);
+}
 
 Model& Model::setWeightingSchemeTerm(WeightingScheme::Term scheme) {
   term_ = checkedScheme(scheme, 3);
@@ -62,6 +309,92 @@ void Model::reset() {
   term_ = WeightingScheme::RawCount;
   document_ = WeightingScheme::InverseDocumentFrequency;
   normalization_ = WeightingScheme::UnitLength;
+}
+
+TermRules Estimator::rules() const {
+  TermRules rules;
+  rules.startPhrase = lowerCased(startPhrase_);
+  rules.endPhrase = lowerCased(endPhrase_);
+  rules.emailToken = emailToken_;
+  rules.urlToken = urlToken_;
+  rules.moneyToken = moneyToken_;
+  rules.numberToken = numberToken_;
+  const std::unordered_set<std::wstring> removed = lowerCasedSet(removedStopwords_);
+  for (const std::wstring& word : defaultStopwords())
+    if (!removed.count(word)) rules.stopwords.insert(word);
+  rules.stopwords.merge(lowerCasedSet(extraStopwords_));
+  rules.exclusions = lowerCasedSet(exclusionTerms_);
+  rules.inclusions = lowerCasedSet(inclusionTerms_);
+  for (const auto& [phrase, replacement] : phraseReplacements_)
+    rules.phraseReplacements.emplace_back(lowerCased(phrase), lowerCased(replacement));
+  for (const auto& [term, synonyms] : synonyms_)
+    for (const WString& synonym : synonyms) rules.termOfSynonym[lowerCased(synonym)] = lowerCased(term);
+  rules.maxTermLength = static_cast<std::size_t>(maxTermLength_);
+  rules.minStemmedTermLength = static_cast<std::size_t>(minStemmedTermLength_);
+  rules.stem = preprocessing_ == 1;
+  return rules;
+}
+
+Model Estimator::fitted(const std::vector<std::wstring>& documents) const {
+  if (documents.empty()) throwBadModelInput("The corpus has no documents.");
+  const TermRules termRules = rules();
+  const TermExtractor extractor(termRules);
+  // Per term: documents holding it, count over the corpus.
+  std::unordered_map<std::wstring, std::pair<int, int>> seen;
+  std::vector<std::unordered_map<std::wstring, int>> documentTerms;
+  std::vector<int> totals;
+  for (const std::wstring& document : documents) {
+    const std::vector<std::wstring> terms = extractor.terms(document);
+    totals.push_back(static_cast<int>(terms.size()));
+    std::unordered_map<std::wstring, int> counts;
+    for (const std::wstring& term : terms) ++counts[term];
+    for (const auto& [term, count] : counts) {
+      ++seen[term].first;
+      seen[term].second += count;
+    }
+    documentTerms.push_back(std::move(counts));
+  }
+  const auto n = static_cast<double>(documents.size());
+  std::vector<std::wstring> candidates;
+  for (const auto& [term, stats] : seen) {
+    if (stats.first <= maxDocumentFrequency_ * n && stats.first >= minDocumentFrequency_ * n) candidates.push_back(term);
+  }
+  std::sort(candidates.begin(), candidates.end());
+  if (maxVocabulary_ > 0 && candidates.size() > static_cast<std::size_t>(maxVocabulary_)) {
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](const std::wstring& a, const std::wstring& b) { return seen[a].second > seen[b].second; });
+    candidates.resize(static_cast<std::size_t>(maxVocabulary_));
+    std::sort(candidates.begin(), candidates.end());
+  }
+  if (candidates.empty()) throwBadModelInput("No term of the corpus is left for the vocabulary.");
+  StringVector vocabulary;
+  std::vector<int> frequencies;
+  std::unordered_map<std::wstring, std::size_t> position;
+  for (const std::wstring& term : candidates) {
+    position[term] = vocabulary.size();
+    vocabulary.push_back(wide(term));
+    frequencies.push_back(seen[term].first);
+  }
+  std::vector<TermCounts> counts;
+  for (const auto& terms : documentTerms) {
+    TermCounts row;
+    for (const auto& [term, count] : terms) {
+      const auto found = position.find(term);
+      if (found != position.end()) row[found->second] = count;
+    }
+    counts.push_back(std::move(row));
+  }
+  Model model(termRules, toKelvo(), std::move(vocabulary), std::move(frequencies), std::move(counts), std::move(totals));
+  model.setName(getName());
+  return model;
+}
+
+Model Estimator::fit(const DataFrame& documents) { return fitted(corpusOf(documents)); }
+
+Model Estimator::fit(const DataFrameColumn& documents) const { return fitted(columnDocuments(documents)); }
+
+std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& documents) const {
+  return std::make_shared<Model>(fitted(corpusOf(documents)));
 }
 
 WString Estimator::toKelvo() const {
@@ -105,7 +438,9 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.readAtLeast(L"maxTermLength", 1, read.maxTermLength_);
   settings.readAtLeast(L"minStemmedTermLength", 0, read.minStemmedTermLength_);
   settings.readAtLeast(L"maxVocabulary", 0, read.maxVocabulary_);
-  settings.readAtLeast(L"preprocessing", 0, read.preprocessing_);
+  int preprocessing = read.preprocessing_;
+  settings.read(L"preprocessing", preprocessing);
+  read.setPreprocessing(preprocessing);
   settings.read(L"removedDefaultStopwords", read.removedStopwords_);
   settings.read(L"stopwordsExtraTerms", read.extraStopwords_);
   settings.read(L"exclusionTerms", read.exclusionTerms_);
@@ -141,7 +476,8 @@ Estimator& Estimator::setMaxVocabulary(int value) {
 }
 
 Estimator& Estimator::setPreprocessing(int value) {
-  preprocessing_ = checkedCount(value, 0, "preprocessing");
+  if (value != 0 && value != 1) throwBadModelInput("The preprocessing is 0 (none) or 1 (stemming).");
+  preprocessing_ = value;
   return *this;
 }
 
@@ -183,6 +519,152 @@ WString Estimator::getWeightingSchemeNormalizationString(WeightingScheme::Normal
 }  // namespace TfIdf
 
 namespace LatentSemanticAnalysis {
+
+Model::Model(StringVector terms, std::vector<double> singularValues, std::size_t concepts,
+             std::vector<std::vector<double>> loadings)
+    : TextModel(std::move(terms)),
+      singularValues_(std::move(singularValues)),
+      concepts_(concepts),
+      loadings_(std::move(loadings)) {}
+
+StringVector Model::conceptNames() const {
+  StringVector names;
+  for (std::size_t k = 1; k <= concepts_; ++k) names.push_back(L"concept" + std::to_wstring(k));
+  return names;
+}
+
+void Model::checkTerms(const DataFrame& terms) const {
+  if (terms.getNumCols() == 0) return;
+  for (const WString& name : colNames()) {
+    if (!terms.isColumn(name)) throwBadModelInput("The frame lacks the model's term " + quoted(name) + ".");
+  }
+}
+
+DataFrame Model::transform(const DataFrame& documents) const {
+  const NumericRows x = numericRows(modelColumns(documents, colNames()), "documents");
+  const StringVector names = conceptNames();
+  DataFrame frame;
+  for (std::size_t k = 0; k < concepts_; ++k) {
+    std::vector<double> column(x.rows, 0.0);
+    for (std::size_t row = 0; row < x.rows; ++row)
+      for (std::size_t term = 0; term < x.cols; ++term) column[row] += x.at(row, term) * loadings_[term][k];
+    frame.append(DataFrameColumn(names[k], Vector(std::move(column))));
+  }
+  return frame;
+}
+
+DataFrame Model::getConceptImportance() const {
+  double total = 0.0;
+  for (double value : singularValues_) total += value * value;
+  std::vector<int> concepts;
+  std::vector<double> percents;
+  std::vector<double> cumulative;
+  double sum = 0.0;
+  for (std::size_t k = 0; k < singularValues_.size(); ++k) {
+    concepts.push_back(static_cast<int>(k + 1));
+    percents.push_back(100.0 * singularValues_[k] * singularValues_[k] / total);
+    sum += percents.back();
+    cumulative.push_back(sum);
+  }
+  return tableOf({DataFrameColumn(L"concept", IntVector(std::move(concepts))),
+                  DataFrameColumn(L"singularValue", Vector(singularValues_)),
+                  DataFrameColumn(L"percentExplained", Vector(std::move(percents))),
+                  DataFrameColumn(L"cumulativePercent", Vector(std::move(cumulative)))});
+}
+
+DataFrame Model::getTermImportance(const DataFrame& terms) const {
+  checkTerms(terms);
+  std::vector<double> importance;
+  for (const auto& loadings : loadings_) {
+    double squares = 0.0;
+    for (std::size_t k = 0; k < concepts_; ++k) squares += std::pow(loadings[k] * singularValues_[k], 2);
+    importance.push_back(std::sqrt(squares));
+  }
+  return tableOf({DataFrameColumn(L"term", colNames()), DataFrameColumn(L"importance", Vector(std::move(importance)))});
+}
+
+DataFrame Model::getTermConceptMatrix(const DataFrame& terms) const {
+  checkTerms(terms);
+  DataFrame frame = tableOf({DataFrameColumn(L"term", colNames())});
+  const StringVector names = conceptNames();
+  for (std::size_t k = 0; k < concepts_; ++k) {
+    std::vector<double> column;
+    for (const auto& loadings : loadings_) column.push_back(loadings[k]);
+    frame.append(DataFrameColumn(names[k], Vector(std::move(column))));
+  }
+  return frame;
+}
+
+DataFrame Model::getDocumentConceptMatrix(const DataFrame& documents) const {
+  const DataFrame concepts = transform(documents);
+  std::vector<int> numbers(concepts.getNumRows());
+  std::iota(numbers.begin(), numbers.end(), 1);
+  DataFrame frame = tableOf({DataFrameColumn(L"document", IntVector(std::move(numbers)))});
+  for (std::size_t k = 0; k < concepts.getNumCols(); ++k) frame.append(concepts(Util::all, k));
+  return frame;
+}
+
+DataFrameVector Model::toDataFrameVector() const {
+  DataFrame concepts = getConceptImportance();
+  concepts.setName(L"concepts");
+  DataFrame terms = getTermConceptMatrix(DataFrame());
+  terms.setName(L"terms");
+  DataFrameVector frames;
+  frames.push_back(std::move(concepts));
+  frames.push_back(std::move(terms));
+  return frames;
+}
+
+WString Model::toKelvo() const {
+  web::json::value document = web::json::value::object(true);
+  document["numConcepts"] = web::json::value::number(static_cast<int>(concepts_));
+  return serializedDocument(document);
+}
+
+void Model::fromKelvoString(const WString& text) { KelvoSettings{text}; }
+
+WString Model::modelJSON() const {
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TEXT_MINING, Kelvo::ModelAlgorithm::LSA, getName(), getModelName(), colNames());
+  document["singularValues"] = jsonNumbers(singularValues_);
+  document["loadings"] = jsonNumberLists(loadings_);
+  return serializedDocument(document);
+}
+
+Model Estimator::fit(const DataFrame& table) {
+  const NumericRows x = numericRows(table, "term-document table");
+  const SVD svd(Matrix(static_cast<int>(x.rows), static_cast<int>(x.cols), Vector(x.values), ColumnMajor));
+  std::vector<double> values = svd.getSingularValues().items();
+  double total = 0.0;
+  for (double value : values) total += value * value;
+  if (!(total > 0.0)) throwBadModelInput("The term-document table has no values to decompose.");
+  std::size_t concepts = 0;
+  for (double explained = 0.0; concepts < values.size() && concepts < static_cast<std::size_t>(maxConcepts_) &&
+                               values[concepts] > 0.0 && explained < minPercent_ * (1.0 - 1e-12);) {
+    explained += 100.0 * values[concepts] * values[concepts] / total;
+    ++concepts;
+  }
+  concepts = std::max<std::size_t>(concepts, 1);
+  const Matrix& v = svd.getRightSingular();
+  std::vector<std::vector<double>> loadings(x.cols, std::vector<double>(concepts));
+  for (std::size_t k = 0; k < concepts; ++k) {
+    // Each concept's sign: its largest loading positive.
+    std::size_t largest = 0;
+    for (std::size_t term = 0; term < x.cols; ++term) {
+      if (std::abs(v(static_cast<int>(term), static_cast<int>(k))) > std::abs(v(static_cast<int>(largest), static_cast<int>(k))))
+        largest = term;
+    }
+    const double sign = v(static_cast<int>(largest), static_cast<int>(k)) < 0.0 ? -1.0 : 1.0;
+    for (std::size_t term = 0; term < x.cols; ++term) loadings[term][k] = sign * v(static_cast<int>(term), static_cast<int>(k));
+  }
+  Model model(table.getColNames(), std::move(values), concepts, std::move(loadings));
+  model.setName(getName());
+  return model;
+}
+
+std::shared_ptr<Transformable> Estimator::internal_fit(const DataFrame& table) const {
+  return std::make_shared<Model>(Estimator(*this).fit(table));
+}
 
 WString Estimator::toKelvo() const {
   web::json::value document = web::json::value::object(true);

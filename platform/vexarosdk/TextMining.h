@@ -1,13 +1,30 @@
 #pragma once
 // Term-frequency / inverse-document-frequency vectorizing and latent
-// semantic analysis. The library keeps their settings but has no engine
-// for them: fitting throws "Unsupported algorithm: tfIdf." (or
-// "latentSemanticAnalysis."), so a model is only ever a copy of another.
+// semantic analysis.
+//
+// TfIdf: a corpus is the first text column of a frame (or one column), one
+// document per row; TextTerms.h turns each document into terms. The
+// vocabulary is the terms whose share of documents lies within the minimum
+// and maximum document frequency, cut to the maxVocabulary (0: no limit)
+// most frequent terms over the corpus (ties by term), in term order. A
+// document's weights: the term's count (raw), 1 (binary) or 1 + ln count
+// (log), times idf = ln((1 + n) / (1 + df)) + 1 (n documents, df those
+// holding the term) unless the document weighting is none, the row scaled
+// to unit Euclidean length unless the normalization is none. Preprocessing
+// 1 stems the terms (0, the default, does not).
+//
+// LatentSemanticAnalysis: a term-document table (documents in rows, terms
+// in numeric columns, a tf-idf transform for instance) is decomposed by
+// the thin singular value decomposition X = U S V' (LAPACK's dgesdd),
+// without centering. The concepts are the first k singular directions: the
+// fewest whose squared singular values reach minPercentExplained percent of
+// their sum, at most maxNumConcepts. transform gives X V_k.
 
 #include "platform/pellum/DataFrameColumn.h"
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/TextTerms.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
 #include <map>
@@ -20,57 +37,82 @@ enum Document : int { NoDocumentWeight = 0, InverseDocumentFrequency = 1 };
 enum Normalization : int { NoNormalization = 0, UnitLength = 1 };
 }  // namespace WeightingScheme
 
-// A fitted text model. None can be made here but by copying another, and
-// every member that would read a fitted vocabulary throws the algorithm's
-// "Unsupported algorithm: WORD.".
+// A fitted text model over its vocabulary (the columns of its transform).
 class TextModel : public Transformable {
  public:
-  StringVector getColNames() const { refuse(); }
-  StringVector getIndexColNames() const { refuse(); }
-  DataFrame getVocabulary() const { refuse(); }
-  DataFrameVector toDataFrameVector() const { refuse(); }
-  DataFrame transform(const DataFrame&) const override { refuse(); }
-  WString toKelvo() const override { refuse(); }
-  void fromKelvoString(const WString&) override { refuse(); }
+  StringVector getColNames() const { return colNames_; }
+  StringVector getIndexColNames() const { return {}; }
 
  protected:
-  explicit TextModel(const WString& algorithm) : algorithm_(&algorithm) {}
-  [[noreturn]] void refuse() const { throwUnsupportedAlgorithm(*algorithm_); }
+  TextModel() = default;
+  explicit TextModel(StringVector colNames) : colNames_(std::move(colNames)) {}
+  const StringVector& colNames() const { return colNames_; }
 
  private:
-  WString modelJSON() const override { refuse(); }
-  const WString* algorithm_;
+  StringVector colNames_;
 };
 
 namespace TfIdf {
 
+// The counts of one fitted document: term position in the vocabulary, count.
+using TermCounts = std::map<std::size_t, int>;
+// The weights of one document's terms: term position, weight.
+using TermWeights = std::vector<std::pair<std::size_t, double>>;
+
 class Model : public TextModel {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
-  using TextModel::transform;
-  DataFrame transform(const DataFrameColumn&) const { refuse(); }
-  DataFrame getDetailedVocabulary() const { refuse(); }
-  DataFrame getDocInfo() const { refuse(); }
-  DataFrame getTermCountInfo() const { refuse(); }
-  DataFrame getTopTermsInfo(int, int) const { refuse(); }
-  // The weighting the model's transform would apply.
+  // Columns "term", "documentFrequency", "idf".
+  DataFrame getVocabulary() const;
+  // The frames "vocabulary" and "documents".
+  DataFrameVector toDataFrameVector() const;
+  // One row per document, one column per vocabulary term.
+  DataFrame transform(const DataFrame& documents) const override;
+  DataFrame transform(const DataFrameColumn& documents) const;
+  // Columns "term", "count" (over the fitted corpus), "documentFrequency",
+  // "documentShare", "idf".
+  DataFrame getDetailedVocabulary() const;
+  // Per fitted document: "document" (from 1), "numTerms" (before the
+  // vocabulary cut), "numVocabularyTerms", "numDistinctTerms".
+  DataFrame getDocInfo() const;
+  // Column "document", then one count column per vocabulary term.
+  DataFrame getTermCountInfo() const;
+  // Columns "term", "weight": the numTerms largest weights of the fitted
+  // document (from 1), or of their sum over the corpus for document 0.
+  DataFrame getTopTermsInfo(int numTerms, int document) const;
+  // "weightingSchemeTerm", "weightingSchemeDocument",
+  // "weightingSchemeNormalization" by their display names.
+  WString toKelvo() const override;
+  void fromKelvoString(const WString& text) override;
   WeightingScheme::Term getWeightingSchemeTerm() const { return term_; }
   Model& setWeightingSchemeTerm(WeightingScheme::Term scheme);
   WeightingScheme::Document getWeightingSchemeDocument() const { return document_; }
   Model& setWeightingSchemeDocument(WeightingScheme::Document scheme);
   WeightingScheme::Normalization getWeightingSchemeNormalization() const { return normalization_; }
   Model& setWeightingSchemeNormalization(WeightingScheme::Normalization scheme);
-  // Nothing fitted is ever valid.
-  bool isValid() const { return false; }
-  bool isValid(const DataFrame&) const { return false; }
-  bool isValid(const DataFrameColumn&) const { return false; }
+  // A fitted model is valid; documents are when they transform.
+  bool isValid() const { return true; }
+  bool isValid(const DataFrame& documents) const;
+  bool isValid(const DataFrameColumn& documents) const;
   // Back to the default weighting.
   void reset();
 
  private:
-  Model() : TextModel(Kelvo::ModelAlgorithm::TF_IDF) {}
   friend class Estimator;
+  Model(TermRules rules, WString settingsText, StringVector vocabulary, std::vector<int> documentFrequencies,
+        std::vector<TermCounts> fittedCounts, std::vector<int> fittedTermTotals);
+  WString modelJSON() const override;
+  double idf(std::size_t term) const;
+  // The weights of documents given their counts, one row each.
+  std::vector<TermWeights> weights(const std::vector<TermCounts>& counts) const;
+  std::vector<TermCounts> countsOf(const std::vector<std::wstring>& documents) const;
 
+  TermRules rules_;
+  WString settingsText_;
+  std::vector<int> documentFrequencies_;
+  std::vector<TermCounts> fittedCounts_;
+  // Per fitted document: its terms before the vocabulary cut.
+  std::vector<int> fittedTermTotals_;
   WeightingScheme::Term term_ = WeightingScheme::RawCount;
   WeightingScheme::Document document_ = WeightingScheme::InverseDocumentFrequency;
   WeightingScheme::Normalization normalization_ = WeightingScheme::UnitLength;
@@ -79,10 +121,9 @@ class Model : public TextModel {
 class Estimator : public Unsupervised::Estimatable {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
-  Model fit(const DataFrame&) { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::TF_IDF); }
-  Model fit(const DataFrameColumn&) const {
-    throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::TF_IDF);
-  }
+  // The corpus is the first text column; a frame without one throws.
+  Model fit(const DataFrame& documents);
+  Model fit(const DataFrameColumn& documents) const;
   using Unsupervised::Estimatable::fit;
   bool isValid(const DataFrameColumn&) const { return isValid(); }
   WString toKelvo() const override;
@@ -130,9 +171,9 @@ class Estimator : public Unsupervised::Estimatable {
   static WString getWeightingSchemeNormalizationString(WeightingScheme::Normalization scheme);
 
  private:
-  std::shared_ptr<Transformable> internal_fit(const DataFrame&) const override {
-    throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::TF_IDF);
-  }
+  std::shared_ptr<Transformable> internal_fit(const DataFrame& documents) const override;
+  Model fitted(const std::vector<std::wstring>& documents) const;
+  TermRules rules() const;
 
   WString startPhrase_;
   WString endPhrase_;
@@ -161,21 +202,48 @@ namespace LatentSemanticAnalysis {
 class Model : public TextModel {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
-  int getNumConcepts() const { refuse(); }
-  DataFrame getConceptImportance() const { refuse(); }
-  DataFrame getTermImportance(const DataFrame&) const { refuse(); }
-  DataFrame getTermConceptMatrix(const DataFrame&) const { refuse(); }
-  DataFrame getDocumentConceptMatrix(const DataFrame&) const { refuse(); }
+  // Columns "term", then "concept1".. of the term loadings V_k.
+  DataFrame getVocabulary() const { return getTermConceptMatrix(DataFrame()); }
+  // The frames "concepts" and "terms".
+  DataFrameVector toDataFrameVector() const;
+  // The documents (holding the model's term columns) as X V_k: columns
+  // "concept1"...
+  DataFrame transform(const DataFrame& documents) const override;
+  int getNumConcepts() const { return static_cast<int>(concepts_); }
+  // Every singular direction: "concept", "singularValue",
+  // "percentExplained", "cumulativePercent".
+  DataFrame getConceptImportance() const;
+  // Columns "term", "importance": the length of the term's row of V_k S_k.
+  // The frame, when not empty, must hold the model's terms; its values
+  // are not read.
+  DataFrame getTermImportance(const DataFrame& terms) const;
+  // Columns "term", "concept1"..: V_k (same frame rule).
+  DataFrame getTermConceptMatrix(const DataFrame& terms) const;
+  // Column "document" (from 1), then "concept1"..: the transform.
+  DataFrame getDocumentConceptMatrix(const DataFrame& documents) const;
+  // "numConcepts".
+  WString toKelvo() const override;
+  void fromKelvoString(const WString& text) override;
 
  private:
-  Model() : TextModel(Kelvo::ModelAlgorithm::LSA) {}
   friend class Estimator;
+  Model(StringVector terms, std::vector<double> singularValues, std::size_t concepts,
+        std::vector<std::vector<double>> loadings);
+  WString modelJSON() const override;
+  void checkTerms(const DataFrame& terms) const;
+  StringVector conceptNames() const;
+
+  std::vector<double> singularValues_;
+  std::size_t concepts_ = 0;
+  // Per term: its loadings on the concepts.
+  std::vector<std::vector<double>> loadings_;
 };
 
 class Estimator : public Unsupervised::Estimatable {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
-  Model fit(const DataFrame&) { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::LSA); }
+  // A table without numeric columns or rows throws.
+  Model fit(const DataFrame& table);
   using Unsupervised::Estimatable::fit;
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
@@ -187,9 +255,7 @@ class Estimator : public Unsupervised::Estimatable {
   Estimator& setMinPercentExplained(double percent);
 
  private:
-  std::shared_ptr<Transformable> internal_fit(const DataFrame&) const override {
-    throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::LSA);
-  }
+  std::shared_ptr<Transformable> internal_fit(const DataFrame& table) const override;
 
   int maxConcepts_ = 10;
   double minPercent_ = 80.0;

@@ -58,7 +58,9 @@ class Estimatable : public Configurable, public Validatable {
 
 namespace TimeSeries {
 
-class Forecastable : public FittedModel {
+// A forecaster is also a transformer: transform gives its one-step fit of a
+// series.
+class Forecastable : public Transformable {
  public:
   virtual const std::vector<double>& forecasts() const = 0;
   virtual const std::vector<double>& fittedValues() const = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The algorithms this library does not offer. Their estimators read their
-// settings like any other, and fitting throws "Unsupported algorithm:
-// WORD.".
+// The headers of the big-data, time-series, synthetic-data and text-mining
+// classes in one include, and the reading of settings that an object keeps
+// nothing of.
 
 #include "platform/vexarosdk/BigData.h"
 #include "platform/vexarosdk/KelvoWords.h"

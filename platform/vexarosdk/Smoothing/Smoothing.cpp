@@ -1,13 +1,14 @@
 #include "platform/vexarosdk/Smoothing/Smoothing.h"
 
 #include "kelvomod/numeric/forecast/EtsForecast.h"
-#include "platform/pellum/NormalDistribution.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/Smoothing/ForecastTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,7 @@ SmoothedSeries exponentialSeries(const std::vector<double>& series, double alpha
     level = alpha * value + (1.0 - alpha) * level;
   }
   result.forecasts.assign(static_cast<std::size_t>(numForecasts), level);
+  result.level = level;
   return result;
 }
 
@@ -73,6 +75,7 @@ SmoothedSeries movingAverageSeries(const std::vector<double>& series, int order,
                             static_cast<double>(end - begin));
   }
   result.forecasts.assign(static_cast<std::size_t>(numForecasts), result.fitted.back());
+  result.level = result.fitted.back();
   return result;
 }
 
@@ -102,6 +105,8 @@ SmoothedSeries holtSeries(const std::vector<double>& series, double alpha, doubl
     trend = beta * (level - previous) + (1.0 - beta) * trend;
   }
   for (int h = 1; h <= numForecasts; ++h) result.forecasts.push_back(level + h * trend);
+  result.level = level;
+  result.trend = trend;
   return result;
 }
 
@@ -146,6 +151,9 @@ SmoothedSeries holtWintersSeries(const std::vector<double>& series, double alpha
     const double index = seasons[lastSeason + static_cast<std::size_t>(h - 1) % m];
     result.forecasts.push_back(seasonal(level + h * trend, index));
   }
+  result.level = level;
+  result.trend = trend;
+  result.seasons.assign(seasons.begin() + static_cast<std::ptrdiff_t>(lastSeason), seasons.end());
   return result;
 }
 
@@ -155,16 +163,10 @@ std::shared_ptr<Model> fittedSmoothingModel(const WString& algorithm,
                                             SmoothingParameters parameters, int numForecasts,
                                             const WString& name) {
   SmoothedSeries smoothed = smoothedSeries(algorithm, parameters, series, numForecasts);
-  auto model = std::make_shared<Model>(algorithm, std::move(smoothed.fitted),
-                                       std::move(smoothed.forecasts), std::move(parameters));
+  auto model = std::make_shared<Model>(algorithm, std::move(smoothed.fitted), std::move(smoothed.forecasts),
+                                       std::move(parameters), series);
   model->setName(name);
   return model;
-}
-
-std::vector<double> firstColumnValues(const DataFrame& frame, const char* what) {
-  if (frame.getNumCols() == 0 || frame.empty())
-    throwBadModelInput(std::string("The ") + what + " is empty.");
-  return numericValues(frame(Util::all, std::size_t{0}), what);
 }
 
 }  // namespace
@@ -195,8 +197,9 @@ DataFrame seriesFrame(const DataFrameColumn& series) {
 }
 
 Model::Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts,
-             SmoothingParameters parameters)
+             SmoothingParameters parameters, std::vector<double> series)
     : algorithm_(std::move(algorithm)),
+      series_(std::move(series)),
       fitted_(std::move(fitted)),
       forecasts_(std::move(forecasts)),
       parameters_(std::move(parameters)),
@@ -230,15 +233,8 @@ DataFrame Model::transform(const DataFrameColumn& series) const {
 }
 
 DataFrame Model::transform(const DataFrame& series) const {
-  const std::vector<double> actual = firstColumnValues(series, "series");
-  std::vector<double> fitted = smoothedSeries(algorithm_, parameters_, actual, 1).fitted;
-  std::vector<double> residuals;
-  for (std::size_t t = 0; t < actual.size(); ++t) residuals.push_back(actual[t] - fitted[t]);
-  DataFrame frame;
-  frame.append(DataFrameColumn(L"actual", Vector(actual)));
-  frame.append(DataFrameColumn(L"fitted", Vector(std::move(fitted))));
-  frame.append(DataFrameColumn(L"residual", Vector(std::move(residuals))));
-  return frame;
+  const std::vector<double> actual = TimeSeries::seriesColumnValues(series, "series");
+  return TimeSeries::residualTable(actual, smoothedSeries(algorithm_, parameters_, actual, 1).fitted);
 }
 
 DataFrame Model::forecast(const DataFrameColumn& series) const {
@@ -246,28 +242,16 @@ DataFrame Model::forecast(const DataFrameColumn& series) const {
 }
 
 DataFrame Model::forecast(const DataFrame& series) const {
-  const std::vector<double> actual = firstColumnValues(series, "series");
+  const std::vector<double> actual = TimeSeries::seriesColumnValues(series, "series");
   const SmoothedSeries smoothed = smoothedSeries(algorithm_, parameters_, actual, numForecasts_);
   double squares = 0.0;
   for (std::size_t t = 0; t < actual.size(); ++t)
     squares += std::pow(actual[t] - smoothed.fitted[t], 2);
   const double spread = std::sqrt(squares / static_cast<double>(actual.size()));
-  const double z = normalQuantile(0.5 + confidence_ / 2.0);
-  std::vector<int> steps;
-  std::vector<double> lower;
-  std::vector<double> upper;
-  for (std::size_t h = 1; h <= smoothed.forecasts.size(); ++h) {
-    const double halfWidth = z * spread * std::sqrt(static_cast<double>(h));
-    steps.push_back(static_cast<int>(h));
-    lower.push_back(smoothed.forecasts[h - 1] - halfWidth);
-    upper.push_back(smoothed.forecasts[h - 1] + halfWidth);
-  }
-  DataFrame frame;
-  frame.append(DataFrameColumn(L"step", IntVector(std::move(steps))));
-  frame.append(DataFrameColumn(L"forecast", Vector(smoothed.forecasts)));
-  frame.append(DataFrameColumn(L"lower", Vector(std::move(lower))));
-  frame.append(DataFrameColumn(L"upper", Vector(std::move(upper))));
-  return frame;
+  std::vector<double> deviations;
+  for (std::size_t h = 1; h <= smoothed.forecasts.size(); ++h)
+    deviations.push_back(spread * std::sqrt(static_cast<double>(h)));
+  return TimeSeries::forecastTable(smoothed.forecasts, deviations, confidence_);
 }
 
 bool Model::isValid(const DataFrameColumn& series) const {
@@ -275,24 +259,7 @@ bool Model::isValid(const DataFrameColumn& series) const {
 }
 
 DataFrame Model::errorMeasures(const DataFrame& actual, const DataFrame& predicted) const {
-  const std::vector<double> a = firstColumnValues(actual, "actual series");
-  const std::vector<double> p = firstColumnValues(predicted, "predicted series");
-  if (a.size() != p.size()) throwBadModelInput("The actual and predicted series differ in length.");
-  double squares = 0.0;
-  double absolute = 0.0;
-  double percent = 0.0;
-  for (std::size_t t = 0; t < a.size(); ++t) {
-    squares += (a[t] - p[t]) * (a[t] - p[t]);
-    absolute += std::abs(a[t] - p[t]);
-    percent += std::abs((a[t] - p[t]) / a[t]);
-  }
-  const auto n = static_cast<double>(a.size());
-  DataFrame frame;
-  frame.append(DataFrameColumn(L"MSE", Vector{squares / n}));
-  frame.append(DataFrameColumn(L"RMSE", Vector{std::sqrt(squares / n)}));
-  frame.append(DataFrameColumn(L"MAE", Vector{absolute / n}));
-  frame.append(DataFrameColumn(L"MAPE", Vector{100.0 * percent / n}));
-  return frame;
+  return TimeSeries::errorMeasureTable(actual, predicted);
 }
 
 Model SmoothingEstimator::fittedModel(const DataFrame& X) const {
@@ -313,6 +280,28 @@ WString Model::modelJSON() const {
   document["fittedValues"] = jsonNumbers(fitted_);
   document["forecasts"] = jsonNumbers(forecasts_);
   return serializedDocument(document);
+}
+
+WString Model::modelPMML() const {
+  if (series_.empty()) return PMML::Exportable::modelPMML();
+  const SmoothedSeries smoothed = smoothedSeries(algorithm_, parameters_, series_, 1);
+  double squares = 0.0;
+  for (std::size_t t = 0; t < series_.size(); ++t) squares += std::pow(series_[t] - smoothed.fitted[t], 2);
+  using A = Kelvo::ModelAlgorithm;
+  PmmlSmoothing states;
+  states.rmse = std::sqrt(squares / static_cast<double>(series_.size()));
+  states.hasAlpha = algorithm_ != A::MOVING_AVERAGE;
+  states.alpha = parameter("levelParam");
+  states.level = smoothed.level;
+  states.hasTrend = algorithm_ != A::EXPONENTIAL && algorithm_ != A::MOVING_AVERAGE &&
+                    algorithm_ != A::NO_TREND_HOLT_WINTERS;
+  states.gamma = parameter("trendParam");
+  states.trend = smoothed.trend;
+  if (!smoothed.seasons.empty())
+    states.seasonality = algorithm_ == A::ADD_HOLT_WINTERS ? "additive" : "multiplicative";
+  states.delta = parameter("seasonalityParam");
+  states.seasons = smoothed.seasons;
+  return timeSeriesPmml({getModelName(), algorithm_, series_, nullptr, &states});
 }
 
 WString Model::toKelvo() const { return serializedDocument(parametersDocument(parameters_)); }

@@ -30,10 +30,16 @@ namespace Vexaro::Smoothing {
 // The parameters a model was fitted with, by name.
 using SmoothingParameters = std::vector<std::pair<std::string, double>>;
 
-// The one-step fitted values of a series and its forecasts.
+// The one-step fitted values of a series, its forecasts and the final
+// states of the recursions: the level (the last window's mean for the
+// moving average), the trend, and the seasonal indices that the next
+// season's periods take, in order.
 struct SmoothedSeries {
   std::vector<double> fitted;
   std::vector<double> forecasts;
+  double level = 0.0;
+  double trend = 0.0;
+  std::vector<double> seasons;
 };
 
 // The method named algorithm with its parameters run over series; a series
@@ -46,8 +52,10 @@ SmoothedSeries smoothedSeries(const WString& algorithm, const SmoothingParameter
 class Model : public TimeSeries::Forecastable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
+  // series: the values fitted (none for a model read back from JSON, which
+  // then has no PMML form).
   Model(WString algorithm, std::vector<double> fitted, std::vector<double> forecasts,
-        SmoothingParameters parameters);
+        SmoothingParameters parameters, std::vector<double> series = {});
 
   const std::vector<double>& forecasts() const override { return forecasts_; }
   const std::vector<double>& fittedValues() const override { return fitted_; }
@@ -61,7 +69,7 @@ class Model : public TimeSeries::Forecastable {
   DataFrame forecast(const DataFrameColumn& series) const;
   DataFrame forecast(const DataFrame& series) const;
   DataFrame transform(const DataFrameColumn& series) const;
-  DataFrame transform(const DataFrame& series) const;
+  DataFrame transform(const DataFrame& series) const override;
   // One row: "MSE", "RMSE", "MAE", "MAPE" (percent) of the predicted
   // against the actual values (first columns, of equal length).
   DataFrame errorMeasures(const DataFrame& actual, const DataFrame& predicted) const;
@@ -83,7 +91,10 @@ class Model : public TimeSeries::Forecastable {
 
  private:
   WString modelJSON() const override;
+  // A TimeSeriesModel with the series and the final smoothing states.
+  WString modelPMML() const override;
   WString algorithm_;
+  std::vector<double> series_;
   std::vector<double> fitted_;
   std::vector<double> forecasts_;
   SmoothingParameters parameters_;

@@ -1,11 +1,17 @@
 #include "platform/vexarosdk/Smoothing/TimeSeries.h"
 
+#include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
+#include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/Smoothing/ForecastTables.h"
 #include "platform/vexarosdk/Smoothing/Smoothing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace Vexaro::TimeSeries {
@@ -55,18 +61,252 @@ DataFrame lagTable(const wchar_t* name, std::size_t firstLag, std::vector<double
   return frame;
 }
 
-}  // namespace
-
-void Model::refuse() { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA); }
-
-std::shared_ptr<Forecastable> Estimator::fit(const DataFrame&) const {
-  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA);
+StringVector wideTerms(const std::vector<std::string>& terms) {
+  StringVector names;
+  for (const std::string& term : terms) names.push_back(WString(std::wstring(term.begin(), term.end())));
+  return names;
 }
 
-Model Estimator::fit(const DataFrame&) { throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA); }
+void checkNumForecasts(int count) {
+  if (count < 1) throwBadModelInput("The number of forecasts must be at least 1.");
+}
 
-Model Estimator::fit(const DataFrameColumn&) const {
-  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::ARIMA);
+void checkConfidenceLevel(double level) {
+  if (!(level > 0.0 && level < 1.0)) throwBadModelInput("The confidence level must lie between 0 and 1.");
+}
+
+}  // namespace
+
+Model::Model(ArimaFit fit, std::vector<double> series, int numForecasts)
+    : fit_(std::move(fit)), series_(std::move(series)), fittedForecasts_(numForecasts), numForecasts_(numForecasts) {
+  checkNumForecasts(numForecasts);
+  ArimaRun run = runSeasonalArima(fit_.orders, fit_.coefficients, series_, numForecasts_);
+  fitted_ = std::move(run.fitted);
+  standardizedErrors_ = std::move(run.standardizedErrors);
+  forecasts_ = std::move(run.forecasts);
+}
+
+void Model::forecastFittedSeries() {
+  forecasts_ = runSeasonalArima(fit_.orders, fit_.coefficients, series_, numForecasts_).forecasts;
+}
+
+Model& Model::setNumForecasts(int count) {
+  checkNumForecasts(count);
+  numForecasts_ = count;
+  forecastFittedSeries();
+  return *this;
+}
+
+Model& Model::setConfidenceLevel(double level) {
+  checkConfidenceLevel(level);
+  confidence_ = level;
+  return *this;
+}
+
+void Model::reset() {
+  confidence_ = 0.95;
+  setNumForecasts(fittedForecasts_);
+}
+
+WString Model::toKelvo() const {
+  web::json::value settings = web::json::value::object(true);
+  settings["numForecasts"] = web::json::value::number(numForecasts_);
+  settings["confidenceLevel"] = web::json::value::number(confidence_);
+  return serializedDocument(settings);
+}
+
+void Model::fromKelvoString(const WString& text) {
+  const KelvoSettings settings(text);
+  int count = numForecasts_;
+  double level = confidence_;
+  settings.read(L"numForecasts", count);
+  settings.read(L"confidenceLevel", level);
+  checkConfidenceLevel(level);
+  confidence_ = level;
+  if (count != numForecasts_) setNumForecasts(count);
+}
+
+std::vector<double> Model::seriesOf(const DataFrame& series) const {
+  return seriesColumnValues(series, "series");
+}
+
+DataFrame Model::forecast(const DataFrame& series) const {
+  const ArimaRun run = runSeasonalArima(fit_.orders, fit_.coefficients, seriesOf(series), numForecasts_);
+  return forecastTable(run.forecasts, run.forecastDeviations, confidence_);
+}
+
+DataFrame Model::forecast(const DataFrameColumn& series) const { return forecast(Smoothing::seriesFrame(series)); }
+
+DataFrame Model::transform(const DataFrame& series) const {
+  const std::vector<double> actual = seriesOf(series);
+  return residualTable(actual, runSeasonalArima(fit_.orders, fit_.coefficients, actual, 0).fitted);
+}
+
+DataFrame Model::transform(const DataFrameColumn& series) const { return transform(Smoothing::seriesFrame(series)); }
+
+DataFrame Model::errorMeasures(const DataFrame& actual, const DataFrame& predicted) const {
+  return errorMeasureTable(actual, predicted);
+}
+
+double Model::getAIC() const {
+  return -2.0 * fit_.logLikelihood + 2.0 * static_cast<double>(fit_.terms.size());
+}
+
+double Model::getAICC() const {
+  const auto k = static_cast<double>(fit_.terms.size());
+  return getAIC() + 2.0 * k * (k + 1.0) / (fit_.numObservations - k - 1.0);
+}
+
+double Model::getBIC() const {
+  return -2.0 * fit_.logLikelihood +
+         static_cast<double>(fit_.terms.size()) * std::log(static_cast<double>(fit_.numObservations));
+}
+
+DataFrame Model::getCoefficientsInfo() const {
+  std::vector<double> errors;
+  std::vector<double> z;
+  std::vector<double> p;
+  for (std::size_t i = 0; i < fit_.terms.size(); ++i) {
+    errors.push_back(std::sqrt(fit_.covariance[i][i]));
+    z.push_back(fit_.estimates[i] / errors.back());
+    p.push_back(std::erfc(std::abs(z.back()) / std::sqrt(2.0)));
+  }
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"term", wideTerms(fit_.terms)));
+  frame.append(DataFrameColumn(L"coefficient", Vector(fit_.estimates)));
+  frame.append(DataFrameColumn(L"standardError", Vector(std::move(errors))));
+  frame.append(DataFrameColumn(L"zValue", Vector(std::move(z))));
+  frame.append(DataFrameColumn(L"pValue", Vector(std::move(p))));
+  return frame;
+}
+
+DataFrame Model::getLjungBoxInfo() const {
+  const std::vector<double>& e = standardizedErrors_;
+  const auto n = static_cast<double>(e.size());
+  const std::size_t lags = std::max<std::size_t>(1, std::min<std::size_t>(10, e.size() / 5));
+  double mean = 0.0;
+  for (double value : e) mean += value;
+  mean /= n;
+  double variance = 0.0;
+  for (double value : e) variance += (value - mean) * (value - mean);
+  std::vector<int> lagColumn;
+  std::vector<double> statistics;
+  std::vector<double> pValues;
+  double q = 0.0;
+  for (std::size_t k = 1; k <= lags && k < e.size(); ++k) {
+    double covariance = 0.0;
+    for (std::size_t t = 0; t + k < e.size(); ++t) covariance += (e[t] - mean) * (e[t + k] - mean);
+    const double rho = covariance / variance;
+    q += n * (n + 2.0) * rho * rho / (n - static_cast<double>(k));
+    lagColumn.push_back(static_cast<int>(k));
+    statistics.push_back(q);
+    pValues.push_back(kelvo::chiSquareCdfUpper(static_cast<double>(k), q));
+  }
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"lag", IntVector(std::move(lagColumn))));
+  frame.append(DataFrameColumn(L"statistic", Vector(std::move(statistics))));
+  frame.append(DataFrameColumn(L"pValue", Vector(std::move(pValues))));
+  return frame;
+}
+
+DataFrame Model::getVarCovarMatrix() const {
+  const StringVector terms = wideTerms(fit_.terms);
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"term", terms));
+  for (std::size_t j = 0; j < terms.size(); ++j) {
+    std::vector<double> column;
+    for (const auto& row : fit_.covariance) column.push_back(row[j]);
+    frame.append(DataFrameColumn(terms[j], Vector(std::move(column))));
+  }
+  return frame;
+}
+
+DataFrameVector Model::toDataFrameVector() const {
+  DataFrame coefficients = getCoefficientsInfo();
+  coefficients.setName(L"coefficients");
+  DataFrame statistics;
+  statistics.append(DataFrameColumn(L"logLikelihood", Vector{getLogLikelihood()}));
+  statistics.append(DataFrameColumn(L"AIC", Vector{getAIC()}));
+  statistics.append(DataFrameColumn(L"AICC", Vector{getAICC()}));
+  statistics.append(DataFrameColumn(L"BIC", Vector{getBIC()}));
+  statistics.append(DataFrameColumn(L"variance", Vector{getVariance()}));
+  statistics.append(DataFrameColumn(L"numIterations", IntVector{getNumIterations()}));
+  statistics.setName(L"statistics");
+  DataFrame ljungBox = getLjungBoxInfo();
+  ljungBox.setName(L"ljungBox");
+  DataFrameVector frames;
+  frames.push_back(std::move(coefficients));
+  frames.push_back(std::move(statistics));
+  frames.push_back(std::move(ljungBox));
+  return frames;
+}
+
+WString Model::modelJSON() const {
+  web::json::value document =
+      modelDocument(Kelvo::ModelType::TIME_SERIES, Kelvo::ModelAlgorithm::ARIMA, getName(), getModelName(), {});
+  web::json::value orders = web::json::value::object(true);
+  orders["autoRegressiveOrder"] = web::json::value::number(fit_.orders.p);
+  orders["difference"] = web::json::value::number(fit_.orders.d);
+  orders["movingAverageOrder"] = web::json::value::number(fit_.orders.q);
+  orders["seasonalAutoRegressiveOrder"] = web::json::value::number(fit_.orders.seasonalP);
+  orders["seasonalDifference"] = web::json::value::number(fit_.orders.seasonalD);
+  orders["seasonalMovingAverageOrder"] = web::json::value::number(fit_.orders.seasonalQ);
+  orders["period"] = web::json::value::number(fit_.orders.period);
+  document["orders"] = orders;
+  web::json::value parameters = web::json::value::object(true);
+  for (std::size_t i = 0; i < fit_.terms.size(); ++i)
+    parameters[fit_.terms[i]] = web::json::value::number(fit_.estimates[i]);
+  document["parameters"] = parameters;
+  document["logLikelihood"] = web::json::value::number(fit_.logLikelihood);
+  document["fittedValues"] = jsonNumbers(fitted_);
+  document["forecasts"] = jsonNumbers(forecasts_);
+  return serializedDocument(document);
+}
+
+WString Model::modelPMML() const {
+  const ArimaOrders& orders = fit_.orders;
+  const ArimaCoefficients& c = fit_.coefficients;
+  // The last count one-step errors of the fitted series, oldest first.
+  const auto lastErrors = [this](std::size_t count) {
+    count = std::min(count, series_.size());
+    std::vector<double> errors;
+    for (std::size_t t = series_.size() - count; t < series_.size(); ++t) errors.push_back(series_[t] - fitted_[t]);
+    return errors;
+  };
+  PmmlArima arima;
+  arima.constantTerm = c.intercept();
+  arima.rmse = std::sqrt(c.variance);
+  arima.p = orders.p;
+  arima.d = orders.d;
+  arima.q = orders.q;
+  arima.seasonalP = orders.seasonalP;
+  arima.seasonalD = orders.seasonalD;
+  arima.seasonalQ = orders.seasonalQ;
+  arima.period = orders.period;
+  arima.ar = c.ar;
+  arima.ma = c.ma;
+  arima.seasonalAr = c.seasonalAr;
+  arima.seasonalMa = c.seasonalMa;
+  arima.residuals = lastErrors(static_cast<std::size_t>(orders.q));
+  arima.seasonalResiduals = lastErrors(static_cast<std::size_t>(orders.seasonalQ * orders.period));
+  return timeSeriesPmml({getModelName(), Kelvo::ModelAlgorithm::ARIMA, series_, &arima, nullptr});
+}
+
+std::shared_ptr<Forecastable> Estimator::fit(const DataFrame& X) const {
+  std::vector<double> series = seriesColumnValues(X, "series");
+  const ArimaOrders orders{p_, d_, q_, seasonalP_, seasonalD_, seasonalQ_, period_};
+  ArimaFit fitted = fitSeasonalArima(series, orders, maxIterations_);
+  auto model = std::make_shared<Model>(std::move(fitted), std::move(series), numForecasts_);
+  model->setName(getName());
+  return model;
+}
+
+Model Estimator::fit(const DataFrame& X) {
+  return static_cast<const Model&>(*static_cast<const Estimatable&>(*this).fit(X));
+}
+
+Model Estimator::fit(const DataFrameColumn& series) const {
+  return static_cast<const Model&>(*static_cast<const Estimatable&>(*this).fit(Smoothing::seriesFrame(series)));
 }
 
 int Estimator::checkedOrder(const char* name, int value) {
@@ -81,7 +321,7 @@ WString Estimator::toKelvo() const {
          L",\"seasonalDifference\":" + std::to_wstring(seasonalD_) +
          L",\"seasonalMovingAverageOrder\":" + std::to_wstring(seasonalQ_) + L",\"period\":" +
          std::to_wstring(period_) + L",\"maxNumIteration\":" + std::to_wstring(maxIterations_) +
-         L"}";
+         L",\"numForecasts\":" + std::to_wstring(numForecasts_) + L"}";
 }
 
 void Estimator::fromKelvoString(const WString& text) {
@@ -94,6 +334,7 @@ void Estimator::fromKelvoString(const WString& text) {
   settings.readAtLeast(L"seasonalMovingAverageOrder", 0, seasonalQ_);
   settings.readAtLeast(L"period", 0, period_);
   settings.readAtLeast(L"maxNumIteration", 0, maxIterations_);
+  settings.readAtLeast(L"numForecasts", 1, numForecasts_);
 }
 
 DataFrame Estimator::autocovariance(const DataFrame& series, int numLags, int differenceOrder) {

@@ -1,17 +1,18 @@
 #pragma once
-// ARIMA-style forecasting with seasonal orders. The library has no engine
-// for it: the estimator keeps its settings and fitting throws "Unsupported
-// algorithm: arima."; a model is only ever a copy of another, and every
-// member that would read its fit throws the same. The series
-// analyses are closed forms over a frame's first column or one column,
-// after differencing it differenceOrder times at lag 1:
-// autocovariance gamma(k) = sum (x_t - mean)(x_t+k - mean) / n at lags
-// 0..numLags, autocorrelation gamma(k) / gamma(0), and the partial
+// Seasonal ARIMA forecasting (SeasonalArima.h) and the series analyses. A
+// model keeps its fit and the series it was fitted on: forecasts() holds
+// the next getNumForecasts() values of that series, fittedValues() its
+// one-step predictions; forecast and transform run the fitted coefficients
+// over any series. The series analyses are closed forms over a frame's
+// first column or one column, after differencing it differenceOrder times
+// at lag 1: autocovariance gamma(k) = sum (x_t - mean)(x_t+k - mean) / n at
+// lags 0..numLags, autocorrelation gamma(k) / gamma(0), and the partial
 // autocorrelation at lags 1..numLags by the Durbin-Levinson recursion.
 
 #include "platform/pellum/DataFrameColumn.h"
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/Vector.h"
+#include "platform/vexarosdk/Smoothing/SeasonalArima.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
 namespace Vexaro::TimeSeries {
@@ -20,58 +21,89 @@ namespace Vexaro::TimeSeries {
 class Model : public Forecastable {
  public:
   VEXARO_MODEL_NAMED_AS(Model)
-  const std::vector<double>& forecasts() const override { refuse(); }
-  const std::vector<double>& fittedValues() const override { refuse(); }
-  WString toKelvo() const override { refuse(); }
-  void fromKelvoString(const WString&) override { refuse(); }
-  DataFrameVector toDataFrameVector() const { refuse(); }
+  // The fit of series, forecasting numForecasts values.
+  Model(ArimaFit fit, std::vector<double> series, int numForecasts);
+  const std::vector<double>& forecasts() const override { return forecasts_; }
+  const std::vector<double>& fittedValues() const override { return fitted_; }
+  // "numForecasts" and "confidenceLevel".
+  WString toKelvo() const override;
+  void fromKelvoString(const WString& text) override;
+  // The frames "coefficients", "statistics" and "ljungBox".
+  DataFrameVector toDataFrameVector() const;
 
-  int getNumForecasts() const { refuse(); }
-  Model& setNumForecasts(int) { refuse(); }
-  double getConfidenceLevel() const { refuse(); }
-  Model& setConfidenceLevel(double) { refuse(); }
-  DataFrame forecast(const DataFrameColumn&) const { refuse(); }
-  DataFrame forecast(const DataFrame&) const { refuse(); }
-  DataFrame transform(const DataFrameColumn&) const { refuse(); }
-  DataFrame transform(const DataFrame&) const { refuse(); }
-  DataFrame errorMeasures(const DataFrame&, const DataFrame&) const { refuse(); }
-  // Nothing fitted is ever valid.
-  bool isValid() const { return false; }
-  void reset() { refuse(); }
+  int getNumForecasts() const { return numForecasts_; }
+  // Below 1 throws.
+  Model& setNumForecasts(int count);
+  double getConfidenceLevel() const { return confidence_; }
+  // Outside (0, 1) throws.
+  Model& setConfidenceLevel(double level);
+  // Columns "step", "forecast", "lower", "upper" after the series.
+  DataFrame forecast(const DataFrameColumn& series) const;
+  DataFrame forecast(const DataFrame& series) const;
+  // Columns "actual", "fitted", "residual" of the series.
+  DataFrame transform(const DataFrameColumn& series) const;
+  DataFrame transform(const DataFrame& series) const override;
+  DataFrame errorMeasures(const DataFrame& actual, const DataFrame& predicted) const;
+  // A model only comes from a fit.
+  bool isValid() const { return true; }
+  // Back to the fitted number of forecasts and the level 0.95.
+  void reset();
 
-  int getAutoRegressiveOrder() const { refuse(); }
-  int getDifference() const { refuse(); }
-  int getMovingAverageOrder() const { refuse(); }
-  int getSeasonalAutoRegressiveOrder() const { refuse(); }
-  int getSeasonalDifference() const { refuse(); }
-  int getSeasonalMovingAverageOrder() const { refuse(); }
-  int getNumIterations() const { refuse(); }
-  double getAIC() const { refuse(); }
-  double getAICC() const { refuse(); }
-  double getBIC() const { refuse(); }
-  double getLogLikelihood() const { refuse(); }
-  double getMean() const { refuse(); }
-  double getIntercept() const { refuse(); }
-  double getVariance() const { refuse(); }
-  Vector getAutoRegressiveCoefficients() const { refuse(); }
-  Vector getMovingAverageCoefficients() const { refuse(); }
-  Vector getSeasonalAutoRegressiveCoefficients() const { refuse(); }
-  Vector getSeasonalMovingAverageCoefficients() const { refuse(); }
-  DataFrame getCoefficientsInfo() const { refuse(); }
-  DataFrame getLjungBoxInfo() const { refuse(); }
-  DataFrame getVarCovarMatrix() const { refuse(); }
+  int getAutoRegressiveOrder() const { return fit_.orders.p; }
+  int getDifference() const { return fit_.orders.d; }
+  int getMovingAverageOrder() const { return fit_.orders.q; }
+  int getSeasonalAutoRegressiveOrder() const { return fit_.orders.seasonalP; }
+  int getSeasonalDifference() const { return fit_.orders.seasonalD; }
+  int getSeasonalMovingAverageOrder() const { return fit_.orders.seasonalQ; }
+  int getNumIterations() const { return fit_.iterations; }
+  // -2 log L + 2k, k the coefficients with sigma2.
+  double getAIC() const;
+  // AIC + 2k(k+1) / (n - k - 1), n the differenced length.
+  double getAICC() const;
+  // -2 log L + k ln n.
+  double getBIC() const;
+  double getLogLikelihood() const { return fit_.logLikelihood; }
+  // The mean and the intercept of the differenced series (0 when the model
+  // differences).
+  double getMean() const { return fit_.coefficients.mean; }
+  double getIntercept() const { return fit_.coefficients.intercept(); }
+  double getVariance() const { return fit_.coefficients.variance; }
+  Vector getAutoRegressiveCoefficients() const { return Vector(fit_.coefficients.ar); }
+  Vector getMovingAverageCoefficients() const { return Vector(fit_.coefficients.ma); }
+  Vector getSeasonalAutoRegressiveCoefficients() const { return Vector(fit_.coefficients.seasonalAr); }
+  Vector getSeasonalMovingAverageCoefficients() const { return Vector(fit_.coefficients.seasonalMa); }
+  // Columns "term", "coefficient", "standardError", "zValue", "pValue"
+  // (two-sided normal), one row per term of ArimaFit.
+  DataFrame getCoefficientsInfo() const;
+  // Columns "lag", "statistic", "pValue": the Ljung-Box test of the
+  // standardized one-step errors at lags 1..max(1, min(10, n / 5)).
+  DataFrame getLjungBoxInfo() const;
+  // Column "term", then one column per term.
+  DataFrame getVarCovarMatrix() const;
 
  private:
-  Model() = default;
-  [[noreturn]] static void refuse();
-  WString modelJSON() const override { refuse(); }
+  WString modelJSON() const override;
+  // A TimeSeriesModel with the fitted series and the ARIMA coefficients.
+  WString modelPMML() const override;
+  // The forecasts of the fitted series for the current count.
+  void forecastFittedSeries();
+  std::vector<double> seriesOf(const DataFrame& series) const;
+
+  ArimaFit fit_;
+  std::vector<double> series_;
+  std::vector<double> fitted_;
+  std::vector<double> standardizedErrors_;
+  std::vector<double> forecasts_;
+  int fittedForecasts_;
+  int numForecasts_;
+  double confidence_ = 0.95;
 };
 
 class Estimator : public Estimatable {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   std::shared_ptr<Forecastable> fit(const DataFrame& X) const override;
-  // Throws: the library cannot fit the model.
+  // The fit of the first column (SeasonalArima.h).
   Model fit(const DataFrame& X);
   Model fit(const DataFrameColumn& series) const;
   WString toKelvo() const override;
@@ -124,6 +156,8 @@ class Estimator : public Estimatable {
   int seasonalQ_ = 0;
   int period_ = 0;
   int maxIterations_ = 100;
+  // Kelvo setting "numForecasts" (at least 1).
+  int numForecasts_ = 1;
 };
 
 }  // namespace Vexaro::TimeSeries

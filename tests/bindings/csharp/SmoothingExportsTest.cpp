@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,19 +143,35 @@ TEST_F(SmoothingExports, ErrorMeasuresCheckBothFramesOnce) {
   CSharp_delete_Vexaro_Smoothing_MovingAverage_Model(model);
 }
 
-TEST_F(SmoothingExports, ArimaKeepsItsSettingsAndCannotFit) {
+TEST_F(SmoothingExports, ArimaFitsAndItsModelCopies) {
   EXPECT_EQ(CSharp_new_Vexaro_TimeSeries_Model__SWIG_0(nullptr), nullptr);
   EXPECT_EQ(reports().argumentNull,
             std::vector<std::string>{"Vexaro::TimeSeries::Model const & type is null"});
   auto* estimator = CSharp_new_Vexaro_TimeSeries_Estimator__SWIG_0();
-  EXPECT_EQ(CSharp_Vexaro_TimeSeries_Estimator_setSeasonalDifference(estimator, 2), estimator);
-  EXPECT_EQ(CSharp_Vexaro_TimeSeries_Estimator_getSeasonalDifference(estimator), 2);
+  EXPECT_EQ(CSharp_Vexaro_TimeSeries_Estimator_setDifference(estimator, 1), estimator);
+  EXPECT_EQ(CSharp_Vexaro_TimeSeries_Estimator_getDifference(estimator), 1);
   const DataFrameColumn series = referenceSeries();
+  auto* model = CSharp_Vexaro_TimeSeries_Estimator_fit__SWIG_1(estimator, &series);
+  ASSERT_NE(model, nullptr);
+  auto* copy = CSharp_new_Vexaro_TimeSeries_Model__SWIG_0(model);
+  CSharp_delete_Vexaro_TimeSeries_Model(model);
+  EXPECT_EQ(CSharp_Vexaro_TimeSeries_Model_getAutoRegressiveOrder(copy), 1);
+  EXPECT_EQ(CSharp_Vexaro_TimeSeries_Model_getDifference(copy), 1);
+  const std::unique_ptr<Vector> ar(CSharp_Vexaro_TimeSeries_Model_getAutoRegressiveCoefficients(copy));
+  ASSERT_EQ(ar->size(), 1u);
+  EXPECT_LT(std::abs((*ar)[0]), 1.0);
+  const std::unique_ptr<DataFrame> forecast(CSharp_Vexaro_TimeSeries_Model_forecast__SWIG_1(copy, &series));
+  EXPECT_EQ(frameColumn(*forecast, L"forecast").size(), 1u);
+  EXPECT_TRUE(reports().exceptions.empty());
+  CSharp_delete_Vexaro_TimeSeries_Model(copy);
+
+  EXPECT_EQ(CSharp_Vexaro_TimeSeries_Estimator_setSeasonalDifference(estimator, 2), estimator);
   EXPECT_EQ(CSharp_Vexaro_TimeSeries_Estimator_fit__SWIG_1(estimator, &series), nullptr);
-  EXPECT_EQ(reports().exceptions, std::vector<std::string>{"Unsupported algorithm: arima."});
-  auto* copy = CSharp_new_Vexaro_TimeSeries_Estimator__SWIG_1(estimator);
-  const std::unique_ptr<WString> text(CSharp_Vexaro_TimeSeries_Estimator_toKelvo(copy));
+  EXPECT_EQ(reports().exceptions,
+            std::vector<std::string>{"Seasonal ARIMA orders need a \"period\" of at least 2."});
+  auto* settings = CSharp_new_Vexaro_TimeSeries_Estimator__SWIG_1(estimator);
+  const std::unique_ptr<WString> text(CSharp_Vexaro_TimeSeries_Estimator_toKelvo(settings));
   EXPECT_NE(text->find(L"\"seasonalDifference\":2"), std::wstring::npos);
-  CSharp_delete_Vexaro_TimeSeries_Estimator(copy);
+  CSharp_delete_Vexaro_TimeSeries_Estimator(settings);
   CSharp_delete_Vexaro_TimeSeries_Estimator(estimator);
 }

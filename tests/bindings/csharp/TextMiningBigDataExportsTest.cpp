@@ -30,17 +30,20 @@ TEST_F(TextMiningBigDataExports, SynonymsAreBorrowedAndCheckedTermFirst) {
   const WString unknown(L"bus");
   EXPECT_EQ(CSharp_Vexaro_TextMining_TfIdf_Estimator_iGetSynonyms(estimator, &unknown), nullptr);
   EXPECT_EQ(reports().exceptions.size(), 1u);
-  // Fitting has no engine: the stand-in's text, no model.
+  // The synonyms count as their term: the vocabulary is "car" alone.
   const DataFrameColumn documents(L"text", StringVector{L"a car", L"an auto"});
-  EXPECT_EQ(CSharp_Vexaro_TextMining_TfIdf_Estimator_fit__SWIG_1(estimator, &documents), nullptr);
-  EXPECT_EQ(reports().exceptions.back(), "Unsupported algorithm: tfIdf.");
+  auto* model = CSharp_Vexaro_TextMining_TfIdf_Estimator_fit__SWIG_1(estimator, &documents);
+  ASSERT_NE(model, nullptr);
+  const std::unique_ptr<StringVector> vocabulary(CSharp_Vexaro_TextMining_TfIdf_Model_getColNames(model));
+  EXPECT_EQ(*vocabulary, StringVector{L"car"});
+  CSharp_delete_Vexaro_TextMining_TfIdf_Model(model);
   const std::unique_ptr<WString> name(
       CSharp_Vexaro_TextMining_TfIdf_Estimator_getWeightingSchemeTermString(2));
   EXPECT_EQ(*name, L"logCount");
   EXPECT_EQ(CSharp_Vexaro_TextMining_TfIdf_Estimator_getWeightingSchemeTermString(7), nullptr);
   EXPECT_EQ(CSharp_Vexaro_TextMining_TfIdf_Estimator_setMaxDocumentFrequency(estimator, 1.5),
             nullptr);
-  EXPECT_EQ(reports().exceptions.size(), 4u);
+  EXPECT_EQ(reports().exceptions.size(), 3u);
   CSharp_delete_Vexaro_TextMining_TfIdf_Estimator(estimator);
 }
 
@@ -97,7 +100,7 @@ TEST_F(TextMiningBigDataExports, TextEstimatorsCarryTheirSettingsThroughKelvoTex
   CSharp_delete_Vexaro_TextMining_LatentSemanticAnalysis_Estimator(lsa);
 }
 
-TEST_F(TextMiningBigDataExports, JobsKeepTheirSettingsAndContactNothing) {
+TEST_F(TextMiningBigDataExports, JobsKeepTheirSettingsAndRunOnlyHere) {
   auto* sampler = CSharp_new_Vexaro_BigData_Sampler__SWIG_0();
   const WString access(L"AKIA-ACCESS-123");
   const WString secret(L"s3cr3t-KEY-456");
@@ -108,7 +111,8 @@ TEST_F(TextMiningBigDataExports, JobsKeepTheirSettingsAndContactNothing) {
   EXPECT_EQ(*CSharp_Vexaro_BigData_Sampler_getAWSS3SecretKey(sampler), secret);
   EXPECT_EQ(CSharp_Vexaro_BigData_Sampler_run(sampler), nullptr);
   EXPECT_EQ(CSharp_Vexaro_BigData_Sampler_iSubmit(sampler), nullptr);
-  EXPECT_EQ(reports().exceptions, std::vector<std::string>(2, "Unsupported algorithm: sampling."));
+  EXPECT_EQ(reports().exceptions,
+            std::vector<std::string>(2, "Big-data jobs run here: a \"sparkServer\" is not offered."));
   // No view of the job shows either key.
   std::vector<std::wstring> views;
   for (WString* text : {CSharp_Vexaro_BigData_Sampler_toString(sampler),
@@ -137,6 +141,6 @@ TEST_F(TextMiningBigDataExports, JobsKeepTheirSettingsAndContactNothing) {
   EXPECT_EQ(CSharp_Vexaro_BigData_Summarizer_setAggregationType(summarizer, 42), nullptr);
   EXPECT_EQ(CSharp_Vexaro_BigData_Summarizer_getAggregationType(summarizer), 2);
   EXPECT_EQ(CSharp_Vexaro_BigData_Summarizer_summarizeAndCount(summarizer), nullptr);
-  EXPECT_EQ(reports().exceptions.back(), "Unsupported algorithm: summarization.");
+  EXPECT_EQ(reports().exceptions.back(), "The job has no \"fileLocation\".");
   CSharp_delete_Vexaro_BigData_Summarizer(summarizer);
 }

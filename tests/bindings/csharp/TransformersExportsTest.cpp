@@ -219,7 +219,7 @@ TEST_F(TransformersExports, RankIsCheckedNameFirstAndLeftUnchangedOnNulls) {
   expectNumbersNear(frameColumn(*ranks, L"x"), {10, 15, 20}, 0);
 }
 
-TEST_F(TransformersExports, BinningRefusesBadSettingsAndHasNoPmml) {
+TEST_F(TransformersExports, BinningRefusesBadSettingsAndWritesPmml) {
   const BinningEstimatorPtr estimator(CSharp_new_Vexaro_Binning_Estimator__SWIG_0());
   const WString x(L"x"), missing(L"missing");
   EXPECT_EQ(CSharp_Vexaro_Binning_Estimator_setNumBins(estimator.get(), &x, 0), nullptr);
@@ -230,9 +230,10 @@ TEST_F(TransformersExports, BinningRefusesBadSettingsAndHasNoPmml) {
   const BinningModelPtr model(CSharp_Vexaro_Binning_Estimator_fit__SWIG_1(estimator.get(), &binningData()));
   EXPECT_EQ(CSharp_Vexaro_Binning_Model_setBinValueOption(model.get(), &x, 3), nullptr);
   EXPECT_EQ(CSharp_Vexaro_Binning_Model_getRank(model.get(), &missing), nullptr);
-  EXPECT_EQ(CSharp_Vexaro_Binning_Model_iToPMML__SWIG_1(model.get()), nullptr);
-  ASSERT_EQ(reports().exceptions.size(), 7u);
-  EXPECT_EQ(reports().exceptions.back(), "Unsupported algorithm: binning.");
+  const std::unique_ptr<WString> pmml(CSharp_Vexaro_Binning_Model_iToPMML__SWIG_1(model.get()));
+  ASSERT_NE(pmml, nullptr);
+  EXPECT_NE(pmml->find(L"<Discretize field=\"x\""), std::wstring::npos);
+  ASSERT_EQ(reports().exceptions.size(), 6u);
 
   // Per-column settings survive the estimator's Kelvo text.
   CSharp_Vexaro_Binning_Estimator_setNumBins(estimator.get(), &x, 7);
@@ -337,20 +338,34 @@ TEST_F(TransformersExports, AssociationRulesAgreeWithBruteForce) {
   EXPECT_TRUE(reports().exceptions.empty());
 }
 
-TEST_F(TransformersExports, AssociationRefusesOtherMethodsBadSupportAndPmml) {
+// Eclat and FP-growth find apriori's itemsets; the rules go to PMML.
+TEST_F(TransformersExports, AssociationMethodsAgreeAndRefuseBadSettings) {
   const RulesEstimatorPtr estimator(CSharp_new_Vexaro_Association_Estimator__SWIG_0());
-  const DataFrame baskets = numbers({{L"a", {1, 0}}, {L"b", {1, 1}}});
+  const DataFrame baskets = numbers({{L"beer", {0, 1, 1, 1, 0, 1}},
+                                     {L"bread", {1, 1, 0, 1, 1, 1}},
+                                     {L"cola", {0, 0, 1, 0, 1, 1}},
+                                     {L"eggs", {0, 1, 0, 0, 0, 1}},
+                                     {L"milk", {1, 0, 1, 1, 1, 1}}});
   EXPECT_EQ(CSharp_Vexaro_Association_Estimator_setMinSupport(estimator.get(), 0.0), nullptr);
   EXPECT_EQ(CSharp_Vexaro_Association_Estimator_setMethod(estimator.get(), 5), nullptr);
-  CSharp_Vexaro_Association_Estimator_setMethod(estimator.get(), 2);
-  EXPECT_EQ(CSharp_Vexaro_Association_Estimator_fit__SWIG_1(estimator.get(), &baskets), nullptr);
-  CSharp_Vexaro_Association_Estimator_setMethod(estimator.get(), 0);
-  const RulesModelPtr model(CSharp_Vexaro_Association_Estimator_fit__SWIG_1(estimator.get(), &baskets));
-  EXPECT_EQ(CSharp_Vexaro_Association_Model_iToPMML__SWIG_1(model.get()), nullptr);
+  CSharp_Vexaro_Association_Estimator_setMinSupport(estimator.get(), 0.3);
+  std::vector<std::wstring> itemsetsOf[3];
+  for (int method = 0; method < 3; ++method) {
+    CSharp_Vexaro_Association_Estimator_setMethod(estimator.get(), method);
+    const RulesModelPtr model(CSharp_Vexaro_Association_Estimator_fit__SWIG_1(estimator.get(), &baskets));
+    ASSERT_NE(model, nullptr);
+    const std::unique_ptr<DataFrame> itemsets(CSharp_Vexaro_Association_Model_toDataFrame(model.get()));
+    for (std::size_t row = 0; row < itemsets->getNumRows(); ++row)
+      itemsetsOf[method].push_back((*itemsets)(row, 0).toString() + L" " + (*itemsets)(row, 2).toString());
+    const std::unique_ptr<WString> pmml(CSharp_Vexaro_Association_Model_iToPMML__SWIG_1(model.get()));
+    ASSERT_NE(pmml, nullptr);
+    EXPECT_NE(pmml->find(L"numberOfTransactions=\"6\""), std::wstring::npos);
+  }
+  EXPECT_GT(itemsetsOf[0].size(), 8u);
+  EXPECT_EQ(itemsetsOf[1], itemsetsOf[0]);
+  EXPECT_EQ(itemsetsOf[2], itemsetsOf[0]);
   EXPECT_EQ(reports().exceptions, (std::vector<std::string>{"minSupport must lie above 0 and at most 1.",
-                                                            "There is no association method 5.",
-                                                            "Unsupported algorithm: fpGrowth.",
-                                                            "Unsupported algorithm: associationRules."}));
+                                                            "There is no association method 5."}));
 }
 
 TEST_F(TransformersExports, CategoryReductionKeepsTheMostFrequentCategories) {
@@ -505,8 +520,11 @@ TEST_F(TransformersExports, SingleColumnBinningsAgreeWithNumPy) {
   EXPECT_EQ(CSharp_Vexaro_Binning_EqualCount_Estimator_isValid__SWIG_1(counts, &words), 0u);
   EXPECT_EQ(CSharp_Vexaro_Binning_EqualCount_Estimator_setNumBins(counts, 0), nullptr);
   EXPECT_EQ(CSharp_Vexaro_Binning_EqualInterval_Estimator_setInterval(intervals, 2), nullptr);
-  EXPECT_EQ(CSharp_Vexaro_Binning_EqualInterval_Model_iToPMML__SWIG_1(widths), nullptr);
-  EXPECT_EQ(reports().exceptions.size(), 3u);
+  // The single-column binning's PMML is its binning's.
+  const std::unique_ptr<WString> pmml(CSharp_Vexaro_Binning_EqualInterval_Model_iToPMML__SWIG_1(widths));
+  ASSERT_NE(pmml, nullptr);
+  EXPECT_NE(pmml->find(L"<DiscretizeBin"), std::wstring::npos);
+  EXPECT_EQ(reports().exceptions.size(), 2u);
   EXPECT_EQ(CSharp_Vexaro_Binning_EqualCount_Estimator_getNumBins(counts), 4);
   CSharp_delete_Vexaro_Binning_EqualInterval_Model(widths);
   CSharp_delete_Vexaro_Binning_EqualInterval_Estimator(intervals);

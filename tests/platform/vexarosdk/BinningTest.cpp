@@ -2,6 +2,9 @@
 
 #include "VexaroTestFrames.h"
 
+#include <cmath>
+#include <regex>
+
 namespace {
 
 using namespace Vexaro;
@@ -36,6 +39,38 @@ TEST(BinningTest, BinsByEqualIntervalsAndEqualCountsAsRCut) {
   const DataFrame outside = model.transform(vexaro_test::numbers({{L"x", {0, 10}}}));
   EXPECT_EQ(outside(0, 0).toInt(), 1);
   EXPECT_EQ(outside(1, 0).toInt(), 4);
+}
+
+// The PMML's bins, read back, put every value where transform does.
+TEST(BinningTest, PmmlDiscretizesAsTransformDoes) {
+  for (const wchar_t* settings : {L"{\"numBins\": 4}", L"{\"numBins\": 4, \"intervalOf\": {\"x\": 1}}"}) {
+    Binning::Estimator estimator;
+    estimator.fromKelvoString(settings);
+    Binning::Model model = estimator.fit(binningData());
+    model.setBinValueOption(L"x", Binning::BinMidValue);
+    const std::wstring pmml = model.toPMML();
+    const bool leftOpen = pmml.find(L"closure=\"openClosed\"") != std::wstring::npos;
+    std::vector<double> lefts{-INFINITY}, rights, values;
+    const std::wregex bin(L"<DiscretizeBin binValue=\"([^\"]*)\">\\s*<Interval closure=\"[a-zA-Z]*\"( leftMargin=\"([^\"]*)\")?"
+                          L"( rightMargin=\"([^\"]*)\")?");
+    for (auto it = std::wsregex_iterator(pmml.begin(), pmml.end(), bin); it != std::wsregex_iterator(); ++it) {
+      values.push_back(std::stod((*it)[1].str()));
+      if ((*it)[3].matched) lefts.push_back(std::stod((*it)[3].str()));
+      rights.push_back((*it)[5].matched ? std::stod((*it)[5].str()) : INFINITY);
+    }
+    ASSERT_EQ(values.size(), 4u) << settings;
+    const std::vector<double> probes{0.0, 1.2, 3.175, 3.5, 5.15, 7.0, 7.125, 9.1, 12.0};
+    const DataFrame binned = model.transform(vexaro_test::numbers({{L"x", probes}}));
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+      double expected = NAN;
+      for (std::size_t b = 0; b < values.size(); ++b) {
+        const double v = probes[i];
+        const bool inside = leftOpen ? v > lefts[b] && v <= rights[b] : v >= lefts[b] && v < rights[b];
+        if (inside) expected = values[b];
+      }
+      EXPECT_DOUBLE_EQ(binned(i, 0).toDouble(), expected) << settings << " at " << probes[i];
+    }
+  }
 }
 
 TEST(BinningTest, RefusesBadSettingsAndMissingTrainingValues) {

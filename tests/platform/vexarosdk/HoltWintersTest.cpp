@@ -2,6 +2,7 @@
 
 #include "VexaroTestFrames.h"
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -45,6 +46,19 @@ TEST(HoltWintersTest, RecursionsMatchR) {
     for (std::size_t t = 0; t < 8; ++t) EXPECT_NEAR(model->fittedValues()[t + 4], c.fittedAfterFirstSeason[t], 1e-9);
     ASSERT_EQ(model->forecasts().size(), 5u);
     for (std::size_t h = 0; h < 5; ++h) EXPECT_NEAR(model->forecasts()[h], c.forecasts[h], 1e-9);
+
+    // The PMML's final states forecast the same values.
+    const WString pmml = model->toPMML();
+    const double level = vexaro_test::pmmlAttributeNumber(pmml, L"Level", L"smoothedValue");
+    const double trend = vexaro_test::pmmlAttributeNumber(pmml, L"Trend_ExpoSmooth", L"smoothedValue");
+    const std::vector<double> seasons = vexaro_test::pmmlArrayNumbers(pmml, L"Seasonality_ExpoSmooth");
+    ASSERT_EQ(seasons.size(), 4u);
+    const bool additive = pmml.find(L"type=\"additive\"") != std::wstring::npos;
+    for (std::size_t h = 1; h <= 5; ++h) {
+      const double base = level + static_cast<double>(h) * (std::isnan(trend) ? 0.0 : trend);
+      const double season = seasons[(h - 1) % 4];
+      EXPECT_NEAR(additive ? base + season : base * season, c.forecasts[h - 1], 1e-9);
+    }
   }
 }
 

@@ -55,15 +55,9 @@ TEST(KelvoSettingsTest, UnsupportedAlgorithmsRefuseToFit) {
     std::function<void()> fit;
     const char* message;
   };
-  const DataFrame data = vexaro_test::lineX();
   const Case cases[] = {
-      {[&] { TextMining::TfIdf::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: tfIdf."},
-      {[&] { TextMining::LatentSemanticAnalysis::Estimator().fit(data, DataFrame()); },
-       "Unsupported algorithm: latentSemanticAnalysis."},
       {[] { SyntheticDataGenerator().setCopula(SyntheticDataGeneration::StudentCopula, true).fit(DataFrame()); },
        "Unsupported algorithm: studentCopula."},
-      {[] { BigData::Sampler().transform(DataFrame()); }, "Unsupported algorithm: sampling."},
-      {[] { BigData::Summarizer().run(); }, "Unsupported algorithm: summarization."},
   };
   for (const Case& c : cases) {
     try {

@@ -26,6 +26,17 @@ TEST(SmoothingTest, ExponentialStartsAtTheFirstValue) {
   const web::json::value report = vexaro_test::parsedReport(Kelvo::Reporter::forecasting(
       vexaro_test::plainExports({L"forecasts"}), L"f", nullptr, model, L"", smoothingSeries(), DataFrame()));
   EXPECT_EQ(report.at("forecasts").at(1).at(0).as_double(), 13.5);
+
+  // Its PMML holds the series and the final level; a model read back from
+  // JSON keeps no series and has no PMML form.
+  const WString pmml = model->toPMML();
+  EXPECT_NE(pmml.find(L"<TimeSeriesModel"), std::wstring::npos);
+  EXPECT_EQ(vexaro_test::pmmlAttributeNumber(pmml, L"TimeSeries", L"endTime"), 5.0);
+  EXPECT_EQ(vexaro_test::pmmlAttributeNumber(pmml, L"Level", L"alpha"), 0.5);
+  EXPECT_EQ(vexaro_test::pmmlAttributeNumber(pmml, L"Level", L"smoothedValue"), 13.5);
+  EXPECT_NEAR(vexaro_test::pmmlAttributeNumber(pmml, L"ExponentialSmoothing", L"RMSE"), std::sqrt(33.0 / 5), 1e-12);
+  const Smoothing::Model loaded(L"exponential", model->fittedValues(), model->forecasts(), {{"levelParam", 0.5}});
+  EXPECT_THROW(loaded.toPMML(), Exception);
 }
 
 TEST(SmoothingTest, DoubleExponentialFollowsHoltsRecursions) {
@@ -48,12 +59,6 @@ TEST(SmoothingTest, RefusesWhatItCannotSmooth) {
   EXPECT_THROW(exponential.fromKelvoString(L"{\"levelParam\": 1.5}"), Exception);
   EXPECT_THROW(exponential.fit(DataFrame()), Exception);
   EXPECT_THROW(Smoothing::DoubleExponential::Estimator().fit(vexaro_test::numbers({{L"s", {1}}})), Exception);
-  try {
-    TimeSeries::Estimator().fit(smoothingSeries());
-    FAIL() << "an arima fit succeeded";
-  } catch (const Exception& failure) {
-    EXPECT_STREQ(failure.what(), "Unsupported algorithm: arima.");
-  }
   try {
     Kelvo::Reporter::forecasting(vexaro_test::plainExports({L"forecasts"}), L"f", nullptr, nullptr, L"",
                                  smoothingSeries(), DataFrame());

@@ -11,6 +11,10 @@
 #include "platform/vexarosdk/Reporter.h"
 
 #include <initializer_list>
+#include <limits>
+#include <regex>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace vexaro_test {
@@ -63,6 +67,32 @@ inline Vexaro::Kelvo::ExportList plainExports(std::initializer_list<const wchar_
 // A report text as JSON.
 inline web::json::value parsedReport(const Vexaro::WString& text) {
   return web::json::value::parse(Vexaro::toUtf8(text));
+}
+
+// The number of an attribute of the first element so named in a PMML text
+// (NaN when there is none).
+inline double pmmlAttributeNumber(const Vexaro::WString& text, const std::wstring& element,
+                                  const std::wstring& attribute) {
+  const std::wstring pmml = text;
+  std::wsmatch match;
+  if (!std::regex_search(pmml, match, std::wregex(L"<" + element + L"\\s[^>]*\\b" + attribute + L"=\"([^\"]*)\""))) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return std::stod(match[1].str());
+}
+
+// The numbers of the Array that opens the first element so named in a PMML
+// text (none when there is none).
+inline std::vector<double> pmmlArrayNumbers(const Vexaro::WString& text, const std::wstring& element) {
+  const std::wstring pmml = text;
+  std::wsmatch match;
+  std::vector<double> numbers;
+  if (!std::regex_search(pmml, match, std::wregex(L"<" + element + L"(\\s[^>]*)?>\\s*<Array[^>]*>([^<]*)</Array>"))) {
+    return numbers;
+  }
+  std::wistringstream values(match[2].str());
+  for (double value; values >> value;) numbers.push_back(value);
+  return numbers;
 }
 
 }  // namespace vexaro_test

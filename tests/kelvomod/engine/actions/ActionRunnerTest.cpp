@@ -222,6 +222,24 @@ TEST_F(ActionRunnerTest, ReportsKeepTheFirstPositionAndNullAddsNothing) {
   EXPECT_EQ(modeler.getEvaluations(), StringVector{L"m.p1.rmse"});
 }
 
+// A fitted forecaster is the action's transformer too: a transform action
+// on it reports the one-step fit of the data.
+TEST_F(ActionRunnerTest, FittedForecastersTransform) {
+  for (const wchar_t* algorithm : {L"arima", L"exponential"}) {
+    const std::wstring document = modeler.solveToString(
+        model(L"timeSeries", algorithm,
+              L"fit1: {action: \"fit\", data: \"d2\", estimator: \"e1\", evaluations: [\"forecasts\"]},"
+              L" t1: {action: \"transform\", fittedModel: \"fit1\", data: \"d2\","
+              L" evaluations: [\"transformedData\"]}"));
+    ASSERT_EQ(modeler.getStatusCode(), StatusSuccess) << kelvo::toUtf8(document);
+    const web::json::value parsed = web::json::value::parse(kelvo::toUtf8(document));
+    const web::json::value& table = parsed.at("t1").at("transformedData");
+    EXPECT_EQ(table.at("colNames").serialize(), "[\"actual\",\"fitted\",\"residual\"]");
+    EXPECT_EQ(table.at("data").at(0).size(), 150u);
+    EXPECT_EQ(parsed.at("fit1").at("forecasts").at("data").at(0).size(), 1u);
+  }
+}
+
 // The shipped examples against values computed independently: NumPy's
 // lstsq for the regression, the three nearest neighbours worked by hand.
 class ShippedExampleTest : public ::testing::Test {
@@ -259,6 +277,16 @@ TEST_F(ShippedExampleTest, RegressionMatchesLeastSquares) {
   EXPECT_EQ(predictions.at("data").at(0).serialize(), "[9,10]");
   EXPECT_NEAR(cell(predictions, 0, 1), 19.007142857142846, 1e-9) << predictions.serialize();
   EXPECT_NEAR(cell(predictions, 1, 1), 21.00595238095237, 1e-9);
+}
+
+// statsmodels' SARIMAX (0,1,1)(0,1,1)12 on the same series, differenced
+// before fitting.
+TEST_F(ShippedExampleTest, ForecastMatchesStatsmodels) {
+  const web::json::value document = solved("forecast.kelvo");
+  const web::json::value& forecasts = document.at("fit1").at("forecasts");
+  const double expected[] = {461.27571852, 471.1071867, 481.94817038, 491.05464032, 500.13095441, 510.26537355};
+  ASSERT_EQ(forecasts.at("data").at(0).size(), 6u);
+  for (std::size_t h = 0; h < 6; ++h) EXPECT_NEAR(cell(forecasts, h, 0), expected[h], 1e-4);
 }
 
 TEST_F(ShippedExampleTest, ClassificationByThreeNearestNeighbours) {

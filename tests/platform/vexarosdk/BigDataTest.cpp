@@ -1,0 +1,118 @@
+#include "platform/vexarosdk/BigData.h"
+
+#include "VexaroTestFrames.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+using namespace Vexaro;
+
+// Ten rows: id 1..10, group a, b, a, b, ..., x = id.
+class BigDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = std::filesystem::temp_directory_path() / ("bigdata-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory_);
+    std::ofstream csv(directory_ / "rows.csv");
+    csv << "id,group,x\n";
+    for (int id = 1; id <= 10; ++id) csv << id << ',' << (id % 2 ? "a" : "b") << ',' << id << '\n';
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  WString location(const std::string& prefix = "") const {
+    const std::string path = prefix + (directory_ / "rows.csv").string();
+    return WString(std::wstring(path.begin(), path.end()));
+  }
+
+  std::filesystem::path directory_;
+};
+
+std::vector<int> ids(const DataFrame& frame, const wchar_t* column = L"id") {
+  return frame(Util::all, WString(column)).toIntVector().items();
+}
+
+TEST_F(BigDataTest, SamplesRowsOfALocalFile) {
+  BigData::Sampler sampler;
+  sampler.setFileLocation(location()).setSampleFraction(0.5).setTrackRowID(true);
+  const DataFrame sample = sampler.run();
+  ASSERT_EQ(sample.getNumRows(), 5u);
+  EXPECT_EQ(sample.getColNames(), (StringVector{L"rowID", L"id", L"group", L"x"}));
+  const std::vector<int> drawn = ids(sample);
+  EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+  EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 5u);
+  EXPECT_EQ(ids(sample, L"rowID"), drawn);
+  // The seed fixes the rows; results and submit run the same job.
+  EXPECT_EQ(ids(sampler.results()), drawn);
+  EXPECT_EQ(sampler.submit(), L"local");
+  EXPECT_EQ(sampler.jobStatus(), BigData::JobSucceeded);
+
+  sampler.setWithReplacement(true).setSampleSize(25).setTrackRowID(false);
+  EXPECT_EQ(sampler.run().getNumRows(), 25u);
+  // A stratified sample takes half of each group.
+  sampler.setWithReplacement(false).setSampleSize(0).setSamplingType(BigData::Sampling::StratifiedSampling);
+  sampler.setSelectedVariables({L"group", L"id"});
+  const DataFrame strata = sampler.run();
+  EXPECT_EQ(strata.getColNames(), (StringVector{L"group", L"id"}));
+  int odd = 0;
+  for (int id : ids(strata)) odd += id % 2;
+  EXPECT_EQ(strata.getNumRows(), 6u);  // round(2.5) + round(2.5)
+  EXPECT_EQ(odd, 3);
+
+  EXPECT_EQ(sampler.schema(), (StringVector{L"id", L"group", L"x"}));
+  EXPECT_EQ(sampler.numRows(), 10);
+  EXPECT_EQ(sampler.inferSchema().size(), 3u);
+  EXPECT_EQ(sampler.solverDatasets(), StringVector{location()});
+  EXPECT_EQ(sampler.clusterInfo()(0, 1).toString(), L"local");
+  EXPECT_EQ(sampler.durationInfo().getNumRows(), 2u);
+}
+
+TEST_F(BigDataTest, SummarizesGroups) {
+  BigData::Summarizer summarizer;
+  summarizer.setFileLocation(location("file://")).setGroupingVariables({L"group"}).setSelectedVariables({L"x"});
+  summarizer.setComputeGroupCounts(true);
+  const DataFrame means = summarizer.run();
+  EXPECT_EQ(means.getColNames(), (StringVector{L"group", L"mean(x)", L"count"}));
+  EXPECT_EQ(means(Util::all, WString(L"mean(x)")).toDoubleVector().items(), (std::vector<double>{5, 6}));
+  EXPECT_EQ(ids(means, L"count"), (std::vector<int>{5, 5}));
+  summarizer.setAggregationType(BigData::Summarization::Max).setGroupingVariables({}).setSelectedVariables({});
+  summarizer.setComputeGroupCounts(false).setFileLocation(location("file:"));
+  const DataFrame maxima = summarizer.run();
+  EXPECT_EQ(maxima.getColNames(), (StringVector{L"max(id)", L"max(x)"}));
+  EXPECT_EQ(maxima(0, 1).toDouble(), 10.0);
+  const DataFrameVector frames = summarizer.setGroupingVariables({L"group"}).summarizeAndCount();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1].getColNames(), (StringVector{L"group", L"count"}));
+  // transform summarizes the frame given instead of the file.
+  EXPECT_EQ(summarizer.transform(vexaro_test::numbers({{L"group", {1, 1}}, {L"x", {2, 7}}}))(0, 1).toDouble(), 7.0);
+}
+
+TEST_F(BigDataTest, ReadsOnlyLocalFiles) {
+  const auto fails = [](const BigData::Sampler& sampler, const char* message) {
+    try {
+      sampler.run();
+      ADD_FAILURE() << "ran: " << message;
+    } catch (const Exception& failure) {
+      EXPECT_STREQ(failure.what(), message);
+    }
+  };
+  BigData::Sampler sampler;
+  fails(sampler, "The job has no \"fileLocation\".");
+  fails(BigData::Sampler(sampler).setFileLocation(L"https://example.org/rows.csv"),
+        "Big-data jobs read a local path or file: URL, not 'https://example.org/rows.csv'.");
+  fails(BigData::Sampler(sampler).setFileLocation(location()).setSparkServer(L"spark://host:7077"),
+        "Big-data jobs run here: a \"sparkServer\" is not offered.");
+  fails(BigData::Sampler(sampler).setFileLocation(location()).setAWSS3(true),
+        "Big-data jobs read local files: files in S3 are not offered.");
+  fails(BigData::Sampler(sampler).setFileLocation(location()).setDataFormat(BigData::ParquetFormat),
+        "Parquet files are not read; give a CSV or JSON file.");
+  EXPECT_THROW(BigData::Sampler(sampler).setFileLocation(location()).setSelectedVariables({L"none"}).run(), Exception);
+  EXPECT_EQ(BigData::Sampler(sampler).setFileLocation(L"/no/such/file.csv").jobStatus(), BigData::JobFailed);
+  EXPECT_THROW(BigData::Summarizer().setFileLocation(location()).setSelectedVariables({L"group"}).run(), Exception);
+}
+
+}  // namespace
