@@ -2,8 +2,16 @@
 // The uniform numbers prepared for the uncertain variables before the
 // trials run: per variable i, n numbers from stream i of the run's
 // generator (a variable with its own seed draws from a stream reseeded with
-// it), by Monte Carlo, Latin hypercube or randomly shifted Sobol sampling,
-// then bound together by the correlation records through a normal copula.
+// it), by Monte Carlo, Latin hypercube or randomly shifted Sobol sampling.
+// Then one dependence step for every method: each dependence record's
+// copula (DependenceRecords.h) is drawn once per trial from the stream after
+// the variables' ones, and each member's numbers are rearranged so that
+// their ranks follow the draws (Iman and Conover's rank reordering). A
+// member keeps its own numbers, so Latin hypercube and Sobol sampling keep
+// every variable's strata, and the members take the copula's rank
+// dependence (Kendall's tau, Spearman's rho) as drawn.
+#include "platform/brennix/problem/DependenceRecords.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,8 +34,10 @@ struct SamplingPlan {
 using UniformRows = std::vector<std::vector<double>>;
 
 // The numbers of every variable of the registry; throws CSolverException
-// for what cannot be sampled (copulas, dependency groups, a correlation
-// matrix that cannot be repaired).
-UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry);
+// for dependence that cannot be sampled (DependenceRecords.h). Error texts
+// name a variable by nameOf (when given and not empty), else by its name,
+// else as "variable i".
+UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry,
+                           const VariableNamer& nameOf = {});
 
 }  // namespace Corvane::DAG
