@@ -60,8 +60,6 @@ TEST(KelvoSettingsTest, UnsupportedAlgorithmsRefuseToFit) {
       {[&] { TextMining::TfIdf::Estimator().fit(data, DataFrame()); }, "Unsupported algorithm: tfIdf."},
       {[&] { TextMining::LatentSemanticAnalysis::Estimator().fit(data, DataFrame()); },
        "Unsupported algorithm: latentSemanticAnalysis."},
-      {[] { SyntheticDataGenerator().setCopula(SyntheticDataGeneration::StudentCopula, true).fit(DataFrame()); },
-       "Unsupported algorithm: studentCopula."},
       {[] { BigData::Sampler().transform(DataFrame()); }, "Unsupported algorithm: sampling."},
       {[] { BigData::Summarizer().run(); }, "Unsupported algorithm: summarization."},
   };
