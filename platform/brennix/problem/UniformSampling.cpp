@@ -102,23 +102,27 @@ class DependenceStream : public kelvo::UniformSource {
 
 // Rearranges values so that their ranks are those of scores: the k-th
 // smallest value goes where the k-th smallest score is. The values stay the
-// same numbers, so a stratified sample keeps its strata.
+// same numbers, so a stratified sample keeps its strata. The scores are
+// sorted with their places beside them, which keeps the sort in one
+// contiguous array.
 void reorderToRanks(std::vector<double>& values, const std::vector<double>& scores,
-                    std::vector<std::int32_t>& order, std::vector<double>& sorted) {
-  order.resize(scores.size());
-  for (std::size_t j = 0; j < order.size(); ++j) order[j] = static_cast<std::int32_t>(j);
-  std::sort(order.begin(), order.end(),
-            [&](std::int32_t a, std::int32_t b) { return scores[a] < scores[b]; });
+                    std::vector<std::pair<double, std::int32_t>>& ranked,
+                    std::vector<double>& sorted) {
+  ranked.resize(scores.size());
+  for (std::size_t j = 0; j < scores.size(); ++j)
+    ranked[j] = {scores[j], static_cast<std::int32_t>(j)};
+  std::sort(ranked.begin(), ranked.end());
   sorted = values;
   std::sort(sorted.begin(), sorted.end());
-  for (std::size_t k = 0; k < order.size(); ++k) values[order[k]] = sorted[k];
+  for (std::size_t k = 0; k < ranked.size(); ++k) values[ranked[k].second] = sorted[k];
 }
 
-// Each record's copula drawn once per trial, its members' numbers then
-// reordered to the ranks of the draws.
+// Each record's copula drawn once per trial: under Monte Carlo sampling
+// the draws are its members' numbers; otherwise each member's stratified
+// numbers are reordered to the ranks of its draws.
 void applyDependence(const std::vector<DependenceRecord>& records, DependenceStream& stream,
-                     UniformRows& rows, std::int32_t trials) {
-  std::vector<std::int32_t> order;
+                     SamplingMethod method, UniformRows& rows, std::int32_t trials) {
+  std::vector<std::pair<double, std::int32_t>> ranked;
   std::vector<double> sorted;
   for (const DependenceRecord& record : records) {
     const std::size_t d = record.variables.size();
@@ -128,8 +132,13 @@ void applyDependence(const std::vector<DependenceRecord>& records, DependenceStr
       kelvo::drawCopula(record.copula, stream, point.data());
       for (std::size_t k = 0; k < d; ++k) draws[k][t] = point[k];
     }
-    for (std::size_t k = 0; k < d; ++k)
-      reorderToRanks(rows[record.variables[k] - 1], draws[k], order, sorted);
+    for (std::size_t k = 0; k < d; ++k) {
+      std::vector<double>& row = rows[record.variables[k] - 1];
+      if (method == SamplingMethod::monteCarlo)
+        row = std::move(draws[k]);
+      else
+        reorderToRanks(row, draws[k], ranked, sorted);
+    }
   }
 }
 
@@ -175,7 +184,7 @@ UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& r
   }
   if (!records.empty()) {
     DependenceStream stream(plan, count);
-    applyDependence(records, stream, rows, plan.trials);
+    applyDependence(records, stream, plan.method, rows, plan.trials);
   }
   return rows;
 }

@@ -3,12 +3,13 @@
 // trials run: per variable i, n numbers from stream i of the run's
 // generator (a variable with its own seed draws from a stream reseeded with
 // it), by Monte Carlo, Latin hypercube or randomly shifted Sobol sampling.
-// Then one dependence step for every method: each dependence record's
-// copula (DependenceRecords.h) is drawn once per trial from the stream after
-// the variables' ones, and each member's numbers are rearranged so that
-// their ranks follow the draws (Iman and Conover's rank reordering). A
-// member keeps its own numbers, so Latin hypercube and Sobol sampling keep
-// every variable's strata, and the members take the copula's rank
+// Then one dependence step: each dependence record's copula
+// (DependenceRecords.h) is drawn once per trial from the stream after the
+// variables' ones. Under Monte Carlo sampling the draws become the members'
+// numbers (a member's own seed then goes unused). Under Latin hypercube and
+// Sobol sampling each member keeps its own numbers, rearranged so that
+// their ranks follow the draws (Iman and Conover's rank reordering): every
+// variable keeps its strata, and the members take the copula's rank
 // dependence (Kendall's tau, Spearman's rho) as drawn.
 #include "platform/brennix/problem/DependenceRecords.h"
 
