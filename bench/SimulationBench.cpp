@@ -97,7 +97,11 @@ void BM_SimulationWithDependence(benchmark::State& state) {
         problem.get_Function(Corvane::DAG::Element_Type_Uncertain, 0).get_AllTrials());
   }
 }
-BENCHMARK(BM_SimulationWithDependence)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SimulationWithDependence)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The NumPy peer's best-of-five time, read from its output.
 void BM_NumPyPeer(benchmark::State& state) {

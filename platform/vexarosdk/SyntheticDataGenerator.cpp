@@ -46,11 +46,9 @@ double mapped(const std::map<WString, double>& values, const WString& colName) {
   return found == values.end() ? kNaN : found->second;
 }
 
-constexpr kelvo::CopulaFamily kFamilies[] = {kelvo::CopulaFamily::clayton,
-                                              kelvo::CopulaFamily::frank,
-                                              kelvo::CopulaFamily::gumbel,
-                                              kelvo::CopulaFamily::gauss,
-                                              kelvo::CopulaFamily::student};
+constexpr kelvo::CopulaFamily kFamilies[] = {
+    kelvo::CopulaFamily::clayton, kelvo::CopulaFamily::frank, kelvo::CopulaFamily::gumbel,
+    kelvo::CopulaFamily::gauss, kelvo::CopulaFamily::student};
 
 // Uniforms in (0, 1) from a Mersenne twister: a 32-bit word and a half.
 class TwisterUniforms : public kelvo::UniformSource {
@@ -220,8 +218,7 @@ SyntheticDataGenerator& SyntheticDataGenerator::fit(const DataFrame& data) {
   Matrix copulaSigma = rankSigma;
   for (int i = 0; i < copulaSigma.getNumRows(); ++i) {
     for (int j = 0; j < copulaSigma.getNumCols(); ++j) {
-      copulaSigma(i, j) =
-          i == j ? 1.0 : 2.0 * std::sin(std::numbers::pi * rankSigma(i, j) / 6.0);
+      copulaSigma(i, j) = i == j ? 1.0 : 2.0 * std::sin(std::numbers::pi * rankSigma(i, j) / 6.0);
     }
   }
   std::optional<kelvo::CopulaFit> best;
@@ -232,7 +229,8 @@ SyntheticDataGenerator& SyntheticDataGenerator::fit(const DataFrame& data) {
     for (std::size_t family = 0; family < copulas_.size(); ++family) {
       if (!copulas_[family]) continue;
       try {
-        kelvo::CopulaFit fit = kelvo::fitCopula(kFamilies[family], pseudo, copulaMatrix(copulaSigma));
+        kelvo::CopulaFit fit =
+            kelvo::fitCopula(kFamilies[family], pseudo, copulaMatrix(copulaSigma));
         log.push_back(L"Fitted a " + WString(kelvo::copulaFamilyName(kFamilies[family])) +
                       L" copula: pseudo-log-likelihood " + std::to_wstring(fit.logLikelihood) +
                       L", criterion " + std::to_wstring(fit.criterion) + L".");

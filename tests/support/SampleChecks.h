@@ -3,6 +3,7 @@
 // Kolmogorov-Smirnov distance to a distribution function and Kendall's tau
 // of two samples.
 
+#include "kelvomod/numeric/linalg/IndexSort.h"
 #include "kelvomod/numeric/statistics/TrialCorrelation.h"
 
 #include <algorithm>
@@ -12,15 +13,18 @@
 
 namespace kelvo::test {
 
-// sup |F_n(x) - cdf(x)| of the sample's empirical distribution F_n.
+// sup |F_n(x) - cdf(x)| of the sample's empirical distribution F_n. The
+// sort is the library's (test code is built unoptimised).
 template <typename Cdf>
-double kolmogorovSmirnovDistance(std::vector<double> values, Cdf cdf) {
-  std::sort(values.begin(), values.end());
-  const double n = static_cast<double>(values.size());
+double kolmogorovSmirnovDistance(const std::vector<double>& sample, Cdf cdf) {
+  std::vector<double> values(sample.size() + 1);
+  std::copy(sample.begin(), sample.end(), values.begin() + 1);
+  mergeSortAscending(static_cast<std::int32_t>(sample.size()), values.data());
+  const double n = static_cast<double>(sample.size());
   double distance = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
+  for (std::size_t i = 1; i < values.size(); ++i) {
     const double f = cdf(values[i]);
-    distance = std::max({distance, (i + 1) / n - f, f - i / n});
+    distance = std::max({distance, i / n - f, f - (i - 1) / n});
   }
   return distance;
 }

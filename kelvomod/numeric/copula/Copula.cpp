@@ -64,15 +64,14 @@ Copula Copula::archimedean(CopulaFamily family, std::size_t dimension, double th
   if (!isArchimedean(family)) refuse(family, "not an Archimedean family");
   if (dimension < 2) refuse(family, "a copula binds at least two variables");
   if (!archimedeanThetaAllowed(family, dimension, theta))
-    refuse(family, std::string(archimedeanRange(family, dimension)) + " (theta = " +
-                       std::to_string(theta) + ")");
+    refuse(family, std::string(archimedeanRange(family, dimension)) +
+                       " (theta = " + std::to_string(theta) + ")");
   Copula copula(family, dimension);
   copula.theta_ = theta;
   return copula;
 }
 
-Copula Copula::elliptical(CopulaFamily family, CopulaMatrix correlation,
-                          double degreesOfFreedom) {
+Copula Copula::elliptical(CopulaFamily family, CopulaMatrix correlation, double degreesOfFreedom) {
   if (isArchimedean(family)) refuse(family, "not an elliptical family");
   if (family == CopulaFamily::student && !(degreesOfFreedom > 0 && std::isfinite(degreesOfFreedom)))
     refuse(family, "the degrees of freedom must be above 0");

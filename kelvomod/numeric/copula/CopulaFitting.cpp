@@ -178,21 +178,20 @@ SampleColumns pseudoObservations(const SampleColumns& columns) {
 CopulaFit fitCopula(CopulaFamily family, const SampleColumns& pseudo,
                     const CopulaMatrix& correlation) {
   const std::size_t d = pseudo.size();
-  Search search{family, &pseudo, &correlation};
-  double low = 0, high = 0;
-  searchInterval(family, d, low, high);
   const double pairs = d * (d - 1) / 2.0;
   if (family == CopulaFamily::gauss) {
     Copula copula = Copula::elliptical(family, correlation);
-    const double logLikelihood = search.logLikelihood(0);
+    const double logLikelihood = ellipticalLogLikelihood(family, 0, pseudo, correlation);
     return {std::move(copula), logLikelihood, 2 * pairs - 2 * logLikelihood};
   }
-  const double parameter = search.parameter(maximiseLikelihood(search, low, high));
+  Search search{family, &pseudo, &correlation};
+  double low = 0, high = 0;
+  searchInterval(family, d, low, high);
+  const double best = maximiseLikelihood(search, low, high);
+  const double parameter = search.parameter(best);
   Copula copula = isArchimedean(family) ? Copula::archimedean(family, d, parameter)
                                         : Copula::elliptical(family, correlation, parameter);
-  const double logLikelihood =
-      isArchimedean(family) ? archimedeanLogLikelihood(family, parameter, pseudo)
-                            : ellipticalLogLikelihood(family, parameter, pseudo, correlation);
+  const double logLikelihood = search.logLikelihood(best);
   const double parameters = isArchimedean(family) ? 1 : pairs + 1;
   return {std::move(copula), logLikelihood, 2 * parameters - 2 * logLikelihood};
 }

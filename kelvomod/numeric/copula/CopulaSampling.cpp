@@ -95,10 +95,11 @@ void drawConditionalPair(const Copula& copula, UniformSource& uniforms, double* 
   const double w = uniforms.next();
   out[0] = u;
   if (copula.family() == CopulaFamily::clayton) {
-    out[1] = theta == -1 ? inside(1 - u)
-                         : inside(std::pow(1 + std::pow(u, -theta) *
-                                                   (std::pow(w, -theta / (1 + theta)) - 1),
-                                           -1 / theta));
+    out[1] =
+        theta == -1
+            ? inside(1 - u)
+            : inside(std::pow(1 + std::pow(u, -theta) * (std::pow(w, -theta / (1 + theta)) - 1),
+                              -1 / theta));
     return;
   }
   const double eu = std::exp(-theta * u);
@@ -108,13 +109,12 @@ void drawConditionalPair(const Copula& copula, UniformSource& uniforms, double* 
 void drawElliptical(const Copula& copula, UniformSource& uniforms, double* out) {
   const std::size_t d = copula.dimension();
   const CopulaMatrix& l = copula.factor();
-  thread_local std::vector<double> z;
-  z.resize(d);
+  std::vector<double> z(d);
   for (double& x : z) x = standardNormal(uniforms);
   const double nu = copula.degreesOfFreedom();
-  const double scale =
-      copula.family() == CopulaFamily::student ? std::sqrt(nu / (2 * gammaVariate(nu / 2, uniforms)))
-                                               : 1;
+  const double scale = copula.family() == CopulaFamily::student
+                           ? std::sqrt(nu / (2 * gammaVariate(nu / 2, uniforms)))
+                           : 1;
   for (std::size_t i = 0; i < d; ++i) {
     double y = 0;
     for (std::size_t k = 0; k <= i; ++k) y += l[i][k] * z[k];

@@ -5,9 +5,11 @@
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace Corvane::DAG {
 namespace {
@@ -117,9 +119,9 @@ class RecordReader {
     for (std::size_t k = 0; k < g.memberVariables.size(); ++k) {
       const double r = g.memberCoefficients[k];
       if (!(std::fabs(r) < 1))
-        throw simulationError(kelvo::kErrorInvalidCorrelation,
-                              label + L": the coefficient of " + nameOf_(g.memberVariables[k]) +
-                                  L" must lie within (-1, 1)");
+        throw simulationError(kelvo::kErrorInvalidCorrelation, label + L": the coefficient of " +
+                                                                   nameOf_(g.memberVariables[k]) +
+                                                                   L" must lie within (-1, 1)");
       variables.push_back(g.memberVariables[k]);
       rho.push_back(r);
     }
@@ -150,9 +152,9 @@ class RecordReader {
       case kKindGauss:
       case kKindStudent: {
         const int n = static_cast<int>(c.members.size());
-        addElliptical(c.kind == kKindGauss ? kelvo::CopulaFamily::gauss
-                                           : kelvo::CopulaFamily::student,
-                      c.matrix, n, c.members, c.secondParameter, label);
+        addElliptical(
+            c.kind == kKindGauss ? kelvo::CopulaFamily::gauss : kelvo::CopulaFamily::student,
+            c.matrix, n, c.members, c.secondParameter, label);
         return;
       }
       default:
@@ -169,9 +171,9 @@ class RecordReader {
       if (variables.size() < 2) return;
       for (std::int32_t v : variables)
         if (!bound_.emplace(v, label).second)
-          throw simulationError(kelvo::kErrorPartiallySupported,
-                                L"variable " + nameOf_(v) + L" is bound by " + bound_[v] +
-                                    L" and by " + label);
+          throw simulationError(
+              kelvo::kErrorPartiallySupported,
+              L"variable " + nameOf_(v) + L" is bound by " + bound_[v] + L" and by " + label);
       records_.push_back({std::move(variables), std::move(copula)});
     } catch (const std::invalid_argument& e) {
       throw simulationError(kelvo::kErrorInvalidCorrelation, label + L": " + widened(e.what()));

@@ -42,9 +42,10 @@ std::vector<double> column(const DataFrame& frame, const wchar_t* name) {
 
 SyntheticDataGenerator allFamilies() {
   SyntheticDataGenerator generator;
-  for (CopulaType type : {SyntheticDataGeneration::ClaytonCopula, SyntheticDataGeneration::FrankCopula,
-                          SyntheticDataGeneration::GumbelCopula, SyntheticDataGeneration::GaussCopula,
-                          SyntheticDataGeneration::StudentCopula})
+  for (CopulaType type :
+       {SyntheticDataGeneration::ClaytonCopula, SyntheticDataGeneration::FrankCopula,
+        SyntheticDataGeneration::GumbelCopula, SyntheticDataGeneration::GaussCopula,
+        SyntheticDataGeneration::StudentCopula})
     generator.setCopula(type, true);
   return generator;
 }
@@ -61,8 +62,9 @@ TEST(SyntheticDataGeneratorTest, FitSelectsTheDrawnArchimedeanFamilyAndSamplesIt
     CopulaType type;
     double theta;
   };
-  for (const Case& c : {Case{kelvo::CopulaFamily::clayton, SyntheticDataGeneration::ClaytonCopula, 3},
-                        Case{kelvo::CopulaFamily::gumbel, SyntheticDataGeneration::GumbelCopula, 2.5}}) {
+  for (const Case& c :
+       {Case{kelvo::CopulaFamily::clayton, SyntheticDataGeneration::ClaytonCopula, 3},
+        Case{kelvo::CopulaFamily::gumbel, SyntheticDataGeneration::GumbelCopula, 2.5}}) {
     SCOPED_TRACE(static_cast<int>(c.type));
     SyntheticDataGenerator generator = allFamilies();
     generator.fit(copulaRows(kelvo::Copula::archimedean(c.family, 2, c.theta), 1500));
@@ -92,7 +94,8 @@ TEST(SyntheticDataGeneratorTest, StudentRowsFitStudentAndTheDefaultStaysGauss) {
   EXPECT_LT(student.getCopulaDegreesOfFreedom(), 6);
   EXPECT_TRUE(std::isnan(student.getCopulaTheta()));
   const Matrix& sigma = student.getCopulaSigma(SyntheticDataGeneration::StudentCopula);
-  EXPECT_NEAR(sigma(0, 1), 2 * std::sin(std::numbers::pi * student.getRankCorrelationSigma()(0, 1) / 6), 1e-12);
+  EXPECT_NEAR(sigma(0, 1),
+              2 * std::sin(std::numbers::pi * student.getRankCorrelationSigma()(0, 1) / 6), 1e-12);
 
   SyntheticDataGenerator gauss;
   gauss.fit(rows);
@@ -108,6 +111,6 @@ TEST(SyntheticDataGeneratorTest, CalculateExpressionEvaluatesColumnArithmetic) {
   const DataFrame result = SyntheticDataGenerator::calculateExpression(
       vexaro_test::numbers({{L"x", {1, 2, 3}}, {L"y", {10, 20, 30}}}), L"x * 2 + y");
   EXPECT_EQ(column(result, L"x * 2 + y"), (std::vector<double>{12, 24, 36}));
-  EXPECT_ANY_THROW(SyntheticDataGenerator::calculateExpression(
-      vexaro_test::numbers({{L"x", {1}}}), L"x +"));
+  EXPECT_ANY_THROW(
+      SyntheticDataGenerator::calculateExpression(vexaro_test::numbers({{L"x", {1}}}), L"x +"));
 }

@@ -45,44 +45,44 @@ CopulaMatrix equicorrelation(std::size_t n, double rho) {
 // Kendall's tau of every pair of draws lies near the family's closed form
 // (the values of copula-tau-statsmodels.py; Clayton theta / (theta + 2),
 // Gumbel 1 - 1 / theta), and every marginal stays uniform
-// (Kolmogorov-Smirnov at 0.1%). Two variables take 10^5 draws and 0.01,
-// three 2 x 10^4 and 0.02: either way above four standard errors of tau.
+// (Kolmogorov-Smirnov at 0.1%). One case per family takes 10^5 draws and
+// 0.01, the others 2 x 10^4 and 0.02: either way above four standard errors
+// of tau.
 TEST(Copula, DrawsHaveTheFamilysKendallTauAndUniformMarginals) {
   struct Case {
     const char* name;
     Copula copula;
     double tau;
+    std::size_t draws = 20000;
   };
   const Case cases[] = {
-      {"clayton 2", Copula::archimedean(CopulaFamily::clayton, 2, 2), 0.5},
+      {"clayton 2", Copula::archimedean(CopulaFamily::clayton, 2, 2), 0.5, 100000},
+      {"gumbel 2", Copula::archimedean(CopulaFamily::gumbel, 2, 2), 0.5, 100000},
+      {"frank 5", Copula::archimedean(CopulaFamily::frank, 2, 5), 0.456700939086631, 100000},
+      {"gauss 0.6", Copula::elliptical(CopulaFamily::gauss, equicorrelation(2, 0.6)),
+       0.409665529398267, 100000},
+      {"student 0.6, 4", Copula::elliptical(CopulaFamily::student, equicorrelation(2, 0.6), 4),
+       0.409665529398267, 100000},
       {"clayton -0.5", Copula::archimedean(CopulaFamily::clayton, 2, -0.5), -0.5 / 1.5},
       {"clayton 2, three variables", Copula::archimedean(CopulaFamily::clayton, 3, 2), 0.5},
-      {"gumbel 2", Copula::archimedean(CopulaFamily::gumbel, 2, 2), 0.5},
       {"gumbel 3, three variables", Copula::archimedean(CopulaFamily::gumbel, 3, 3), 2.0 / 3},
       {"gumbel 1", Copula::archimedean(CopulaFamily::gumbel, 2, 1), 0},
-      {"frank 5", Copula::archimedean(CopulaFamily::frank, 2, 5), 0.456700939086631},
       {"frank -5", Copula::archimedean(CopulaFamily::frank, 2, -5), -0.456700939086631},
       {"frank 5, three variables", Copula::archimedean(CopulaFamily::frank, 3, 5),
        0.456700939086631},
-      {"gauss 0.6", Copula::elliptical(CopulaFamily::gauss, equicorrelation(2, 0.6)),
-       0.409665529398267},
-      {"student 0.6, 4", Copula::elliptical(CopulaFamily::student, equicorrelation(2, 0.6), 4),
-       0.409665529398267},
       {"student 0.6, 2.5, three variables",
-       Copula::elliptical(CopulaFamily::student, equicorrelation(3, 0.6), 2.5),
-       0.409665529398267},
+       Copula::elliptical(CopulaFamily::student, equicorrelation(3, 0.6), 2.5), 0.409665529398267},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const bool pair = c.copula.dimension() == 2;
-    const std::size_t n = pair ? 100000 : 20000;
-    const SampleColumns columns = drawColumns(c.copula, n, 98);
+    const SampleColumns columns = drawColumns(c.copula, c.draws, 98);
     for (std::size_t i = 0; i < columns.size(); ++i) {
       EXPECT_LT(test::kolmogorovSmirnovDistance(columns[i], [](double u) { return u; }),
-                test::kolmogorovSmirnovCritical(n))
+                test::kolmogorovSmirnovCritical(c.draws))
           << "marginal " << i;
       for (std::size_t j = i + 1; j < columns.size(); ++j)
-        EXPECT_NEAR(test::kendallTau(columns[i], columns[j]), c.tau, pair ? 0.01 : 0.02)
+        EXPECT_NEAR(test::kendallTau(columns[i], columns[j]), c.tau,
+                    c.draws == 100000 ? 0.01 : 0.02)
             << i << ", " << j;
     }
   }

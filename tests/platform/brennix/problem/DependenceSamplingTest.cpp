@@ -73,10 +73,10 @@ double spearman(const std::vector<double>& a, const std::vector<double>& b) {
 // correlation with the independent variable: over 10^5 trials the
 // estimates' standard error is below 0.003.
 TEST(DependenceSampling, DependencyGroupCorrelatesTheDependentWithItsIndependentVariable) {
-  const auto t = simulatedVariables(
-      dependenceModel({{L"x", L"QorNormal(10,2,QorCorrIndep(\\\"g\\\"))"},
-                       {L"y", L"QorNormal(0,1,QorCorrDepen(\\\"g\\\",0.5))"}},
-                      100000));
+  const auto t =
+      simulatedVariables(dependenceModel({{L"x", L"QorNormal(10,2,QorCorrIndep(\\\"g\\\"))"},
+                                          {L"y", L"QorNormal(0,1,QorCorrDepen(\\\"g\\\",0.5))"}},
+                                         100000));
   EXPECT_NEAR(pearson(t[0], t[1]), 0.5, 0.02);
   EXPECT_NEAR(spearman(t[0], t[1]), 6 / kPi * std::asin(0.25), 0.02);
   const double critical = kelvo::test::kolmogorovSmirnovCritical(t[0].size());
@@ -95,15 +95,15 @@ TEST(DependenceSampling, DependencyGroupCorrelatesTheDependentWithItsIndependent
 TEST(DependenceSampling, SeveralGroupsAndMatricesInOneModel) {
   for (int method : {1, 2, 3}) {
     SCOPED_TRACE(method);
-    const auto t = simulatedVariables(dependenceModel(
-        {{L"x", L"QorNormal(10,2,QorCorrIndep(\\\"g\\\"))"},
-         {L"y", L"QorNormal(0,1,QorCorrDepen(\\\"g\\\",0.5))"},
-         {L"z", L"QorNormal(0,1,QorCorrDepen(\\\"g\\\",-0.4))"},
-         {L"a", L"QorNormal(0,1,QorCorrIndep(\\\"h\\\"))"},
-         {L"b", L"QorNormal(0,1,QorCorrDepen(\\\"h\\\",0.8))"},
-         {L"c", L"QorNormal(0,1,QorCorrMatrix(corr,1))"},
-         {L"d", L"QorNormal(0,1,QorCorrMatrix(corr,2))"}},
-        50000, method, L"corr: {value: [[1, -0.7], [-0.7, 1]]}"));
+    const auto t = simulatedVariables(
+        dependenceModel({{L"x", L"QorNormal(10,2,QorCorrIndep(\\\"g\\\"))"},
+                         {L"y", L"QorNormal(0,1,QorCorrDepen(\\\"g\\\",0.5))"},
+                         {L"z", L"QorNormal(0,1,QorCorrDepen(\\\"g\\\",-0.4))"},
+                         {L"a", L"QorNormal(0,1,QorCorrIndep(\\\"h\\\"))"},
+                         {L"b", L"QorNormal(0,1,QorCorrDepen(\\\"h\\\",0.8))"},
+                         {L"c", L"QorNormal(0,1,QorCorrMatrix(corr,1))"},
+                         {L"d", L"QorNormal(0,1,QorCorrMatrix(corr,2))"}},
+                        50000, method, L"corr: {value: [[1, -0.7], [-0.7, 1]]}"));
     EXPECT_NEAR(pearson(t[0], t[1]), 0.5, 0.02);
     EXPECT_NEAR(pearson(t[0], t[2]), -0.4, 0.02);
     EXPECT_NEAR(pearson(t[1], t[2]), -0.2, 0.02);
@@ -136,8 +136,7 @@ TEST(DependenceSampling, CopulasGiveTheirFamilysKendallTau) {
       {L"QorCopula(\\\"clayton\\\",2)", L"QorCopula(\\\"clayton\\\",2)", 3, 20000, 0.5},
       {L"QorCopula(\\\"clayton\\\",-0.5)", L"QorCopula(\\\"clayton\\\",-0.5)", 1, 20000,
        -0.5 / 1.5},
-      {L"QorCopula(\\\"frank\\\",5)", L"QorCopula(\\\"frank\\\",5)", 1, 20000,
-       0.456700939086631},
+      {L"QorCopula(\\\"frank\\\",5)", L"QorCopula(\\\"frank\\\",5)", 1, 20000, 0.456700939086631},
       {L"QorCopula(\\\"frank\\\",-5)", L"QorCopula(\\\"Frank\\\",-5)", 1, 20000,
        -0.456700939086631},
       {L"QorCopulaGauss(0.6,1)", L"QorCopulaGauss(0.6,2)", 2, 20000, 0.409665529398267},
@@ -159,10 +158,10 @@ TEST(DependenceSampling, CopulasGiveTheirFamilysKendallTau) {
 // A Gauss copula over a 3 x 3 matrix whose second slot no variable takes
 // binds the other two by their own coefficient.
 TEST(DependenceSampling, FreeCopulaSlotsDropOut) {
-  const auto t = simulatedVariables(dependenceModel(
-      {{L"u", L"QorUniform(0,1,QorCopulaGauss(m,1))"},
-       {L"w", L"QorUniform(0,1,QorCopulaGauss(m,3))"}},
-      100000, 2, L"m: {value: [[1, 0.3, -0.5], [0.3, 1, 0.2], [-0.5, 0.2, 1]]}"));
+  const auto t = simulatedVariables(
+      dependenceModel({{L"u", L"QorUniform(0,1,QorCopulaGauss(m,1))"},
+                       {L"w", L"QorUniform(0,1,QorCopulaGauss(m,3))"}},
+                      100000, 2, L"m: {value: [[1, 0.3, -0.5], [0.3, 1, 0.2], [-0.5, 0.2, 1]]}"));
   EXPECT_NEAR(kelvo::test::kendallTau(t[0], t[1]), 2 / kPi * std::asin(-0.5), 0.01);
 }
 
@@ -177,8 +176,10 @@ TEST(DependenceSampling, LatinHypercubeKeepsEveryStratum) {
         {{L"a", L"QorUniform(0,1" + clayton + L")"},
          {L"b", L"QorUniform(0,1" + clayton + L")"},
          {L"c", L"QorUniform(0,1" + clayton + L")"},
-         {L"x", L"QorNormal(0,1" + std::wstring(dependent ? L",QorCorrIndep(\\\"g\\\")" : L"") + L")"},
-         {L"y", L"QorNormal(0,1" + std::wstring(dependent ? L",QorCorrDepen(\\\"g\\\",0.9)" : L"") + L")"}},
+         {L"x",
+          L"QorNormal(0,1" + std::wstring(dependent ? L",QorCorrIndep(\\\"g\\\")" : L"") + L")"},
+         {L"y", L"QorNormal(0,1" + std::wstring(dependent ? L",QorCorrDepen(\\\"g\\\",0.9)" : L"") +
+                    L")"}},
         n, 2));
     SimulationRun run(model, {});
     run.run();
@@ -271,7 +272,8 @@ TEST(DependenceSampling, UnsampleableDependenceNamesItsRecordOrVariable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      simulatedVariables(dependenceModel(c.variables, 100, 1, L"corr: {value: [[1, 0.5], [0.5, 1]]}"));
+      simulatedVariables(
+          dependenceModel(c.variables, 100, 1, L"corr: {value: [[1, 0.5], [0.5, 1]]}"));
       ADD_FAILURE() << "no failure";
     } catch (const CSolverException& e) {
       EXPECT_EQ(e.get_ErrorCode(), c.code);
