@@ -170,6 +170,10 @@ class RecordReader {
       kelvo::Copula copula = make();
       if (variables.size() < 2) return;
       for (std::int32_t v : variables)
+        if (v < 1 || v > registry_.uncertainVarCount())
+          throw simulationError(kelvo::kErrorPartiallySupported,
+                                label + L": a member is not an uncertain variable");
+      for (std::int32_t v : variables)
         if (!bound_.emplace(v, label).second)
           throw simulationError(
               kelvo::kErrorPartiallySupported,
