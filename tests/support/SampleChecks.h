@@ -1,7 +1,8 @@
 #pragma once
 // Checks of a drawn sample shared by the statistical tests: the
-// Kolmogorov-Smirnov distance to a distribution function and Kendall's tau
-// of two samples.
+// Kolmogorov-Smirnov distance to a distribution function, Kendall's tau of
+// two samples, and tolerances for the smaller samples of sanitizer builds
+// (SamplingDraws.h).
 
 #include "kelvomod/numeric/linalg/IndexSort.h"
 #include "kelvomod/numeric/statistics/TrialCorrelation.h"
@@ -33,6 +34,13 @@ double kolmogorovSmirnovDistance(const std::vector<double>& sample, Cdf cdf) {
 // (a test checks many marginals at once).
 inline double kolmogorovSmirnovCritical(std::size_t n) {
   return 1.9495 / std::sqrt(static_cast<double>(n));
+}
+
+// A tolerance set for a sample of `full` values, widened for the smaller
+// sample of `taken` values (samplingDraws) by the square root of the ratio,
+// as standard errors widen.
+inline double widenedTolerance(double tolerance, std::int32_t full, std::int32_t taken) {
+  return tolerance * std::sqrt(static_cast<double>(full) / taken);
 }
 
 inline double kendallTau(const std::vector<double>& x, const std::vector<double>& y) {

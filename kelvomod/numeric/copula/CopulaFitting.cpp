@@ -16,7 +16,7 @@ namespace {
 // A log-likelihood of -infinity (a point outside the support) counts as a
 // very large objective, which the line search can compare.
 constexpr double kOutside = 1e300;
-constexpr int kGridPoints = 24;
+constexpr int kGridPoints = 16;
 constexpr int kBrentBudget = 60;
 // Theta is kept this far from 0, where Clayton and Frank become independence.
 constexpr double kSmallestTheta = 1e-6;

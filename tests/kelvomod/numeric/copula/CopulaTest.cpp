@@ -2,6 +2,7 @@
 #include "kelvomod/numeric/copula/CopulaFitting.h"
 #include "kelvomod/numeric/copula/CopulaSampling.h"
 #include "support/SampleChecks.h"
+#include "support/SamplingDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,13 @@ CopulaMatrix equicorrelation(std::size_t n, double rho) {
 // Gumbel 1 - 1 / theta), and every marginal stays uniform
 // (Kolmogorov-Smirnov at 0.1%). One case per family takes 10^5 draws and
 // 0.01, the others 2 x 10^4 and 0.02: either way above four standard errors
-// of tau.
+// of tau (sanitizer builds take fewer draws and widen the bound alike).
 TEST(Copula, DrawsHaveTheFamilysKendallTauAndUniformMarginals) {
   struct Case {
     const char* name;
     Copula copula;
     double tau;
-    std::size_t draws = 20000;
+    std::int32_t draws = 20000;
   };
   const Case cases[] = {
       {"clayton 2", Copula::archimedean(CopulaFamily::clayton, 2, 2), 0.5, 100000},
@@ -75,15 +76,15 @@ TEST(Copula, DrawsHaveTheFamilysKendallTauAndUniformMarginals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SampleColumns columns = drawColumns(c.copula, c.draws, 98);
+    const std::int32_t n = test::samplingDraws(c.draws);
+    const double tolerance = test::widenedTolerance(c.draws == 100000 ? 0.01 : 0.02, c.draws, n);
+    const SampleColumns columns = drawColumns(c.copula, n, 98);
     for (std::size_t i = 0; i < columns.size(); ++i) {
       EXPECT_LT(test::kolmogorovSmirnovDistance(columns[i], [](double u) { return u; }),
-                test::kolmogorovSmirnovCritical(c.draws))
+                test::kolmogorovSmirnovCritical(n))
           << "marginal " << i;
       for (std::size_t j = i + 1; j < columns.size(); ++j)
-        EXPECT_NEAR(test::kendallTau(columns[i], columns[j]), c.tau,
-                    c.draws == 100000 ? 0.01 : 0.02)
-            << i << ", " << j;
+        EXPECT_NEAR(test::kendallTau(columns[i], columns[j]), c.tau, tolerance) << i << ", " << j;
     }
   }
 }

@@ -2,6 +2,7 @@
 #include "platform/brennix/problem/SimulationRun.h"
 #include "platform/brennix/solvers/CSolverException.h"
 #include "support/SampleChecks.h"
+#include "support/SamplingDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +74,14 @@ double spearman(const std::vector<double>& a, const std::vector<double>& b) {
 // correlation with the independent variable: over 10^5 trials the
 // estimates' standard error is below 0.003.
 TEST(DependenceSampling, DependencyGroupCorrelatesTheDependentWithItsIndependentVariable) {
+  const std::int32_t trials = kelvo::test::samplingDraws(100000);
+  const double tolerance = kelvo::test::widenedTolerance(0.02, 100000, trials);
   const auto t =
       simulatedVariables(dependenceModel({{L"x", L"QorNormal(10,2,QorCorrIndep(\\\"g\\\"))"},
                                           {L"y", L"QorNormal(0,1,QorCorrDepen(\\\"g\\\",0.5))"}},
-                                         100000));
-  EXPECT_NEAR(pearson(t[0], t[1]), 0.5, 0.02);
-  EXPECT_NEAR(spearman(t[0], t[1]), 6 / kPi * std::asin(0.25), 0.02);
+                                         trials));
+  EXPECT_NEAR(pearson(t[0], t[1]), 0.5, tolerance);
+  EXPECT_NEAR(spearman(t[0], t[1]), 6 / kPi * std::asin(0.25), tolerance);
   const double critical = kelvo::test::kolmogorovSmirnovCritical(t[0].size());
   EXPECT_LT(kelvo::test::kolmogorovSmirnovDistance(
                 t[0], [](double v) { return kelvo::normalCdf(v, 10, 2); }),
@@ -93,6 +96,8 @@ TEST(DependenceSampling, DependencyGroupCorrelatesTheDependentWithItsIndependent
 // model keep theirs, under every sampling method. Over 5 x 10^4 trials the
 // standard error of r is below 0.0045.
 TEST(DependenceSampling, SeveralGroupsAndMatricesInOneModel) {
+  const std::int32_t trials = kelvo::test::samplingDraws(50000);
+  const double tolerance = kelvo::test::widenedTolerance(0.02, 50000, trials);
   for (int method : {1, 2, 3}) {
     SCOPED_TRACE(method);
     const auto t = simulatedVariables(
@@ -103,14 +108,14 @@ TEST(DependenceSampling, SeveralGroupsAndMatricesInOneModel) {
                          {L"b", L"QorNormal(0,1,QorCorrDepen(\\\"h\\\",0.8))"},
                          {L"c", L"QorNormal(0,1,QorCorrMatrix(corr,1))"},
                          {L"d", L"QorNormal(0,1,QorCorrMatrix(corr,2))"}},
-                        50000, method, L"corr: {value: [[1, -0.7], [-0.7, 1]]}"));
-    EXPECT_NEAR(pearson(t[0], t[1]), 0.5, 0.02);
-    EXPECT_NEAR(pearson(t[0], t[2]), -0.4, 0.02);
-    EXPECT_NEAR(pearson(t[1], t[2]), -0.2, 0.02);
-    EXPECT_NEAR(pearson(t[3], t[4]), 0.8, 0.02);
-    EXPECT_NEAR(pearson(t[5], t[6]), -0.7, 0.02);
-    EXPECT_NEAR(pearson(t[0], t[3]), 0, 0.02);
-    EXPECT_NEAR(pearson(t[4], t[5]), 0, 0.02);
+                        trials, method, L"corr: {value: [[1, -0.7], [-0.7, 1]]}"));
+    EXPECT_NEAR(pearson(t[0], t[1]), 0.5, tolerance);
+    EXPECT_NEAR(pearson(t[0], t[2]), -0.4, tolerance);
+    EXPECT_NEAR(pearson(t[1], t[2]), -0.2, tolerance);
+    EXPECT_NEAR(pearson(t[3], t[4]), 0.8, tolerance);
+    EXPECT_NEAR(pearson(t[5], t[6]), -0.7, tolerance);
+    EXPECT_NEAR(pearson(t[0], t[3]), 0, tolerance);
+    EXPECT_NEAR(pearson(t[4], t[5]), 0, tolerance);
   }
 }
 
@@ -120,7 +125,8 @@ TEST(DependenceSampling, SeveralGroupsAndMatricesInOneModel) {
 // copula-tau-statsmodels.py gives them), the marginals still uniform.
 // Clayton(2) and Gumbel(2) take 10^5 trials and 0.01, the others 2 x 10^4
 // and 0.02 (the samplers themselves are checked at 10^5 in CopulaTest):
-// either way above four standard errors of tau.
+// either way above four standard errors of tau (sanitizer builds take fewer
+// trials and widen the bounds alike, here and below).
 TEST(DependenceSampling, CopulasGiveTheirFamilysKendallTau) {
   struct Case {
     const wchar_t* first;
@@ -144,11 +150,13 @@ TEST(DependenceSampling, CopulasGiveTheirFamilysKendallTau) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::wstring(c.first) + L" " + std::to_wstring(c.method));
+    const std::int32_t trials = kelvo::test::samplingDraws(c.trials);
     const auto t = simulatedVariables(
         dependenceModel({{L"u", L"QorUniform(0,1," + std::wstring(c.first) + L")"},
                          {L"v", L"QorUniform(0,1," + std::wstring(c.second) + L")"}},
-                        c.trials, c.method));
-    EXPECT_NEAR(kelvo::test::kendallTau(t[0], t[1]), c.tau, c.trials == 100000 ? 0.01 : 0.02);
+                        trials, c.method));
+    EXPECT_NEAR(kelvo::test::kendallTau(t[0], t[1]), c.tau,
+                kelvo::test::widenedTolerance(c.trials == 100000 ? 0.01 : 0.02, c.trials, trials));
     for (const auto& values : t)
       EXPECT_LT(kelvo::test::kolmogorovSmirnovDistance(values, [](double u) { return u; }),
                 kelvo::test::kolmogorovSmirnovCritical(values.size()));
@@ -161,8 +169,10 @@ TEST(DependenceSampling, FreeCopulaSlotsDropOut) {
   const auto t = simulatedVariables(
       dependenceModel({{L"u", L"QorUniform(0,1,QorCopulaGauss(m,1))"},
                        {L"w", L"QorUniform(0,1,QorCopulaGauss(m,3))"}},
-                      100000, 2, L"m: {value: [[1, 0.3, -0.5], [0.3, 1, 0.2], [-0.5, 0.2, 1]]}"));
-  EXPECT_NEAR(kelvo::test::kendallTau(t[0], t[1]), 2 / kPi * std::asin(-0.5), 0.01);
+                      kelvo::test::samplingDraws(100000), 2,
+                      L"m: {value: [[1, 0.3, -0.5], [0.3, 1, 0.2], [-0.5, 0.2, 1]]}"));
+  EXPECT_NEAR(kelvo::test::kendallTau(t[0], t[1]), 2 / kPi * std::asin(-0.5),
+              kelvo::test::widenedTolerance(0.01, 100000, kelvo::test::samplingDraws(100000)));
 }
 
 // Under Latin hypercube sampling every variable keeps one trial in each of
