@@ -1,4 +1,4 @@
-// A simulation from model text to statistics: 100 formulas (20 QorNormal
+// Simulations from model text to statistics. First 100 formulas (20 QorNormal
 // variables, 79 formulas of arithmetic, IF, MAX, ABS, EXP and SQRT, one
 // output) over 10^5 trials, loaded, registered, sampled, evaluated in
 // blocks and summarised. The peer is the same model in NumPy
@@ -63,6 +63,45 @@ void BM_SimulationLoadToStatistics(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SimulationLoadToStatistics)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ten normal inputs summed over 10^5 trials, the first five under one Gauss
+// copula (every pair 0.5) and the last five under one Clayton copula (theta
+// 2), or the same model without dependence (argument 0), by Monte Carlo.
+// Goal: the dependent model within twice the time of the independent one.
+// Measured pinned to one core (taskset) on the shared machine: 344-362 ms
+// of CPU against 218-243 ms (1.5-1.6 times).
+std::wstring dependenceModelText(bool dependent) {
+  std::wstring variables, sum;
+  for (int i = 1; i <= 10; ++i) {
+    std::wstring dependence;
+    if (dependent)
+      dependence = i <= 5 ? L",QorCopulaGauss(corr," + std::to_wstring(i) + L")"
+                          : L",QorCopula(\\\"clayton\\\",2)";
+    variables += (i > 1 ? L", x" : L"x") + std::to_wstring(i) + L": {formula: \"=QorNormal(" +
+                 std::to_wstring(i) + L",1" + dependence + L")\"}";
+    sum += (i > 1 ? L"+x" : L"x") + std::to_wstring(i);
+  }
+  return L"{data: {corr: {value: [[1,0.5,0.5,0.5,0.5],[0.5,1,0.5,0.5,0.5],[0.5,0.5,1,0.5,0.5],"
+         L"[0.5,0.5,0.5,1,0.5],[0.5,0.5,0.5,0.5,1]]}}, uncertainVariables: {" +
+         variables + L"}, uncertainFunctions: {out: {formula: \"=" + sum +
+         L"\"}}, engineSettings: {trials: 100000, seed: 1}}";
+}
+
+void BM_SimulationWithDependence(benchmark::State& state) {
+  const std::wstring text = dependenceModelText(state.range(0) != 0);
+  for (auto _ : state) {
+    Corvane::DAG::CDAGProblem problem;
+    problem.Load(text, Corvane::DAG::Load_Format_Simulation, L"");
+    problem.Simulate(-1);
+    benchmark::DoNotOptimize(
+        problem.get_Function(Corvane::DAG::Element_Type_Uncertain, 0).get_AllTrials());
+  }
+}
+BENCHMARK(BM_SimulationWithDependence)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The NumPy peer's best-of-five time, read from its output.
 void BM_NumPyPeer(benchmark::State& state) {

@@ -1,6 +1,8 @@
 #include "platform/vexarosdk/SyntheticDataGenerator.h"
 
-#include "platform/pellum/NormalDistribution.h"
+#include "kelvomod/numeric/copula/CopulaFitting.h"
+#include "kelvomod/numeric/copula/CopulaSampling.h"
+#include "platform/pellum/UtilExpression.h"
 #include "platform/pellum/UtilMatrixStatistics.h"
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
@@ -13,6 +15,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 
 namespace Vexaro {
 namespace {
@@ -43,22 +46,25 @@ double mapped(const std::map<WString, double>& values, const WString& colName) {
   return found == values.end() ? kNaN : found->second;
 }
 
-// The lower triangle L of L L' = m (positive definite).
-Matrix cholesky(const Matrix& m) {
-  const int n = m.getNumRows();
-  Matrix factor(n, n, 0.0);
-  for (int j = 0; j < n; ++j) {
-    double diagonal = m(j, j);
-    for (int k = 0; k < j; ++k) diagonal -= factor(j, k) * factor(j, k);
-    if (!(diagonal > 0.0)) throwBadModelInput("The rank correlations are not positive definite.");
-    factor(j, j) = std::sqrt(diagonal);
-    for (int i = j + 1; i < n; ++i) {
-      double sum = m(i, j);
-      for (int k = 0; k < j; ++k) sum -= factor(i, k) * factor(j, k);
-      factor(i, j) = sum / factor(j, j);
-    }
-  }
-  return factor;
+constexpr kelvo::CopulaFamily kFamilies[] = {
+    kelvo::CopulaFamily::clayton, kelvo::CopulaFamily::frank, kelvo::CopulaFamily::gumbel,
+    kelvo::CopulaFamily::gauss, kelvo::CopulaFamily::student};
+
+// Uniforms in (0, 1) from a Mersenne twister: a 32-bit word and a half.
+class TwisterUniforms : public kelvo::UniformSource {
+ public:
+  explicit TwisterUniforms(int seed) : random_(static_cast<std::uint32_t>(seed)) {}
+  double next() override { return (random_() + 0.5) * 0x1p-32; }
+
+ private:
+  std::mt19937 random_;
+};
+
+kelvo::CopulaMatrix copulaMatrix(const Matrix& m) {
+  kelvo::CopulaMatrix rows(static_cast<std::size_t>(m.getNumRows()));
+  for (int i = 0; i < m.getNumRows(); ++i)
+    for (int j = 0; j < m.getNumCols(); ++j) rows[static_cast<std::size_t>(i)].push_back(m(i, j));
+  return rows;
 }
 
 }  // namespace
@@ -178,16 +184,15 @@ SyntheticDataGenerator& SyntheticDataGenerator::setMetalogGoodnessOfFitType(
 }
 
 SyntheticDataGenerator& SyntheticDataGenerator::fit(const DataFrame& data) {
-  for (std::size_t family = 0; family < copulas_.size(); ++family) {
-    if (copulas_[family] && family != GaussCopula) throwUnsupportedAlgorithm(kCopulaWords[family]);
-  }
-  if (!copulas_[GaussCopula]) throwBadModelInput("No copula is switched on.");
+  if (std::find(copulas_.begin(), copulas_.end(), true) == copulas_.end())
+    throwBadModelInput("No copula is switched on.");
   const NumericRows rows = numericRows(data, "data to learn");
   if (rows.rows < 2) throwBadModelInput("Learning the data needs at least two rows.");
   std::vector<MetalogMarginal> marginals;
   std::vector<double> goodnessOfFit;
   StringVector log;
   Matrix values(static_cast<int>(rows.rows), static_cast<int>(rows.cols));
+  kelvo::SampleColumns columns;
   for (std::size_t col = 0; col < rows.cols; ++col) {
     const WString& name = data.getColNames()[col];
     std::vector<double> sample;
@@ -207,21 +212,50 @@ SyntheticDataGenerator& SyntheticDataGenerator::fit(const DataFrame& data) {
     goodnessOfFit.push_back(marginals.back().kolmogorovSmirnov(sample));
     log.push_back(L"Fitted a metalog of " + std::to_wstring(getNumMetalogTerms(name)) +
                   L" terms to " + name + L".");
+    columns.push_back(std::move(sample));
   }
   Matrix rankSigma = Util::correlation(values, true);
   Matrix copulaSigma = rankSigma;
   for (int i = 0; i < copulaSigma.getNumRows(); ++i) {
     for (int j = 0; j < copulaSigma.getNumCols(); ++j) {
-      if (i != j) copulaSigma(i, j) = 2.0 * std::sin(std::numbers::pi * rankSigma(i, j) / 6.0);
+      copulaSigma(i, j) = i == j ? 1.0 : 2.0 * std::sin(std::numbers::pi * rankSigma(i, j) / 6.0);
     }
   }
-  cholesky(copulaSigma);
-  log.push_back(L"Fitted a Gauss copula to the rank correlations.");
+  std::optional<kelvo::CopulaFit> best;
+  CopulaType selected = GaussCopula;
+  double studentDegrees = kNaN;
+  if (columns.size() >= 2) {
+    const kelvo::SampleColumns pseudo = kelvo::pseudoObservations(columns);
+    for (std::size_t family = 0; family < copulas_.size(); ++family) {
+      if (!copulas_[family]) continue;
+      try {
+        kelvo::CopulaFit fit =
+            kelvo::fitCopula(kFamilies[family], pseudo, copulaMatrix(copulaSigma));
+        log.push_back(L"Fitted a " + WString(kelvo::copulaFamilyName(kFamilies[family])) +
+                      L" copula: pseudo-log-likelihood " + std::to_wstring(fit.logLikelihood) +
+                      L", criterion " + std::to_wstring(fit.criterion) + L".");
+        if (family == StudentCopula) studentDegrees = fit.copula.degreesOfFreedom();
+        if (!best || fit.criterion < best->criterion) {
+          best = std::move(fit);
+          selected = static_cast<CopulaType>(family);
+        }
+      } catch (const std::invalid_argument& e) {
+        throwBadModelInput(std::string("The columns' copula cannot be fitted: ") + e.what() + ".");
+      }
+    }
+    log.push_back(L"Selected the " + WString(kelvo::copulaFamilyName(kFamilies[selected])) +
+                  L" copula.");
+  }
   colNames_ = data.getColNames();
   marginals_ = std::move(marginals);
   goodnessOfFit_ = std::move(goodnessOfFit);
   rankSigma_ = std::move(rankSigma);
   copulaSigma_ = std::move(copulaSigma);
+  fittedFamilies_ = copulas_;
+  selected_ = selected;
+  copula_.reset();
+  if (best) copula_ = std::move(best->copula);
+  studentDegrees_ = studentDegrees;
   log_ = std::move(log);
   return *this;
 }
@@ -232,20 +266,16 @@ DataFrame SyntheticDataGenerator::fitTransform(const DataFrame& data) {
 
 DataFrame SyntheticDataGenerator::transform(const DataFrame&) const {
   if (!isMetalogFitted()) throwBadModelInput("The generator has not learnt any data.");
-  const Matrix factor = cholesky(copulaSigma_);
   const std::size_t cols = marginals_.size();
-  std::mt19937 random(static_cast<std::uint32_t>(seed_));
-  std::normal_distribution<double> normal;
+  TwisterUniforms uniforms(seed_);
   std::vector<std::vector<double>> drawn(cols);
-  std::vector<double> z(cols);
+  std::vector<double> point(cols);
   for (int row = 0; row < sampleSize_; ++row) {
-    for (double& value : z) value = normal(random);
-    for (std::size_t i = 0; i < cols; ++i) {
-      double correlated = 0.0;
-      for (std::size_t k = 0; k <= i; ++k)
-        correlated += factor(static_cast<int>(i), static_cast<int>(k)) * z[k];
-      drawn[i].push_back(marginals_[i].quantile(normalProbability(correlated)));
-    }
+    if (copula_)
+      kelvo::drawCopula(*copula_, uniforms, point.data());
+    else
+      for (double& u : point) u = uniforms.next();
+    for (std::size_t i = 0; i < cols; ++i) drawn[i].push_back(marginals_[i].quantile(point[i]));
   }
   DataFrame frame;
   for (std::size_t i = 0; i < cols; ++i)
@@ -253,8 +283,9 @@ DataFrame SyntheticDataGenerator::transform(const DataFrame&) const {
   return frame;
 }
 
-DataFrame SyntheticDataGenerator::calculateExpression(const DataFrame&, const WString&) {
-  throwUnsupportedAlgorithm(L"calculateExpression");
+DataFrame SyntheticDataGenerator::calculateExpression(const DataFrame& data,
+                                                      const WString& expression) {
+  return Util::calculateExpression(data, expression);
 }
 
 std::size_t SyntheticDataGenerator::fittedPosition(const WString& colName) const {
@@ -347,14 +378,16 @@ DataFrame SyntheticDataGenerator::getBounds() const {
   return frame;
 }
 
-double SyntheticDataGenerator::getCopulaTheta() const { return kNaN; }
-
-double SyntheticDataGenerator::getCopulaDegreesOfFreedom() const { return kNaN; }
+double SyntheticDataGenerator::getCopulaTheta() const {
+  return copula_ && kelvo::isArchimedean(copula_->family()) ? copula_->theta() : kNaN;
+}
 
 const Matrix& SyntheticDataGenerator::getCopulaSigma(CopulaType type) const {
-  if (checkedEnum(type, 5, "copula type") != GaussCopula)
-    throwUnsupportedAlgorithm(kCopulaWords[type]);
-  return copulaSigma_;
+  if (checkedEnum(type, 5, "copula type") != GaussCopula && type != StudentCopula)
+    throwBadModelInput("The " + toUtf8(kelvo::copulaFamilyName(kFamilies[type])) +
+                       " copula has no correlation matrix.");
+  static const Matrix kNone;
+  return fittedFamilies_[type] ? copulaSigma_ : kNone;
 }
 
 DataFrame SyntheticDataGenerator::getCorrelationSigma() const {

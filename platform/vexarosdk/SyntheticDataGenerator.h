@@ -3,21 +3,27 @@
 // as a least-squares metalog (3 terms unless set per column; bounded by
 // the column's minimum and maximum widened by a tenth of the range when
 // "useMinMaxAsBounds", or by the bounds set per column) and the dependence
-// between the columns as a Gauss copula whose correlation is 2 sin(pi
-// rho / 6) of the Spearman rank correlation rho. Drawing takes sample-size
-// rows from a seeded std::mt19937: correlated standard normals through the
-// copula to probabilities, then through each column's metalog quantile.
-// The other copula families and expressions have no engine here: a fit
-// with another copula switched on, and calculateExpression, throw
-// "Unsupported algorithm: WORD.".
+// between the columns as one copula (kelvomod/numeric/copula): every
+// switched-on family is fitted to the columns' pseudo-observations by
+// maximum pairwise pseudo-likelihood (Clayton, Frank, Gumbel: theta;
+// Student: its degrees of freedom; Gauss and Student take the correlation
+// 2 sin(pi rho / 6) of the Spearman rank correlation rho), and the one of
+// the smallest Akaike criterion is selected. Drawing takes sample-size rows
+// of the selected copula from a seeded std::mt19937, then each column's
+// metalog quantile. calculateExpression is the data library's
+// Util::calculateExpression.
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/Matrix.h"
 #include "platform/vexarosdk/MetalogMarginal.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
+#include "kelvomod/numeric/copula/Copula.h"
+
 #include <array>
+#include <limits>
 #include <map>
+#include <optional>
 
 namespace Vexaro {
 
@@ -56,7 +62,7 @@ class SyntheticDataGenerator : public Transformable {
   SyntheticDataGenerator& setCorrelationType(SyntheticDataGeneration::CorrelationType type);
   bool getCopula(SyntheticDataGeneration::CopulaType type) const;
   SyntheticDataGenerator& setCopula(SyntheticDataGeneration::CopulaType type, bool on);
-  // The expression is kept as text; nothing evaluates it.
+  // The expression is kept as text.
   const WString& getExpression() const { return expression_; }
   SyntheticDataGenerator& setExpression(const WString& expression);
   bool getMetalogAuto() const { return metalogAuto_; }
@@ -103,13 +109,15 @@ class SyntheticDataGenerator : public Transformable {
   DataFrameVector getMetalogGoodnessOfFit() const;
   // "variable", "lower", "upper" (NaN when unbounded).
   DataFrame getBounds() const;
-  SyntheticDataGeneration::CopulaType getSelectedCopula() const {
-    return SyntheticDataGeneration::GaussCopula;
-  }
-  // The Gauss copula has neither; NaN.
+  // The family of the smallest criterion (Gauss before a fit).
+  SyntheticDataGeneration::CopulaType getSelectedCopula() const { return selected_; }
+  // The selected copula's theta (NaN unless it is Clayton, Frank or Gumbel).
   double getCopulaTheta() const;
-  double getCopulaDegreesOfFreedom() const;
-  // The Gauss copula's correlation; another family throws.
+  // The fitted Student copula's degrees of freedom (NaN unless Student was
+  // switched on for the fit).
+  double getCopulaDegreesOfFreedom() const { return studentDegrees_; }
+  // The correlation of the Gauss or Student copula (empty before a fit
+  // with that family switched on); the other families throw.
   const Matrix& getCopulaSigma(SyntheticDataGeneration::CopulaType type) const;
   // The Spearman correlations, as a frame with the column names.
   DataFrame getCorrelationSigma() const;
@@ -149,6 +157,10 @@ class SyntheticDataGenerator : public Transformable {
   std::vector<double> goodnessOfFit_;
   Matrix rankSigma_;
   Matrix copulaSigma_;
+  std::array<bool, 5> fittedFamilies_{};
+  SyntheticDataGeneration::CopulaType selected_ = SyntheticDataGeneration::GaussCopula;
+  std::optional<kelvo::Copula> copula_;
+  double studentDegrees_ = std::numeric_limits<double>::quiet_NaN();
   StringVector log_;
 };
 

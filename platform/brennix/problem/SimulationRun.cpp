@@ -130,7 +130,7 @@ void SimulationRun::registrationPass() {
 
 void SimulationRun::prepareUniforms() {
   kelvo::UncertainVarTable& registry = model_.context().model->registry();
-  uniforms_ = sampleUniforms(plan_, registry);
+  uniforms_ = sampleUniforms(plan_, registry, [&](std::int32_t i) { return variableName(i); });
   generatorVariables_.clear();
   const std::int32_t n = registry.uncertainVarCount();
   if (n == 0) return;
@@ -144,6 +144,19 @@ void SimulationRun::prepareUniforms() {
     if (variable && (variable->definingFamily == 2 || variable->definingFamily == 3))
       generatorVariables_.push_back(i);
   }
+}
+
+std::wstring SimulationRun::variableName(std::int32_t i) const {
+  const kelvo::UncertainVar* variable = model_.context().model->registry().at(i);
+  if (!variable) return {};
+  const kelvo::CellRef& cell = variable->cell;
+  for (const SimulationModelEntry& e : model_.entries()) {
+    const kelvo::CellLocation* at = e.symbol ? e.symbol->value.location.get() : nullptr;
+    if (at && at->sheet == cell.sheet && cell.row >= at->row && cell.row <= at->lastRow &&
+        cell.column >= at->column && cell.column <= at->lastColumn)
+      return e.name;
+  }
+  return {};
 }
 
 void SimulationRun::runBlock(std::int32_t offset, std::int32_t count) {

@@ -60,6 +60,8 @@ class SimulationRun {
   void runSimulation();
   void registrationPass();
   void prepareUniforms();
+  // The entry that defines registry variable i; empty when none does.
+  std::wstring variableName(std::int32_t i) const;
   void runBlock(std::int32_t offset, std::int32_t count);
   void storeOutputTrials();
   void evaluateFormulas();

@@ -2,11 +2,8 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/model/variables/UncertainVarTable.h"
-#include "kelvomod/numeric/linalg/Cholesky.h"
-#include "kelvomod/numeric/linalg/CorrelationRepair.h"
-#include "kelvomod/numeric/linalg/DoubleMatrix.h"
+#include "kelvomod/numeric/copula/CopulaSampling.h"
 #include "kelvomod/numeric/random/PrimitivePolynomials.h"
-#include "kelvomod/numeric/special/NormalHelpers.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 
 #include <algorithm>
@@ -88,51 +85,84 @@ void fillSobol(kelvo::CRandomGenerator& stream, std::int32_t d, std::vector<doub
   }
 }
 
-// The matrix's members made dependent through a normal copula: the
-// numbers of each trial turned normal, multiplied by the Cholesky factor of
-// the (repaired) matrix and turned back.
-void correlate(const kelvo::CorrelationMatrix& matrix, UniformRows& rows) {
-  const int n = matrix.memberCount;
-  if (n < 2) return;
-  kelvo::DoubleMatrixOwner given(n, n), repaired(n, n);
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) given.get()[i][j] = matrix.coefficients[i][j];
-  int status = 0;
-  if (!kelvo::repairCorrelationMatrix(n, given.get(), repaired.get(), status) || status > 1 ||
-      !kelvo::choleskyFactor(repaired.get(), n))
-    throw simulationError(kelvo::kErrorPartiallySupported, L"correlation matrix");
-  std::vector<std::vector<double>*> members(n + 1, nullptr);
-  for (int i = 1; i <= n; ++i) {
-    const std::int32_t variable = matrix.variableAt[i];
-    if (variable < 1 || variable > static_cast<std::int32_t>(rows.size()))
-      throw simulationError(kelvo::kErrorPartiallySupported, L"correlation member");
-    members[i] = &rows[variable - 1];
+// The dependence draws of the run: the generator kind's stream after the
+// variables' streams.
+class DependenceStream : public kelvo::UniformSource {
+ public:
+  DependenceStream(const SamplingPlan& plan, std::int32_t variableCount) {
+    streams_.reset(plan.seed, plan.generatorKind, variableCount + 1, 100);
+    stream_ = &streams_.streams[variableCount + 1];
   }
-  const std::size_t trials = members[1]->size();
-  std::vector<double> z(n + 1);
-  for (std::size_t t = 0; t < trials; ++t) {
-    for (int i = 1; i <= n; ++i) z[i] = kelvo::normalInv((*members[i])[t], 0, 1);
-    for (int i = 1; i <= n; ++i) {
-      double y = 0;
-      for (int k = 1; k <= i; ++k) y += repaired.get()[i][k] * z[k];
-      (*members[i])[t] =
-          std::clamp(kelvo::normalCdf(y, 0, 1), 0.5 * kTwoToMinus32, 1 - 0.5 * kTwoToMinus32);
+  double next() override { return stream_->nextUniform(); }
+
+ private:
+  kelvo::CVariateGenerator streams_;
+  kelvo::CRandomGenerator* stream_ = nullptr;
+};
+
+// Rearranges values so that their ranks are those of scores: the k-th
+// smallest value goes where the k-th smallest score is. The values stay the
+// same numbers, so a stratified sample keeps its strata. The scores are
+// sorted with their places beside them, which keeps the sort in one
+// contiguous array.
+void reorderToRanks(std::vector<double>& values, const std::vector<double>& scores,
+                    std::vector<std::pair<double, std::int32_t>>& ranked,
+                    std::vector<double>& sorted) {
+  ranked.resize(scores.size());
+  for (std::size_t j = 0; j < scores.size(); ++j)
+    ranked[j] = {scores[j], static_cast<std::int32_t>(j)};
+  std::sort(ranked.begin(), ranked.end());
+  sorted = values;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t k = 0; k < ranked.size(); ++k) values[ranked[k].second] = sorted[k];
+}
+
+// Each record's copula drawn once per trial: under Monte Carlo sampling
+// the draws are its members' numbers; otherwise each member's stratified
+// numbers are reordered to the ranks of its draws.
+void applyDependence(const std::vector<DependenceRecord>& records, DependenceStream& stream,
+                     SamplingMethod method, UniformRows& rows, std::int32_t trials) {
+  std::vector<std::pair<double, std::int32_t>> ranked;
+  std::vector<double> sorted;
+  for (const DependenceRecord& record : records) {
+    const std::size_t d = record.variables.size();
+    std::vector<std::vector<double>> draws(d, std::vector<double>(trials));
+    std::vector<double> point(d);
+    for (std::int32_t t = 0; t < trials; ++t) {
+      kelvo::drawCopula(record.copula, stream, point.data());
+      for (std::size_t k = 0; k < d; ++k) draws[k][t] = point[k];
+    }
+    for (std::size_t k = 0; k < d; ++k) {
+      std::vector<double>& row = rows[record.variables[k] - 1];
+      if (method == SamplingMethod::monteCarlo)
+        row = std::move(draws[k]);
+      else
+        reorderToRanks(row, draws[k], ranked, sorted);
     }
   }
 }
 
+// The name nameOf gives variable i, else its own name, else "variable i".
+std::wstring nameIn(const kelvo::UncertainVarTable& registry, const VariableNamer& nameOf,
+                    std::int32_t i) {
+  if (nameOf)
+    if (std::wstring name = nameOf(i); !name.empty()) return name;
+  const kelvo::UncertainVar* variable = registry.at(i);
+  return variable && !variable->name.empty() ? variable->name : L"variable " + std::to_wstring(i);
+}
+
 }  // namespace
 
-UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry) {
+UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry,
+                           const VariableNamer& nameOf) {
   const std::int32_t count = registry.uncertainVarCount();
-  if (registry.copulaById(1)) throw simulationError(kelvo::kErrorPartiallySupported, L"copulas");
+  const std::vector<DependenceRecord> records =
+      dependenceRecords(registry, [&](std::int32_t i) { return nameIn(registry, nameOf, i); });
   kelvo::CVariateGenerator generator;
   generator.reset(plan.seed, plan.generatorKind, count, 100);
   UniformRows rows(count, std::vector<double>(plan.trials));
   for (std::int32_t i = 1; i <= count; ++i) {
     const kelvo::UncertainVar* variable = registry.at(i);
-    if (variable && variable->group >= 0)
-      throw simulationError(kelvo::kErrorPartiallySupported, L"dependency groups");
     kelvo::CRandomGenerator reseeded;
     kelvo::CRandomGenerator* stream = &generator.streams[i];
     if (variable && variable->seed != 0) {
@@ -152,8 +182,10 @@ UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& r
         break;
     }
   }
-  for (std::int32_t id = 1; const kelvo::CorrelationMatrix* m = registry.correlationById(id); ++id)
-    correlate(*m, rows);
+  if (!records.empty()) {
+    DependenceStream stream(plan, count);
+    applyDependence(records, stream, plan.method, rows, plan.trials);
+  }
   return rows;
 }
 

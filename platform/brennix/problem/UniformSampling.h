@@ -2,8 +2,17 @@
 // The uniform numbers prepared for the uncertain variables before the
 // trials run: per variable i, n numbers from stream i of the run's
 // generator (a variable with its own seed draws from a stream reseeded with
-// it), by Monte Carlo, Latin hypercube or randomly shifted Sobol sampling,
-// then bound together by the correlation records through a normal copula.
+// it), by Monte Carlo, Latin hypercube or randomly shifted Sobol sampling.
+// Then one dependence step: each dependence record's copula
+// (DependenceRecords.h) is drawn once per trial from the stream after the
+// variables' ones. Under Monte Carlo sampling the draws become the members'
+// numbers (a member's own seed then goes unused). Under Latin hypercube and
+// Sobol sampling each member keeps its own numbers, rearranged so that
+// their ranks follow the draws (Iman and Conover's rank reordering): every
+// variable keeps its strata, and the members take the copula's rank
+// dependence (Kendall's tau, Spearman's rho) as drawn.
+#include "platform/brennix/problem/DependenceRecords.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,8 +35,10 @@ struct SamplingPlan {
 using UniformRows = std::vector<std::vector<double>>;
 
 // The numbers of every variable of the registry; throws CSolverException
-// for what cannot be sampled (copulas, dependency groups, a correlation
-// matrix that cannot be repaired).
-UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry);
+// for dependence that cannot be sampled (DependenceRecords.h). Error texts
+// name a variable by nameOf (when given and not empty), else by its name,
+// else as "variable i".
+UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& registry,
+                           const VariableNamer& nameOf = {});
 
 }  // namespace Corvane::DAG

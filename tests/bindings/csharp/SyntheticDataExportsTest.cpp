@@ -92,7 +92,7 @@ TEST_F(SyntheticDataExports, FitLearnsMetalogMarginalsAndTheRankCorrelation) {
   CSharp_delete_Vexaro_SyntheticDataGenerator(generator);
 }
 
-TEST_F(SyntheticDataExports, SwitchesTextsAndUnsupportedFamilies) {
+TEST_F(SyntheticDataExports, SwitchesTextsAndExpressions) {
   auto* generator = CSharp_new_Vexaro_SyntheticDataGenerator__SWIG_0();
   EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_setCopula(generator,
                                                            SyntheticDataGeneration::FrankCopula, 5),
@@ -101,19 +101,25 @@ TEST_F(SyntheticDataExports, SwitchesTextsAndUnsupportedFamilies) {
                                                            SyntheticDataGeneration::FrankCopula),
             1u);
   const DataFrame data = generatorData();
-  EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_fit(generator, &data), nullptr);
-  EXPECT_EQ(reports().exceptions, std::vector<std::string>{"Unsupported algorithm: frankCopula."});
+  EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_fit(generator, &data), generator);
+  EXPECT_TRUE(reports().exceptions.empty());
   EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_setCopula(generator, 9, 1), nullptr);
   EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_getCopulaSigma(
                 generator, SyntheticDataGeneration::GaussCopula)
+                ->getNumRows(),
+            2);
+  EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_getCopulaSigma(
+                generator, SyntheticDataGeneration::StudentCopula)
                 ->getNumRows(),
             0);
   EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_calculateExpression(nullptr, nullptr), nullptr);
   EXPECT_EQ(reports().argumentNull,
             std::vector<std::string>{"Vexaro::DataFrame const & type is null"});
   const WString expression(L"x + y");
-  EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_calculateExpression(&data, &expression), nullptr);
-  EXPECT_EQ(reports().exceptions.back(), "Unsupported algorithm: calculateExpression.");
+  const std::unique_ptr<DataFrame> sum(
+      CSharp_Vexaro_SyntheticDataGenerator_calculateExpression(&data, &expression));
+  ASSERT_TRUE(sum);
+  EXPECT_NEAR(frameColumn(*sum, L"x + y")[0], 3.1 + 10.5, 1e-12);
   const std::unique_ptr<WString> name(
       CSharp_Vexaro_SyntheticDataGenerator_getCopulaTypeName(SyntheticDataGeneration::GaussCopula));
   EXPECT_EQ(*name, L"gauss");
@@ -121,6 +127,6 @@ TEST_F(SyntheticDataExports, SwitchesTextsAndUnsupportedFamilies) {
   const WString x(L"x");
   EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_setNumMetalogTerms(generator, &x, 1), nullptr);
   EXPECT_EQ(CSharp_Vexaro_SyntheticDataGenerator_getNumMetalogTerms(generator, &x), 3);
-  EXPECT_EQ(reports().exceptions.size(), 4u);
+  EXPECT_EQ(reports().exceptions.size(), 2u);
   CSharp_delete_Vexaro_SyntheticDataGenerator(generator);
 }

@@ -4,7 +4,6 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/UnsupportedAlgorithms.h"
 
-#include <functional>
 
 namespace {
 
@@ -48,25 +47,6 @@ TEST(KelvoSettingsTest, WordsAreTheModelReadersWords) {
   EXPECT_EQ(Kelvo::Keyword::EVALUATION_HEADER, L"header");
   EXPECT_EQ(Kelvo::ModelType::SCORING, L"scoring");
   EXPECT_EQ(Kelvo::ModelAlgorithm::SQL_TRANSFORMER, L"sql");
-}
-
-TEST(KelvoSettingsTest, UnsupportedAlgorithmsRefuseToFit) {
-  struct Case {
-    std::function<void()> fit;
-    const char* message;
-  };
-  const Case cases[] = {
-      {[] { SyntheticDataGenerator().setCopula(SyntheticDataGeneration::StudentCopula, true).fit(DataFrame()); },
-       "Unsupported algorithm: studentCopula."},
-  };
-  for (const Case& c : cases) {
-    try {
-      c.fit();
-      ADD_FAILURE() << "no failure for " << c.message;
-    } catch (const Exception& failure) {
-      EXPECT_STREQ(failure.what(), c.message);
-    }
-  }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Draws from a copula, each a vector of dimension numbers in (0, 1) with
+// uniform marginals. Clayton, Frank and Gumbel with theta above 0 by
+// Marshall and Olkin's frailty construction (a gamma, logarithmic-series or
+// positive-stable frailty V and independent exponentials E_i, u_i =
+// psi(E_i / V) with the family's generator inverse psi); Clayton and Frank
+// with theta below 0 (two dimensions) by conditional inversion; Gauss and
+// Student from correlated normals L z (Student: divided by sqrt(W / nu) with
+// W chi-square of nu degrees of freedom) through the normal or Student
+// distribution function.
+
+#include "kelvomod/numeric/copula/Copula.h"
+
+namespace kelvo {
+
+// A source of independent uniform numbers in (0, 1).
+class UniformSource {
+ public:
+  virtual ~UniformSource() = default;
+  virtual double next() = 0;
+};
+
+// One draw into out[0 .. dimension - 1].
+void drawCopula(const Copula& copula, UniformSource& uniforms, double* out);
+
+}  // namespace kelvo
