@@ -151,14 +151,15 @@ class SimulationTextReader {
       next();
       return true;
     }
-    // The results a workflow asks of the model are the workflow's business.
-    if (sameKey(key, L"outputResults")) return skipValue();
     for (std::wstring_view textKey : {L"modelName", L"modelDescription", L"comment"})
       if (sameKey(key, textKey)) {
         if (lexer_.token().kind != K::String) return fail(kelvo::kErrorInvalidJsonDataType, key);
         next();
         return true;
       }
+    // The other sections of a workflow stage (its inputs, the results it
+    // asks for, …) are the workflow's business.
+    if (isSkippedSection(key)) return skipValue();
     return fail(kelvo::kErrorUnsupportedModelSection, key);
   }
 
@@ -176,7 +177,8 @@ class SimulationTextReader {
     return key;
   }
 
-  // The sections of a workflow stage that an optimization model skips.
+  // The sections of a workflow stage that the model texts skip (those of
+  // their own kind are read before).
   static bool isSkippedSection(const std::wstring& key) {
     static constexpr std::wstring_view kSkipped[] = {
         L"comment",        L"modelDescription", L"modelName",     L"using",

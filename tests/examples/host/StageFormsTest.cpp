@@ -108,8 +108,9 @@ TEST(StageForms, EachFormSolvesToItsValuesAndIsDiagnosed) {
         {{"Units", "units", "data", "0", "2"}, 2, 1e-9},
         {{"Units", "worth", "data", "0", "0"}, 10, 1e-9}},
        0},
-      // 12 N(100, 10) - 800: mean 400, standard deviation 120; with 1000
-      // trials the mean's standard error is 3.8.
+      // 12 N(100, 10) - 800, the price a stage input: mean 400,
+      // standard deviation 120; with 1000 trials the mean's standard error
+      // is 3.8.
       {"requests-simulation.kelvo",
        "Demand",
        {{{"Demand", "demand", "distInfo"}, 0, 0, "QorNormal(100,10)"},

@@ -99,6 +99,11 @@ TEST(SimulationModelText, SectionsOfNamedFlatOrArrayEntries) {
             uncertainFunctions: [{name: "f", formula: "=d", trials: [], stdev: [], percentiles: []}],
             data: {name: "p", value: 2}})M",
        {L"d:distInfo,mean", L"f:trials,stddev,percentiles", L"p:"}},
+      // The sections of a workflow stage that are the workflow's business.
+      {ModelTextKind::simulation,
+       LR"M({inputParameters: {price: {value: "Base.p.finalValue"}}, outputResults: {f: {mean: []}},
+            datasources: [], uncertainFunctions: {f: {formula: "=QorUniform(0,1)"}}})M",
+       {L"f:"}},
       {ModelTextKind::calculation,
        LR"M({data: [{name: "p", value: 2}], formulas: {name: "t", formula: "=p*2", finalValue: []}})M",
        {L"p:", L"t:finalValue"}},
