@@ -252,7 +252,6 @@ void CDAGProblem::Save(const std::wstring& path, std::int32_t format) {
   saveResultDocument(resultDocument_, path, L"Saving a problem without a result document");
 }
 
-
 // The loaded model's entries of a section; 0 without a simulation model
 // and after a simulation that failed.
 std::int32_t CDAGProblem::countModelEntries(SimulationSection section) const {

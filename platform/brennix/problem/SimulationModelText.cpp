@@ -111,7 +111,8 @@ class SimulationTextReader {
       return true;
     }
     for (;;) {
-      if (lexer_.token().kind != K::BeginObject) return fail(kelvo::kErrorExpectingCloseBracket, key);
+      if (lexer_.token().kind != K::BeginObject)
+        return fail(kelvo::kErrorExpectingCloseBracket, key);
       if (!readEntry(section, L"", key)) return false;
       if (lexer_.token().kind == K::EndArray) {
         next();
@@ -124,10 +125,9 @@ class SimulationTextReader {
 
   // The model has one objective.
   bool checkSingleObjective() {
-    const auto objectives =
-        std::count_if(model_.entries.begin(), model_.entries.end(), [](const SimulationEntryText& e) {
-          return e.section == SimulationSection::objective;
-        });
+    const auto objectives = std::count_if(
+        model_.entries.begin(), model_.entries.end(),
+        [](const SimulationEntryText& e) { return e.section == SimulationSection::objective; });
     return objectives <= 1 || fail(kelvo::kErrorInvalidJsonDataType, L"objective");
   }
 
@@ -292,8 +292,8 @@ class SimulationTextReader {
   bool readEntry(SimulationSection section, const std::wstring& name,
                  const std::wstring& sectionKey = {}) {
     SimulationEntryText entry = newEntry(section, name);
-    const bool read = readMembers(
-        [this, &entry](const std::wstring& key) { return readProperty(entry, key); });
+    const bool read =
+        readMembers([this, &entry](const std::wstring& key) { return readProperty(entry, key); });
     return read && finishEntry(std::move(entry), sectionKey);
   }
 
@@ -328,7 +328,8 @@ class SimulationTextReader {
   // An entry read: named (a flat objective without a "name" is the
   // "objective"), with the parts its section needs, added to the model.
   bool finishEntry(SimulationEntryText entry, const std::wstring& sectionKey) {
-    if (entry.name.empty() && entry.section == SimulationSection::objective) entry.name = sectionKey;
+    if (entry.name.empty() && entry.section == SimulationSection::objective)
+      entry.name = sectionKey;
     if (entry.name.empty()) return fail(kelvo::kErrorMissingJsonName, sectionKey);
     if (!hasRequiredParts(entry)) return fail(kelvo::kErrorInvalidJsonDataType, entry.name);
     model_.entries.push_back(std::move(entry));
@@ -385,8 +386,8 @@ class SimulationTextReader {
     if (!readCellList(matrix, true, where)) return false;
     if (matrix.rows == 0) {
       matrix.rows = 1;
-      matrix.columns = static_cast<std::int32_t>(std::min<std::size_t>(
-          matrix.cells.size(), std::numeric_limits<std::int32_t>::max()));
+      matrix.columns = static_cast<std::int32_t>(
+          std::min<std::size_t>(matrix.cells.size(), std::numeric_limits<std::int32_t>::max()));
     }
     if (matrix.columns > std::numeric_limits<std::int16_t>::max())
       return fail(kelvo::kErrorJsonArrayDimensions, where);

@@ -6,21 +6,21 @@
 // the results asked of it: keys with the value []), and "engineSettings"
 // with the simulation settings. A section is an object of named entries, a
 // flat object that is one entry named by its "name", or an array of
-// entries named by their "name". Header keys ("modelType",
-// which must be "simulation", "modelName", "modelDescription", "comment")
-// are checked and otherwise left alone.
+// entries named by their "name". Header keys ("modelType", which must be
+// "simulation", "modelName", "modelDescription", "comment") are checked and
+// otherwise left alone; the other sections of a workflow stage are skipped.
 //
 // The optimization model text (format 4146) has "data" and "formulas" as
 // above, "variables" (a "value" and optional "lower", "upper" and "type"
 // "integer" or "binary"), "constraints" (a "formula" and optional "lower"
 // and "upper") and "objective" of one entry (a "formula" and "sense" "min"
-// or "max"; a flat one without "name" is named "objective"), and "engineSettings" of which "optimizations" (the number of
-// optimizations of the model) is read; the other sections of a workflow
-// stage are skipped. The
-// calculation model text has "data" and "formulas" only ("modelType"
+// or "max"; a flat one without "name" is named "objective"), and
+// "engineSettings" of which "optimizations" (the number of optimizations of
+// the model) is read; the other sections of a workflow stage are skipped.
+// The calculation model text has "data" and "formulas" only ("modelType"
 // "calculation" or "decision"), skipping the same sections, and
-// "engineSettings" of which "calculations" is read. Each text may
-// be a stage: a name, ":" and the model object.
+// "engineSettings" of which "calculations" is read. Each text may be a
+// stage: a name, ":" and the model object.
 #include <cstdint>
 #include <optional>
 #include <string>
