@@ -18,6 +18,7 @@
 #include "platform/pellum/Utf8.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace DAG::Kelvo {
 
@@ -123,6 +124,38 @@ void decideWorkbookKind(IModeler& engine, StageRun& run, const Vexaro::WString& 
     engine.tracker->state().currentStageType = run.stageType;
     engine.tracker->progressCallback();
   }
+}
+
+// The text of the result file of response format 2: the stage document
+// that format 1 answers with; after a failure what of it can still be
+// made, with the failure's status.
+std::string resultFileText(const StageRun& run, const std::function<value()>& makeDocument) {
+  if (!run.result.has_field(U("status"))) return makeDocument().serialize();
+  value document = value::object(true);
+  try {
+    document = makeDocument();
+  } catch (const std::exception&) {
+  }
+  document[U("status")] = run.result.at(U("status"));
+  return document.serialize();
+}
+
+// The stage document of the problem's kind.
+value problemStageDocument(IModeler& engine, StageRun& run) {
+  if (run.stageType == L"simulation")
+    return makeSimulationStageDocument(*run.problem, stageDocumentContext(engine, run));
+  return makeOptimizationStageDocument(*run.problem, stageDocumentContext(engine, run));
+}
+
+// The document of the calculator. The status is read at the calculation
+// index the document's head used: reading the outputs of several
+// calculations moves the index.
+value calculationStageDocument(IModeler& engine, StageRun& run) {
+  CJSONCalculator& calculator = *run.calculator;
+  const std::int32_t headIndex = calculator.get_CalculationIndex();
+  value document = makeCalculationStageDocument(calculator, stageDocumentContext(engine, run));
+  calculator.set_CalculationIndex(headIndex);
+  return document;
 }
 
 // The document or result file of a solved problem; its status code.
@@ -246,6 +279,9 @@ void prepareStageProblem(IModeler& engine, StageRun& run) {
   problem.set_UserID(engine.userID);
   problem.set_DataPath(engine.dataPath);
   problem.get_ModelParams()[L"LoadModelExceptions"].set_Value(0);
+  problem.set_ResultDocumentMaker([&engine, &run] {
+    return resultFileText(run, [&engine, &run] { return problemStageDocument(engine, run); });
+  });
   if (engine.extension) problem.get_ModelParams()[L"UseExcelAutoforDataTransfer"].set_Value(1);
   problem.get_Pairs().set_Loader(&parentLoader(engine, run));
   if (run.stageRecord) {
@@ -295,6 +331,9 @@ std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
     run.calculator->set_Name(run.stageKey);
   }
   CJSONCalculator& calculator = *run.calculator;
+  calculator.set_ResultDocumentMaker([&engine, &run] {
+    return resultFileText(run, [&engine, &run] { return calculationStageDocument(engine, run); });
+  });
   calculator.set_ID(run.resourceId);
   calculator.set_UserID(engine.userID);
   if (!run.workbookMode) {
@@ -323,11 +362,7 @@ std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
     run.result[U("status")] = std::move(status);
     return calculator.get_Status();
   }
-  // The status is read at the calculation index the document's head used:
-  // reading the outputs of several calculations moves the index.
-  const std::int32_t headIndex = calculator.get_CalculationIndex();
-  run.result = makeCalculationStageDocument(calculator, stageDocumentContext(engine, run));
-  calculator.set_CalculationIndex(headIndex);
+  run.result = calculationStageDocument(engine, run);
   return calculator.get_Status();
 }
 

@@ -9,6 +9,7 @@
 #include "dagkelvo/engine/StageRun.h"
 #include "dagkelvo/engine/WorkbookPath.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
+#include "kelvomod/model/StrictJsonText.h"
 #include "platform/pellum/Utf8.h"
 
 #include <cpprest/json.h>
@@ -19,11 +20,14 @@ namespace DAG::Kelvo {
 
 namespace {
 
+// The text from its first "{" on, read as model text (names need no
+// quotes, as model texts are written).
 std::optional<web::json::value> documentFrom(const std::wstring& text) {
   const std::size_t brace = text.find(L'{');
   if (brace == std::wstring::npos) return std::nullopt;
   std::error_code error;
-  web::json::value document = web::json::value::parse(Vexaro::toUtf8(text.substr(brace)), error);
+  web::json::value document =
+      web::json::value::parse(Vexaro::toUtf8(kelvo::strictJsonText(text.substr(brace))), error);
   if (error) return std::nullopt;
   return document;
 }

@@ -16,8 +16,7 @@ namespace {
 
 using Corvane::DAG::OptimizedElement;
 
-// A result value: its name, and the engine's value of it (null where the
-// engine keeps none).
+// A result value: its name, and the engine's value of it.
 struct ResultValue {
   const wchar_t* name;
   bool optimizationOnly;
@@ -25,7 +24,7 @@ struct ResultValue {
 };
 
 const ResultValue kResultValues[] = {
-    {L"initialValue", true, nullptr},
+    {L"initialValue", true, &OptimizedElement::initialValue},
     {L"finalValue", false, &OptimizedElement::finalValue},
     {L"dualValue", true, &OptimizedElement::dual},
     {L"dualLower", true, &OptimizedElement::dualLower},
@@ -77,7 +76,7 @@ class ElementWriter {
         optimizationIndexFrame(runs_.shape(element.size, problem_.get_NumOptimizations()));
     for (const ResultValue& result : kResultValues) {
       if (result.optimizationOnly && context_.calculationOnly()) continue;
-      if (!containsNoCase(asked, result.name, false) || !result.value) continue;
+      if (!containsNoCase(asked, result.name, false) || !hasValues(result)) continue;
       const Vexaro::Vector values = gather(element, result.value);
       if (values.empty()) continue;
       const wchar_t* column =
@@ -89,6 +88,13 @@ class ElementWriter {
     }
     table.setName(outputName);
     return table;
+  }
+
+  // Whether the engine keeps the values of that result: programs have no
+  // initial values.
+  bool hasValues(const ResultValue& result) const {
+    return result.value != &OptimizedElement::initialValue ||
+           problem_.get_OptimizationResult().hasInitialValues;
   }
 
   // The values of the element's cells in every executed run, in run order.

@@ -2,6 +2,7 @@
 
 #include "kelvomod/runtime/ErrorCode.h"
 #include "platform/brennix/problem/OptimizationModelRuns.h"
+#include "platform/brennix/problem/ResultDocumentFile.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 #include "platform/brennix/problem/TrialSummary.h"
 #include "platform/brennix/solvers/NotSupported.h"
@@ -246,10 +247,10 @@ bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
   return evaluatorStops(Evaluation_Kind_Iteration) || stopped;
 }
 
-void CDAGProblem::Save(const std::wstring&, std::int32_t) {
-  throwNotSupported(L"Saving a problem");
+void CDAGProblem::Save(const std::wstring& path, std::int32_t format) {
+  if (format != Save_Format_ResultDocument) throwNotSupported(L"Saving a problem in this format");
+  saveResultDocument(resultDocument_, path, L"Saving a problem without a result document");
 }
-
 
 // The loaded model's entries of a section; 0 without a simulation model
 // and after a simulation that failed.

@@ -16,6 +16,7 @@
 #include "platform/brennix/problem/OptimizationModel.h"
 #include "platform/brennix/problem/OptimizationRun.h"
 #include "platform/brennix/problem/ParentDataLoader.h"
+#include "platform/brennix/problem/ResultDocumentFile.h"
 #include "platform/brennix/problem/SimulationModel.h"
 #include "platform/brennix/problem/SimulationRun.h"
 #include "platform/brennix/solvers/CSolverException.h"
@@ -175,9 +176,12 @@ class CDAGProblem : public CDAGIdentity {
   CSolverMsgCallback* get_MessageCallback() const { return messageCallback_; }
   void set_MessageCallback(CSolverMsgCallback* callback) { messageCallback_ = callback; }
 
-  // Result documents and model text are not written by this engine yet:
-  // Save throws CSolverException (not supported).
+  // Format 7: writes the result document that the installed maker makes;
+  // other formats (model text, workbook results) are not written by this
+  // engine. Throws CSolverException: not supported, or a file that cannot
+  // be written.
   void Save(const std::wstring& path, std::int32_t format);
+  void set_ResultDocumentMaker(ResultDocumentMaker make) { resultDocument_ = std::move(make); }
   // Models of this engine have no links to outside workbooks, so there are
   // no external results to save; later stages read a stage's results from
   // its result document or the result database.
@@ -193,6 +197,7 @@ class CDAGProblem : public CDAGIdentity {
   CSolverMsgCallback* messageCallback_ = nullptr;
   CEngineStat engineStats_;
   std::vector<double> objectiveFinalValue_;
+  ResultDocumentMaker resultDocument_;
 
   // What a loaded model gets ahead of its own entries: the runtime
   // parameters, the packets and the input values.

@@ -156,8 +156,8 @@ std::wstring CJSONCalculator::get_StatusText() const {
   }
 }
 
-void CJSONCalculator::SaveResults(const std::wstring&) {
-  throwNotSupported(L"Saving a calculation's results");
+void CJSONCalculator::SaveResults(const std::wstring& path) {
+  saveResultDocument(resultDocument_, path, L"Saving a calculation's results without a document");
 }
 
 }  // namespace Corvane::DAG

@@ -13,6 +13,7 @@
 #include "platform/brennix/problem/CInputParameter.h"
 #include "platform/brennix/problem/CParameterCollection.h"
 #include "platform/brennix/problem/ParentDataLoader.h"
+#include "platform/brennix/problem/ResultDocumentFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -100,9 +101,11 @@ class CJSONCalculator : public CDAGIdentity {
   void Calculate();
   // Calculation models have no links to outside workbooks: nothing to save.
   void SaveExternalResults() {}
-  // Result documents are not written by this engine: throws
-  // CSolverException (not supported).
+  // Writes the result document that the installed maker makes. Throws
+  // CSolverException: not supported without a maker, or a file that cannot
+  // be written.
   void SaveResults(const std::wstring& path);
+  void set_ResultDocumentMaker(ResultDocumentMaker make) { resultDocument_ = std::move(make); }
 
   // Calculations run, the one whose results are read, and its outcome.
   std::int32_t get_NumCalculations() const { return static_cast<std::int32_t>(runs_.size()); }
@@ -132,6 +135,7 @@ class CJSONCalculator : public CDAGIdentity {
   std::vector<std::wstring> warnings_;
   std::int32_t calculationIndex_ = 0;
   CParameterCollection parameters_{calculationIndex_};
+  ResultDocumentMaker resultDocument_;
 };
 
 }  // namespace Corvane::DAG

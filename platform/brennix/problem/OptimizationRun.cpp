@@ -187,6 +187,17 @@ OptimizationResult runSmooth(const OptimizationModel& model, const AnalysedModel
   return r;
 }
 
+// The result with each element's value at the initial values.
+OptimizationResult withInitialValues(OptimizationResult r, const AnalysedModel& a) {
+  for (std::size_t i = 0; i < r.variables.size() && i < a.start.size(); ++i)
+    r.variables[i].initialValue = a.start[i];
+  for (std::size_t c = 0; c < r.constraints.size() && c < a.constraints.size(); ++c)
+    r.constraints[c].initialValue = a.constraints[c].value;
+  r.objective.initialValue = a.objective.value;
+  r.hasInitialValues = true;
+  return r;
+}
+
 }  // namespace
 
 std::wstring optimizeStatusText(std::int32_t status) {
@@ -244,13 +255,14 @@ OptimizationResult describeSolution(const NamedProgram& named, const ProgramSolu
 OptimizationResult runOptimization(const OptimizationModel& model, bool evaluateOnly,
                                    const IterationCallback& onIteration) {
   const AnalysedModel a = analyse(model);
-  if (!evaluateOnly && needsSmoothEngine(model, a)) return runSmooth(model, a, onIteration);
-  if (!evaluateOnly) return runProgram(buildProgram(model, a), onIteration);
+  if (!evaluateOnly && needsSmoothEngine(model, a))
+    return withInitialValues(runSmooth(model, a, onIteration), a);
+  if (!evaluateOnly) return withInitialValues(runProgram(buildProgram(model, a), onIteration), a);
   OptimizationResult r;
   r.status = DAGOptimize_Status_Optimal;
   r.engine = L"Evaluation";
   describeStart(r, model, a);
-  return r;
+  return withInitialValues(std::move(r), a);
 }
 
 }  // namespace Corvane::DAG

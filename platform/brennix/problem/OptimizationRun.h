@@ -42,6 +42,9 @@ struct OptimizedElement {
   // it, the other is 0.
   double dualLower = 0;
   double dualUpper = 0;
+  // Variables: the loaded value; functions: the value at the variables'
+  // loaded values (see OptimizationResult::hasInitialValues).
+  double initialValue = 0;
 };
 
 struct OptimizationResult {
@@ -54,6 +57,9 @@ struct OptimizationResult {
   std::int32_t subproblems = 0;
   double integerGap = 0;
   bool isInteger = false;
+  // The elements' initial values are known: those of a model, not of a
+  // program, which has no initial values.
+  bool hasInitialValues = false;
   std::vector<std::vector<double>> savedSolutions;  // integer solutions found
   std::vector<std::wstring> warnings;
 };

@@ -4,6 +4,7 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <iterator>
 #include <limits>
@@ -52,7 +53,14 @@ class SimulationTextReader {
   // the token after the "}" is read.
   template <class ReadPair>
   bool readMembers(ReadPair readPair) {
-    if (next() == K::EndObject) {
+    next();
+    return readMembersFrom(readPair);
+  }
+
+  // The pairs from the current token (a key or the closing "}") on.
+  template <class ReadPair>
+  bool readMembersFrom(ReadPair readPair) {
+    if (lexer_.token().kind == K::EndObject) {
       next();
       return true;
     }
@@ -72,6 +80,57 @@ class SimulationTextReader {
     }
   }
 
+  // A section of entries in one of three forms: an object of named entries;
+  // a flat object, whose pairs from the first one that is no entry on are
+  // one entry named by its "name"; an array of entries named by their
+  // "name". A "comment" text among named entries is skipped.
+  bool readSection(SimulationSection section, const std::wstring& key) {
+    if (lexer_.token().kind == K::BeginArray) return readEntryArray(section, key);
+    if (lexer_.token().kind != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket, key);
+    next();
+    bool flat = false;
+    SimulationEntryText flatEntry;
+    const bool read = readMembersFrom([&](const std::wstring& name) {
+      if (flat) return readProperty(flatEntry, name);
+      if (lexer_.token().kind == K::BeginObject) return readEntry(section, name);
+      if (sameKey(name, L"comment") && lexer_.token().kind == K::String) {
+        next();
+        return true;
+      }
+      flat = true;
+      flatEntry = newEntry(section, L"");
+      return readProperty(flatEntry, name);
+    });
+    return read && (!flat || finishEntry(std::move(flatEntry), key));
+  }
+
+  // The entries of a section given as an array, whose "[" is current.
+  bool readEntryArray(SimulationSection section, const std::wstring& key) {
+    if (next() == K::EndArray) {
+      next();
+      return true;
+    }
+    for (;;) {
+      if (lexer_.token().kind != K::BeginObject)
+        return fail(kelvo::kErrorExpectingCloseBracket, key);
+      if (!readEntry(section, L"", key)) return false;
+      if (lexer_.token().kind == K::EndArray) {
+        next();
+        return true;
+      }
+      if (lexer_.token().kind != K::Comma) return fail(kelvo::kErrorExpectingCloseBracket, key);
+      next();
+    }
+  }
+
+  // The model has one objective.
+  bool checkSingleObjective() {
+    const auto objectives = std::count_if(
+        model_.entries.begin(), model_.entries.end(),
+        [](const SimulationEntryText& e) { return e.section == SimulationSection::objective; });
+    return objectives <= 1 || fail(kelvo::kErrorInvalidJsonDataType, L"objective");
+  }
+
   bool readTopLevel(const std::wstring& key) {
     static constexpr std::pair<std::wstring_view, SimulationSection> kSections[] = {
         {L"data", SimulationSection::data},
@@ -80,14 +139,7 @@ class SimulationTextReader {
         {L"uncertainFunctions", SimulationSection::uncertainFunctions},
     };
     for (const auto& named : kSections)
-      if (sameKey(key, named.first)) {
-        if (lexer_.token().kind != K::BeginObject)
-          return fail(kelvo::kErrorExpectingOpenBracket, key);
-        const SimulationSection section = named.second;
-        return readMembers([this, section](const std::wstring& entryName) {
-          return readEntry(section, entryName);
-        });
-      }
+      if (sameKey(key, named.first)) return readSection(named.second, key);
     if (sameKey(key, L"engineSettings")) {
       if (lexer_.token().kind != K::BeginObject)
         return fail(kelvo::kErrorExpectingOpenBracket, key);
@@ -99,14 +151,15 @@ class SimulationTextReader {
       next();
       return true;
     }
-    // The results a workflow asks of the model are the workflow's business.
-    if (sameKey(key, L"outputResults")) return skipValue();
     for (std::wstring_view textKey : {L"modelName", L"modelDescription", L"comment"})
       if (sameKey(key, textKey)) {
         if (lexer_.token().kind != K::String) return fail(kelvo::kErrorInvalidJsonDataType, key);
         next();
         return true;
       }
+    // The other sections of a workflow stage (its inputs, the results it
+    // asks for, …) are the workflow's business.
+    if (isSkippedSection(key)) return skipValue();
     return fail(kelvo::kErrorUnsupportedModelSection, key);
   }
 
@@ -124,7 +177,8 @@ class SimulationTextReader {
     return key;
   }
 
-  // The sections of a workflow stage that an optimization model skips.
+  // The sections of a workflow stage that the model texts skip (those of
+  // their own kind are read before).
   static bool isSkippedSection(const std::wstring& key) {
     static constexpr std::wstring_view kSkipped[] = {
         L"comment",        L"modelDescription", L"modelName",     L"using",
@@ -161,30 +215,19 @@ class SimulationTextReader {
         {L"formulas", SimulationSection::formulas},
         {L"variables", SimulationSection::variables},
         {L"constraints", SimulationSection::constraints},
+        {L"objective", SimulationSection::objective},
     };
     const bool optimization = kind_ == ModelTextKind::optimization;
     // A calculation model has the first two sections only.
     const std::size_t sections = optimization ? std::size(kSections) : 2;
     for (std::size_t i = 0; i < sections; ++i)
-      if (const auto& named = kSections[i]; sameKey(key, named.first)) {
-        if (lexer_.token().kind != K::BeginObject)
-          return fail(kelvo::kErrorExpectingOpenBracket, key);
-        const SimulationSection section = named.second;
-        return readMembers([this, section](const std::wstring& entryName) {
-          return readEntry(section, entryName);
-        });
-      }
+      if (const auto& named = kSections[i]; sameKey(key, named.first))
+        return readSection(named.second, key) && checkSingleObjective();
     // A calculation model skips settings that are not an object.
     if (sameKey(key, L"engineSettings") && (optimization || lexer_.token().kind == K::BeginObject)) {
       if (lexer_.token().kind != K::BeginObject)
         return fail(kelvo::kErrorExpectingOpenBracket, key);
       return readMembers([this](const std::wstring& name) { return readRunCountSetting(name); });
-    }
-    if (optimization && sameKey(key, L"objective")) {
-      for (const SimulationEntryText& e : model_.entries)
-        if (e.section == SimulationSection::objective)
-          return fail(kelvo::kErrorInvalidJsonDataType, key);
-      return readEntry(SimulationSection::objective, L"objective");
     }
     if (sameKey(key, L"modelType")) {
       const std::wstring& type = lexer_.token().text;
@@ -236,41 +279,59 @@ class SimulationTextReader {
     }
   }
 
-  // An entry: an object of "formula", "value" and "comment".
-  bool readEntry(SimulationSection section, const std::wstring& name) {
-    if (lexer_.token().kind != K::BeginObject) return fail(kelvo::kErrorExpectingOpenBracket, name);
+  SimulationEntryText newEntry(SimulationSection section, const std::wstring& name) const {
     SimulationEntryText entry;
     entry.section = section;
     entry.name = name;
     entry.line = lexer_.lineNumber;
-    const bool read = readMembers([this, &entry](const std::wstring& key) {
-      const kelvo::JsonToken& t = lexer_.token();
-      EntryScalar scalar;
-      if (sameKey(key, L"formula") && t.kind == K::String) {
-        entry.formula = t.text;
-      } else if (sameKey(key, L"value") && t.kind == K::BeginArray) {
-        entry.matrix.emplace();
-        if (!readMatrix(*entry.matrix, entry.name)) return false;
-      } else if (sameKey(key, L"value") && readCell(scalar) &&
-                 scalar.kind != EntryScalar::Kind::empty) {
-        entry.value = std::move(scalar);
-      } else if (sameKey(key, L"comment") && t.kind == K::String) {
-      } else if (entry.section == SimulationSection::objective && sameKey(key, L"name") &&
-                 t.kind == K::String) {
-        // A workflow names its objective entry.
-        entry.name = t.text;
-      } else if (readOptimizationMember(entry, key)) {
-      } else if (kind_ != ModelTextKind::simulation && t.kind == K::BeginArray) {
-        if (next() != K::EndArray) return fail(kelvo::kErrorExpectingCloseBracket, entry.name + L"." + key);
-        entry.results.push_back(resultName(key));
-      } else {
-        return fail(kelvo::kErrorInvalidJsonDataType, entry.name + L"." + key);
-      }
-      next();
-      return true;
-    });
-    if (!read) return false;
-    if (!hasRequiredParts(entry)) return fail(kelvo::kErrorInvalidJsonDataType, name);
+    return entry;
+  }
+
+  // An entry whose "{" is current: an object of its properties. Without a
+  // name of its own it takes its "name" property.
+  bool readEntry(SimulationSection section, const std::wstring& name,
+                 const std::wstring& sectionKey = {}) {
+    SimulationEntryText entry = newEntry(section, name);
+    const bool read =
+        readMembers([this, &entry](const std::wstring& key) { return readProperty(entry, key); });
+    return read && finishEntry(std::move(entry), sectionKey);
+  }
+
+  // One property of an entry, its value current: "formula", "value",
+  // "name", "comment", the members of optimization entries, and the results
+  // asked of the entry (keys with the value []).
+  bool readProperty(SimulationEntryText& entry, const std::wstring& key) {
+    const kelvo::JsonToken& t = lexer_.token();
+    const std::wstring where = (entry.name.empty() ? L"" : entry.name + L".") + key;
+    EntryScalar scalar;
+    if (sameKey(key, L"formula") && t.kind == K::String) {
+      entry.formula = t.text;
+    } else if (sameKey(key, L"value") && t.kind == K::BeginArray) {
+      entry.matrix.emplace();
+      if (!readMatrix(*entry.matrix, where)) return false;
+    } else if (sameKey(key, L"value") && readCell(scalar) &&
+               scalar.kind != EntryScalar::Kind::empty) {
+      entry.value = std::move(scalar);
+    } else if ((sameKey(key, L"comment") || sameKey(key, L"name")) && t.kind == K::String) {
+      if (sameKey(key, L"name") && entry.name.empty()) entry.name = t.text;
+    } else if (readOptimizationMember(entry, key)) {
+    } else if (t.kind == K::BeginArray) {
+      if (next() != K::EndArray) return fail(kelvo::kErrorExpectingCloseBracket, where);
+      entry.results.push_back(resultName(key));
+    } else {
+      return fail(kelvo::kErrorInvalidJsonDataType, where);
+    }
+    next();
+    return true;
+  }
+
+  // An entry read: named (a flat objective without a "name" is the
+  // "objective"), with the parts its section needs, added to the model.
+  bool finishEntry(SimulationEntryText entry, const std::wstring& sectionKey) {
+    if (entry.name.empty() && entry.section == SimulationSection::objective)
+      entry.name = sectionKey;
+    if (entry.name.empty()) return fail(kelvo::kErrorMissingJsonName, sectionKey);
+    if (!hasRequiredParts(entry)) return fail(kelvo::kErrorInvalidJsonDataType, entry.name);
     model_.entries.push_back(std::move(entry));
     return true;
   }
@@ -320,12 +381,13 @@ class SimulationTextReader {
     }
   }
 
-  // A list value: cells (one column) or rows of cells of equal length.
+  // A list value: cells (one row) or rows of cells of equal length.
   bool readMatrix(EntryMatrix& matrix, const std::wstring& where) {
     if (!readCellList(matrix, true, where)) return false;
     if (matrix.rows == 0) {
-      matrix.rows = static_cast<std::int32_t>(matrix.cells.size());
-      matrix.columns = 1;
+      matrix.rows = 1;
+      matrix.columns = static_cast<std::int32_t>(
+          std::min<std::size_t>(matrix.cells.size(), std::numeric_limits<std::int32_t>::max()));
     }
     if (matrix.columns > std::numeric_limits<std::int16_t>::max())
       return fail(kelvo::kErrorJsonArrayDimensions, where);

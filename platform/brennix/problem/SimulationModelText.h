@@ -1,23 +1,26 @@
 #pragma once
 // The simulation model text (format 8242): a relaxed-JSON object with the
 // sections "data", "formulas", "uncertainVariables" and "uncertainFunctions"
-// of named entries (each with a "formula" text or a "value": a scalar, a list
-// of cells, or a list of rows of cells of equal length), and
-// "engineSettings" with the simulation settings. Header keys ("modelType",
-// which must be "simulation", "modelName", "modelDescription", "comment")
-// are checked and otherwise left alone.
+// of entries (each with a "formula" text or a "value": a scalar, a list of
+// cells, which is one row, or a list of rows of cells of equal length, and
+// the results asked of it: keys with the value []), and "engineSettings"
+// with the simulation settings. A section is an object of named entries, a
+// flat object that is one entry named by its "name", or an array of
+// entries named by their "name". Header keys ("modelType", which must be
+// "simulation", "modelName", "modelDescription", "comment") are checked and
+// otherwise left alone; the other sections of a workflow stage are skipped.
 //
 // The optimization model text (format 4146) has "data" and "formulas" as
 // above, "variables" (a "value" and optional "lower", "upper" and "type"
 // "integer" or "binary"), "constraints" (a "formula" and optional "lower"
-// and "upper") and one "objective" object (a "formula" and "sense" "min" or
-// "max"), and "engineSettings" of which "optimizations" (the number of
-// optimizations of the model) is read; the other sections of a workflow
-// stage are skipped. The
-// calculation model text has "data" and "formulas" only ("modelType"
+// and "upper") and "objective" of one entry (a "formula" and "sense" "min"
+// or "max"; a flat one without "name" is named "objective"), and
+// "engineSettings" of which "optimizations" (the number of optimizations of
+// the model) is read; the other sections of a workflow stage are skipped.
+// The calculation model text has "data" and "formulas" only ("modelType"
 // "calculation" or "decision"), skipping the same sections, and
-// "engineSettings" of which "calculations" is read. Each text may
-// be a stage: a name, ":" and the model object.
+// "engineSettings" of which "calculations" is read. Each text may be a
+// stage: a name, ":" and the model object.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,7 +53,7 @@ struct EntryScalar {
 };
 
 // A list "value" of an entry: rows x columns cells in row order; a flat
-// list is one column.
+// list is one row.
 struct EntryMatrix {
   std::int32_t rows = 0;
   std::int32_t columns = 0;
@@ -69,9 +72,9 @@ struct SimulationEntryText {
   std::optional<double> upper;
   std::wstring type;
   std::wstring sense;
-  // Optimization and calculation entries: the results asked of the entry
-  // (keys with the value []), in text order, common aliases resolved
-  // ("average" and "expectation" are "mean", "stdev" is "stddev", …).
+  // The results asked of the entry (keys with the value []), in text
+  // order, common aliases resolved ("average" and "expectation" are
+  // "mean", "stdev" is "stddev", …).
   std::vector<std::wstring> results;
   std::int32_t line = 0;
 };

@@ -16,6 +16,7 @@
 #include <cpprest/json.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -229,6 +230,97 @@ TEST(EngineStages, ResponseFormatsOfTheStageKinds) {
   calculation.engine.responseFormat = static_cast<Vexaro::Kelvo::ResponseFormatType>(3);
   const value stage = calculation.solve().at("Calc");
   EXPECT_EQ(members(stage), "status,x") << stage.serialize();
+}
+
+// Standalone models of each kind, asking for their results in their entries.
+const char* const kStandaloneOptimization = R"M({
+  modelType: "optimization",
+  variables: {x: {value: 0, lower: 0, upper: 3, finalValue: []}, y: {value: 0, lower: 0}},
+  constraints: {c: {formula: "=x + y", upper: 4}},
+  objective: {profit: {formula: "=3*x + 2*y", sense: "max", finalValue: []}}
+})M";
+const char* const kStandaloneSimulation = R"M({
+  modelType: "simulation",
+  uncertainVariables: {demand: {formula: "=QorNormal(100,10)", trials: []}},
+  uncertainFunctions: {profit: {formula: "=demand*12-800", mean: []}},
+  engineSettings: {trials: 5, seed: 42}
+})M";
+const char* const kStandaloneCalculation = R"M({
+  modelType: "calculation",
+  data: {price: {value: 2.5}},
+  formulas: {x: {formula: "=price*4", finalValue: []}}
+})M";
+
+// Response format 2: the stage writes the document that format 1 answers
+// with as the result file and keeps a status of code and text.
+TEST(EngineStages, ResponseFormatTwoWritesTheStageDocumentAsTheResultFile) {
+  const struct {
+    const char* model;
+    const char* members;
+    const char* codeText;
+  } cases[] = {
+      {kStandaloneOptimization, "status,results,engine,x,profit", "Optimal solution found."},
+      {kStandaloneSimulation, "status,results,demand,profit", "Simulation finished."},
+      {kStandaloneCalculation, "status,results,x", "Calculation finished."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    Flow flow(c.model);
+    flow.engine.responseFormat = Vexaro::Kelvo::ResponseWithResults;
+    flow.engine.solve();
+    EXPECT_TRUE(flow.engine.success) << Vexaro::toUtf8(flow.engine.statusMessage);
+    const value file = flow.document();
+    EXPECT_EQ(members(file), c.members) << file.serialize();
+    EXPECT_EQ(file.at("status").at("codeText").as_string(), c.codeText);
+    const StageMetrics& metrics = flow.engine.stageMetrics.at(L"");
+    EXPECT_EQ(Vexaro::toUtf8(metrics.iStatusText), c.codeText);
+    EXPECT_EQ(metrics.statusCode, file.at("status").at("code").as_integer());
+  }
+  Flow optimization(kStandaloneOptimization);
+  optimization.engine.responseFormat = Vexaro::Kelvo::ResponseWithResults;
+  optimization.engine.solve();
+  EXPECT_DOUBLE_EQ(optimization.document().at("profit").at("data").at(0).at(0).as_double(), 11);
+}
+
+// A stage that fails in format 2 leaves the file with what could be made
+// and the failure's status; a file that cannot be written ends the run with
+// the engine's exception.
+TEST(EngineStages, ResponseFormatTwoFailures) {
+  Flow failing(R"M({modelType: "optimization", variables: {x: {value: 0, lower: 2, upper: 1}},
+                    objective: {p: {formula: "=x", sense: "max"}}})M");
+  failing.engine.responseFormat = Vexaro::Kelvo::ResponseWithResults;
+  failing.engine.solve();
+  EXPECT_FALSE(failing.engine.success);
+  const value status = failing.document().at("status");
+  EXPECT_FALSE(status.at("success").as_bool()) << status.serialize();
+  EXPECT_EQ(status.at("code").as_integer(), failing.engine.stageMetrics.at(L"").statusCode);
+
+  Flow unwritable(kStandaloneCalculation);
+  unwritable.engine.responseFormat = Vexaro::Kelvo::ResponseWithResults;
+  unwritable.engine.resultJSONFile = (unwritable.folder.path() / "none" / "result.json").wstring();
+  try {
+    unwritable.engine.solve();
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot be written"), std::string::npos) << e.what();
+  }
+}
+
+// Format 3 is for workbook models: a stage of model text refuses it.
+TEST(EngineStages, ResponseFormatThreeIsRefusedForModelText) {
+  for (const char* model : {kStandaloneOptimization, kStandaloneSimulation}) {
+    Flow flow(model);
+    // Reading the model sets the format; the one asked afterwards holds.
+    flow.engine.solve();
+    std::filesystem::remove(std::wstring(flow.engine.resultJSONFile));
+    flow.engine.responseFormat = static_cast<Vexaro::Kelvo::ResponseFormatType>(3);
+    flow.engine.solve();
+    EXPECT_FALSE(flow.engine.success);
+    const StageMetrics& metrics = flow.engine.stageMetrics.at(L"");
+    EXPECT_EQ(metrics.statusCode, 400);
+    EXPECT_EQ(metrics.iStatusText, L"XML response format can only be used for Excel models.");
+    EXPECT_FALSE(std::filesystem::exists(std::wstring(flow.engine.resultJSONFile)));
+  }
 }
 
 TEST(EngineStages, AnUnknownModelTypeFailsTheStage) {

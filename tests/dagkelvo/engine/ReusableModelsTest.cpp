@@ -46,12 +46,18 @@ TEST(ReusableModels, InterfacesCompatible) {
        false},
       {L"{\"inputParameters\": {\"x\": 1}}", false},
       {L"{\"inputParameters\": {\"x\": 1}, \"datasources\": [1]}", false},
-      // No "{", or not JSON: incompatible, never an exception.
+      // Model text as it is written: unquoted names, single quotes, comments.
+      {L"S: {inputParameters: {x: {value: 'a'}},\n# the file\n datasources: {d: {}},"
+       L" outputResults: {y3: {mean: []}}}",
+       true},
+      {L"{inputParameters: {x: 1, z: 1}, datasources: {d: 1}}", false},
+      // No "{", or not model text: incompatible, never an exception.
       {L"no object", false},
       {L"{\"inputParameters\": ", false},
   };
   for (const Case& c : cases) EXPECT_EQ(interfacesCompatible(a, c.stage), c.compatible) << c.stage;
   EXPECT_TRUE(interfacesCompatible(L"{}", L"x = {}"));
+  EXPECT_TRUE(interfacesCompatible(L"{inputParameters: {x: {}}}", L"{inputParameters: {x: 2}}"));
 }
 
 // The status of stage S after solving a flow whose S invokes "R".

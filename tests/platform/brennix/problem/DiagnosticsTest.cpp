@@ -101,7 +101,7 @@ TEST(SolverDiagnostics, ABlockCountsCellByCell) {
   CDAGProblem problem;
   problem.Load(LR"M({"variables": {"x": {"value": [1, 1, 1], "lower": 0}, "y": {"value": 1}},
     "constraints": {"linear": {"formula": "=SUM(x)", "upper": 4},
-                    "curved": {"formula": "=INDEX(x,2,1)*y", "upper": 3}},
+                    "curved": {"formula": "=INDEX(x,1,2)*y", "upper": 3}},
     "objective": {"formula": "=SUMPRODUCT(x,x)"}})M",
                Load_Format_Optimization, L"");
   const CSolverDiagnostics d(problem);

@@ -426,7 +426,8 @@ TEST(Optimize, BlocksOfVariablesOptimizeCellByCell) {
                              "machine": {"formula": "=SUMPRODUCT({1,3},x)", "upper": 6}},
              "objective": {"formula": "=SUMPRODUCT({3,2},x)", "sense": "max"}})M",
        L"Clp", 11, {3, 1}},
-      // min sum of (x_k^2 - 2 x_k) over a column of three: each x_k = 1, -3.
+      // min sum of (x_k^2 - 2 x_k) over a row of three (a one-level list):
+      // each x_k = 1, -3.
       {LR"M({"variables": {"x": {"value": [5, -4, 0]}},
              "objective": {"formula": "=SUMPRODUCT(x,x) - 2*SUM(x)", "sense": "min"}})M",
        L"Clp", -3, {1, 1, 1}},
@@ -434,7 +435,7 @@ TEST(Optimize, BlocksOfVariablesOptimizeCellByCell) {
       // over the block: (0, 1, 2) at squared distance 3.
       {LR"M({"variables": {"x": {"value": [0, 0, 0]}},
              "constraints": {"total": {"formula": "=SUM(x*2)", "upper": 6}},
-             "objective": {"formula": "=SUM((x-{1;2;3})^2)", "sense": "min"}})M",
+             "objective": {"formula": "=SUM((x-{1,2,3})^2)", "sense": "min"}})M",
        L"Clp", 3, {0, 1, 2}},
       // min sum of (e^x_k - 2 x_k) plus a scalar y: x_k = ln 2, y at its
       // lower bound 1.
@@ -458,7 +459,7 @@ TEST(Optimize, BlocksOfVariablesOptimizeCellByCell) {
   twice.Load(LR"M({"data": {"cap": {"formula": "=QorOptParam({2,4})"}},
     "variables": {"x": {"value": [0, 0], "lower": 0}},
     "constraints": {"c": {"formula": "=SUM(x) - cap", "upper": 0}},
-    "objective": {"formula": "=SUMPRODUCT({1;3},x)", "sense": "max"},
+    "objective": {"formula": "=SUMPRODUCT({1,3},x)", "sense": "max"},
     "engineSettings": {"optimizations": 2}})M",
              Load_Format_Optimization, L"");
   twice.Optimize(DAGSolve_Type_Default, -1);

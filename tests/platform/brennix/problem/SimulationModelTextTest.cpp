@@ -41,7 +41,8 @@ TEST(SimulationModelText, ListValuesReadAsRowsOfCells) {
   const Case cases[] = {
       {L"[[1, 0.8], [0.8, 1]]", 2, 2, {Cell::number, Cell::number, Cell::number, Cell::number}},
       {L"[[1, 2, 3]]", 1, 3, {Cell::number, Cell::number, Cell::number}},
-      {L"[7, 'a', true, null]", 4, 1, {Cell::number, Cell::text, Cell::boolean, Cell::empty}},
+      // A one-level list is one row.
+      {L"[7, 'a', true, null]", 1, 4, {Cell::number, Cell::text, Cell::boolean, Cell::empty}},
       {L"[[false], [\"b\"]]", 2, 1, {Cell::boolean, Cell::text}},
   };
   for (const Case& c : cases) {
@@ -70,6 +71,86 @@ TEST(SimulationModelText, ListValuesReadAsRowsOfCells) {
   EXPECT_EQ(cells[3].text, L"x");
 }
 
+// Each section reads named entries, a flat object (named by "name") or an
+// array of entries; the results asked of each entry come with them.
+TEST(SimulationModelText, SectionsOfNamedFlatOrArrayEntries) {
+  struct Case {
+    ModelTextKind kind;
+    const wchar_t* text;
+    std::vector<std::wstring> names;  // of the entries, "name:results" joined by ","
+  };
+  const Case cases[] = {
+      {ModelTextKind::optimization,
+       LR"M({variables: {x: {value: 0, initialValue: []}, comment: "c", y: {value: 1}},
+            objective: {profit: {formula: "3*x+2*y", sense: "max", finalValue: []}}})M",
+       {L"x:initialValue", L"y:", L"profit:finalValue"}},
+      {ModelTextKind::optimization,
+       LR"M({variables: [{name: "x", value: 0}, {value: 1, name: "y", dualValue: []}],
+            constraints: {name: "c", formula: "=x+y", upper: 4, slackValue: []},
+            objective: [{name: "p", formula: "=x", sense: "min"}]})M",
+       {L"x:", L"y:dualValue", L"c:slackValue", L"p:"}},
+      // A flat objective without a name is the "objective"; an empty array
+      // has no entries.
+      {ModelTextKind::optimization,
+       LR"M({variables: {x: {value: 0}}, constraints: [], objective: {formula: "=x"}})M",
+       {L"x:", L"objective:"}},
+      {ModelTextKind::simulation,
+       LR"M({uncertainVariables: {d: {formula: "=QorNormal(100,10)", distInfo: [], average: []}},
+            uncertainFunctions: [{name: "f", formula: "=d", trials: [], stdev: [], percentiles: []}],
+            data: {name: "p", value: 2}})M",
+       {L"d:distInfo,mean", L"f:trials,stddev,percentiles", L"p:"}},
+      // The sections of a workflow stage that are the workflow's business.
+      {ModelTextKind::simulation,
+       LR"M({inputParameters: {price: {value: "Base.p.finalValue"}}, outputResults: {f: {mean: []}},
+            datasources: [], uncertainFunctions: {f: {formula: "=QorUniform(0,1)"}}})M",
+       {L"f:"}},
+      {ModelTextKind::calculation,
+       LR"M({data: [{name: "p", value: 2}], formulas: {name: "t", formula: "=p*2", finalValue: []}})M",
+       {L"p:", L"t:finalValue"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
+    kelvo::Context context;
+    SimulationModelText model;
+    ASSERT_TRUE(readSimulationModelText(context, c.text, model, c.kind));
+    std::vector<std::wstring> names;
+    for (const SimulationEntryText& e : model.entries) {
+      std::wstring results;
+      for (const std::wstring& r : e.results) results += (results.empty() ? L"" : L",") + r;
+      names.push_back(e.name + L":" + results);
+    }
+    EXPECT_EQ(names, c.names);
+  }
+}
+
+TEST(SimulationModelText, MalformedSectionsFailWithTheirCodes) {
+  struct Case {
+    const wchar_t* text;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      // A second objective, in one section or in two.
+      {LR"M({objective: {a: {formula: "=x"}, b: {formula: "=x"}}})M", 138},
+      {LR"M({objective: {formula: "=x"}, objective: [{name: "b", formula: "=x"}]})M", 138},
+      // A flat entry or an array entry without a name.
+      {LR"M({variables: {value: 1, lower: 0}})M", 139},
+      {LR"M({variables: [{value: 1}]})M", 139},
+      // An array element that is no object; a section that is no container.
+      {LR"M({variables: [1]})M", 142},
+      {LR"M({variables: [{name: "x", value: 1} {name: "y", value: 1}]})M", 142},
+      {LR"M({variables: 1})M", 141},
+      // A request whose list is not empty.
+      {LR"M({variables: {x: {value: 1, finalValue: [1]}}})M", 142},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
+    kelvo::Context context;
+    SimulationModelText model;
+    EXPECT_FALSE(readSimulationModelText(context, c.text, model, ModelTextKind::optimization));
+    EXPECT_EQ(context.errorCode, c.code);
+  }
+}
+
 // A list value takes rows and columns of cells of its own: the entries after
 // it start below it, and formulas read it as a range.
 TEST(SimulationModelText, ListValuesAreCellRangesThatFormulasRead) {
@@ -81,8 +162,8 @@ TEST(SimulationModelText, ListValuesAreCellRangesThatFormulasRead) {
     uncertainVariables: {x: {formula: "=QorUniform(0,1)"}},
     uncertainFunctions: {out: {formula: "=x"}},
     formulas: {total: {formula: "=SUM(grid)+INDEX(Grid,2,3)"},
-               listRows: {formula: "=ROWS(list)"},
-               pick: {formula: "=INDEX(list,3,1)*after"}},
+               listColumns: {formula: "=COLUMNS(list)"},
+               pick: {formula: "=INDEX(list,1,3)*after"}},
     engineSettings: {trials: 10, seed: 1}})model",
       Load_Format_Simulation, L"");
   problem.Simulate(-1);
@@ -91,8 +172,8 @@ TEST(SimulationModelText, ListValuesAreCellRangesThatFormulasRead) {
     const wchar_t* name;
     std::int32_t row, lastRow, lastColumn;
   };
-  for (const Range& r : {Range{L"first", 1, 1, 1}, Range{L"Grid", 2, 3, 3}, Range{L"list", 4, 7, 1},
-                         Range{L"after", 8, 8, 1}}) {
+  for (const Range& r : {Range{L"first", 1, 1, 1}, Range{L"Grid", 2, 3, 3}, Range{L"list", 4, 4, 4},
+                         Range{L"after", 5, 5, 1}}) {
     SCOPED_TRACE(std::string(r.name, r.name + std::wcslen(r.name)));
     const kelvo::CellLocation& cells = *entryNamed(model, r.name).symbol->value.location;
     EXPECT_EQ(cells.sheet, 1);
@@ -108,7 +189,7 @@ TEST(SimulationModelText, ListValuesAreCellRangesThatFormulasRead) {
   EXPECT_EQ(grid.array->columns, 3);
   EXPECT_EQ(grid.array->at(1, 0).number, 4);
   EXPECT_EQ(numberOfEntry(model, L"total"), 27);
-  EXPECT_EQ(numberOfEntry(model, L"listRows"), 4);
+  EXPECT_EQ(numberOfEntry(model, L"listColumns"), 4);
   EXPECT_EQ(numberOfEntry(model, L"pick"), 18);
 }
 
