@@ -95,15 +95,22 @@ void printFormulas(std::ostream& out, CDAGProblem& problem) {
       out << toUtf8(e.name + L" = " + valueText(e.symbol->value)) << '\n';
 }
 
-// Between simulations: shows how many ran, and stops the run when an
-// interrupt asked for it.
-class SimulationWatch : public Corvane::IEvaluator {
+// Shows how far the simulation is (the trials of the current simulation,
+// then each simulation done), and between simulations stops the run when
+// an interrupt asked for it.
+class SimulationWatch : public Corvane::IEvaluator, public Corvane::IMessageCallbackEvaluator {
  public:
   explicit SimulationWatch(ProgressLine& line) : line_(line) {}
   std::int32_t Evaluate(Corvane::CEvaluator&) override {
     ++done_;
     line_.show(std::to_string(done_) + (done_ == 1 ? " simulation" : " simulations") + " done");
     return interruptSignal() != 0 ? 2 : 0;
+  }
+  void MessageCallback(Corvane::CSolverMsgCallback& message) override {
+    if (message.get_ClearTextMsg() != L"Trials ") return;
+    line_.show("simulation " + std::to_string(done_ + 1) + ": " +
+               std::to_string(static_cast<long long>(message.get_ProgressValue())) + " of " +
+               std::to_string(static_cast<long long>(message.get_ProgressMax())) + " trials");
   }
 
  private:
@@ -130,6 +137,7 @@ int simulateModel(const std::vector<std::string>& arguments, std::ostream& out) 
   ProgressLine line(options.quiet);
   SimulationWatch watch(line);
   problem.get_Evaluators()[Corvane::DAG::Evaluation_Kind_Iteration].set_Evaluator(&watch);
+  const Corvane::CSolverMsgCallback progress(problem, Corvane::DAG::Message_Type_Progress, &watch);
   try {
     std::wstring text;
     switch (readModelTextFile(options.path, text)) {

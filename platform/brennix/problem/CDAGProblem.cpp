@@ -161,14 +161,26 @@ void CDAGProblem::Simulate(std::int32_t simulation) {
     deliver(Message_Type_Started, L"Simulation started.", 0, planned);
     bool stopped = false;
     auto mark = std::chrono::steady_clock::now();
-    run->run([&](std::int32_t s) {
-      const auto now = std::chrono::steady_clock::now();
-      simulationSeconds_.push_back(std::chrono::duration<double>(now - mark).count());
-      mark = now;
-      deliver(Message_Type_Progress, L"Simulations ", s + 1, planned);
-      stopped = evaluatorStops(Evaluation_Kind_Iteration);
-      return stopped;
-    });
+    const std::int32_t trials = run->trials();
+    std::int32_t reportedPercent = 0;
+    run->run(
+        [&](std::int32_t s) {
+          const auto now = std::chrono::steady_clock::now();
+          simulationSeconds_.push_back(std::chrono::duration<double>(now - mark).count());
+          mark = now;
+          reportedPercent = 0;
+          deliver(Message_Type_Progress, L"Simulations ", s + 1, planned);
+          stopped = evaluatorStops(Evaluation_Kind_Iteration);
+          return stopped;
+        },
+        [&](std::int32_t done) {
+          // Within a simulation, a progress message at each whole percent
+          // of its trials.
+          const auto percent = static_cast<std::int32_t>(std::int64_t{done} * 100 / trials);
+          if (percent == reportedPercent || done == trials) return;
+          reportedPercent = percent;
+          deliver(Message_Type_Progress, L"Trials ", done, trials);
+        });
     run_ = std::move(run);
     status_ = stopped ? Simulate_Status_Stopped : Simulate_Status_Finished;
     set_SimulationIndex(simulationIndex_);

@@ -100,7 +100,9 @@ class CDAGProblem : public CDAGIdentity {
   void set_Trials(std::int32_t trials);
   void set_Seed(std::int32_t seed);
   // Runs the simulation (-1: every simulation of the model). Message 8
-  // starts it; after each simulation a progress message (64) goes out and
+  // starts it; within a simulation a progress message (64, "Trials ", the
+  // trials done of the simulation's) goes out at each whole percent of its
+  // trials; after each simulation a progress message (64) goes out and
   // the evaluator of kind 0x200000 is called, which may stop the run (2 or
   // 3: status 4, the simulations so far kept); message 16 ends it. Throws
   // CSolverException; the status then holds its code and no trials stay.

@@ -80,7 +80,8 @@ void SimulationRun::checkSettings(const Overrides& overrides) {
                                : SamplingMethod::monteCarlo;
 }
 
-std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEach) {
+std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEach,
+                               const std::function<void(std::int32_t)>& afterBlock) {
   kelvo::Context& c = model_.context();
   c.runKind = kSimulationRunKind;
   c.reuseValues = false;  // every pass computes every formula it reaches once
@@ -94,7 +95,7 @@ std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEa
   std::int32_t done = 0;
   while (done < simulations_) {
     simulations.index = done;
-    runSimulation();
+    runSimulation(afterBlock);
     ++done;
     if (afterEach && afterEach(done - 1)) break;
   }
@@ -103,7 +104,7 @@ std::int32_t SimulationRun::run(const std::function<bool(std::int32_t)>& afterEa
   return done;
 }
 
-void SimulationRun::runSimulation() {
+void SimulationRun::runSimulation(const std::function<void(std::int32_t)>& afterBlock) {
   kelvo::Context& c = model_.context();
   c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
   registrationPass();
@@ -111,8 +112,11 @@ void SimulationRun::runSimulation() {
   for (ElementTrials& e : variables_) e.trials.assign(plan_.trials, kNoTrial);
   for (ElementTrials& e : outputs_) e.trials.assign(plan_.trials, kNoTrial);
   c.formulaTable->tracking = 0;
-  for (std::int32_t offset = 0; offset < plan_.trials; offset += blockTrials_)
-    runBlock(offset, std::min(blockTrials_, plan_.trials - offset));
+  for (std::int32_t offset = 0; offset < plan_.trials; offset += blockTrials_) {
+    const std::int32_t count = std::min(blockTrials_, plan_.trials - offset);
+    runBlock(offset, count);
+    if (afterBlock) afterBlock(offset + count);
+  }
   storeOutputTrials();
   for (ElementTrials& e : variables_) e.simulations.push_back(e.trials);
   for (ElementTrials& e : outputs_) e.simulations.push_back(e.trials);

@@ -43,9 +43,11 @@ class SimulationRun {
 
   // Runs every pass of every simulation; throws CSolverException at the
   // first error, leaving no statistics behind. afterEach is called after
-  // simulation s (0-based) and ends the run early when it answers true.
-  // Returns the simulations run.
-  std::int32_t run(const std::function<bool(std::int32_t)>& afterEach = {});
+  // simulation s (0-based) and ends the run early when it answers true;
+  // afterBlock after each block of trials with the trials of the current
+  // simulation done so far. Returns the simulations run.
+  std::int32_t run(const std::function<bool(std::int32_t)>& afterEach = {},
+                   const std::function<void(std::int32_t)>& afterBlock = {});
 
   std::int32_t trials() const { return plan_.trials; }
   std::int32_t simulations() const { return simulations_; }
@@ -57,7 +59,7 @@ class SimulationRun {
  private:
   void checkSettings(const Overrides& overrides);
   // One simulation: every pass and the outputs' trials kept.
-  void runSimulation();
+  void runSimulation(const std::function<void(std::int32_t)>& afterBlock);
   void registrationPass();
   void prepareUniforms();
   // The entry that defines registry variable i; empty when none does.

@@ -363,5 +363,32 @@ TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {
   }
 }
 
+// Within a simulation, a message at each block of trials that reaches a
+// new whole percent of them (the last block is told by the simulation's own
+// message); then the simulation's message.
+TEST(SimulationRun, ProgressMessagesCountTheTrialsOfEachSimulation) {
+  CDAGProblem problem;
+  problem.Load(LR"model({uncertainVariables: {u: {formula: "=QorUniform(0,1)"}},
+    uncertainFunctions: {f: {formula: "=u*2"}},
+    engineSettings: {trials: 50000, seed: 1, simulations: 2}})model",
+               Load_Format_Simulation, L"");
+  struct Recorder : IMessageCallbackEvaluator {
+    void MessageCallback(CSolverMsgCallback& m) override {
+      seen.push_back(m.get_ClearTextMsg() + std::to_wstring(static_cast<int>(m.get_ProgressValue())) + L"/" +
+                     std::to_wstring(static_cast<int>(m.get_ProgressMax())));
+    }
+    std::vector<std::wstring> seen;
+  } recorder;
+  CSolverMsgCallback callback(problem, Message_Type_Progress, &recorder);
+  problem.Simulate(-1);
+  std::vector<std::wstring> expected;
+  for (const wchar_t* simulation : {L"Simulations 1/2", L"Simulations 2/2"}) {
+    for (const wchar_t* trials : {L"10000", L"20000", L"30000", L"40000"})
+      expected.push_back(L"Trials " + std::wstring(trials) + L"/50000");
+    expected.push_back(simulation);
+  }
+  EXPECT_EQ(recorder.seen, expected);
+}
+
 }  // namespace
 }  // namespace Corvane::DAG
