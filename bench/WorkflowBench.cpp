@@ -9,6 +9,12 @@
 // Goal: at most 3 times the peer's time. Measured side by side pinned to one
 // core (taskset -c 5) while other cores built: 1224 ms against the peer's
 // 3395 ms.
+//
+// solve() of a chain of calculation stages, each reading the previous
+// stage's result from the run's result database: the run document grows by
+// one stage member per stage and is written after every stage. Goal: the
+// time per stage ("per_stage") of 10^4 stages within 2 times that of 10^2
+// (the median of three runs each).
 #include "dagkelvo/engine/IModeler.h"
 #include "bench/PeerSeconds.h"
 
@@ -72,6 +78,54 @@ void BM_SolveChainWithAFailingFirstStage(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SolveChainWithAFailingFirstStage)->Unit(benchmark::kMillisecond);
+
+// x counts the stages: the first sets it to 1, every other adds one to its
+// parent's.
+std::wstring calculationChainModel(int stages) {
+  std::wstring text = L"{\n  flowName: \"calculations\",\n";
+  for (int i = 0; i < stages; ++i) {
+    const std::wstring input =
+        i == 0 ? L"data: {made: {value: 0}}"
+               : L"inputParameters: {made: {value: \"" + stageName(i - 1) + L".x.finalValue\"}}";
+    text += L"  " + stageName(i) + L": {modelType: \"calculation\", " + input +
+            L", outputResults: {x: {finalValue: []}}, formulas: {x: {formula: \"=made+1\"}}}";
+    text += i + 1 < stages ? L",\n" : L"\n}\n";
+  }
+  return text;
+}
+
+void BM_SolveCalculationChain(benchmark::State& state) {
+  const int stages = static_cast<int>(state.range(0));
+  char pattern[] = "/tmp/kelvo-workflow-bench-XXXXXX";
+  if (!::mkdtemp(pattern)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::filesystem::path folder(pattern);
+  {
+    DAG::Kelvo::IModeler engine;
+    engine.modelSource = Vexaro::Kelvo::ModelText;
+    engine.model = calculationChainModel(stages);
+    engine.dataPath = folder.wstring();
+    engine.resultJSONFile = (folder / "chain.json").wstring();
+    engine.resourceID = L"chain";
+    if (!engine.ensureParsed()) state.SkipWithError("the chain was not read");
+    for (auto _ : state) {
+      engine.solve();
+      if (engine.statusCode != Vexaro::Kelvo::StatusSuccess) state.SkipWithError("a stage failed");
+    }
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["per_stage"] = benchmark::Counter(
+      stages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SolveCalculationChain)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // The peer's best-of-five time, read from its output.
 void BM_GraphlibJsonPeer(benchmark::State& state) {
