@@ -54,7 +54,11 @@ std::wstring chainModel() {
   return text;
 }
 
-void BM_SolveChainWithAFailingFirstStage(benchmark::State& state) {
+// Reads the model once, in a temporary folder of its own that holds the
+// result file, and times solve(); every run must end with status.
+void timeSolve(benchmark::State& state, const std::wstring& model,
+               Vexaro::Kelvo::DataStorageType storage, Vexaro::Kelvo::StatusCodeType status,
+               const char* otherStatus) {
   char pattern[] = "/tmp/kelvo-workflow-bench-XXXXXX";
   if (!::mkdtemp(pattern)) {
     state.SkipWithError("no temporary folder");
@@ -64,18 +68,23 @@ void BM_SolveChainWithAFailingFirstStage(benchmark::State& state) {
   {
     DAG::Kelvo::IModeler engine;
     engine.modelSource = Vexaro::Kelvo::ModelText;
-    engine.model = chainModel();
+    engine.model = model;
     engine.dataPath = folder.wstring();
     engine.resultJSONFile = (folder / "chain.json").wstring();
-    engine.resultDataStorage = Vexaro::Kelvo::StorageNone;
+    engine.resultDataStorage = storage;
     engine.resourceID = L"chain";
     if (!engine.ensureParsed()) state.SkipWithError("the chain was not read");
     for (auto _ : state) {
       engine.solve();
-      if (engine.statusCode != Vexaro::Kelvo::StatusException) state.SkipWithError("no failure");
+      if (engine.statusCode != status) state.SkipWithError(otherStatus);
     }
   }
   std::filesystem::remove_all(folder);
+}
+
+void BM_SolveChainWithAFailingFirstStage(benchmark::State& state) {
+  timeSolve(state, chainModel(), Vexaro::Kelvo::StorageNone, Vexaro::Kelvo::StatusException,
+            "no failure");
 }
 BENCHMARK(BM_SolveChainWithAFailingFirstStage)->Unit(benchmark::kMillisecond);
 
@@ -96,26 +105,10 @@ std::wstring calculationChainModel(int stages) {
 
 void BM_SolveCalculationChain(benchmark::State& state) {
   const int stages = static_cast<int>(state.range(0));
-  char pattern[] = "/tmp/kelvo-workflow-bench-XXXXXX";
-  if (!::mkdtemp(pattern)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  const std::filesystem::path folder(pattern);
-  {
-    DAG::Kelvo::IModeler engine;
-    engine.modelSource = Vexaro::Kelvo::ModelText;
-    engine.model = calculationChainModel(stages);
-    engine.dataPath = folder.wstring();
-    engine.resultJSONFile = (folder / "chain.json").wstring();
-    engine.resourceID = L"chain";
-    if (!engine.ensureParsed()) state.SkipWithError("the chain was not read");
-    for (auto _ : state) {
-      engine.solve();
-      if (engine.statusCode != Vexaro::Kelvo::StatusSuccess) state.SkipWithError("a stage failed");
-    }
-  }
-  std::filesystem::remove_all(folder);
+  // The results go to the run's in-memory result database (storage 3),
+  // where each child reads its parent's.
+  timeSolve(state, calculationChainModel(stages), Vexaro::Kelvo::DataStorageType{3},
+            Vexaro::Kelvo::StatusSuccess, "a stage failed");
   state.counters["per_stage"] = benchmark::Counter(
       stages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
