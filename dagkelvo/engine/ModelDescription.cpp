@@ -26,7 +26,8 @@ std::vector<std::wstring> ModelDescription::stageNames() const {
 }
 
 bool ModelDescription::hasNamedStage() const {
-  return std::any_of(stages.begin(), stages.end(), [](const auto& stage) { return !stage->name.empty(); });
+  return std::any_of(stages.begin(), stages.end(),
+                     [](const auto& stage) { return !stage->name.empty(); });
 }
 
 const std::wstring& ModelDescription::stageType(const std::wstring& name) const {

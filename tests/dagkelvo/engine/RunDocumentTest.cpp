@@ -55,7 +55,8 @@ TEST(RunDocument, EveryWriteMatchesTheWholeObjectsSerialisation) {
   documents.set("results", value::array());
   documents.writeAndCompare("head");
   // Names and texts that need escapes or several bytes a character.
-  for (const std::string name : {"S1", "quote\"d", "back\\slash", "tab\tand\x01", "\xc3\xa9t\xc3\xa9"}) {
+  for (const std::string name :
+       {"S1", "quote\"d", "back\\slash", "tab\tand\x01", "\xc3\xa9t\xc3\xa9"}) {
     documents.set(name, stageMember("line\n\"\xe2\x82\xac\""));
     documents.writeAndCompare(name);
   }
