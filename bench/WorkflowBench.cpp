@@ -89,13 +89,14 @@ void BM_SolveChainWithAFailingFirstStage(benchmark::State& state) {
 BENCHMARK(BM_SolveChainWithAFailingFirstStage)->Unit(benchmark::kMillisecond);
 
 // x counts the stages: the first sets it to 1, every other adds one to its
-// parent's.
-std::wstring calculationChainModel(int stages) {
+// parent's. Unchained, every stage sets it to 1 and has no parent.
+std::wstring calculationChainModel(int stages, bool chained) {
   std::wstring text = L"{\n  flowName: \"calculations\",\n";
   for (int i = 0; i < stages; ++i) {
     const std::wstring input =
-        i == 0 ? L"data: {made: {value: 0}}"
-               : L"inputParameters: {made: {value: \"" + stageName(i - 1) + L".x.finalValue\"}}";
+        i == 0 || !chained
+            ? L"data: {made: {value: 0}}"
+            : L"inputParameters: {made: {value: \"" + stageName(i - 1) + L".x.finalValue\"}}";
     text += L"  " + stageName(i) + L": {modelType: \"calculation\", " + input +
             L", outputResults: {x: {finalValue: []}}, formulas: {x: {formula: \"=made+1\"}}}";
     text += i + 1 < stages ? L",\n" : L"\n}\n";
@@ -103,16 +104,32 @@ std::wstring calculationChainModel(int stages) {
   return text;
 }
 
-void BM_SolveCalculationChain(benchmark::State& state) {
+void timeCalculations(benchmark::State& state, bool chained,
+                      Vexaro::Kelvo::DataStorageType storage) {
   const int stages = static_cast<int>(state.range(0));
-  // The results go to the run's in-memory result database (storage 3),
-  // where each child reads its parent's.
-  timeSolve(state, calculationChainModel(stages), Vexaro::Kelvo::DataStorageType{3},
-            Vexaro::Kelvo::StatusSuccess, "a stage failed");
+  timeSolve(state, calculationChainModel(stages, chained), storage, Vexaro::Kelvo::StatusSuccess,
+            "a stage failed");
   state.counters["per_stage"] = benchmark::Counter(
       stages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// The results go to the run's in-memory result database (storage 3), where
+// each child reads its parent's.
+void BM_SolveCalculationChain(benchmark::State& state) {
+  timeCalculations(state, true, Vexaro::Kelvo::DataStorageType{3});
+}
+// The engine's own work per stage: no parents, no result database.
+void BM_SolveUnchainedCalculations(benchmark::State& state) {
+  timeCalculations(state, false, Vexaro::Kelvo::StorageNone);
+}
 BENCHMARK(BM_SolveCalculationChain)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SolveUnchainedCalculations)
     ->Arg(100)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace DAG::Kelvo {
 
@@ -61,14 +63,17 @@ void IModeler::noteUnwrittenResultFile() {
 
 value IModeler::resultsMember() const {
   if (resultIndex.empty()) return value::null();
-  value results = value::object(true);
+  // The index's keys are unique and ordered: the members are listed as they
+  // are, without a look-up per member.
+  std::vector<std::pair<std::string, value>> results;
+  results.reserve(resultIndex.size());
   for (const auto& [table, columns] : resultIndex) {
     value names = value::array(columns.size());
     std::size_t i = 0;
     for (const auto& column : columns) names[i++] = jsonText(column);
-    results[Vexaro::toUtf8(table)] = std::move(names);
+    results.emplace_back(Vexaro::toUtf8(table), std::move(names));
   }
-  return results;
+  return value::object(std::move(results), true);
 }
 
 void IModeler::openResultDatabase() {
