@@ -122,20 +122,13 @@ void BM_SolveCalculationChain(benchmark::State& state) {
 void BM_SolveUnchainedCalculations(benchmark::State& state) {
   timeCalculations(state, false, Vexaro::Kelvo::StorageNone);
 }
-BENCHMARK(BM_SolveCalculationChain)
-    ->Arg(100)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SolveUnchainedCalculations)
-    ->Arg(100)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+// 10^2 and 10^4 stages, one solve a run, the median of three runs.
+void stageCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+  b->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_SolveCalculationChain)->Apply(stageCounts);
+BENCHMARK(BM_SolveUnchainedCalculations)->Apply(stageCounts);
 
 // The peer's best-of-five time, read from its output.
 void BM_GraphlibJsonPeer(benchmark::State& state) {
