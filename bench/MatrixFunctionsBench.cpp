@@ -5,7 +5,8 @@
 // (LAPACK). NumPy's a @ b and numpy.linalg.inv on the same numbers run
 // here too (bench/peers/matrix_functions.py); run the program with
 // OPENBLAS_NUM_THREADS=1 and OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE unset,
-// which the peers inherit.
+// which the peers inherit, pinned to one core. Both sides report the
+// median of their repetitions.
 #include "PeerSeconds.h"
 #include "kelvomod/functions/matrix/MatrixFunctions.h"
 #include "kelvomod/runtime/Context.h"
@@ -13,10 +14,8 @@
 #include "kelvomod/runtime/ValueArray.h"
 
 #include <benchmark/benchmark.h>
-#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 using namespace kelvo;
 
@@ -27,10 +26,6 @@ namespace {
 double benchElement(std::int32_t i, std::int32_t j, std::int32_t n, std::int32_t salt) {
   return ((i * 7 + j * 13 + salt) % 17) / 17.0 + (i == j ? n : 0);
 }
-
-// The best of the repetitions, as the NumPy peer reports it: the machine's
-// other work only ever adds time.
-double bestOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 struct MatrixOperands {
   explicit MatrixOperands(std::int32_t n) {
@@ -58,7 +53,7 @@ BENCHMARK(BM_MMULT)
     ->Arg(500)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
-    ->ComputeStatistics("best", bestOf);
+    ->ReportAggregatesOnly(true);
 
 void BM_MINVERSE(benchmark::State& state) {
   MatrixOperands m(static_cast<std::int32_t>(state.range(0)));
@@ -70,9 +65,9 @@ BENCHMARK(BM_MINVERSE)
     ->Arg(500)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
-    ->ComputeStatistics("best", bestOf);
+    ->ReportAggregatesOnly(true);
 
-// The NumPy peer's best time of an operation ("product" or "inverse") at
+// The NumPy peer's median time of an operation ("product" or "inverse") at
 // the benchmark's size.
 void numPyPeer(benchmark::State& state, const char* operation) {
   reportPeerTime(state,

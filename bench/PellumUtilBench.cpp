@@ -4,7 +4,8 @@
 // var(ddof=1) and numpy.linalg.svd on the same data, timed by
 // bench/peers/util_statistics.py in the same run. The exports are meant to
 // stay within 2 times NumPy. Run pinned to one core with
-// OPENBLAS_NUM_THREADS=1; the peers get the same setting.
+// OPENBLAS_NUM_THREADS=1; the peers get the same setting. Both sides report
+// the median of five runs.
 #include "PeerSeconds.h"
 #include "bindings/csharp/generated/MatricesExports.h"
 #include "bindings/csharp/generated/UtilAlgebraExports.h"
@@ -42,13 +43,21 @@ void BM_PercentileExport(benchmark::State& state) {
   const Vexaro::Vector& values = benchValues();
   for (auto _ : state) benchmark::DoNotOptimize(CSharp_Vexaro_Util_percentile(&values, 0.3));
 }
-BENCHMARK(BM_PercentileExport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PercentileExport)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_VarianceExport(benchmark::State& state) {
   const Vexaro::Vector& values = benchValues();
   for (auto _ : state) benchmark::DoNotOptimize(CSharp_Vexaro_Util_variance__SWIG_0(&values));
 }
-BENCHMARK(BM_VarianceExport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_VarianceExport)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_SvdExport(benchmark::State& state) {
   const Vexaro::Matrix a = benchMatrix();
@@ -58,7 +67,11 @@ void BM_SvdExport(benchmark::State& state) {
     CSharp_delete_Vexaro_SVD(svd);
   }
 }
-BENCHMARK(BM_SvdExport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SvdExport)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 #define NUMPY_PEER(name, operation)                                                                         \
   void name(benchmark::State& state) {                                                                      \

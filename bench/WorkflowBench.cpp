@@ -9,6 +9,12 @@
 // Goal: at most 3 times the peer's time. Measured side by side pinned to one
 // core (taskset -c 5) while other cores built: 1224 ms against the peer's
 // 3395 ms.
+//
+// solve() of a chain of calculation stages, each reading the previous
+// stage's result from the run's result database: the run document grows by
+// one stage member per stage and is written after every stage. Goal: the
+// time per stage ("per_stage") of 10^4 stages within 2 times that of 10^2
+// (the median of three runs each).
 #include "dagkelvo/engine/IModeler.h"
 #include "bench/PeerSeconds.h"
 
@@ -48,7 +54,11 @@ std::wstring chainModel() {
   return text;
 }
 
-void BM_SolveChainWithAFailingFirstStage(benchmark::State& state) {
+// Reads the model once, in a temporary folder of its own that holds the
+// result file, and times solve(); every run must end with status.
+void timeSolve(benchmark::State& state, const std::wstring& model,
+               Vexaro::Kelvo::DataStorageType storage, Vexaro::Kelvo::StatusCodeType status,
+               const char* otherStatus) {
   char pattern[] = "/tmp/kelvo-workflow-bench-XXXXXX";
   if (!::mkdtemp(pattern)) {
     state.SkipWithError("no temporary folder");
@@ -58,20 +68,67 @@ void BM_SolveChainWithAFailingFirstStage(benchmark::State& state) {
   {
     DAG::Kelvo::IModeler engine;
     engine.modelSource = Vexaro::Kelvo::ModelText;
-    engine.model = chainModel();
+    engine.model = model;
     engine.dataPath = folder.wstring();
     engine.resultJSONFile = (folder / "chain.json").wstring();
-    engine.resultDataStorage = Vexaro::Kelvo::StorageNone;
+    engine.resultDataStorage = storage;
     engine.resourceID = L"chain";
     if (!engine.ensureParsed()) state.SkipWithError("the chain was not read");
     for (auto _ : state) {
       engine.solve();
-      if (engine.statusCode != Vexaro::Kelvo::StatusException) state.SkipWithError("no failure");
+      if (engine.statusCode != status) state.SkipWithError(otherStatus);
     }
   }
   std::filesystem::remove_all(folder);
 }
+
+void BM_SolveChainWithAFailingFirstStage(benchmark::State& state) {
+  timeSolve(state, chainModel(), Vexaro::Kelvo::StorageNone, Vexaro::Kelvo::StatusException,
+            "no failure");
+}
 BENCHMARK(BM_SolveChainWithAFailingFirstStage)->Unit(benchmark::kMillisecond);
+
+// x counts the stages: the first sets it to 1, every other adds one to its
+// parent's. Unchained, every stage sets it to 1 and has no parent.
+std::wstring calculationChainModel(int stages, bool chained) {
+  std::wstring text = L"{\n  flowName: \"calculations\",\n";
+  for (int i = 0; i < stages; ++i) {
+    const std::wstring input =
+        i == 0 || !chained
+            ? L"data: {made: {value: 0}}"
+            : L"inputParameters: {made: {value: \"" + stageName(i - 1) + L".x.finalValue\"}}";
+    text += L"  " + stageName(i) + L": {modelType: \"calculation\", " + input +
+            L", outputResults: {x: {finalValue: []}}, formulas: {x: {formula: \"=made+1\"}}}";
+    text += i + 1 < stages ? L",\n" : L"\n}\n";
+  }
+  return text;
+}
+
+void timeCalculations(benchmark::State& state, bool chained,
+                      Vexaro::Kelvo::DataStorageType storage) {
+  const int stages = static_cast<int>(state.range(0));
+  timeSolve(state, calculationChainModel(stages, chained), storage, Vexaro::Kelvo::StatusSuccess,
+            "a stage failed");
+  state.counters["per_stage"] = benchmark::Counter(
+      stages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The results go to the run's in-memory result database (storage 3), where
+// each child reads its parent's.
+void BM_SolveCalculationChain(benchmark::State& state) {
+  timeCalculations(state, true, Vexaro::Kelvo::DataStorageType{3});
+}
+// The engine's own work per stage: no parents, no result database.
+void BM_SolveUnchainedCalculations(benchmark::State& state) {
+  timeCalculations(state, false, Vexaro::Kelvo::StorageNone);
+}
+// 10^2 and 10^4 stages, one solve a run, the median of three runs.
+void stageCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+  b->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_SolveCalculationChain)->Apply(stageCounts);
+BENCHMARK(BM_SolveUnchainedCalculations)->Apply(stageCounts);
 
 // The peer's best-of-five time, read from its output.
 void BM_GraphlibJsonPeer(benchmark::State& state) {

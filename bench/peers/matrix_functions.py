@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The NumPy peer of MatrixFunctionsBench: "product N" times a @ b of two
 N x N arrays, "inverse N" numpy.linalg.inv of an N x N array, on the
-benchmark's numbers. Prints the best of 50 times in seconds. Run with
+benchmark's numbers. Prints the median of 50 times in seconds. Run with
 OPENBLAS_NUM_THREADS=1, as the benchmark program."""
+import statistics
 import sys
 import timeit
 
@@ -17,4 +18,4 @@ def matrix(n, salt):
 operation, n = sys.argv[1], int(sys.argv[2])
 a, b = matrix(n, 0), matrix(n, 1)
 work = (lambda: a @ b) if operation == "product" else (lambda: np.linalg.inv(a))
-print(min(timeit.repeat(work, number=1, repeat=50)))
+print(statistics.median(timeit.repeat(work, number=1, repeat=50)))

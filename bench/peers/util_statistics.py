@@ -2,8 +2,9 @@
 """The NumPy peer of PellumUtilBench: numpy.percentile (linear, p = 0.3) and
 the variance with ddof 1 of the same 10^7 values, or numpy.linalg.svd of the
 same 500 x 500 matrix. The argument names the operation ("percentile",
-"variance" or "svd"). Prints the best of five times in seconds. Run it, as
+"variance" or "svd"). Prints the median of five times in seconds. Run it, as
 the benchmark program, with OPENBLAS_NUM_THREADS=1."""
+import statistics
 import sys
 import timeit
 
@@ -21,4 +22,4 @@ work = {
     "variance": lambda: values.var(ddof=1),
     "svd": lambda: np.linalg.svd(matrix),
 }[sys.argv[1]]
-print(min(timeit.repeat(work, number=1, repeat=5)))
+print(statistics.median(timeit.repeat(work, number=1, repeat=5)))

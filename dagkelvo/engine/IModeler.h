@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CDAGQor;
 
@@ -21,6 +22,7 @@ class value;
 
 namespace DAG::Kelvo {
 
+class RunDocument;
 class StageSteps;
 struct StageRun;
 
@@ -174,11 +176,13 @@ class IModeler : public DAGModelCallback, public EngineState {
   Vexaro::WString modelFileExtension() const;
   void openResultDatabase();
   void moveUnscopedParametersTo(const Vexaro::WString& stage);
-  void runStageLoop(web::json::value& document, const Vexaro::StringVector& stages);
-  void finishFlowDocument(web::json::value& document, const Vexaro::StringVector& stages,
+  void runStageLoop(RunDocument& document, const Vexaro::StringVector& stages);
+  void finishFlowDocument(RunDocument& document, const Vexaro::StringVector& stages,
                           const Vexaro::StringVector& kept);
   web::json::value resultsMember() const;
   void writeRunDocument(const web::json::value& document);
+  void writeRunDocument(RunDocument& document);
+  void noteUnwrittenResultFile();
   // Writes the status document of a rejected model to resultJSONFile.
   void reportRejectedModel();
 
@@ -195,6 +199,10 @@ class IModeler : public DAGModelCallback, public EngineState {
 
   StageReader* readerStandIn_ = nullptr;
   StageSteps* stepsStandIn_ = nullptr;
+  // While the solve loop runs: whether one of its stages has not succeeded.
+  // Until one has, no stage can have a failed parent, and the parent check
+  // is spared its walk over the stage's pipeline.
+  std::optional<bool> failedStageInLoop_;
 };
 
 }  // namespace DAG::Kelvo

@@ -25,6 +25,11 @@ std::vector<std::wstring> ModelDescription::stageNames() const {
   return names;
 }
 
+bool ModelDescription::hasNamedStage() const {
+  return std::any_of(stages.begin(), stages.end(),
+                     [](const auto& stage) { return !stage->name.empty(); });
+}
+
 const std::wstring& ModelDescription::stageType(const std::wstring& name) const {
   const Stage& stage = *findStage(name);
   return stage.declaredType.empty() ? stage.sectionType : stage.declaredType;

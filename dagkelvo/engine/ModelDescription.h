@@ -21,6 +21,7 @@ class ModelDescription {
   std::shared_ptr<Stage> findStage(const std::wstring& name) const;
   // The names of the named stages, in registration order.
   std::vector<std::wstring> stageNames() const;
+  bool hasNamedStage() const;
   // declaredType when not empty, else sectionType; the stage must exist.
   const std::wstring& stageType(const std::wstring& name) const;
   std::size_t stageCount() const { return stages.size(); }

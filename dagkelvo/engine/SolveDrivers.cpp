@@ -1,9 +1,11 @@
 // The solve drivers: the stages of a run chosen and run in order, the
 // result database prepared, the caller's tracker driven, and the run
-// document written to the result file after every stage and at the end.
+// document written to the result file after every stage (each stage's
+// member appended to it) and at the end.
 
 #include "dagkelvo/engine/IModeler.h"
 #include "dagkelvo/engine/ResultDatabaseMark.h"
+#include "dagkelvo/engine/RunDocument.h"
 #include "dagkelvo/engine/SharedTextOperations.h"
 #include "dagkelvo/engine/StageRun.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
@@ -13,8 +15,11 @@
 #include <boost/filesystem/operations.hpp>
 #include <cpprest/json.h>
 
-#include <algorithm>
+#include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace DAG::Kelvo {
 
@@ -23,10 +28,6 @@ namespace {
 using web::json::value;
 
 const wchar_t* const kTerminatedText = L"Terminated by user request.";
-
-bool contains(const Vexaro::StringVector& list, const Vexaro::WString& name) {
-  return std::find(list.begin(), list.end(), name) != list.end();
-}
 
 // True when both paths name the same file (or, while either is missing,
 // are the same text).
@@ -48,21 +49,31 @@ void IModeler::startRun() {
 std::int32_t IModeler::stageRunMode() const { return calculationOnly ? RunCalculationOnly : RunSolve; }
 
 void IModeler::writeRunDocument(const value& document) {
-  if (writeTextFile(resultJSONFile, wideText(document.serialize()))) return;
+  if (!writeTextFile(resultJSONFile, wideText(document.serialize()))) noteUnwrittenResultFile();
+}
+
+void IModeler::writeRunDocument(RunDocument& document) {
+  if (!document.writeTo(resultJSONFile)) noteUnwrittenResultFile();
+}
+
+void IModeler::noteUnwrittenResultFile() {
   statusCode = Vexaro::Kelvo::StatusException;
   statusMessage = L"Unable to write the result file.";
 }
 
 value IModeler::resultsMember() const {
   if (resultIndex.empty()) return value::null();
-  value results = value::object(true);
+  // The index's keys are unique and ordered: the members are listed as they
+  // are, without a look-up per member.
+  std::vector<std::pair<std::string, value>> results;
+  results.reserve(resultIndex.size());
   for (const auto& [table, columns] : resultIndex) {
     value names = value::array(columns.size());
     std::size_t i = 0;
     for (const auto& column : columns) names[i++] = jsonText(column);
-    results[Vexaro::toUtf8(table)] = std::move(names);
+    results.emplace_back(Vexaro::toUtf8(table), std::move(names));
   }
-  return results;
+  return value::object(std::move(results), true);
 }
 
 void IModeler::openResultDatabase() {
@@ -95,7 +106,13 @@ void IModeler::moveUnscopedParametersTo(const Vexaro::WString& stage) {
   for (auto& [name, text] : moved) own.try_emplace(name, std::move(text));
 }
 
-void IModeler::runStageLoop(value& document, const Vexaro::StringVector& stages) {
+void IModeler::runStageLoop(RunDocument& document, const Vexaro::StringVector& stages) {
+  // Until a stage of the loop fails, no later stage can have a failed parent.
+  failedStageInLoop_ = false;
+  struct LoopEnd {
+    std::optional<bool>& flag;
+    ~LoopEnd() { flag.reset(); }
+  } loopEnd{failedStageInLoop_};
   for (const auto& stage : stages) {
     if (tracker) tracker->state().currentStage = stage;
     StageMetrics& metrics = stageMetrics[stage];
@@ -103,13 +120,13 @@ void IModeler::runStageLoop(value& document, const Vexaro::StringVector& stages)
     metrics.attempted = metrics.succeeded = true;
     value stageDocument;
     runStage(stageDocument, stage, nullptr, false, stageRunMode());
-    const std::string member = Vexaro::toUtf8(stage);
-    document[member] = stageDocument;
-    writeRunDocument(document);
-    const value& status = stageDocument.at(U("status"));
     StageMetrics& ran = stageMetrics[stage];
+    const value& status = stageDocument.at(U("status"));
     ran.statusCode = status.at(U("code")).as_integer();
     ran.iStatusText = wideText(status.at(U("codeText")).as_string());
+    if (!ran.succeeded) failedStageInLoop_ = true;
+    document.set(Vexaro::toUtf8(stage), std::move(stageDocument));
+    writeRunDocument(document);
     if (!tracker) continue;
     WorkflowTrackerState& state = tracker->state();
     state.solvedStages.push_back(stage);
@@ -127,7 +144,7 @@ void IModeler::runStageLoop(value& document, const Vexaro::StringVector& stages)
   }
 }
 
-void IModeler::finishFlowDocument(value& document, const Vexaro::StringVector& stages,
+void IModeler::finishFlowDocument(RunDocument& document, const Vexaro::StringVector& stages,
                                   const Vexaro::StringVector& kept) {
   value status = value::object(true);
   if (!resourceID.empty()) status[U("id")] = jsonText(resourceID);
@@ -138,15 +155,18 @@ void IModeler::finishFlowDocument(value& document, const Vexaro::StringVector& s
   status[U("solveTimestamp")] = value::string(U(""));
   status[U("solveTime")] = value::number(0);
   if (!keepIntermediateResults) {
+    const std::unordered_set<Vexaro::WString> keptStages(kept.begin(), kept.end());
+    std::unordered_set<Vexaro::WString> dropped;
     for (const auto& stage : stages) {
-      if (contains(kept, stage)) continue;
+      if (keptStages.contains(stage)) continue;
       document.erase(Vexaro::toUtf8(stage));
-      std::erase_if(resultIndex, [&](const auto& entry) {
-        return std::wstring_view(entry.first).substr(0, entry.first.find(L'.')) == stage;
-      });
+      dropped.insert(stage);
     }
+    std::erase_if(resultIndex, [&](const auto& entry) {
+      return dropped.contains(Vexaro::WString(entry.first.substr(0, entry.first.find(L'.'))));
+    });
   }
-  document[U("results")] = resultsMember();
+  document.set(U("results"), resultsMember());
   // Without a database file named there is nothing to save to.
   if (keepIntermediateResults && resultDatabase.isOpen() && resultDataStorage == 3 &&
       !resultDBFile.empty() && !resultDatabase.getTables().empty())
@@ -155,7 +175,7 @@ void IModeler::finishFlowDocument(value& document, const Vexaro::StringVector& s
   solveTimestamp = makeTimeStamp();
   status[U("solveTimestamp")] = jsonText(solveTimestamp);
   status[U("solveTime")] = value::number((endTime - startTime) / 1000000);
-  document[U("status")] = std::move(status);
+  document.set(U("status"), std::move(status));
   writeRunDocument(document);
   resultDatabase.close();
   if (tracker) tracker->state().completed = true;
@@ -179,9 +199,9 @@ void IModeler::solve(const Vexaro::WString& stage) {
   }
   openResultDatabase();
   moveUnscopedParametersTo(stage);
-  value document = value::object(true);
-  document[U("status")] = value::null();
-  document[U("results")] = value::array();
+  RunDocument document;
+  document.set(U("status"), value::null());
+  document.set(U("results"), value::array());
   runStageLoop(document, pipeline);
   finishFlowDocument(document, pipeline, terminalStages);
 }
@@ -197,7 +217,7 @@ void IModeler::solve() {
   openResultDatabase();
   const Vexaro::StringVector terminal = getTerminalStages(false);
   if (terminal.size() == 1) moveUnscopedParametersTo(terminal[0]);
-  value document = value::object(true);
+  RunDocument document;
   value status = value::object(true);
   if (!resourceID.empty()) status[U("id")] = jsonText(resourceID);
   status[U("code")] = value::number(0);
@@ -206,8 +226,8 @@ void IModeler::solve() {
   status[U("success")] = value::boolean(success);
   status[U("solveTimestamp")] = value::number(0);
   status[U("solveTime")] = value::number(0);
-  document[U("status")] = std::move(status);
-  document[U("results")] = value::array();
+  document.set(U("status"), std::move(status));
+  document.set(U("results"), value::array());
   const Vexaro::StringVector ordered = getOrderedStages(false);
   if (tracker) {
     tracker->state().numStages = static_cast<std::int32_t>(getStages(false).size());

@@ -72,7 +72,10 @@ Vexaro::StringVector IModeler::getStages(bool checkSyntax) {
   return namedStageList(L"Stages", stageNameTexts(stageNames()));
 }
 
-bool IModeler::isStandalone(bool checkSyntax) { return getStages(checkSyntax).empty(); }
+bool IModeler::isStandalone(bool checkSyntax) {
+  checkParsed(checkSyntax);
+  return !hasNamedStage();
+}
 
 Vexaro::StringVector IModeler::getOrderedStages(bool checkSyntax) {
   checkParsed(checkSyntax);

@@ -94,6 +94,7 @@ bool IModeler::reuseEarlierResult(StageRun& run) {
 }
 
 bool IModeler::skipForFailedParent(StageRun& run) {
+  if (failedStageInLoop_ == false) return false;
   for (const auto& name : getPipeline(run.stage, false, false)) {
     if (stageMetrics[name].succeeded) continue;
     const Vexaro::WString stamp = makeTimeStamp();

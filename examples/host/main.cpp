@@ -54,6 +54,7 @@
 // value or number property (see ModelRunHost), and ends with the reported
 // error, "error N: message [detail] at LOCATION", exit status 1, when the
 // run failed.
+#include "examples/host/BlasThreads.h"
 #include "examples/host/HostOutput.h"
 #include "examples/host/Interrupts.h"
 #include "examples/host/ModeOptions.h"
@@ -196,6 +197,7 @@ int runCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  limitBlasThreadsToOne();
   try {
     return runCommand(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/NormalDistribution.h"
+#include "platform/pellum/NumberWorkingCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,11 +65,11 @@ double percentileOf(const Numbers& v, double p) {
   const double r = static_cast<double>(v.size() - 1) * p;
   const auto k = static_cast<std::size_t>(std::floor(r));
   const double f = r - static_cast<double>(k);
-  Numbers copy = v;
-  std::nth_element(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(k), copy.end());
+  NumberWorkingCopy copy(v);
+  std::nth_element(copy.begin(), copy.begin() + k, copy.end());
   const double a = copy[k];
   if (f == 0.0) return a;
-  const double b = *std::min_element(copy.begin() + static_cast<std::ptrdiff_t>(k) + 1, copy.end());
+  const double b = *std::min_element(copy.begin() + k + 1, copy.end());
   return a + (b - a) * f;
 }
 

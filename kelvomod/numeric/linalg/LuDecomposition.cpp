@@ -18,8 +18,53 @@ bool useLapack(int n, bool zeroBased) { return n > kOwnAlgorithmLimit || zeroBas
 // Exchanges the contents of rows p and q (columns 1..n); the row pointers stay.
 void swapRows(double** m, int n, int p, int q) { std::swap_ranges(m[p] + 1, m[p] + n + 1, m[q] + 1); }
 
+// The inverse from a decomposition, every column of the identity solved at
+// once, row by row, into m: each entry takes the operations
+// luBackSubstitute gives it, in the same order. The forward pass works on
+// the columns in the order in which the row interchanges place their ones,
+// which makes the matrix it solves for unit lower triangular: the terms
+// luBackSubstitute skips before a column's first non-zero are the ones right
+// of the diagonal, left out here too.
+void invertByRows(double** lu, int n, const int* index, double** m) {
+  // columnAt[q]: the column of the identity whose one the interchanges put
+  // in row q.
+  std::vector<int> columnAt(static_cast<std::size_t>(n) + 1);
+  for (int q = 1; q <= n; ++q) columnAt[q] = q;
+  for (int i = 1; i <= n; ++i) std::swap(columnAt[i], columnAt[index[i]]);
+  for (int i = 1; i <= n; ++i) {
+    double* row = m[i];
+    std::fill(row + 1, row + n + 1, 0.0);
+    row[i] = 1.0;
+    for (int j = 1; j < i; ++j) {
+      const double factor = lu[i][j];
+      const double* solved = m[j];
+      for (int q = 1; q <= j; ++q) row[q] -= factor * solved[q];
+    }
+  }
+  for (int i = n; i >= 1; --i) {
+    double* row = m[i];
+    for (int j = i + 1; j <= n; ++j) {
+      const double factor = lu[i][j];
+      const double* solved = m[j];
+      for (int q = 1; q <= n; ++q) row[q] -= factor * solved[q];
+    }
+    const double pivot = lu[i][i];
+    for (int q = 1; q <= n; ++q) row[q] /= pivot;
+  }
+  std::vector<double> ordered(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) {
+    for (int q = 1; q <= n; ++q) ordered[columnAt[q]] = m[i][q];
+    std::copy(ordered.begin() + 1, ordered.end(), m[i] + 1);
+  }
+}
+
 }  // namespace
 
+// Crout's arithmetic in the order of an outer-product elimination: after
+// step j every entry right of and below the pivot holds its sum minus the
+// products of steps 1..j, so each entry takes the same subtractions in the
+// same order as Crout's inner products give it, and the row updates run
+// over contiguous memory.
 bool luDecompose(double** m, int n, int* index, double& sign) {
   if (n < 0) return false;
   std::vector<double> scale(static_cast<std::size_t>(n) + 1);
@@ -31,18 +76,10 @@ bool luDecompose(double** m, int n, int* index, double& sign) {
   }
   sign = 1.0;
   for (int j = 1; j <= n; ++j) {
-    for (int i = 1; i < j; ++i) {
-      double s = m[i][j];
-      for (int k = 1; k < i; ++k) s -= m[i][k] * m[k][j];
-      m[i][j] = s;
-    }
     double big = 0.0;
     int pivot = j;
     for (int i = j; i <= n; ++i) {
-      double s = m[i][j];
-      for (int k = 1; k < j; ++k) s -= m[i][k] * m[k][j];
-      m[i][j] = s;
-      const double candidate = scale[i] * std::fabs(s);
+      const double candidate = scale[i] * std::fabs(m[i][j]);
       if (candidate >= big) {
         big = candidate;
         pivot = i;
@@ -55,9 +92,14 @@ bool luDecompose(double** m, int n, int* index, double& sign) {
     }
     index[j] = pivot;
     if (m[j][j] == 0.0) return false;
-    if (j != n) {
-      const double inverse = 1.0 / m[j][j];
-      for (int i = j + 1; i <= n; ++i) m[i][j] *= inverse;
+    if (j == n) break;
+    const double inverse = 1.0 / m[j][j];
+    const double* pivotRow = m[j];
+    for (int i = j + 1; i <= n; ++i) {
+      double* row = m[i];
+      row[j] *= inverse;
+      const double factor = row[j];
+      for (int k = j + 1; k <= n; ++k) row[k] -= factor * pivotRow[k];
     }
   }
   return true;
@@ -107,13 +149,7 @@ bool luInverse(int n, double** m, bool zeroBased) {
   std::vector<int> index(static_cast<std::size_t>(n) + 1);
   double sign = 1.0;
   if (!luDecompose(lu.get(), n, index.data(), sign)) return false;
-  std::vector<double> column(static_cast<std::size_t>(n) + 1);
-  for (int j = 1; j <= n; ++j) {
-    std::fill(column.begin(), column.end(), 0.0);
-    column[j] = 1.0;
-    luBackSubstitute(lu.get(), n, index.data(), column.data());
-    for (int i = 1; i <= n; ++i) m[i][j] = column[i];
-  }
+  invertByRows(lu.get(), n, index.data(), m);
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace DAG::Kelvo;
 using web::json::value;
@@ -598,6 +599,43 @@ TEST(EngineStages, SeveralOptimizationsListEachRun) {
     EXPECT_EQ(stage.at("y").at("colNames").serialize(), c.yColumns);
     EXPECT_EQ(stage.at("y").at("data").at(1).serialize(), c.yValues) << c.calculationOnly;
   }
+}
+
+// Keeps the result file as it stands after every stage.
+class ResultFileSnapshots : public WorkflowTracker {
+ public:
+  explicit ResultFileSnapshots(const Vexaro::WString& path) : path_(path) {}
+  void onStageSolve() const override {
+    texts.push_back(Vexaro::toUtf8(Vexaro::Util::readFile(path_)));
+  }
+  mutable std::vector<std::string> texts;
+
+ private:
+  Vexaro::WString path_;
+};
+
+// After every stage the result file holds the run document so far, in
+// web::json's own print: the provisional head, then one member per stage
+// run, each appended to what the file held before.
+TEST(EngineStages, TheResultFileGrowsByOneStageMemberAfterEachStage) {
+  Flow flow(boundFlow("Plan.chairs.finalValue"));
+  flow.engine.keepIntermediateResults = true;
+  ResultFileSnapshots snapshots(flow.engine.resultJSONFile);
+  flow.engine.tracker = &snapshots;
+  const value document = flow.solve();
+  ASSERT_EQ(snapshots.texts.size(), 2u);
+  const char* const expectedMembers[] = {"status,results,Plan", "status,results,Plan,Report"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string& text = snapshots.texts[i];
+    const value parsed = value::parse(text);
+    EXPECT_EQ(text, parsed.serialize()) << i;
+    EXPECT_EQ(members(parsed), expectedMembers[i]);
+    EXPECT_EQ(parsed.at("status").at("code").as_integer(), 0) << i;
+  }
+  const std::string& first = snapshots.texts[0];
+  EXPECT_EQ(snapshots.texts[1].substr(0, first.size() - 1), first.substr(0, first.size() - 1));
+  EXPECT_EQ(members(document), "status,results,Plan,Report");
+  EXPECT_TRUE(document.at("status").at("success").as_bool()) << document.serialize();
 }
 
 }  // namespace

@@ -59,6 +59,19 @@ TEST(UtilStatistics, ModesAndOrderStatistics) {
   EXPECT_THROW(Util::sum(IntVector{2147483647, 1}), Exception);
 }
 
+// A list past 2 MiB is selected in on a working copy of its own memory
+// kind; the caller's list keeps its order. The values are a permutation of
+// 0 .. n - 1, so the percentile at (n - 1) p is (n - 1) p.
+TEST(UtilStatistics, PercentileOfALargeListLeavesItAsItWas) {
+  const std::size_t n = 1'000'003;
+  Vector values(n);
+  for (std::size_t i = 0; i < n; ++i) values.items()[i] = static_cast<double>((i * 7919) % n);
+  const std::vector<double> before = values.items();
+  EXPECT_EQ(Util::percentile(values, 0.25), 250000.5);
+  EXPECT_EQ(Util::percentile(values, 1.0), 1'000'002.0);
+  EXPECT_EQ(values.items(), before);
+}
+
 TEST(UtilStatistics, UnequalListsThrow) {
   const Vector two{1, 2}, three{1, 2, 3};
   EXPECT_THROW(Util::weightedMean(two, three), Exception);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "kelvomod/numeric/linalg/Cholesky.h"
@@ -110,6 +114,97 @@ TEST(LuDecompositionTest, NegativeOrdersAreRefused) {
   EXPECT_FALSE(luSolve(m.get(), -1, b, false));
   EXPECT_FALSE(gaussJordanSolve(m.get(), -1, b));
   EXPECT_FALSE(choleskyFactor(m.get(), -1));
+}
+
+// Crout's method as inner products, column by column: the order of
+// arithmetic the decomposition must keep (printed digits depend on it).
+bool croutByInnerProducts(double** m, int n, int* index) {
+  std::vector<double> scale(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) {
+    double big = 0.0;
+    for (int j = 1; j <= n; ++j) big = std::fmax(big, std::fabs(m[i][j]));
+    if (big == 0.0) return false;
+    scale[i] = 1.0 / big;
+  }
+  for (int j = 1; j <= n; ++j) {
+    for (int i = 1; i < j; ++i) {
+      double s = m[i][j];
+      for (int k = 1; k < i; ++k) s -= m[i][k] * m[k][j];
+      m[i][j] = s;
+    }
+    double big = 0.0;
+    int pivot = j;
+    for (int i = j; i <= n; ++i) {
+      double s = m[i][j];
+      for (int k = 1; k < j; ++k) s -= m[i][k] * m[k][j];
+      m[i][j] = s;
+      if (scale[i] * std::fabs(s) >= big) {
+        big = scale[i] * std::fabs(s);
+        pivot = i;
+      }
+    }
+    if (pivot != j) {
+      for (int k = 1; k <= n; ++k) std::swap(m[pivot][k], m[j][k]);
+      scale[pivot] = scale[j];
+    }
+    index[j] = pivot;
+    if (m[j][j] == 0.0) return false;
+    for (int i = j + 1; i <= n; ++i) m[i][j] *= 1.0 / m[j][j];
+  }
+  return true;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); }
+
+// Matrices of every order to 100 with random entries, small integers (ties
+// among pivots), zeros, magnitudes from 2^-600 to 2^600 and infinities.
+std::vector<std::pair<int, std::vector<double>>> mixedMatrices() {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  std::uniform_int_distribution<int> small(-3, 3);
+  std::vector<std::pair<int, std::vector<double>>> matrices;
+  for (int trial = 0; trial < 150; ++trial) {
+    const int n = 1 + trial % 100;
+    std::vector<double> a(static_cast<std::size_t>(n) * n);
+    for (double& x : a) {
+      switch (trial % 5) {
+        case 0: x = uniform(random); break;
+        case 1: x = small(random); break;
+        case 2: x = small(random) == 0 ? 0.0 : 1e3 * uniform(random); break;
+        case 3: x = std::ldexp(uniform(random), 200 * small(random)); break;
+        default: x = uniform(random) > 0.9 ? std::numeric_limits<double>::infinity() : uniform(random);
+      }
+    }
+    matrices.emplace_back(n, std::move(a));
+  }
+  return matrices;
+}
+
+TEST(LuDecompositionTest, KeepsCroutsArithmeticBitForBit) {
+  for (const auto& [n, entries] : mixedMatrices()) {
+    DoubleMatrixOwner decomposed(n, n), expected(n, n), inverse(n, n);
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j)
+        decomposed[i][j] = expected[i][j] = inverse[i][j] = entries[(i - 1) * n + j - 1];
+    std::vector<int> index(n + 1), expectedIndex(n + 1);
+    double sign;
+    const bool decomposes = croutByInnerProducts(expected.get(), n, expectedIndex.data());
+    ASSERT_EQ(luDecompose(decomposed.get(), n, index.data(), sign), decomposes) << n;
+    ASSERT_EQ(luInverse(n, inverse.get(), false), decomposes) << n;
+    if (!decomposes) continue;
+    EXPECT_EQ(index, expectedIndex) << n;
+    // The inverse column by column through back substitution.
+    std::vector<double> column(n + 1);
+    for (int j = 1; j <= n; ++j) {
+      std::fill(column.begin(), column.end(), 0.0);
+      column[j] = 1.0;
+      luBackSubstitute(expected.get(), n, expectedIndex.data(), column.data());
+      for (int i = 1; i <= n; ++i) {
+        ASSERT_TRUE(sameBits(decomposed[i][j], expected[i][j])) << n << " lu " << i << "," << j;
+        ASSERT_TRUE(sameBits(inverse[i][j], column[i])) << n << " inverse " << i << "," << j;
+      }
+    }
+  }
 }
 
 TEST(LuDecompositionTest, DecomposeAndBackSubstitute) {

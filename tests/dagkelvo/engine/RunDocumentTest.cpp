@@ -1,0 +1,103 @@
+// The run document's file equals web::json's serialisation of the same
+// object after every write: members appended over the closing brace,
+// replaced and erased ones rewritten, a file changed behind its back
+// rewritten whole.
+
+#include "dagkelvo/engine/RunDocument.h"
+#include "platform/pellum/FileText.h"
+#include "platform/pellum/Utf8.h"
+#include "support/TempDirectory.h"
+
+#include <cpprest/json.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using DAG::Kelvo::RunDocument;
+using web::json::value;
+
+namespace {
+
+// The run document and, beside it, the object the engine used to serialise.
+struct Documents {
+  Documents() { web::json::keep_object_element_order(true); }
+  void set(const std::string& name, const value& content) {
+    expected[name] = content;
+    document.set(name, content);
+  }
+  void erase(const std::string& name) {
+    expected.erase(name);
+    document.erase(name);
+  }
+  // Writes, then compares the file with the expected serialisation.
+  void writeAndCompare(const std::string& step) {
+    ASSERT_TRUE(document.writeTo(file.wstring())) << step;
+    EXPECT_EQ(Vexaro::toUtf8(Vexaro::Util::readFile(file.wstring())), expected.serialize()) << step;
+  }
+  kelvo::test::TempDirectory folder;
+  std::filesystem::path file = folder.path() / "run.json";
+  RunDocument document;
+  value expected = value::object(true);
+};
+
+value stageMember(const std::string& text) {
+  value member = value::object(true);
+  member[U("status")] = value::object(true);
+  member[U("status")][U("code")] = value::number(0);
+  member[U("text")] = value::string(text);
+  return member;
+}
+
+TEST(RunDocument, EveryWriteMatchesTheWholeObjectsSerialisation) {
+  Documents documents;
+  documents.set("status", value::null());
+  documents.set("results", value::array());
+  documents.writeAndCompare("head");
+  // Names and texts that need escapes or several bytes a character.
+  for (const std::string name :
+       {"S1", "quote\"d", "back\\slash", "tab\tand\x01", "\xc3\xa9t\xc3\xa9"}) {
+    documents.set(name, stageMember("line\n\"\xe2\x82\xac\""));
+    documents.writeAndCompare(name);
+  }
+  documents.set("S1", value::number(3));
+  documents.writeAndCompare("a member replaced where it stands");
+  documents.erase("status");
+  documents.document.erase("no such member");
+  documents.set("status", value::string("done"));
+  documents.writeAndCompare("a member erased and set again at the end");
+  documents.set("S2", stageMember("after"));
+  documents.writeAndCompare("appended after a rewrite");
+}
+
+TEST(RunDocument, AFileChangedOrRemovedBetweenWritesIsWrittenWhole) {
+  Documents documents;
+  documents.set("status", value::null());
+  documents.writeAndCompare("head");
+  std::ofstream(documents.file) << "changed";
+  documents.set("S1", stageMember("one"));
+  documents.writeAndCompare("after a change");
+  std::filesystem::remove(documents.file);
+  documents.set("S2", stageMember("two"));
+  documents.writeAndCompare("after a removal");
+}
+
+TEST(RunDocument, AnEmptyDocumentAndOneEmptiedAgain) {
+  Documents documents;
+  documents.writeAndCompare("empty");
+  documents.set("a", value::number(1));
+  documents.writeAndCompare("first member appended");
+  documents.erase("a");
+  documents.writeAndCompare("emptied");
+  documents.set("b", value::number(2));
+  documents.writeAndCompare("appended to the emptied document");
+}
+
+TEST(RunDocument, AnUnwritablePathFailsAndNoPathWritesNothing) {
+  RunDocument document;
+  document.set("status", value::null());
+  EXPECT_FALSE(document.writeTo(L"/nonexistent-folder/run.json"));
+  EXPECT_TRUE(document.writeTo(L""));
+}
+
+}  // namespace
