@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vexaro::Kelvo {
@@ -41,7 +42,9 @@ class DataSource : public Object {
 
   DataFrame frame;               // the data once read
   std::wstring fittedModelText;  // a fitted model read from the source's first cell
-  std::unordered_map<std::wstring, std::wstring> parameters;  // for the data readers
+  // For the data readers, in the model's order: a query's markers take
+  // their values in this order.
+  std::vector<std::pair<std::wstring, std::wstring>> parameters;
 };
 
 class Dataset : public Object {

@@ -2,6 +2,7 @@
 // datasets, fitted model and input parameters, and answer the frames the
 // interpreter asks for.
 
+#include <algorithm>
 #include <string>
 
 #include "kelvomod/engine/EngineExceptions.h"
@@ -64,8 +65,14 @@ void IEngine::addDataSource(const kelvo::DataSourceRecord& record,
   source->name = record.name;
   source->stringProperties = textProperties;
   source->numberProperties = numberProperties;
-  for (std::size_t i = 0; i < parameterNames.size() && i < parameterValues.size(); ++i)
-    source->parameters[parameterNames[i]] = parameterValues[i];
+  // A repeated name takes the later value, in the place of its first.
+  for (std::size_t i = 0; i < parameterNames.size() && i < parameterValues.size(); ++i) {
+    auto& parameters = source->parameters;
+    const auto same = std::find_if(parameters.begin(), parameters.end(),
+                                   [&](const auto& p) { return p.first == parameterNames[i]; });
+    if (same != parameters.end()) same->second = parameterValues[i];
+    else parameters.emplace_back(parameterNames[i], parameterValues[i]);
+  }
   setDataSource(record.name, std::move(source));
 }
 

@@ -26,7 +26,7 @@ TEST(EngineDataSlots, SourcesKeepTheirParametersAndDatasetUpdatesOnlyTheLists) {
   engine.addDataSource(sourceRecord, {{L"connection", L"a.csv"}}, {}, {L"a", L"b", L"a"},
                        {L"x", L"true", L"y"});
   EXPECT_EQ(engine.getDataSource(L"s")->parameters,
-            (std::unordered_map<std::wstring, std::wstring>{{L"a", L"y"}, {L"b", L"true"}}));
+            (std::vector<std::pair<std::wstring, std::wstring>>{{L"a", L"y"}, {L"b", L"true"}}));
 
   kelvo::DatasetRecord record;
   record.name = L"d";

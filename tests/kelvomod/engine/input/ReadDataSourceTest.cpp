@@ -93,10 +93,18 @@ TEST_F(ReadDataSourceTest, ReadsOdbcDatabasesAndODataServices) {
   auto odbc = csvSource(database);
   odbc->stringProperties[Keyword::DATA_TYPE] = Keyword::DATA_TYPE_ODBC;
   odbc->stringProperties[L"selection"] = L"SELECT units FROM sales WHERE units > ?";
-  odbc->parameters[L"low"] = L"1";
+  odbc->parameters = {{L"low", L"1"}};
   const DataFrame rows = readDataSource(engine, odbc);
   ASSERT_EQ(rows.getNumRows(), 2u);
   EXPECT_EQ(rows(0, 0).toInt(), 5);
+  // The markers take the parameters in the model's order.
+  odbc->stringProperties[L"selection"] = L"SELECT units FROM sales WHERE units > ? AND units < ?";
+  for (const auto& [first, second] : {std::pair{L"zz", L"aa"}, std::pair{L"aa", L"zz"}}) {
+    odbc->parameters = {{first, L"1"}, {second, L"9"}};
+    const DataFrame between = readDataSource(engine, odbc);
+    ASSERT_EQ(between.getNumRows(), 1u);
+    EXPECT_EQ(between(0, 0).toInt(), 5);
+  }
 
   kelvo::test::FixtureServer server;
   server.respond("/svc/Sales", kelvo::test::FixtureServer::response(
@@ -114,15 +122,14 @@ TEST_F(ReadDataSourceTest, ReadsOdbcDatabasesAndODataServices) {
 
 TEST_F(ReadDataSourceTest, RefusesParametersThatWouldInjectOthers) {
   auto source = csvSource(L"sales.csv");
-  source->parameters[L"p"] = L"1;q=2";
+  source->parameters = {{L"p", L"1;q=2"}};
   try {
     readDataSource(engine, source);
     FAIL() << "not refused";
   } catch (const Vexaro::Exception& e) {
     EXPECT_STREQ(e.what(), "Parameter 'p' of data source 'sales' holds ';' or '='.");
   }
-  source->parameters.clear();
-  source->parameters[L"a=b"] = L"1";
+  source->parameters = {{L"a=b", L"1"}};
   EXPECT_THROW(readDataSource(engine, source), Vexaro::Exception);
 }
 
