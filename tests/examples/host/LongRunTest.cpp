@@ -87,7 +87,7 @@ bool holdsRunFolder(const fs::path& folder) {
 TEST(LongRun, AnInterruptedSimulationEndsCleanly) {
   kelvo::test::TempDirectory folder;
   const fs::path model = lengthened("simulation/simulations.kelvo", "trials: 10, seed: 3, simulations: 3",
-                                    "trials: 1000000, seed: 3, simulations: 200", folder.path());
+                                    "trials: 50000, seed: 3, simulations: 1000", folder.path());
   const pid_t pid = start({"simulate", model.string()}, folder.path());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(exitStatusAfter(pid, SIGINT), 130);
@@ -99,7 +99,7 @@ TEST(LongRun, AnInterruptedSimulationEndsCleanly) {
 TEST(LongRun, AnInterruptedWorkflowLeavesTheEarlierResult) {
   kelvo::test::TempDirectory folder;
   const fs::path model = lengthened("workflow/demand-simulation.kelvo", "trials: 1000, seed: 42",
-                                    "trials: 1000000, seed: 42, simulations: 200", folder.path());
+                                    "trials: 50000, seed: 42, simulations: 1000", folder.path());
   const fs::path out = folder.path() / "results";
   fs::create_directory(out);
   std::ofstream(out / "r.json") << "earlier";
