@@ -37,15 +37,8 @@ class CJCodeObj;
 class CModelReader;
 class CVariateGenerator;
 class CWorkbookLink;
-class BoxDefinition;
-class BoxIterator;
-class DecisionTable;
 class DimensionSet;
 class RunResultStore;
-class FeelContext;
-class FeelExpressionFunction;
-class FeelRuntime;
-class FilterExpression;
 class IndexSetRegistry;
 class TableIndexRegistry;
 class FormulaTable;
@@ -422,21 +415,13 @@ class Context {
   // its 1-based position in its table.
   std::vector<std::unique_ptr<CLetObj>> letObjects;
   std::vector<std::unique_ptr<CLmdObj>> lambdaObjects;
-  // The FEEL runtime, bound to the symbol table and made with it by the
-  // model compiler, before any FEEL code runs; null without one. The filter
-  // expressions of the model's formulas (code names one by its 1-based
-  // position), the FEEL contexts and the FEEL expression functions of the
-  // run.
-  std::unique_ptr<FeelRuntime> feelRuntime;
-  std::vector<std::unique_ptr<FilterExpression>> filterExpressions;
-  std::vector<std::unique_ptr<FeelContext>> feelContexts;
-  std::vector<std::unique_ptr<FeelExpressionFunction>> feelFunctions;
-  // The decision tables, boxed functions and box iterators of the run, and
-  // how deeply their evaluations are nested in one another (bounded, so
-  // that a definition that reaches itself by name ends with an error).
-  std::vector<std::unique_ptr<DecisionTable>> decisionTables;
-  std::vector<std::unique_ptr<BoxDefinition>> boxFunctions;
-  std::vector<std::unique_ptr<BoxIterator>> boxIterators;
+  // The FEEL runtime, the filter expressions, FEEL contexts, decision
+  // tables, boxed functions and box iterators of the run (null: none yet);
+  // made by the decision layer (decisionObjects), which knows their classes.
+  std::unique_ptr<LayerRunObjects> decisionObjects;
+  // How deeply decision-object evaluations are nested in one another
+  // (bounded, so that a definition that reaches itself by name ends with
+  // an error).
   std::int32_t decisionNesting = 0;
   // The output names that the decision table evaluated last under the
   // dimension-setup flag selected with headers.
