@@ -30,6 +30,15 @@ void VectorValue::assign(const VectorValue& source) {
   if (count > 0) std::copy_n(source.data.get() + 1, count, data.get() + 1);
 }
 
+// The Value member that copies a trial vector, beside the payload class.
+Value& Value::assign(const VectorValue& source) {
+  if (!setKind(kind::trialVector)) return *this;
+  auto& target = static_cast<VectorValue&>(*payload);
+  target.assign(source);
+  if (!target.isUsable()) setKind(kind::empty);
+  return *this;
+}
+
 void VectorValue::release() {
   data.reset();
   count = capacity = 0;
