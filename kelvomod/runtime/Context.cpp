@@ -7,8 +7,6 @@
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunObjCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CLetObj.h"
-#include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
@@ -90,8 +88,7 @@ void Context::releaseOwnedObjects() {
   statements.clear();
   indexSets.reset();
   dimensions.reset();
-  letObjects.clear();
-  lambdaObjects.clear();
+  functionObjects.reset();
 }
 
 void Context::freeThreadArrays() {
@@ -102,8 +99,7 @@ void Context::freeThreadArrays() {
   if (dimensions.made()) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();
   if (model.made()) model->releaseRunArrays();
-  for (const auto& let : letObjects) let->scope->releaseThreadValues();
-  for (const auto& lambda : lambdaObjects) lambda->scope->releaseThreadValues();
+  if (functionObjects) functionObjects->releaseThreadState();
   if (decisionObjects) decisionObjects->releaseThreadState();
 }
 

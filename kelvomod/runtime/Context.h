@@ -31,8 +31,6 @@ class CEvaluator;
 class CFormulaCompiler;
 class CFunObjCompiler;
 class CFunctionTable;
-class CLetObj;
-class CLmdObj;
 class CJCodeObj;
 class CModelReader;
 class CVariateGenerator;
@@ -411,10 +409,9 @@ class Context {
   bool cubeCollection = false;
   std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
   std::unique_ptr<TableIndexRegistry> tableIndexes;  // made by the model reader
-  // The LET and LAMBDA objects of the run's formulas; an object's handle is
-  // its 1-based position in its table.
-  std::vector<std::unique_ptr<CLetObj>> letObjects;
-  std::vector<std::unique_ptr<CLmdObj>> lambdaObjects;
+  // The LET and LAMBDA objects of the run's formulas (null: none yet); made
+  // by the formula layer (functionObjects), which knows their classes.
+  std::unique_ptr<LayerRunObjects> functionObjects;
   // The FEEL runtime, the filter expressions, FEEL contexts, decision
   // tables, boxed functions and box iterators of the run (null: none yet);
   // made by the decision layer (decisionObjects), which knows their classes.
