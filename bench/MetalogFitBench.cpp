@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kelvomod/distributions/metalog/CMetalog.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace {
 

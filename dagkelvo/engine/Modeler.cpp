@@ -2,27 +2,24 @@
 
 #include "dagkelvo/engine/IModeler.h"
 
-#include <utility>
+#include <memory>
 
 namespace DAG::Kelvo {
 
-Modeler::Modeler() : engine_(new IModeler()) {}
+Modeler::Modeler() : engine_(std::make_unique<IModeler>()) {}
 
-Modeler::Modeler(const Modeler& other) : engine_(new IModeler(*other.engine_)) {}
+Modeler::Modeler(const Modeler& other) : engine_(std::make_unique<IModeler>(*other.engine_)) {}
 
-Modeler::Modeler(Modeler&& other) noexcept : engine_(std::exchange(other.engine_, nullptr)) {}
+Modeler::Modeler(Modeler&& other) noexcept = default;
 
 Modeler& Modeler::operator=(const Modeler& other) {
   if (this != &other) *engine_ = *other.engine_;
   return *this;
 }
 
-Modeler& Modeler::operator=(Modeler&& other) noexcept {
-  if (this != &other) delete std::exchange(engine_, std::exchange(other.engine_, nullptr));
-  return *this;
-}
+Modeler& Modeler::operator=(Modeler&& other) noexcept = default;
 
-Modeler::~Modeler() { delete engine_; }
+Modeler::~Modeler() = default;
 
 Modeler& Modeler::setModel(const WString& value) {
   engine_->model = value;

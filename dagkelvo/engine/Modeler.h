@@ -13,6 +13,7 @@
 #include "platform/pellum/WString.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace DAG::Kelvo {
 
@@ -132,7 +133,7 @@ class Modeler {
                             const WString& invocationName);
 
  private:
-  IModeler* engine_;
+  std::unique_ptr<IModeler> engine_;
 };
 
 }  // namespace DAG::Kelvo

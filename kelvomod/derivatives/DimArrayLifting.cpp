@@ -2,8 +2,8 @@
 
 #include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/model/dimensions/Dimension.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/TryAllocate.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"

@@ -1,9 +1,9 @@
 #include "kelvomod/derivatives/DimArrayValue.h"
 
 #include "kelvomod/model/dimensions/Dimension.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/PayloadCopy.h"
 #include "kelvomod/runtime/TryAllocate.h"
 

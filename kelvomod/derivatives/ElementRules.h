@@ -8,7 +8,7 @@
 
 #include "kelvomod/derivatives/ElementaryKernels.h"
 #include "kelvomod/derivatives/PayloadKernels.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/OperatorCode.h"
 
 #include <cmath>

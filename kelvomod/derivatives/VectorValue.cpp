@@ -1,6 +1,5 @@
 #include "kelvomod/derivatives/VectorValue.h"
 
-#include "kelvomod/functions/lookup/LookupArguments.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/TryAllocate.h"
 
@@ -30,6 +29,15 @@ void VectorValue::assign(const VectorValue& source) {
   if (count > 0) std::copy_n(source.data.get() + 1, count, data.get() + 1);
 }
 
+// The Value member that copies a trial vector, beside the payload class.
+Value& Value::assign(const VectorValue& source) {
+  if (!setKind(kind::trialVector)) return *this;
+  auto& target = static_cast<VectorValue&>(*payload);
+  target.assign(source);
+  if (!target.isUsable()) setKind(kind::empty);
+  return *this;
+}
+
 void VectorValue::release() {
   data.reset();
   count = capacity = 0;
@@ -49,16 +57,6 @@ void VectorValue::setElement(double x, std::int32_t i) {
 bool VectorValue::copyFrom(std::int32_t n, const double* source) {
   if (n != count) return false;
   if (count > 0) std::copy_n(source + 1, count, data.get() + 1);
-  return true;
-}
-
-bool VectorValue::toIndexList(std::vector<std::int32_t>& indexes) const {
-  indexes.assign(static_cast<std::size_t>(count) + 1, 0);
-  indexes[0] = count;
-  for (std::int32_t i = 1; i <= count; ++i) {
-    indexes[static_cast<std::size_t>(i)] = truncateNearInteger(element(i));
-    if (indexes[static_cast<std::size_t>(i)] < 0) return false;
-  }
   return true;
 }
 

@@ -38,6 +38,7 @@ class VectorValue : public ValuePayload {
 
   // The trials as index numbers (truncateNearInteger of each): entry 0 the
   // count, entries 1 to count the indexes. False at the first negative one.
+  // Defined with the lookup functions' argument routines.
   bool toIndexList(std::vector<std::int32_t>& indexes) const;
   // The element at 1 <= i <= count.
   double element(std::int32_t i) const { return data[static_cast<std::size_t>(i)]; }

@@ -2,6 +2,7 @@
 // selections. Indexes are 1-based; an index that is NaN, infinite or beyond
 // 32 bits is out of range, never converted.
 #include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/formula/CollectionCondition.h"
@@ -338,7 +339,7 @@ void CEvaluator::select(EvalStack& stack, Symbol* symbol, Value& out) {
   const Value& handle = *stack.pop();
   const SubscriptIndex index =
       handle.kind <= kind::number ? readSubscriptIndex(handle) : SubscriptIndex{};
-  const auto& filters = context->filterExpressions;
+  const auto& filters = decisionObjects(*context).filterExpressions;
   const std::int32_t h = index.position.value_or(0);
   if (h < 1 || h > static_cast<std::int32_t>(filters.size())) {
     subscriptError(kErrorCollectionIndexMisused, *symbol);

@@ -18,6 +18,7 @@
 #include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/formula/FormulaLiteral.h"
 #include "kelvomod/formula/FormulaToken.h"
+#include "kelvomod/formula/FunctionObjects.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/UserFunctionEntry.h"
@@ -392,9 +393,10 @@ bool CFormulaCompiler::compileLambdaDefinition(Call& call, bool& skipArguments) 
   Symbol* owner = objectOwner();
   std::wstring definition;
   if (!captureDefinition(definition, L"LAMBDA", owner)) return false;
-  const auto handle = static_cast<std::int32_t>(context->lambdaObjects.size() + 1);
+  auto& lambdas = functionObjects(*context).lambdaObjects;
+  const auto handle = static_cast<std::int32_t>(lambdas.size() + 1);
   CLmdObj* lambda =
-      context->lambdaObjects.emplace_back(std::make_unique<CLmdObj>(context, handle, definition, true)).get();
+      lambdas.emplace_back(std::make_unique<CLmdObj>(context, handle, definition, true)).get();
   if (!lambda->define(L"lambda", scope ? scope : symbols->globalFrame.get(), owner)) {
     context->setErrorForSymbol(kErrorInvalidLambda, L"LAMBDA", owner);
     return false;
@@ -426,9 +428,9 @@ bool CFormulaCompiler::compileLetDefinition(Call& call) {
   Symbol* owner = objectOwner();
   std::wstring definition;
   if (!captureDefinition(definition, L"LET", owner)) return false;
-  const auto handle = static_cast<std::int32_t>(context->letObjects.size() + 1);
-  CLetObj* let =
-      context->letObjects.emplace_back(std::make_unique<CLetObj>(context, handle, definition)).get();
+  auto& lets = functionObjects(*context).letObjects;
+  const auto handle = static_cast<std::int32_t>(lets.size() + 1);
+  CLetObj* let = lets.emplace_back(std::make_unique<CLetObj>(context, handle, definition)).get();
   if (!let->define(scope ? scope : symbols->globalFrame.get(), owner)) {
     context->setErrorForSymbol(kErrorInvalidLet, L"LET", owner);
     return false;
@@ -477,9 +479,10 @@ void CFormulaCompiler::bindNamedLambda(Call& call, const std::wstring& writtenNa
   text.pop_back();
 
   Symbol* owner = objectOwner();
-  const auto handle = static_cast<std::int32_t>(context->lambdaObjects.size() + 1);
+  auto& lambdas = functionObjects(*context).lambdaObjects;
+  const auto handle = static_cast<std::int32_t>(lambdas.size() + 1);
   CLmdObj* lambda =
-      context->lambdaObjects.emplace_back(std::make_unique<CLmdObj>(context, handle, text, false)).get();
+      lambdas.emplace_back(std::make_unique<CLmdObj>(context, handle, text, false)).get();
   if (!lambda->define(entry->name, scope ? scope : symbols->globalFrame.get(), owner)) {
     context->setErrorForSymbol(kErrorInvalidLambda, writtenName.c_str(), owner);
     return;

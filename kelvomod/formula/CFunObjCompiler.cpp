@@ -1,5 +1,6 @@
 #include "kelvomod/formula/CFunObjCompiler.h"
 
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
@@ -23,7 +24,8 @@ CFunObjCompiler::CFunObjCompiler(Context* c) : context(c) {
   if (!c->symbolTable) c->symbolTable = std::make_unique<SymbolTable>(c);
   // Model formulas may hold FEEL code (filters, contexts): the runtime that
   // runs it is bound to the run's symbol table.
-  if (!c->feelRuntime) c->feelRuntime = std::make_unique<FeelRuntime>(c, c->symbolTable.get());
+  std::unique_ptr<FeelRuntime>& feelRuntime = decisionObjects(*c).feelRuntime;
+  if (!feelRuntime) feelRuntime = std::make_unique<FeelRuntime>(c, c->symbolTable.get());
   c->workbook.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "kelvomod/formula/FeelExpressionFunction.h"
 
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ScratchResult.h"
@@ -14,12 +15,13 @@ FeelExpressionFunction::FeelExpressionFunction(Context& owningContext, std::wstr
 Value* FeelExpressionFunction::evaluate() {
   Symbol* current = nullptr;
   Value& result = scratchResult(Value(&context), &current);
-  if (!context.feelRuntime) {
+  FeelRuntime* feelRuntime = decisionObjects(context).feelRuntime.get();
+  if (!feelRuntime) {
     context.setErrorForSymbol(kErrorFeelFormulaCreation, name.c_str(), current);
     result.setError(errorvalue::na);
     return &result;
   }
-  const Value& value = *context.feelRuntime->run(body, nullptr);
+  const Value& value = *feelRuntime->run(body, nullptr);
   result.assign(value);
   result.declaredType = value.declaredType;
   return &result;

@@ -2,6 +2,7 @@
 
 #include "kelvomod/formula/CLetObj.h"
 #include "kelvomod/formula/CLmdObj.h"
+#include "kelvomod/formula/FunctionObjects.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -34,12 +35,12 @@ Value* errorResult(Value* result, Context* ctx, ErrorValueCode code) {
 }  // namespace
 
 CLmdObj* lambdaObjectByHandle(Context& ctx, double handle) {
-  return objectByHandle(ctx.lambdaObjects, handle);
+  return objectByHandle(functionObjects(ctx).lambdaObjects, handle);
 }
 
 Value* fnLET(Value* result, Value* a0) {
   Context* ctx = a0->context;
-  CLetObj* let = ctx ? objectByHandle(ctx->letObjects, a0->number) : nullptr;
+  CLetObj* let = ctx ? objectByHandle(functionObjects(*ctx).letObjects, a0->number) : nullptr;
   if (!let) return errorResult(result, ctx, errorvalue::na);
   return let->evaluate();
 }

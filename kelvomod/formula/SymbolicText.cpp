@@ -1,6 +1,7 @@
 #include "kelvomod/formula/SymbolicText.h"
 
 #include "kelvomod/runtime/PayloadCopy.h"
+#include "kelvomod/runtime/PayloadFactory.h"
 
 #include <cwchar>
 
@@ -35,6 +36,9 @@ bool writeText(std::wstring& r, std::int32_t textClass, const std::wstring& body
   r = std::move(out);
   return fits;
 }
+
+[[maybe_unused]] const bool kSymbolicTextPayloadRegistered =
+    registerPayloadMakers({{kind::symbolicText, makePayload<SymbolicText>}});
 
 }  // namespace
 

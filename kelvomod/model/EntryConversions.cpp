@@ -1,6 +1,7 @@
 #include "kelvomod/model/EntryConversions.h"
 
 #include "kelvomod/runtime/NumberText.h"
+#include "kelvomod/runtime/VariantCell.h"
 
 #include <algorithm>
 
@@ -18,31 +19,6 @@ std::wstring levelValueText(const Value& v) {
   std::wstring out;
   if (v.kind == kind::integer || v.kind == kind::number) numberToText(v.number, out, true, -1);
   return out;
-}
-
-VariantCell cellOfValue(const Value& v) {
-  VariantCell cell;
-  switch (v.kind) {
-    case kind::text:
-      cell.type = VariantCell::Type::text;
-      cell.text = &v.text;
-      break;
-    case kind::boolean:
-      cell.type = VariantCell::Type::boolean;
-      cell.number = v.number != 0 ? 1 : 0;
-      break;
-    case kind::integer:
-      cell.type = VariantCell::Type::integer;
-      cell.number = v.number;
-      break;
-    case kind::number:
-      cell.type = VariantCell::Type::number;
-      cell.number = v.number;
-      break;
-    default:
-      break;
-  }
-  return cell;
 }
 
 }  // namespace
@@ -97,7 +73,7 @@ CellTable toCellRows(std::int32_t rows, std::int32_t columns, const std::deque<V
   std::size_t next = 0;
   for (auto& row : out)
     for (std::int32_t c = 0; c < width; ++c, ++next)
-      row.push_back(next < values.size() ? cellOfValue(values[next]) : VariantCell());
+      row.push_back(next < values.size() ? variantCellOf(values[next]) : VariantCell());
   return out;
 }
 

@@ -1,11 +1,5 @@
 #include "kelvomod/runtime/Context.h"
 
-#include "kelvomod/decision/feel/FeelRuntime.h"
-#include "kelvomod/decision/tables/BoxDefinition.h"
-#include "kelvomod/decision/tables/BoxIterator.h"
-#include "kelvomod/decision/tables/DecisionTable.h"
-#include "kelvomod/decision/tables/FeelContext.h"
-#include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/derivatives/NodeBuffers.h"
 #include "kelvomod/derivatives/RecordingNode.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
@@ -13,10 +7,7 @@
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CFunObjCompiler.h"
 #include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CLetObj.h"
-#include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/FeelExpressionFunction.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
 #include "kelvomod/model/CJCodeObj.h"
@@ -83,13 +74,7 @@ void Context::releaseOwnedObjects() {
   engineSettings.reset();
   formulaCompiler.reset();
   // The FEEL objects hold scopes numbered from the symbol table.
-  feelFunctions.clear();
-  decisionTables.clear();
-  boxFunctions.clear();
-  boxIterators.clear();
-  feelContexts.clear();
-  filterExpressions.clear();
-  feelRuntime.reset();
+  decisionObjects.reset();
   symbolTable.reset();  // clears the table first
   model.reset();
   runResults.reset();
@@ -103,8 +88,7 @@ void Context::releaseOwnedObjects() {
   statements.clear();
   indexSets.reset();
   dimensions.reset();
-  letObjects.clear();
-  lambdaObjects.clear();
+  functionObjects.reset();
 }
 
 void Context::freeThreadArrays() {
@@ -115,14 +99,8 @@ void Context::freeThreadArrays() {
   if (dimensions.made()) dimensions->releaseThreadState();
   if (indexSets) indexSets->releaseThreadState();
   if (model.made()) model->releaseRunArrays();
-  for (const auto& let : letObjects) let->scope->releaseThreadValues();
-  for (const auto& lambda : lambdaObjects) lambda->scope->releaseThreadValues();
-  if (feelRuntime) feelRuntime->releaseThreadState();
-  for (const auto& filter : filterExpressions) filter->scope.releaseThreadValues();
-  for (const auto& feelContext : feelContexts) feelContext->scope.releaseThreadValues();
-  for (const auto& table : decisionTables) table->scope.releaseThreadValues();
-  for (const auto& box : boxFunctions) box->scope.releaseThreadValues();
-  for (const auto& iterator : boxIterators) iterator->scope.releaseThreadValues();
+  if (functionObjects) functionObjects->releaseThreadState();
+  if (decisionObjects) decisionObjects->releaseThreadState();
 }
 
 TrialInfo Context::trialInfo() const { return TrialInfo(&dimensions->vecTrial()); }

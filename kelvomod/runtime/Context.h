@@ -31,21 +31,12 @@ class CEvaluator;
 class CFormulaCompiler;
 class CFunObjCompiler;
 class CFunctionTable;
-class CLetObj;
-class CLmdObj;
 class CJCodeObj;
 class CModelReader;
 class CVariateGenerator;
 class CWorkbookLink;
-class BoxDefinition;
-class BoxIterator;
-class DecisionTable;
 class DimensionSet;
 class RunResultStore;
-class FeelContext;
-class FeelExpressionFunction;
-class FeelRuntime;
-class FilterExpression;
 class IndexSetRegistry;
 class TableIndexRegistry;
 class FormulaTable;
@@ -418,25 +409,16 @@ class Context {
   bool cubeCollection = false;
   std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
   std::unique_ptr<TableIndexRegistry> tableIndexes;  // made by the model reader
-  // The LET and LAMBDA objects of the run's formulas; an object's handle is
-  // its 1-based position in its table.
-  std::vector<std::unique_ptr<CLetObj>> letObjects;
-  std::vector<std::unique_ptr<CLmdObj>> lambdaObjects;
-  // The FEEL runtime, bound to the symbol table and made with it by the
-  // model compiler, before any FEEL code runs; null without one. The filter
-  // expressions of the model's formulas (code names one by its 1-based
-  // position), the FEEL contexts and the FEEL expression functions of the
-  // run.
-  std::unique_ptr<FeelRuntime> feelRuntime;
-  std::vector<std::unique_ptr<FilterExpression>> filterExpressions;
-  std::vector<std::unique_ptr<FeelContext>> feelContexts;
-  std::vector<std::unique_ptr<FeelExpressionFunction>> feelFunctions;
-  // The decision tables, boxed functions and box iterators of the run, and
-  // how deeply their evaluations are nested in one another (bounded, so
-  // that a definition that reaches itself by name ends with an error).
-  std::vector<std::unique_ptr<DecisionTable>> decisionTables;
-  std::vector<std::unique_ptr<BoxDefinition>> boxFunctions;
-  std::vector<std::unique_ptr<BoxIterator>> boxIterators;
+  // The LET and LAMBDA objects of the run's formulas (null: none yet); made
+  // by the formula layer (functionObjects), which knows their classes.
+  std::unique_ptr<LayerRunObjects> functionObjects;
+  // The FEEL runtime, the filter expressions, FEEL contexts, decision
+  // tables, boxed functions and box iterators of the run (null: none yet);
+  // made by the decision layer (decisionObjects), which knows their classes.
+  std::unique_ptr<LayerRunObjects> decisionObjects;
+  // How deeply decision-object evaluations are nested in one another
+  // (bounded, so that a definition that reaches itself by name ends with
+  // an error).
   std::int32_t decisionNesting = 0;
   // The output names that the decision table evaluated last under the
   // dimension-setup flag selected with headers.

@@ -1,10 +1,20 @@
 #pragma once
-// Objects of other libraries that a context owns for one run: the model
-// writer, the engine record that drives writing, and the workflow reading.
-// The context knows them only through these bases and destroys them with
-// itself.
+// Objects of the layers above the runtime and of other libraries that a
+// context owns for one run: the FEEL and decision objects, the model writer,
+// the engine record that drives writing, and the workflow reading. The
+// context knows them only through these bases and destroys them in its
+// teardown order.
 
 namespace kelvo {
+
+// The run objects of one layer above the runtime, made by that layer on
+// first use.
+class LayerRunObjects {
+ public:
+  virtual ~LayerRunObjects() = default;
+  // Releases the per-thread values that the objects hold.
+  virtual void releaseThreadState() = 0;
+};
 
 class AttachedWriter {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // The four numeric constants the whole model-language library shares.
 
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 

@@ -1,11 +1,11 @@
 #include "kelvomod/runtime/ReferenceNamer.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/ColumnLetters.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelTextFile.h"
 #include "kelvomod/runtime/NameTree.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/OleDateSerial.h"
 #include "kelvomod/runtime/Symbol.h"

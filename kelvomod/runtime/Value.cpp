@@ -1,6 +1,5 @@
 #include "kelvomod/runtime/Value.h"
 
-#include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/variables/UncertainVar.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/CellLocation.h"
@@ -230,14 +229,6 @@ Value& Value::assign(const CVarVec& source) {
 
 Value& Value::assign(const FeelRange& source) {
   if (setKind(kind::feelRange)) static_cast<FeelRange&>(*payload).assign(source);
-  return *this;
-}
-
-Value& Value::assign(const VectorValue& source) {
-  if (!setKind(kind::trialVector)) return *this;
-  auto& target = static_cast<VectorValue&>(*payload);
-  target.assign(source);
-  if (!target.isUsable()) setKind(kind::empty);
   return *this;
 }
 

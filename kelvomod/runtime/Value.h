@@ -4,7 +4,6 @@
 // text in `text`, arrays in `array` and every other non-scalar kind in an
 // owned payload object.
 
-#include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
 #include "kelvomod/runtime/OperatorCode.h"
 #include "kelvomod/runtime/RelationCode.h"
@@ -23,6 +22,7 @@ class CVarVec;
 class FeelRange;
 struct CellLocation;
 struct ModelElement;
+class TypeDef;
 struct ValueArray;
 class VectorValue;
 

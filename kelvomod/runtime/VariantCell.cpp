@@ -1,4 +1,4 @@
-// Value::toCellTable: a Value as rows of inline-data cells.
+// variantCellOf and Value::toCellTable: Values as inline-data cells.
 #include "kelvomod/runtime/VariantCell.h"
 
 #include "kelvomod/runtime/Value.h"
@@ -16,7 +16,9 @@ double truncatedToInt32(double x) {
   return static_cast<double>(static_cast<std::int32_t>(x));
 }
 
-VariantCell cellOf(const Value& v) {
+}  // namespace
+
+VariantCell variantCellOf(const Value& v) {
   VariantCell cell;
   switch (v.kind) {
     case kind::text:
@@ -41,8 +43,6 @@ VariantCell cellOf(const Value& v) {
   return cell;
 }
 
-}  // namespace
-
 bool Value::toCellTable(const Value& v, CellTable& table) {
   table.clear();
   if (v.kind == kind::array && v.array) {
@@ -50,10 +50,10 @@ bool Value::toCellTable(const Value& v, CellTable& table) {
     table.resize(static_cast<std::size_t>(a.rows));
     for (std::int32_t r = 0; r < a.rows; ++r) {
       auto& row = table[static_cast<std::size_t>(r)];
-      for (std::int32_t c = 0; c < a.columns; ++c) row.push_back(cellOf(a.at(r, c)));
+      for (std::int32_t c = 0; c < a.columns; ++c) row.push_back(variantCellOf(a.at(r, c)));
     }
   } else {
-    table.push_back({cellOf(v)});
+    table.push_back({variantCellOf(v)});
   }
   return true;
 }

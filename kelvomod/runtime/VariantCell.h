@@ -8,6 +8,8 @@
 
 namespace kelvo {
 
+class Value;
+
 struct VariantCell {
   // A host workbook also hands over missing arguments and errors (the
   // number then holds the worksheet error number).
@@ -17,6 +19,11 @@ struct VariantCell {
   double number = 0;                    // a boolean is 0 or 1, an integer its double
   const std::wstring* text = nullptr;   // not owned: the source Value's text
 };
+
+// The cell of a scalar Value: a text points to v's text, a boolean is 0 or
+// 1, an integer is truncated to 32 bits (0 when it does not fit), a number
+// is kept; every other kind gives an empty cell.
+VariantCell variantCellOf(const Value& v);
 
 // Rows of cells.
 using CellTable = std::vector<std::vector<VariantCell>>;

@@ -1,4 +1,5 @@
 #include "support/DecisionModel.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CEvaluator.h"
@@ -27,7 +28,8 @@ DecisionModel::DecisionModel() {
   context.functionTable = std::make_unique<CFunctionTable>(&context);
   context.evaluator = std::make_unique<CEvaluator>(&context);
   context.formulaCompiler = std::make_unique<CFormulaCompiler>(&context);
-  context.feelRuntime = std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
+  decisionObjects(context).feelRuntime =
+      std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
   context.typeDefs = std::make_unique<TypeDefSet>();
 }
 
@@ -39,7 +41,8 @@ DecisionModel::~DecisionModel() {
 FeelExpression DecisionModel::formula(BoxLanguage language, const std::wstring& text,
                                       FunctionFrame& scope) {
   if (language != boxlanguage::feel) return FeelExpression{text, nullptr};
-  std::optional<FeelExpression> compiled = FeelCompiler(*context.feelRuntime, &scope).compile(text);
+  std::optional<FeelExpression> compiled =
+      FeelCompiler(*decisionObjects(context).feelRuntime, &scope).compile(text);
   EXPECT_TRUE(compiled.has_value())
       << "FEEL text does not compile: " << std::string(text.begin(), text.end());
   return compiled ? std::move(*compiled) : FeelExpression{text, nullptr};

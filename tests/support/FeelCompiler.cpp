@@ -1,4 +1,5 @@
 #include "support/FeelCompiler.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 
 #include "kelvomod/decision/feel/FeelOpcode.h"
 #include "kelvomod/decision/feel/FeelOperator.h"
@@ -496,7 +497,9 @@ class FeelTextParser {
   // the code that filters the list through it.
   void filter(Symbol& list, std::size_t start) {
     FilterExpression& f = addFilterExpression(
-        c_.context, list.name + L"[" + std::to_wstring(c_.context.filterExpressions.size() + 1),
+        c_.context,
+        list.name + L"[" +
+            std::to_wstring(decisionObjects(c_.context).filterExpressions.size() + 1),
         list.value.declaredType, scope_, &list);
     if (!f.built) {
       fail(kErrorFilterMisused, {}, true);

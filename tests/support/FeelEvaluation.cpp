@@ -1,4 +1,5 @@
 #include "support/FeelEvaluation.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 
 #include "examples/host/HostOutput.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
@@ -60,15 +61,16 @@ FeelEvaluation::FeelEvaluation(const std::wstring& text) : context_(std::make_un
   c->symbolTable = std::make_unique<SymbolTable>(c);
   c->functionTable = std::make_unique<CFunctionTable>(c);
   c->evaluator = std::make_unique<CEvaluator>(c);
-  c->feelRuntime = std::make_unique<FeelRuntime>(c, c->symbolTable.get());
+  decisionObjects(*c).feelRuntime = std::make_unique<FeelRuntime>(c, c->symbolTable.get());
   result_.setContext(c);
 
-  const std::optional<FeelExpression> expression = FeelCompiler(*c->feelRuntime).compile(text);
+  const std::optional<FeelExpression> expression =
+      FeelCompiler(*decisionObjects(*c).feelRuntime).compile(text);
   compiled_ = expression.has_value();
   if (!compiled_) return;
   // The formula evaluator's conversion of FEEL results.
-  c->evaluator->convertFeelResult(text.c_str(), *c->feelRuntime->run(*expression, nullptr),
-                                  result_);
+  c->evaluator->convertFeelResult(
+      text.c_str(), *decisionObjects(*c).feelRuntime->run(*expression, nullptr), result_);
 }
 
 FeelEvaluation::~FeelEvaluation() { result_.release(); }

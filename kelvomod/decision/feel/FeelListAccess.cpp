@@ -1,5 +1,6 @@
 // List literals, indexing and built-in calls of FEEL code.
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/SlotValue.h"
@@ -87,7 +88,7 @@ void FeelRuntime::filterList(EvalStack& s, Symbol& list, Value& result) {
   setFeelNull(result);
   const Value& number = *s.pop();
   const Value& v = slotValue(list, context_->threadIndex(), *context_);
-  const auto& filters = context_->filterExpressions;
+  const auto& filters = decisionObjects(*context_).filterExpressions;
   std::int32_t f = 0;
   if (v.kind != kind::array || !v.array || number.kind > kind::number ||
       !feelNumberToInt(number.number, f) || f < 1 ||

@@ -1,6 +1,7 @@
 // Path properties of FEEL code: value.name.
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CEvaluator.h"
+#include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/functions/date/DateSerial.h"
 #include "kelvomod/functions/date/FeelTemporal.h"
 #include "kelvomod/runtime/AsciiCase.h"

@@ -1,5 +1,6 @@
 #include "kelvomod/decision/tables/BoxDefinition.h"
 
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/tables/DecisionDetail.h"
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/formula/SlotValue.h"
@@ -162,7 +163,7 @@ bool BoxDefinition::composeResult(Value& target, std::int32_t slot) {
 
 BoxDefinition& addBoxFunction(Context& context, std::wstring name, BoxLanguage language,
                               Symbol* resultSymbol) {
-  return *context.boxFunctions.emplace_back(
+  return *decisionObjects(context).boxFunctions.emplace_back(
       std::make_unique<BoxDefinition>(context, std::move(name), language, resultSymbol));
 }
 

@@ -1,5 +1,6 @@
 #include "kelvomod/decision/tables/BoxIterator.h"
 
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/BoxDefinition.h"
 #include "kelvomod/decision/tables/DecisionDetail.h"
@@ -248,11 +249,12 @@ Value* BoxIterator::evaluate() {
   Value scratchPartial(&context);
   Value* partial = nullptr;
   std::int32_t* counter = nullptr;
-  if (language == boxlanguage::feel && context.feelRuntime) {
+  FeelRuntime* feelRuntime = decisionObjects(context).feelRuntime.get();
+  if (language == boxlanguage::feel && feelRuntime) {
     Symbol* partialSymbol =
         context.symbolTable ? context.symbolTable->findOrInsert(L"partial") : nullptr;
     partial = partialSymbol ? &slotValue(*partialSymbol, slot, context) : &scratchPartial;
-    counter = &context.feelRuntime->threadIterationCounter();
+    counter = &feelRuntime->threadIterationCounter();
     *counter = 0;
   }
 
@@ -341,7 +343,7 @@ Value* BoxIterator::evaluate() {
 
 BoxIterator& addBoxIterator(Context& context, std::wstring name, BoxLanguage language,
                             std::int32_t iteratorType, Symbol* resultSymbol) {
-  return *context.boxIterators.emplace_back(std::make_unique<BoxIterator>(
+  return *decisionObjects(context).boxIterators.emplace_back(std::make_unique<BoxIterator>(
       context, std::move(name), language, iteratorType, resultSymbol));
 }
 

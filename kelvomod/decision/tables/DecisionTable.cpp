@@ -4,6 +4,7 @@
 // DecisionTableResult.cpp.
 #include "kelvomod/decision/tables/DecisionTable.h"
 
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/tables/LanguageFormula.h"
 #include "kelvomod/derivatives/PayloadKernels.h"
 #include "kelvomod/formula/CodeBlock.h"
@@ -223,7 +224,7 @@ bool DecisionTable::writeDefaults(const std::vector<std::int32_t>& selected, Val
 }
 
 DecisionTable& addDecisionTable(Context& context, std::wstring name, HitPolicy hitPolicy) {
-  return *context.decisionTables.emplace_back(
+  return *decisionObjects(context).decisionTables.emplace_back(
       std::make_unique<DecisionTable>(context, std::move(name), hitPolicy));
 }
 

@@ -1,6 +1,7 @@
 // What more than one hit yields under each hit policy, the priority order
 // of hits and the checks of outputs against the declared output values.
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/tables/DecisionTable.h"
 #include "kelvomod/numeric/linalg/IndexSort.h"
 #include "kelvomod/runtime/Context.h"
@@ -56,12 +57,13 @@ bool DecisionTable::entryValue(const OutputEntry& entry, Value& out) {
     writeOutputEntry(entry, out);
     return true;
   }
-  if (!context.feelRuntime || !entry.expression->code) {
+  FeelRuntime* feelRuntime = decisionObjects(context).feelRuntime.get();
+  if (!feelRuntime || !entry.expression->code) {
     fail(kErrorFeelFormulaCreation);
     out.release();
     return false;
   }
-  const Value* value = context.feelRuntime->run(*entry.expression, &scope);
+  const Value* value = feelRuntime->run(*entry.expression, &scope);
   out.assign(*value);
   return true;
 }

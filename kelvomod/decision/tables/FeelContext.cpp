@@ -1,5 +1,6 @@
 #include "kelvomod/decision/tables/FeelContext.h"
 
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/runtime/Context.h"
@@ -81,7 +82,7 @@ bool FeelContext::evaluate() {
 
 FeelContext& addFeelContext(Context& context, std::wstring name, BoxLanguage language,
                             Symbol* target) {
-  return *context.feelContexts.emplace_back(
+  return *decisionObjects(context).feelContexts.emplace_back(
       std::make_unique<FeelContext>(context, std::move(name), language, target));
 }
 

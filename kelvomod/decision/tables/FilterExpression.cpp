@@ -1,5 +1,6 @@
 #include "kelvomod/decision/tables/FilterExpression.h"
 
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/runtime/AsciiCase.h"
@@ -118,8 +119,9 @@ bool FilterExpression::selectFrom(const Value& table, Value& kept) {
 
 FilterExpression& addFilterExpression(Context& context, std::wstring name, const TypeDef* type,
                                       FunctionFrame* parent, Symbol* owner) {
-  const auto index = static_cast<std::int32_t>(context.filterExpressions.size()) + 1;
-  return *context.filterExpressions.emplace_back(
+  auto& filters = decisionObjects(context).filterExpressions;
+  const auto index = static_cast<std::int32_t>(filters.size()) + 1;
+  return *filters.emplace_back(
       std::make_unique<FilterExpression>(context, index, std::move(name), type, parent, owner));
 }
 

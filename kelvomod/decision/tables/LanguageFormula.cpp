@@ -1,5 +1,6 @@
 #include "kelvomod/decision/tables/LanguageFormula.h"
 
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
@@ -49,8 +50,9 @@ FunctionFrame* globalScopeOf(Context& context) {
 const Value* evaluateLanguageFormula(Context& context, LanguageFormula& formula,
                                      FunctionFrame& scope, Symbol* owner) {
   if (formula.language == boxlanguage::feel) {
-    if (!context.feelRuntime || !formula.feel.code) return nullptr;
-    return context.feelRuntime->run(formula.feel, &scope);
+    FeelRuntime* feelRuntime = decisionObjects(context).feelRuntime.get();
+    if (!feelRuntime || !formula.feel.code) return nullptr;
+    return feelRuntime->run(formula.feel, &scope);
   }
   if (formula.language != boxlanguage::spreadsheet || !formula.spreadsheet || !context.evaluator)
     return nullptr;

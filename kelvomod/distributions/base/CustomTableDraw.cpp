@@ -3,7 +3,7 @@
 // equally spaced points when the row has a discretisation step).
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 #include <cmath>
 #include <limits>

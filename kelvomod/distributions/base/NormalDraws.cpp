@@ -3,9 +3,9 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/NormalMath.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/linalg/Cholesky.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <limits>

@@ -2,8 +2,8 @@
 // sums, and random permutations.
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/linalg/IndexSort.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <limits>

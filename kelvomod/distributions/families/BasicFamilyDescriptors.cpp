@@ -3,7 +3,7 @@
 
 #include "kelvomod/distributions/families/BasicFamilyDescriptors.h"
 
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 #include <limits>
 

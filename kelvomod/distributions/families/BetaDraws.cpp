@@ -3,8 +3,8 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/BetaMath.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/BetaFamilyHelpers.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 

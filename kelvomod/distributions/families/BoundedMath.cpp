@@ -1,7 +1,7 @@
 #include "kelvomod/distributions/families/BoundedMath.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 

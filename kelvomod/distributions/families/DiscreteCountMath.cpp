@@ -1,7 +1,7 @@
 #include "kelvomod/distributions/families/DiscreteCountMath.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/DiscreteHelpers.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "kelvomod/distributions/base/CDist.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/DrawWindow.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 #include <algorithm>
 #include <cmath>

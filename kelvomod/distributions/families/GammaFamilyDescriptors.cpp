@@ -3,7 +3,7 @@
 
 #include "kelvomod/distributions/families/GammaFamilyDescriptors.h"
 
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 

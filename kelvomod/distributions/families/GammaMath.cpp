@@ -1,7 +1,7 @@
 #include "kelvomod/distributions/families/GammaMath.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "kelvomod/distributions/base/CDist.h"
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/RecordEvaluation.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 #include <cmath>
 #include <cstdint>

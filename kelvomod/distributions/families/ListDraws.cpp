@@ -4,9 +4,9 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/PlottingPositions.h"
 #include "kelvomod/distributions/families/ValueList.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/linalg/IndexSort.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <vector>

@@ -3,10 +3,10 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/PearsonMath.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/BetaFamilyHelpers.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "kelvomod/numeric/special/StudentHelpers.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "kelvomod/distributions/families/PearsonMath.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/BetaFamilyHelpers.h"
 #include "kelvomod/numeric/special/GammaFamilyHelpers.h"
 #include "kelvomod/numeric/special/StudentHelpers.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 

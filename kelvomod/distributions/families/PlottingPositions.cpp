@@ -1,6 +1,6 @@
 #include "kelvomod/distributions/families/PlottingPositions.h"
 
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 

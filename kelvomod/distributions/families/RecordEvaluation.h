@@ -4,7 +4,7 @@
 // probability 0 below and 1 above, without asking the record.
 
 #include "kelvomod/distributions/base/EvaluatorStatus.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 

@@ -1,6 +1,6 @@
 #include "kelvomod/distributions/families/TriangularMath.h"
 
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 #include <cmath>
 #include <limits>

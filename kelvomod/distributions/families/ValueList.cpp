@@ -1,8 +1,8 @@
 #include "kelvomod/distributions/families/ValueList.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/linalg/IndexSort.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "kelvomod/distributions/special/Factorials.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/Elementary.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 namespace {

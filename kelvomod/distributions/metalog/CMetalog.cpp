@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 

@@ -6,9 +6,9 @@
 
 #include "kelvomod/distributions/metalog/ParityDerivatives.h"
 #include "kelvomod/distributions/special/Factorials.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/solvers/PolynomialRoots.h"
 #include "kelvomod/numeric/special/Elementary.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 namespace {

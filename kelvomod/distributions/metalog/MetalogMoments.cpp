@@ -9,8 +9,8 @@
 #include "kelvomod/distributions/metalog/CMetalog.h"
 #include "kelvomod/distributions/metalog/MomentWeights.h"
 #include "kelvomod/distributions/metalog/RawMoments.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/Elementary.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 
 namespace kelvo {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "kelvomod/distributions/metalog/CMetalog.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/solvers/StatusRootFinders.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 namespace {

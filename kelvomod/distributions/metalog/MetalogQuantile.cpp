@@ -6,7 +6,7 @@
 #include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
 #include "kelvomod/distributions/metalog/ParityDerivatives.h"
 #include "kelvomod/numeric/special/Elementary.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 
 namespace kelvo {

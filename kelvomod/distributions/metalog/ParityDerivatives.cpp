@@ -8,7 +8,7 @@
 #include "kelvomod/distributions/special/Factorials.h"
 #include "kelvomod/numeric/linalg/MatrixProducts.h"
 #include "kelvomod/numeric/special/Elementary.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "kelvomod/distributions/metalog/CMetalog.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 namespace {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "kelvomod/distributions/metalog/CMetalog.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/solvers/MetalogLeastSquares.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 
 namespace kelvo {

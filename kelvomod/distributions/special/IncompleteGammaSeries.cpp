@@ -1,9 +1,9 @@
 #include "kelvomod/distributions/special/IncompleteGammaSeries.h"
 
 #include "kelvomod/distributions/special/FractionGuard.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/ContinuedFraction.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <limits>

@@ -2,9 +2,9 @@
 
 #include "kelvomod/derivatives/DimArrayValue.h"
 #include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cmath>

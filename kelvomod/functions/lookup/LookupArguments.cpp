@@ -34,6 +34,17 @@ std::int32_t truncateNearInteger(double x) {
   return t;
 }
 
+// A member of the trial-vector kind that the lookup functions own.
+bool VectorValue::toIndexList(std::vector<std::int32_t>& indexes) const {
+  indexes.assign(static_cast<std::size_t>(count) + 1, 0);
+  indexes[0] = count;
+  for (std::int32_t i = 1; i <= count; ++i) {
+    indexes[static_cast<std::size_t>(i)] = truncateNearInteger(element(i));
+    if (indexes[static_cast<std::size_t>(i)] < 0) return false;
+  }
+  return true;
+}
+
 bool evaluatesAsArrayFormula(const FunctionCall& call) {
   const CodeBlock* formula = call.current ? call.current->definition.get() : nullptr;
   return formula && formula->dynamicArray;

@@ -2,10 +2,10 @@
 // texts, and its conversions of cell texts and host cells into values.
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorValueCode.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/NumericPredicates.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Value.h"

@@ -1,6 +1,7 @@
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace kelvo {
@@ -9,8 +10,9 @@ bool allocDoubleMatrix(int rows, int cols, double**& out) {
   out = nullptr;
   if (rows < 0 || cols < 0) return false;
   const std::size_t stride = static_cast<std::size_t>(cols) + 1;
-  const std::size_t count = (static_cast<std::size_t>(rows) + 1) * stride;
-  double* block = new (std::nothrow) double[count]();
+  const std::size_t rowCount = static_cast<std::size_t>(rows) + 1;
+  if (rowCount > SIZE_MAX / sizeof(double) / stride) return false;
+  double* block = new (std::nothrow) double[rowCount * stride]();
   if (!block) return false;
   double** rowArray = new (std::nothrow) double*[static_cast<std::size_t>(rows) + 1];
   if (!rowArray) {

@@ -6,7 +6,8 @@
 
 namespace kelvo {
 
-// Allocates and zeroes the matrix; false (out null) when an allocation fails.
+// Allocates and zeroes the matrix; false (out null) for a negative size, a
+// size whose byte count does not fit in size_t, or when an allocation fails.
 bool allocDoubleMatrix(int rows, int cols, double**& out);
 
 // Frees the block and the row array and nulls the owner's pointer.

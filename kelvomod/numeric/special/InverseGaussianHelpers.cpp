@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/ErrorFunctions.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 namespace {

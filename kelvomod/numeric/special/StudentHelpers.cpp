@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/special/Elementary.h"
 #include "kelvomod/numeric/special/GammaFunctions.h"
 #include "kelvomod/numeric/special/IncompleteBeta.h"
 #include "kelvomod/numeric/special/NormalHelpers.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 

@@ -4,10 +4,10 @@
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "kelvomod/model/dimensions/DimIndexCursor.h"
 #include "kelvomod/model/dimensions/Dimension.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialStatisticDispatch.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/TryAllocate.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "kelvomod/numeric/statistics/SixSigmaMeasures.h"
 
 #include "kelvomod/distributions/special/StatusWrappers.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <algorithm>
 #include <cmath>

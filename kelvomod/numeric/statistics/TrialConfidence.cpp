@@ -1,10 +1,10 @@
 #include "kelvomod/numeric/statistics/TrialConfidence.h"
 
 #include "kelvomod/distributions/special/StatusWrappers.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialArray.h"
 #include "kelvomod/numeric/statistics/TrialRiskMeasures.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 
 #include "kelvomod/distributions/special/OrderStatistics.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialArray.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <algorithm>
 #include <cmath>

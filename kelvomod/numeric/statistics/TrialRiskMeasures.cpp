@@ -1,9 +1,9 @@
 #include "kelvomod/numeric/statistics/TrialRiskMeasures.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialArray.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 

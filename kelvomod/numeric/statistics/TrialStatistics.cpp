@@ -1,7 +1,7 @@
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialArray.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 
 #include "kelvomod/derivatives/GradientValue.h"
 #include "kelvomod/derivatives/HessianForm.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatisticDispatch.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/SimulationRecord.h"
 #include "kelvomod/runtime/TryAllocate.h"
 

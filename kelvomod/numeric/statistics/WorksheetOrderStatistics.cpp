@@ -1,9 +1,9 @@
 #include "kelvomod/numeric/statistics/WorksheetOrderStatistics.h"
 
 #include "kelvomod/distributions/special/OrderStatistics.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialArray.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 #include <cmath>
 #include <new>

@@ -4,10 +4,10 @@
 // variable).
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/uncertainty/correlation/CorrelationFamily.h"
 #include "kelvomod/uncertainty/correlation/CorrelationMatrixValue.h"
 #include "kelvomod/uncertainty/correlation/RegisteringFrame.h"

@@ -6,12 +6,12 @@
 
 #include "kelvomod/functions/arguments/NumberCollectors.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
 #include "kelvomod/numeric/statistics/WorksheetOrderStatistics.h"
 #include "kelvomod/runtime/AnalysisLayer.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/TryAllocate.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"

@@ -1,5 +1,6 @@
 #include "kelvomod/uncertainty/statistics/ReferencedOutput.h"
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/DimensionedStatistic.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/CellLocation.h"
@@ -7,7 +8,6 @@
 #include "kelvomod/runtime/DimensionListValue.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/uncertainty/frame/TrialSlot.h"

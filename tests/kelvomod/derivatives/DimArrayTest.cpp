@@ -5,8 +5,8 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "kelvomod/derivatives/LogicalKernels.h"
 #include "kelvomod/derivatives/VectorValue.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <gtest/gtest.h>

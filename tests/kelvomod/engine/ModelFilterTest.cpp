@@ -1,6 +1,7 @@
 // Filters in model formulas: a bracket condition after a table name becomes
 // a filter expression that the evaluator's selection runs once per element.
 #include "kelvomod/decision/tables/FilterExpression.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/engine/RunDriver.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
@@ -56,7 +57,7 @@ TEST_F(ModelFilterTest, AConditionOnItemSelectsTheElementsItAccepts) {
                   L"kept: {formula: \"=values[item >= limit]\"}"));
   EXPECT_EQ(symbolOf(L"picked").value.number, 7);
   EXPECT_EQ(elementsOf(symbolOf(L"kept").value), (std::vector<double>{2, 3, 4}));
-  const auto& filters = driver.context->filterExpressions;
+  const auto& filters = decisionObjects(*driver.context).filterExpressions;
   ASSERT_EQ(filters.size(), 2u);
   EXPECT_EQ(filters[0]->name, L"values[1");
   EXPECT_EQ(filters[1]->name, L"values[2");
@@ -77,7 +78,7 @@ TEST_F(ModelFilterTest, IndexesAndKnownNamesStayIndexes) {
   ASSERT_TRUE(runFormulas(L"second: {formula: \"=values[2]\"}, at: {formula: \"=values[limit]\"}"));
   EXPECT_EQ(symbolOf(L"second").value.number, 2);
   EXPECT_EQ(symbolOf(L"at").value.number, 2);
-  EXPECT_TRUE(driver.context->filterExpressions.empty());
+  EXPECT_TRUE(decisionObjects(*driver.context).filterExpressions.empty());
 }
 
 TEST_F(ModelFilterTest, ASelectionThatKeepsNothingIsEmpty) {

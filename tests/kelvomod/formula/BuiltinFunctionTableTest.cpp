@@ -44,6 +44,19 @@ TEST(BuiltinFunctionTableTest, EveryNamedCodeHasARowOrIsLeftToTheUnsupportedPath
   EXPECT_EQ(missing, withoutRow);
 }
 
+TEST(BuiltinFunctionTableTest, EveryRowReachesAnImplementation) {
+  // A row whose family header the dispatcher does not include gets no
+  // invoker and its functions silently become unsupported: the rows without
+  // one are pinned here (none today).
+  const std::set<BuiltinCode> withoutImplementation = {};
+  std::set<BuiltinCode> missing;
+  for (const BuiltinFunctionRow& row : BuiltinFunctionTable::rows())
+    if (!row.invoker) missing.insert(row.code);
+  for (const BuiltinFunctionRow& row : BuiltinFunctionTable::feelRows())
+    if (!row.invoker) missing.insert(row.code);
+  EXPECT_EQ(missing, withoutImplementation);
+}
+
 TEST(BuiltinFunctionTableTest, EveryRowIsNamedAsTheNameTableNamesItsCode) {
   const auto names = namesByCode();
   std::set<BuiltinCode> unnamed;

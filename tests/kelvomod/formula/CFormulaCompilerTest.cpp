@@ -3,6 +3,7 @@
 #include "kelvomod/formula/CLetObj.h"
 #include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/CallDescriptor.h"
+#include "kelvomod/formula/FunctionObjects.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/SymbolList.h"
@@ -217,8 +218,8 @@ TEST_F(CFormulaCompilerTest, LetAndLambdaCompileToTheHandleOfTheirObject) {
   const Code let = f.codeOf(L"LET(x,1,x+1)");
   EXPECT_EQ(let, (Code{number(L"1"), call(L"let"), op(OpEnd)}));
   EXPECT_EQ(descriptorOf(L"let").argumentCount, 1);
-  ASSERT_EQ(f.context.letObjects.size(), 1u);
-  EXPECT_EQ(f.context.letObjects[0]->name, L"letobj1x");
+  ASSERT_EQ(functionObjects(f.context).letObjects.size(), 1u);
+  EXPECT_EQ(functionObjects(f.context).letObjects[0]->name, L"letobj1x");
 
   // Invoked at once: the handle is the first of the call's arguments.
   const Code lambda = f.codeOf(L"LAMBDA(x,x+1)(5)");
@@ -269,8 +270,8 @@ TEST_F(CFormulaCompilerTest, LetAndLambdaDefinitionErrors) {
 
 TEST_F(CFormulaCompilerTest, ALambdaWrittenWithoutArgumentsCannotBeCalled) {
   EXPECT_FALSE(f.compile(f.statement(L"LAMBDA(x,x+1)")));
-  ASSERT_EQ(f.context.lambdaObjects.size(), 1u);
-  EXPECT_TRUE(f.context.lambdaObjects[0]->notCallable);
+  ASSERT_EQ(functionObjects(f.context).lambdaObjects.size(), 1u);
+  EXPECT_TRUE(functionObjects(f.context).lambdaObjects[0]->notCallable);
 }
 
 TEST_F(CFormulaCompilerTest, AWholeFormulaReferenceToAClosedWorkbookKeepsNoCode) {

@@ -1,4 +1,5 @@
 #include "kelvomod/formula/FeelExpressionFunction.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 
 #include "kelvomod/decision/feel/FeelOperator.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
@@ -33,7 +34,7 @@ class FeelExpressionFunctionTest : public ::testing::Test {
 };
 
 TEST_F(FeelExpressionFunctionTest, TheBodyRunsOnTheContextsRuntime) {
-  values.context.feelRuntime =
+  decisionObjects(values.context).feelRuntime =
       std::make_unique<FeelRuntime>(&values.context, values.context.symbolTable.get());
   FeelExpressionFunction seven(values.context, L"seven", productCode());
   const Value* result = seven.evaluate();

@@ -3,6 +3,7 @@
 
 #include "kelvomod/formula/FormulaEvaluation.h"
 #include "kelvomod/formula/FunctionObjectBuiltins.h"
+#include "kelvomod/formula/FunctionObjects.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/Symbol.h"
@@ -90,8 +91,8 @@ TEST(LetTest, BindingsAreSeenByLaterBindingsAndTheResult) {
 
 TEST(LetTest, TheObjectAndItsResultMemberAreNamedAfterTheFirstBinding) {
   FormulaEvaluation e(L"LET(x, 1, x + 1)");
-  ASSERT_EQ(e.context().letObjects.size(), 1u);
-  const CLetObj& let = *e.context().letObjects[0];
+  ASSERT_EQ(functionObjects(e.context()).letObjects.size(), 1u);
+  const CLetObj& let = *functionObjects(e.context()).letObjects[0];
   EXPECT_EQ(let.name, L"letobj1x");
   EXPECT_EQ(let.resultSymbol->name, L"letobj1x_res");
   EXPECT_EQ(let.resultSymbol->value.number, 2);
@@ -183,7 +184,7 @@ TEST_F(FunctionObjectBuiltinsTest, HandlesFindTheirObjects) {
   EXPECT_EQ(errorOf(fnLAMBDA(&result, 1, &number(9), &e.context())), errorvalue::na);
   EXPECT_EQ(errorOf(fnLAMBDA(&result, 0, nullptr, &e.context())), errorvalue::value);
 
-  e.context().lambdaObjects[0]->notCallable = true;
+  functionObjects(e.context()).lambdaObjects[0]->notCallable = true;
   EXPECT_EQ(errorOf(fnLAMBDA(&result, 1, &number(1), &e.context())), errorvalue::calc);
 }
 

@@ -5,6 +5,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/CallFrame.h"
 #include "kelvomod/formula/EvalStack.h"
+#include "kelvomod/formula/FunctionObjects.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "tests/kelvomod/formula/CompilerFixture.h"
@@ -26,7 +27,7 @@ class RecursiveLambdaTest : public ::testing::Test {
   const Value& evaluate(const std::wstring& formula) { return f.evaluate(formula); }
   // The LAMBDA object of a defined name, once a formula has called it.
   CLmdObj* lambda(const std::wstring& name) {
-    for (const auto& object : f.context.lambdaObjects)
+    for (const auto& object : functionObjects(f.context).lambdaObjects)
       if (object->name == name) return object.get();
     return nullptr;
   }

@@ -1,4 +1,5 @@
 #include "support/FeelCompiler.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 
 #include "kelvomod/decision/feel/FeelOpcode.h"
 #include "kelvomod/decision/feel/FeelOperator.h"
@@ -48,8 +49,9 @@ class FeelCompilerTest : public ::testing::Test {
   }
   // The context's FEEL runtime, which filter expressions run on.
   static FeelRuntime& contextRuntime(Context& context) {
-    context.feelRuntime = std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
-    return *context.feelRuntime;
+    decisionObjects(context).feelRuntime =
+        std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
+    return *decisionObjects(context).feelRuntime;
   }
   std::optional<FeelExpression> compile(const std::wstring& text) {
     return test::FeelCompiler(runtime, scope).compile(text);
@@ -355,21 +357,21 @@ TEST_F(FeelCompilerTest, FiltersOfATableNameItsComponents) {
 TEST_F(FeelCompilerTest, ConditionsInBracketsBecomeFilterExpressions) {
   const auto e = compile(L"for t in [5, 6] return [4, 5, 6, 7][item = t]");
   ASSERT_TRUE(e);
-  ASSERT_EQ(values.context.filterExpressions.size(), 1u);
-  const FilterExpression& filter = *values.context.filterExpressions[0];
+  ASSERT_EQ(decisionObjects(values.context).filterExpressions.size(), 1u);
+  const FilterExpression& filter = *decisionObjects(values.context).filterExpressions[0];
   EXPECT_EQ(filter.code.text(), L"item = t");
   EXPECT_EQ(filter.name, L"[4, 5, 6, 7][1");
   ASSERT_TRUE(filter.code.feel.code);
   EXPECT_EQ(test::feelValueText(run(*e)), L"{5;6}");
 
   // Arithmetic content indexes, any other content filters.
-  values.context.filterExpressions.clear();
+  decisionObjects(values.context).filterExpressions.clear();
   ASSERT_TRUE(compile(L"[1, 2, 3][1 + 1]"));
   ASSERT_TRUE(compile(L"for i in 1..2 return [1, 2, 3][-i]"));
-  EXPECT_TRUE(values.context.filterExpressions.empty());
+  EXPECT_TRUE(decisionObjects(values.context).filterExpressions.empty());
   ASSERT_TRUE(compile(L"[1, 2, 3][item > 1 and item < 3]"));
   ASSERT_TRUE(compile(L"[1, 2, 3][true]"));
-  EXPECT_EQ(values.context.filterExpressions.size(), 2u);
+  EXPECT_EQ(decisionObjects(values.context).filterExpressions.size(), 2u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "kelvomod/decision/tables/DecisionTable.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/functions/date/IsoTemporalText.h"
 #include "kelvomod/runtime/ErrorCode.h"
@@ -363,8 +364,9 @@ TEST(DecisionTableNestingTest, ATableReachingItselfEndsWithTheRecursionError) {
   table.rules[0].inputEntries.push_back(
       *kelvo::test::parseInputEntry(L"-", *model.context.symbolTable));
   OutputEntry entry;
-  entry.expression = *kelvo::test::FeelCompiler(*model.context.feelRuntime, &table.scope)
-                          .compile(L"loop(\"y\", 0, x)");
+  entry.expression =
+      *kelvo::test::FeelCompiler(*decisionObjects(model.context).feelRuntime, &table.scope)
+           .compile(L"loop(\"y\", 0, x)");
   table.rules[0].outputEntries.push_back(std::move(entry));
   const Value& out = model.call(L"loop", {&model.missing(), &model.number(0), &model.number(1)});
   EXPECT_EQ(out.kind, kind::error);

@@ -1,4 +1,5 @@
 #include "kelvomod/decision/feel/FeelRuntime.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/tables/FeelContext.h"
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFormulaCompiler.h"
@@ -24,8 +25,9 @@ SymbolTable& feelContextSymbols(Context& context) {
 }
 
 FeelRuntime& feelContextRuntime(Context& context) {
-  context.feelRuntime = std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
-  return *context.feelRuntime;
+  decisionObjects(context).feelRuntime =
+      std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
+  return *decisionObjects(context).feelRuntime;
 }
 
 class FeelContextTest : public ::testing::Test {

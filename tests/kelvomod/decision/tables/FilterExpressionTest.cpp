@@ -1,4 +1,5 @@
 #include "kelvomod/decision/feel/FeelOperator.h"
+#include "kelvomod/decision/DecisionRunObjects.h"
 #include "kelvomod/decision/feel/FeelRuntime.h"
 #include "kelvomod/decision/tables/FilterExpression.h"
 #include "kelvomod/formula/TypeDef.h"
@@ -35,8 +36,9 @@ class FilterExpressionTest : public ::testing::Test {
     return *context.symbolTable;
   }
   static FeelRuntime& contextRuntime(Context& context) {
-    context.feelRuntime = std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
-    return *context.feelRuntime;
+    decisionObjects(context).feelRuntime =
+        std::make_unique<FeelRuntime>(&context, context.symbolTable.get());
+    return *decisionObjects(context).feelRuntime;
   }
 
   // The filter's condition: `member op constant`.

@@ -8,7 +8,7 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/CNormalDist.h"
 #include "kelvomod/distributions/families/CUniformDist.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {

@@ -8,9 +8,9 @@
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/base/NormalMath.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/random/MrgStreamJump.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/distributions/base/DrawGolden.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 

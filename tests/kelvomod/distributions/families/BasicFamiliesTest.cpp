@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "support/SamplingDraws.h"
 #include "tests/kelvomod/distributions/families/FamilyFactory.h"
 #include "tests/kelvomod/distributions/families/FamilyGolden.h"

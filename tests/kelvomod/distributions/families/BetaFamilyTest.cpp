@@ -6,7 +6,7 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/distributions/families/BetaFitTable.h"
 #include "kelvomod/distributions/families/BetaMath.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "tests/kelvomod/distributions/families/GammaBetaFactory.h"
 
 namespace kelvo {

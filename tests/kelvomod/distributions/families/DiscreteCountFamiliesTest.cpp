@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "tests/kelvomod/distributions/families/DiscreteCountFactory.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "kelvomod/distributions/families/CEmpiricalDist.h"
 #include "kelvomod/distributions/families/CResampleDist.h"
 #include "kelvomod/distributions/families/CSipDist.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {

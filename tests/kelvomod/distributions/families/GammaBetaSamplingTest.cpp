@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "support/SamplingDraws.h"
 #include "tests/kelvomod/distributions/families/GammaBetaFactory.h"
 

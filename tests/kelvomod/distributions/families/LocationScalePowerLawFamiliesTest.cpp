@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "tests/kelvomod/distributions/families/TransformFamilyFactory.h"
 #include "tests/kelvomod/distributions/families/UniformsDrawn.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"

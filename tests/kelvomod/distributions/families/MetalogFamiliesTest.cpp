@@ -8,7 +8,7 @@
 #include "kelvomod/distributions/families/CMetalog2Dist.h"
 #include "kelvomod/distributions/families/CMetalogDist.h"
 #include "kelvomod/distributions/families/CMetalogSPTDist.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {

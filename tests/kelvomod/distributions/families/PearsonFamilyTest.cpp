@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "tests/kelvomod/distributions/families/GammaBetaFactory.h"
 
 namespace kelvo {

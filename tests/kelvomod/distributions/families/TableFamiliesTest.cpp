@@ -13,7 +13,7 @@
 #include "kelvomod/distributions/families/CGeneralDist.h"
 #include "kelvomod/distributions/families/CHistogramDist.h"
 #include "kelvomod/distributions/families/CStepDist.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 
 namespace kelvo {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "support/SamplingDraws.h"
 #include "tests/kelvomod/distributions/families/TransformFamilyFactory.h"
 

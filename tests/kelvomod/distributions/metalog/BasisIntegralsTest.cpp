@@ -6,7 +6,7 @@
 
 #include "kelvomod/distributions/metalog/BasisIntegrals.h"
 #include "kelvomod/distributions/metalog/CMetalog.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "kelvomod/distributions/metalog/FeasibilityAnalysis.h"
 #include "kelvomod/distributions/metalog/ParityDerivatives.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kelvomod/distributions/metalog/CMetalog.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "tests/kelvomod/distributions/metalog/MetalogTestAccess.h"
 
 namespace kelvo {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kelvomod/distributions/metalog/ParityDerivatives.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "kelvomod/distributions/metalog/CMetalog.h"
 #include "kelvomod/distributions/metalog/RawMoments.h"
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 namespace kelvo {
 namespace {

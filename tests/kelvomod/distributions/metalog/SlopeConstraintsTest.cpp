@@ -5,8 +5,8 @@
 
 #include "kelvomod/distributions/metalog/ParityDerivatives.h"
 #include "kelvomod/distributions/metalog/SlopeConstraints.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 namespace {

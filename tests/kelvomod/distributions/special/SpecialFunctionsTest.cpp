@@ -16,8 +16,8 @@
 #include "kelvomod/distributions/special/OrderStatistics.h"
 #include "kelvomod/distributions/special/SmallFunctions.h"
 #include "kelvomod/distributions/special/StatusWrappers.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/solvers/StatusRootFinders.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/distributions/special/SpecialGolden.h"
 #include "tests/kelvomod/numeric/NumericTestSupport.h"
 

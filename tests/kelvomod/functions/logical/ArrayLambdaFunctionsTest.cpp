@@ -1,5 +1,6 @@
 #include "kelvomod/formula/CLmdObj.h"
 #include "kelvomod/formula/FormulaEvaluation.h"
+#include "kelvomod/formula/FunctionObjects.h"
 #include "kelvomod/functions/logical/AppliedFunction.h"
 #include "kelvomod/functions/logical/ArrayLambdaFunctions.h"
 #include "kelvomod/runtime/Context.h"
@@ -115,9 +116,10 @@ TEST(ArrayLambdaFunctions, ALambdaOfAnotherParameterCountRecordsItsError) {
 
 TEST(AppliedFunction, HandlesNameLambdasThatCanBeCalled) {
   Context context;
-  context.lambdaObjects.push_back(std::make_unique<CLmdObj>(&context, 1, L"x, x", true));
-  context.lambdaObjects.push_back(std::make_unique<CLmdObj>(&context, 2, L"x, x", true));
-  context.lambdaObjects.back()->notCallable = true;
+  auto& lambdas = functionObjects(context).lambdaObjects;
+  lambdas.push_back(std::make_unique<CLmdObj>(&context, 1, L"x, x", true));
+  lambdas.push_back(std::make_unique<CLmdObj>(&context, 2, L"x, x", true));
+  lambdas.back()->notCallable = true;
   AppliedFunction function(&context);
   EXPECT_EQ(function.useLambda(1.9), 0);
   EXPECT_EQ(function.useLambda(2), errorvalue::calc);

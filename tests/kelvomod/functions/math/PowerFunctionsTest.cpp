@@ -1,8 +1,8 @@
 #include "kelvomod/functions/math/PowerFunctions.h"
 
 #include "kelvomod/derivatives/interval/Interval.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "support/FunctionArguments.h"
 #include "support/FunctionResults.h"

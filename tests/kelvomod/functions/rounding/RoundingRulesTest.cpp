@@ -1,6 +1,6 @@
 #include "kelvomod/functions/rounding/RoundingRules.h"
 
-#include "kelvomod/runtime/NonFinite.h"
+#include "kelvomod/numeric/NonFinite.h"
 
 #include <gtest/gtest.h>
 

@@ -25,6 +25,8 @@ TEST(DoubleMatrixTest, AllocatesZeroedRowsWithSpareIndexAndFreesToNull) {
   freeDoubleMatrix(m);  // freeing an absent matrix does nothing
   EXPECT_FALSE(allocDoubleMatrix(-1, 3, m));
   EXPECT_EQ(m, nullptr);
+  EXPECT_FALSE(allocDoubleMatrix(2147483647, 2147483647, m));  // bytes beyond size_t
+  EXPECT_EQ(m, nullptr);
 }
 
 TEST(MatrixProductsTest, SmallProductsAndShapeMismatch) {

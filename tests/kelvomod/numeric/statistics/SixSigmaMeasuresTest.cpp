@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "kelvomod/distributions/special/StatusWrappers.h"
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/SixSigmaMeasures.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/numeric/statistics/StatisticsGolden.h"
 
 namespace kelvo {

@@ -5,9 +5,9 @@
 #include <numeric>
 #include <vector>
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialConfidence.h"
 #include "kelvomod/numeric/statistics/TrialRiskMeasures.h"
-#include "kelvomod/runtime/NonFinite.h"
 
 namespace kelvo {
 namespace {

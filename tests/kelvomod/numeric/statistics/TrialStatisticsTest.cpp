@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/TrialStatistics.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/numeric/statistics/StatisticsGolden.h"
 
 namespace kelvo {

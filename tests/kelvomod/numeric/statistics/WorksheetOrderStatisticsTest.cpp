@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "kelvomod/numeric/NonFinite.h"
 #include "kelvomod/numeric/statistics/WorksheetOrderStatistics.h"
-#include "kelvomod/runtime/NonFinite.h"
 #include "tests/kelvomod/numeric/statistics/StatisticsGolden.h"
 
 namespace kelvo {
