@@ -174,8 +174,9 @@ bool Value::makeArrayOfForm(std::int32_t rows, std::int32_t columns, bool packed
   if (shapeOk && !array) {
     std::unique_ptr<ValueArray> fresh;
     try {
-      fresh = std::make_unique<ValueArray>(context, rows, static_cast<std::int16_t>(columns),
-                                           packed ? ValueArray::Form::packedNumbers : ValueArray::Form::values);
+      fresh = std::make_unique<ValueArray>(
+          context, rows, static_cast<std::int16_t>(columns),
+          packed ? ValueArray::Form::packedNumbers : ValueArray::Form::values);
     } catch (const std::bad_alloc&) {
     }
     if (fresh && fresh->hasStorage()) array = std::move(fresh);

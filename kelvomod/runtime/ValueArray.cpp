@@ -32,7 +32,8 @@ ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns
   if (rows < 1 || columns < 1) return;
   try {
     if (form == Form::packedNumbers)
-      packed = std::make_unique<double[]>(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+      packed = std::make_unique<double[]>(static_cast<std::size_t>(rows) *
+                                          static_cast<std::size_t>(columns));
     else
       rowData = makeElementRows(context, rows, columns);
   } catch (const std::bad_alloc&) {
@@ -43,7 +44,8 @@ ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns
 }
 
 void ValueArray::unpack() const {
-  std::vector<std::unique_ptr<Value[]>> made = makeElementRows(context_, rowCapacity, columnCapacity);
+  std::vector<std::unique_ptr<Value[]>> made =
+      makeElementRows(context_, rowCapacity, columnCapacity);
   for (std::int32_t r = 0; r < rowCapacity; ++r) {
     const double* numbers = packedRow(r);
     for (std::int16_t c = 0; c < columnCapacity; ++c) made[r][c].setNumber(numbers[c]);
@@ -56,10 +58,12 @@ bool ValueArray::packIfPlainNumbers() {
   if (packed) return true;
   if (rowData.empty()) return false;
   const auto isPlainNumber = [](const Value& v) {
-    return v.kind == kind::number && !v.array && !v.linked && !v.location && !v.binding && !v.declaredType;
+    return v.kind == kind::number && !v.array && !v.linked && !v.location && !v.binding &&
+           !v.declaredType;
   };
   for (std::int32_t r = 0; r < rowCapacity; ++r)
-    if (!std::all_of(rowData[r].get(), rowData[r].get() + columnCapacity, isPlainNumber)) return false;
+    if (!std::all_of(rowData[r].get(), rowData[r].get() + columnCapacity, isPlainNumber))
+      return false;
   std::unique_ptr<double[]> numbers;
   try {
     numbers = std::make_unique<double[]>(static_cast<std::size_t>(rowCapacity) * columnCapacity);

@@ -54,7 +54,9 @@ struct ValueArray {
   }
   // The numbers of row r (below rowCapacity) of a packed array, columns
   // 0 .. columnCapacity - 1.
-  double* packedRow(std::int32_t r) { return packed.get() + static_cast<std::size_t>(r) * columnCapacity; }
+  double* packedRow(std::int32_t r) {
+    return packed.get() + static_cast<std::size_t>(r) * columnCapacity;
+  }
   const double* packedRow(std::int32_t r) const {
     return packed.get() + static_cast<std::size_t>(r) * columnCapacity;
   }
@@ -88,9 +90,9 @@ struct ValueArray {
   // what they take.
   void unpack() const;
 
-  Context* context_ = nullptr;                              // bound into the elements; not owned
+  Context* context_ = nullptr;                            // bound into the elements; not owned
   mutable std::vector<std::unique_ptr<Value[]>> rowData;  // element form
-  mutable std::unique_ptr<double[]> packed;                 // packed form
+  mutable std::unique_ptr<double[]> packed;               // packed form
 };
 
 }  // namespace kelvo

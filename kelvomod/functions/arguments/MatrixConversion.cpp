@@ -63,7 +63,8 @@ bool Value::toMatrix(double**& matrix, std::int32_t& rows, std::int32_t& columns
   rows = array->rows;
   columns = array->columns;
   if (array->isPacked()) {
-    for (std::int32_t i = 0; i < rows; ++i) std::copy_n(array->packedRow(i), columns, matrix[i + 1] + 1);
+    for (std::int32_t i = 0; i < rows; ++i)
+      std::copy_n(array->packedRow(i), columns, matrix[i + 1] + 1);
     return true;
   }
   for (std::int32_t i = 0; i < rows; ++i)
@@ -89,8 +90,9 @@ bool Value::toMatrixWithShape(double**& matrix, std::int32_t& rows, std::int32_t
   matrix[1][0] = rows;
   for (std::int32_t i = 0; i < rows; ++i)
     for (std::int32_t j = 0; j < columns; ++j)
-      matrix[i + 1][j + 1] = isArray && array->isPacked() ? array->packedRow(i)[j]
-                                                          : shapedCellNumber(isArray ? array->at(i, j) : *this);
+      matrix[i + 1][j + 1] = isArray && array->isPacked()
+                                 ? array->packedRow(i)[j]
+                                 : shapedCellNumber(isArray ? array->at(i, j) : *this);
   return true;
 }
 

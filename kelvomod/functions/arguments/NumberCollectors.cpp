@@ -21,7 +21,8 @@ Value* collectionFailed(FunctionCall& call, NumberList& list, ErrorValueCode cod
 // Whether the cell (i, j) of an array argument is skipped by the flags.
 bool skippedByFlags(const Value& array, std::int32_t i, std::int32_t j, std::int32_t flags) {
   // Packed numbers hold no error.
-  if ((flags & collectskip::errorCells) && !array.array->isPacked() && array.array->at(i, j).kind == kind::error)
+  if ((flags & collectskip::errorCells) && !array.array->isPacked() &&
+      array.array->at(i, j).kind == kind::error)
     return true;
   const CellMask* mask = array.location ? array.location->mask.get() : nullptr;
   if (!mask) return false;

@@ -30,7 +30,8 @@ bool readMatrixArgument(FunctionCall& call, const Value& a, MatrixElements accep
   if (a.array->isPacked()) {
     // Packed numbers need no check.
     if (!m) return refuseWithoutMatrix(call, noMemory);
-    for (std::int32_t i = 0; i < rows; ++i) std::copy_n(a.array->packedRow(i), columns, m[i + 1] + 1);
+    for (std::int32_t i = 0; i < rows; ++i)
+      std::copy_n(a.array->packedRow(i), columns, m[i + 1] + 1);
     return true;
   }
   // One pass checks and copies; the elements are checked even when there is

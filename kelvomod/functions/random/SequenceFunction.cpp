@@ -31,9 +31,11 @@ Value* fnSEQUENCE(Value* /*result*/, std::int32_t count, Value* args, Context* c
   // Whole terms within 32 bits are integer Values, the others numbers; a
   // sequence of numbers only is held packed.
   if (!isWholeSequenceTerm(start) || !isWholeSequenceTerm(step)) {
-    if (!call.scratch.makeNumberArray(shape.rows, shape.columns)) return call.error(errorvalue::value);
+    if (!call.scratch.makeNumberArray(shape.rows, shape.columns))
+      return call.error(errorvalue::value);
     for (std::int32_t r = 0; r < shape.rows; ++r)
-      for (std::int32_t c = 0; c < shape.columns; ++c) call.scratch.array->setNumberAt(r, c, term(r, c));
+      for (std::int32_t c = 0; c < shape.columns; ++c)
+        call.scratch.array->setNumberAt(r, c, term(r, c));
     return call.result();
   }
   if (!call.scratch.makeArray(shape.rows, shape.columns)) return call.error(errorvalue::value);

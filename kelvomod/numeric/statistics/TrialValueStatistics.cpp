@@ -162,13 +162,15 @@ void CVarVec::evaluateStatistic(Value& result, std::int32_t code, double x, doub
   // Packed number trials are read where they are; item trials are gathered
   // into a work array, which the derivative statistics also use.
   std::unique_ptr<double[]> work;
-  if (!numbers) work = tryAllocateArray<double>(static_cast<std::size_t>(count > 0 ? count : 0) + 1);
+  if (!numbers)
+    work = tryAllocateArray<double>(static_cast<std::size_t>(count > 0 ? count : 0) + 1);
   const ValueKind trialKind = count <= 0 ? kind::empty
                               : numbers  ? kind::number
                               : items    ? items[1].kind
                                          : kind::empty;
   bool sameKind = true;
-  for (std::int32_t i = 2; i <= count && sameKind && !numbers; ++i) sameKind = items[i].kind == trialKind;
+  for (std::int32_t i = 2; i <= count && sameKind && !numbers; ++i)
+    sameKind = items[i].kind == trialKind;
 
   if (!numbers && !work) {
     if (context) context->setError(kErrorNotEnoughMemory);
@@ -186,7 +188,8 @@ void CVarVec::evaluateStatistic(Value& result, std::int32_t code, double x, doub
   } else if (!sameKind || trialKind != kind::number) {
     out.makeError(errorvalue::num);
   } else {
-    const double statistic = statisticOverTrials(code, count, numberTrials(*this, work.get()), x, y, z);
+    const double statistic =
+        statisticOverTrials(code, count, numberTrials(*this, work.get()), x, y, z);
     if (std::isfinite(statistic)) out.setNumber(statistic);
     else out.makeError(errorvalue::num);
   }

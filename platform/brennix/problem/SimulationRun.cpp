@@ -208,7 +208,8 @@ void SimulationRun::storeOutputTrials() {
     entry->value.setContext(&c);
     // The trial statistics read the entry's trials, held packed.
     if (!entry->value.setKind(kelvo::kind::valueVector) || !entry->value.payload ||
-        !static_cast<kelvo::CVarVec&>(*entry->value.payload).assignNumbers(plan_.trials, o.trials.data(), &c))
+        !static_cast<kelvo::CVarVec&>(*entry->value.payload)
+             .assignNumbers(plan_.trials, o.trials.data(), &c))
       model_.throwPendingError();
     for (std::int32_t j = 1; j <= plan_.trials; ++j)
       if (std::isnan(o.trials[j - 1])) c.simulation->trialCompleted[j] = 0;

@@ -27,8 +27,9 @@ struct ElementTrials {
   // simulation.
   const std::vector<double>* simulation(std::int32_t s) const {
     if (simulations.empty()) return s == 0 && !trials.empty() ? &trials : nullptr;
-    return s >= 0 && s < static_cast<std::int32_t>(simulations.size()) ? &simulations[static_cast<std::size_t>(s)]
-                                                                        : nullptr;
+    return s >= 0 && s < static_cast<std::int32_t>(simulations.size())
+               ? &simulations[static_cast<std::size_t>(s)]
+               : nullptr;
   }
 };
 

@@ -16,7 +16,8 @@ TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vecto
   const auto isNumber = [](double x) { return !std::isnan(x); };
   const bool allNumbers = std::all_of(trials.begin(), trials.end(), isNumber);
   std::vector<double> numbers;
-  if (!allNumbers) std::copy_if(trials.begin(), trials.end(), std::back_inserter(numbers), isNumber);
+  if (!allNumbers)
+    std::copy_if(trials.begin(), trials.end(), std::back_inserter(numbers), isNumber);
   const std::vector<double>& kept = allNumbers ? trials : numbers;
   TrialSummary s;
   s.count = static_cast<std::int32_t>(kept.size());

@@ -169,10 +169,10 @@ TEST_F(HostHandOverTest, NumberFramesAreHeldPackedAndOwnTheirNumbers) {
   frame.append(Vexaro::Vector{-1, 0, 1e300});
   host.frames.emplace(L"src", frame);
   host.parentFrames.emplace(L"grid", frame);
-  ASSERT_TRUE(readInputsAndBind(
-      L"{inputParameters: {grid: {type: \"array/number\"}},\n"
-      L" dataSources: {src: {type: \"csv\"}},\n"
-      L" datasets: {d: {binding: \"src\"}, e: {binding: \"src\"}}}"))
+  ASSERT_TRUE(
+      readInputsAndBind(L"{inputParameters: {grid: {type: \"array/number\"}},\n"
+                        L" dataSources: {src: {type: \"csv\"}},\n"
+                        L" datasets: {d: {binding: \"src\"}, e: {binding: \"src\"}}}"))
       << context.errorCode;
   host.frames.clear();
   host.parentFrames.clear();

@@ -144,7 +144,8 @@ TEST(ArrayLambdaFunctions, NumberResultsAreHeldPacked) {
   for (const auto& c : cases) {
     FormulaEvaluation e(c.formula);
     ASSERT_EQ(e.value().kind, kind::array);
-    EXPECT_EQ(e.value().array->isPacked(), c.packed) << std::string(c.formula, c.formula + std::wcslen(c.formula));
+    EXPECT_EQ(e.value().array->isPacked(), c.packed)
+        << std::string(c.formula, c.formula + std::wcslen(c.formula));
   }
   FormulaEvaluation halves(L"MAKEARRAY(2,3,LAMBDA(r,c,r/4+c))");
   EXPECT_EQ(halves.value().array->at(1, 2).kind, kind::number);

@@ -141,10 +141,9 @@ TEST(TrialValueStatistics, PackedTrialsGiveWhatItemTrialsGive) {
     double x;
     double expected;  // over 3 1 4 1 5 9 2
   };
-  const Case cases[] = {{trialstat::mean, kNaN, 25.0 / 7},     {trialstat::maximum, kNaN, 9},
-                        {trialstat::minimum, kNaN, 1},         {trialstat::range, kNaN, 8},
-                        {trialstat::variance, kNaN, 334.0 / 42},
-                        {trialstat::percentile, 0.5, 3}};
+  const Case cases[] = {{trialstat::mean, kNaN, 25.0 / 7},       {trialstat::maximum, kNaN, 9},
+                        {trialstat::minimum, kNaN, 1},           {trialstat::range, kNaN, 8},
+                        {trialstat::variance, kNaN, 334.0 / 42}, {trialstat::percentile, 0.5, 3}};
   for (const Case& c : cases) {
     Value& fromItems = items.make();
     Value& fromPacked = packed.make();
