@@ -3,8 +3,8 @@
 // the model text through reading, compiling and evaluating to the end of
 // the run. Items processed count formulas. The run has no host, so nothing
 // is described or delivered: the time is the interpreter's own.
-// bench/compare-run-with-gnumeric sets the rate beside Gnumeric's
-// recalculation of the same chain as a sheet.
+// bench/compare-run-with-gnumeric sets the whole host process beside
+// Gnumeric's recalculation of the same chain as a sheet.
 #include "kelvomod/engine/RunDriver.h"
 
 #include <benchmark/benchmark.h>

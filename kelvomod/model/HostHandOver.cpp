@@ -54,15 +54,38 @@ bool frameFitsArray(std::size_t rows, std::size_t columns) {
          columns <= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max());
 }
 
+// The frame's columns when each holds stored numbers (kind 4 elements) and
+// no empty element; else empty.
+std::vector<const Vexaro::Vector*> numberColumns(const Vexaro::DataFrame& frame) {
+  std::vector<const Vexaro::Vector*> numbers;
+  for (std::size_t c = 0; c < frame.getNumCols(); ++c) {
+    const Vexaro::DataFrameColumn& column = frame(Vexaro::Util::all, c);
+    if (!column.numbers() || column.hasEmpty()) return {};
+    numbers.push_back(column.numbers());
+  }
+  return numbers;
+}
+
 // Makes v an array of the frame's data; a frame without rows or columns
 // leaves v empty. Kinds as storeFrameElement; false at an unknown type code
-// or when the array cannot be made.
+// or when the array cannot be made. A frame of numbers only is held packed.
 bool copyFrameIntoArray(const Vexaro::DataFrame& frame, Value& v) {
   const std::size_t rows = frame.getNumRows();
   const std::size_t columns = frame.getNumCols();
   v.release();
   if (rows == 0 || columns == 0) return true;
-  if (!v.makeArray(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns))) return false;
+  const auto r32 = static_cast<std::int32_t>(rows);
+  const auto c32 = static_cast<std::int32_t>(columns);
+  const std::vector<const Vexaro::Vector*> numbers = numberColumns(frame);
+  if (!numbers.empty()) {
+    if (!v.makeNumberArray(r32, c32)) return false;
+    for (std::int32_t r = 0; r < r32; ++r) {
+      double* row = v.array->packedRow(r);
+      for (std::int32_t c = 0; c < c32; ++c) row[c] = numbers[c]->items()[r];
+    }
+    return true;
+  }
+  if (!v.makeArray(r32, c32)) return false;
   // Number columns, the bulk of most frames, are read through their stored
   // numbers; the rest element by element.
   std::vector<const Vexaro::DataFrameColumn*> frameColumns;
@@ -71,9 +94,9 @@ bool copyFrameIntoArray(const Vexaro::DataFrame& frame, Value& v) {
     for (std::size_t c = 0; c < columns; ++c) {
       const Vexaro::DataFrameColumn& column = *frameColumns[c];
       Value& cell = v.array->at(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
-      const Vexaro::Vector* numbers = column.numbers();
-      if (numbers && !column.isEmptyAt(r))
-        cell.setNumber(numbers->items()[r]);
+      const Vexaro::Vector* stored = column.numbers();
+      if (stored && !column.isEmptyAt(r))
+        cell.setNumber(stored->items()[r]);
       else if (!storeFrameElement(column[r], cell))
         return false;
     }

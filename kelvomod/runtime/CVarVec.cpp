@@ -3,11 +3,13 @@
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/TryAllocate.h"
 
+#include <algorithm>
+
 namespace kelvo {
 
 bool CVarVec::resize(std::int32_t n, Context* c) {
   context = c;
-  if (items && (capacity < n || n < 0)) release();
+  if (numbers || (items && (capacity < n || n < 0))) release();
   if (!items) {
     if (n >= 0) items = tryAllocateArray<Value>(static_cast<std::size_t>(n) + 1);
     if (!items) {
@@ -22,16 +24,34 @@ bool CVarVec::resize(std::int32_t n, Context* c) {
   return true;
 }
 
+bool CVarVec::assignNumbers(std::int32_t n, const double* values, Context* c) {
+  release();
+  context = c;
+  if (n >= 0) numbers = tryAllocateArray<double>(static_cast<std::size_t>(n) + 1);
+  if (!numbers) {
+    if (context) context->setError(kErrorNotEnoughMemory);
+    return false;
+  }
+  std::copy_n(values, n, numbers.get() + 1);
+  count = capacity = n;
+  return true;
+}
+
 void CVarVec::assign(const CVarVec& source) {
   if (&source == this) return;
+  if (source.numbers) {
+    assignNumbers(source.count, source.numbers.get() + 1, source.context);
+    return;
+  }
   if (!resize(source.count, source.context)) return;
   for (std::int32_t i = 1; i <= count; ++i) items[i].assign(source.items[i]);
 }
 
 void CVarVec::release() {
-  if (!items) return;
-  for (std::int32_t i = 1; i <= capacity; ++i) items[i].release();
+  if (items)
+    for (std::int32_t i = 1; i <= capacity; ++i) items[i].release();
   items.reset();
+  numbers.reset();
   count = capacity = 0;
 }
 

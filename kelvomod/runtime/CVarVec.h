@@ -1,6 +1,8 @@
 #pragma once
 // A vector of Values: the payload of kind 29. Positions 1..count are in use;
-// position 0 is allocated but never used.
+// position 0 is allocated but never used. Trials that are all plain numbers
+// (the outputs of a simulation) are held packed, as numbers[1..count] with
+// no item Values; items then stays null.
 
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValuePayload.h"
@@ -20,14 +22,21 @@ class CVarVec : public ValuePayload {
   // positions 1..n bound to the context. When they cannot be had, error 2 is
   // recorded, count and capacity become 0 and the result is false.
   bool resize(std::int32_t n, Context* context) override;
-  // resize to the source's count and context, then a deep copy of 1..count.
+  // Makes the vector n number trials held packed, trial i the number
+  // values[i - 1], bound to the context. When the storage cannot be had,
+  // error 2 is recorded, the vector is left empty and the result is false.
+  bool assignNumbers(std::int32_t n, const double* values, Context* context);
+  // resize to the source's count and context, then a deep copy of 1..count
+  // (packed trials stay packed).
   void assign(const CVarVec& source);
-  // Releases positions 1..capacity and frees the items; count and capacity 0.
+  // Releases positions 1..capacity and frees the items or the packed
+  // numbers; count and capacity 0.
   void release() override;
 
   std::int32_t size() const override { return count; }
   void copyInto(Value& target) const override { target.assign(*this); }
-  bool hasContent() const { return items && count > 0; }
+  bool hasContent() const { return (items || numbers) && count > 0; }
+  bool holdsNumbers() const { return numbers != nullptr; }
 
   // The statistic of the code (a TrialStatistic) over values[1..n], the
   // numbers of this vector's trials: when the context's simulation record
@@ -50,7 +59,8 @@ class CVarVec : public ValuePayload {
   // that cannot be had (error 2 recorded).
   bool percentilesOverTrials(std::int32_t count, const double* levels, double* out) const;
 
-  std::unique_ptr<Value[]> items;  // capacity + 1 Values
+  std::unique_ptr<Value[]> items;     // capacity + 1 Values; null while packed
+  std::unique_ptr<double[]> numbers;  // capacity + 1 packed number trials; null for items
   std::int32_t count = 0;
   std::int32_t capacity = 0;
   Context* context = nullptr;  // not owned

@@ -154,8 +154,17 @@ void Value::makeError(ErrorValueCode e) {
 }
 
 bool Value::makeArray(std::int32_t rows, std::int32_t columns) {
+  return makeArrayOfForm(rows, columns, false);
+}
+
+bool Value::makeNumberArray(std::int32_t rows, std::int32_t columns) {
+  return makeArrayOfForm(rows, columns, true);
+}
+
+bool Value::makeArrayOfForm(std::int32_t rows, std::int32_t columns, bool packed) {
   // Columns are counted in 16 bits; a wider array cannot be held, nor one
-  // beyond the memory cap.
+  // beyond the memory cap (reckoned in element Values, which a packed array
+  // may become).
   const bool shapeOk = rows >= 1 && columns >= 1 &&
                        columns <= std::numeric_limits<std::int16_t>::max() &&
                        arrayFitsMemoryCap(rows, columns);
@@ -164,7 +173,9 @@ bool Value::makeArray(std::int32_t rows, std::int32_t columns) {
   if (shapeOk && !array) {
     std::unique_ptr<ValueArray> fresh;
     try {
-      fresh = std::make_unique<ValueArray>(context, rows, static_cast<std::int16_t>(columns));
+      fresh = std::make_unique<ValueArray>(
+          context, rows, static_cast<std::int16_t>(columns),
+          packed ? ValueArray::Form::packedNumbers : ValueArray::Form::values);
     } catch (const std::bad_alloc&) {
     }
     if (fresh && fresh->hasStorage()) array = std::move(fresh);
@@ -179,6 +190,20 @@ bool Value::makeArray(std::int32_t rows, std::int32_t columns) {
 }
 
 bool Value::assignArray(const ValueArray& source) {
+  if (source.isPacked()) {
+    // Plain numbers stay packed, or fill the target's own elements when its
+    // storage is reused.
+    if (!makeNumberArray(source.rows, source.columns)) return false;
+    array->tableCube = source.tableCube;
+    for (std::int32_t r = 0; r < source.rows; ++r) {
+      const double* numbers = source.packedRow(r);
+      if (array->isPacked())
+        std::copy_n(numbers, source.columns, array->packedRow(r));
+      else
+        for (std::int32_t c = 0; c < source.columns; ++c) array->setNumberAt(r, c, numbers[c]);
+    }
+    return true;
+  }
   if (!makeArray(source.rows, source.columns)) return false;
   array->tableCube = source.tableCube;
   for (std::int32_t r = 0; r < source.rows; ++r)

@@ -69,6 +69,11 @@ class Value {
   // Fewer than one row or column, or storage that cannot be had, records
   // error 2 at the context's current symbol and gives false.
   bool makeArray(std::int32_t rows, std::int32_t columns);
+  // makeArray for an array of plain numbers, to be filled through
+  // ValueArray::setNumberAt or, when it is packed, packedRow: new storage
+  // holds the numbers packed; existing storage whose capacities suffice is
+  // reused in the form it has.
+  bool makeNumberArray(std::int32_t rows, std::int32_t columns);
 
   // Deep copy of source by kind. The target keeps its own context, location,
   // linked Value and binding, and takes the source's declared type.
@@ -237,6 +242,8 @@ class Value {
  private:
   void recordError(std::int32_t code) const;
   bool assignArray(const ValueArray& source);
+  // makeArray and makeNumberArray: new storage in the given form.
+  bool makeArrayOfForm(std::int32_t rows, std::int32_t columns, bool packed);
   // The payload part of a change of kind to k (the Value still has its old
   // kind): the old payload freed, one for k made, and the counts of the
   // counting mode kept. Kept apart from setKind, whose common changes

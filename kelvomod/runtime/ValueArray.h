@@ -2,6 +2,13 @@
 // The elements of an array Value (kind 27): rows x columns Values, stored as
 // rowCapacity rows of columnCapacity Values each. Every allocated element is
 // a Value bound to the owner's context, also beyond `rows` and `columns`.
+//
+// An array built from plain numbers (kind 4, nothing else set) may instead
+// hold them packed: rowCapacity x columnCapacity doubles, row by row, with no
+// element Values. The element Values are made from the numbers the first
+// time an element is asked for (at), after which the array stays unpacked;
+// readers that only want numbers use isPacked and packedRow. Like every
+// Value, an array is used by one thread at a time.
 
 #include "kelvomod/runtime/Value.h"
 
@@ -22,18 +29,49 @@ class TableIndex;
 bool arrayFitsMemoryCap(std::int64_t rows, std::int64_t columns);
 
 struct ValueArray {
-  // Allocates rows x columns empty Values bound to the context and sets both
-  // counts and both capacities. When the storage cannot be had, nothing stays
-  // allocated and rowData is empty (test hasStorage).
-  ValueArray(Context* context, std::int32_t rows, std::int16_t columns);
+  // How a new array holds its elements.
+  enum class Form { values, packedNumbers };
+
+  // Allocates rows x columns empty Values (or, packed, rows x columns zeros)
+  // bound to the context and sets both counts and both capacities. When the
+  // storage cannot be had, nothing stays allocated (test hasStorage).
+  ValueArray(Context* context, std::int32_t rows, std::int16_t columns, Form form = Form::values);
   ~ValueArray() { release(); }
   ValueArray(const ValueArray&) = delete;
   ValueArray& operator=(const ValueArray&) = delete;
 
-  bool hasStorage() const { return !rowData.empty(); }
+  bool hasStorage() const { return !rowData.empty() || packed; }
+  bool isPacked() const { return packed != nullptr; }
   // Element (r, c), 0-based; r below rowCapacity, c below columnCapacity.
-  Value& at(std::int32_t r, std::int32_t c) { return rowData[r][c]; }
-  const Value& at(std::int32_t r, std::int32_t c) const { return rowData[r][c]; }
+  // A packed array is unpacked first.
+  Value& at(std::int32_t r, std::int32_t c) {
+    if (packed) unpack();
+    return rowData[r][c];
+  }
+  const Value& at(std::int32_t r, std::int32_t c) const {
+    if (packed) unpack();
+    return rowData[r][c];
+  }
+  // The numbers of row r (below rowCapacity) of a packed array, columns
+  // 0 .. columnCapacity - 1.
+  double* packedRow(std::int32_t r) {
+    return packed.get() + static_cast<std::size_t>(r) * columnCapacity;
+  }
+  const double* packedRow(std::int32_t r) const {
+    return packed.get() + static_cast<std::size_t>(r) * columnCapacity;
+  }
+  // Element (r, c) becomes the number x, packed or not.
+  void setNumberAt(std::int32_t r, std::int32_t c, double x) {
+    if (packed)
+      packedRow(r)[c] = x;
+    else
+      rowData[r][c].setNumber(x);
+  }
+
+  // Packs an array whose allocated elements are all plain numbers: kind 4
+  // with no array, link, location, binding or declared type. True when the
+  // array is packed afterwards.
+  bool packIfPlainNumbers();
 
   // Releases every allocated element, frees the rows and nulls tableCube.
   void release();
@@ -42,8 +80,19 @@ struct ValueArray {
   std::int32_t rowCapacity = 0;
   std::int16_t columns = 0;
   std::int16_t columnCapacity = 0;
-  std::vector<std::unique_ptr<Value[]>> rowData;
   TableIndex* tableCube = nullptr;  // the table index of a table value; not owned, copies share it
+
+ private:
+  // Makes the element Values from the packed numbers (every allocated one,
+  // so that elements beyond the used shape keep their numbers too) and
+  // frees the numbers. Values that cannot be had throw std::bad_alloc; the
+  // memory cap, reckoned in element Values for packed arrays too, bounds
+  // what they take.
+  void unpack() const;
+
+  Context* context_ = nullptr;                            // bound into the elements; not owned
+  mutable std::vector<std::unique_ptr<Value[]>> rowData;  // element form
+  mutable std::unique_ptr<double[]> packed;               // packed form
 };
 
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kelvo {
@@ -61,6 +62,11 @@ bool Value::toMatrix(double**& matrix, std::int32_t& rows, std::int32_t& columns
   if (!allocateValueMatrix(array->rows, array->columns, matrix, ctx)) return false;
   rows = array->rows;
   columns = array->columns;
+  if (array->isPacked()) {
+    for (std::int32_t i = 0; i < rows; ++i)
+      std::copy_n(array->packedRow(i), columns, matrix[i + 1] + 1);
+    return true;
+  }
   for (std::int32_t i = 0; i < rows; ++i)
     for (std::int32_t j = 0; j < columns; ++j) {
       const Value& cell = array->at(i, j);
@@ -84,7 +90,9 @@ bool Value::toMatrixWithShape(double**& matrix, std::int32_t& rows, std::int32_t
   matrix[1][0] = rows;
   for (std::int32_t i = 0; i < rows; ++i)
     for (std::int32_t j = 0; j < columns; ++j)
-      matrix[i + 1][j + 1] = shapedCellNumber(isArray ? array->at(i, j) : *this);
+      matrix[i + 1][j + 1] = isArray && array->isPacked()
+                                 ? array->packedRow(i)[j]
+                                 : shapedCellNumber(isArray ? array->at(i, j) : *this);
   return true;
 }
 

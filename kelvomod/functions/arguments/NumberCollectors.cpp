@@ -20,8 +20,10 @@ Value* collectionFailed(FunctionCall& call, NumberList& list, ErrorValueCode cod
 
 // Whether the cell (i, j) of an array argument is skipped by the flags.
 bool skippedByFlags(const Value& array, std::int32_t i, std::int32_t j, std::int32_t flags) {
-  const Value& cell = array.array->at(i, j);
-  if ((flags & collectskip::errorCells) && cell.kind == kind::error) return true;
+  // Packed numbers hold no error.
+  if ((flags & collectskip::errorCells) && !array.array->isPacked() &&
+      array.array->at(i, j).kind == kind::error)
+    return true;
   const CellMask* mask = array.location ? array.location->mask.get() : nullptr;
   if (!mask) return false;
   const auto row = static_cast<std::size_t>(i);
@@ -80,7 +82,10 @@ Value* collectNumbers(const Value& argument, CollectMode mode, NumberList& list,
     for (std::int32_t i = 0; i < a.rows; ++i)
       for (std::int32_t j = 0; j < a.columns; ++j) {
         if (skippedByFlags(argument, i, j, skipFlags)) continue;
-        if (!collectArrayCell(call, a.at(i, j), mode, multiCell, list)) return call.result();
+        if (a.isPacked())
+          list.push_back(a.packedRow(i)[j]);
+        else if (!collectArrayCell(call, a.at(i, j), mode, multiCell, list))
+          return call.result();
       }
     return call.result();
   }

@@ -77,6 +77,7 @@ bool CallResultGrid::accepts(const Value& element) {
 
 Value* CallResultGrid::finish() {
   if (nested_) return call_.error(errorvalue::calc);
+  if (grid_.array) grid_.array->packIfPlainNumbers();
   return call_.copyOf(grid_);
 }
 

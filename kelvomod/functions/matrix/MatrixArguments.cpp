@@ -6,15 +6,34 @@
 #include "kelvomod/runtime/Value.h"
 #include "kelvomod/runtime/ValueArray.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace kelvo {
 
+namespace {
+
+// The call's result for a matrix that could not be allocated; false.
+bool refuseWithoutMatrix(FunctionCall& call, ErrorValueCode noMemory) {
+  if (noMemory == errorvalue::value) call.recordError(kErrorNotEnoughMemory);
+  call.error(noMemory);
+  return false;
+}
+
+}  // namespace
+
 bool readMatrixArgument(FunctionCall& call, const Value& a, MatrixElements accepted,
                         const DoubleMatrixOwner& m, ErrorValueCode noMemory) {
   const std::int32_t rows = a.array->rows;
   const std::int32_t columns = a.array->columns;
+  if (a.array->isPacked()) {
+    // Packed numbers need no check.
+    if (!m) return refuseWithoutMatrix(call, noMemory);
+    for (std::int32_t i = 0; i < rows; ++i)
+      std::copy_n(a.array->packedRow(i), columns, m[i + 1] + 1);
+    return true;
+  }
   // One pass checks and copies; the elements are checked even when there is
   // no matrix to copy them to.
   for (std::int32_t i = 0; i < rows; ++i)
@@ -33,12 +52,7 @@ bool readMatrixArgument(FunctionCall& call, const Value& a, MatrixElements accep
       }
       if (m) m[i + 1][j + 1] = e.number;
     }
-  if (!m) {
-    if (noMemory == errorvalue::value) call.recordError(kErrorNotEnoughMemory);
-    call.error(noMemory);
-    return false;
-  }
-  return true;
+  return m ? true : refuseWithoutMatrix(call, noMemory);
 }
 
 bool arrayResultFits(FunctionCall& call, std::int64_t rows, std::int64_t columns) {
@@ -57,8 +71,17 @@ bool arrayResultFits(FunctionCall& call, std::int64_t rows, std::int64_t columns
 }
 
 void writeNumberArray(Value& out, double** m, std::int32_t rows, std::int32_t columns) {
-  if (!out.makeArray(rows, columns)) {
+  // Finite numbers only are held packed.
+  bool finite = true;
+  for (std::int32_t i = 1; i <= rows && finite; ++i)
+    finite = std::all_of(m[i] + 1, m[i] + columns + 1, [](double x) { return std::isfinite(x); });
+  if (!(finite ? out.makeNumberArray(rows, columns) : out.makeArray(rows, columns))) {
     out.makeError(errorvalue::value);
+    return;
+  }
+  if (finite) {
+    for (std::int32_t i = 0; i < rows; ++i)
+      for (std::int32_t j = 0; j < columns; ++j) out.array->setNumberAt(i, j, m[i + 1][j + 1]);
     return;
   }
   for (std::int32_t i = 0; i < rows; ++i)

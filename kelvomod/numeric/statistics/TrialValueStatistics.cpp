@@ -103,6 +103,14 @@ bool derivativeStatistic(ValueKind k, const Value* items, std::int32_t count, do
   return true;
 }
 
+// The number trials of v, 1-based: its packed numbers, or its items'
+// numbers gathered into work (count + 1 doubles).
+const double* numberTrials(const CVarVec& v, double* work) {
+  if (v.numbers) return v.numbers.get();
+  for (std::int32_t i = 1; i <= v.count; ++i) work[i] = v.items[i].number;
+  return work;
+}
+
 }  // namespace
 
 double CVarVec::statisticOverTrials(std::int32_t code, std::int32_t n, const double* values,
@@ -117,16 +125,19 @@ double CVarVec::statisticOverTrials(std::int32_t code, std::int32_t n, const dou
 }
 
 bool CVarVec::percentilesOverTrials(std::int32_t n, const double* levels, double* out) const {
-  if (count <= 0 || !items) return false;
-  for (std::int32_t i = 1; i <= count; ++i)
-    if (items[i].kind != kind::number) return false;
-  auto work = tryAllocateArray<double>(static_cast<std::size_t>(count) + 1);
-  if (!work) {
-    if (context) context->setError(kErrorNotEnoughMemory);
-    return false;
+  if (count <= 0 || (!items && !numbers)) return false;
+  std::unique_ptr<double[]> work;
+  const double* values = numbers.get();
+  if (!values) {
+    for (std::int32_t i = 1; i <= count; ++i)
+      if (items[i].kind != kind::number) return false;
+    work = tryAllocateArray<double>(static_cast<std::size_t>(count) + 1);
+    if (!work) {
+      if (context) context->setError(kErrorNotEnoughMemory);
+      return false;
+    }
+    values = numberTrials(*this, work.get());
   }
-  for (std::int32_t i = 1; i <= count; ++i) work[i] = items[i].number;
-  const double* values = work.get();
   std::int32_t kept = count;
   bool zeroBased = false;
   std::unique_ptr<double[]> keptValues;
@@ -148,12 +159,20 @@ void CVarVec::evaluateStatistic(Value& result, std::int32_t code, double x, doub
   Value* scratch = nullptr;
   if (context) context->threadScratch(&scratch);
   Value& out = scratch ? *scratch : result;
-  auto work = tryAllocateArray<double>(static_cast<std::size_t>(count > 0 ? count : 0) + 1);
-  const ValueKind trialKind = count > 0 && items ? items[1].kind : kind::empty;
+  // Packed number trials are read where they are; item trials are gathered
+  // into a work array, which the derivative statistics also use.
+  std::unique_ptr<double[]> work;
+  if (!numbers)
+    work = tryAllocateArray<double>(static_cast<std::size_t>(count > 0 ? count : 0) + 1);
+  const ValueKind trialKind = count <= 0 ? kind::empty
+                              : numbers  ? kind::number
+                              : items    ? items[1].kind
+                                         : kind::empty;
   bool sameKind = true;
-  for (std::int32_t i = 2; i <= count && sameKind; ++i) sameKind = items[i].kind == trialKind;
+  for (std::int32_t i = 2; i <= count && sameKind && !numbers; ++i)
+    sameKind = items[i].kind == trialKind;
 
-  if (!work) {
+  if (!numbers && !work) {
     if (context) context->setError(kErrorNotEnoughMemory);
     out.makeError(errorvalue::num);
   } else if (sameKind && (trialKind == kind::gradient || trialKind == kind::hessian)) {
@@ -169,8 +188,8 @@ void CVarVec::evaluateStatistic(Value& result, std::int32_t code, double x, doub
   } else if (!sameKind || trialKind != kind::number) {
     out.makeError(errorvalue::num);
   } else {
-    for (std::int32_t i = 1; i <= count; ++i) work[i] = items[i].number;
-    const double statistic = statisticOverTrials(code, count, work.get(), x, y, z);
+    const double statistic =
+        statisticOverTrials(code, count, numberTrials(*this, work.get()), x, y, z);
     if (std::isfinite(statistic)) out.setNumber(statistic);
     else out.makeError(errorvalue::num);
   }

@@ -41,9 +41,8 @@ std::vector<double> CDAGElement::get_Percentiles() const {
 
 const std::vector<double>& CDAGElement::get_SimulationTrials(std::int32_t s) const {
   static const std::vector<double> none;
-  const auto& all = trials_->simulations;
-  return s >= 0 && s < static_cast<std::int32_t>(all.size()) ? all[static_cast<std::size_t>(s)]
-                                                             : none;
+  const std::vector<double>* trials = trials_->simulation(s);
+  return trials ? *trials : none;
 }
 
 CDAGProblem::CDAGProblem() = default;

@@ -118,6 +118,7 @@ void SimulationRun::runSimulation(const std::function<void(std::int32_t)>& after
     if (afterBlock) afterBlock(offset + count);
   }
   storeOutputTrials();
+  if (simulations_ == 1) return;
   for (ElementTrials& e : variables_) e.simulations.push_back(e.trials);
   for (ElementTrials& e : outputs_) e.simulations.push_back(e.trials);
 }
@@ -147,7 +148,16 @@ void SimulationRun::prepareUniforms() {
     const kelvo::UncertainVar* variable = registry.at(i);
     if (variable && (variable->definingFamily == 2 || variable->definingFamily == 3))
       generatorVariables_.push_back(i);
+    else
+      std::vector<double>().swap(uniforms_[i - 1]);
   }
+}
+
+std::vector<double> SimulationRun::preparedUniforms(std::int32_t i) const {
+  const std::vector<double>& kept = uniforms_[i - 1];
+  if (!kept.empty()) return kept;
+  const double* row = model_.context().model->registry().uniformTrials[i] + 1;
+  return {row, row + plan_.trials};
 }
 
 std::wstring SimulationRun::variableName(std::int32_t i) const {
@@ -196,14 +206,13 @@ void SimulationRun::storeOutputTrials() {
     kelvo::FormulaEntry* entry = o.entry->entry;
     if (!entry) continue;
     entry->value.setContext(&c);
-    if (!entry->value.setKindSized(kelvo::kind::valueVector, plan_.trials))
+    // The trial statistics read the entry's trials, held packed.
+    if (!entry->value.setKind(kelvo::kind::valueVector) || !entry->value.payload ||
+        !static_cast<kelvo::CVarVec&>(*entry->value.payload)
+             .assignNumbers(plan_.trials, o.trials.data(), &c))
       model_.throwPendingError();
-    auto* stored = static_cast<kelvo::CVarVec*>(entry->value.payload.get());
-    for (std::int32_t j = 1; j <= plan_.trials; ++j) {
-      const double x = o.trials[j - 1];
-      stored->items[j].setNumber(x);
-      if (std::isnan(x)) c.simulation->trialCompleted[j] = 0;
-    }
+    for (std::int32_t j = 1; j <= plan_.trials; ++j)
+      if (std::isnan(o.trials[j - 1])) c.simulation->trialCompleted[j] = 0;
   }
 }
 

@@ -15,12 +15,22 @@
 namespace Corvane::DAG {
 
 // The trials of an uncertain variable or function, trial j at j - 1 (NaN
-// where the trial gave no number): of the last simulation, and of each
-// simulation of the run (simulation s at s - 1).
+// where the trial gave no number): of the last simulation, and, in a run of
+// several simulations, of each one (simulation s at s - 1). A run of one
+// simulation keeps its trials once, in `trials`.
 struct ElementTrials {
   const SimulationModelEntry* entry = nullptr;
   std::vector<double> trials;
   std::vector<std::vector<double>> simulations;
+
+  // The trials of simulation s (0-based); null when there is no such
+  // simulation.
+  const std::vector<double>* simulation(std::int32_t s) const {
+    if (simulations.empty()) return s == 0 && !trials.empty() ? &trials : nullptr;
+    return s >= 0 && s < static_cast<std::int32_t>(simulations.size())
+               ? &simulations[static_cast<std::size_t>(s)]
+               : nullptr;
+  }
 };
 
 class SimulationRun {
@@ -54,7 +64,7 @@ class SimulationRun {
   const std::vector<ElementTrials>& variables() const { return variables_; }
   const std::vector<ElementTrials>& outputs() const { return outputs_; }
   // The numbers prepared for uncertain variable i (1-based), trial j at j - 1.
-  const std::vector<double>& preparedUniforms(std::int32_t i) const { return uniforms_[i - 1]; }
+  std::vector<double> preparedUniforms(std::int32_t i) const;
 
  private:
   void checkSettings(const Overrides& overrides);
@@ -76,6 +86,9 @@ class SimulationRun {
   std::int32_t simulations_ = 1;
   std::vector<ElementTrials> variables_;
   std::vector<ElementTrials> outputs_;
+  // The prepared numbers of the generator variables, which each block reads
+  // from its start; the other variables' rows are released once the
+  // registry holds them.
   UniformRows uniforms_;
   std::vector<std::int32_t> generatorVariables_;  // read positions 1..B in every block
 };

@@ -3,19 +3,25 @@
 #include "kelvomod/numeric/statistics/TrialOrderStatistics.h"
 #include "kelvomod/numeric/statistics/TrialStatisticDispatch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Corvane::DAG {
 
 TrialSummary summarizeTrials(const std::vector<double>& trials, const std::vector<double>& levels) {
+  // The trials that gave a number: all of them, read in place, or a copy
+  // without the others.
+  const auto isNumber = [](double x) { return !std::isnan(x); };
+  const bool allNumbers = std::all_of(trials.begin(), trials.end(), isNumber);
   std::vector<double> numbers;
-  numbers.reserve(trials.size());
-  for (double x : trials)
-    if (!std::isnan(x)) numbers.push_back(x);
+  if (!allNumbers)
+    std::copy_if(trials.begin(), trials.end(), std::back_inserter(numbers), isNumber);
+  const std::vector<double>& kept = allNumbers ? trials : numbers;
   TrialSummary s;
-  s.count = static_cast<std::int32_t>(numbers.size());
-  const double* values = numbers.data();
+  s.count = static_cast<std::int32_t>(kept.size());
+  const double* values = kept.data();
   auto statistic = [&](kelvo::TrialStatistic code) {
     return kelvo::trialStatistic(nullptr, code, s.count, values, 0, 0, 0, true);
   };

@@ -161,6 +161,35 @@ TEST_F(HostHandOverTest, EveryEntryBoundToASourceHoldsItsData) {
   EXPECT_EQ(first.array->at(0, 1).text, L"a");
 }
 
+// A frame of number columns without empty elements is held packed; the
+// numbers are the model's own once the host frees its frames.
+TEST_F(HostHandOverTest, NumberFramesAreHeldPackedAndOwnTheirNumbers) {
+  Vexaro::DataFrame frame;
+  frame.append(Vexaro::Vector{1.5, 2.5, 3.5});
+  frame.append(Vexaro::Vector{-1, 0, 1e300});
+  host.frames.emplace(L"src", frame);
+  host.parentFrames.emplace(L"grid", frame);
+  ASSERT_TRUE(
+      readInputsAndBind(L"{inputParameters: {grid: {type: \"array/number\"}},\n"
+                        L" dataSources: {src: {type: \"csv\"}},\n"
+                        L" datasets: {d: {binding: \"src\"}, e: {binding: \"src\"}}}"))
+      << context.errorCode;
+  host.frames.clear();
+  host.parentFrames.clear();
+  ASSERT_TRUE(reader->readData()) << context.errorCode;
+  for (const wchar_t* name : {L"grid", L"d", L"e"}) {
+    const Value& v = context.symbolTable->find(name)->value;
+    ASSERT_EQ(v.kind, kind::array) << name;
+    ASSERT_TRUE(v.array->isPacked()) << name;
+    ASSERT_EQ(v.array->rows, 3) << name;
+    ASSERT_EQ(v.array->columns, 2) << name;
+    EXPECT_EQ(v.array->packedRow(0)[0], 1.5) << name;
+    EXPECT_EQ(v.array->packedRow(2)[1], 1e300) << name;
+    EXPECT_EQ(v.array->at(1, 0).kind, kind::number) << name;
+    EXPECT_EQ(v.array->at(1, 0).number, 2.5) << name;
+  }
+}
+
 TEST_F(HostHandOverTest, EqualColumnNamesUnderAnIndexFailTheBinding) {
   Vexaro::DataFrame frame;
   frame.append(Vexaro::Vector{1});

@@ -64,3 +64,25 @@ TEST(CVarVec, AssignTakesTheSourcesCountAndContext) {
   EXPECT_EQ(target.items[1].number, 4);
   EXPECT_EQ(target.items[2].kind, kind::boolean);
 }
+
+TEST(CVarVec, PackedNumbersCopyPackedAndGiveWayToItemsOnResize) {
+  Context ctx;
+  CVarVec packed, copy;
+  const double trials[] = {1.5, -2, 7};
+  ASSERT_TRUE(packed.assignNumbers(3, trials, &ctx));
+  EXPECT_TRUE(packed.holdsNumbers());
+  EXPECT_TRUE(packed.hasContent());
+  ASSERT_TRUE(copy.resize(2, &ctx));  // items replaced by the packed copy
+  copy.assign(packed);
+  EXPECT_TRUE(copy.holdsNumbers());
+  EXPECT_EQ(copy.items, nullptr);
+  ASSERT_EQ(copy.count, 3);
+  EXPECT_NE(copy.numbers.get(), packed.numbers.get());
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(copy.numbers[i], trials[i - 1]);
+  ASSERT_TRUE(packed.resize(2, &ctx));  // back to items
+  EXPECT_FALSE(packed.holdsNumbers());
+  EXPECT_EQ(packed.items[1].kind, kind::empty);
+  EXPECT_FALSE(copy.assignNumbers(-1, trials, &ctx));
+  EXPECT_FALSE(copy.hasContent());
+  EXPECT_EQ(ctx.errorCode, kErrorNotEnoughMemory);
+}

@@ -205,6 +205,52 @@ TEST_F(ValueTest, ArraysAreCopiedDeeplyIntoReusedStorage) {
   EXPECT_EQ(target.array->at(1, 2).text, L"cell");
 }
 
+// A packed number array reads as the same elements, copies packed (sharing
+// the table index), shrinks and grows back keeping its numbers, fills the
+// reused storage of a larger target, and unpacks before an element is
+// written.
+TEST_F(ValueTest, PackedNumberArraysBehaveAsArraysOfNumbers) {
+  Value packed(&ctx);
+  ASSERT_TRUE(packed.makeNumberArray(2, 3));
+  ASSERT_TRUE(packed.array->isPacked());
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) packed.array->setNumberAt(r, c, 10 * r + c + 0.5);
+  TableIndex table;
+  packed.array->tableCube = &table;
+
+  Value copy(&ctx);
+  copy.assign(packed);
+  ASSERT_TRUE(copy.array->isPacked());
+  EXPECT_EQ(copy.array->tableCube, &table);
+  EXPECT_EQ(copy.array->packedRow(1)[2], 12.5);
+
+  Value larger(&ctx);
+  fillArray(larger, 3, 3);
+  ValueArray* storage = larger.array.get();
+  larger.assign(packed);  // reused, element by element
+  EXPECT_EQ(larger.array.get(), storage);
+  EXPECT_FALSE(larger.array->isPacked());
+  EXPECT_EQ(larger.array->at(1, 2).kind, kind::number);
+  EXPECT_EQ(larger.array->at(1, 2).number, 12.5);
+  EXPECT_EQ(larger.array->at(2, 2).number, 22);  // outside the shape, kept
+  EXPECT_EQ(larger.array->tableCube, &table);
+
+  ASSERT_TRUE(copy.makeArray(1, 1));  // shrinks in place
+  ASSERT_TRUE(copy.makeArray(2, 3));
+  EXPECT_TRUE(copy.array->isPacked());
+  EXPECT_EQ(copy.array->packedRow(1)[1], 11.5);
+
+  const Value& read = copy;
+  EXPECT_EQ(read.array->at(0, 1).kind, kind::number);  // reading unpacks
+  EXPECT_FALSE(copy.array->isPacked());
+  EXPECT_EQ(copy.array->at(1, 0).number, 10.5);
+  EXPECT_EQ(copy.array->at(1, 0).context, &ctx);
+  copy.array->at(1, 0).setString(L"cell");
+  EXPECT_EQ(packed.array->packedRow(1)[0], 10.5);  // the source is its own
+  ASSERT_TRUE(packed.array->isPacked());
+  EXPECT_EQ(packed.array->at(0, 0).number, 0.5);
+}
+
 TEST_F(ValueTest, AssignKeepsTheTargetsOwnFieldsAndTakesTheDeclaredType) {
   int sourceType = 0, targetType = 0;
   UncertainVar var;

@@ -77,3 +77,26 @@ TEST(MatrixConversion, ShapedMatrixMarksNonNumericCells) {
   EXPECT_EQ(m[0][1], 1);
   freeDoubleMatrix(m);
 }
+
+TEST(MatrixConversion, PackedArraysAreCopiedWithoutUnpacking) {
+  RuntimeValues values;
+  Context* ctx = &values.context;
+  double** m = nullptr;
+  std::int32_t rows = 0;
+  std::int32_t columns = 0;
+  Value& v = values.make();
+  ASSERT_TRUE(v.makeNumberArray(2, 3));
+  for (int k = 0; k < 6; ++k) v.array->setNumberAt(k / 3, k % 3, 10 * (k / 3) + k % 3 + 0.5);
+  ASSERT_TRUE(v.toMatrix(m, rows, columns, ctx));
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 3);
+  EXPECT_EQ(m[1][1], 0.5);
+  EXPECT_EQ(m[2][3], 12.5);
+  freeDoubleMatrix(m);
+  ASSERT_TRUE(v.toMatrixWithShape(m, rows, columns, ctx));
+  EXPECT_EQ(m[2][2], 11.5);
+  EXPECT_EQ(m[0][1], 3);
+  EXPECT_EQ(m[1][0], 2);
+  freeDoubleMatrix(m);
+  EXPECT_TRUE(v.array->isPacked());
+}

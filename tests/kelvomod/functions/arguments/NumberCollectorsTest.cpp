@@ -57,6 +57,30 @@ TEST(NumberCollectors, ErrorCellsStopTheCollectionUnlessSkipped) {
   EXPECT_EQ(list, numbersOf({}));
 }
 
+// A packed array gives its numbers in row order without being unpacked;
+// its hidden rows are still skipped.
+TEST(NumberCollectors, PackedArraysGiveTheirNumbersInPlace) {
+  test::RuntimeValues values;
+  Context* ctx = &values.context;
+  NumberList list;
+  Value& packed = values.make();
+  ASSERT_TRUE(packed.makeNumberArray(2, 2));
+  for (int k = 0; k < 4; ++k) packed.array->setNumberAt(k / 2, k % 2, 0.5 + k);
+  for (std::int32_t mode : {0, 1, 3, 5})
+    EXPECT_TRUE(holds(collectNumbers(packed, mode, list, ctx, false, collectskip::errorCells),
+                      kind::boolean, 1));
+  EXPECT_EQ(list, numbersOf({0.5, 1.5, 2.5, 3.5}));
+  packed.location = std::make_unique<CellLocation>();
+  packed.location->set(1, 1, 1, 2, 2, 0);
+  packed.location->mask = std::make_unique<CellMask>(packed.location.get());
+  ASSERT_TRUE(packed.location->mask->allocate());
+  packed.location->mask->rowFlags[0] = 1;
+  EXPECT_TRUE(holds(collectNumbers(packed, 0, list, ctx, false, collectskip::hiddenRows),
+                    kind::boolean, 1));
+  EXPECT_EQ(list, numbersOf({2.5, 3.5}));
+  EXPECT_TRUE(packed.array->isPacked());
+}
+
 TEST(NumberCollectors, PairsNeedEqualCountsAndAUsablePair) {
   test::RuntimeValues values;
   Context* ctx = &values.context;

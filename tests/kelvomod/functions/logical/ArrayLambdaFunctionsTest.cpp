@@ -4,10 +4,13 @@
 #include "kelvomod/functions/logical/AppliedFunction.h"
 #include "kelvomod/functions/logical/ArrayLambdaFunctions.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ValueArray.h"
 #include "support/ResultText.h"
 
 #include <gtest/gtest.h>
+#include <cwchar>
 #include <memory>
+#include <string>
 
 using namespace kelvo;
 using test::formulaGives;
@@ -127,4 +130,26 @@ TEST(AppliedFunction, HandlesNameLambdasThatCanBeCalled) {
   EXPECT_EQ(function.useLambda(0), errorvalue::value);
   function.useName(L"percentOf");
   EXPECT_TRUE(function.isName(L"PERCENTOF"));
+}
+
+// A result of plain numbers made afresh is held packed; integers and mixed
+// kinds keep their element Values.
+TEST(ArrayLambdaFunctions, NumberResultsAreHeldPacked) {
+  const struct {
+    const wchar_t* formula;
+    bool packed;
+  } cases[] = {
+      {L"MAKEARRAY(2,3,LAMBDA(r,c,r/4+c))", true},
+      {L"MAKEARRAY(2,3,LAMBDA(r,c,r*c))", false},
+      {L"MAP({1.5,2.5},LAMBDA(x,IF(x>2,\"t\",x)))", false},
+  };
+  for (const auto& c : cases) {
+    FormulaEvaluation e(c.formula);
+    ASSERT_EQ(e.value().kind, kind::array);
+    EXPECT_EQ(e.value().array->isPacked(), c.packed)
+        << std::string(c.formula, c.formula + std::wcslen(c.formula));
+  }
+  FormulaEvaluation halves(L"MAKEARRAY(2,3,LAMBDA(r,c,r/4+c))");
+  EXPECT_EQ(halves.value().array->at(1, 2).kind, kind::number);
+  EXPECT_EQ(halves.value().array->at(1, 2).number, 3.5);
 }

@@ -30,12 +30,14 @@ TEST(RandomFunctions, SequenceFillsRowByRow) {
   ASSERT_EQ(v.kind, kind::array);
   ASSERT_EQ(v.array->rows, 2);
   ASSERT_EQ(v.array->columns, 3);
+  EXPECT_TRUE(v.array->isPacked());  // numbers only
   for (std::int32_t i = 0; i < 6; ++i)
     EXPECT_TRUE(test::holds(&v.array->at(i / 3, i % 3), kind::number, 0.5 * i)) << i;
 
   FormulaEvaluation column(L"SEQUENCE(3)");
   ASSERT_EQ(column.value().kind, kind::array);
   ASSERT_EQ(column.value().array->rows, 3);
+  EXPECT_FALSE(column.value().array->isPacked());  // integers
   EXPECT_TRUE(test::holds(&column.value().array->at(2, 0), kind::integer, 3));
 
   // Terms beyond 32 bits stay numbers.

@@ -122,6 +122,45 @@ TEST(TrialValueStatistics, NonFiniteStatisticsAndBadTrialsGiveNum) {
   EXPECT_TRUE(test::holdsError(&emptyResult, errorvalue::num));
 }
 
+// Packed number trials give what the same trials as item Values give,
+// failed trials left out alike, and their percentiles too.
+TEST(TrialValueStatistics, PackedTrialsGiveWhatItemTrialsGive) {
+  const std::vector<double> trials = {3, 1, 4, 1, 5, 9, 2, 6};
+  TrialVector items(trials);
+  TrialVector packed({});
+  ASSERT_TRUE(packed.vec.assignNumbers(8, trials.data(), &packed.context));
+  EXPECT_EQ(packed.vec.items, nullptr);
+  EXPECT_EQ(packed.vec.count, 8);
+  for (TrialVector* t : {&items, &packed}) {
+    t->context.simulation = std::make_unique<SimulationRecord>();
+    t->context.simulation->trialCount = 8;
+    t->context.simulation->trialCompleted = {0, 1, 1, 1, 1, 1, 1, 1, 0};  // trial 8 failed
+  }
+  struct Case {
+    TrialStatistic code;
+    double x;
+    double expected;  // over 3 1 4 1 5 9 2
+  };
+  const Case cases[] = {{trialstat::mean, kNaN, 25.0 / 7},       {trialstat::maximum, kNaN, 9},
+                        {trialstat::minimum, kNaN, 1},           {trialstat::range, kNaN, 8},
+                        {trialstat::variance, kNaN, 334.0 / 42}, {trialstat::percentile, 0.5, 3}};
+  for (const Case& c : cases) {
+    Value& fromItems = items.make();
+    Value& fromPacked = packed.make();
+    items.vec.evaluateStatistic(fromItems, c.code, c.x, kNaN, kNaN);
+    packed.vec.evaluateStatistic(fromPacked, c.code, c.x, kNaN, kNaN);
+    ASSERT_EQ(fromPacked.kind, kind::number) << c.code;
+    EXPECT_EQ(fromPacked.number, fromItems.number) << c.code;
+    EXPECT_NEAR(fromPacked.number, c.expected, 1e-12) << c.code;
+  }
+  EXPECT_EQ(packed.failedTrialDiagnostics(), items.failedTrialDiagnostics());
+  const double levels[] = {0.1, 0.5, 0.9};
+  double fromItems[3], fromPacked[3];
+  ASSERT_TRUE(items.vec.percentilesOverTrials(3, levels, fromItems));
+  ASSERT_TRUE(packed.vec.percentilesOverTrials(3, levels, fromPacked));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(fromPacked[i], fromItems[i]) << i;
+}
+
 TEST(TrialValueStatistics, GradientTrialsGiveTheStatisticOfEachComponent) {
   TrialVector t({0.0, 0.0});
   const double trials[2][3] = {{1, 2, 0}, {3, 4, 1}};  // value, partials 1 and 2

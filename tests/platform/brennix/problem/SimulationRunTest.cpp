@@ -1,7 +1,9 @@
 #include "platform/brennix/problem/SimulationRun.h"
 
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/TrialSummary.h"
@@ -307,6 +309,32 @@ TEST(SimulationRun, SeveralSimulationsStepTheSimulationParameter) {
       EXPECT_NEAR(simulations[s][j] - simulations[0][j], 5.0 * s, 1e-9) << s << " " << j;
   }
   EXPECT_EQ(run.outputs().front().trials, simulations[2]);
+}
+
+// A run of one simulation keeps each element's trials once; the output's
+// formula entry holds them packed, and the statistics read them there.
+TEST(SimulationRun, OneSimulationKeepsItsTrialsOnceAndTheEntryPacked) {
+  SimulationModel compiled(
+      L"{uncertainVariables: {x: {formula: \"=QorNormal(0,1)\"}}, uncertainFunctions: "
+      L"{out: {formula: \"=x*2\"}}, formulas: {m: {formula: \"=QorMean(out)\"}}, "
+      L"engineSettings: {trials: 40, seed: 5}}");
+  SimulationRun run(compiled, {});
+  run.run();
+  const ElementTrials& out = run.outputs().front();
+  EXPECT_TRUE(out.simulations.empty());
+  ASSERT_NE(out.simulation(0), nullptr);
+  EXPECT_EQ(out.simulation(0), &out.trials);
+  EXPECT_EQ(out.simulation(1), nullptr);
+  const kelvo::Value& stored = out.entry->entry->value;
+  ASSERT_EQ(stored.kind, kelvo::kind::valueVector);
+  const auto& trials = static_cast<const kelvo::CVarVec&>(*stored.payload);
+  EXPECT_TRUE(trials.holdsNumbers());
+  EXPECT_EQ(trials.items, nullptr);
+  ASSERT_EQ(trials.count, 40);
+  for (std::int32_t j = 1; j <= 40; ++j) EXPECT_EQ(trials.numbers[j], out.trials[j - 1]);
+  double sum = 0;
+  for (double x : out.trials) sum += x;
+  EXPECT_NEAR(compiled.entries().back().symbol->value.number, sum / 40, 1e-12);
 }
 
 TEST(SimulationRun, BadModelsAndSettingsFailWithTheirCodes) {

@@ -1,0 +1,29 @@
+#!/usr/bin/python3
+"""The NumPy peer of bench/compare-simulate-with-numpy: the model's three
+inputs drawn over TRIALS trials (the argument), its one output computed
+and the statistics that `kelvo simulate` prints (count, mean, standard
+deviation, minimum, maximum, percentiles 1 to 99) printed."""
+import sys
+
+import numpy as np
+
+
+def main():
+    trials = int(sys.argv[1])
+    rng = np.random.default_rng(1)
+    a = rng.normal(10, 2, trials)
+    b = rng.uniform(1, 3, trials)
+    c = rng.triangular(0, 1, 4, trials)
+    out = a * b + c
+    print("out.count =", out.size)
+    print("out.mean =", out.mean())
+    print("out.stdDev =", out.std(ddof=1))
+    print("out.min =", out.min())
+    print("out.max =", out.max())
+    levels = [1, 5, 10, 25, 50, 75, 90, 95, 99]
+    for level, value in zip(levels, np.percentile(out, levels)):
+        print(f"out.p{level} =", value)
+
+
+if __name__ == "__main__":
+    main()
