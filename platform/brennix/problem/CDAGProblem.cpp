@@ -85,6 +85,7 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
   run_.reset();
   model_.reset();
   workbookInterface_.clear();
+  requestedResults_.clear();
   optimizationModels_.clear();
   program_.reset();
   optimizations_.clear();
@@ -139,6 +140,8 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   std::wstring invokeModel = std::filesystem::path(path).stem().wstring();
   if (!sheet.empty()) invokeModel += L"!" + sheet;
   workbookInterface_ = workbookInterface(workbook, invokeModel);
+  for (const SimulationEntryText& e : workbook.text.entries)
+    for (const std::wstring& result : e.results) requestedResults_.push_back(e.name + L"." + result);
   applyModelInputs(modelInputs(), workbook.text.entries);
   if (workbook.kind == ModelTextKind::optimization)
     optimizationModels_.emplace_back(workbook.text);

@@ -162,6 +162,9 @@ class CDAGProblem : public CDAGIdentity {
   const OptimizationModel* get_OptimizationModel() const;
 
   CModelParamCollection& get_ModelParams() { return modelParams_; }
+  // The results a loaded workbook asks of its elements, "name.result" each
+  // (see WorkbookModel.h); empty for any other model.
+  const std::vector<std::wstring>& get_RequestedResults() const { return requestedResults_; }
   // The parameters of the optimizations and of the simulations, read at the
   // current optimization or simulation index.
   CParameterCollection& get_OptimizationParameters() { return optimizationParameters_; }
@@ -209,6 +212,7 @@ class CDAGProblem : public CDAGIdentity {
 
   void loadWorkbook(const std::wstring& source);
   std::string workbookInterface_;  // of a loaded workbook, as UTF-8 text
+  std::vector<std::wstring> requestedResults_;
   // What a loaded model gets ahead of its own entries: the runtime
   // parameters, the packets and the input values.
   ModelInputs modelInputs();

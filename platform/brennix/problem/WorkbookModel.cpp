@@ -510,7 +510,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     const std::optional<WorkbookCall> call = wholeFormulaCall(cell.formula);
     if (callsOutput_) {
       entry.section = SimulationSection::uncertainFunctions;
-      entry.results = {L"mean", L"stddev", L"minimum", L"maximum"};
+      entry.results = {L"mean", L"stddev", L"min", L"max"};
     } else if (call && isDistribution(kelvo::lowerAscii(call->name))) {
       entry.section = SimulationSection::uncertainVariables;
       entry.results = {L"mean", L"stddev"};
