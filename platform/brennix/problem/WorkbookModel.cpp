@@ -76,6 +76,9 @@ using CellKey = std::tuple<std::int32_t, std::int32_t, std::int32_t>;  // sheet,
 
 CellKey keyOf(std::int32_t sheet, CellPosition p) { return {sheet, p.row, p.column}; }
 
+// The most cells a range that a workbook model reads may hold.
+constexpr std::int64_t kMaxRangeCells = 1 << 20;
+
 std::int64_t cellCount(const CellRange& r) {
   return std::int64_t{r.last.row - r.first.row + 1} * (r.last.column - r.first.column + 1);
 }
@@ -144,6 +147,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     if (cellCount(r.range) == 1) return cellText(r.sheet, r.range.first);
     for (std::size_t b = 0; b < blocks_.size(); ++b)
       if (blocks_[b].cells.sheet == r.sheet && blocks_[b].cells.range == r.range) return blocks_[b].name;
+    checkSize(r);
     std::wstring text = L"{";
     for (std::int32_t row = r.range.first.row; row <= r.range.last.row; ++row) {
       if (row != r.range.first.row) text += L';';
@@ -213,6 +217,11 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
 
   std::wstring sheetName(std::int32_t sheet) const {
     return book_.sheets()[static_cast<std::size_t>(sheet)].name;
+  }
+
+  void checkSize(const WorkbookReference& r) const {
+    if (cellCount(r.range) > kMaxRangeCells)
+      refuse(L"The range " + placeName(r.sheet, r.range) + L" is too large for a workbook model.");
   }
 
   std::wstring placeName(std::int32_t sheet, const CellRange& range) const {
@@ -382,6 +391,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     checkCount(m.call, 1, 4);
     model_.optimization = true;
     const WorkbookReference place = placeOf(m.call.arguments[0], m.sheet);
+    checkSize(place);
     SimulationEntryText entry;
     entry.section = SimulationSection::variables;
     entry.lower = m.call.arguments.size() > 1 ? numberOf(m.call.arguments[1], m.sheet) : std::nullopt;

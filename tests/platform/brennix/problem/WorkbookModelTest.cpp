@@ -180,6 +180,8 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
       {{{"A1", "=B1+1"}, {"B1", "=A1+1"}}, L"[S_A1 -> S_B1 -> S_A1]"},
       {{{"A1", "=C1*2"}, {"C1", "=QorVar(D1)"}, {"D1", "1"}}, L"S!A1: The marker in S!C1 is read by a formula."},
       {{{"A1", "=SUM(B1:B2)"}, {"B1", "=1"}, {"B2", "2"}}, L"S!A1: The range S!B1:B2 holds formulas"},
+      {{{"A1", "=SUM(B1:XFD1048576)"}}, L"S!A1: The range S!B1:XFD1048576 is too large for a workbook model."},
+      {{{"A1", "=QorVar(B1:C1048576)"}}, L"S!A1: The range S!B1:C1048576 is too large"},
   };
   for (const Case& c : cases) {
     const std::wstring failure = loadFailure(write({{SketchSheet{"S", c.cells}}, {}, {}}));
