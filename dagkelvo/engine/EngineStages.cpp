@@ -358,10 +358,6 @@ std::int32_t runCalculationStage(IModeler& engine, StageRun& run) {
     return kDiagnosisComplete;
   }
   calculator.SaveExternalResults();
-  if (run.workbookMode && engine.responseFormat == kResponseFormatXml) {
-    answerWithResultFile(engine, run, {calculator.get_Status(), calculator.get_StatusText()});
-    return calculator.get_Status();
-  }
   if (engine.responseFormat == Vexaro::Kelvo::ResponseWithResults) {
     calculator.SaveResults(engine.resultJSONFile);
     value status = value::object(true);
