@@ -36,7 +36,6 @@ constexpr std::int32_t kSolveTypeDefault = -1;
 constexpr std::int32_t kSaveResultDocument = 7;
 // The results of a workbook model as XML.
 constexpr std::int32_t kSaveXmlResults = -1;
-constexpr std::int32_t kResponseFormatXml = 3;
 // The optimize kind of the full diagnosis; every other setting diagnoses
 // with kind 1.
 constexpr std::int32_t kDiagnoseFully = 6;
@@ -140,13 +139,6 @@ std::string resultFileText(const StageRun& run, const std::function<value()>& ma
   return document.serialize();
 }
 
-// The stage document of the problem's kind.
-value problemStageDocument(IModeler& engine, StageRun& run) {
-  if (run.stageType == L"simulation")
-    return makeSimulationStageDocument(*run.problem, stageDocumentContext(engine, run));
-  return makeOptimizationStageDocument(*run.problem, stageDocumentContext(engine, run));
-}
-
 // The document of the calculator. The status is read at the calculation
 // index the document's head used: reading the outputs of several
 // calculations moves the index.
@@ -156,6 +148,15 @@ value calculationStageDocument(IModeler& engine, StageRun& run) {
   value document = makeCalculationStageDocument(calculator, stageDocumentContext(engine, run));
   calculator.set_CalculationIndex(headIndex);
   return document;
+}
+
+// The stage document of the problem's kind (a workbook calculated by a
+// calculator made from the problem: the calculator's).
+value problemStageDocument(IModeler& engine, StageRun& run) {
+  if (run.calculator) return calculationStageDocument(engine, run);
+  if (run.stageType == L"simulation")
+    return makeSimulationStageDocument(*run.problem, stageDocumentContext(engine, run));
+  return makeOptimizationStageDocument(*run.problem, stageDocumentContext(engine, run));
 }
 
 // The document or result file of a solved problem; its status code.
@@ -267,6 +268,9 @@ StageDocumentContext stageDocumentContext(IModeler& engine, const StageRun& run)
     context.requested = textList(run.stageRecord->allResults);
     context.bindings = textList(run.stageRecord->resultsForBindings);
     context.solutionNumber = run.stageRecord->solutionIndex;
+  } else if (run.problem && !run.problem->get_RequestedResults().empty()) {
+    // A workbook model asks the results of its elements itself.
+    context.requested = textList(run.problem->get_RequestedResults());
   }
   return context;
 }

@@ -12,6 +12,9 @@ class IModeler;
 struct StageDocumentContext;
 struct StageRun;
 
+// The response format that answers a workbook model with an XML result file.
+inline constexpr std::int32_t kResponseFormatXml = 3;
+
 void prepareStageProblem(IModeler& engine, StageRun& run);
 std::int32_t runOptimizationOrSimulationStage(IModeler& engine, StageRun& run);
 std::int32_t runCalculationStage(IModeler& engine, StageRun& run);

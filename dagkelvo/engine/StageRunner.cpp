@@ -2,6 +2,7 @@
 // the stage's type and its kind's steps, timing and the outcome. A failed
 // stage ends in its document's "status", never in an exception.
 
+#include "dagkelvo/engine/EngineStages.h"
 #include "dagkelvo/engine/IModeler.h"
 #include "dagkelvo/engine/SharedTextOperations.h"
 #include "dagkelvo/engine/StageRun.h"
@@ -173,9 +174,12 @@ void IModeler::failStage(StageRun& run, std::int32_t engineCode, const value& co
 }
 
 void IModeler::savePartialResults(StageRun& run) {
-  if (responseFormat != Vexaro::Kelvo::ResponseWithResults) return;
+  const bool xml = responseFormat == kResponseFormatXml;
+  if (responseFormat != Vexaro::Kelvo::ResponseWithResults && !xml) return;
   try {
-    if (run.calculator) {
+    if (xml) {
+      if (run.problem) run.problem->Save(resultJSONFile, Corvane::DAG::Save_Format_XmlResults);
+    } else if (run.calculator) {
       run.calculator->SaveResults(resultJSONFile);
     } else if (run.problem) {
       run.problem->Save(resultJSONFile, Corvane::DAG::Save_Format_ResultDocument);

@@ -3,15 +3,40 @@
 #include "kelvomod/runtime/ErrorCode.h"
 #include "platform/brennix/problem/OptimizationModelRuns.h"
 #include "platform/brennix/problem/ResultDocumentFile.h"
+#include "platform/brennix/problem/ResultDocumentXml.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 #include "platform/brennix/problem/TrialSummary.h"
+#include "platform/brennix/problem/WorkbookInterface.h"
+#include "platform/brennix/problem/WorkbookModel.h"
 #include "platform/brennix/solvers/NotSupported.h"
+#include "platform/pellum/xlsx/ZipPackage.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 namespace Corvane::DAG {
 namespace {
+
+// A workbook source: the file, and the sheet after a "!" that ends it
+// when the whole source names no file.
+std::pair<std::wstring, std::wstring> workbookAndSheet(const std::wstring& source) {
+  std::error_code error;
+  const std::size_t bang = source.rfind(L'!');
+  if (bang == std::wstring::npos || std::filesystem::exists(std::filesystem::path(source), error))
+    return {source, {}};
+  return {source.substr(0, bang), source.substr(bang + 1)};
+}
+
+// Whether the file starts as a zip archive, as a workbook does, whatever
+// its name.
+bool startsAsWorkbook(const std::wstring& path) {
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  char head[512] = {};
+  file.read(head, sizeof head);
+  return Vexaro::Xlsx::startsAsZipArchive(std::string_view(head, static_cast<std::size_t>(file.gcount())));
+}
 
 const std::vector<ElementTrials>& noElements() {
   static const std::vector<ElementTrials> none;
@@ -58,6 +83,8 @@ ModelInputs CDAGProblem::modelInputs() {
 void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const std::wstring&) {
   run_.reset();
   model_.reset();
+  workbookInterface_.clear();
+  requestedResults_.clear();
   optimizationModels_.clear();
   program_.reset();
   optimizations_.clear();
@@ -82,13 +109,18 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
       break;
     }
     case Load_Format_File:
+      if (startsAsWorkbook(workbookAndSheet(source).first)) {
+        loadWorkbook(source);
+        break;
+      }
       if (inputParams_.get_Count() > 0)
         throw CSolverException(kSolverErrorBadArgument,
                                L"A program file has no data entries for input values.");
       program_ = std::make_unique<NamedProgram>(readProgramFile(source));
       break;
     case Load_Format_Workbook:
-      throwNotSupported(L"Loading a workbook");
+      loadWorkbook(source);
+      break;
     default:
       throw CSolverException(kSolverErrorBadArgument, L"Unknown model format.");
   }
@@ -96,6 +128,24 @@ void CDAGProblem::Load(const std::wstring& source, std::int32_t format, const st
   loaded.status = DAGOptimize_Status_Loaded;
   if (program_) optimizations_.assign(1, loaded);
   if (!optimizationModels_.empty()) optimizations_.assign(optimizationModels_.size(), loaded);
+}
+
+void CDAGProblem::loadWorkbook(const std::wstring& source) {
+  const auto [path, sheet] = workbookAndSheet(source);
+  WorkbookModel workbook = readWorkbookModel(path, sheet);
+  modelParams_[L"OptModel"].set_Value(workbook.optimization ? 1 : 0);
+  modelParams_[L"SimModel"].set_Value(workbook.simulation ? 1 : 0);
+  modelParams_[L"CalcModel"].set_Value(workbook.calculation ? 1 : 0);
+  std::wstring invokeModel = std::filesystem::path(path).stem().wstring();
+  if (!sheet.empty()) invokeModel += L"!" + sheet;
+  workbookInterface_ = workbookInterface(workbook, invokeModel);
+  for (const SimulationEntryText& e : workbook.text.entries)
+    for (const std::wstring& result : e.results) requestedResults_.push_back(e.name + L"." + result);
+  applyModelInputs(modelInputs(), workbook.text.entries);
+  if (workbook.kind == ModelTextKind::optimization)
+    optimizationModels_.emplace_back(workbook.text);
+  else if (workbook.calculation)
+    model_ = std::make_unique<SimulationModel>(workbook.text);
 }
 
 const OptimizationResult& CDAGProblem::get_OptimizationResult() const {
@@ -259,6 +309,12 @@ bool CDAGProblem::optimizeOne(std::size_t index, bool evaluateOnly) {
 }
 
 void CDAGProblem::Save(const std::wstring& path, std::int32_t format) {
+  const bool workbook = !workbookInterface_.empty();
+  if (format == Save_Format_ModelText && workbook)
+    return saveResultDocument([this] { return workbookInterface_; }, path, L"Saving a workbook's interface");
+  if (format == Save_Format_XmlResults && workbook && resultDocument_)
+    return saveResultDocument([this] { return resultDocumentXml(resultDocument_()); }, path,
+                              L"Saving XML results");
   if (format != Save_Format_ResultDocument) throwNotSupported(L"Saving a problem in this format");
   saveResultDocument(resultDocument_, path, L"Saving a problem without a result document");
 }

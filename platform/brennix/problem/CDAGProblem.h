@@ -80,7 +80,7 @@ class CDAGElement {
 };
 
 // Formats of Save.
-enum _Save_Format { Save_Format_ResultDocument = 7, Save_Format_ModelText = 10 };
+enum _Save_Format { Save_Format_XmlResults = -1, Save_Format_ResultDocument = 7, Save_Format_ModelText = 10 };
 
 class CDAGProblem : public CDAGIdentity {
  public:
@@ -93,8 +93,13 @@ class CDAGProblem : public CDAGIdentity {
   // 4146: optimization model text), with the runtime parameters as data
   // (those bound to a parent result filled through the pairs' loader) and
   // the input values in place of the values of its data entries; format 0 reads the program of an .lp
-  // or .mps file; workbooks (formats 0 and 4) are not supported. Headers
-  // are not used. Throws CSolverException.
+  // or .mps file, or a workbook (a zip archive, whatever its name), as format
+  // 4 does: the model its cells declare (see WorkbookModel.h; "book.xlsx!Sheet"
+  // takes the markers of that sheet only), whose kinds
+  // set the model parameters "OptModel", "SimModel" and "CalcModel" (each 1
+  // or 0), loaded as an optimization, else a simulation, else a calculation
+  // (a workbook without formulas loads nothing). Headers are not used.
+  // Throws CSolverException.
   void Load(const std::wstring& source, std::int32_t format, const std::wstring& headers);
   // Overrides of the model's trial count and seed for the next simulation.
   void set_Trials(std::int32_t trials);
@@ -157,6 +162,9 @@ class CDAGProblem : public CDAGIdentity {
   const OptimizationModel* get_OptimizationModel() const;
 
   CModelParamCollection& get_ModelParams() { return modelParams_; }
+  // The results a loaded workbook asks of its elements, "name.result" each
+  // (see WorkbookModel.h); empty for any other model.
+  const std::vector<std::wstring>& get_RequestedResults() const { return requestedResults_; }
   // The parameters of the optimizations and of the simulations, read at the
   // current optimization or simulation index.
   CParameterCollection& get_OptimizationParameters() { return optimizationParameters_; }
@@ -179,8 +187,9 @@ class CDAGProblem : public CDAGIdentity {
   void set_MessageCallback(CSolverMsgCallback* callback) { messageCallback_ = callback; }
 
   // Format 7: writes the result document that the installed maker makes;
-  // other formats (model text, workbook results) are not written by this
-  // engine. Throws CSolverException: not supported, or a file that cannot
+  // of a loaded workbook, format 10 its interface document (see
+  // WorkbookInterface.h) and format -1 that result document as XML (see
+  // ResultDocumentXml.h); other formats are not written by this engine. Throws CSolverException: not supported, or a file that cannot
   // be written.
   void Save(const std::wstring& path, std::int32_t format);
   void set_ResultDocumentMaker(ResultDocumentMaker make) { resultDocument_ = std::move(make); }
@@ -201,6 +210,9 @@ class CDAGProblem : public CDAGIdentity {
   std::vector<double> objectiveFinalValue_;
   ResultDocumentMaker resultDocument_;
 
+  void loadWorkbook(const std::wstring& source);
+  std::string workbookInterface_;  // of a loaded workbook, as UTF-8 text
+  std::vector<std::wstring> requestedResults_;
   // What a loaded model gets ahead of its own entries: the runtime
   // parameters, the packets and the input values.
   ModelInputs modelInputs();

@@ -48,6 +48,20 @@ void setEntryCell(kelvo::Value& target, const EntryScalar& cell) {
 SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind,
                                  const ModelInputs& inputs)
     : context_(std::make_unique<kelvo::Context>()) {
+  equipContext();
+  SimulationModelText model;
+  if (!readSimulationModelText(*context_, text, model, kind)) throwPendingError();
+  applyModelInputs(inputs, model.entries);
+  build(model);
+}
+
+SimulationModel::SimulationModel(const SimulationModelText& model)
+    : context_(std::make_unique<kelvo::Context>()) {
+  equipContext();
+  build(model);
+}
+
+void SimulationModel::equipContext() {
   kelvo::Context* c = context_.get();
   c->formulaTable = std::make_unique<kelvo::FormulaTable>(c);
   c->model = std::make_unique<kelvo::CModel>(*c);
@@ -63,9 +77,9 @@ SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind,
   // The entries' cells are on sheet 1, where names that read as cells (x1)
   // are then looked up too.
   c->referenceNamer->currentSheet = kEntrySheet;
-  SimulationModelText model;
-  if (!readSimulationModelText(*c, text, model, kind)) throwPendingError();
-  applyModelInputs(inputs, model.entries);
+}
+
+void SimulationModel::build(const SimulationModelText& model) {
   settings_ = model.settings;
   defineEntries(model);
   compileFormulas();
@@ -77,7 +91,14 @@ SimulationModel::~SimulationModel() = default;
 void SimulationModel::throwPendingError() const {
   const kelvo::Context& c = *context_;
   if (c.errorCount == 0) return;
-  throw simulationError(c.errorCode, c.errorDetail ? c.errorDetail->detail : std::wstring());
+  std::wstring detail = c.errorDetail ? c.errorDetail->detail : std::wstring();
+  // Without a detail of its own, an error located at an entry's cell names the entry.
+  if (detail.empty() && c.errorLocation && c.errorLocation->sheet == kEntrySheet)
+    for (const SimulationModelEntry& e : entries_)
+      if (e.symbol->value.location && e.symbol->value.location->row <= c.errorLocation->row &&
+          c.errorLocation->row <= e.symbol->value.location->lastRow)
+        detail = e.name;
+  throw simulationError(c.errorCode, detail);
 }
 
 void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset) {
@@ -158,6 +179,8 @@ void SimulationModel::compileFormulas() {
   for (const SimulationModelEntry& e : entries_)
     if (e.entry) c.preprocessorFormulas.push_back(e.symbol);
   if (!c.funObjCompiler->compileAll()) {
+    // A circle the compiler met is named in full by the walk of the order.
+    if (c.errorCode == kelvo::kErrorCircularReference) orderFormulas();
     throwPendingError();
     throw simulationError(kelvo::kErrorGeneralJson);
   }
@@ -165,7 +188,8 @@ void SimulationModel::compileFormulas() {
 }
 
 // Depth first over each formula's precedents among the entries; a formula
-// met again while its precedents are walked closes a circle.
+// met again while its precedents are walked closes a circle, which error 23
+// names ("a -> b -> a").
 void SimulationModel::orderFormulas() {
   std::unordered_map<const kelvo::Symbol*, const SimulationModelEntry*> bySymbol;
   for (const SimulationModelEntry& e : entries_)
@@ -193,8 +217,16 @@ void SimulationModel::orderFormulas() {
       const auto found = bySymbol.find(precedent);
       if (found == bySymbol.end() || found->second == top.entry) continue;
       Mark& mark = marks[found->second];
-      if (mark == Mark::open)
-        throw simulationError(kelvo::kErrorCircularReference, found->second->name);
+      if (mark == Mark::open) {
+        // The chain: from the formula met again, through what it reads, back to it.
+        std::wstring chain;
+        bool inChain = false;
+        for (const Frame& f : stack) {
+          inChain = inChain || f.entry == found->second;
+          if (inChain) chain += f.entry->name + L" -> ";
+        }
+        throw simulationError(kelvo::kErrorCircularReference, chain + found->second->name);
+      }
       if (mark == Mark::done) continue;
       mark = Mark::open;
       stack.push_back({found->second, found->second->symbol->list.head});

@@ -38,6 +38,8 @@ class SimulationModel {
   explicit SimulationModel(const std::wstring& text,
                            ModelTextKind kind = ModelTextKind::simulation,
                            const ModelInputs& inputs = {});
+  // Compiles the entries of a model read already (a workbook's).
+  explicit SimulationModel(const SimulationModelText& model);
   ~SimulationModel();
   SimulationModel(const SimulationModel&) = delete;
   SimulationModel& operator=(const SimulationModel&) = delete;
@@ -59,6 +61,10 @@ class SimulationModel {
   void evaluate(const SimulationModelEntry& entry);
 
  private:
+  // A context equipped for model formulas, without entries.
+  void equipContext();
+  // Defines, compiles and orders the entries.
+  void build(const SimulationModelText& model);
   void defineEntries(const SimulationModelText& text);
   void compileFormulas();
   void orderFormulas();

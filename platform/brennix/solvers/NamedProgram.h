@@ -22,7 +22,7 @@ struct NamedProgram {
 
 // The program of an .lp or .mps file (by its extension, any case). Throws
 // CSolverException when the file cannot be read or is no such program, and
-// (not supported) for any other kind of file.
+// for a file of any other name. (A workbook is told by its bytes before.)
 NamedProgram readProgramFile(const std::wstring& path);
 
 }  // namespace Corvane

@@ -1,7 +1,6 @@
 #include "platform/brennix/solvers/NamedProgram.h"
 
 #include "platform/brennix/solvers/CSolverException.h"
-#include "platform/brennix/solvers/NotSupported.h"
 
 #include <CoinLpIO.hpp>
 #include <CoinMessageHandler.hpp>
@@ -71,7 +70,9 @@ NamedProgram programOf(const Reader& reader, double infinity) {
 
 NamedProgram readProgramFile(const std::wstring& path) {
   const bool lp = endsWith(path, L".lp");
-  if (!lp && !endsWith(path, L".mps")) throwNotSupported(L"Loading a workbook");
+  if (!lp && !endsWith(path, L".mps"))
+    throw CSolverException(kSolverErrorBadArgument,
+                           L"The file '" + path + L"' is neither a workbook nor an .lp or .mps program.");
   const std::filesystem::path file(path);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error))

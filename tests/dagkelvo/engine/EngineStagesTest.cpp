@@ -12,6 +12,7 @@
 #include "platform/pellum/IDatabase.h"
 #include "platform/pellum/Utf8.h"
 #include "support/TempDirectory.h"
+#include "support/WorkbookSketch.h"
 
 #include <cpprest/json.h>
 #include <gtest/gtest.h>
@@ -322,6 +323,62 @@ TEST(EngineStages, ResponseFormatThreeIsRefusedForModelText) {
     EXPECT_EQ(metrics.iStatusText, L"XML response format can only be used for Excel models.");
     EXPECT_FALSE(std::filesystem::exists(std::wstring(flow.engine.resultJSONFile)));
   }
+}
+
+// Workbook models run as the kind their cells declare, answering with the
+// stage document or, in response format 3, with the XML result document
+// (a calculation answers format 3 as format 1); a workbook that declares
+// nothing is an invalid model type.
+TEST(EngineStages, WorkbookModelsRunAsTheirKindAndAnswerInXml) {
+  using kelvo::test::SketchSheet;
+  const struct {
+    SketchSheet sheet;
+    const char* kind;
+    const char* xmlPart;  // of the XML result document; null: none is written
+  } cases[] = {
+      {{"S", {{"A1", "0"}, {"A2", "=3*A1"}, {"B1", "=QorVar(A1,0,4)"}, {"B2", "=QorObj(A2,\"max\")"}}},
+       "optimization",
+       "<object name=\"S_A1\"><string name=\"objectType\">dataFrame</string>"},
+      {{"S", {{"A1", "=QorNormal(5,1)"}, {"A2", "=QorOutput(A1*2)"}, {"C1", "=QorModel(\"trials\",100)"}}},
+       "simulation",
+       "<object name=\"S_A2\"><object name=\"statistics\">"},
+      {{"S", {{"A1", "2"}, {"A2", "=A1*3"}}}, "calculation", nullptr},
+  };
+  for (const auto& c : cases) {
+    kelvo::test::TempDirectory folder;
+    const auto book = folder.path() / "book.xlsx";
+    kelvo::test::writeWorkbook(book, {{c.sheet}, {}, {}});
+    IModeler engine;
+    engine.model = book.wstring();
+    engine.resultJSONFile = (folder.path() / "result.json").wstring();
+    engine.solveExcelOrLPMPS(L"");
+    const std::string text = Vexaro::toUtf8(Vexaro::Util::readFile(engine.resultJSONFile));
+    const value document = value::parse(text);
+    EXPECT_EQ(document.at(U("status")).at(U("modelType")).as_string(), c.kind) << text;
+    EXPECT_TRUE(engine.success) << text;
+
+    engine.responseFormat = static_cast<Vexaro::Kelvo::ResponseFormatType>(3);
+    std::filesystem::remove(std::wstring(engine.resultJSONFile));
+    engine.solveExcelOrLPMPS(L"");
+    EXPECT_TRUE(engine.success);
+    if (!c.xmlPart) {
+      EXPECT_FALSE(std::filesystem::exists(std::wstring(engine.resultJSONFile)));
+      continue;
+    }
+    const std::string xml = Vexaro::toUtf8(Vexaro::Util::readFile(engine.resultJSONFile));
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resultDocument><object name=\"status\">", 0), 0u)
+        << xml;
+    EXPECT_NE(xml.find(c.xmlPart), std::string::npos) << xml;
+  }
+  kelvo::test::TempDirectory folder;
+  const auto book = folder.path() / "data.xlsx";
+  kelvo::test::writeWorkbook(book, {{SketchSheet{"S", {{"A1", "1"}}}}, {}, {}});
+  IModeler engine;
+  engine.model = book.wstring();
+  engine.resultJSONFile = (folder.path() / "result.json").wstring();
+  engine.solveExcelOrLPMPS(L"");
+  EXPECT_FALSE(engine.success);
+  EXPECT_EQ(engine.stageMetrics.at(L"").iStatusText, L"Invalid or unknown model type.");
 }
 
 TEST(EngineStages, AnUnknownModelTypeFailsTheStage) {

@@ -1,6 +1,7 @@
 #include "dagkelvo/engine/Modeler.h"
 #include "dagkelvo/engine/WorkflowExceptions.h"
 #include "support/TempDirectory.h"
+#include "support/WorkbookSketch.h"
 
 #include <gtest/gtest.h>
 
@@ -97,11 +98,27 @@ TEST(InterfaceGeneration, ModelFilesAndWorkbooks) {
                 .find(L"\"invokeModel\":\"fromFile\""),
             std::wstring::npos);
 
-  // The optimisation engine reads no workbooks yet: its failure comes back
-  // as the engine's own exception, and no interface file stays behind.
-  const std::wstring book = (dir.path() / "book.xlsx").wstring() + L"!Sheet1";
-  const auto [message, code] = failureOf(modeler, book, Vexaro::Kelvo::ModelFile);
-  EXPECT_NE(message.find("Loading a workbook is not supported."), std::string::npos) << message;
+  // A workbook's interface comes from the optimisation engine: its inputs
+  // and the results of its elements, invoked by the book's name and sheet.
+  const std::filesystem::path book = dir.path() / "book.xlsx";
+  kelvo::test::writeWorkbook(
+      book, {{kelvo::test::SketchSheet{"Plan",
+                                       {{"A1", "0"}, {"A2", "=QorInput(10)"}, {"A3", "=3*A1"},
+                                        {"B1", "=QorVar(A1,0)"}, {"B2", "=QorCon(A1,\"<=\",A2)"},
+                                        {"B3", "=QorObj(A3,\"max\")"}}}},
+             {{"x", "=Plan!$A$1"}, {"cap", "=Plan!$A$2"}, {"value", "=Plan!$A$3"}},
+             {}});
+  EXPECT_EQ(modeler.generateInterface(book.wstring() + L"!Plan", Vexaro::Kelvo::ModelFile, L""),
+            L"{" + std::wstring(kComment, kComment + std::strlen(kComment)) +
+                L",\"invokeModel\":\"book!Plan\",\"modelType\":\"optimization\",\"modelDescription\":\"\","
+                L"\"inputParameters\":{\"cap\":{\"value\":null,\"type\":\"\",\"comment\":\"\"}},"
+                L"\"outputResults\":{\"x\":{\"evaluations\":[\"finalValue\"],\"comment\":\"\"},"
+                L"\"Plan_B2\":{\"evaluations\":[\"finalValue\",\"dualValue\"],\"comment\":\"\"},"
+                L"\"value\":{\"evaluations\":[\"finalValue\"],\"comment\":\"\"}}}");
+  // A workbook that cannot be read: the engine's failure, as the engine's own exception.
+  const auto [message, code] =
+      failureOf(modeler, (dir.path() / "missing.xlsx").wstring() + L"!Sheet1", Vexaro::Kelvo::ModelFile);
+  EXPECT_NE(message.find("missing.xlsx"), std::string::npos) << message;
   EXPECT_EQ(code, 400);
   // Upper-case XLSX is no workbook: it is read as a model file (missing).
   const auto upper = failureOf(modeler, (dir.path() / "book.XLSX").wstring(),
@@ -112,7 +129,7 @@ TEST(InterfaceGeneration, ModelFilesAndWorkbooks) {
     (void)entry;
     ++files;
   }
-  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(files, 2u);  // the model file and the book
 }
 
 TEST(InterfaceGeneration, LeavesNoTemporaryFiles) {

@@ -1,6 +1,7 @@
 #include "dagkelvo/engine/Modeler.h"
 #include "dagkelvo/engine/ReusableModels.h"
 #include "support/TempDirectory.h"
+#include "support/WorkbookSketch.h"
 
 #include <cpprest/json.h>
 #include <gtest/gtest.h>
@@ -118,6 +119,21 @@ TEST(ReusableModels, AStageInvokingAReusableModel) {
       L" \"connection\": \"d.csv\"}}, \"formulas\": {}}";
   EXPECT_EQ(codeText(stageStatus(extraInput, &reusable)),
             "The interface in stage 'S' is not compatible with the reusable model 'R'.");
+}
+
+TEST(ReusableModels, AWorkbookRunsInWorkbookMode) {
+  kelvo::test::TempDirectory dir;
+  const std::filesystem::path book = dir.path() / "plan.xlsx";
+  kelvo::test::writeWorkbook(
+      book, {{kelvo::test::SketchSheet{"S", {{"A1", "0"}, {"A2", "=3*A1"}, {"B1", "=QorVar(A1,0,4)"},
+                                             {"B2", "=QorObj(A2,\"max\")"}}}},
+             {{"x", "=S!$A$1"}},
+             {}});
+  const std::wstring reusable = book.wstring();
+  const web::json::value status =
+      stageStatus(L"{\"invokeModel\": \"R\", \"outputResults\": {\"x\": {\"finalValue\": []}}}", &reusable);
+  EXPECT_EQ(codeText(status), "Optimal solution found.");
+  EXPECT_EQ(status.at("modelType").as_string(), "optimization");
 }
 
 TEST(ReusableModels, AReusableValueNamingAFolderIsNotFound) {

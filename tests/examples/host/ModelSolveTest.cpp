@@ -120,7 +120,8 @@ TEST(WorkflowSolve, AWorkbookGoesToTheWorkbookDriversUndecoded) {
     std::ostringstream out, err;
     kelvo::host::solveModel(options, out, err);
     EXPECT_EQ((out.str() + err.str()).find("UTF-8"), std::string::npos) << out.str() << err.str();
-    EXPECT_NE(out.str().find("workbook"), std::string::npos) << out.str() << err.str();
+    // A workbook of data alone declares no model.
+    EXPECT_NE(out.str().find("Invalid or unknown model type."), std::string::npos) << out.str() << err.str();
     std::ostringstream diagnosisOut, diagnosisErr;
     kelvo::host::diagnoseWorkflowFile(options, false, diagnosisOut, diagnosisErr);
     EXPECT_EQ((diagnosisOut.str() + diagnosisErr.str()).find("UTF-8"), std::string::npos) << diagnosisErr.str();

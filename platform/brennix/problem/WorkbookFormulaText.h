@@ -1,0 +1,59 @@
+#pragma once
+// The formula text of a workbook cell rewritten for a model text: each
+// reference (a cell or a range, with or without its sheet, 'quoted' sheet
+// names included), defined name and structured table column is replaced by
+// what the caller's resolver makes of it; texts, numbers, error literals,
+// array constants and function names are copied (the "_xlfn." and "_xlws."
+// marks of newer functions dropped). A reference into another workbook
+// ([1]Sheet1!A1) is refused: links are never followed. Failures throw
+// CSolverException.
+
+#include "platform/pellum/xlsx/CellAddress.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Corvane::DAG {
+
+struct WorkbookReference {
+  std::int32_t sheet = 0;  // from 0
+  Vexaro::Xlsx::CellRange range;
+};
+
+class WorkbookReferenceResolver {
+ public:
+  virtual ~WorkbookReferenceResolver() = default;
+  // The sheet of that name (letters in any case), -1 when there is none.
+  virtual std::int32_t sheetNamed(const std::wstring& name) const = 0;
+  // The text in place of the reference.
+  virtual std::wstring referenceText(const WorkbookReference& reference) = 0;
+  // The text in place of a name that is no function, read in a formula of
+  // sheet; nothing when the name is not the workbook's (it is copied).
+  virtual std::optional<std::wstring> nameText(const std::wstring& name, std::int32_t sheet) = 0;
+  // The text in place of Table[Column].
+  virtual std::wstring tableColumnText(const std::wstring& table, const std::wstring& column) = 0;
+  // Told of each function the formula calls, by its name in lower case.
+  virtual void functionCalled(const std::wstring& lowerName) = 0;
+};
+
+// The formula (without its leading "=") of a cell of sheet, rewritten.
+std::wstring translateWorkbookFormula(std::wstring_view formula, std::int32_t sheet,
+                                      WorkbookReferenceResolver& resolver);
+
+// The reference the whole text is ([Sheet!]A1 or [Sheet!]A1:B2), read in a
+// formula of sheet; nothing when it is none.
+std::optional<WorkbookReference> parseWorkbookReference(std::wstring_view text, std::int32_t sheet,
+                                                        const WorkbookReferenceResolver& resolver);
+
+// A call that is the whole formula: its function's name and its arguments'
+// texts (trimmed; an omitted argument is empty).
+struct WorkbookCall {
+  std::wstring name;
+  std::vector<std::wstring> arguments;
+};
+std::optional<WorkbookCall> wholeFormulaCall(std::wstring_view formula);
+
+}  // namespace Corvane::DAG
