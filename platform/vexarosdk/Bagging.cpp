@@ -1,6 +1,5 @@
 #include "platform/vexarosdk/Bagging.h"
 
-#include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
@@ -8,7 +7,6 @@
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/RowDrawing.h"
 #include "platform/vexarosdk/SdkErrors.h"
-#include "platform/vexarosdk/SupervisedLearners.h"
 
 #include <algorithm>
 #include <random>
@@ -73,7 +71,7 @@ DataFrame BaggedModel::posteriorProbabilities(const DataFrame& features) const {
 
 WString BaggedModel::ensemblePMML(const WString& modelName) const {
   PmmlEnsemble ensemble{modelName, isClassifier() ? L"classification" : L"regression", colNames_,
-                        classes_, {}};
+                        classes_, {}, {}};
   for (const std::shared_ptr<Supervised::Modelable>& learner : learners_)
     ensemble.segments.push_back(learner->toPMML());
   return ensemblePmml(ensemble);
@@ -105,7 +103,7 @@ DataFrameVector BaggedModel::toDataFrameVector(int learner) const {
 }
 
 BaggingEstimator::BaggingEstimator(bool classifier)
-    : classifier_(classifier), learnerAlgorithm_(Kelvo::ModelAlgorithm::DECISION_TREE) {}
+    : classifier_(classifier), learner_(Kelvo::ModelAlgorithm::DECISION_TREE) {}
 
 BaggedModel BaggingEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   if (X.empty() || X.getNumCols() == 0) throwBadModelInput("The training data is empty.");
@@ -119,8 +117,7 @@ BaggedModel BaggingEstimator::fit(const DataFrame& X, const DataFrameColumn& y) 
     const std::vector<std::size_t> rows =
         drawnRows(allRows(X.getNumRows()), X.getNumRows(), true, random);
     std::unique_ptr<Supervised::Estimatable> learner =
-        makeSupervisedLearner(learnerAlgorithm_, classifier_);
-    learner->fromKelvoString(learnerParameters_);
+        learner_.make(classifier_);
     learners.push_back(
         learner->fit(frameRows(X, rows), DataFrame(), frameRows(Y, rows), DataFrame()));
   }
@@ -145,15 +142,12 @@ void BaggingEstimator::setLearnerCount(int count) {
 }
 
 void BaggingEstimator::setWeakLearner(const WString& algorithm, const Supervised::Estimatable& learner) {
-  learnerAlgorithm_ = algorithm;
-  learnerParameters_ = learner.toKelvo();
+  learner_.set(algorithm, learner);
 }
 
 WString BaggingEstimator::toKelvo() const {
   return L"{\"numWeakLearners\":" + std::to_wstring(numLearners_) + L",\"seed\":" +
-         std::to_wstring(seed_) + L",\"" + Kelvo::Keyword::WEAK_LEARNER +
-         L"\":{\"wlAlgorithm\":\"" + learnerAlgorithm_ + L"\",\"" + Kelvo::Keyword::PARAMETERS +
-         L"\":" + learnerParameters_ + L"}}";
+         std::to_wstring(seed_) + L"," + learner_.kelvoMember() + L"}";
 }
 
 void BaggingEstimator::fromKelvoString(const WString& text) {
@@ -162,21 +156,9 @@ void BaggingEstimator::fromKelvoString(const WString& text) {
   int seed = seed_;
   settings.readAtLeast(L"numWeakLearners", 1, numLearners);
   settings.read(L"seed", seed);
-  WString algorithm = learnerAlgorithm_;
-  WString parameters = learnerParameters_;
-  const std::string weakKey = toUtf8(Kelvo::Keyword::WEAK_LEARNER);
-  if (settings.document().has_field(weakKey)) {
-    const web::json::value& weak = settings.document().at(weakKey);
-    if (!weak.is_object()) throwBadModelInput("The weak learner must be an object.");
-    if (weak.has_field("wlAlgorithm")) algorithm = documentText(weak, "wlAlgorithm");
-    const std::string parametersKey = toUtf8(Kelvo::Keyword::PARAMETERS);
-    if (weak.has_field(parametersKey)) parameters = serializedDocument(weak.at(parametersKey));
-  }
-  makeSupervisedLearner(algorithm, classifier_)->fromKelvoString(parameters);
+  learner_.read(settings, classifier_);
   numLearners_ = numLearners;
   seed_ = seed;
-  learnerAlgorithm_ = algorithm;
-  learnerParameters_ = parameters;
 }
 
 namespace Classification::Bagging {

@@ -20,6 +20,7 @@
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/Supervised.h"
+#include "platform/vexarosdk/WeakLearner.h"
 
 #include <memory>
 #include <vector>
@@ -74,7 +75,7 @@ class BaggingEstimator : public Supervised::Estimatable {
   using Supervised::Estimatable::fit;
   int getNumWeakLearners() const { return numLearners_; }
   int getBootstrapSeed() const { return seed_; }
-  const WString& getWeakLearnerAlgorithm() const { return learnerAlgorithm_; }
+  const WString& getWeakLearnerAlgorithm() const { return learner_.algorithm(); }
   WString toKelvo() const override;
   // A weak learner this library cannot fit, or bad parameters for it, throw.
   void fromKelvoString(const WString& text) override;
@@ -95,8 +96,7 @@ class BaggingEstimator : public Supervised::Estimatable {
   bool classifier_;
   int numLearners_ = 10;
   int seed_ = 12345;
-  WString learnerAlgorithm_;
-  WString learnerParameters_ = L"{}";
+  WeakLearner learner_;
 };
 
 // Inside a concrete bagging estimator: the learner count and seed setters

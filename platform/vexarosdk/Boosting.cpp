@@ -1,19 +1,26 @@
 // All XGBoost calls stay in this file.
 #include "platform/vexarosdk/Boosting.h"
 
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
+#include "platform/vexarosdk/Classification/KNearestNeighbors.h"
+#include "platform/vexarosdk/Classification/NaiveBayes.h"
+#include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
-#include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/NeuralNetwork.h"
+#include "platform/vexarosdk/PmmlDocument.h"
+#include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/SuccessRule.h"
-#include "platform/pellum/Utf8.h"
 
 #include <xgboost/c_api.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace Vexaro {
@@ -69,9 +76,25 @@ BoostedModel::BoostedModel(StringVector colNames, StringVector classes, std::str
       engineText_(std::move(engineText)),
       rounds_(rounds),
       binary_(binary),
+      targetName_(std::move(targetName)) {
+  if (!isEnsembleText(engineText_)) return;
+  ensemble_ = std::make_shared<const BoostedEnsemble>(ensembleOfText(engineText_));
+  if (ensemble_->classes != classes_) throwBadModelInput("The boosted ensemble's classes do not match the model.");
+  rounds_ = static_cast<int>(ensemble_->learners.size());
+  binary_ = false;
+}
+
+BoostedModel::BoostedModel(StringVector colNames, BoostedEnsemble ensemble, WString targetName)
+    : colNames_(std::move(colNames)),
+      classes_(ensemble.classes),
+      engineText_(ensembleText(ensemble)),
+      ensemble_(std::make_shared<const BoostedEnsemble>(std::move(ensemble))),
+      rounds_(static_cast<int>(ensemble_->learners.size())),
+      binary_(false),
       targetName_(std::move(targetName)) {}
 
 void BoostedModel::validate() const {
+  if (ensemble_) return;
   Booster booster(nullptr);
   checkBoosting(
       XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(), engineText_.size()));
@@ -150,11 +173,21 @@ DataFrame BoostedModel::boosterFrame(const std::string& dump) const {
 
 DataFrameVector BoostedModel::toDataFrameVector() const {
   DataFrameVector frames;
+  if (ensemble_) {
+    for (const auto& learner : ensemble_->learners) frames.push_back(learner->coefficients());
+    return frames;
+  }
   for (const std::string& dump : dumps()) frames.push_back(boosterFrame(dump));
   return frames;
 }
 
 DataFrameVector BoostedModel::toDataFrameVector(int round) const {
+  if (ensemble_) {
+    if (round < 0 || round >= rounds_)
+      throwBadModelInput("The round " + std::to_string(round) + " lies outside the model's " + std::to_string(rounds_) +
+                         " rounds.");
+    return DataFrameVector{ensemble_->learners[static_cast<std::size_t>(round)]->coefficients()};
+  }
   const std::vector<std::string> all = dumps();
   if (round < 0 || round >= rounds_ || all.size() % static_cast<std::size_t>(rounds_) != 0 ||
       all.size() < static_cast<std::size_t>(rounds_)) {
@@ -170,6 +203,7 @@ DataFrameVector BoostedModel::toDataFrameVector(int round) const {
 }
 
 std::vector<std::vector<double>> BoostedModel::rawPredictions(const DataFrame& features) const {
+  if (ensemble_) return ensembleScores(*ensemble_, modelColumns(features, colNames_));
   const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
   const BoostedMatrix matrix(query);
   Booster booster(nullptr);
@@ -227,7 +261,110 @@ WString BoostedModel::modelJSON() const {
   return serializedDocument(document);
 }
 
+namespace {
+
+// A tree of the engine's JSON dump as a PMML tree: the engine sends a value
+// below the split to "yes", which PMML's "at or below" reaches at the
+// largest number below the split.
+PmmlTree pmmlTreeOfDump(const web::json::value& dump, const StringVector& colNames) {
+  PmmlTree tree{L"", L"regression", colNames, {}, {}};
+  std::function<int(const web::json::value&)> add = [&](const web::json::value& node) {
+    const auto index = static_cast<int>(tree.nodes.size());
+    tree.nodes.emplace_back();
+    if (!node.has_field("children")) {
+      tree.nodes[static_cast<std::size_t>(index)].score = kelvoNumberText(memberNumber(node, "leaf"));
+      return index;
+    }
+    const double split = static_cast<float>(memberNumber(node, "split_condition"));
+    const double yes = memberNumber(node, "yes");
+    const web::json::array& children = node.at("children").as_array();
+    const web::json::value* low = nullptr;
+    const web::json::value* high = nullptr;
+    for (const web::json::value& child : children) (memberNumber(child, "nodeid") == yes ? low : high) = &child;
+    if (!low || !high) throwBadModelInput("A boosted tree's split lacks a branch.");
+    const int left = add(*low);
+    const int right = add(*high);
+    PmmlTreeNode& added = tree.nodes[static_cast<std::size_t>(index)];
+    added.field = std::stoi(node.at("split").as_string().substr(1));
+    added.threshold = std::nextafter(split, -std::numeric_limits<double>::infinity());
+    added.left = left;
+    added.right = right;
+    return index;
+  };
+  add(dump);
+  return tree;
+}
+
+// A regression tree of one leaf answering the value.
+WString constantTreePmml(const StringVector& colNames, double value) {
+  return treePmml({L"", L"regression", colNames, {}, {PmmlTreeNode{-1, 0.0, -1, -1, kelvoNumberText(value)}}});
+}
+
+}  // namespace
+
+WString BoostedModel::xgboostPmml() const {
+  const web::json::value engine = web::json::value::parse(engineText_);
+  const web::json::value& learner = engine.at("learner");
+  const double baseScore = std::stod(learner.at("learner_model_param").at("base_score").as_string());
+  const double base = binary_ ? std::log(baseScore / (1.0 - baseScore)) : baseScore;
+  const std::size_t margins = isClassifier() && !binary_ ? classes_.size() : 1;
+  const std::vector<std::string> boosters = dumps();
+  std::vector<WString> marginTexts;
+  if (learner.at("gradient_booster").at("name").as_string() == "gblinear") {
+    const web::json::value dump = web::json::value::parse(boosters.at(0));
+    const web::json::array& weights = dump.at("weight").as_array();
+    const web::json::array& bias = dump.at("bias").as_array();
+    for (std::size_t k = 0; k < margins; ++k) {
+      std::vector<double> slopes;
+      for (std::size_t f = 0; f < colNames_.size(); ++f) slopes.push_back(weights.at(f * margins + k).as_double());
+      marginTexts.push_back(regressionPmml(
+          {getModelName(), L"regression", L"", {{L"", bias.at(k).as_double() + base, colNames_, slopes, {}}}}));
+    }
+  } else {
+    std::vector<PmmlEnsemble> sums(margins, PmmlEnsemble{getModelName(), L"regression", colNames_, {}, {}, {}});
+    for (std::size_t t = 0; t < boosters.size(); ++t) {
+      PmmlEnsemble& sum = sums[t % margins];
+      sum.segments.push_back(treePmml(pmmlTreeOfDump(web::json::value::parse(boosters[t]), colNames_)));
+      sum.weights.push_back(1.0);
+    }
+    for (PmmlEnsemble& sum : sums) {
+      sum.segments.push_back(constantTreePmml(colNames_, base));
+      sum.weights.push_back(1.0);
+      marginTexts.push_back(ensemblePmml(sum));
+    }
+  }
+  if (!isClassifier()) return marginTexts.front();
+  return marginChainPmml({getModelName(), colNames_, classes_, std::move(marginTexts)});
+}
+
+WString BoostedModel::modelPMML() const {
+  if (!ensemble_) return xgboostPmml();
+  PmmlEnsemble ensemble{getModelName(), isClassifier() ? L"classification" : L"regression", colNames_, classes_, {},
+                        ensemble_->says};
+  for (const std::shared_ptr<Supervised::Modelable>& learner : ensemble_->learners)
+    ensemble.segments.push_back(learner->toPMML());
+  if (!isClassifier()) {
+    // The start, counted once.
+    ensemble.segments.push_back(constantTreePmml(colNames_, ensemble_->start));
+    ensemble.weights.push_back(1.0);
+  }
+  return ensemblePmml(ensemble);
+}
+
+BoostingEstimator::BoostingEstimator(bool classifier)
+    : classifier_(classifier), learner_(Kelvo::ModelAlgorithm::DECISION_TREE) {}
+
 BoostedModel BoostingEstimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  if (!ensemble_) return xgboostFit(X, y);
+  const BoostingRounds rounds{rounds_, learningRate_, seed_};
+  BoostedModel model(X.getColNames(),
+                     classifier_ ? sammeEnsemble(X, y, learner_, rounds) : residualEnsemble(X, y, learner_, rounds),
+                     y.getName());
+  model.setName(getName());
+  return model;
+}
+
+BoostedModel BoostingEstimator::xgboostFit(const DataFrame& X, const DataFrameColumn& y) const {
   const NumericRows training = numericRows(X, "training data");
   StringVector classes;
   std::vector<float> labels;
@@ -292,6 +429,17 @@ void BoostingEstimator::setStep(double step) {
 void BoostingEstimator::setTreeBase(int maxDepth) {
   booster_ = L"gbtree";
   maxDepth_ = maxDepth;
+  ensemble_ = false;
+}
+
+void BoostingEstimator::setLinearBase() {
+  booster_ = L"gblinear";
+  ensemble_ = false;
+}
+
+void BoostingEstimator::setEnsembleBase(const WString& algorithm, const Supervised::Estimatable& learner) {
+  learner_.set(algorithm, learner);
+  ensemble_ = true;
 }
 
 void BoostingEstimator::setObjective(int method) {
@@ -309,7 +457,7 @@ WString BoostingEstimator::toKelvo() const {
   return L"{\"numWeakLearners\":" + std::to_wstring(rounds_) + L",\"learningRate\":" +
          kelvoNumberText(learningRate_) + L",\"maxNumLevels\":" + std::to_wstring(maxDepth_) +
          L",\"booster\":\"" + booster_ + L"\",\"method\":" + std::to_wstring(method_) +
-         L",\"seed\":" + std::to_wstring(seed_) + L"}";
+         L",\"seed\":" + std::to_wstring(seed_) + (ensemble_ ? L"," + learner_.kelvoMember() : WString()) + L"}";
 }
 
 // Reads into a copy first, so that a bad value leaves the settings as they
@@ -329,6 +477,19 @@ void BoostingEstimator::fromKelvoString(const WString& text) {
   settings.read(L"method", method);
   read.setObjective(method);
   settings.read(L"seed", read.seed_);
+  if (read.learner_.read(settings, classifier_)) {
+    const WString& algorithm = read.learner_.algorithm();
+    if (algorithm == Kelvo::ModelAlgorithm::DECISION_TREE) {
+      int depth = read.maxDepth_;
+      KelvoSettings(read.learner_.parameters()).readAtLeast(L"maxNumLevels", 1, depth);
+      read.setTreeBase(depth);
+    } else if (algorithm == Kelvo::ModelAlgorithm::LOGISTIC_REGRESSION ||
+               algorithm == Kelvo::ModelAlgorithm::LINEAR_REGRESSION) {
+      read.setLinearBase();
+    } else {
+      read.ensemble_ = true;
+    }
+  }
   *this = read;
 }
 
@@ -338,21 +499,25 @@ Estimator& Estimator::setBaseEstimator(const DecisionTree::Estimator& learner) {
   setTreeBase(learner.getMaxNumLevels());
   return *this;
 }
-Estimator& Estimator::setBaseEstimator(const DiscriminantAnalysis::Estimator&) {
-  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::DISCRIMINANT_ANALYSIS);
+Estimator& Estimator::setBaseEstimator(const DiscriminantAnalysis::Estimator& learner) {
+  setEnsembleBase(Kelvo::ModelAlgorithm::DISCRIMINANT_ANALYSIS, learner);
+  return *this;
 }
 Estimator& Estimator::setBaseEstimator(const LogisticModel::Estimator&) {
   setLinearBase();
   return *this;
 }
-Estimator& Estimator::setBaseEstimator(const KNearestNeighbors::Estimator&) {
-  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS);
+Estimator& Estimator::setBaseEstimator(const KNearestNeighbors::Estimator& learner) {
+  setEnsembleBase(Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS, learner);
+  return *this;
 }
-Estimator& Estimator::setBaseEstimator(const NaiveBayes::Estimator&) {
-  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NAIVE_BAYES);
+Estimator& Estimator::setBaseEstimator(const NaiveBayes::Estimator& learner) {
+  setEnsembleBase(Kelvo::ModelAlgorithm::NAIVE_BAYES, learner);
+  return *this;
 }
-Estimator& Estimator::setBaseEstimator(const NeuralNetwork::Estimator&) {
-  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NEURAL_NETWORK);
+Estimator& Estimator::setBaseEstimator(const NeuralNetwork::Estimator& learner) {
+  setEnsembleBase(Kelvo::ModelAlgorithm::NEURAL_NETWORK, learner);
+  return *this;
 }
 
 }  // namespace Classification::Boosting
@@ -363,15 +528,17 @@ Estimator& Estimator::setBaseEstimator(const DecisionTree::Estimator& learner) {
   setTreeBase(learner.getMaxNumLevels());
   return *this;
 }
-Estimator& Estimator::setBaseEstimator(const KNearestNeighbors::Estimator&) {
-  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS);
+Estimator& Estimator::setBaseEstimator(const KNearestNeighbors::Estimator& learner) {
+  setEnsembleBase(Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS, learner);
+  return *this;
 }
 Estimator& Estimator::setBaseEstimator(const LinearModel::Estimator&) {
   setLinearBase();
   return *this;
 }
-Estimator& Estimator::setBaseEstimator(const NeuralNetwork::Estimator&) {
-  throwUnsupportedAlgorithm(Kelvo::ModelAlgorithm::NEURAL_NETWORK);
+Estimator& Estimator::setBaseEstimator(const NeuralNetwork::Estimator& learner) {
+  setEnsembleBase(Kelvo::ModelAlgorithm::NEURAL_NETWORK, learner);
+  return *this;
 }
 
 }  // namespace Regression::Boosting

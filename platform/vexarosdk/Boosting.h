@@ -1,16 +1,23 @@
 #pragma once
-// Gradient boosting on XGBoost, for classification (soft-max over the
-// classes, or the logistic objective of two classes) and regression
-// (squared error). The base learner is a tree (XGBoost's gbtree, as deep as
-// the base tree's maxNumLevels) or a linear model (gblinear); other base
-// learners are unsupported. The fitted model keeps XGBoost's own JSON form.
-// Settings: "numWeakLearners" (boosting rounds, 100), "learningRate" (the
-// step size eta, 0.3), "maxNumLevels" (tree depth, 6), "booster" ("gbtree"
-// or "gblinear"), "method" (classification), "seed" (fixed unless given).
+// Boosting. A tree base learner boosts on XGBoost (gbtree, as deep as the
+// base tree's maxNumLevels), a logistic or linear one too (gblinear):
+// classification by soft-max over the classes, or the logistic objective
+// of two classes; regression by squared error. Any other base learner
+// (discriminant analysis, nearest neighbours, naive Bayes, a network)
+// boosts as BoostedEnsemble.h tells: SAMME for classification, residuals
+// for regression. Settings: "numWeakLearners" (rounds, 100),
+// "learningRate" (XGBoost's step size eta, SAMME's learning rate; 0.3),
+// "maxNumLevels" (tree depth, 6), "booster" ("gbtree" or "gblinear"),
+// "method" (XGBoost's classification objective), "seed" (fixed unless
+// given), and the base learner as the member "weakLearner" (a decision
+// tree, logistic or linear model choosing the XGBoost booster).
 
 #include "platform/pellum/DataFrameVector.h"
+#include "platform/vexarosdk/BoostedEnsemble.h"
 #include "platform/vexarosdk/Supervised.h"
+#include "platform/vexarosdk/WeakLearner.h"
 
+#include <memory>
 #include <string>
 
 namespace Vexaro {
@@ -55,8 +62,10 @@ class BoostedModel : public Supervised::Modelable, public DataFrameVectorExporta
   VEXARO_MODEL_NAMED_AS(BoostedModel)
   // classes empty for a regressor; binary: the engine answers one
   // probability (of the second class) per row.
+  // The engine text: XGBoost's JSON model, or a boosted ensemble's text.
   BoostedModel(StringVector colNames, StringVector classes, std::string engineText, int rounds,
                bool binary, WString targetName = L"");
+  BoostedModel(StringVector colNames, BoostedEnsemble ensemble, WString targetName);
 
   DataFrame predict(const DataFrame& features) const override;
   bool isClassifier() const override { return !classes_.empty(); }
@@ -70,13 +79,14 @@ class BoostedModel : public Supervised::Modelable, public DataFrameVectorExporta
   // One frame per booster the engine keeps: a tree's nodes ("node",
   // "feature", "threshold", "yes", "no", "leaf", "cover"; NaN where a
   // node has none), or the linear booster's "feature" and "weight" rows
-  // (one weight column per class).
+  // (one weight column per class); of an ensemble, each learner's
+  // coefficient table.
   DataFrameVector toDataFrameVector() const override;
-  // The trees of one boosting round; a linear booster, or a round outside
-  // the fit, throws.
+  // The trees (or the learner) of one boosting round; a linear booster, or
+  // a round outside the fit, throws.
   DataFrameVector toDataFrameVector(int round) const;
   int getNumWeakLearners() const { return rounds_; }
-  // The engine text holds a booster.
+  // The engine text holds a booster or an ensemble.
   void validate() const;
 
   const StringVector& getColNames() const { return colNames_; }
@@ -91,6 +101,12 @@ class BoostedModel : public Supervised::Modelable, public DataFrameVectorExporta
 
  private:
   WString modelJSON() const override;
+  // A MiningModel: an ensemble's learners as segments (a weighted majority
+  // vote, or the start plus the steps' weighted sum); XGBoost's trees as
+  // segments summing to each class's margin (or to the prediction), then
+  // the logistic or soft-max link; a linear booster as a regression model.
+  WString modelPMML() const override;
+  WString xgboostPmml() const;
   // Per row: the class probabilities of a classifier, or the one number.
   std::vector<std::vector<double>> rawPredictions(const DataFrame& features) const;
   // The engine's JSON dump of each booster.
@@ -101,6 +117,7 @@ class BoostedModel : public Supervised::Modelable, public DataFrameVectorExporta
   StringVector indexColNames_;
   StringVector classes_;  // empty for a regressor
   std::string engineText_;
+  std::shared_ptr<const BoostedEnsemble> ensemble_;  // none on XGBoost
   int rounds_;
   bool binary_;
   WString targetName_;
@@ -118,7 +135,7 @@ class BoostingEstimator : public Supervised::Estimatable {
   void fromKelvoString(const WString& text) override;
 
  protected:
-  explicit BoostingEstimator(bool classifier) : classifier_(classifier) {}
+  explicit BoostingEstimator(bool classifier);
   // At least one round.
   void setRounds(int rounds);
   // In (0, 1].
@@ -126,9 +143,10 @@ class BoostingEstimator : public Supervised::Estimatable {
   void setSeed(int seed) { seed_ = seed; }
   int seed() const { return seed_; }
   double step() const { return learningRate_; }
-  // A tree base as deep as the tree; a linear base.
+  // A tree base as deep as the tree; a linear base; any other learner.
   void setTreeBase(int maxDepth);
-  void setLinearBase() { booster_ = L"gblinear"; }
+  void setLinearBase();
+  void setEnsembleBase(const WString& algorithm, const Supervised::Estimatable& learner);
   // 0: soft-max over the classes; 1: the logistic objective (two classes).
   void setObjective(int method);
   int objective() const { return method_; }
@@ -136,8 +154,11 @@ class BoostingEstimator : public Supervised::Estimatable {
  private:
   std::shared_ptr<Supervised::Modelable> internal_fit(const DataFrame& X,
                                                       const DataFrameColumn& y) const override;
+  BoostedModel xgboostFit(const DataFrame& X, const DataFrameColumn& y) const;
 
   bool classifier_;
+  bool ensemble_ = false;  // the weak learner boosts outside XGBoost
+  WeakLearner learner_;
   int rounds_ = 100;
   double learningRate_ = 0.3;
   int maxDepth_ = 6;
@@ -168,7 +189,6 @@ class Estimator : public BoostingEstimator {
     setSeed(seed);
     return *this;
   }
-  // A tree or a logistic model; the others throw "Unsupported algorithm".
   Estimator& setBaseEstimator(const DecisionTree::Estimator& learner);
   Estimator& setBaseEstimator(const DiscriminantAnalysis::Estimator& learner);
   Estimator& setBaseEstimator(const LogisticModel::Estimator& learner);
@@ -193,7 +213,6 @@ class Estimator : public BoostingEstimator {
     setStep(step);
     return *this;
   }
-  // A tree or a linear model; the others throw "Unsupported algorithm".
   Estimator& setBaseEstimator(const DecisionTree::Estimator& learner);
   Estimator& setBaseEstimator(const KNearestNeighbors::Estimator& learner);
   Estimator& setBaseEstimator(const LinearModel::Estimator& learner);

@@ -38,58 +38,30 @@ std::vector<std::vector<double>> targetRows(const TreeData& data) {
   return rows;
 }
 
-double meanSquaredError(const std::vector<std::vector<double>>& outputs,
-                        const std::vector<std::vector<double>>& targets) {
-  double sum = 0.0;
-  for (std::size_t row = 0; row < targets.size(); ++row) {
-    for (std::size_t k = 0; k < targets[row].size(); ++k)
-      sum += std::pow(outputs[row][k] - targets[row][k], 2);
-  }
-  return sum / static_cast<double>(targets.size());
-}
-
-// The error of answering every row with the targets' mean.
-double nullModelError(const std::vector<std::vector<double>>& targets) {
-  std::vector<double> mean(targets.front().size(), 0.0);
-  for (const std::vector<double>& row : targets) {
-    for (std::size_t k = 0; k < row.size(); ++k)
-      mean[k] += row[k] / static_cast<double>(targets.size());
-  }
-  return meanSquaredError(std::vector<std::vector<double>>(targets.size(), mean), targets);
-}
-
-// The engine's activation, or "Unsupported algorithm" for the settings the
-// engine cannot train.
-NetworkActivation supportedActivation(const NetworkSettings& settings) {
-  if (settings.costFunction == ErrorFunction::CrossEntropy)
-    throwUnsupportedAlgorithm(L"crossEntropy");
-  if (settings.learningOrder == LearningOrder::Sequential)
-    throwUnsupportedAlgorithm(L"sequentialLearningOrder");
-  if (settings.minibatchSize > 1) throwUnsupportedAlgorithm(L"minibatch");
-  if (settings.weightDecay > 0.0) throwUnsupportedAlgorithm(L"weightDecay");
-  if (settings.responseCorrection != 0.0) throwUnsupportedAlgorithm(L"responseCorrection");
-  if (settings.outputLayerActivation != settings.hiddenLayerActivation) {
-    throwUnsupportedAlgorithm(activationName(settings.outputLayerActivation));
-  }
-  switch (settings.hiddenLayerActivation) {
-    case ActivationType::Identity:
-      return NetworkActivation::Identity;
-    case ActivationType::SymmetricSigmoid:
-      return NetworkActivation::SymmetricSigmoid;
-    case ActivationType::Gaussian:
-      return NetworkActivation::Gaussian;
-    case ActivationType::ReLU:
-      return NetworkActivation::ReLU;
-    case ActivationType::LeakyReLU:
-      return NetworkActivation::LeakyReLU;
-    default:
-      throwUnsupportedAlgorithm(activationName(settings.hiddenLayerActivation));
-  }
+// The trainer's setup for the settings: the library's activation and cost
+// enumerations are the trainer's, in the same order.
+NetworkSetup networkSetup(const NetworkSettings& settings, bool classifier) {
+  static_assert(static_cast<int>(NetworkActivation::Softmax) == static_cast<int>(ActivationType::Softmax));
+  static_assert(static_cast<int>(NetworkCost::CrossEntropy) == static_cast<int>(ErrorFunction::CrossEntropy));
+  NetworkSetup setup;
+  setup.hiddenNeurons.assign(settings.numNeurons.begin(), settings.numNeurons.end());
+  setup.hiddenActivation = static_cast<NetworkActivation>(settings.hiddenLayerActivation);
+  setup.outputActivation = static_cast<NetworkActivation>(settings.outputLayerActivation);
+  setup.cost = static_cast<NetworkCost>(settings.costFunction);
+  setup.classIndicators = classifier;
+  setup.learningRate = settings.learningRate;
+  setup.momentum = settings.weightMomentum;
+  setup.weightDecay = settings.weightDecay;
+  setup.minibatchSize = settings.minibatchSize;
+  setup.sequential = settings.learningOrder == LearningOrder::Sequential;
+  setup.responseCorrection = settings.responseCorrection;
+  setup.weightSeed = settings.weightInitSeed;
+  setup.orderSeed = settings.learningOrderSeed;
+  return setup;
 }
 
 // An activation given by its number or by its name ("tanh" and "linear"
-// name the symmetric sigmoid and the identity too); a name the engine
-// lacks throws "Unsupported algorithm".
+// name the symmetric sigmoid and the identity too); an unknown name throws.
 void readActivation(const KelvoSettings& settings, const wchar_t* name, ActivationType& target) {
   WString word;
   try {
@@ -103,11 +75,6 @@ void readActivation(const KelvoSettings& settings, const wchar_t* name, Activati
   if (word.empty()) return;
   if (word == L"tanh") word = activationName(ActivationType::SymmetricSigmoid);
   if (word == L"linear") word = activationName(ActivationType::Identity);
-  // The engine has neither output function.
-  if (word == activationName(ActivationType::Logistic) ||
-      word == activationName(ActivationType::Softmax)) {
-    throwUnsupportedAlgorithm(word);
-  }
   for (int value = 0; value <= static_cast<int>(ActivationType::Softmax); ++value) {
     if (activationName(static_cast<ActivationType>(value)) == word) {
       target = static_cast<ActivationType>(value);
@@ -148,6 +115,8 @@ void checkNetworkSettings(const NetworkSettings& settings) {
     throwBadModelInput("A network tolerance, limit or rate cannot be negative.");
   }
   if (!(settings.learningRate > 0.0)) throwBadModelInput("The learning rate must be above 0.");
+  if (!(settings.responseCorrection >= 0.0 && settings.responseCorrection < 0.5))
+    throwBadModelInput("The response correction must lie in [0, 0.5).");
   if (settings.numEpochs < 1 || settings.minibatchSize < 1) {
     throwBadModelInput("numEpochs and minibatchSize must be at least 1.");
   }
@@ -191,45 +160,52 @@ DataFrame NeuralNetworkModel::predict(const DataFrame& features) const {
 
 WString NeuralNetworkModel::modelPMML() const {
   validate();
-  const TrainedNetwork trained = trainedNetwork(run_.engineText);
-  // The engine's symmetric sigmoid is beta tanh(alpha z / 2): alpha / 2
-  // goes into the layer's weights and bias, beta into the weights that
-  // read the layer's values (the next layer, or the output rescaling).
-  const char* activation = nullptr;
-  double inner = 1.0;
-  double outer = 1.0;
-  switch (trained.activation) {
-    case NetworkActivation::Identity: activation = "identity"; break;
-    case NetworkActivation::ReLU: activation = "rectifier"; break;
-    case NetworkActivation::SymmetricSigmoid:
-      activation = "tanh";
-      inner = trained.alpha / 2.0;
-      outer = trained.beta;
-      break;
-    default:
-      throw Exception("PMML holds no Gaussian or leaky rectifier activation of a network.", Unsupported);
-  }
+  const TrainedNetwork trained = networkOfText(run_.engineText);
   PmmlNeuralNetwork network{getModelName(), isClassifier() ? L"classification" : L"regression",
                             colNames_, classes_, trained.inputScales, trained.inputShifts, {}};
-  double reading = 1.0;  // the factor on the previous layer's PMML values
-  for (const std::vector<std::vector<double>>& neurons : trained.layers) {
-    PmmlNeuralLayer layer{activation, neurons};
-    for (std::vector<double>& weights : layer.neurons) {
-      for (std::size_t from = 0; from + 1 < weights.size(); ++from) weights[from] *= reading * inner;
-      weights.back() *= inner;
+  // PMML has no leaky rectifier: max(z, s z) = relu(z) - s relu(-z), so
+  // each such neuron becomes a pair of rectifiers (its weights and their
+  // negation) that the next layer reads with the weights w and -s w.
+  bool paired = false;
+  const auto read = [&paired](std::vector<double> weights) {
+    if (!paired) return weights;
+    std::vector<double> expanded;
+    for (std::size_t from = 0; from + 1 < weights.size(); ++from) {
+      expanded.push_back(weights[from]);
+      expanded.push_back(-kLeakyRectifierSlope * weights[from]);
     }
+    expanded.push_back(weights.back());
+    return expanded;
+  };
+  for (std::size_t index = 0; index < trained.layers.size(); ++index) {
+    const NetworkActivation activation =
+        index + 1 == trained.layers.size() ? trained.outputActivation : trained.hiddenActivation;
+    PmmlNeuralLayer layer;
+    for (const std::vector<double>& neuron : trained.layers[index]) {
+      layer.neurons.push_back(read(neuron));
+      if (activation != NetworkActivation::LeakyReLU) continue;
+      std::vector<double> negated = layer.neurons.back();
+      for (double& weight : negated) weight = -weight;
+      layer.neurons.push_back(std::move(negated));
+    }
+    static const char* const names[] = {"identity", "tanh", "Gauss", "rectifier", "rectifier", "logistic", "identity"};
+    layer.activation = names[static_cast<int>(activation)];
+    if (activation == NetworkActivation::Softmax) layer.normalization = "softmax";
+    paired = activation == NetworkActivation::LeakyReLU;
     network.layers.push_back(std::move(layer));
-    reading = outer;
   }
-  // The engine's output rescaling, one neuron per output.
-  PmmlNeuralLayer rescaling;
-  for (std::size_t n = 0; n < trained.outputScales.size(); ++n) {
-    std::vector<double> weights(trained.outputScales.size() + 1, 0.0);
-    weights[n] = trained.outputScales[n] * reading;
-    weights.back() = trained.outputShifts[n];
-    rescaling.neurons.push_back(std::move(weights));
+  // The outputs rescaled to the responses (a regression), or the rectifier
+  // pairs joined (a classifier's leaky outputs).
+  if (!isClassifier() || paired) {
+    PmmlNeuralLayer rescaling;
+    for (std::size_t n = 0; n < trained.outputScales.size(); ++n) {
+      std::vector<double> weights(trained.outputScales.size() + 1, 0.0);
+      weights[n] = trained.outputScales[n];
+      weights.back() = trained.outputShifts[n];
+      rescaling.neurons.push_back(read(std::move(weights)));
+    }
+    network.layers.push_back(std::move(rescaling));
   }
-  network.layers.push_back(std::move(rescaling));
   return neuralNetworkPmml(network);
 }
 
@@ -262,13 +238,6 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
                                                    const DataFrame* validX,
                                                    const DataFrameColumn* validY) const {
   categorical_.requireNone(kAlgorithm);
-  NetworkSetup setup;
-  setup.activation = supportedActivation(settings_);
-  setup.hiddenNeurons.assign(settings_.numNeurons.begin(), settings_.numNeurons.end());
-  setup.learningRate = settings_.learningRate;
-  setup.momentum = settings_.weightMomentum;
-  setup.weightSeed = settings_.weightInitSeed;
-  setup.orderSeed = settings_.learningOrderSeed;
   const TreeData data = treeData(X, y, classifier_, RowWeights(), priors_);
   const std::vector<std::vector<double>> targets = targetRows(data);
   const bool validated = validX != nullptr && !validX->empty();
@@ -297,9 +266,8 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
                                              StoppingRule::DataForErrorComputation::Validation;
   const StoppingRule::Partition partition =
       onValidation ? StoppingRule::Partition::Validation : StoppingRule::Partition::Training;
-  const double nullError = onValidation ? nullModelError(validTargets) : nullModelError(targets);
-
-  NetworkTrainer trainer(data.rows, targets, setup);
+  NetworkTrainer trainer(data.rows, targets, networkSetup(settings_, classifier_));
+  const double nullError = trainer.nullModelError(onValidation ? validTargets : targets);
   NetworkRun run;
   run.partition = partition;
   std::vector<double> epochs, trainingErrors, validationErrors;
@@ -308,9 +276,10 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
   const auto start = std::chrono::steady_clock::now();
   for (int epoch = 1;; ++epoch) {
     trainer.runEpoch();
-    const double trainingError = meanSquaredError(trainer.outputs(data.rows), targets);
-    const double validationError =
-        validated ? meanSquaredError(trainer.outputs(validation.rows), validTargets) : kNaN;
+    const double trainingError = trainer.meanError(data.rows, targets);
+    const double validationError = validated ? trainer.meanError(validation.rows, validTargets) : kNaN;
+    if (!std::isfinite(trainingError))
+      throwBadModelInput("The network's training diverged; a lower learning rate may help.");
     epochs.push_back(epoch);
     trainingErrors.push_back(trainingError);
     validationErrors.push_back(validationError);
@@ -321,7 +290,7 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
     if (error < best) {
       best = error;
       sinceBest = 0;
-      run.engineText = trainer.engineText();
+      run.engineText = networkText(trainer.network());
       run.weights = trainer.layerWeights();
       run.epochs = epoch;
     } else {
@@ -351,7 +320,7 @@ NeuralNetworkModel NeuralNetworkEstimator::trained(const DataFrame& X, const Dat
       run.reason = *reason;
       // Only early stopping goes back to the best epoch's weights.
       if (*reason != StoppingRule::Type::NoImprovement) {
-        run.engineText = trainer.engineText();
+        run.engineText = networkText(trainer.network());
         run.weights = trainer.layerWeights();
         run.epochs = epoch;
       }

@@ -1,21 +1,23 @@
 #pragma once
 // Multi-layer perceptrons for classification (one output per class) and
-// regression, trained by backpropagation one epoch at a time until a
-// stopping rule holds: "numEpochs" (100), an error at most
-// "errorTolerance", a relative change of the error below
-// "minRelativeErrorChange" or, against the null model's error, below
-// "minRelativeErrorChangeComparedToNullModel", "maxNumEpochsWithNoImprovement"
-// epochs without a better error (early stopping: the best epoch's weights
-// are kept), or "maxTrainingTimeSeconds" (each 0: off). The engine draws
-// its own initial weights; "weightInitSeed" orders the rows of the first
-// epoch and "learningOrderSeed" those of the later ones. The error is the
-// mean squared error on the training rows, or on the validation rows when
-// "dataForErrorComputation" says so and they are given. The engine has one
-// activation for every layer, squared error as its only cost, random
-// row order and row-by-row updates: a different output activation, the
-// soft-max or logistic activation, cross entropy, sequential order,
-// minibatches, weight decay or a response correction throw "Unsupported
-// algorithm: WORD.".
+// regression, trained by the project's own minibatch gradient descent
+// (NetworkTrainer.h) one epoch at a time until a stopping rule holds:
+// "numEpochs" (100), an error at most "errorTolerance", a relative change
+// of the error below "minRelativeErrorChange" or, against the null model's
+// error, below "minRelativeErrorChangeComparedToNullModel",
+// "maxNumEpochsWithNoImprovement" epochs without a better error (early
+// stopping: the best epoch's weights are kept), or "maxTrainingTimeSeconds"
+// (each 0: off). The error is the cost function's mean over the training
+// rows (the squared error in the responses' units, or the cross entropy),
+// or over the validation rows when "dataForErrorComputation" says so and
+// they are given. "weightInitSeed" draws the start weights; rows come in
+// the data's order ("learningOrder" sequential) or shuffled each epoch by
+// "learningOrderSeed"; "minibatchSize" rows share each update;
+// "weightDecay" adds weightDecay * W / (rows in the batch) to the weights'
+// gradient; "responseCorrection" (in [0, 0.5)) keeps that share of a
+// bounded output activation's range free at either end when a numeric
+// response is mapped onto it. The output layer has its own activation;
+// the cross entropy needs the logistic or softmax output activation.
 
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/IntVector.h"
@@ -129,8 +131,7 @@ class NeuralNetworkModel : public OpenCvModel, public DataFrameVectorExportable 
   double getTrainingTime() const { return run_.seconds; }
 
  private:
-  // A NeuralNetwork computing the engine's outputs; a network with the
-  // Gaussian or leaky rectifier activation throws Unsupported.
+  // A NeuralNetwork computing the model's outputs, for every activation.
   WString modelPMML() const override;
 
   StringVector colNames_;

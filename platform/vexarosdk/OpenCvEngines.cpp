@@ -264,21 +264,6 @@ const wchar_t* learnerWord(OpenCvLearner learner) {
   return L"";
 }
 
-cv::Ptr<cv::ml::StatModel> loadedLearner(OpenCvLearner learner, const std::string& text) {
-  switch (learner) {
-    case OpenCvLearner::NeuralNetwork: return cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(text);
-  }
-  return {};
-}
-
-std::string savedLearner(const cv::ml::StatModel& model) {
-  cv::FileStorage storage(".yml", cv::FileStorage::WRITE | cv::FileStorage::MEMORY);
-  storage << model.getDefaultName() << "{";
-  model.write(storage);
-  storage << "}";
-  return storage.releaseAndGetString();
-}
-
 }  // namespace
 
 OpenCvModel::OpenCvModel(OpenCvLearner learner, StringVector colNames, StringVector classes, std::string engineText)
@@ -323,18 +308,7 @@ WString OpenCvModel::modelJSON() const {
 }
 
 std::vector<std::vector<double>> OpenCvModel::engineOutputs(const DataFrame& features) const {
-  const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
-  cv::Mat outputs;
-  try {
-    loadedLearner(learner_, engineText_)->predict(sampleMatrix(query), outputs);
-  } catch (const cv::Exception& failure) {
-    throwBadModelInput(std::string("The learner failed to predict: ") + failure.what());
-  }
-  std::vector<std::vector<double>> rows(query.rows, std::vector<double>(static_cast<std::size_t>(outputs.cols)));
-  for (std::size_t row = 0; row < query.rows; ++row) {
-    for (int k = 0; k < outputs.cols; ++k) rows[row][static_cast<std::size_t>(k)] = outputs.at<float>(static_cast<int>(row), k);
-  }
-  return rows;
+  return networkOutputs(networkOfText(engineText_), numericRows(modelColumns(features, colNames_), "data to predict"));
 }
 
 }  // namespace Vexaro
@@ -388,143 +362,6 @@ std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector
   };
   addNode(tree->getRoots().at(0), 0);
   return grown;
-}
-
-}  // namespace Vexaro
-
-namespace Vexaro {
-
-struct NetworkTrainer::Engine {
-  cv::Ptr<cv::ml::ANN_MLP> network;
-  cv::Mat samples;
-  cv::Mat responses;
-  // Training flags every epoch adds: identity and rectifier units have no
-  // bounded output range to rescale the targets into (the engine would
-  // divide by that empty range), so their outputs stay unscaled.
-  int scaleFlags = 0;
-};
-
-NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets,
-                               const NetworkSetup& setup)
-    : engine_(std::make_unique<Engine>()), firstSeed_(setup.weightSeed), orderSeed_(setup.orderSeed) {
-  const int outputs = targets.empty() ? 0 : static_cast<int>(targets.front().size());
-  cv::Mat responses(static_cast<int>(X.rows), outputs, CV_32F);
-  for (std::size_t row = 0; row < X.rows; ++row) {
-    for (int k = 0; k < outputs; ++k) responses.at<float>(static_cast<int>(row), k) = static_cast<float>(targets[row][k]);
-  }
-  engine_->network = cv::ml::ANN_MLP::create();
-  std::vector<int> layers{static_cast<int>(X.cols)};
-  layers.insert(layers.end(), setup.hiddenNeurons.begin(), setup.hiddenNeurons.end());
-  layers.push_back(outputs);
-  engine_->network->setLayerSizes(layers);
-  static const int codes[] = {cv::ml::ANN_MLP::IDENTITY, cv::ml::ANN_MLP::SIGMOID_SYM, cv::ml::ANN_MLP::GAUSSIAN,
-                              cv::ml::ANN_MLP::RELU, cv::ml::ANN_MLP::LEAKYRELU};
-  engine_->network->setActivationFunction(codes[static_cast<int>(setup.activation)]);
-  if (setup.activation == NetworkActivation::Identity || setup.activation == NetworkActivation::ReLU ||
-      setup.activation == NetworkActivation::LeakyReLU)
-    engine_->scaleFlags = cv::ml::ANN_MLP::NO_OUTPUT_SCALE;
-  engine_->network->setTrainMethod(cv::ml::ANN_MLP::BACKPROP, setup.learningRate, setup.momentum);
-  engine_->network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT, 1, 0));
-  engine_->samples = sampleMatrix(X);
-  engine_->responses = responses;
-}
-
-NetworkTrainer::~NetworkTrainer() = default;
-
-void NetworkTrainer::runEpoch() {
-  // The rows in a seeded order: the first epoch's by the first seed, each
-  // later one's by the order seed and the epoch.
-  std::vector<int> order(static_cast<std::size_t>(engine_->samples.rows));
-  std::iota(order.begin(), order.end(), 0);
-  std::mt19937 shuffler(epochs_ == 0 ? static_cast<std::uint32_t>(firstSeed_)
-                                     : static_cast<std::uint32_t>(orderSeed_) + static_cast<std::uint32_t>(epochs_));
-  std::shuffle(order.begin(), order.end(), shuffler);
-  cv::Mat samples, responses;
-  for (int row : order) {
-    samples.push_back(engine_->samples.row(row));
-    responses.push_back(engine_->responses.row(row));
-  }
-  const cv::Ptr<cv::ml::TrainData> data = cv::ml::TrainData::create(samples, cv::ml::ROW_SAMPLE, responses);
-  bool trained = false;
-  try {
-    trained = engine_->network->train(
-        data, (epochs_ == 0 ? 0 : cv::ml::ANN_MLP::UPDATE_WEIGHTS) | engine_->scaleFlags);
-  } catch (const cv::Exception& failure) {
-    throwBadModelInput(std::string("The network failed to train: ") + failure.what());
-  }
-  if (!trained) throwBadModelInput("The network could not be trained on this data.");
-  ++epochs_;
-}
-
-std::vector<std::vector<double>> NetworkTrainer::outputs(const NumericRows& X) const {
-  cv::Mat results;
-  engine_->network->predict(sampleMatrix(X), results);
-  std::vector<std::vector<double>> rows(X.rows, std::vector<double>(static_cast<std::size_t>(results.cols)));
-  for (std::size_t row = 0; row < X.rows; ++row) {
-    for (int k = 0; k < results.cols; ++k) rows[row][static_cast<std::size_t>(k)] = results.at<float>(static_cast<int>(row), k);
-  }
-  return rows;
-}
-
-std::string NetworkTrainer::engineText() const { return savedLearner(*engine_->network); }
-
-TrainedNetwork trainedNetwork(const std::string& engineText) {
-  const cv::Ptr<cv::ml::ANN_MLP> network = cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(engineText);
-  cv::FileStorage storage(engineText, cv::FileStorage::READ | cv::FileStorage::MEMORY);
-  const cv::FileNode settings = storage[network->getDefaultName()];
-  const std::string activation = settings["activation_function"];
-  static const std::pair<const char*, NetworkActivation> activations[] = {
-      {"IDENTITY", NetworkActivation::Identity}, {"SIGMOID_SYM", NetworkActivation::SymmetricSigmoid},
-      {"GAUSSIAN", NetworkActivation::Gaussian}, {"RELU", NetworkActivation::ReLU},
-      {"LEAKYRELU", NetworkActivation::LeakyReLU}};
-  const auto known = std::find_if(std::begin(activations), std::end(activations),
-                                  [&](const auto& entry) { return activation == entry.first; });
-  const cv::Mat sizes = network->getLayerSizes();
-  if (known == std::end(activations) || sizes.total() < 2)
-    throwBadModelInput("The network's engine text holds no trained network.");
-  TrainedNetwork trained;
-  trained.activation = known->second;
-  trained.alpha = static_cast<double>(settings["f_param1"]);
-  trained.beta = static_cast<double>(settings["f_param2"]);
-  const int layerCount = static_cast<int>(sizes.total());
-  // Scale pairs (scale, shift): per input, and per output the one that
-  // maps the network's values back to the targets' range.
-  const auto pairs = [](const cv::Mat& scaling, std::vector<double>& scales, std::vector<double>& shifts) {
-    for (int k = 0; k + 1 < static_cast<int>(scaling.total()); k += 2) {
-      scales.push_back(scaling.at<double>(k));
-      shifts.push_back(scaling.at<double>(k + 1));
-    }
-  };
-  pairs(network->getWeights(0), trained.inputScales, trained.inputShifts);
-  pairs(network->getWeights(layerCount), trained.outputScales, trained.outputShifts);
-  for (int layer = 1; layer < layerCount; ++layer) {
-    const cv::Mat weights = network->getWeights(layer);
-    std::vector<std::vector<double>> neurons(static_cast<std::size_t>(weights.cols));
-    for (int col = 0; col < weights.cols; ++col) {
-      for (int row = 0; row < weights.rows; ++row)
-        neurons[static_cast<std::size_t>(col)].push_back(weights.at<double>(row, col));
-    }
-    trained.layers.push_back(std::move(neurons));
-  }
-  return trained;
-}
-
-DataFrameVector NetworkTrainer::layerWeights() const {
-  DataFrameVector frames;
-  const cv::Mat sizes = engine_->network->getLayerSizes();
-  // The engine keeps its input scaling before layer 1 and its output
-  // scaling after the last layer.
-  for (int layer = 1; layer < static_cast<int>(sizes.total()); ++layer) {
-    const cv::Mat weights = engine_->network->getWeights(layer);
-    DataFrame frame;
-    for (int col = 0; col < weights.cols; ++col) {
-      std::vector<double> column;
-      for (int row = 0; row < weights.rows; ++row) column.push_back(weights.at<double>(row, col));
-      frame.append(DataFrameColumn(L"neuron" + std::to_wstring(col + 1), Vector(std::move(column))));
-    }
-    frames.push_back(std::move(frame));
-  }
-  return frames;
 }
 
 }  // namespace Vexaro

@@ -1,7 +1,7 @@
 #pragma once
-// Models that predict with OpenCV's ml module: a multi-layer perceptron
-// kept in the engine's own serialised form, so it copies and exports as
-// text; and the tree splits that the decision trees grow.
+// A multi-layer perceptron kept as its trainer's text (NetworkTrainer.h),
+// so that it copies and exports as text; and the tree splits that the
+// decision trees grow on OpenCV's ml module.
 
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/PrunedTree.h"

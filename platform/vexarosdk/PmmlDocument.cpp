@@ -280,6 +280,14 @@ WString regressionPmml(const PmmlRegression& regression) {
       setPmmlAttribute(predictor, "name", toUtf8(table.colNames[col]));
       setPmmlAttribute(predictor, "coefficient", pmmlNumber(table.slopes[col]));
     }
+    for (const PmmlPredictorTerm& product : table.products) {
+      if (product.first >= table.colNames.size() || product.second >= table.colNames.size())
+        throwBadModelInput("A product term names a column the table lacks.");
+      xmlNode* term = addPmmlChild(tableNode, "PredictorTerm");
+      setPmmlAttribute(term, "coefficient", pmmlNumber(product.coefficient));
+      for (const std::size_t col : {product.first, product.second})
+        setPmmlAttribute(addPmmlChild(term, "FieldRef"), "field", toUtf8(table.colNames[col]));
+    }
   }
   return serializedPmml(document.get());
 }
@@ -297,6 +305,8 @@ PmmlRegression readRegressionPmml(const WString& text) {
     table.targetCategory = widePmmlText(pmmlAttribute(tableNode, "targetCategory"));
     table.intercept = pmmlAttributeNumber(tableNode, "intercept");
     for (const xmlNode* child = tableNode->children; child; child = child->next) {
+      if (isPmmlElement(child, "PredictorTerm"))
+        throwBadModelInput("The PMML regression table holds a product of predictors.");
       if (!isPmmlElement(child, "NumericPredictor")) continue;
       if (!pmmlAttribute(child, "exponent").empty() && pmmlAttribute(child, "exponent") != "1") {
         throwBadModelInput("The PMML regression table holds a power of a predictor.");
@@ -546,6 +556,8 @@ WString neuralNetworkPmml(const PmmlNeuralNetwork& network) {
     xmlNode* layerNode = addPmmlChild(model, "NeuralLayer");
     setPmmlAttribute(layerNode, "numberOfNeurons", std::to_string(network.layers[layer].neurons.size()));
     setPmmlAttribute(layerNode, "activationFunction", network.layers[layer].activation);
+    if (network.layers[layer].normalization)
+      setPmmlAttribute(layerNode, "normalizationMethod", network.layers[layer].normalization);
     std::vector<std::string> ids;
     for (std::size_t n = 0; n < network.layers[layer].neurons.size(); ++n) {
       const std::vector<double>& weights = network.layers[layer].neurons[n];
@@ -581,6 +593,25 @@ WString neuralNetworkPmml(const PmmlNeuralNetwork& network) {
   return serializedPmml(document.get());
 }
 
+namespace {
+
+// A segment (always applying) holding a copy of the model element of a
+// PMML text; answers the copy.
+xmlNode* addPmmlSegment(xmlDoc* document, xmlNode* segmentation, std::size_t index, const WString& text) {
+  const XmlDocument part = parsedPmml(text);
+  const xmlNode* partModel = part ? firstPmmlModel(part.get()) : nullptr;
+  if (!partModel) throwBadModelInput("An ensemble's model has no PMML model element.");
+  xmlNode* segment = addPmmlChild(segmentation, "Segment");
+  setPmmlAttribute(segment, "id", std::to_string(index + 1));
+  addPmmlChild(segment, "True");
+  xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(partModel), document, 1);
+  xmlAddChild(segment, copy);
+  xmlReconciliateNs(document, copy);
+  return copy;
+}
+
+}  // namespace
+
 WString ensemblePmml(const PmmlEnsemble& ensemble) {
   if (ensemble.segments.empty()) throwBadModelInput("An ensemble needs a model.");
   const bool classification = ensemble.functionName == L"classification";
@@ -590,18 +621,48 @@ WString ensemblePmml(const PmmlEnsemble& ensemble) {
                                 toUtf8(ensemble.functionName).c_str(), ensemble.colNames,
                                 "predictions");
   xmlNode* segmentation = addPmmlChild(model, "Segmentation");
-  setPmmlAttribute(segmentation, "multipleModelMethod", classification ? "majorityVote" : "average");
+  const bool weighted = !ensemble.weights.empty();
+  if (weighted && ensemble.weights.size() != ensemble.segments.size())
+    throwBadModelInput("An ensemble needs one weight per model.");
+  setPmmlAttribute(segmentation, "multipleModelMethod",
+                   classification ? (weighted ? "weightedMajorityVote" : "majorityVote")
+                                  : (weighted ? "weightedSum" : "average"));
   for (std::size_t s = 0; s < ensemble.segments.size(); ++s) {
-    const XmlDocument part = parsedPmml(ensemble.segments[s]);
-    const xmlNode* partModel = part ? firstPmmlModel(part.get()) : nullptr;
-    if (!partModel) throwBadModelInput("An ensemble's model has no PMML model element.");
-    xmlNode* segment = addPmmlChild(segmentation, "Segment");
-    setPmmlAttribute(segment, "id", std::to_string(s + 1));
-    addPmmlChild(segment, "True");
-    xmlNode* copy = xmlDocCopyNode(const_cast<xmlNode*>(partModel), document.get(), 1);
-    xmlAddChild(segment, copy);
-    xmlReconciliateNs(document.get(), copy);
+    xmlNode* copy = addPmmlSegment(document.get(), segmentation, s, ensemble.segments[s]);
+    if (weighted) setPmmlAttribute(copy->parent, "weight", pmmlNumber(ensemble.weights[s]));
   }
+  return serializedPmml(document.get());
+}
+
+WString marginChainPmml(const PmmlMarginChain& chain) {
+  const std::size_t margins = chain.classes.size() == 2 ? 1 : chain.classes.size();
+  if (chain.classes.size() < 2 || chain.margins.size() != margins)
+    throwBadModelInput("A margin chain needs one margin per class, or one of two classes.");
+  XmlDocument document = supervisedPmmlSkeleton(chain.colNames, L"classification", chain.classes);
+  xmlNode* model = addPmmlModel(document.get(), "MiningModel", chain.modelName, "classification",
+                                chain.colNames, "predictions");
+  xmlNode* segmentation = addPmmlChild(model, "Segmentation");
+  setPmmlAttribute(segmentation, "multipleModelMethod", "modelChain");
+  PmmlRegression link{chain.modelName, L"classification", margins == 1 ? L"logit" : L"softmax", {}};
+  for (std::size_t k = 0; k < margins; ++k) {
+    const WString name = L"margin" + std::to_wstring(k);
+    xmlNode* copy = addPmmlSegment(document.get(), segmentation, k, chain.margins[k]);
+    xmlNode* output = xmlNewDocNode(document.get(), copy->ns, xmlText("Output"), nullptr);
+    xmlNode* field = addPmmlChild(output, "OutputField");
+    setPmmlAttribute(field, "name", toUtf8(name));
+    setPmmlAttribute(field, "optype", "continuous");
+    setPmmlAttribute(field, "dataType", "double");
+    setPmmlAttribute(field, "feature", "predictedValue");
+    setPmmlAttribute(field, "isFinalResult", "false");
+    xmlNode* schema = copy->children;
+    while (schema && !isPmmlElement(schema, "MiningSchema")) schema = schema->next;
+    if (!schema) throwBadModelInput("A margin's model has no mining schema.");
+    xmlAddNextSibling(schema, output);
+    const WString& target = chain.classes[margins == 1 ? 1 : k];
+    link.tables.push_back({target, 0.0, {name}, {1.0}, {}});
+  }
+  if (margins == 1) link.tables.push_back({chain.classes[0], 0.0, {}, {}, {}});
+  addPmmlSegment(document.get(), segmentation, margins, regressionPmml(link));
   return serializedPmml(document.get());
 }
 

@@ -12,13 +12,19 @@
 
 namespace Vexaro {
 
+// A product of two of the table's columns (the same one twice: a square).
+struct PmmlPredictorTerm {
+  std::size_t first = 0;
+  std::size_t second = 0;
+  double coefficient = 0.0;
+};
 struct PmmlRegressionTable {
   WString targetCategory;  // empty for a regression
   double intercept = 0.0;
   StringVector colNames;
   std::vector<double> slopes;
+  std::vector<PmmlPredictorTerm> products;
 };
-
 struct PmmlRegression {
   WString modelName;
   WString functionName;         // "regression" or "classification"
@@ -95,13 +101,15 @@ struct PmmlNearestNeighbors {
 
 // An ensemble: each segment is a model's own PMML document, every segment
 // applies, and their answers combine by majority vote (classification) or
-// average (regression).
+// average (regression); with weights, by weighted majority vote or the
+// weighted sum.
 struct PmmlEnsemble {
   WString modelName;
   WString functionName;  // "classification" or "regression"
   StringVector colNames;
   StringVector classes;  // of a classification
   std::vector<WString> segments;
+  std::vector<double> weights;  // per segment; none: equal
 };
 
 // A feed-forward network: each input rescaled (x * scale + shift), then
@@ -112,6 +120,7 @@ struct PmmlEnsemble {
 struct PmmlNeuralLayer {
   const char* activation = "identity";
   std::vector<std::vector<double>> neurons;  // per neuron: the weights, then the bias
+  const char* normalization = nullptr;       // e.g. "softmax" over the layer's values
 };
 
 struct PmmlNeuralNetwork {
@@ -131,6 +140,18 @@ WString nearestNeighborPmml(const PmmlNearestNeighbors& model);
 WString neuralNetworkPmml(const PmmlNeuralNetwork& model);
 // A PMML document holding one MiningModel of the segments' models.
 WString ensemblePmml(const PmmlEnsemble& model);
+// A classification by margins: each margin a regression model of the
+// columns (its PMML text); two classes take the logistic link of the one
+// margin (the second class's probability), more classes the soft-max over
+// one margin per class. A MiningModel chains the margins' models and the
+// link's regression model.
+struct PmmlMarginChain {
+  WString modelName;
+  StringVector colNames;
+  StringVector classes;
+  std::vector<WString> margins;
+};
+WString marginChainPmml(const PmmlMarginChain& chain);
 
 // A forecasting model: one TimeSeriesModel (functionName "timeSeries")
 // over the field "series", holding the series as its "original" TimeSeries

@@ -180,13 +180,29 @@ DataFrameVector Model::toDataFrameVector() const {
 }
 
 WString Model::modelPMML() const {
-  if (factors_.size() != 1) return PMML::Exportable::modelPMML();
-  const DataFrame functions = getLinearDiscriminantFunctions();
   PmmlRegression regression{getModelName(), L"classification", L"softmax", {}};
-  for (const WString& className : facts().classes) {
-    const Vector column = functions(Util::all, className).toDoubleVector();
-    regression.tables.push_back({className, column[0], getColNames(),
-                                 std::vector<double>(column.begin() + 1, column.end())});
+  if (factors_.size() == 1) {
+    const DataFrame functions = getLinearDiscriminantFunctions();
+    for (const WString& className : facts().classes) {
+      const Vector column = functions(Util::all, className).toDoubleVector();
+      regression.tables.push_back({className, column[0], getColNames(),
+                                   std::vector<double>(column.begin() + 1, column.end()), {}});
+    }
+    return regressionPmml(regression);
+  }
+  // x'Qx with Q symmetric: Q_ii x_i^2 and 2 Q_ij x_i x_j for i < j.
+  const std::size_t p = getColNames().size();
+  const DataFrameVector functions = getQuadraticDiscriminantFunctions();
+  for (std::size_t c = 0; c < functions.size(); ++c) {
+    const Vector linear = functions[c](Util::all, L"linear").toDoubleVector();
+    PmmlRegressionTable table{facts().classes[c], linear[0], getColNames(),
+                              std::vector<double>(linear.begin() + 1, linear.end()), {}};
+    for (std::size_t i = 0; i < p; ++i) {
+      const Vector quadratic = functions[c](Util::all, getColNames()[i]).toDoubleVector();
+      for (std::size_t j = i; j < p; ++j)
+        table.products.push_back({i, j, (i == j ? 1.0 : 2.0) * quadratic[j + 1]});
+    }
+    regression.tables.push_back(std::move(table));
   }
   return regressionPmml(regression);
 }

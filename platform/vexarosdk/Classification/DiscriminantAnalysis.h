@@ -38,9 +38,9 @@ class Model : public ClassifierModel {
 
  private:
   WString modelJSON() const override;
-  // A linear model: a RegressionModel with one table per class (its linear
-  // function) and softmax normalization, which gives the posteriors. A
-  // quadratic model has no PMML form and throws.
+  // A RegressionModel with one table per class (its linear function, and a
+  // quadratic model's products of columns) and softmax normalization,
+  // which gives the posteriors.
   WString modelPMML() const override;
   // "quadratic": what the model is (not read back).
   void writeSettings(web::json::value& document) const override;

@@ -256,7 +256,7 @@ WString Model::modelPMML() const {
   const double intercept = hasIntercept_ ? coefficients_[0] : 0.0;
   const std::vector<double> slopes(coefficients_.begin() + (hasIntercept_ ? 1 : 0), coefficients_.end());
   return regressionPmml(
-      {getModelName(), L"classification", L"logit", {{classes_[1], intercept, colNames_, slopes}, {classes_[0], 0.0, {}, {}}}});
+      {getModelName(), L"classification", L"logit", {{classes_[1], intercept, colNames_, slopes, {}}, {classes_[0], 0.0, {}, {}, {}}}});
 }
 
 Estimator& Estimator::setNumIterations(int iterations) {

@@ -196,30 +196,45 @@ void Model::writeSettings(web::json::value& document) const {
 }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
+  return fit(X, y, std::vector<double>(X.getNumRows(), 1.0));
+}
+
+Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y, const std::vector<double>& weights) const {
   if (X.empty()) throwBadModelInput("The training data is empty.");
   const ClassLabels labels = classLabels(y);
   if (labels.classes.size() < 2) throwBadModelInput("The target column holds only one class.");
-  if (labels.indices.size() != X.getNumRows())
-    throwBadModelInput("The target column and the training data differ in rows.");
+  if (labels.indices.size() != X.getNumRows() || weights.size() != X.getNumRows())
+    throwBadModelInput("The target column, the weights and the training data differ in rows.");
   std::vector<double> classCounts(labels.classes.size(), 0.0);
-  for (int index : labels.indices) ++classCounts[static_cast<std::size_t>(index)];
+  for (std::size_t row = 0; row < weights.size(); ++row) {
+    if (!(weights[row] >= 0.0 && std::isfinite(weights[row]))) throwBadModelInput("A row weight is negative or not finite.");
+    classCounts[static_cast<std::size_t>(labels.indices[row])] += weights[row];
+  }
+  const double total = std::accumulate(classCounts.begin(), classCounts.end(), 0.0);
+  if (!(total > 0.0)) throwBadModelInput("The row weights sum to 0.");
+  std::vector<double> shares = classCounts;
+  for (double& share : shares) share /= total;
   std::vector<CategoryCounts> columns;
   for (std::size_t col = 0; col < X.getNumCols(); ++col) {
     ClassLabels values = classLabels(X(Util::all, col));
     CategoryCounts column{std::move(values.classes), {}};
     column.counts.assign(labels.classes.size(), std::vector<double>(column.categories.size(), 0.0));
     for (std::size_t row = 0; row < values.indices.size(); ++row) {
-      ++column.counts[static_cast<std::size_t>(labels.indices[row])]
-                     [static_cast<std::size_t>(values.indices[row])];
+      column.counts[static_cast<std::size_t>(labels.indices[row])]
+                   [static_cast<std::size_t>(values.indices[row])] += weights[row];
     }
     columns.push_back(std::move(column));
   }
-  ClassifierFacts facts{X.getColNames(), y.getName(), labels.classes,
-                        priors_.priorsOf(labels.classes, classShares(labels))};
+  ClassifierFacts facts{X.getColNames(), y.getName(), labels.classes, priors_.priorsOf(labels.classes, shares)};
   Model model(std::move(facts), std::move(classCounts), std::move(columns),
               laplace_ ? alpha_ : 0.0);
   model.setName(getName());
   return model;
+}
+
+std::shared_ptr<Supervised::Modelable> Estimator::weightedFit(const DataFrame& X, const DataFrameColumn& y,
+                                                              const std::vector<double>& weights) const {
+  return std::make_shared<Model>(fit(X, y, weights));
 }
 
 Model Estimator::fit(const DataFrame& X, const DataFrame& Y) const {

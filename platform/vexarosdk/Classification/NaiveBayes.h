@@ -8,6 +8,7 @@
 
 #include "platform/vexarosdk/Classification/ClassifierModel.h"
 #include "platform/vexarosdk/PriorProbabilities.h"
+#include "platform/vexarosdk/WeightedFitting.h"
 
 #include <vector>
 
@@ -65,13 +66,18 @@ class Model : public ClassifierModel {
   double alpha_;  // 0 without smoothing
 };
 
-class Estimator : public Supervised::Estimatable {
+class Estimator : public Supervised::Estimatable, public WeightedFitting {
  public:
   VEXARO_ESTIMATOR_AS(Estimator)
   Model fit(const DataFrame& X, const DataFrameColumn& y) const;
   // The target is Y's first column.
   Model fit(const DataFrame& X, const DataFrame& Y) const;
   using Supervised::Estimatable::fit;
+  // The counts (and the training shares of the classes) weigh each row by
+  // its weight.
+  Model fit(const DataFrame& X, const DataFrameColumn& y, const std::vector<double>& weights) const;
+  std::shared_ptr<Supervised::Modelable> weightedFit(const DataFrame& X, const DataFrameColumn& y,
+                                                     const std::vector<double>& weights) const override;
 
   bool getLaplaceSmoothing() { return laplace_; }
   Estimator& setLaplaceSmoothing(bool laplace) {

@@ -404,7 +404,7 @@ WString Model::modelJSON() const {
 }
 
 WString Model::modelPMML() const {
-  return regressionPmml({getModelName(), L"regression", L"", {{L"", getIntercept(), fit_.colNames, getSlopes()}}});
+  return regressionPmml({getModelName(), L"regression", L"", {{L"", getIntercept(), fit_.colNames, getSlopes(), {}}}});
 }
 
 WString Model::toKelvo() const { return L"{}"; }

@@ -66,15 +66,23 @@ TEST_F(BoostingExports, OneRoundStumpAnswersItsClosedFormLeaves) {
   EXPECT_EQ(reports().exceptions.size(), 1u);
 }
 
-TEST_F(BoostingExports, BasesWithoutAnEngineAreRefusedAndALinearBaseFitsWeights) {
+TEST_F(BoostingExports, NeighboursBoostTheirResidualsAndALinearBaseFitsWeights) {
   const RegressionEstimatorPtr estimator = newRegression();
   Regression::KNearestNeighbors::Estimator neighbours;
+  neighbours.setNumNeighbors(1);
   EXPECT_EQ(CSharp_Vexaro_Regression_Boosting_Estimator_setBaseEstimator__SWIG_1(estimator.get(),
                                                                                  &neighbours),
-            nullptr);
-  EXPECT_EQ(reports().exceptions,
-            std::vector<std::string>{"Unsupported algorithm: nearestNeighbors."});
-  forgetReports();
+            estimator.get());
+  const RegressionModelPtr boosted = fitLine(estimator.get());
+  ASSERT_NE(boosted, nullptr);
+  const std::unique_ptr<DataFrame> fitted(
+      CSharp_Vexaro_Regression_Boosting_Model_predict(boosted.get(), &lineX()));
+  // One neighbour answers each training row's own residual: the rounds
+  // close the gap to the targets by the factor (1 - step) each.
+  const Vector targets = frameColumn(lineY(), L"y");
+  const Vector predictions = frameColumn(*fitted, L"predictions");
+  for (std::size_t row = 0; row < targets.size(); ++row) EXPECT_NEAR(predictions[row], targets[row], 1e-9);
+  EXPECT_TRUE(reports().exceptions.empty());
 
   auto* line = CSharp_new_Vexaro_Regression_LinearModel_Estimator__SWIG_0();
   CSharp_Vexaro_Regression_Boosting_Estimator_setBaseEstimator__SWIG_2(estimator.get(), line);

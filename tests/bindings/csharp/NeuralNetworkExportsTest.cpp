@@ -101,38 +101,41 @@ TEST_F(NeuralNetworkExports, AToleranceOnTheValidationRowsStopsAtOnce) {
             static_cast<int>(StoppingRule::Partition::Validation));
 }
 
-TEST_F(NeuralNetworkExports, SettingsTheEngineLacksAreUnsupportedAtTheFit) {
-  struct Case {
-    void (*configure)(RN::Estimator*);
-    const char* text;
+TEST_F(NeuralNetworkExports, EveryTrainingOptionTrains) {
+  const std::vector<void (*)(RN::Estimator*)> options{
+      [](RN::Estimator* e) { CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setWeightDecay(e, 0.1); },
+      [](RN::Estimator* e) { CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setMinibatchSize(e, 4); },
+      [](RN::Estimator* e) {
+        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setLearningOrder(e, static_cast<int>(LearningOrder::Sequential));
+      },
+      [](RN::Estimator* e) { CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setResponseCorrection(e, 0.05); },
+      [](RN::Estimator* e) {
+        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setCostFunction(e, static_cast<int>(ErrorFunction::CrossEntropy));
+        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setOutputLayerActivation(
+            e, static_cast<int>(ActivationType::Logistic));
+      },
+      [](RN::Estimator* e) {
+        CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setOutputLayerActivation(
+            e, static_cast<int>(ActivationType::Identity));
+      },
   };
-  const Case cases[] = {
-      {[](RN::Estimator* e) {
-         CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setWeightDecay(e, 0.1);
-       },
-       "Unsupported algorithm: weightDecay."},
-      {[](RN::Estimator* e) {
-         CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setMinibatchSize(e, 4);
-       },
-       "Unsupported algorithm: minibatch."},
-      {[](RN::Estimator* e) {
-         CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setCostFunction(
-             e, static_cast<int>(ErrorFunction::CrossEntropy));
-       },
-       "Unsupported algorithm: crossEntropy."},
-      {[](RN::Estimator* e) {
-         CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setOutputLayerActivation(
-             e, static_cast<int>(ActivationType::Identity));
-       },
-       "Unsupported algorithm: identity."},
-  };
-  for (const Case& c : cases) {
+  for (const auto configure : options) {
     const EstimatorPtr network = newNetwork(2);
-    c.configure(network.get());
-    forgetReports();
-    EXPECT_EQ(fitLine(network.get()), nullptr);
-    EXPECT_EQ(reports().exceptions, std::vector<std::string>{c.text});
+    configure(network.get());
+    const ModelPtr model = fitLine(network.get());
+    ASSERT_NE(model, nullptr);
+    const std::unique_ptr<DataFrame> predicted(
+        CSharp_Vexaro_Regression_NeuralNetwork_Model_predict(model.get(), &lineX()));
+    for (const double value : frameColumn(*predicted, L"predictions")) EXPECT_TRUE(std::isfinite(value));
   }
+  EXPECT_TRUE(reports().exceptions.empty());
+  // The cross entropy needs outputs that are probabilities.
+  const EstimatorPtr network = newNetwork(2);
+  CSharp_Vexaro_Regression_NeuralNetwork_Estimator_setCostFunction(network.get(),
+                                                                   static_cast<int>(ErrorFunction::CrossEntropy));
+  EXPECT_EQ(fitLine(network.get()), nullptr);
+  EXPECT_EQ(reports().exceptions,
+            std::vector<std::string>{"The cross entropy needs the logistic or the softmax output activation."});
 }
 
 // Identity and rectifier units have no bounded output range, so their
@@ -191,9 +194,8 @@ TEST_F(NeuralNetworkExports, PmmlFileScoresAsTheNetworkPredicts) {
   const DataFrame queries = scaler.transform(numbers({{L"x", {2.5, 9.0}}}));
   const std::unique_ptr<DataFrame> predicted(CSharp_Vexaro_Regression_NeuralNetwork_Model_predict(model.get(), &queries));
   ASSERT_NE(predicted, nullptr);
-  // The engine predicts in single precision.
-  EXPECT_NEAR(frameColumn(*predicted, L"predictions")[0], 5.663774324993596, 1e-5);
-  EXPECT_NEAR(frameColumn(*predicted, L"predictions")[1], 17.30393423088939, 1e-5);
+  EXPECT_NEAR(frameColumn(*predicted, L"predictions")[0], 5.765115670441388, 1e-9);
+  EXPECT_NEAR(frameColumn(*predicted, L"predictions")[1], 16.624854358687575, 1e-9);
 
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "neural-network-export-test.pmml";
   std::filesystem::remove(file);

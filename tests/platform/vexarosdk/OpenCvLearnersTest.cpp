@@ -44,7 +44,7 @@ TEST(OpenCvLearnersTest, RegressionTreeReproducesItsTrainingRows) {
 
 TEST(OpenCvLearnersTest, RefusesBadSettings) {
   Regression::NeuralNetwork::Estimator network;
-  EXPECT_THROW(network.fromKelvoString(L"{\"hiddenLayerActivation\": \"softmax\"}"), Exception);
+  EXPECT_THROW(network.fromKelvoString(L"{\"hiddenLayerActivation\": \"sigmoid\"}"), Exception);
   EXPECT_THROW(network.fromKelvoString(L"{\"numEpochs\": 0}"), Exception);
   Classification::DecisionTree::Estimator tree;
   EXPECT_THROW(tree.fit(vexaro_test::lineX(), vexaro_test::texts(L"l", std::vector<WString>(8, L"a"))(Util::all, std::size_t{0})),

@@ -1,10 +1,12 @@
-// The PMML documents of naive Bayes, nearest-neighbour, ensemble and network
+// The PMML documents of naive Bayes, nearest-neighbour, discriminant, ensemble, boosted and network
 // models, read back with libxml2 and scored here from their elements alone:
 // the scores must match the models' own predictions.
 // GoogleTest (through the frames) before the library's JSON headers.
 #include "VexaroTestFrames.h"
 
 #include "platform/vexarosdk/Bagging.h"
+#include "platform/vexarosdk/Boosting.h"
+#include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
 #include "platform/vexarosdk/NeuralNetwork.h"
@@ -361,13 +363,15 @@ TEST(SupervisedPmmlTest, EnsemblesHoldTheirTreesAsSegments) {
 double activated(const std::string& activation, double z) {
   if (activation == "tanh") return std::tanh(z);
   if (activation == "rectifier") return std::max(0.0, z);
+  if (activation == "logistic") return 1.0 / (1.0 + std::exp(-z));
+  if (activation == "Gauss") return std::exp(-z * z);
   EXPECT_EQ(activation, "identity");
   return z;
 }
 
 // PMML's network: the inputs' linear norms, then layer by layer each
-// neuron's activation of its bias plus its weighted connections; per
-// output, its neuron's value.
+// neuron's activation of its bias plus its weighted connections (a softmax
+// layer normalised over its neurons); per output, its neuron's value.
 std::vector<double> networkOutputs(const xmlNode* network, const std::map<std::string, double>& row) {
   std::map<std::string, double> values;
   for (const xmlNode* input : children(child(network, "NeuralInputs"), "NeuralInput")) {
@@ -386,6 +390,11 @@ std::vector<double> networkOutputs(const xmlNode* network, const std::map<std::s
         z += number(connection, "weight") * values.at(attribute(connection, "from"));
       next[attribute(neuron, "id")] = activated(attribute(layer, "activationFunction"), z);
     }
+    if (attribute(layer, "normalizationMethod") == "softmax") {
+      double total = 0.0;
+      for (auto& [id, value] : next) total += value = std::exp(value);
+      for (auto& [id, value] : next) value /= total;
+    }
     for (const auto& [id, value] : next) values[id] = value;
   }
   std::vector<double> outputs;
@@ -399,45 +408,177 @@ TEST(SupervisedPmmlTest, NetworkWeightsReproduceTheEngineOutputs) {
   const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
   const DataFrameColumn targets(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
   const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
-  // The symmetric sigmoid (1, the default); the engine's other activations
-  // leave it without finite outputs here.
-  for (const wchar_t* settings : {L"{\"hiddenLayerActivation\": 1, \"outputLayerActivation\": 1, \"numNeurons\": [3, 2]}",
-                                  L"{\"numNeurons\": [2]}"}) {
-    Classification::NeuralNetwork::Estimator classifier;
-    classifier.fromKelvoString(settings);
-    Regression::NeuralNetwork::Estimator regressor;
-    regressor.fromKelvoString(settings);
-    const NeuralNetworks::NeuralNetworkModel classes = classifier.fit(X, labels);
-    const NeuralNetworks::NeuralNetworkModel numbers = regressor.fit(X, targets);
-    for (const NeuralNetworks::NeuralNetworkModel* fitted : {&classes, &numbers}) {
-      const Document document = parsed(fitted->toPMML());
-      const xmlNode* network = model(document, "NeuralNetwork");
-      ASSERT_NE(network, nullptr);
-      const std::vector<std::vector<double>> engine = fitted->engineOutputs(queries);
-      const DataFrame predicted = fitted->predict(queries);
-      for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
-        const std::vector<double> outputs =
-            networkOutputs(network, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
-        ASSERT_EQ(outputs.size(), engine[row].size());
-        ASSERT_TRUE(std::isfinite(engine[row][0])) << toUtf8(settings);
-        for (std::size_t k = 0; k < outputs.size(); ++k)
-          EXPECT_NEAR(outputs[k], engine[row][k], 1e-5 * (1 + std::abs(outputs[k]))) << toUtf8(settings) << row;
-        if (fitted->isClassifier()) {
-          const std::size_t best = static_cast<std::size_t>(std::max_element(outputs.begin(), outputs.end()) - outputs.begin());
-          EXPECT_EQ(best == 0 ? L"lo" : L"hi", predicted(row, 0).toString()) << toUtf8(settings) << row;
-        } else {
-          EXPECT_NEAR(outputs[0], predicted(row, 0).toDouble(), 1e-5 * (1 + std::abs(outputs[0])));
+  // Every hidden activation with every output activation (a regression's
+  // but softmax), one hidden layer and two.
+  for (int hidden = 0; hidden <= 6; ++hidden) {
+    for (int output = 0; output <= 6; ++output) {
+      const std::wstring settings = L"{\"hiddenLayerActivation\": " + std::to_wstring(hidden) +
+                                    L", \"outputLayerActivation\": " + std::to_wstring(output) +
+                                    L", \"numNeurons\": " + (hidden % 2 ? L"[3, 2]" : L"[2]") + L", \"numEpochs\": 20}";
+      Classification::NeuralNetwork::Estimator classifier;
+      classifier.fromKelvoString(settings);
+      Regression::NeuralNetwork::Estimator regressor;
+      regressor.fromKelvoString(settings);
+      std::vector<NeuralNetworks::NeuralNetworkModel> fitted{classifier.fit(X, labels)};
+      if (output != 6) fitted.push_back(regressor.fit(X, targets));
+      for (const NeuralNetworks::NeuralNetworkModel& network : fitted) {
+        const Document document = parsed(network.toPMML());
+        const xmlNode* element = model(document, "NeuralNetwork");
+        ASSERT_NE(element, nullptr);
+        const std::vector<std::vector<double>> engine = network.engineOutputs(queries);
+        const DataFrame predicted = network.predict(queries);
+        for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
+          const std::vector<double> outputs =
+              networkOutputs(element, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
+          ASSERT_EQ(outputs.size(), engine[row].size());
+          for (std::size_t k = 0; k < outputs.size(); ++k)
+            EXPECT_NEAR(outputs[k], engine[row][k], 1e-9 * (1 + std::abs(outputs[k]))) << toUtf8(settings) << row;
+          if (network.isClassifier()) {
+            const std::size_t best = static_cast<std::size_t>(std::max_element(outputs.begin(), outputs.end()) - outputs.begin());
+            EXPECT_EQ(best == 0 ? L"lo" : L"hi", predicted(row, 0).toString()) << toUtf8(settings) << row;
+          } else {
+            EXPECT_NEAR(outputs[0], predicted(row, 0).toDouble(), 1e-9 * (1 + std::abs(outputs[0])));
+          }
         }
       }
     }
   }
-  Regression::NeuralNetwork::Estimator gaussian;
-  gaussian.fromKelvoString(L"{\"hiddenLayerActivation\": 2, \"outputLayerActivation\": 2}");
-  try {
-    gaussian.fit(X, targets).toPMML();
-    ADD_FAILURE() << "a PMML form of the Gaussian activation";
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.code(), Unsupported);
+}
+
+// PMML's regression table: the intercept, the numeric predictors and the
+// products of fields.
+double regressionScore(const xmlNode* table, const std::map<std::string, double>& row) {
+  double score = number(table, "intercept");
+  for (const xmlNode* predictor : children(table, "NumericPredictor"))
+    score += number(predictor, "coefficient") * row.at(attribute(predictor, "name"));
+  for (const xmlNode* term : children(table, "PredictorTerm")) {
+    double product = number(term, "coefficient");
+    for (const xmlNode* field : children(term, "FieldRef")) product *= row.at(attribute(field, "field"));
+    score += product;
+  }
+  return score;
+}
+
+// A classifying regression model's probabilities: the soft-max over its
+// tables, or the logistic of the first table with the second its rest.
+std::vector<double> linkedProbabilities(const xmlNode* regression, const std::map<std::string, double>& row) {
+  std::vector<double> scores;
+  for (const xmlNode* table : children(regression, "RegressionTable")) scores.push_back(regressionScore(table, row));
+  if (attribute(regression, "normalizationMethod") == "logit") {
+    const double first = 1.0 / (1.0 + std::exp(-scores[0]));
+    return {first, 1.0 - first};
+  }
+  EXPECT_EQ(attribute(regression, "normalizationMethod"), "softmax");
+  double total = 0.0;
+  for (double& score : scores) total += score = std::exp(score);
+  for (double& score : scores) score /= total;
+  return scores;
+}
+
+// A margin: a regression model, or the sum of its segments' trees.
+double marginValue(const xmlNode* segment, const std::map<std::string, double>& row) {
+  if (!children(segment, "RegressionModel").empty())
+    return regressionScore(child(child(segment, "RegressionModel"), "RegressionTable"), row);
+  double sum = 0.0;
+  for (const std::string& score : segmentScores(child(segment, "MiningModel"), row)) sum += std::stod(score);
+  return sum;
+}
+
+TEST(SupervisedPmmlTest, QuadraticDiscriminantScoresAreRegressionsWithProducts) {
+  const DataFrame X = neighbourRows();
+  const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+  Classification::DiscriminantAnalysis::Estimator estimator;
+  estimator.setQuadratic(true);
+  const Classification::DiscriminantAnalysis::Model fitted = estimator.fit(X, labels);
+  const Document document = parsed(fitted.toPMML());
+  const xmlNode* regression = model(document, "RegressionModel");
+  ASSERT_NE(regression, nullptr);
+  const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
+  const DataFrame posteriors = fitted.posteriorProbabilities(queries);
+  for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
+    const std::vector<double> probabilities =
+        linkedProbabilities(regression, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(probabilities[k], posteriors(row, k).toDouble(), 1e-12) << row;
+  }
+  EXPECT_THROW(readRegressionPmml(fitted.toPMML()), Exception);
+}
+
+// XGBoost's boosters: trees summing to a margin (a regression's prediction,
+// or a class's margin chained into the link) or linear margins.
+TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
+  const DataFrame X = neighbourRows();
+  const DataFrameColumn twoClasses(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+  const DataFrameColumn threeClasses(L"label", StringVector({L"lo", L"lo", L"mid", L"hi", L"hi", L"hi", L"mid", L"hi", L"mid"}));
+  const DataFrameColumn targets(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+  const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
+  for (const wchar_t* booster : {L"gbtree", L"gblinear"}) {
+    const WString settings = L"{\"numWeakLearners\": 7, \"maxNumLevels\": 2, \"booster\": \"" + WString(booster) + L"\"}";
+    Regression::Boosting::Estimator regressor;
+    regressor.fromKelvoString(settings);
+    Classification::Boosting::Estimator binary;
+    binary.fromKelvoString(settings);
+    binary.setMethod(Classification::Boosting::MethodType::Logistic);
+    Classification::Boosting::Estimator softmax;
+    softmax.fromKelvoString(settings);
+    const std::vector<BoostedModel> fitted{regressor.fit(X, targets), binary.fit(X, twoClasses),
+                                           softmax.fit(X, threeClasses)};
+    for (const BoostedModel& boosted : fitted) {
+      SCOPED_TRACE(toUtf8(booster));
+      const Document document = parsed(boosted.toPMML());
+      const xmlNode* root = xmlDocGetRootElement(document.get());
+      const DataFrame predicted = boosted.predict(queries);
+      const DataFrame posteriors = boosted.posteriorProbabilities(queries);
+      for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
+        const std::map<std::string, double> values{{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}};
+        if (!boosted.isClassifier()) {
+          EXPECT_NEAR(marginValue(root, values), predicted(row, 0).toDouble(), 1e-4) << row;
+          continue;
+        }
+        const xmlNode* chain = child(model(document, "MiningModel"), "Segmentation");
+        EXPECT_EQ(attribute(chain, "multipleModelMethod"), "modelChain");
+        const std::vector<const xmlNode*> segments = children(chain, "Segment");
+        std::map<std::string, double> margins;
+        for (std::size_t k = 0; k + 1 < segments.size(); ++k)
+          margins["margin" + std::to_string(k)] = marginValue(segments[k], values);
+        const std::vector<double> probabilities =
+            linkedProbabilities(child(segments.back(), "RegressionModel"), margins);
+        // The link's tables come in the classes' order, the second class
+        // first for two classes.
+        for (std::size_t k = 0; k < probabilities.size(); ++k) {
+          const std::size_t column = probabilities.size() == 2 ? 1 - k : k;
+          EXPECT_NEAR(probabilities[k], posteriors(row, column).toDouble(), 1e-5) << row << " " << k;
+        }
+      }
+    }
+  }
+}
+
+// Boosting other learners: their own models as weighted segments (a
+// regression's start a tree of one leaf).
+TEST(SupervisedPmmlTest, BoostedEnsemblesWeighTheirLearners) {
+  const DataFrame X = neighbourRows();
+  const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+  const DataFrameColumn targets(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+  Classification::KNearestNeighbors::Estimator classNeighbours;
+  classNeighbours.setNumNeighbors(3);
+  Classification::Boosting::Estimator classes;
+  classes.setBaseEstimator(classNeighbours).setNumWeakLearners(3);
+  Regression::KNearestNeighbors::Estimator numberNeighbours;
+  numberNeighbours.setNumNeighbors(2);
+  Regression::Boosting::Estimator numbers;
+  numbers.setBaseEstimator(numberNeighbours).setNumWeakLearners(3).setStepSize(0.5);
+  for (const BoostedModel& boosted : {classes.fit(X, labels), numbers.fit(X, targets)}) {
+    const Document document = parsed(boosted.toPMML());
+    const xmlNode* segmentation = child(model(document, "MiningModel"), "Segmentation");
+    EXPECT_EQ(attribute(segmentation, "multipleModelMethod"),
+              boosted.isClassifier() ? "weightedMajorityVote" : "weightedSum");
+    const std::vector<const xmlNode*> segments = children(segmentation, "Segment");
+    ASSERT_EQ(segments.size(), static_cast<std::size_t>(boosted.getNumWeakLearners()) + (boosted.isClassifier() ? 0 : 1));
+    for (const xmlNode* segment : segments) EXPECT_GT(number(segment, "weight"), 0.0);
+    if (!boosted.isClassifier()) {
+      EXPECT_EQ(number(segments[0], "weight"), 0.5);
+      EXPECT_NEAR(std::stod(treeScore(child(child(segments.back(), "TreeModel"), "Node"), {})), 44.5 / 9.0, 1e-12);
+    }
   }
 }
 
