@@ -24,6 +24,8 @@ WString quotedText(const WString& text) {
   return serializedDocument(web::json::value::string(toUtf8(text)));
 }
 
+WString quotedTexts(const StringVector& texts) { return serializedDocument(jsonTexts(texts)); }
+
 // The local path of a file location: the path itself or a file: URL.
 WString localPath(const WString& location) {
   if (location.empty()) throwBadModelInput("The job has no \"fileLocation\".");
@@ -115,7 +117,8 @@ WString Job::toKelvo() const {
          std::to_wstring(static_cast<int>(format_)) + L",\"delimiter\":" + quotedText(delimiter_) +
          L",\"headerExist\":" + boolText(header_) + L",\"sparkServer\":" +
          quotedText(sparkServer_) + L",\"awsS3\":" + boolText(s3_) + L",\"async\":" +
-         boolText(async_) + L",\"jobID\":" + quotedText(jobId_) + ownKelvo() + L"}";
+         boolText(async_) + L",\"jobID\":" + quotedText(jobId_) + L",\"selectedVariables\":" +
+         quotedTexts(selected_) + ownKelvo() + L"}";
 }
 
 void Job::fromKelvoString(const WString& text) {
@@ -130,6 +133,8 @@ void Job::fromKelvoString(const WString& text) {
   settings.read(L"awsS3", s3_);
   settings.read(L"async", async_);
   settings.read(L"jobID", jobId_);
+  settings.read(L"selectedVariables", selected_);
+  readOwn(settings);
 }
 
 WString Job::modelJSON() const {
@@ -221,6 +226,21 @@ WString Sampler::ownKelvo() const {
          L",\"sampleSize\":" + std::to_wstring(sampleSize_) + L",\"sampleFraction\":" +
          kelvoNumberText(sampleFraction_) + L",\"withReplacement\":" + boolText(withReplacement_) +
          L",\"seed\":" + std::to_wstring(seed_) + L",\"trackRowID\":" + boolText(trackRowId_);
+}
+
+void Sampler::readOwn(const KelvoSettings& settings) {
+  int type = samplingType_;
+  int size = sampleSize_;
+  double fraction = sampleFraction_;
+  settings.read(L"samplingType", type);
+  settings.read(L"sampleSize", size);
+  settings.read(L"sampleFraction", fraction);
+  setSamplingType(static_cast<Sampling::Type>(type))
+      .setSampleSize(size)
+      .setSampleFraction(fraction);
+  settings.read(L"withReplacement", withReplacement_);
+  settings.read(L"seed", seed_);
+  settings.read(L"trackRowID", trackRowId_);
 }
 
 Summarizer& Summarizer::setAggregationType(Summarization::AggregationType type) {
@@ -324,7 +344,22 @@ DataFrameVector Summarizer::summarizeAndCount() const {
 
 WString Summarizer::ownKelvo() const {
   return L",\"aggregationType\":\"" + getAggregationString(aggregation_) +
-         L"\",\"computeGroupCounts\":" + boolText(groupCounts_);
+         L"\",\"computeGroupCounts\":" + boolText(groupCounts_) + L",\"groupingVariables\":" +
+         quotedTexts(grouping_);
+}
+
+void Summarizer::readOwn(const KelvoSettings& settings) {
+  WString name = getAggregationString(aggregation_);
+  settings.read(L"aggregationType", name);
+  int type = Summarization::Count;
+  while (type <= Summarization::Max &&
+         getAggregationString(static_cast<Summarization::AggregationType>(type)) != name)
+    ++type;
+  if (type > Summarization::Max)
+    throwBadModelInput("Unknown aggregation type " + quoted(name) + ".");
+  aggregation_ = static_cast<Summarization::AggregationType>(type);
+  settings.read(L"computeGroupCounts", groupCounts_);
+  settings.read(L"groupingVariables", grouping_);
 }
 
 }  // namespace Vexaro::BigData

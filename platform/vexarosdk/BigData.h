@@ -23,6 +23,10 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
+namespace Vexaro {
+class KelvoSettings;
+}
+
 namespace Vexaro::BigData {
 
 enum Format : int { CsvFormat = 0, ParquetFormat = 1, JsonFormat = 2 };
@@ -67,7 +71,8 @@ class Job : public Transformable {
   DataFrame toDataFrame() const { return settingsFrame(toKelvo()); }
   // The settings without the S3 keys.
   WString toKelvo() const override;
-  // Reads the settings toKelvo writes; the keys are set only by their setters.
+  // Reads the settings toKelvo writes ("selectedVariables" and those of
+  // the job's own kind included); the keys are set only by their setters.
   void fromKelvoString(const WString& text) override;
 
  protected:
@@ -83,6 +88,8 @@ class Job : public Transformable {
   static Format checkedFormat(Format format);
   // The settings of the job's own kind, as Kelvo members after a comma.
   virtual WString ownKelvo() const { return {}; }
+  // Reads the settings of the job's own kind; a bad value throws.
+  virtual void readOwn(const KelvoSettings&) {}
 
   WString fileLocation_;
   Format format_ = CsvFormat;
@@ -155,6 +162,7 @@ class Sampler : public Job {
 
  private:
   WString ownKelvo() const override;
+  void readOwn(const KelvoSettings& settings) override;
 
   Sampling::Type samplingType_ = Sampling::RandomSampling;
   int sampleSize_ = 0;
@@ -190,6 +198,7 @@ class Summarizer : public Job {
 
  private:
   WString ownKelvo() const override;
+  void readOwn(const KelvoSettings& settings) override;
   // One row per group of the grouping variables (in order of first
   // appearance; one group without them): the grouping values as texts,
   // then "<aggregation>(<variable>)" for each selected numeric variable

@@ -245,7 +245,10 @@ WString Model::modelJSON() const {
   web::json::value document = modelDocument(Kelvo::ModelType::FEATURE_SELECTION, Kelvo::ModelAlgorithm::FS_UNIVARIATE,
                                             getName(), getModelName(), colNames_);
   document["metric"] = web::json::value::number(static_cast<int>(metric_));
-  document["statistics"] = jsonNumbers(statistics_);
+  document["statistics"] = jsonNumbersWithGaps(statistics_);
+  document["pValues"] = jsonNumbersWithGaps(pValues_);
+  document["numTopFeatures"] = web::json::value::number(numTopFeatures_);
+  document["usePValueForSelection"] = web::json::value::boolean(usePValue_);
   document["selected"] = jsonTexts(getColNames());
   return serializedDocument(document);
 }

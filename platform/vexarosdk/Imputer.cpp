@@ -193,12 +193,7 @@ WString Model::modelJSON() const {
   web::json::value document =
       modelDocument(Kelvo::ModelType::TRANSFORMATION, Kelvo::ModelAlgorithm::IMPUTATION, getName(),
                     getModelName(), colNames_);
-  web::json::value numberFills = web::json::value::array(fills_.numbers.size());
-  for (std::size_t col = 0; col < fills_.numbers.size(); ++col) {
-    numberFills[col] = std::isnan(fills_.numbers[col]) ? web::json::value::null()
-                                                       : web::json::value::number(fills_.numbers[col]);
-  }
-  document["numberFills"] = numberFills;
+  document["numberFills"] = jsonNumbersWithGaps(fills_.numbers);
   document["textFills"] = jsonTexts(fills_.texts);
   document["deleteRows"] = jsonNumbers(std::vector<double>(fills_.deleteRows.begin(), fills_.deleteRows.end()));
   return serializedDocument(document);

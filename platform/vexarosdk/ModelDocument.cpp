@@ -3,6 +3,8 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
+#include <cmath>
+
 namespace Vexaro {
 namespace {
 
@@ -22,6 +24,24 @@ web::json::value jsonNumbers(const std::vector<double>& values) {
   web::json::value array = web::json::value::array(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) array[i] = web::json::value::number(values[i]);
   return array;
+}
+
+web::json::value jsonNumbersWithGaps(const std::vector<double>& values) {
+  web::json::value array = web::json::value::array(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    array[i] =
+        std::isfinite(values[i]) ? web::json::value::number(values[i]) : web::json::value::null();
+  return array;
+}
+
+std::vector<double> documentNumbersWithGaps(const web::json::value& document, const char* key) {
+  if (!document.has_field(key) || !document.at(key).is_array()) throwBadModelDocument(key);
+  std::vector<double> values;
+  for (const web::json::value& item : document.at(key).as_array()) {
+    if (!item.is_null() && !item.is_number()) throwBadModelDocument(key);
+    values.push_back(item.is_null() ? std::nan("") : item.as_double());
+  }
+  return values;
 }
 
 web::json::value jsonTexts(const StringVector& values) {

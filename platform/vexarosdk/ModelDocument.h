@@ -30,6 +30,10 @@ std::vector<std::vector<double>> documentNumberLists(const web::json::value& doc
 std::vector<std::vector<double>> documentNumberBlocks(const web::json::value& document,
                                                       const char* key, std::size_t size);
 web::json::value jsonNumbers(const std::vector<double>& values);
+// Numbers with gaps: a value that is not finite is written as null, and
+// null is read back as NaN.
+web::json::value jsonNumbersWithGaps(const std::vector<double>& values);
+std::vector<double> documentNumbersWithGaps(const web::json::value& document, const char* key);
 web::json::value jsonTextLists(const std::vector<StringVector>& lists);
 web::json::value jsonNumberLists(const std::vector<std::vector<double>>& lists);
 web::json::value jsonTexts(const StringVector& values);

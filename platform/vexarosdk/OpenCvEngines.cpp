@@ -5,7 +5,6 @@
 #include "platform/vexarosdk/NeighbourSearch.h"
 #include "platform/vexarosdk/NetworkTrainer.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
-#include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
@@ -97,57 +96,6 @@ std::vector<std::vector<Neighbour>> nearestNeighbours(const NumericRows& trainin
     asked = std::min(training.rows, 2 * asked);
   }
 }
-
-namespace Regression::KNearestNeighbors {
-
-Model::Model(StringVector colNames, NumericRows training, std::vector<double> targets, int k)
-    : colNames_(std::move(colNames)), training_(std::move(training)), targets_(std::move(targets)), k_(k) {}
-
-DataFrame Model::predict(const DataFrame& features) const {
-  std::vector<double> predictions;
-  for (const std::vector<int>& rows :
-       nearestTrainingRows(training_, numericRows(modelColumns(features, colNames_), "data to predict"), k_)) {
-    double sum = 0.0;
-    for (int row : rows) sum += targets_[static_cast<std::size_t>(row)];
-    predictions.push_back(sum / k_);
-  }
-  return numberColumnFrame(L"predictions", std::move(predictions));
-}
-
-WString Model::modelJSON() const {
-  web::json::value document = modelDocument(Kelvo::ModelType::REGRESSION, Kelvo::ModelAlgorithm::NEAREST_NEIGHBORS,
-                                            getName(), getModelName(), colNames_);
-  document["numNeighbors"] = web::json::value::number(k_);
-  document["training"] = jsonNumbers(training_.values);
-  document["targets"] = jsonNumbers(targets_);
-  return serializedDocument(document);
-}
-
-WString Model::modelPMML() const {
-  return nearestNeighborPmml({getModelName(), L"regression", colNames_, {}, training_, {}, targets_, k_, false});
-}
-
-WString Model::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
-
-Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
-  NumericRows training = numericRows(X, "training data");
-  std::vector<double> targets = numericValues(y, "target");
-  if (targets.size() != training.rows) throwBadModelInput("The target column and the training data differ in rows.");
-  if (static_cast<std::size_t>(k_) > training.rows) throwBadModelInput("numNeighbors exceeds the number of rows.");
-  Model model(X.getColNames(), std::move(training), std::move(targets), k_);
-  model.setName(getName());
-  return model;
-}
-
-std::shared_ptr<Supervised::Modelable> Estimator::internal_fit(const DataFrame& X, const DataFrameColumn& y) const {
-  return std::make_shared<Model>(fit(X, y));
-}
-
-WString Estimator::toKelvo() const { return L"{\"numNeighbors\":" + std::to_wstring(k_) + L"}"; }
-
-void Estimator::fromKelvoString(const WString& text) { KelvoSettings(text).readAtLeast(L"numNeighbors", 1, k_); }
-
-}  // namespace Regression::KNearestNeighbors
 
 namespace Clustering::KMeans {
 

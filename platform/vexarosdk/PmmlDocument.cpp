@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -214,6 +215,22 @@ std::vector<const xmlNode*> pmmlChildren(const xmlNode* parent, const char* name
     if (isPmmlElement(child, name)) children.push_back(child);
   }
   return children;
+}
+
+// The one child of the element with that name, else a clear error.
+const xmlNode* onlyPmmlChild(const xmlNode* parent, const char* name) {
+  const std::vector<const xmlNode*> found = pmmlChildren(parent, name);
+  if (found.size() != 1)
+    throwBadModelInput(std::string("The PMML document lacks its ") + name + ".");
+  return found.front();
+}
+
+// A non-negative whole-number attribute.
+int pmmlAttributeCount(const xmlNode* node, const char* name) {
+  const double value = pmmlAttributeNumber(node, name);
+  if (value < 0 || value != std::floor(value) || value > 1e6)
+    throwBadModelInput(std::string("The PMML attribute \"") + name + "\" is no count.");
+  return static_cast<int>(value);
 }
 
 [[noreturn]] void throwUnsupportedPmmlTree() {
@@ -474,7 +491,7 @@ WString nearestNeighborPmml(const PmmlNearestNeighbors& knn) {
   setPmmlAttribute(model, "numberOfNeighbors", std::to_string(knn.k));
   setPmmlAttribute(model, "categoricalScoringMethod",
                    knn.weighted ? "weightedMajorityVote" : "majorityVote");
-  setPmmlAttribute(model, "continuousScoringMethod", "average");
+  setPmmlAttribute(model, "continuousScoringMethod", knn.weighted ? "weightedAverage" : "average");
   // Weights are 1 / (distance + threshold): a tiny threshold lets rows at
   // distance 0 take all the vote, as the model's own weighting does.
   setPmmlAttribute(model, "threshold", "1e-300");
@@ -514,6 +531,167 @@ WString nearestNeighborPmml(const PmmlNearestNeighbors& knn) {
     setPmmlAttribute(input, "compareFunction", "absDiff");
   }
   return serializedPmml(document.get());
+}
+
+namespace {
+
+// The position of the text in the list, appended when it is new.
+std::size_t positionIn(StringVector& list, const WString& text) {
+  const auto found = std::find(list.begin(), list.end(), text);
+  if (found != list.end()) return static_cast<std::size_t>(found - list.begin());
+  list.push_back(text);
+  return list.size() - 1;
+}
+
+// Per class of the model, its count in the TargetValueCounts under the
+// element.
+std::vector<double> pmmlTargetCounts(const xmlNode* parent, const StringVector& classes) {
+  std::vector<double> counts(classes.size(), 0.0);
+  for (const xmlNode* list : pmmlChildren(parent, "TargetValueCounts")) {
+    for (const xmlNode* count : pmmlChildren(list, "TargetValueCount")) {
+      const auto found =
+          std::find(classes.begin(), classes.end(), widePmmlText(pmmlAttribute(count, "value")));
+      if (found == classes.end()) throwBadModelInput("A PMML count names an unknown class.");
+      counts[static_cast<std::size_t>(found - classes.begin())] =
+          pmmlAttributeNumber(count, "count");
+    }
+  }
+  return counts;
+}
+
+// The text of an element's child of that name.
+std::string pmmlChildText(const xmlNode* parent, const std::string& name) {
+  for (const xmlNode* child = parent->children; child; child = child->next) {
+    if (!isPmmlElement(child, name.c_str())) continue;
+    xmlChar* content = xmlNodeGetContent(child);
+    std::string text = content ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    return text;
+  }
+  throwBadModelInput("A PMML training row lacks its " + name + ".");
+}
+
+double pmmlNumberText(const std::string& text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    throwBadModelInput("A PMML training value is not a number.");
+  return value;
+}
+
+}  // namespace
+
+PmmlNaiveBayes readNaiveBayesPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "NaiveBayesModel");
+  PmmlNaiveBayes bayes;
+  bayes.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  const xmlNode* output = onlyPmmlChild(model, "BayesOutput");
+  for (const xmlNode* list : pmmlChildren(output, "TargetValueCounts")) {
+    for (const xmlNode* count : pmmlChildren(list, "TargetValueCount"))
+      positionIn(bayes.classes, widePmmlText(pmmlAttribute(count, "value")));
+  }
+  if (bayes.classes.size() < 2)
+    throwBadModelInput("The PMML naive Bayes model has fewer than two classes.");
+  bayes.classCounts = pmmlTargetCounts(output, bayes.classes);
+  for (const xmlNode* input : pmmlChildren(onlyPmmlChild(model, "BayesInputs"), "BayesInput")) {
+    bayes.colNames.push_back(widePmmlText(pmmlAttribute(input, "fieldName")));
+    StringVector categories;
+    std::vector<std::vector<double>> pairs;
+    for (const xmlNode* pair : pmmlChildren(input, "PairCounts")) {
+      categories.push_back(widePmmlText(pmmlAttribute(pair, "value")));
+      pairs.push_back(pmmlTargetCounts(pair, bayes.classes));
+    }
+    bayes.categories.push_back(std::move(categories));
+    bayes.pairCounts.push_back(std::move(pairs));
+  }
+  return bayes;
+}
+
+PmmlNearestNeighbors readNearestNeighborPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "NearestNeighborModel");
+  PmmlNearestNeighbors knn;
+  knn.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  knn.functionName = widePmmlText(pmmlAttribute(model, "functionName"));
+  const bool classification = knn.functionName == L"classification";
+  if (!classification && knn.functionName != L"regression")
+    throwBadModelInput(
+        "The PMML nearest-neighbour model is neither a classification nor a regression.");
+  knn.k = pmmlAttributeCount(model, "numberOfNeighbors");
+  knn.weighted = pmmlAttribute(model, classification ? "categoricalScoringMethod"
+                                                     : "continuousScoringMethod") ==
+                 (classification ? "weightedMajorityVote" : "weightedAverage");
+  for (const xmlNode* input : pmmlChildren(onlyPmmlChild(model, "KNNInputs"), "KNNInput"))
+    knn.colNames.push_back(widePmmlText(pmmlAttribute(input, "field")));
+  const xmlNode* instances = onlyPmmlChild(model, "TrainingInstances");
+  std::map<std::string, std::string> columnOf;
+  for (const xmlNode* field :
+       pmmlChildren(onlyPmmlChild(instances, "InstanceFields"), "InstanceField"))
+    columnOf[pmmlAttribute(field, "field")] = pmmlAttribute(field, "column");
+  const auto column = [&](const std::string& field) {
+    const auto found = columnOf.find(field);
+    if (found == columnOf.end())
+      throwBadModelInput("The PMML training rows lack the field " + field + ".");
+    return found->second;
+  };
+  const std::string target = column("predictions");
+  std::vector<std::vector<double>> rows;
+  for (const xmlNode* row : pmmlChildren(onlyPmmlChild(instances, "InlineTable"), "row")) {
+    std::vector<double> values;
+    for (const WString& name : knn.colNames)
+      values.push_back(pmmlNumberText(pmmlChildText(row, column(toUtf8(name)))));
+    rows.push_back(std::move(values));
+    const std::string answer = pmmlChildText(row, target);
+    if (classification)
+      knn.labels.push_back(static_cast<int>(positionIn(knn.classes, widePmmlText(answer))));
+    else
+      knn.targets.push_back(pmmlNumberText(answer));
+  }
+  knn.training.rows = rows.size();
+  knn.training.cols = knn.colNames.size();
+  for (std::size_t col = 0; col < knn.training.cols; ++col)
+    for (const std::vector<double>& row : rows) knn.training.values.push_back(row[col]);
+  if (rows.empty() || static_cast<std::size_t>(knn.k) > rows.size() || knn.k < 1)
+    throwBadModelInput("The PMML nearest-neighbour model's rows and k do not match.");
+  return knn;
+}
+
+PmmlEnsemble readEnsemblePmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "MiningModel");
+  PmmlEnsemble ensemble;
+  ensemble.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  ensemble.functionName = widePmmlText(pmmlAttribute(model, "functionName"));
+  const xmlNode* root = xmlDocGetRootElement(document.get());
+  for (const xmlNode* segment : pmmlChildren(onlyPmmlChild(model, "Segmentation"), "Segment")) {
+    const xmlNode* part = nullptr;
+    for (const xmlNode* child = segment->children; child && !part; child = child->next) {
+      if (child->type == XML_ELEMENT_NODE && !isPmmlElement(child, "True") &&
+          !isPmmlElement(child, "Extension"))
+        part = child;
+    }
+    if (!part) throwBadModelInput("A PMML segment holds no model.");
+    XmlDocument alone(xmlNewDoc(xmlText("1.0")));
+    xmlNode* top = xmlDocCopyNode(const_cast<xmlNode*>(root), alone.get(), 2);
+    xmlDocSetRootElement(alone.get(), top);
+    for (const xmlNode* dictionary : pmmlChildren(root, "DataDictionary"))
+      xmlAddChild(top, xmlDocCopyNode(const_cast<xmlNode*>(dictionary), alone.get(), 1));
+    xmlAddChild(top, xmlDocCopyNode(const_cast<xmlNode*>(part), alone.get(), 1));
+    xmlReconciliateNs(alone.get(), top);
+    ensemble.segments.push_back(serializedPmml(alone.get()));
+  }
+  if (ensemble.segments.empty()) throwBadModelInput("The PMML ensemble has no segments.");
+  PmmlSummary summary = readPmmlSummary(text);
+  ensemble.colNames = std::move(summary.fieldNames);
+  for (const xmlNode* dictionary : pmmlChildren(root, "DataDictionary")) {
+    for (const xmlNode* field : pmmlChildren(dictionary, "DataField")) {
+      if (widePmmlText(pmmlAttribute(field, "name")) != summary.targetName) continue;
+      for (const xmlNode* value : pmmlChildren(field, "Value"))
+        ensemble.classes.push_back(widePmmlText(pmmlAttribute(value, "value")));
+    }
+  }
+  return ensemble;
 }
 
 WString neuralNetworkPmml(const PmmlNeuralNetwork& network) {
@@ -718,6 +896,11 @@ void addPmmlSmoothing(xmlNode* model, const PmmlSmoothing& smoothing) {
   xmlNode* element = addPmmlChild(model, "ExponentialSmoothing");
   setPmmlAttribute(element, "RMSE", pmmlNumber(smoothing.rmse));
   setPmmlAttribute(element, "transformation", "none");
+  if (smoothing.movingAverageOrder > 0) {
+    xmlNode* extension = addPmmlChild(element, "Extension");
+    setPmmlAttribute(extension, "name", "movingAverageOrder");
+    setPmmlAttribute(extension, "value", std::to_string(smoothing.movingAverageOrder));
+  }
   xmlNode* level = addPmmlChild(element, "Level");
   if (smoothing.hasAlpha) setPmmlAttribute(level, "alpha", pmmlNumber(smoothing.alpha));
   setPmmlAttribute(level, "smoothedValue", pmmlNumber(smoothing.level));
@@ -756,9 +939,161 @@ WString timeSeriesPmml(const PmmlTimeSeries& series) {
     setPmmlAttribute(value, "index", std::to_string(t + 1));
     setPmmlAttribute(value, "value", pmmlNumber(series.series[t]));
   }
+  if (!series.forecasts.empty()) {
+    xmlNode* predictions = addPmmlChild(model, "TimeSeries");
+    setPmmlAttribute(predictions, "usage", "prediction");
+    setPmmlAttribute(predictions, "startTime", std::to_string(series.series.size() + 1));
+    setPmmlAttribute(predictions, "endTime",
+                     std::to_string(series.series.size() + series.forecasts.size()));
+    for (std::size_t h = 0; h < series.forecasts.size(); ++h) {
+      xmlNode* value = addPmmlChild(predictions, "TimeValue");
+      setPmmlAttribute(value, "index", std::to_string(series.series.size() + h + 1));
+      setPmmlAttribute(value, "value", pmmlNumber(series.forecasts[h]));
+    }
+  }
   if (series.arima) addPmmlArima(model, *series.arima);
   if (series.smoothing) addPmmlSmoothing(model, *series.smoothing);
   return serializedPmml(document.get());
+}
+
+namespace {
+
+// The values of the Array under the element (none when it has none).
+std::vector<double> pmmlArrayUnder(const xmlNode* parent) {
+  const std::vector<const xmlNode*> arrays = pmmlChildren(parent, "Array");
+  if (arrays.empty()) return {};
+  return pmmlRealArray(arrays.front(),
+                       static_cast<std::size_t>(pmmlAttributeCount(arrays.front(), "n")));
+}
+
+// The AR coefficients, the MA coefficients (in the model's sign) and the
+// residuals of an ARIMA component.
+void readArimaTerms(const xmlNode* component, std::vector<double>& ar, std::vector<double>& ma,
+                    std::vector<double>& residuals) {
+  for (const xmlNode* element : pmmlChildren(component, "AR")) ar = pmmlArrayUnder(element);
+  for (const xmlNode* element : pmmlChildren(component, "MA")) {
+    for (const xmlNode* coefficients : pmmlChildren(element, "MACoefficients"))
+      ma = negatedValues(pmmlArrayUnder(coefficients));
+    for (const xmlNode* errors : pmmlChildren(element, "Residuals"))
+      residuals = pmmlArrayUnder(errors);
+  }
+}
+
+PmmlArima readPmmlArima(const xmlNode* element) {
+  PmmlArima arima;
+  arima.rmse = pmmlAttributeNumber(element, "RMSE");
+  arima.constantTerm = pmmlAttributeNumber(element, "constantTerm");
+  const xmlNode* plain = onlyPmmlChild(element, "NonseasonalComponent");
+  arima.p = pmmlAttributeCount(plain, "p");
+  arima.d = pmmlAttributeCount(plain, "d");
+  arima.q = pmmlAttributeCount(plain, "q");
+  readArimaTerms(plain, arima.ar, arima.ma, arima.residuals);
+  for (const xmlNode* seasonal : pmmlChildren(element, "SeasonalComponent")) {
+    arima.seasonalP = pmmlAttributeCount(seasonal, "P");
+    arima.seasonalD = pmmlAttributeCount(seasonal, "D");
+    arima.seasonalQ = pmmlAttributeCount(seasonal, "Q");
+    arima.period = pmmlAttributeCount(seasonal, "period");
+    readArimaTerms(seasonal, arima.seasonalAr, arima.seasonalMa, arima.seasonalResiduals);
+  }
+  if (arima.ar.size() != static_cast<std::size_t>(arima.p) ||
+      arima.ma.size() != static_cast<std::size_t>(arima.q) ||
+      arima.seasonalAr.size() != static_cast<std::size_t>(arima.seasonalP) ||
+      arima.seasonalMa.size() != static_cast<std::size_t>(arima.seasonalQ))
+    throwBadModelInput("The PMML ARIMA coefficients do not match its orders.");
+  return arima;
+}
+
+PmmlSmoothing readPmmlSmoothing(const xmlNode* element) {
+  PmmlSmoothing smoothing;
+  smoothing.rmse = pmmlAttributeNumber(element, "RMSE");
+  for (const xmlNode* extension : pmmlChildren(element, "Extension")) {
+    if (pmmlAttribute(extension, "name") == "movingAverageOrder")
+      smoothing.movingAverageOrder = pmmlAttributeCount(extension, "value");
+  }
+  const xmlNode* level = onlyPmmlChild(element, "Level");
+  smoothing.hasAlpha = !pmmlAttribute(level, "alpha").empty();
+  if (smoothing.hasAlpha) smoothing.alpha = pmmlAttributeNumber(level, "alpha");
+  smoothing.level = pmmlAttributeNumber(level, "smoothedValue");
+  for (const xmlNode* trend : pmmlChildren(element, "Trend_ExpoSmooth")) {
+    smoothing.hasTrend = true;
+    smoothing.gamma = pmmlAttributeNumber(trend, "gamma");
+    smoothing.trend = pmmlAttributeNumber(trend, "smoothedValue");
+  }
+  for (const xmlNode* season : pmmlChildren(element, "Seasonality_ExpoSmooth")) {
+    const std::string type = pmmlAttribute(season, "type");
+    if (type != "additive" && type != "multiplicative")
+      throwBadModelInput("The PMML seasonality is of no known type.");
+    smoothing.seasonality = type == "additive" ? "additive" : "multiplicative";
+    smoothing.delta = pmmlAttributeNumber(season, "delta");
+    smoothing.seasons = pmmlArrayUnder(season);
+    if (smoothing.seasons.size() != static_cast<std::size_t>(pmmlAttributeCount(season, "period")))
+      throwBadModelInput("The PMML seasonal indices do not match their period.");
+  }
+  return smoothing;
+}
+
+// The values of the TimeSeries of that usage, in index order.
+std::vector<double> pmmlTimeValues(const xmlNode* model, const char* usage) {
+  for (const xmlNode* series : pmmlChildren(model, "TimeSeries")) {
+    if (pmmlAttribute(series, "usage") != usage) continue;
+    std::vector<double> values;
+    for (const xmlNode* value : pmmlChildren(series, "TimeValue"))
+      values.push_back(pmmlAttributeNumber(value, "value"));
+    return values;
+  }
+  return {};
+}
+
+}  // namespace
+
+PmmlForecaster readTimeSeriesPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "TimeSeriesModel");
+  PmmlForecaster forecaster;
+  forecaster.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  forecaster.algorithm = widePmmlText(pmmlAttribute(model, "algorithmName"));
+  forecaster.series = pmmlTimeValues(model, "original");
+  forecaster.numForecasts = pmmlTimeValues(model, "prediction").size();
+  if (forecaster.series.empty()) throwBadModelInput("The PMML time-series model holds no series.");
+  const std::vector<const xmlNode*> arima = pmmlChildren(model, "ARIMA");
+  const std::vector<const xmlNode*> smoothing = pmmlChildren(model, "ExponentialSmoothing");
+  if (arima.size() + smoothing.size() != 1)
+    throwBadModelInput(
+        "The PMML time-series model holds neither one ARIMA nor one exponential smoothing.");
+  forecaster.isArima = !arima.empty();
+  if (forecaster.isArima)
+    forecaster.arima = readPmmlArima(arima.front());
+  else
+    forecaster.smoothing = readPmmlSmoothing(smoothing.front());
+  return forecaster;
+}
+
+PmmlAssociation readAssociationPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "AssociationModel");
+  PmmlAssociation association;
+  association.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  association.numTransactions =
+      static_cast<std::size_t>(pmmlAttributeCount(model, "numberOfTransactions"));
+  association.minSupport = pmmlAttributeNumber(model, "minimumSupport");
+  association.minConfidence = pmmlAttributeNumber(model, "minimumConfidence");
+  std::map<std::string, std::size_t> items;
+  for (const xmlNode* item : pmmlChildren(model, "Item")) {
+    items[pmmlAttribute(item, "id")] = association.items.size();
+    association.items.push_back(widePmmlText(pmmlAttribute(item, "value")));
+  }
+  for (const xmlNode* itemset : pmmlChildren(model, "Itemset")) {
+    std::vector<std::size_t> positions;
+    for (const xmlNode* reference : pmmlChildren(itemset, "ItemRef")) {
+      const auto found = items.find(pmmlAttribute(reference, "itemRef"));
+      if (found == items.end()) throwBadModelInput("A PMML itemset names an unknown item.");
+      positions.push_back(found->second);
+    }
+    std::sort(positions.begin(), positions.end());
+    association.itemsets.push_back(std::move(positions));
+    association.supports.push_back(pmmlAttributeNumber(itemset, "support"));
+  }
+  return association;
 }
 
 WString associationPmml(const PmmlAssociation& association) {

@@ -85,8 +85,8 @@ struct PmmlNaiveBayes {
 };
 
 // Nearest neighbours by Euclidean distance over stored training rows: the
-// majority (or inverse-distance weighted) vote of the k nearest rows'
-// classes, or the mean of their targets.
+// majority vote of the k nearest rows' classes, or the mean of their
+// targets (each weighted by the inverse distance when weighted).
 struct PmmlNearestNeighbors {
   WString modelName;
   WString functionName;  // "classification" or "regression"
@@ -136,6 +136,15 @@ struct PmmlNeuralNetwork {
 WString naiveBayesPmml(const PmmlNaiveBayes& model);
 // A PMML document holding one NearestNeighborModel.
 WString nearestNeighborPmml(const PmmlNearestNeighbors& model);
+// The models as those writers write them, read back (a classification's
+// classes in order of first appearance: among the target counts, among the
+// training rows); a document of another form throws.
+PmmlNaiveBayes readNaiveBayesPmml(const WString& text);
+PmmlNearestNeighbors readNearestNeighborPmml(const WString& text);
+// An ensemble's fields, classes (the target's values) and segments, each
+// segment as a PMML document of its own (with the ensemble's data
+// dictionary).
+PmmlEnsemble readEnsemblePmml(const WString& text);
 // A PMML document holding one NeuralNetwork.
 WString neuralNetworkPmml(const PmmlNeuralNetwork& model);
 // A PMML document holding one MiningModel of the segments' models.
@@ -174,6 +183,9 @@ struct PmmlArima {
 // indices that the next season's periods take, in order.
 struct PmmlSmoothing {
   double rmse = 0.0;
+  // The window of a moving average (0 for the other methods), written as
+  // the Extension "movingAverageOrder".
+  int movingAverageOrder = 0;
   bool hasAlpha = true;
   double alpha = 0.0;
   double level = 0.0;
@@ -191,9 +203,26 @@ struct PmmlTimeSeries {
   std::vector<double> series;
   const PmmlArima* arima = nullptr;
   const PmmlSmoothing* smoothing = nullptr;
+  // The model's forecasts, written as the "prediction" TimeSeries.
+  std::vector<double> forecasts;
 };
 
 WString timeSeriesPmml(const PmmlTimeSeries& model);
+
+// A TimeSeriesModel as timeSeriesPmml writes it, read back: its ARIMA or
+// its exponential smoothing, and the number of forecasts it holds. A
+// document of another form throws.
+struct PmmlForecaster {
+  WString modelName;
+  WString algorithm;
+  std::vector<double> series;
+  std::size_t numForecasts = 0;
+  bool isArima = false;
+  PmmlArima arima;
+  PmmlSmoothing smoothing;
+};
+
+PmmlForecaster readTimeSeriesPmml(const WString& text);
 
 // Association rules: an AssociationModel over the fields "transaction"
 // (the group) and "item"; each rule names the itemsets of its antecedent
@@ -215,6 +244,9 @@ struct PmmlAssociation {
 };
 
 WString associationPmml(const PmmlAssociation& model);
+// The AssociationModel of the text (its rules are not read: the itemsets
+// give them again); a document of another form throws.
+PmmlAssociation readAssociationPmml(const WString& text);
 
 // Binned numeric columns: a document with no model, only a
 // TransformationDictionary of one DerivedField "binned(NAME)" per column,

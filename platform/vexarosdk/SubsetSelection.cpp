@@ -337,6 +337,13 @@ WString SubsetSelectionModel::modelJSON() const {
     kept.push_back(static_cast<double>(c));
   }
   document["selectedColumns"] = jsonNumbers(kept);
+  document["criterion"] = web::json::value::string(toUtf8(criterionName_));
+  std::vector<std::vector<double>> subsets;
+  for (const std::vector<std::size_t>& subset : result_.bestSubsets)
+    subsets.emplace_back(subset.begin(), subset.end());
+  document["bestSubsets"] = jsonNumberLists(subsets);
+  document["bestCriteria"] = jsonNumbersWithGaps(result_.bestCriteria);
+  document["numTopFeatures"] = web::json::value::number(numTopFeatures_);
   return serializedDocument(document);
 }
 

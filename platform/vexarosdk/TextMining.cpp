@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -93,18 +94,47 @@ Enum schemeNamed(const WString& name, const wchar_t* const (&names)[N]) {
 
 namespace TfIdf {
 
-Model::Model(TermRules rules, WString settingsText, StringVector vocabulary, std::vector<int> documentFrequencies,
-             std::vector<TermCounts> fittedCounts, std::vector<int> fittedTermTotals)
+Model::Model(TermRules rules, WString settingsText, StringVector vocabulary,
+             std::vector<int> documentFrequencies, std::vector<TermCounts> fittedCounts,
+             std::vector<int> fittedTermTotals)
     : TextModel(std::move(vocabulary)),
       rules_(std::move(rules)),
       settingsText_(std::move(settingsText)),
       documentFrequencies_(std::move(documentFrequencies)),
       fittedCounts_(std::move(fittedCounts)),
+      numDocuments_(fittedCounts_.size()),
       fittedTermTotals_(std::move(fittedTermTotals)) {}
+
+Model Model::ofDocument(const web::json::value& document) {
+  if (!document.has_field("settings") || !document.has_field("weighting"))
+    throwBadModelInput("The tf-idf model document lacks its settings.");
+  Estimator estimator;
+  const WString settingsText = serializedDocument(document.at("settings"));
+  estimator.fromKelvoString(settingsText);
+  StringVector vocabulary = documentTexts(document, "colNames");
+  const double numDocuments = documentNumber(document, "numDocuments");
+  std::vector<int> frequencies;
+  for (double frequency : documentNumbers(document, "documentFrequencies")) {
+    if (frequency != std::floor(frequency) || frequency < 1 || frequency > numDocuments)
+      throwBadModelInput("The tf-idf model document's document frequencies are inconsistent.");
+    frequencies.push_back(static_cast<int>(frequency));
+  }
+  // Terms are looked up by binary search: the vocabulary must be in order.
+  const bool ordered = std::adjacent_find(vocabulary.begin(), vocabulary.end(),
+                                          std::greater_equal<>()) == vocabulary.end();
+  if (!ordered || frequencies.size() != vocabulary.size() ||
+      numDocuments != std::floor(numDocuments))
+    throwBadModelInput("The tf-idf model document is inconsistent.");
+  Model model(estimator.rules(), settingsText, std::move(vocabulary), std::move(frequencies), {},
+              {});
+  model.numDocuments_ = static_cast<std::size_t>(numDocuments);
+  model.fromKelvoString(serializedDocument(document.at("weighting")));
+  return model;
+}
 
 double Model::idf(std::size_t term) const {
   if (document_ == WeightingScheme::NoDocumentWeight) return 1.0;
-  const auto n = static_cast<double>(fittedCounts_.size());
+  const auto n = static_cast<double>(numDocuments_);
   return std::log((1.0 + n) / (1.0 + documentFrequencies_[term])) + 1.0;
 }
 
@@ -182,7 +212,8 @@ DataFrame Model::getDetailedVocabulary() const {
   std::vector<double> shares;
   std::vector<double> idfs;
   for (std::size_t term = 0; term < colNames().size(); ++term) {
-    shares.push_back(static_cast<double>(documentFrequencies_[term]) / static_cast<double>(fittedCounts_.size()));
+    shares.push_back(static_cast<double>(documentFrequencies_[term]) /
+                     static_cast<double>(numDocuments_));
     idfs.push_back(idf(term));
   }
   return tableOf({DataFrameColumn(L"term", colNames()), DataFrameColumn(L"count", IntVector(std::move(counts))),
@@ -284,7 +315,7 @@ WString Model::modelJSON() const {
   web::json::value document =
       modelDocument(Kelvo::ModelType::TEXT_MINING, Kelvo::ModelAlgorithm::TF_IDF, getName(), getModelName(), colNames());
   document["documentFrequencies"] = jsonNumbers(std::vector<double>(documentFrequencies_.begin(), documentFrequencies_.end()));
-  document["numDocuments"] = web::json::value::number(static_cast<int>(fittedCounts_.size()));
+  document["numDocuments"] = web::json::value::number(static_cast<double>(numDocuments_));
   document["settings"] = web::json::value::parse(toUtf8(settingsText_));
   document["weighting"] = web::json::value::parse(toUtf8(toKelvo()));
   return serializedDocument(document);
@@ -526,6 +557,20 @@ Model::Model(StringVector terms, std::vector<double> singularValues, std::size_t
       singularValues_(std::move(singularValues)),
       concepts_(concepts),
       loadings_(std::move(loadings)) {}
+
+Model Model::ofDocument(const web::json::value& document) {
+  StringVector terms = documentTexts(document, "colNames");
+  std::vector<double> singularValues = documentNumbers(document, "singularValues");
+  std::vector<std::vector<double>> loadings = documentNumberLists(document, "loadings");
+  const std::size_t concepts = loadings.empty() ? 0 : loadings.front().size();
+  const bool consistent =
+      loadings.size() == terms.size() && concepts >= 1 && concepts <= singularValues.size() &&
+      std::all_of(loadings.begin(), loadings.end(),
+                  [&](const std::vector<double>& row) { return row.size() == concepts; });
+  if (!consistent)
+    throwBadModelInput("The latent semantic analysis model document is inconsistent.");
+  return Model(std::move(terms), std::move(singularValues), concepts, std::move(loadings));
+}
 
 StringVector Model::conceptNames() const {
   StringVector names;

@@ -27,6 +27,8 @@
 #include "platform/vexarosdk/TextTerms.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
+#include <cpprest/json.h>
+
 #include <map>
 
 namespace Vexaro::TextMining {
@@ -96,6 +98,9 @@ class Model : public TextModel {
   bool isValid(const DataFrameColumn& documents) const;
   // Back to the default weighting.
   void reset();
+  // The model of its JSON document. The document holds no corpus: the
+  // tables of the fitted documents come back empty.
+  static Model ofDocument(const web::json::value& document);
 
  private:
   friend class Estimator;
@@ -111,6 +116,7 @@ class Model : public TextModel {
   WString settingsText_;
   std::vector<int> documentFrequencies_;
   std::vector<TermCounts> fittedCounts_;
+  std::size_t numDocuments_ = 0;
   // Per fitted document: its terms before the vocabulary cut.
   std::vector<int> fittedTermTotals_;
   WeightingScheme::Term term_ = WeightingScheme::RawCount;
@@ -171,6 +177,7 @@ class Estimator : public Unsupervised::Estimatable {
   static WString getWeightingSchemeNormalizationString(WeightingScheme::Normalization scheme);
 
  private:
+  friend class Model;
   std::shared_ptr<Transformable> internal_fit(const DataFrame& documents) const override;
   Model fitted(const std::vector<std::wstring>& documents) const;
   TermRules rules() const;
@@ -224,6 +231,8 @@ class Model : public TextModel {
   // "numConcepts".
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
+  // The model of its JSON document.
+  static Model ofDocument(const web::json::value& document);
 
  private:
   friend class Estimator;

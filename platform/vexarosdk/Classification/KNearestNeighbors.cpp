@@ -12,46 +12,7 @@
 #include <limits>
 
 namespace Vexaro::Classification::KNearestNeighbors {
-namespace {
-
-void requireNeighbourCount(int k, std::size_t rows) {
-  if (k < 1 || static_cast<std::size_t>(k) > rows) {
-    throwBadModelInput("numNeighbors must lie between 1 and the number of training rows.");
-  }
-}
-
-}  // namespace
-
-void SearchSettings::setWeighting(WeightingScheme scheme) {
-  switch (scheme) {
-    case WeightingScheme::Uniform:
-    case WeightingScheme::InverseDistance:
-      weighting = scheme;
-      return;
-  }
-  throwBadModelInput("Unknown weighting scheme " + std::to_string(static_cast<int>(scheme)) + ".");
-}
-
-void SearchSettings::setNumNeighbors(int k) {
-  if (k < 1) throwBadModelInput("The parameter \"numNeighbors\" must be at least 1.");
-  numNeighbors = k;
-}
-
-void SearchSettings::write(web::json::value& document) const {
-  document["numNeighbors"] = web::json::value::number(numNeighbors);
-  document["includeTies"] = web::json::value::boolean(includeTies);
-  document["stable"] = web::json::value::boolean(stable);
-  document["weightingScheme"] = web::json::value::number(static_cast<int>(weighting));
-}
-
-void SearchSettings::read(const KelvoSettings& settings) {
-  settings.readAtLeast(L"numNeighbors", 1, numNeighbors);
-  settings.read(L"includeTies", includeTies);
-  settings.read(L"stable", stable);
-  int scheme = static_cast<int>(weighting);
-  settings.read(L"weightingScheme", scheme);
-  setWeighting(static_cast<WeightingScheme>(scheme));
-}
+using ::Vexaro::KNearestNeighbors::requireNeighbourCount;
 
 Model::Model(ClassifierFacts facts, NumericRows training, std::vector<int> labels,
              std::vector<double> rowWeights, SearchSettings settings)
@@ -86,26 +47,16 @@ Model& Model::setNumNeighbors(int k) {
   return *this;
 }
 
-std::vector<double> Model::votes(const std::vector<Neighbour>& neighbours, std::size_t k) const {
-  std::size_t count = std::min(k, neighbours.size());
-  if (settings_.includeTies) {
-    while (count < neighbours.size() &&
-           neighbours[count].distance == neighbours[count - 1].distance)
-      ++count;
-  }
-  const bool inverse = settings_.weighting == WeightingScheme::InverseDistance;
-  // Under inverse weighting, rows at distance 0 take the whole vote.
-  const bool exact = inverse && neighbours.front().distance == 0.0;
+std::vector<double> Model::neighbourShares(const std::vector<Neighbour>& neighbours,
+                                           std::size_t k) const {
   std::vector<double> shares(classFactors_.size(), 0.0);
   double total = 0.0;
-  for (std::size_t n = 0; n < count; ++n) {
-    const Neighbour& neighbour = neighbours[n];
-    if (exact && neighbour.distance > 0.0) break;
-    const double distanceWeight = inverse && !exact ? 1.0 / neighbour.distance : 1.0;
-    const auto c = static_cast<std::size_t>(labels_[neighbour.row]);
-    const double vote = distanceWeight * rowWeights_[neighbour.row] * classFactors_[c];
-    shares[c] += vote;
-    total += vote;
+  for (const ::Vexaro::KNearestNeighbors::Vote& vote :
+       ::Vexaro::KNearestNeighbors::votes(neighbours, k, settings_)) {
+    const auto c = static_cast<std::size_t>(labels_[vote.row]);
+    const double weight = vote.weight * rowWeights_[vote.row] * classFactors_[c];
+    shares[c] += weight;
+    total += weight;
   }
   for (double& share : shares) share /= total;
   return shares;
@@ -117,7 +68,7 @@ std::vector<std::vector<double>> Model::classProbabilities(const DataFrame& feat
   const auto k = static_cast<std::size_t>(settings_.numNeighbors);
   for (const std::vector<Neighbour>& neighbours :
        nearestNeighbours(training_, query, k, settings_.includeTies, settings_.stable)) {
-    result.push_back(votes(neighbours, k));
+    result.push_back(neighbourShares(neighbours, k));
   }
   return result;
 }
@@ -131,7 +82,7 @@ void Model::chooseK(const std::vector<std::vector<Neighbour>>& neighbours,
   for (int k = 1; k <= settings_.numNeighbors; ++k) {
     double errors = 0.0;
     for (std::size_t row = 0; row < truth.size(); ++row) {
-      if (chosenClass(votes(neighbours[row], static_cast<std::size_t>(k))) !=
+      if (chosenClass(neighbourShares(neighbours[row], static_cast<std::size_t>(k))) !=
           static_cast<std::size_t>(truth[row])) {
         ++errors;
       }
@@ -149,22 +100,7 @@ void Model::chooseK(const std::vector<std::vector<Neighbour>>& neighbours,
 }
 
 Model& Model::kSearch() {
-  if (training_.rows < 2)
-    throwBadModelInput("A leave-one-out search needs two training rows or more.");
-  const auto k = static_cast<std::size_t>(settings_.numNeighbors);
-  if (k + 1 > training_.rows)
-    throwBadModelInput("A leave-one-out search needs more training rows than numNeighbors.");
-  std::vector<std::vector<Neighbour>> lists =
-      nearestNeighbours(training_, training_, k + 1, settings_.includeTies, settings_.stable);
-  // Each row leaves itself out: its own entry, else (a duplicate row came
-  // first) the farthest entry.
-  for (std::size_t row = 0; row < lists.size(); ++row) {
-    std::vector<Neighbour>& list = lists[row];
-    const auto self =
-        std::find_if(list.begin(), list.end(), [row](const Neighbour& n) { return n.row == row; });
-    list.erase(self != list.end() ? self : list.end() - 1);
-  }
-  chooseK(lists, labels_);
+  chooseK(::Vexaro::KNearestNeighbors::leaveOneOutNeighbours(training_, settings_), labels_);
   return *this;
 }
 

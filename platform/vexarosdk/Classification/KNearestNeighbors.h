@@ -19,24 +19,8 @@ class KelvoSettings;
 
 namespace Vexaro::Classification::KNearestNeighbors {
 
-enum class WeightingScheme { Uniform = 0, InverseDistance = 1 };
-
-// The search settings that the estimator and its model share.
-struct SearchSettings {
-  int numNeighbors = 5;
-  bool includeTies = false;
-  bool stable = true;
-  WeightingScheme weighting = WeightingScheme::Uniform;
-
-  // A scheme outside the enumeration throws.
-  void setWeighting(WeightingScheme scheme);
-  // numNeighbors at least 1.
-  void setNumNeighbors(int k);
-  // Writes and reads "numNeighbors", "includeTies", "stable" and
-  // "weightingScheme"; a bad value read throws.
-  void write(web::json::value& document) const;
-  void read(const KelvoSettings& settings);
-};
+using ::Vexaro::KNearestNeighbors::SearchSettings;
+using ::Vexaro::KNearestNeighbors::WeightingScheme;
 
 class Model : public ClassifierModel {
  public:
@@ -86,7 +70,8 @@ class Model : public ClassifierModel {
   std::vector<std::vector<double>> classProbabilities(const DataFrame& features) const override;
   // The class probabilities of one row from its nearest neighbours, the
   // first k of them and their ties when ties are included.
-  std::vector<double> votes(const std::vector<Neighbour>& neighbours, std::size_t k) const;
+  std::vector<double> neighbourShares(const std::vector<Neighbour>& neighbours,
+                                      std::size_t k) const;
   // Error rate of each k = 1 .. current k over neighbour lists and the
   // true classes; the best k becomes the model's.
   void chooseK(const std::vector<std::vector<Neighbour>>& neighbours,

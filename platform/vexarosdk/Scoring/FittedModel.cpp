@@ -105,7 +105,11 @@ WString FittedModel::score(const WString& model, const WString& data, int numFor
 }
 
 WString FittedModel::generateScoringModel(const WString&, const WString&, const WString&, const WString&) const {
-  throwUnsupportedAlgorithm(L"generateScoringModel");
+  throw Exception(
+      "generateScoringModel is not offered: a fitted model's own JSON or PMML document (toJSON, "
+      "toPMML) is its "
+      "scoring model, which score takes as it is.",
+      Unsupported);
 }
 
 }  // namespace Vexaro::Scoring

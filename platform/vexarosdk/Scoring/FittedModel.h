@@ -35,7 +35,9 @@ struct FittedModel : public virtual StringExportable {
   // forecasts of a forecaster (the data then unused). The result is the
   // JSON text of the result frame.
   WString score(const WString& model, const WString& data, int numForecasts, bool posteriors = false) const;
-  // Not offered: throws "Unsupported algorithm: generateScoringModel.".
+  // Not offered, as nothing asks for more than the documents the fitted
+  // models write themselves (toJSON, toPMML), which score takes as they
+  // are: throws Unsupported with that reason.
   WString generateScoringModel(const WString& model, const WString& data, const WString& target,
                                const WString& settings) const;
 };

@@ -159,7 +159,11 @@ bool JSONModel::Importable::isForecaster(const WString& source) {
 bool PMML::Importable::isClassifier(const WString& source) { return pmmlFunction(source) == L"classification"; }
 bool PMML::Importable::isRegressor(const WString& source) { return pmmlFunction(source) == L"regression"; }
 bool PMML::Importable::isClusterizer(const WString& source) { return pmmlFunction(source) == L"clustering"; }
-bool PMML::Importable::isTransformer(const WString&) { return false; }
-bool PMML::Importable::isForecaster(const WString&) { return false; }
+bool PMML::Importable::isTransformer(const WString& source) {
+  return pmmlFunction(source) == L"associationRules";
+}
+bool PMML::Importable::isForecaster(const WString& source) {
+  return pmmlFunction(source) == L"timeSeries";
+}
 
 }  // namespace Vexaro

@@ -56,12 +56,23 @@ NumericRows neighbourTraining(const web::json::value& document, std::size_t cols
   return training;
 }
 
-int neighbourCount(const web::json::value& document, const NumericRows& training) {
+// The search settings of a nearest-neighbour document; its "numNeighbors"
+// must lie within the training rows.
+KNearestNeighbors::SearchSettings neighbourSettings(const web::json::value& document,
+                                                    const NumericRows& training) {
   const double k = documentNumber(document, "numNeighbors");
   if (k < 1 || k > static_cast<double>(training.rows) || k != std::floor(k)) {
     throwBadModelInput("The nearest-neighbour model document is inconsistent.");
   }
-  return static_cast<int>(k);
+  KNearestNeighbors::SearchSettings settings;
+  settings.read(KelvoSettings(serializedDocument(document)));
+  return settings;
+}
+
+// The document's "rowWeights", none when it has none.
+std::vector<double> documentRowWeights(const web::json::value& document) {
+  return document.has_field("rowWeights") ? documentNumbers(document, "rowWeights")
+                                          : std::vector<double>();
 }
 
 std::shared_ptr<Supervised::Modelable> naiveBayesOfDocument(const web::json::value& document, StringVector colNames,
@@ -104,9 +115,9 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   if (algorithm == ModelAlgorithm::NEAREST_NEIGHBORS && documentText(document, "type") == Kelvo::ModelType::REGRESSION) {
     std::vector<double> targets = documentNumbers(document, "targets");
     NumericRows training = neighbourTraining(document, colNames.size(), targets.size());
-    const int k = neighbourCount(document, training);
-    return std::make_shared<Regression::KNearestNeighbors::Model>(std::move(colNames), std::move(training),
-                                                                  std::move(targets), k);
+    return std::make_shared<Regression::KNearestNeighbors::Model>(
+        std::move(colNames), std::move(training), std::move(targets), documentRowWeights(document),
+        neighbourSettings(document, training));
   }
   StringVector classes = documentTexts(document, "classes");
   if (algorithm == ModelAlgorithm::LOGISTIC_REGRESSION) {
@@ -122,14 +133,10 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     labels.indices = documentIndices(document, "labels", classes.size());
     labels.classes = std::move(classes);
     NumericRows training = neighbourTraining(document, colNames.size(), labels.indices.size());
-    Classification::KNearestNeighbors::SearchSettings settings;
-    settings.read(KelvoSettings(serializedDocument(document)));
-    settings.numNeighbors = neighbourCount(document, training);
-    std::vector<double> rowWeights;
-    if (document.has_field("rowWeights")) rowWeights = documentNumbers(document, "rowWeights");
+    const KNearestNeighbors::SearchSettings settings = neighbourSettings(document, training);
     return std::make_shared<Classification::KNearestNeighbors::Model>(
-        Classification::classifierFactsOfDocument(document, Classification::classShares(labels)), std::move(training),
-        std::move(labels.indices), std::move(rowWeights), settings);
+        Classification::classifierFactsOfDocument(document, Classification::classShares(labels)),
+        std::move(training), std::move(labels.indices), documentRowWeights(document), settings);
   }
   if (algorithm == ModelAlgorithm::DISCRIMINANT_ANALYSIS) {
     const std::size_t p = colNames.size();
@@ -177,6 +184,63 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
   throwUnsupportedAlgorithm(algorithm);
 }
 
+// PMML holds the smoothed probabilities as counts: read without smoothing.
+std::shared_ptr<Supervised::Modelable> naiveBayesOfPmml(PmmlNaiveBayes bayes) {
+  std::vector<double> priors = bayes.classCounts;
+  const double total = std::accumulate(priors.begin(), priors.end(), 0.0);
+  if (!(total > 0.0)) throwBadModelInput("The PMML naive Bayes model has no class counts.");
+  for (double& prior : priors) prior /= total;
+  std::vector<Classification::NaiveBayes::CategoryCounts> columns;
+  for (std::size_t col = 0; col < bayes.colNames.size(); ++col) {
+    Classification::NaiveBayes::CategoryCounts counts{bayes.categories[col], {}};
+    counts.counts.assign(bayes.classes.size(), std::vector<double>(counts.categories.size(), 0.0));
+    for (std::size_t category = 0; category < counts.categories.size(); ++category)
+      for (std::size_t c = 0; c < bayes.classes.size(); ++c)
+        counts.counts[c][category] = bayes.pairCounts[col][category][c];
+    columns.push_back(std::move(counts));
+  }
+  auto model = std::make_shared<Classification::NaiveBayes::Model>(
+      Classification::ClassifierFacts{bayes.colNames, L"", bayes.classes, std::move(priors)},
+      std::move(bayes.classCounts), std::move(columns), 0.0);
+  model->setModelName(bayes.modelName);
+  return model;
+}
+
+std::shared_ptr<Supervised::Modelable> nearestNeighboursOfPmml(PmmlNearestNeighbors knn) {
+  KNearestNeighbors::SearchSettings settings;
+  settings.numNeighbors = knn.k;
+  settings.weighting = knn.weighted ? KNearestNeighbors::WeightingScheme::InverseDistance
+                                    : KNearestNeighbors::WeightingScheme::Uniform;
+  std::shared_ptr<Supervised::Modelable> model;
+  if (knn.functionName == L"regression") {
+    model = std::make_shared<Regression::KNearestNeighbors::Model>(
+        knn.colNames, std::move(knn.training), std::move(knn.targets), std::vector<double>(),
+        settings);
+  } else {
+    ClassLabels labels{knn.classes, knn.labels};
+    model = std::make_shared<Classification::KNearestNeighbors::Model>(
+        Classification::ClassifierFacts{knn.colNames, L"", knn.classes,
+                                        Classification::classShares(labels)},
+        std::move(knn.training), std::move(knn.labels), std::vector<double>(), settings);
+  }
+  model->setModelName(knn.modelName);
+  return model;
+}
+
+// The segments read as models of their own; the parser's nesting limit
+// bounds the recursion.
+std::shared_ptr<Supervised::Modelable> ensembleOfPmml(PmmlEnsemble ensemble) {
+  if ((ensemble.functionName == L"classification") == ensemble.classes.empty())
+    throwBadModelInput("The PMML ensemble's classes do not match its function.");
+  std::vector<std::shared_ptr<Supervised::Modelable>> learners;
+  for (const WString& segment : ensemble.segments)
+    learners.push_back(supervisedModelFromPMML(segment));
+  auto model = std::make_shared<BaggedModel>(std::move(ensemble.colNames),
+                                             std::move(ensemble.classes), std::move(learners));
+  model->setModelName(ensemble.modelName);
+  return model;
+}
+
 }  // namespace
 
 std::shared_ptr<Supervised::Modelable> supervisedModelFromJSON(const WString& content) {
@@ -190,13 +254,18 @@ std::shared_ptr<Supervised::Modelable> supervisedModelFromJSON(const WString& co
 }
 
 std::shared_ptr<Supervised::Modelable> supervisedModelFromPMML(const WString& content) {
-  if (pmmlModelKind(content) == L"TreeModel") {
+  const WString kind = pmmlModelKind(content);
+  if (kind == L"TreeModel") {
     PmmlTree tree = readTreePmml(content);
     const WString modelName = tree.modelName;
     auto model = std::make_shared<SplitTreeModel>(std::move(tree));
     model->setModelName(modelName);
     return model;
   }
+  if (kind == L"NaiveBayesModel") return naiveBayesOfPmml(readNaiveBayesPmml(content));
+  if (kind == L"NearestNeighborModel")
+    return nearestNeighboursOfPmml(readNearestNeighborPmml(content));
+  if (kind == L"MiningModel") return ensembleOfPmml(readEnsemblePmml(content));
   PmmlRegression regression = readRegressionPmml(content);
   PmmlRegressionTable& first = regression.tables.front();
   std::shared_ptr<Supervised::Modelable> model;

@@ -1,10 +1,14 @@
 #include "platform/vexarosdk/Scoring/UnsupervisedModelReader.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/Association.h"
+#include "platform/vexarosdk/BigData.h"
 #include "platform/vexarosdk/Binning.h"
 #include "platform/vexarosdk/CanonicalVariate.h"
 #include "platform/vexarosdk/CategoryReduction.h"
+#include "platform/vexarosdk/Classification/FeatureSelection.h"
 #include "platform/vexarosdk/Factor.h"
+#include "platform/vexarosdk/FeatureSelection.h"
 #include "platform/vexarosdk/Imputer.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -12,13 +16,19 @@
 #include "platform/vexarosdk/Partitioner.h"
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/PrincipalComponents.h"
+#include "platform/vexarosdk/Regression/FeatureSelection.h"
 #include "platform/vexarosdk/Sampling.h"
 #include "platform/vexarosdk/Scaler.h"
+#include "platform/vexarosdk/Scoring/Predictor.h"
 #include "platform/vexarosdk/SdkErrors.h"
+#include "platform/vexarosdk/Smoothing/SeasonalArima.h"
 #include "platform/vexarosdk/Smoothing/Smoothing.h"
 #include "platform/vexarosdk/Summarizer.h"
+#include "platform/vexarosdk/TextMining.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace Vexaro {
@@ -32,6 +42,89 @@ web::json::value typedModelDocument(const WString& content, const WString& type,
   if (documentText(document, "type") != type)
     throwBadModelInput(std::string("The model document holds no ") + kind + ".");
   return document;
+}
+
+// The document of a type of the transformation family, else a clear error.
+web::json::value transformationDocument(const WString& content) {
+  web::json::value document = parsedModelDocument(content);
+  if (!JSONModel::Importable::isTransformer(content))
+    throwBadModelInput("The model document holds no transformation.");
+  return document;
+}
+
+// Positions below count, as the document lists them.
+std::vector<std::size_t> documentPositions(const std::vector<double>& values, std::size_t count,
+                                           const char* key) {
+  std::vector<std::size_t> positions;
+  for (double value : values) {
+    if (value != std::floor(value) || value < 0 || value >= static_cast<double>(count))
+      throwBadModelInput(std::string("The model document's \"") + key + "\" are no positions.");
+    positions.push_back(static_cast<std::size_t>(value));
+  }
+  return positions;
+}
+
+std::shared_ptr<Transformable> associationOfDocument(const web::json::value& document,
+                                                     StringVector items) {
+  std::vector<std::vector<std::size_t>> itemsets;
+  for (const std::vector<double>& itemset : documentNumberLists(document, "itemsets"))
+    itemsets.push_back(documentPositions(itemset, items.size(), "itemsets"));
+  const double transactions = documentNumber(document, "numTransactions");
+  if (transactions < 0 || transactions != std::floor(transactions))
+    throwBadModelInput("The model document's \"numTransactions\" is no count.");
+  auto model = std::make_shared<Association::Model>(std::move(items), std::move(itemsets),
+                                                    documentNumbers(document, "supports"),
+                                                    static_cast<std::size_t>(transactions));
+  model->setMinConfidence(documentNumber(document, "minConfidence"));
+  return model;
+}
+
+std::shared_ptr<Transformable> univariateSelectionOfDocument(const web::json::value& document,
+                                                             StringVector colNames,
+                                                             const WString& content) {
+  const double metric = documentNumber(document, "metric");
+  if (metric != 0 && metric != 1 && metric != 2)
+    throwBadModelInput("The model document's \"metric\" is unknown.");
+  auto model = std::make_shared<FeatureSelection::Model>(
+      std::move(colNames), static_cast<FeatureSelection::MetricType>(metric),
+      documentNumbersWithGaps(document, "statistics"), documentNumbersWithGaps(document, "pValues"),
+      CategoricalFeatures());
+  // The document holds the selection's settings.
+  model->fromKelvoString(content);
+  return model;
+}
+
+template <typename SelectionModel>
+std::shared_ptr<Transformable> subsetSelectionOfDocument(const web::json::value& document,
+                                                         StringVector colNames,
+                                                         const WString& algorithm) {
+  SubsetSearchResult result;
+  for (const std::vector<double>& subset : documentNumberLists(document, "bestSubsets"))
+    result.bestSubsets.push_back(documentPositions(subset, colNames.size(), "bestSubsets"));
+  for (double criterion : documentNumbersWithGaps(document, "bestCriteria"))
+    result.bestCriteria.push_back(std::isnan(criterion) ? std::numeric_limits<double>::infinity()
+                                                        : criterion);
+  const double size = documentNumber(document, "numTopFeatures");
+  if (result.bestSubsets.size() != colNames.size() + 1 ||
+      result.bestCriteria.size() != result.bestSubsets.size() || size < 0 ||
+      size > static_cast<double>(colNames.size()) || size != std::floor(size))
+    throwBadModelInput("The feature selection's model document is inconsistent.");
+  result.finalSize = static_cast<std::size_t>(size);
+  auto model = std::make_shared<SelectionModel>(std::move(colNames), algorithm,
+                                                documentText(document, "criterion").c_str(),
+                                                std::move(result));
+  model->setNumTopFeatures(static_cast<int>(size));
+  return model;
+}
+
+// A big-data job configured by the settings its document holds.
+template <typename Job>
+std::shared_ptr<Transformable> jobOfDocument(const web::json::value& document) {
+  if (!document.has_field("settings") || !document.at("settings").is_object())
+    throwBadModelInput("The big-data model document lacks its settings.");
+  auto job = std::make_shared<Job>();
+  job->fromKelvoString(serializedDocument(document.at("settings")));
+  return job;
 }
 
 // Per column an object of each category's code.
@@ -53,19 +146,6 @@ std::vector<std::map<WString, int>> categoryMappings(const web::json::value& doc
   return mappings;
 }
 
-std::vector<double> imputerNumberFills(const web::json::value& document) {
-  if (!document.has_field("numberFills") || !document.at("numberFills").is_array()) {
-    throwBadModelInput("The model document lacks a valid \"numberFills\".");
-  }
-  std::vector<double> fills;
-  for (const web::json::value& item : document.at("numberFills").as_array()) {
-    if (!item.is_null() && !item.is_number())
-      throwBadModelInput("The model document lacks a valid \"numberFills\".");
-    fills.push_back(item.is_null() ? std::nan("") : item.as_double());
-  }
-  return fills;
-}
-
 // Models whose settings are their whole state read their document as
 // settings.
 template <typename Settled>
@@ -79,6 +159,14 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
                                                      const WString& content) {
   const WString algorithm = documentText(document, "algorithm");
   StringVector colNames = documentTexts(document, "colNames");
+  // Big-data jobs share their algorithm words with the frame samplers and
+  // summarizers.
+  if (documentText(document, "type") == Kelvo::ModelType::BIG_DATA) {
+    if (algorithm == ModelAlgorithm::BD_SAMPLING) return jobOfDocument<BigData::Sampler>(document);
+    if (algorithm == ModelAlgorithm::BD_SUMMARIZATION)
+      return jobOfDocument<BigData::Summarizer>(document);
+    throwUnsupportedAlgorithm(algorithm);
+  }
   if (algorithm == ModelAlgorithm::RESCALING) {
     return std::make_shared<Scaler::Model>(std::move(colNames), documentText(document, "method"),
                                            documentNumbers(document, "centers"),
@@ -101,8 +189,9 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
     if (document.has_field("deleteRows")) {
       for (double flag : documentNumbers(document, "deleteRows")) deleteRows.push_back(flag != 0.0);
     }
-    return std::make_shared<Imputer::Model>(std::move(colNames), imputerNumberFills(document),
-                                            documentTexts(document, "textFills"), std::move(deleteRows));
+    return std::make_shared<Imputer::Model>(
+        std::move(colNames), documentNumbersWithGaps(document, "numberFills"),
+        documentTexts(document, "textFills"), std::move(deleteRows));
   }
   if (algorithm == ModelAlgorithm::BINNING) {
     std::vector<Binning::IntervalType> intervals;
@@ -141,6 +230,30 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
   if (algorithm == ModelAlgorithm::OVERSAMPLE_PARTITIONING) {
     return settledTransformer<Oversampling::Partitioner>(content);
   }
+  if (algorithm == ModelAlgorithm::TF_IDF)
+    return std::make_shared<TextMining::TfIdf::Model>(
+        TextMining::TfIdf::Model::ofDocument(document));
+  if (algorithm == ModelAlgorithm::LSA) {
+    return std::make_shared<TextMining::LatentSemanticAnalysis::Model>(
+        TextMining::LatentSemanticAnalysis::Model::ofDocument(document));
+  }
+  if (algorithm == ModelAlgorithm::ASSOCIATION_RULES)
+    return associationOfDocument(document, std::move(colNames));
+  if (algorithm == ModelAlgorithm::FS_UNIVARIATE)
+    return univariateSelectionOfDocument(document, std::move(colNames), content);
+  if (algorithm == ModelAlgorithm::FS_LINEAR)
+    return subsetSelectionOfDocument<Regression::FeatureSelection::Model>(
+        document, std::move(colNames), algorithm);
+  if (algorithm == ModelAlgorithm::FS_LOGISTIC) {
+    return subsetSelectionOfDocument<Classification::FeatureSelection::Model>(
+        document, std::move(colNames), algorithm);
+  }
+  if (algorithm == ModelAlgorithm::SDG_TRANSFORMER) {
+    throwBadModelInput(
+        "A synthetic-data generator's document names its columns only: its fitted marginals and "
+        "copula are "
+        "not part of it, so it cannot be loaded for scoring.");
+  }
   throwUnsupportedAlgorithm(algorithm);
 }
 
@@ -156,11 +269,64 @@ Smoothing::SmoothingParameters smoothingParametersOf(const web::json::value& doc
   return parameters;
 }
 
+// The ARIMA of a PMML document run over its series: the fitted values and
+// forecasts follow from the coefficients.
+std::shared_ptr<Smoothing::Model> arimaOfPmml(const PmmlForecaster& pmml, int numForecasts) {
+  if (pmml.algorithm != ModelAlgorithm::ARIMA)
+    throwBadModelInput("The PMML ARIMA names another algorithm.");
+  const PmmlArima& a = pmml.arima;
+  const TimeSeries::ArimaOrders orders{a.p,         a.d,         a.q,     a.seasonalP,
+                                       a.seasonalD, a.seasonalQ, a.period};
+  const long long seasonalLags =
+      static_cast<long long>(a.seasonalP + a.seasonalD + a.seasonalQ) * a.period;
+  if (a.p + a.d + a.q + seasonalLags >= static_cast<long long>(pmml.series.size()))
+    throwBadModelInput("The PMML series is too short for its ARIMA orders.");
+  TimeSeries::ArimaCoefficients coefficients{a.ar,         a.ma, a.seasonalAr,
+                                             a.seasonalMa, 0.0,  a.rmse * a.rmse};
+  if (orders.withMean()) {
+    // The constant term is mu phi(1) Phi(1).
+    const double unitMean =
+        TimeSeries::ArimaCoefficients{a.ar, {}, a.seasonalAr, {}, 1.0, 1.0}.intercept();
+    if (unitMean == 0.0) throwBadModelInput("The PMML ARIMA has a unit root and a constant term.");
+    coefficients.mean = a.constantTerm / unitMean;
+  }
+  TimeSeries::ArimaRun run =
+      TimeSeries::runSeasonalArima(orders, coefficients, pmml.series, numForecasts);
+  return std::make_shared<Smoothing::Model>(ModelAlgorithm::ARIMA, std::move(run.fitted),
+                                            std::move(run.forecasts),
+                                            Smoothing::SmoothingParameters{});
+}
+
+// The smoothing of a PMML document rerun over its series with its
+// parameters.
+std::shared_ptr<Smoothing::Model> smoothingOfPmml(const PmmlForecaster& pmml, int numForecasts) {
+  const WString* const methods[] = {
+      &ModelAlgorithm::EXPONENTIAL,      &ModelAlgorithm::DOUBLE_EXPONENTIAL,
+      &ModelAlgorithm::MOVING_AVERAGE,   &ModelAlgorithm::ADD_HOLT_WINTERS,
+      &ModelAlgorithm::MUL_HOLT_WINTERS, &ModelAlgorithm::NO_TREND_HOLT_WINTERS};
+  if (std::none_of(std::begin(methods), std::end(methods),
+                   [&](const WString* word) { return *word == pmml.algorithm; }))
+    throwBadModelInput("The PMML exponential smoothing names no smoothing method.");
+  const PmmlSmoothing& s = pmml.smoothing;
+  Smoothing::SmoothingParameters parameters;
+  if (s.hasAlpha) parameters.emplace_back("levelParam", s.alpha);
+  if (s.hasTrend) parameters.emplace_back("trendParam", s.gamma);
+  if (s.seasonality) {
+    parameters.emplace_back("seasonalityParam", s.delta);
+    parameters.emplace_back("period", static_cast<double>(s.seasons.size()));
+  }
+  if (s.movingAverageOrder > 0) parameters.emplace_back("movingAverageOrder", s.movingAverageOrder);
+  Smoothing::SmoothedSeries smoothed =
+      Smoothing::smoothedSeries(pmml.algorithm, parameters, pmml.series, numForecasts);
+  return std::make_shared<Smoothing::Model>(pmml.algorithm, std::move(smoothed.fitted),
+                                            std::move(smoothed.forecasts), std::move(parameters),
+                                            pmml.series);
+}
+
 }  // namespace
 
 std::shared_ptr<Transformable> transformerFromJSON(const WString& content) {
-  const web::json::value document =
-      typedModelDocument(content, Kelvo::ModelType::TRANSFORMATION, "transformation");
+  const web::json::value document = transformationDocument(content);
   std::shared_ptr<Transformable> model = transformerOfDocument(document, content);
   model->setName(documentText(document, "name"));
   model->setModelName(documentText(document, "modelName"));
@@ -175,6 +341,25 @@ std::shared_ptr<TimeSeries::Forecastable> forecasterFromJSON(const WString& cont
       documentNumbers(document, "forecasts"), smoothingParametersOf(document));
   model->setName(documentText(document, "name"));
   model->setModelName(documentText(document, "modelName"));
+  return model;
+}
+
+std::shared_ptr<TimeSeries::Forecastable> forecasterFromPMML(const WString& content) {
+  const PmmlForecaster pmml = readTimeSeriesPmml(content);
+  const int numForecasts = static_cast<int>(std::max<std::size_t>(1, pmml.numForecasts));
+  std::shared_ptr<Smoothing::Model> model =
+      pmml.isArima ? arimaOfPmml(pmml, numForecasts) : smoothingOfPmml(pmml, numForecasts);
+  model->setModelName(pmml.modelName);
+  return model;
+}
+
+std::shared_ptr<Association::Model> associationFromPMML(const WString& content) {
+  PmmlAssociation association = readAssociationPmml(content);
+  auto model = std::make_shared<Association::Model>(
+      std::move(association.items), std::move(association.itemsets),
+      std::move(association.supports), association.numTransactions);
+  model->setMinConfidence(association.minConfidence);
+  model->setModelName(association.modelName);
   return model;
 }
 

@@ -14,10 +14,6 @@ namespace {
 
 [[noreturn]] void throwNothingLoaded() { throwBadModelInput("No model is loaded for scoring."); }
 
-[[noreturn]] void throwNoPmmlForm(const char* kind) {
-  throw Exception(std::string("A ") + kind + " has no PMML form to load.", Unsupported);
-}
-
 }  // namespace
 
 DataFrame Clusterizer::predict(const DataFrame& data) const { return loaded().predict(data); }
@@ -103,7 +99,11 @@ void Transformer::loadJSON(const WString& content) {
   model_ = std::move(model);
 }
 
-void Transformer::loadPMML(const WString&) { throwNoPmmlForm("transformation"); }
+void Transformer::loadPMML(const WString& content) {
+  std::shared_ptr<Association::Model> model = associationFromPMML(content);
+  colNames_ = model->getColNames();
+  model_ = std::move(model);
+}
 
 const std::shared_ptr<Transformable>& Transformer::loaded() const {
   if (!model_) throwNothingLoaded();
@@ -199,7 +199,7 @@ void Forecaster::fromKelvoString(const WString& text) { readUnusedSettings(text)
 
 void Forecaster::loadJSON(const WString& content) { model_ = forecasterFromJSON(content); }
 
-void Forecaster::loadPMML(const WString&) { throwNoPmmlForm("forecaster"); }
+void Forecaster::loadPMML(const WString& content) { model_ = forecasterFromPMML(content); }
 
 const std::shared_ptr<TimeSeries::Forecastable>& Forecaster::loaded() const {
   if (!model_) throwNothingLoaded();

@@ -44,8 +44,9 @@ class Clusterizer : public Predictor {
   int numClusters_ = 0;
 };
 
-// Transforms with the loaded transformation (JSON only); settings given to
-// the scorer reach the loaded model.
+// Transforms with the loaded transformation (JSON of any transformation,
+// PMML of association rules); settings given to the scorer reach the
+// loaded model.
 class Transformer : public NamedObject,
                     public ModelNameIdentifiable,
                     public Kelvo::Portable,
@@ -76,7 +77,7 @@ class Transformer : public NamedObject,
   StringVector colNames_;
 };
 
-// The fitted values and forecasts of the loaded forecaster (JSON only).
+// The fitted values and forecasts of the loaded forecaster (JSON or PMML).
 // forecast gives the first "numForecasts" forecasts (0: all the model
 // holds) with normal bounds at "confidenceLevel" (0.95): forecast -+ z x the
 // root mean square of the series' differences from the fitted values.

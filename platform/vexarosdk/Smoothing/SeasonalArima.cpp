@@ -430,6 +430,12 @@ ArimaFit fitSeasonalArima(const std::vector<double>& series, const ArimaOrders& 
 
 ArimaRun runSeasonalArima(const ArimaOrders& orders, const ArimaCoefficients& c, const std::vector<double>& y,
                           int numForecasts) {
+  checkOrders(orders);
+  const auto count = [](int order) { return static_cast<std::size_t>(order); };
+  if (c.ar.size() != count(orders.p) || c.ma.size() != count(orders.q) ||
+      c.seasonalAr.size() != count(orders.seasonalP) ||
+      c.seasonalMa.size() != count(orders.seasonalQ))
+    throwBadModelInput("The ARIMA coefficients do not match the orders.");
   const Polynomial delta = differencing(orders);
   const std::vector<double> w = differencedBy(y, delta);
   const std::size_t m = delta.size() - 1;

@@ -175,6 +175,12 @@ SmoothedSeries smoothedSeries(const WString& algorithm, const SmoothingParameter
                               const std::vector<double>& series, int numForecasts) {
   using A = Kelvo::ModelAlgorithm;
   const auto value = [&](const char* name) { return namedParameter(parameters, name); };
+  const std::pair<const char*, const wchar_t*> weights[] = {
+      {"levelParam", L"levelParam"}, {"trendParam", L"trendParam"}, {"seasonalityParam", L"seasonalityParam"}};
+  for (const auto& [name, wideName] : weights) {
+    for (const auto& [given, number] : parameters)
+      if (given == name) checkSmoothingParameter(wideName, number);
+  }
   if (algorithm == A::EXPONENTIAL)
     return exponentialSeries(series, value("levelParam"), numForecasts);
   if (algorithm == A::DOUBLE_EXPONENTIAL) {
@@ -301,7 +307,9 @@ WString Model::modelPMML() const {
     states.seasonality = algorithm_ == A::ADD_HOLT_WINTERS ? "additive" : "multiplicative";
   states.delta = parameter("seasonalityParam");
   states.seasons = smoothed.seasons;
-  return timeSeriesPmml({getModelName(), algorithm_, series_, nullptr, &states});
+  if (algorithm_ == A::MOVING_AVERAGE)
+    states.movingAverageOrder = static_cast<int>(parameter("movingAverageOrder"));
+  return timeSeriesPmml({getModelName(), algorithm_, series_, nullptr, &states, forecasts_});
 }
 
 WString Model::toKelvo() const { return serializedDocument(parametersDocument(parameters_)); }

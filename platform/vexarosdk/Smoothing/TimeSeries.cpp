@@ -289,7 +289,8 @@ WString Model::modelPMML() const {
   arima.seasonalMa = c.seasonalMa;
   arima.residuals = lastErrors(static_cast<std::size_t>(orders.q));
   arima.seasonalResiduals = lastErrors(static_cast<std::size_t>(orders.seasonalQ * orders.period));
-  return timeSeriesPmml({getModelName(), Kelvo::ModelAlgorithm::ARIMA, series_, &arima, nullptr});
+  return timeSeriesPmml(
+      {getModelName(), Kelvo::ModelAlgorithm::ARIMA, series_, &arima, nullptr, forecasts_});
 }
 
 std::shared_ptr<Forecastable> Estimator::fit(const DataFrame& X) const {

@@ -81,7 +81,10 @@ TEST_F(ScoringExports, GenerateScoringModelReportsANullTextOnceAndIsUnsupported)
   EXPECT_EQ(reports().argumentNull, std::vector<std::string>{"Vexaro::WString const & type is null"});
   EXPECT_TRUE(reports().exceptions.empty());
   EXPECT_EQ(CSharp_Vexaro_Scoring_FittedModel_iGenerateScoringModel(record.get(), &a, &b, &a, &d), nullptr);
-  EXPECT_EQ(reports().exceptions, std::vector<std::string>{"Unsupported algorithm: generateScoringModel."});
+  EXPECT_EQ(reports().exceptions,
+            std::vector<std::string>{
+                "generateScoringModel is not offered: a fitted model's own JSON or PMML document "
+                "(toJSON, toPMML) is its scoring model, which score takes as it is."});
 }
 
 TEST_F(ScoringExports, FittedModelFieldsAreCopiedInAndBorrowedOut) {

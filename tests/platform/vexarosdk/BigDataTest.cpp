@@ -91,6 +91,30 @@ TEST_F(BigDataTest, SummarizesGroups) {
   EXPECT_EQ(summarizer.transform(vexaro_test::numbers({{L"group", {1, 1}}, {L"x", {2, 7}}}))(0, 1).toDouble(), 7.0);
 }
 
+// Every setting toKelvo writes, the shared ones and each job's own, reads
+// back; a bad one throws.
+TEST_F(BigDataTest, SettingsReadBack) {
+  BigData::Sampler sampler;
+  sampler.setFileLocation(location()).setSampleSize(4).setWithReplacement(true).setRandomSeed(5);
+  sampler.setSamplingType(BigData::Sampling::StratifiedSampling)
+      .setSelectedVariables({L"group", L"x"});
+  BigData::Sampler sampled;
+  sampled.fromKelvoString(sampler.toKelvo());
+  EXPECT_EQ(sampled.toKelvo(), sampler.toKelvo());
+  EXPECT_EQ(sampled.getSelectedVariables(), (StringVector{L"group", L"x"}));
+  EXPECT_EQ(sampled.getRandomSeed(), 5);
+  BigData::Summarizer summarizer;
+  summarizer.setAggregationType(BigData::Summarization::Min)
+      .setGroupingVariables({L"group"})
+      .setComputeGroupCounts(true);
+  BigData::Summarizer summarized;
+  summarized.fromKelvoString(summarizer.toKelvo());
+  EXPECT_EQ(summarized.toKelvo(), summarizer.toKelvo());
+  EXPECT_EQ(summarized.getAggregationType(), BigData::Summarization::Min);
+  EXPECT_THROW(summarized.fromKelvoString(L"{\"aggregationType\": \"median\"}"), Exception);
+  EXPECT_THROW(sampled.fromKelvoString(L"{\"sampleSize\": -2}"), Exception);
+}
+
 TEST_F(BigDataTest, ReadsOnlyLocalFiles) {
   const auto fails = [](const BigData::Sampler& sampler, const char* message) {
     try {

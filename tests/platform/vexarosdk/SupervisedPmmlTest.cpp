@@ -13,6 +13,7 @@
 #include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Scaler.h"
+#include "platform/vexarosdk/Scoring/Predictor.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -401,6 +402,62 @@ std::vector<double> networkOutputs(const xmlNode* network, const std::map<std::s
   for (const xmlNode* output : children(child(network, "NeuralOutputs"), "NeuralOutput"))
     outputs.push_back(values.at(attribute(output, "outputNeuron")));
   return outputs;
+}
+
+// The scorers read back the naive Bayes, nearest-neighbour and ensemble
+// documents: predictions and class probabilities as the models give them.
+TEST(SupervisedPmmlTest, ScorersReadTheDocumentsBack) {
+  const DataFrame X = neighbourRows();
+  const DataFrameColumn labels(
+      L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+  const DataFrameColumn targets(
+      L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+  Classification::NaiveBayes::Estimator bayes;
+  bayes.fromKelvoString(L"{\"smoothingAlpha\": 0.5}");
+  Classification::KNearestNeighbors::Estimator classNeighbours;
+  classNeighbours.setNumNeighbors(3).setWeightingScheme(
+      Classification::KNearestNeighbors::WeightingScheme::InverseDistance);
+  Regression::KNearestNeighbors::Estimator numberNeighbours;
+  numberNeighbours.setNumNeighbors(2).setWeightingScheme(
+      Regression::KNearestNeighbors::WeightingScheme::InverseDistance);
+  Classification::Bagging::Estimator baggedClasses;
+  baggedClasses.setNumWeakLearners(5);
+  Regression::RandomTrees::Estimator forestNumbers;
+  forestNumbers.fromKelvoString(L"{\"numWeakLearners\": 3}");
+  const DataFrame queries =
+      vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
+  const std::pair<std::shared_ptr<Supervised::Modelable>, DataFrame> cases[] = {
+      {std::make_shared<Classification::NaiveBayes::Model>(bayes.fit(weather(), played())),
+       weather()},
+      {std::make_shared<Classification::KNearestNeighbors::Model>(classNeighbours.fit(X, labels)),
+       queries},
+      {std::make_shared<Regression::KNearestNeighbors::Model>(numberNeighbours.fit(X, targets)),
+       queries},
+      {std::make_shared<Classification::Bagging::Model>(baggedClasses.fit(X, labels)), queries},
+      {std::make_shared<RandomTreesModel>(forestNumbers.fit(X, targets)), queries},
+  };
+  for (const auto& [fitted, data] : cases) {
+    const WString pmml = fitted->toPMML();
+    SCOPED_TRACE(toUtf8(pmml.substr(pmml.find(L"functionName") - 40, 80)));
+    const DataFrame expected = fitted->predict(data);
+    if (fitted->isClassifier()) {
+      Scoring::Classifier classifier;
+      classifier.fromPMMLString(pmml);
+      for (std::size_t row = 0; row < data.getNumRows(); ++row)
+        EXPECT_EQ(classifier.predict(data)(row, 0).toString(), expected(row, 0).toString());
+      const DataFrame probabilities = classifier.posteriorProbability(data);
+      const DataFrame own = fitted->posteriorProbabilities(data);
+      ASSERT_EQ(probabilities.getColNames(), own.getColNames());
+      for (std::size_t col = 0; col < own.getNumCols(); ++col)
+        for (std::size_t row = 0; row < data.getNumRows(); ++row)
+          EXPECT_NEAR(probabilities(row, col).toDouble(), own(row, col).toDouble(), 1e-12);
+    } else {
+      Scoring::Predictor predictor;
+      predictor.fromPMMLString(pmml);
+      for (std::size_t row = 0; row < data.getNumRows(); ++row)
+        EXPECT_NEAR(predictor.predict(data)(row, 0).toDouble(), expected(row, 0).toDouble(), 1e-12);
+    }
+  }
 }
 
 TEST(SupervisedPmmlTest, NetworkWeightsReproduceTheEngineOutputs) {

@@ -1,21 +1,28 @@
 #include "platform/vexarosdk/Scoring/UnsupervisedScorers.h"
 
 #include "VexaroTestFrames.h"
+#include "platform/vexarosdk/Association.h"
+#include "platform/vexarosdk/BigData.h"
 #include "platform/vexarosdk/Binning.h"
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/Clustering/Hierarchical.h"
 #include "platform/vexarosdk/Clustering/KMeans.h"
 #include "platform/vexarosdk/Factor.h"
+#include "platform/vexarosdk/FeatureSelection.h"
 #include "platform/vexarosdk/Imputer.h"
 #include "platform/vexarosdk/OneHotEncoder.h"
 #include "platform/vexarosdk/Partitioner.h"
 #include "platform/vexarosdk/PrincipalComponents.h"
+#include "platform/vexarosdk/Regression/FeatureSelection.h"
 #include "platform/vexarosdk/Scaler.h"
 #include "platform/vexarosdk/Scoring/Predictor.h"
 #include "platform/vexarosdk/Smoothing/Smoothing.h"
+#include "platform/vexarosdk/Smoothing/TimeSeries.h"
 #include "platform/vexarosdk/Summarizer.h"
+#include "platform/vexarosdk/TextMining.h"
 
 #include <utility>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +104,116 @@ TEST(UnsupervisedScorersTest, EveryExportedTransformationTransformsAsItWasFitted
   }
 }
 
+// Text mining, feature selection, association rules and big-data jobs:
+// the document of each transformation family scores as its model.
+TEST(UnsupervisedScorersTest, EveryTransformationFamilyScoresFromItsDocument) {
+  DataFrame texts = vexaro_test::texts(
+      L"text", {L"Rates rise as the bank lends.", L"The storm hit the coast.",
+                L"Interest rates and bank loans.", L"A coast storm, a storm again."});
+  const auto tfIdf =
+      std::make_shared<TextMining::TfIdf::Model>(TextMining::TfIdf::Estimator().fit(texts));
+  const DataFrame table = tfIdf->transform(texts);
+  TextMining::LatentSemanticAnalysis::Estimator lsa;
+  lsa.setMaxNumConcepts(2);
+  const DataFrame selectable =
+      vexaro_test::numbers({{L"a", {1, 2, 3, 4, 5, 6, 7, 8}},
+                            {L"b", {0.3, -1, 0.2, 0.8, -0.5, 0.1, 0.9, -0.2}},
+                            {L"c", {2, 1, 4, 3, 6, 5, 8, 7}}});
+  const DataFrameColumn y(L"y", Vector{2.1, 4.2, 5.8, 8.1, 9.9, 12.2, 13.8, 16.1});
+  FeatureSelection::Estimator univariate;
+  univariate.setMetric(FeatureSelection::FStatisticMetric);
+  const DataFrameColumn groups(
+      L"g", StringVector{L"lo", L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"hi"});
+  FeatureSelection::Model univariateModel = univariate.fit(selectable, groups);
+  univariateModel.setNumTopFeatures(2);
+  const DataFrame baskets = vexaro_test::numbers({{L"beer", {0, 1, 1, 1, 0, 1}},
+                                                  {L"chips", {1, 1, 1, 0, 1, 1}},
+                                                  {L"cola", {1, 0, 1, 1, 1, 0}}});
+  Association::Estimator rules;
+  rules.setMinSupport(0.3);
+  auto association = std::make_shared<Association::Model>(rules.fit(baskets));
+  association->setMinConfidence(0.6);
+  BigData::Sampler sampler;
+  sampler.setSampleFraction(0.5).setRandomSeed(7);
+  const std::pair<std::shared_ptr<Transformable>, DataFrame> cases[] = {
+      {tfIdf, vexaro_test::texts(L"text", {L"A storm and rates.", L"Bank loans, bank rates."})},
+      {std::make_shared<TextMining::LatentSemanticAnalysis::Model>(lsa.fit(table)), table},
+      {std::make_shared<FeatureSelection::Model>(univariateModel), selectable},
+      {std::make_shared<Regression::FeatureSelection::Model>(
+           Regression::FeatureSelection::Estimator().fit(selectable, y)),
+       selectable},
+      {association,
+       vexaro_test::numbers({{L"beer", {1, 0}}, {L"chips", {0, 1}}, {L"cola", {0, 0}}})},
+      {std::make_shared<BigData::Sampler>(sampler), selectable},
+  };
+  for (const auto& [model, data] : cases) {
+    const WString document = model->toJSON();
+    SCOPED_TRACE(toUtf8(document.substr(0, 80)));
+    EXPECT_TRUE(JSONModel::Importable::isTransformer(document));
+    Scoring::Transformer transformer;
+    transformer.fromJSONString(document);
+    expectSameFrames(transformer.transform(data), model->transform(data));
+  }
+  // Association rules also score from their PMML.
+  const WString pmml = association->toPMML();
+  EXPECT_TRUE(PMML::Importable::isTransformer(pmml));
+  Scoring::Transformer fromPmml;
+  fromPmml.fromPMMLString(pmml);
+  expectSameFrames(fromPmml.transform(baskets), association->transform(baskets));
+  EXPECT_EQ(fromPmml.getColNames(), association->getColNames());
+}
+
+// A forecaster's PMML holds its series and its method's parameters: the
+// method rerun over the series gives the fitted values and forecasts back.
+TEST(UnsupervisedScorersTest, ForecastersScoreFromTheirPmml) {
+  const DataFrame series =
+      vexaro_test::numbers({{L"y", {112, 118, 132, 129, 121, 135, 148, 148, 136, 119, 104, 118,
+                                    115, 126, 141, 135, 125, 149, 170, 170, 158, 133, 114, 140}}});
+  Smoothing::Exponential::Estimator exponential;
+  exponential.fromKelvoString(L"{\"levelParam\": 0.4, \"numForecasts\": 3}");
+  Smoothing::MovingAverage::Estimator movingAverage;
+  movingAverage.fromKelvoString(L"{\"movingAverageOrder\": 3, \"numForecasts\": 2}");
+  Smoothing::AddHoltWinters::Estimator holtWinters;
+  holtWinters.fromKelvoString(L"{\"period\": 12, \"numForecasts\": 4}");
+  TimeSeries::Estimator arima;
+  arima.fromKelvoString(L"{\"autoRegressiveOrder\": 1, \"difference\": 1, \"numForecasts\": 5}");
+  TimeSeries::Estimator arimaWithMean;
+  arimaWithMean.fromKelvoString(
+      L"{\"autoRegressiveOrder\": 1, \"movingAverageOrder\": 1, \"numForecasts\": 2}");
+  const TimeSeries::Estimatable* estimators[] = {&exponential, &movingAverage, &holtWinters, &arima,
+                                                 &arimaWithMean};
+  for (const TimeSeries::Estimatable* estimator : estimators) {
+    const std::shared_ptr<TimeSeries::Forecastable> model = estimator->fit(series);
+    const WString pmml = model->toPMML();
+    SCOPED_TRACE(toUtf8(pmml.substr(pmml.find(L"algorithmName"), 40)));
+    EXPECT_TRUE(PMML::Importable::isForecaster(pmml));
+    Scoring::Forecaster forecaster;
+    forecaster.fromPMMLString(pmml);
+    ASSERT_EQ(forecaster.forecasts().size(), model->forecasts().size());
+    for (std::size_t h = 0; h < model->forecasts().size(); ++h)
+      EXPECT_NEAR(forecaster.forecasts()[h], model->forecasts()[h],
+                  1e-9 * std::abs(model->forecasts()[h]));
+    const DataFrame residuals = forecaster.transform(series(Util::all, std::size_t{0}));
+    for (std::size_t t = 0; t < model->fittedValues().size(); ++t)
+      EXPECT_NEAR(residuals(t, 1).toDouble(), model->fittedValues()[t],
+                  1e-9 * std::abs(model->fittedValues()[t]));
+    // The JSON document holds the same forecasts.
+    Scoring::Forecaster fromJson;
+    fromJson.fromJSONString(model->toJSON());
+    EXPECT_EQ(fromJson.forecasts(), model->forecasts());
+  }
+  // A PMML document the method cannot be rerun from throws.
+  const WString pmml = estimators[0]->fit(series)->toPMML();
+  for (const auto& [from, to] : {std::pair<const wchar_t*, const wchar_t*>{L"algorithmName=\"exponential", L"algorithmName=\"kmeans"},
+                                 {L"alpha=\"", L"alpha=\"7"}}) {
+    WString broken = pmml;
+    const std::size_t at = broken.find(from);
+    ASSERT_NE(at, WString::npos);
+    broken.replace(at, std::wcslen(from), to);
+    EXPECT_THROW(Scoring::Forecaster().fromPMMLString(broken), Exception);
+  }
+}
+
 TEST(UnsupervisedScorersTest, ForecastersKeepTheirForecastsInTheirDocument) {
   Smoothing::Exponential::Estimator estimator;
   estimator.fromKelvoString(L"{\"levelParam\": 0.5, \"numForecasts\": 2}");
@@ -140,6 +257,7 @@ TEST(UnsupervisedScorersTest, ScorersRefuseWrongOrMissingModels) {
   EXPECT_THROW(Scoring::Forecaster().fromJSONString(regression), Exception);
   EXPECT_THROW(Scoring::Clusterizer().fromJSONString(regression), Exception);
   EXPECT_THROW(Scoring::Forecaster().fromPMMLString(L"<PMML/>"), Exception);
+  EXPECT_THROW(Scoring::Transformer().fromPMMLString(L"<PMML/>"), Exception);
   EXPECT_THROW(Scoring::Clusterizer().fromPMMLString(L"<PMML version=\"4.4\"/>"), Exception);
   EXPECT_THROW(Scoring::Clusterizer().predict(vexaro_test::twoGroups()), Exception);
   EXPECT_THROW(Scoring::Transformer().transform(vexaro_test::twoGroups()), Exception);
