@@ -166,7 +166,7 @@ BuiltinCode CEvaluator::callBuiltin(EvalStack& s, Symbol* descriptor, std::int32
   const BuiltinCode code = call->code;
   const std::int32_t argc = call->argumentCount;
   const std::int32_t instance = callInstance(*descriptor);
-  const wchar_t* callName = descriptor->alias.empty() ? nullptr : descriptor->alias.c_str();
+  const wchar_t* callName = descriptor->alias().empty() ? nullptr : descriptor->alias().c_str();
   CFunctionTable* table = context->functionTable.get();
   // The arguments stay on the stack during the call, so that a nested run
   // on the same stack (a LAMBDA) cannot overwrite them.

@@ -3,6 +3,8 @@
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/runtime/NameTree.h"
 
+#include <algorithm>
+
 namespace kelvo {
 
 Symbol::Symbol(std::wstring name) : name(std::move(name)), namePrefix(nametree::packedPrefix(this->name)) {}
@@ -10,14 +12,25 @@ Symbol::Symbol(std::wstring name) : name(std::move(name)), namePrefix(nametree::
 Symbol::~Symbol() = default;
 
 void Symbol::setAlias(std::wstring_view text) {
-  if (!alias.empty() || text.empty()) return;
-  alias = text;
+  if (alias_ || text.empty()) return;
+  alias_ = std::make_unique<std::wstring>(text);
+}
+
+const std::wstring& Symbol::alias() const {
+  static const std::wstring none;
+  return alias_ ? *alias_ : none;
 }
 
 void Symbol::releaseNames() {
   name = std::wstring();
   namePrefix = {};
-  alias = std::wstring();
+  alias_.reset();
+}
+
+std::wstring_view Symbol::sourceText() const {
+  if (sourceStart < 0 || !definition || !definition->formulaText) return {};
+  const std::wstring_view text = *definition->formulaText;
+  return text.substr(std::min(static_cast<std::size_t>(sourceStart), text.size()));
 }
 
 bool Symbol::definesFormula() const {

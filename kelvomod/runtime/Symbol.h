@@ -57,8 +57,14 @@ class Symbol {
   // Stores a copy of text as the alias unless an alias is already set or
   // text is empty.
   void setAlias(std::wstring_view text);
+  // The alias: a second text, stored once; empty when none.
+  const std::wstring& alias() const;
   // Frees the name and the alias.
   void releaseNames();
+  // The formula as written in the model, from its first token: the
+  // definition's formula text from sourceStart on. Empty when the formula
+  // was not compiled with the model's names or there is no formula text.
+  std::wstring_view sourceText() const;
   // True when the definition carries a formula text or compiled code.
   bool definesFormula() const;
   // Sets the volatile byte of the definition to value, creating the
@@ -80,30 +86,35 @@ class Symbol {
   // list's slot cursors and the definition's per-slot run markers.
   void releaseThreadValues();
 
-  std::int32_t id = 0;      // 1, 2, 3 ... in insertion order; frame members count down
-  std::wstring name;        // the exact name, case-sensitive
-  std::wstring alias;       // a second text, stored once; empty when none
+  // A model holds a symbol per formula: the parts that few symbols have
+  // are held through pointers, the formula text once (in the definition),
+  // and the small members lie together at the end.
+  std::wstring name;                  // the exact name, case-sensitive
   nametree::PackedPrefix namePrefix;  // nametree::packedPrefix of the name
   Symbol* left = nullptr;   // links of the name tree
   Symbol* right = nullptr;
   Symbol* parent = nullptr;
-  std::uint8_t treeHeight = 1;  // height of the subtree rooted here, 1 for a leaf
-  std::int32_t kind = symbolkind::plain;
   Value value;              // current value; its location is the symbol's cell range
-  std::unique_ptr<Value[]> slotValues;  // one per worker-thread slot, or null
-  std::int32_t line = 0;    // model-text line that defines the symbol, 0 when none
-  std::wstring sourceText;  // the formula as written in the model
+  std::unique_ptr<Value[]> slotValues;    // one per worker-thread slot, or null
   std::unique_ptr<CodeBlock> definition;  // compiled-code record, or null
   SymbolList list;          // symbols linked to this one
-  SymbolList* lastList = nullptr;       // the list it was most recently appended to
-  std::uint8_t membershipCount = 0;     // appends into lastList (wraps at 256)
+  SymbolList* lastList = nullptr;            // the list it was most recently appended to
   ReductionEntry* reductionEntry = nullptr;  // of a statistic-function symbol, not owned
-  std::uint8_t changed = 0;             // pass mark in single-threaded runs
-  std::unique_ptr<std::uint8_t[]> slotChanged;   // the same per worker-thread slot
-  std::uint8_t visiting = 0;            // evaluation in progress
-  std::unique_ptr<std::uint8_t[]> slotVisiting;  // the same per worker-thread slot
+  std::unique_ptr<std::uint8_t[]> slotChanged;   // changed, per worker-thread slot
+  std::unique_ptr<std::uint8_t[]> slotVisiting;  // visiting, per worker-thread slot
+  std::int32_t id = 0;  // 1, 2, 3 ... in insertion order; frame members count down
+  std::int32_t kind = symbolkind::plain;
+  std::int32_t line = 0;          // model-text line that defines the symbol, 0 when none
+  std::int32_t sourceStart = -1;  // where sourceText starts in the formula text; -1: not set
   std::uint16_t flags = 0;
+  std::uint8_t treeHeight = 1;          // height of the subtree rooted here, 1 for a leaf
+  std::uint8_t membershipCount = 0;     // appends into lastList (wraps at 256)
+  std::uint8_t changed = 0;             // pass mark in single-threaded runs
+  std::uint8_t visiting = 0;            // evaluation in progress
   std::uint8_t getBound = 0;            // its cells are read by the host ("get" binding)
+
+ private:
+  std::unique_ptr<std::wstring> alias_;  // null when none
 };
 
 }  // namespace kelvo

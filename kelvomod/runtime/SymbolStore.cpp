@@ -7,7 +7,7 @@
 
 namespace kelvo {
 
-// 256 symbols of about 400 bytes: some 100 KB, below the size from which the
+// 256 symbols of about 300 bytes: some 75 KB, below the size from which the
 // allocator maps memory of its own for each block.
 const std::size_t SymbolStore::firstBlockSymbols = 256;
 const std::size_t SymbolStore::largeBlockSymbols = kHugePageBytes / sizeof(Symbol);

@@ -1,7 +1,7 @@
 #pragma once
 // The result database: a store of named tables on SQLite, either a database
 // file opened in place or a database in memory ("mixed") that save writes to
-// a file as a whole. Table names are matched as SQLite matches identifiers
+// a file as a whole, its tables made as they were made in memory. Table names are matched as SQLite matches identifiers
 // (ASCII letters without regard to case); they are only ever bound as values
 // or quoted as identifiers. Every failure throws Vexaro::Exception naming the
 // file or table.
@@ -11,10 +11,13 @@
 #include "platform/pellum/WString.h"
 
 #include <cstdint>
+#include <memory>
 
 struct sqlite3;
 
 namespace Vexaro::Database {
+
+class MemoryTables;
 
 // How open reaches a database file: reading and writing an existing file,
 // only reading one (nothing can change it), or making the file when absent.
@@ -22,7 +25,7 @@ enum class OpenMode { ReadWrite, ReadOnly, CreateMissing };
 
 class IDatabase {
  public:
-  IDatabase() = default;
+  IDatabase();
   ~IDatabase();
   IDatabase(IDatabase&& other) noexcept;
   IDatabase& operator=(IDatabase&& other) noexcept;
@@ -35,7 +38,7 @@ class IDatabase {
   void open(const WString& path, OpenMode mode = OpenMode::ReadWrite);
   // Opens an empty database in memory.
   void openMixed();
-  bool isOpen() const { return connection_ != nullptr; }
+  bool isOpen() const { return connection_ != nullptr || memory_ != nullptr; }
   void close();
 
   // The names of the tables, in the order they were made.
@@ -60,7 +63,9 @@ class IDatabase {
  private:
   sqlite3* requireOpen() const;
 
-  sqlite3* connection_ = nullptr;
+  sqlite3* connection_ = nullptr;        // of a database file
+  std::unique_ptr<MemoryTables> memory_;  // of a database in memory
+  std::int32_t applicationId_ = 0;        // the in-memory database's, written by save
 };
 
 }  // namespace Vexaro::Database

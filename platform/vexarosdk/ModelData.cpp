@@ -14,6 +14,20 @@ namespace {
                      " holds a missing or non-finite value.");
 }
 
+// Throws unless all of the column's values (count of them) are finite and
+// none of its elements is empty.
+void requireComplete(const DataFrameColumn& column, const std::string& what, const double* values,
+                     std::size_t count) {
+  bool finite = true;
+  for (std::size_t at = 0; at < count; ++at) finite &= std::isfinite(values[at]);
+  if (!finite) throwMissingModelValue(column, what);
+  if (column.hasEmpty()) {
+    for (std::size_t row = 0; row < column.size(); ++row) {
+      if (column.isEmptyAt(row)) throwMissingModelValue(column, what);
+    }
+  }
+}
+
 // Appends the column's values, read straight from its typed storage.
 void appendNumericValues(const DataFrameColumn& column, const std::string& what, std::vector<double>& values) {
   const std::size_t first = values.size();
@@ -24,14 +38,7 @@ void appendNumericValues(const DataFrameColumn& column, const std::string& what,
   } else {
     throwBadModelInput("The column " + quoted(column.getName()) + " of the " + what + " is not numeric.");
   }
-  bool finite = true;
-  for (std::size_t at = first; at < values.size(); ++at) finite &= std::isfinite(values[at]);
-  if (!finite) throwMissingModelValue(column, what);
-  if (column.hasEmpty()) {
-    for (std::size_t row = 0; row < column.size(); ++row) {
-      if (column.isEmptyAt(row)) throwMissingModelValue(column, what);
-    }
-  }
+  requireComplete(column, what, values.data() + first, values.size() - first);
 }
 
 }  // namespace
@@ -110,6 +117,23 @@ NumericRows numericRows(const DataFrame& frame, const std::string& what) {
   data.cols = frame.getNumCols();
   data.values.reserve(data.rows * data.cols);
   for (std::size_t col = 0; col < data.cols; ++col) appendNumericValues(frame(Util::all, col), what, data.values);
+  return data;
+}
+
+NumericColumns numericColumns(const DataFrame& frame, const std::string& what) {
+  if (frame.empty() || frame.getNumCols() == 0) throwBadModelInput("The " + what + " is empty.");
+  NumericColumns data;
+  data.rows = frame.getNumRows();
+  for (std::size_t col = 0; col < frame.getNumCols(); ++col) {
+    const DataFrameColumn& column = frame(Util::all, col);
+    if (const Vector* numbers = column.numbers()) {
+      requireComplete(column, what, numbers->items().data(), numbers->items().size());
+      data.columns.push_back(numbers->items().data());
+    } else {
+      data.converted.push_back(numericValues(column, what));
+      data.columns.push_back(data.converted.back().data());
+    }
+  }
   return data;
 }
 

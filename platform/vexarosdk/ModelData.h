@@ -22,6 +22,15 @@ struct NumericRows {
 // Every column must be numeric (integers or numbers) and every value finite;
 // an empty frame throws. what names the data in messages.
 NumericRows numericRows(const DataFrame& frame, const std::string& what);
+// The same columns and checks without copying the number columns: they are
+// read where the frame keeps them, so the frame must outlive the result;
+// integer columns are converted.
+struct NumericColumns {
+  std::size_t rows = 0;
+  std::vector<const double*> columns;          // each rows long
+  std::vector<std::vector<double>> converted;  // the integer columns' numbers
+};
+NumericColumns numericColumns(const DataFrame& frame, const std::string& what);
 // The values of a numeric column, all finite.
 std::vector<double> numericValues(const DataFrameColumn& column, const std::string& what);
 

@@ -32,29 +32,60 @@ struct LeastSquares {
   double sse = 0.0;
 };
 
-// y - A b over the column-major rows x cols design A.
-std::vector<double> residuals(const std::vector<double>& design, const std::vector<double>& y,
-                              const std::vector<double>& b, std::size_t rows) {
+// A least-squares design read where its columns are: a column of ones
+// first when intercept, then the columns, each row multiplied by its scale
+// (when there are scales).
+struct Design {
+  std::size_t rows = 0;
+  bool intercept = false;
+  std::vector<const double*> columns;  // each rows long
+  const double* scales = nullptr;      // rows long, or null
+
+  std::size_t cols() const { return columns.size() + (intercept ? 1 : 0); }
+  // Calls each(row, value) for every row of column col, in row order.
+  template <class Each>
+  void forEachValue(std::size_t col, Each each) const {
+    const double* values = intercept && col == 0 ? nullptr : columns[col - (intercept ? 1 : 0)];
+    if (values && scales) {
+      for (std::size_t row = 0; row < rows; ++row) each(row, values[row] * scales[row]);
+    } else if (values) {
+      for (std::size_t row = 0; row < rows; ++row) each(row, values[row]);
+    } else if (scales) {
+      for (std::size_t row = 0; row < rows; ++row) each(row, scales[row]);
+    } else {
+      for (std::size_t row = 0; row < rows; ++row) each(row, 1.0);
+    }
+  }
+};
+
+// y - A b over the design A.
+std::vector<double> residuals(const Design& design, const std::vector<double>& y,
+                              const std::vector<double>& b) {
   std::vector<double> r = y;
   for (std::size_t col = 0; col < b.size(); ++col) {
-    const double* column = design.data() + col * rows;
-    for (std::size_t row = 0; row < rows; ++row) r[row] -= b[col] * column[row];
+    design.forEachValue(
+        col, [&r, coefficient = b[col]](std::size_t row, double x) { r[row] -= coefficient * x; });
   }
   return r;
 }
 
-// Householder QR of the column-major rows x cols design (blocked); a
+// Householder QR of the design (blocked), made in the one copy of it; a
 // diagonal of R that is tiny beside the largest means dependent columns.
 // The solution gets one step of refinement on its residuals, which brings
 // it to within rounding of the exact least-squares coefficients. The
 // inputs are known to be finite, so LAPACKE's NaN scan is skipped (the
 // _work forms).
-LeastSquares leastSquares(const std::vector<double>& original, const std::vector<double>& target,
-                          std::size_t rowCount, std::size_t colCount) {
+LeastSquares leastSquares(const Design& original, const std::vector<double>& target) {
+  const std::size_t rowCount = original.rows;
+  const std::size_t colCount = original.cols();
   const lapack_int rows = static_cast<lapack_int>(rowCount);
   const lapack_int cols = static_cast<lapack_int>(colCount);
   if (rows < cols) throwBadModelInput("A linear model needs more rows than coefficients.");
-  std::vector<double> design = original;
+  std::vector<double> design(rowCount * colCount);
+  for (std::size_t col = 0; col < colCount; ++col) {
+    double* column = design.data() + col * rowCount;
+    original.forEachValue(col, [column](std::size_t row, double x) { column[row] = x; });
+  }
   std::vector<double> tau(colCount);
   double factorSize = 0.0;
   double applySize = 0.0;
@@ -83,9 +114,9 @@ LeastSquares leastSquares(const std::vector<double>& original, const std::vector
   };
   LeastSquares result;
   result.coefficients = solve(target);
-  const std::vector<double> correction = solve(residuals(original, target, result.coefficients, rowCount));
+  const std::vector<double> correction = solve(residuals(original, target, result.coefficients));
   for (std::size_t k = 0; k < colCount; ++k) result.coefficients[k] += correction[k];
-  for (double r : residuals(original, target, result.coefficients, rowCount)) result.sse += r * r;
+  for (double r : residuals(original, target, result.coefficients)) result.sse += r * r;
   // (X'X)^-1 = R^-1 R^-T.
   std::vector<double> inverse(colCount * colCount, 0.0);
   for (lapack_int col = 0; col < cols; ++col) {
@@ -103,15 +134,6 @@ LeastSquares leastSquares(const std::vector<double>& original, const std::vector
     }
   }
   return result;
-}
-
-// The column-major design of data: a column of ones first when intercept.
-std::vector<double> designMatrix(const NumericRows& data, bool intercept) {
-  std::vector<double> design;
-  design.reserve(data.rows * (data.cols + 1));
-  if (intercept) design.resize(data.rows, 1.0);
-  design.insert(design.end(), data.values.begin(), data.values.end());
-  return design;
 }
 
 // Sum of squares about the mean (with an intercept) or about 0.
@@ -145,14 +167,12 @@ DataFrame varianceInflation(const DataFrame& X, const StringVector& colNames) {
   const NumericRows data = numericRows(modelColumns(X, colNames), "data to diagnose");
   std::vector<double> tolerances, factors;
   for (std::size_t col = 0; col < data.cols; ++col) {
-    NumericRows others{data.rows, data.cols - 1, {}};
+    Design others{data.rows, true, {}, nullptr};
     for (std::size_t other = 0; other < data.cols; ++other) {
-      if (other == col) continue;
-      others.values.insert(others.values.end(), data.values.begin() + other * data.rows,
-                           data.values.begin() + (other + 1) * data.rows);
+      if (other != col) others.columns.push_back(data.values.data() + other * data.rows);
     }
     const std::vector<double> y(data.values.begin() + col * data.rows, data.values.begin() + (col + 1) * data.rows);
-    const LeastSquares fit = leastSquares(designMatrix(others, true), y, data.rows, data.cols);
+    const LeastSquares fit = leastSquares(others, y);
     const double tolerance = fit.sse / totalSumOfSquares(y, std::vector<double>(y.size(), 1.0), true);
     tolerances.push_back(tolerance);
     factors.push_back(1.0 / tolerance);
@@ -411,20 +431,20 @@ WString Model::toKelvo() const { return L"{}"; }
 
 Model Estimator::fit(const DataFrame& X, const DataFrameColumn& y) const {
   categorical_.requireNone("linear model");
-  const NumericRows data = numericRows(X, "training data");
+  const NumericColumns data = numericColumns(X, "training data");
   const std::vector<double> target = numericValues(y, "target");
-  if (target.size() != data.rows) throwBadModelInput("The target and the training data have different row counts.");
-  const std::vector<double> weights = weights_.forRows(data.rows);
-  const std::size_t cols = data.cols + (fitIntercept_ ? 1 : 0);
+  if (target.size() != data.rows)
+    throwBadModelInput("The target and the training data have different row counts.");
   // Weighted least squares: every row scaled by the root of its weight.
-  std::vector<double> design = designMatrix(data, fitIntercept_);
+  const std::vector<double> weights = weights_.forRows(data.rows);
+  std::vector<double> scales(data.rows);
   std::vector<double> scaledTarget = target;
   for (std::size_t row = 0; row < data.rows; ++row) {
-    const double scale = std::sqrt(weights[row]);
-    scaledTarget[row] *= scale;
-    for (std::size_t col = 0; col < cols; ++col) design[col * data.rows + row] *= scale;
+    scales[row] = std::sqrt(weights[row]);
+    scaledTarget[row] *= scales[row];
   }
-  LeastSquares solution = leastSquares(design, scaledTarget, data.rows, cols);
+  LeastSquares solution =
+      leastSquares(Design{data.rows, fitIntercept_, data.columns, scales.data()}, scaledTarget);
   LinearFit fit;
   fit.colNames = X.getColNames();
   fit.targetName = y.getColName();

@@ -118,7 +118,7 @@ TEST_F(CFormulaRewriterTest, AReductionArgumentMovesIntoANumberedArgumentCell) {
   Symbol* arg = rewriter->extractReductionArgument(&f, 5);
   ASSERT_NE(arg, nullptr);
   EXPECT_EQ(arg->name, L"s0!arg1");
-  EXPECT_EQ(arg->alias, L"s0_arg1");
+  EXPECT_EQ(arg->alias(), L"s0_arg1");
   EXPECT_EQ(code(f).cursor(), 10);
   EXPECT_EQ(finished(f), (Code{{OpName, c1.id}, {OpName, arg->id}, {OpEnd}}));
   EXPECT_EQ(read(code(*arg)), (Code{{OpName, a1.id}, {OpName, b1.id}, {OpMultiply}, {OpEnd}}));
@@ -131,7 +131,7 @@ TEST_F(CFormulaRewriterTest, AReductionArgumentMovesIntoANumberedArgumentCell) {
   Symbol* second = rewriter->makeArgumentCell(&g, 0);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->name, L"s0!arg2");
-  EXPECT_EQ(second->alias, L"s0_arg2");
+  EXPECT_EQ(second->alias(), L"s0_arg2");
   EXPECT_EQ(finished(g), (Code{{OpName, second->id}, {OpEnd}}));
   EXPECT_EQ(ctx.errorCount, 0);
 }

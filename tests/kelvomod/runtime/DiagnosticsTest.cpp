@@ -2,6 +2,7 @@
 #include "kelvomod/runtime/Symbol.h"
 
 #include "support/CellRange.h"
+#include "support/WrittenFormula.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 std::unique_ptr<Symbol> symbolAt(const wchar_t* name, std::int32_t line, const wchar_t* text) {
   auto s = std::make_unique<Symbol>(name);
   s->line = line;
-  s->sourceText = text;
+  test::giveWrittenFormula(*s, text);
   return s;
 }
 

@@ -109,13 +109,13 @@ TEST(Symbol, NewSymbolHoldsOnlyItsName) {
   EXPECT_EQ(s.definition, nullptr);
   EXPECT_EQ(s.flags, 0);
   s.setAlias(L"");
-  EXPECT_TRUE(s.alias.empty());
+  EXPECT_TRUE(s.alias().empty());
   s.setAlias(L"first");
   s.setAlias(L"second");
-  EXPECT_EQ(s.alias, L"first");
+  EXPECT_EQ(s.alias(), L"first");
   s.releaseNames();
   EXPECT_TRUE(s.name.empty());
-  EXPECT_TRUE(s.alias.empty());
+  EXPECT_TRUE(s.alias().empty());
 }
 
 TEST(Symbol, HasDependentsLooksAtItsOwnAndItsListsFormulas) {

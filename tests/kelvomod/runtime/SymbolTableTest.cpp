@@ -184,10 +184,10 @@ TEST_F(SymbolTableTest, NamesAreExactAndCaseSensitive) {
   EXPECT_EQ(table->find(L"Rate"), upper);
   EXPECT_EQ(table->find(L"rate"), lower);
   EXPECT_EQ(table->find(L"RATE"), nullptr);
-  EXPECT_EQ(upper->alias, L"Display");
+  EXPECT_EQ(upper->alias(), L"Display");
   // An existing symbol comes back unchanged: its alias stays.
   EXPECT_EQ(table->findOrInsert(L"Rate", L"Other"), upper);
-  EXPECT_EQ(upper->alias, L"Display");
+  EXPECT_EQ(upper->alias(), L"Display");
   EXPECT_EQ(table->lastId, 2);
 }
 

@@ -1,10 +1,14 @@
 #include "InputFiles.h"
 #include "platform/pellum/IDatabase.h"
+#include "platform/pellum/Utf8.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace Vexaro;
 using Database::IDatabase;
@@ -32,6 +36,49 @@ void expectStageFrame(const DataFrame& frame, std::int32_t firstId) {
   EXPECT_EQ(frame(2, 1).toDouble(), -1e300);
   EXPECT_EQ(frame(1, 2).toString(), L"caf\u00e9");
   EXPECT_EQ(frame(2, 2).toString(), L"'; DROP TABLE x; --");
+}
+
+std::wstring numbered(const wchar_t* stem, int i) { return stem + std::to_wstring(i); }
+
+// Texts that read as numbers, whole numbers in a number column, a negative
+// zero: what the database's column types could change.
+DataFrame numberLikeFrame() {
+  DataFrame frame;
+  frame.append(DataFrameColumn(L"t", StringVector{L"7", L"2.50", L""}));
+  frame.append(DataFrameColumn(L"n", Vector{2, -0.0, 1e-310}));
+  return frame;
+}
+
+// Every row of the schema and of every table of a database file, each value
+// written with its SQLite type, and its application id.
+std::vector<std::string> fileContents(const WString& path) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> lines;
+  EXPECT_EQ(sqlite3_open_v2(toUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  const auto rows = [&](const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+    std::vector<std::string> read;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::string line;
+      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+        line += std::to_string(sqlite3_column_type(statement, c)) + ":" + (text ? text : "") + "|";
+      }
+      read.push_back(line);
+    }
+    sqlite3_finalize(statement);
+    return read;
+  };
+  const std::vector<std::string> schema = rows("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY rowid");
+  lines = rows("PRAGMA application_id");
+  lines.insert(lines.end(), schema.begin(), schema.end());
+  for (const std::string& name : rows("SELECT name FROM sqlite_schema ORDER BY rowid")) {
+    const std::string table = name.substr(2, name.size() - 3);  // "3:name|"
+    for (const std::string& row : rows("SELECT * FROM \"" + table + "\" ORDER BY rowid")) lines.push_back(table + ": " + row);
+  }
+  sqlite3_close(db);
+  return lines;
 }
 
 }  // namespace
@@ -149,4 +196,48 @@ TEST(IDatabase, OpenRefusesWhatIsNoDatabaseFile) {
   }
   database.openMixed();
   EXPECT_THROW(database.save(WString(files.directory().wstring())), Exception);
+}
+
+TEST(IDatabase, ManyTablesInMemoryKeepTheirNamesAndOrder) {
+  IDatabase database;
+  database.openMixed();
+  StringVector made;
+  for (int i = 0; i < 150; ++i) {
+    database.create(numbered(L"Stage", i) + L".x", stageFrame(i), false);
+    if (i != 3) made.push_back(numbered(L"Stage", i) + L".x");
+  }
+  database.create(L"STAGE3.X", stageFrame(1000), false);  // the same table, made again: now the last
+  made.push_back(L"STAGE3.X");
+  EXPECT_EQ(database.getTables(), made);
+  for (int i : {0, 63, 64, 65, 149}) {
+    EXPECT_TRUE(database.tableExists(numbered(L"stage", i) + L".X"));
+    const DataFrame frame = database.readDataFrame(numbered(L"sTage", i) + L".x");
+    EXPECT_EQ(frame.getName(), numbered(L"sTage", i) + L".x");
+    expectStageFrame(frame, i);
+  }
+  expectStageFrame(database.readDataFrame(L"Stage3.x"), 1000);
+  EXPECT_FALSE(database.tableExists(L"Stage150.x"));
+  EXPECT_FALSE(database.tableExists(L"St\u00c4ge1.x"));  // only ASCII letters match without case
+}
+
+TEST(IDatabase, ASavedMemoryDatabaseHoldsWhatADatabaseFileHolds) {
+  InputFiles files;
+  const WString saved = files.pathOf("saved.db");
+  const WString direct = files.pathOf("direct.db");
+  IDatabase memory, file;
+  memory.openMixed();
+  file.open(direct, Database::OpenMode::CreateMissing);
+  for (IDatabase* database : {&memory, &file}) {
+    database->setApplicationId(0x4b454c56);
+    for (int i = 0; i < 66; ++i) database->create(numbered(L"Stage", i), i % 2 ? stageFrame(i) : numberLikeFrame(), false);
+    database->create(L"stage1", numberLikeFrame(), false);
+    DataFrame gaps;
+    gaps.append(DataFrameColumn(L"n", Vector{std::nan(""), std::nan("")}));
+    database->create(L"Stage2", gaps, false);
+  }
+  memory.save(saved);
+  file.close();
+  const std::vector<std::string> expected = fileContents(direct);
+  EXPECT_EQ(expected.size(), 1u + 66u + 65u * 3u + 2u);  // the id, the schema, the rows
+  EXPECT_EQ(fileContents(saved), expected);
 }

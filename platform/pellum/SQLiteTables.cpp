@@ -1,0 +1,209 @@
+#include "platform/pellum/SQLiteTables.h"
+
+#include "platform/pellum/CellColumn.h"
+#include "platform/pellum/Exception.h"
+#include "platform/pellum/SQLiteStatement.h"
+#include "platform/pellum/Utf8.h"
+
+#include <cstdint>
+#include <sqlite3.h>
+#include <vector>
+
+namespace Vexaro::Database {
+namespace {
+
+const char* sqlType(int typeCode) {
+  switch (typeCode) {
+    case IntegerType:
+      return "INTEGER";
+    case NumberType:
+      return "REAL";
+    default:
+      return "TEXT";
+  }
+}
+
+void bindElement(SQLiteStatement& insert, int index, const DataFrameElement& element) {
+  switch (element.getTypeCode()) {
+    case IntegerType:
+      insert.bindInteger(index, element.toInt());
+      break;
+    case NumberType:
+      insert.bindReal(index, element.toDouble());
+      break;  // SQLite keeps NaN as NULL
+    case TextType:
+      insert.bindText(index, toUtf8(element.toString()));
+      break;
+    default:
+      insert.bindNull(index);
+      break;
+  }
+}
+
+// The type an all-NULL column takes from its declared type.
+TypeCode declaredType(const char* declared) {
+  const std::string type = declared ? declared : "";
+  if (type == "INTEGER") return IntegerType;
+  if (type == "REAL") return NumberType;
+  return TextType;
+}
+
+// The statement that made the table.
+std::string creatingStatement(sqlite3* connection, const WString& name, const std::string& doing) {
+  SQLiteStatement query(connection,
+                        "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1", doing);
+  query.bindText(1, toUtf8(name));
+  if (!query.step()) throw Exception("Table " + quoted(name) + " does not exist.", DatabaseFailure);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+  return text ? text : "";
+}
+
+}  // namespace
+
+sqlite3* openConnection(const std::string& name, int flags, const std::string& doing) {
+  sqlite3* connection = nullptr;
+  if (sqlite3_open_v2(name.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
+    const std::string reason = connection ? sqlite3_errmsg(connection) : "out of memory";
+    sqlite3_close_v2(connection);
+    throw Exception("The database failed " + doing + ": " + reason + ".", DatabaseFailure);
+  }
+  sqlite3_extended_result_codes(connection, 1);
+  return connection;
+}
+
+Transaction::Transaction(sqlite3* connection, const std::string& doing)
+    : connection_(connection), doing_(doing) {
+  execute(connection_, "BEGIN IMMEDIATE", doing_);
+}
+
+Transaction::~Transaction() {
+  if (!committed_) sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+  execute(connection_, "COMMIT", doing_);
+  committed_ = true;
+}
+
+StringVector tableNames(sqlite3* connection) {
+  SQLiteStatement query(connection,
+                        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
+                        "'sqlite\\_%' ESCAPE '\\'",
+                        "listing its tables");
+  StringVector names;
+  while (query.step()) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+    WString name;
+    if (!decodeUtf8(text ? text : "", name))
+      throw Exception("A table name in the database is not valid UTF-8.", InvalidData);
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+bool hasTable(sqlite3* connection, const WString& name) {
+  SQLiteStatement query(
+      connection, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+      "looking for table " + quoted(name));
+  query.bindText(1, toUtf8(name));
+  return query.step();
+}
+
+void writeTable(sqlite3* connection, const WString& name, const DataFrame& table) {
+  const std::string doing = "writing table " + quoted(name);
+  const std::string target = quotedIdentifier(name);
+  if (table.getNumCols() == 0)
+    throw Exception("Table " + quoted(name) + " cannot be made from a frame without columns.",
+                    InvalidData);
+  std::string columns, parameters;
+  for (std::size_t c = 0; c < table.getNumCols(); ++c) {
+    columns += (c ? ", " : "") + quotedIdentifier(table.getColName(c)) + " " +
+               sqlType(table.getTypeCode(c));
+    parameters += (c ? ", ?" : "?") + std::to_string(c + 1);
+  }
+  Transaction transaction(connection, doing);
+  execute(connection, "DROP TABLE IF EXISTS " + target, doing);
+  execute(connection, "CREATE TABLE " + target + " (" + columns + ")", doing);
+  SQLiteStatement insert(connection, "INSERT INTO " + target + " VALUES (" + parameters + ")",
+                         doing);
+  for (std::size_t r = 0; r < table.getNumRows(); ++r) {
+    for (std::size_t c = 0; c < table.getNumCols(); ++c)
+      bindElement(insert, static_cast<int>(c + 1), table(r, c));
+    insert.step();
+    insert.reset();
+  }
+  transaction.commit();
+}
+
+DataFrame readTable(sqlite3* connection, const WString& name) {
+  const std::string doing = "reading table " + quoted(name);
+  SQLiteStatement query(connection, "SELECT * FROM " + quotedIdentifier(name), doing);
+  const int count = sqlite3_column_count(query.get());
+  std::vector<CellColumn> columns(static_cast<std::size_t>(count));
+  std::wstring text;
+  while (query.step()) {
+    for (int c = 0; c < count; ++c) {
+      CellColumn& column = columns[static_cast<std::size_t>(c)];
+      switch (sqlite3_column_type(query.get(), c)) {
+        case SQLITE_INTEGER: {
+          const sqlite3_int64 value = sqlite3_column_int64(query.get(), c);
+          if (value >= INT32_MIN && value <= INT32_MAX) {
+            column.addInteger(static_cast<std::int32_t>(value));
+          } else {
+            column.addNumber(static_cast<double>(value));
+          }
+          break;
+        }
+        case SQLITE_FLOAT:
+          column.addNumber(sqlite3_column_double(query.get(), c));
+          break;
+        case SQLITE_TEXT: {
+          const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), c));
+          if (!decodeUtf8(std::string_view(bytes, static_cast<std::size_t>(
+                                                      sqlite3_column_bytes(query.get(), c))),
+                          text))
+            throw Exception("Table " + quoted(name) + " holds text that is not valid UTF-8.",
+                            InvalidData);
+          column.addText(WString(text));
+          break;
+        }
+        case SQLITE_NULL:
+          column.addEmpty();
+          break;
+        default:
+          throw Exception("Table " + quoted(name) + " holds binary data.", InvalidData);
+      }
+    }
+  }
+  DataFrame frame;
+  frame.setName(name);
+  for (int c = 0; c < count; ++c) {
+    WString columnName;
+    if (!decodeUtf8(sqlite3_column_name(query.get(), c), columnName))
+      throw Exception("A column name of table " + quoted(name) + " is not valid UTF-8.",
+                      InvalidData);
+    frame.append(columns[static_cast<std::size_t>(c)].toColumn(
+        columnName, declaredType(sqlite3_column_decltype(query.get(), c))));
+  }
+  return frame;
+}
+
+void copyTable(sqlite3* source, sqlite3* target, const WString& name) {
+  const std::string doing = "copying table " + quoted(name);
+  execute(target, creatingStatement(source, name, doing), doing);
+  const std::string table = quotedIdentifier(name);
+  SQLiteStatement rows(source, "SELECT * FROM " + table, doing);
+  const int count = sqlite3_column_count(rows.get());
+  std::string parameters;
+  for (int c = 0; c < count; ++c) parameters += (c ? ", ?" : "?") + std::to_string(c + 1);
+  SQLiteStatement insert(target, "INSERT INTO " + table + " VALUES (" + parameters + ")", doing);
+  while (rows.step()) {
+    for (int c = 0; c < count; ++c)
+      if (sqlite3_bind_value(insert.get(), c + 1, sqlite3_column_value(rows.get(), c)) != SQLITE_OK)
+        throwDatabaseFailure(target, doing);
+    insert.step();
+    insert.reset();
+  }
+}
+
+}  // namespace Vexaro::Database
