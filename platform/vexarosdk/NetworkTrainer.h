@@ -7,11 +7,14 @@
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/vexarosdk/ModelData.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Vexaro {
+
+class OpenCvNetwork;
 
 // The activation codes of the engine that the network can use.
 enum class NetworkActivation { Identity, SymmetricSigmoid, Gaussian, ReLU, LeakyReLU };
@@ -64,8 +67,8 @@ class NetworkTrainer {
   DataFrameVector layerWeights() const;
 
  private:
-  struct Engine;
-  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<OpenCvNetwork> network_;
+  std::size_t rows_;
   int epochs_ = 0;
   int firstSeed_;
   int orderSeed_;

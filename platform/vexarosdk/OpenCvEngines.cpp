@@ -1,9 +1,10 @@
-// The estimators and models that run on OpenCV's ml module and k-means. All
-// OpenCV headers stay in this file.
+// The estimators and models that run on OpenCV's ml module and k-means,
+// through the OpenCV engine module.
 
 #include "platform/vexarosdk/Clustering/KMeans.h"
 #include "platform/vexarosdk/NeighbourSearch.h"
 #include "platform/vexarosdk/NetworkTrainer.h"
+#include "platform/vexarosdk/OpenCvEngine.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 
@@ -13,46 +14,27 @@
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
-
-#include <opencv2/core.hpp>
-#include <opencv2/ml.hpp>
+#include "platform/os/EngineModule.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 
 namespace Vexaro {
-namespace {
 
-// Rows as OpenCV's single-precision sample matrix.
-cv::Mat sampleMatrix(const NumericRows& data) {
-  cv::Mat samples(static_cast<int>(data.rows), static_cast<int>(data.cols), CV_32F);
-  for (std::size_t row = 0; row < data.rows; ++row) {
-    for (std::size_t col = 0; col < data.cols; ++col) {
-      samples.at<float>(static_cast<int>(row), static_cast<int>(col)) = static_cast<float>(data.at(row, col));
-    }
-  }
-  return samples;
+const OpenCvEngine& openCvEngine() {
+  static const OpenCvEngine& engine =
+      platform::os::engineModule<OpenCvEngine>("libkelvo_opencv_engine.so", "kelvoOpenCvEngine");
+  return engine;
 }
 
-// Per query row, the training rows of its k nearest neighbours, nearest
-// first. The search answers each neighbour's response, which is its row.
+namespace {
+
 std::vector<std::vector<int>> nearestTrainingRows(const NumericRows& training, const NumericRows& query, int k) {
-  cv::Ptr<cv::ml::KNearest> search = cv::ml::KNearest::create();
-  search->setDefaultK(k);
-  cv::Mat responses(static_cast<int>(training.rows), 1, CV_32F);
-  for (std::size_t row = 0; row < training.rows; ++row) responses.at<float>(static_cast<int>(row)) = static_cast<float>(row);
-  search->train(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses);
-  cv::Mat results, neighbours;
-  search->findNearest(sampleMatrix(query), k, results, neighbours);
-  std::vector<std::vector<int>> rows(query.rows, std::vector<int>(static_cast<std::size_t>(k)));
-  for (std::size_t row = 0; row < query.rows; ++row) {
-    for (int n = 0; n < k; ++n) rows[row][n] = static_cast<int>(neighbours.at<float>(static_cast<int>(row), n));
-  }
-  return rows;
+  return openCvEngine().nearestTrainingRows(training, query, k);
 }
 
 }  // namespace
@@ -162,35 +144,6 @@ WString Model::modelPMML() const {
   return clusteringPmml(getModelName(), getColNames(), centres());
 }
 
-namespace {
-
-// One k-means start from the random generator's state, stopping after at
-// most maxIterations iterations.
-struct KMeansRun {
-  double withinSS;
-  cv::Mat labels;
-  cv::Mat centres;
-};
-
-KMeansRun kmeansRun(const cv::Mat& samples, int numClusters, int maxIterations, std::uint64_t state) {
-  cv::theRNG().state = state;
-  KMeansRun run;
-  run.withinSS = cv::kmeans(samples, numClusters, run.labels,
-                            cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, maxIterations, 1e-9),
-                            1, cv::KMEANS_PP_CENTERS, run.centres);
-  return run;
-}
-
-std::vector<int> runClusters(const KMeansRun& run) {
-  std::vector<int> raw(static_cast<std::size_t>(run.labels.rows));
-  for (int row = 0; row < run.labels.rows; ++row) raw[static_cast<std::size_t>(row)] = run.labels.at<int>(row);
-  return numberedByFirstAppearance(raw);
-}
-
-bool sameCentres(const cv::Mat& a, const cv::Mat& b) { return cv::norm(a, b, cv::NORM_INF) == 0.0; }
-
-}  // namespace
-
 Model Estimator::fitted(const DataFrame& data) const {
   const NumericRows rows = numericRows(data, "data to cluster");
   if (numClusters_ < 1 || static_cast<std::size_t>(numClusters_) > rows.rows) {
@@ -198,19 +151,20 @@ Model Estimator::fitted(const DataFrame& data) const {
   }
   // OpenCV runs at least 2 and at most 100 iterations.
   const int iterationLimit = std::clamp(maxIterations_, 2, 100);
-  const cv::Mat samples = sampleMatrix(rows);
+  const OpenCvEngine& engine = openCvEngine();
   Search search;
   std::uint64_t state = static_cast<std::uint64_t>(seed_);
   std::uint64_t bestState = state;
-  KMeansRun best;
+  KMeansStart best;
   for (int start = 0; start < numStarts_; ++start) {
-    KMeansRun run = kmeansRun(samples, numClusters_, iterationLimit, state);
-    search.startClusters.push_back(runClusters(run));
+    KMeansStart run = engine.kmeansStart(rows, numClusters_, iterationLimit, state);
+    search.startClusters.push_back(numberedByFirstAppearance(run.labels));
+    const std::uint64_t nextState = run.nextState;
     if (start == 0 || run.withinSS < best.withinSS) {
       best = std::move(run);
       bestState = state;
     }
-    state = cv::theRNG().state;
+    state = nextState;
   }
   // The kept start rerun with ever fewer iterations reaches the same centres
   // down to the number it used.
@@ -218,14 +172,15 @@ Model Estimator::fitted(const DataFrame& data) const {
   int high = iterationLimit;
   while (low < high) {
     const int middle = low + (high - low) / 2;
-    if (sameCentres(kmeansRun(samples, numClusters_, middle, bestState).centres, best.centres)) {
+    if (engine.kmeansStart(rows, numClusters_, middle, bestState).centres == best.centres) {
       high = middle;
     } else {
       low = middle + 1;
     }
   }
   search.iterations = low;
-  Model model(data.getColNames(), pointsOfRows(rows), runClusters(best), std::move(search));
+  Model model(data.getColNames(), pointsOfRows(rows), numberedByFirstAppearance(best.labels),
+              std::move(search));
   model.setName(getName());
   return model;
 }
@@ -262,21 +217,6 @@ const wchar_t* learnerWord(OpenCvLearner learner) {
     case OpenCvLearner::NeuralNetwork: return Kelvo::ModelAlgorithm::NEURAL_NETWORK.c_str();
   }
   return L"";
-}
-
-cv::Ptr<cv::ml::StatModel> loadedLearner(OpenCvLearner learner, const std::string& text) {
-  switch (learner) {
-    case OpenCvLearner::NeuralNetwork: return cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(text);
-  }
-  return {};
-}
-
-std::string savedLearner(const cv::ml::StatModel& model) {
-  cv::FileStorage storage(".yml", cv::FileStorage::WRITE | cv::FileStorage::MEMORY);
-  storage << model.getDefaultName() << "{";
-  model.write(storage);
-  storage << "}";
-  return storage.releaseAndGetString();
 }
 
 }  // namespace
@@ -324,17 +264,12 @@ WString OpenCvModel::modelJSON() const {
 
 std::vector<std::vector<double>> OpenCvModel::engineOutputs(const DataFrame& features) const {
   const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
-  cv::Mat outputs;
+  const OpenCvEngine& engine = openCvEngine();
   try {
-    loadedLearner(learner_, engineText_)->predict(sampleMatrix(query), outputs);
-  } catch (const cv::Exception& failure) {
+    return engine.networkOutputs(engineText_, query);
+  } catch (const std::runtime_error& failure) {
     throwBadModelInput(std::string("The learner failed to predict: ") + failure.what());
   }
-  std::vector<std::vector<double>> rows(query.rows, std::vector<double>(static_cast<std::size_t>(outputs.cols)));
-  for (std::size_t row = 0; row < query.rows; ++row) {
-    for (int k = 0; k < outputs.cols; ++k) rows[row][static_cast<std::size_t>(k)] = outputs.at<float>(static_cast<int>(row), k);
-  }
-  return rows;
 }
 
 }  // namespace Vexaro
@@ -344,49 +279,15 @@ namespace Vexaro {
 std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector<double>& targets,
                                       const std::vector<double>& weights, bool classifier, int maxDepth,
                                       int minSplit) {
-  cv::Mat responses;
-  cv::Mat(targets, true).reshape(1, static_cast<int>(rows.rows)).convertTo(responses, classifier ? CV_32S : CV_32F);
-  cv::Mat sampleWeights;
-  cv::Mat(weights, true).reshape(1, static_cast<int>(rows.rows)).convertTo(sampleWeights, CV_32F);
-  cv::Mat types(static_cast<int>(rows.cols) + 1, 1, CV_8U, cv::Scalar(cv::ml::VAR_ORDERED));
-  types.at<uchar>(static_cast<int>(rows.cols)) = classifier ? cv::ml::VAR_CATEGORICAL : cv::ml::VAR_ORDERED;
-  const cv::Ptr<cv::ml::TrainData> data = cv::ml::TrainData::create(
-      sampleMatrix(rows), cv::ml::ROW_SAMPLE, responses, cv::noArray(), cv::noArray(), sampleWeights, types);
-  cv::Ptr<cv::ml::DTrees> tree = cv::ml::DTrees::create();
-  tree->setMaxDepth(maxDepth);
-  // The engine leaves a node of at most its minimum sample count unsplit.
-  tree->setMinSampleCount(std::max(1, minSplit - 1));
-  tree->setCVFolds(0);
-  tree->setUseSurrogates(false);
+  const OpenCvEngine& engine = openCvEngine();
+  std::vector<TreeNode> grown;
   bool trained = false;
   try {
-    trained = tree->train(data);
-  } catch (const cv::Exception& failure) {
+    trained = engine.growTree(rows, targets, weights, classifier, maxDepth, minSplit, grown);
+  } catch (const std::runtime_error& failure) {
     throwBadModelInput(std::string("The tree failed to grow: ") + failure.what());
   }
   if (!trained) throwBadModelInput("The tree could not be grown on this data.");
-  const std::vector<cv::ml::DTrees::Node>& nodes = tree->getNodes();
-  const std::vector<cv::ml::DTrees::Split>& splits = tree->getSplits();
-  std::vector<TreeNode> grown;
-  // Each engine node and its subtree in depth-first order; an inverted
-  // split sends the low values right.
-  std::function<int(int, int)> addNode = [&](int engineIndex, int depth) {
-    const cv::ml::DTrees::Node& node = nodes.at(static_cast<std::size_t>(engineIndex));
-    const auto index = static_cast<int>(grown.size());
-    grown.emplace_back();
-    grown.back().depth = depth;
-    if (node.split < 0 || node.left < 0 || node.right < 0) return index;
-    const cv::ml::DTrees::Split& split = splits.at(static_cast<std::size_t>(node.split));
-    const int low = addNode(split.inversed ? node.right : node.left, depth + 1);
-    const int high = addNode(split.inversed ? node.left : node.right, depth + 1);
-    TreeNode& added = grown[static_cast<std::size_t>(index)];
-    added.field = split.varIdx;
-    added.threshold = split.c;
-    added.left = low;
-    added.right = high;
-    return index;
-  };
-  addNode(tree->getRoots().at(0), 0);
   return grown;
 }
 
@@ -394,62 +295,28 @@ std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector
 
 namespace Vexaro {
 
-struct NetworkTrainer::Engine {
-  cv::Ptr<cv::ml::ANN_MLP> network;
-  cv::Mat samples;
-  cv::Mat responses;
-  // Training flags every epoch adds: identity and rectifier units have no
-  // bounded output range to rescale the targets into (the engine would
-  // divide by that empty range), so their outputs stay unscaled.
-  int scaleFlags = 0;
-};
-
-NetworkTrainer::NetworkTrainer(const NumericRows& X, const std::vector<std::vector<double>>& targets,
+NetworkTrainer::NetworkTrainer(const NumericRows& X,
+                               const std::vector<std::vector<double>>& targets,
                                const NetworkSetup& setup)
-    : engine_(std::make_unique<Engine>()), firstSeed_(setup.weightSeed), orderSeed_(setup.orderSeed) {
-  const int outputs = targets.empty() ? 0 : static_cast<int>(targets.front().size());
-  cv::Mat responses(static_cast<int>(X.rows), outputs, CV_32F);
-  for (std::size_t row = 0; row < X.rows; ++row) {
-    for (int k = 0; k < outputs; ++k) responses.at<float>(static_cast<int>(row), k) = static_cast<float>(targets[row][k]);
-  }
-  engine_->network = cv::ml::ANN_MLP::create();
-  std::vector<int> layers{static_cast<int>(X.cols)};
-  layers.insert(layers.end(), setup.hiddenNeurons.begin(), setup.hiddenNeurons.end());
-  layers.push_back(outputs);
-  engine_->network->setLayerSizes(layers);
-  static const int codes[] = {cv::ml::ANN_MLP::IDENTITY, cv::ml::ANN_MLP::SIGMOID_SYM, cv::ml::ANN_MLP::GAUSSIAN,
-                              cv::ml::ANN_MLP::RELU, cv::ml::ANN_MLP::LEAKYRELU};
-  engine_->network->setActivationFunction(codes[static_cast<int>(setup.activation)]);
-  if (setup.activation == NetworkActivation::Identity || setup.activation == NetworkActivation::ReLU ||
-      setup.activation == NetworkActivation::LeakyReLU)
-    engine_->scaleFlags = cv::ml::ANN_MLP::NO_OUTPUT_SCALE;
-  engine_->network->setTrainMethod(cv::ml::ANN_MLP::BACKPROP, setup.learningRate, setup.momentum);
-  engine_->network->setTermCriteria(cv::TermCriteria(cv::TermCriteria::COUNT, 1, 0));
-  engine_->samples = sampleMatrix(X);
-  engine_->responses = responses;
-}
+    : network_(openCvEngine().network(X, targets, setup)),
+      rows_(X.rows),
+      firstSeed_(setup.weightSeed),
+      orderSeed_(setup.orderSeed) {}
 
 NetworkTrainer::~NetworkTrainer() = default;
 
 void NetworkTrainer::runEpoch() {
   // The rows in a seeded order: the first epoch's by the first seed, each
   // later one's by the order seed and the epoch.
-  std::vector<int> order(static_cast<std::size_t>(engine_->samples.rows));
+  std::vector<int> order(rows_);
   std::iota(order.begin(), order.end(), 0);
   std::mt19937 shuffler(epochs_ == 0 ? static_cast<std::uint32_t>(firstSeed_)
                                      : static_cast<std::uint32_t>(orderSeed_) + static_cast<std::uint32_t>(epochs_));
   std::shuffle(order.begin(), order.end(), shuffler);
-  cv::Mat samples, responses;
-  for (int row : order) {
-    samples.push_back(engine_->samples.row(row));
-    responses.push_back(engine_->responses.row(row));
-  }
-  const cv::Ptr<cv::ml::TrainData> data = cv::ml::TrainData::create(samples, cv::ml::ROW_SAMPLE, responses);
   bool trained = false;
   try {
-    trained = engine_->network->train(
-        data, (epochs_ == 0 ? 0 : cv::ml::ANN_MLP::UPDATE_WEIGHTS) | engine_->scaleFlags);
-  } catch (const cv::Exception& failure) {
+    trained = network_->train(order, epochs_ != 0);
+  } catch (const std::runtime_error& failure) {
     throwBadModelInput(std::string("The network failed to train: ") + failure.what());
   }
   if (!trained) throwBadModelInput("The network could not be trained on this data.");
@@ -457,70 +324,25 @@ void NetworkTrainer::runEpoch() {
 }
 
 std::vector<std::vector<double>> NetworkTrainer::outputs(const NumericRows& X) const {
-  cv::Mat results;
-  engine_->network->predict(sampleMatrix(X), results);
-  std::vector<std::vector<double>> rows(X.rows, std::vector<double>(static_cast<std::size_t>(results.cols)));
-  for (std::size_t row = 0; row < X.rows; ++row) {
-    for (int k = 0; k < results.cols; ++k) rows[row][static_cast<std::size_t>(k)] = results.at<float>(static_cast<int>(row), k);
-  }
-  return rows;
+  return network_->outputs(X);
 }
 
-std::string NetworkTrainer::engineText() const { return savedLearner(*engine_->network); }
+std::string NetworkTrainer::engineText() const { return network_->engineText(); }
 
 TrainedNetwork trainedNetwork(const std::string& engineText) {
-  const cv::Ptr<cv::ml::ANN_MLP> network = cv::Algorithm::loadFromString<cv::ml::ANN_MLP>(engineText);
-  cv::FileStorage storage(engineText, cv::FileStorage::READ | cv::FileStorage::MEMORY);
-  const cv::FileNode settings = storage[network->getDefaultName()];
-  const std::string activation = settings["activation_function"];
-  static const std::pair<const char*, NetworkActivation> activations[] = {
-      {"IDENTITY", NetworkActivation::Identity}, {"SIGMOID_SYM", NetworkActivation::SymmetricSigmoid},
-      {"GAUSSIAN", NetworkActivation::Gaussian}, {"RELU", NetworkActivation::ReLU},
-      {"LEAKYRELU", NetworkActivation::LeakyReLU}};
-  const auto known = std::find_if(std::begin(activations), std::end(activations),
-                                  [&](const auto& entry) { return activation == entry.first; });
-  const cv::Mat sizes = network->getLayerSizes();
-  if (known == std::end(activations) || sizes.total() < 2)
-    throwBadModelInput("The network's engine text holds no trained network.");
   TrainedNetwork trained;
-  trained.activation = known->second;
-  trained.alpha = static_cast<double>(settings["f_param1"]);
-  trained.beta = static_cast<double>(settings["f_param2"]);
-  const int layerCount = static_cast<int>(sizes.total());
-  // Scale pairs (scale, shift): per input, and per output the one that
-  // maps the network's values back to the targets' range.
-  const auto pairs = [](const cv::Mat& scaling, std::vector<double>& scales, std::vector<double>& shifts) {
-    for (int k = 0; k + 1 < static_cast<int>(scaling.total()); k += 2) {
-      scales.push_back(scaling.at<double>(k));
-      shifts.push_back(scaling.at<double>(k + 1));
-    }
-  };
-  pairs(network->getWeights(0), trained.inputScales, trained.inputShifts);
-  pairs(network->getWeights(layerCount), trained.outputScales, trained.outputShifts);
-  for (int layer = 1; layer < layerCount; ++layer) {
-    const cv::Mat weights = network->getWeights(layer);
-    std::vector<std::vector<double>> neurons(static_cast<std::size_t>(weights.cols));
-    for (int col = 0; col < weights.cols; ++col) {
-      for (int row = 0; row < weights.rows; ++row)
-        neurons[static_cast<std::size_t>(col)].push_back(weights.at<double>(row, col));
-    }
-    trained.layers.push_back(std::move(neurons));
-  }
+  if (!openCvEngine().readNetwork(engineText, trained))
+    throwBadModelInput("The network's engine text holds no trained network.");
   return trained;
 }
 
 DataFrameVector NetworkTrainer::layerWeights() const {
   DataFrameVector frames;
-  const cv::Mat sizes = engine_->network->getLayerSizes();
-  // The engine keeps its input scaling before layer 1 and its output
-  // scaling after the last layer.
-  for (int layer = 1; layer < static_cast<int>(sizes.total()); ++layer) {
-    const cv::Mat weights = engine_->network->getWeights(layer);
+  for (std::vector<std::vector<double>>& neurons : network_->layerWeights()) {
     DataFrame frame;
-    for (int col = 0; col < weights.cols; ++col) {
-      std::vector<double> column;
-      for (int row = 0; row < weights.rows; ++row) column.push_back(weights.at<double>(row, col));
-      frame.append(DataFrameColumn(L"neuron" + std::to_wstring(col + 1), Vector(std::move(column))));
+    for (std::size_t neuron = 0; neuron < neurons.size(); ++neuron) {
+      frame.append(DataFrameColumn(L"neuron" + std::to_wstring(neuron + 1),
+                                   Vector(std::move(neurons[neuron]))));
     }
     frames.push_back(std::move(frame));
   }
