@@ -51,3 +51,24 @@ function(kelvo_test_suites root)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "KELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()
+
+# kelvo_engine_module(<target> LIBRARIES <lib>...): the .cpp files of the
+# calling folder as a module of a third-party engine's adapter, which a
+# stand-in loads by file name on first use (platform/os/EngineModule.h). It
+# links only the engine, never the project's libraries: every module lands
+# in KELVO_ENGINE_MODULE_DIR, which is on the run path of the build tree's
+# programs and libraries.
+function(kelvo_engine_module target)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  kelvo_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${target} MODULE ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${KELVO_ENGINE_MODULE_DIR}
+                                             CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT KELVO_SANITIZE AND NOT KELVO_BUILD_FUZZERS)
+    # A symbol the module leaves to its loader would make it depend on the
+    # project's libraries (the sanitizers' runtime comes from the program).
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

@@ -1,4 +1,5 @@
-// All XGBoost calls stay in this file.
+// All XGBoost calls stay in this file; they go through the XGBoost engine
+// module, loaded the first time a booster is made.
 #include "platform/vexarosdk/Boosting.h"
 
 #include "platform/pellum/Utf8.h"
@@ -15,8 +16,8 @@
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/SuccessRule.h"
-
-#include <xgboost/c_api.h>
+#include "platform/vexarosdk/XgboostEngine.h"
+#include "platform/os/EngineModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,15 @@
 namespace Vexaro {
 namespace {
 
+const XgboostEngine& xgboost() {
+  static const XgboostEngine& engine =
+      platform::os::engineModule<XgboostEngine>("libkelvo_xgboost_engine.so", "kelvoXgboostEngine");
+  return engine;
+}
+
 void checkBoosting(int status) {
-  if (status != 0) throwBadModelInput(std::string("Boosting failed: ") + XGBGetLastError());
+  if (status != 0)
+    throwBadModelInput(std::string("Boosting failed: ") + xgboost().XGBGetLastError());
 }
 
 struct BoostedMatrix {
@@ -38,10 +46,10 @@ struct BoostedMatrix {
       for (std::size_t col = 0; col < data.cols; ++col)
         rowMajor[row * data.cols + col] = static_cast<float>(data.at(row, col));
     }
-    checkBoosting(XGDMatrixCreateFromMat(rowMajor.data(), data.rows, data.cols,
-                                         std::numeric_limits<float>::quiet_NaN(), &handle));
+    checkBoosting(xgboost().XGDMatrixCreateFromMat(
+        rowMajor.data(), data.rows, data.cols, std::numeric_limits<float>::quiet_NaN(), &handle));
   }
-  ~BoostedMatrix() { XGDMatrixFree(handle); }
+  ~BoostedMatrix() { xgboost().XGDMatrixFree(handle); }
   BoostedMatrix(const BoostedMatrix&) = delete;
   BoostedMatrix& operator=(const BoostedMatrix&) = delete;
 };
@@ -50,14 +58,14 @@ struct Booster {
   BoosterHandle handle = nullptr;
   explicit Booster(const BoostedMatrix* training) {
     const DMatrixHandle matrices[] = {training ? training->handle : nullptr};
-    checkBoosting(XGBoosterCreate(matrices, training ? 1 : 0, &handle));
-    checkBoosting(XGBoosterSetParam(handle, "nthread", "1"));
+    checkBoosting(xgboost().XGBoosterCreate(matrices, training ? 1 : 0, &handle));
+    checkBoosting(xgboost().XGBoosterSetParam(handle, "nthread", "1"));
   }
-  ~Booster() { XGBoosterFree(handle); }
+  ~Booster() { xgboost().XGBoosterFree(handle); }
   Booster(const Booster&) = delete;
   Booster& operator=(const Booster&) = delete;
   void set(const char* name, const std::string& value) {
-    checkBoosting(XGBoosterSetParam(handle, name, value.c_str()));
+    checkBoosting(xgboost().XGBoosterSetParam(handle, name, value.c_str()));
   }
 };
 
@@ -96,8 +104,8 @@ BoostedModel::BoostedModel(StringVector colNames, BoostedEnsemble ensemble, WStr
 void BoostedModel::validate() const {
   if (ensemble_) return;
   Booster booster(nullptr);
-  checkBoosting(
-      XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(), engineText_.size()));
+  checkBoosting(xgboost().XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(),
+                                                       engineText_.size()));
 }
 
 BoostedModel& BoostedModel::setSuccessClass(const WString& className) {
@@ -112,11 +120,11 @@ BoostedModel& BoostedModel::setSuccessProbability(double probability) {
 
 std::vector<std::string> BoostedModel::dumps() const {
   Booster booster(nullptr);
-  checkBoosting(
-      XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(), engineText_.size()));
+  checkBoosting(xgboost().XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(),
+                                                       engineText_.size()));
   bst_ulong count = 0;
   const char** texts = nullptr;
-  checkBoosting(XGBoosterDumpModelEx(booster.handle, "", 1, "json", &count, &texts));
+  checkBoosting(xgboost().XGBoosterDumpModelEx(booster.handle, "", 1, "json", &count, &texts));
   return std::vector<std::string>(texts, texts + count);
 }
 
@@ -207,11 +215,12 @@ std::vector<std::vector<double>> BoostedModel::rawPredictions(const DataFrame& f
   const NumericRows query = numericRows(modelColumns(features, colNames_), "data to predict");
   const BoostedMatrix matrix(query);
   Booster booster(nullptr);
-  checkBoosting(
-      XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(), engineText_.size()));
+  checkBoosting(xgboost().XGBoosterLoadModelFromBuffer(booster.handle, engineText_.data(),
+                                                       engineText_.size()));
   bst_ulong length = 0;
   const float* values = nullptr;
-  checkBoosting(XGBoosterPredict(booster.handle, matrix.handle, 0, 0, 0, &length, &values));
+  checkBoosting(
+      xgboost().XGBoosterPredict(booster.handle, matrix.handle, 0, 0, 0, &length, &values));
   const std::size_t width = isClassifier() && !binary_ ? classes_.size() : 1;
   if (length != query.rows * width)
     throwBadModelInput("Boosting gave an unexpected number of predictions.");
@@ -383,7 +392,8 @@ BoostedModel BoostingEstimator::xgboostFit(const DataFrame& X, const DataFrameCo
   if (labels.size() != training.rows)
     throwBadModelInput("The target column and the training data differ in rows.");
   const BoostedMatrix matrix(training);
-  checkBoosting(XGDMatrixSetFloatInfo(matrix.handle, "label", labels.data(), labels.size()));
+  checkBoosting(
+      xgboost().XGDMatrixSetFloatInfo(matrix.handle, "label", labels.data(), labels.size()));
   Booster booster(&matrix);
   booster.set("booster", toUtf8(booster_));
   const bool binary = classifier_ && method_ == 1;
@@ -399,12 +409,12 @@ BoostedModel BoostingEstimator::xgboostFit(const DataFrame& X, const DataFrameCo
   booster.set("max_depth", std::to_string(maxDepth_));
   booster.set("seed", std::to_string(seed_));
   for (int round = 0; round < rounds_; ++round) {
-    checkBoosting(XGBoosterUpdateOneIter(booster.handle, round, matrix.handle));
+    checkBoosting(xgboost().XGBoosterUpdateOneIter(booster.handle, round, matrix.handle));
   }
   bst_ulong length = 0;
   const char* text = nullptr;
-  checkBoosting(
-      XGBoosterSaveModelToBuffer(booster.handle, "{\"format\": \"json\"}", &length, &text));
+  checkBoosting(xgboost().XGBoosterSaveModelToBuffer(booster.handle, "{\"format\": \"json\"}",
+                                                     &length, &text));
   BoostedModel model(X.getColNames(), std::move(classes), std::string(text, length), rounds_,
                      binary, y.getName());
   model.setName(getName());

@@ -1,9 +1,10 @@
-// The estimators and models that run on OpenCV's ml module and k-means. All
-// OpenCV headers stay in this file.
+// The estimators and models that run on OpenCV's ml module and k-means,
+// through the OpenCV engine module.
 
 #include "platform/vexarosdk/Clustering/KMeans.h"
 #include "platform/vexarosdk/NeighbourSearch.h"
 #include "platform/vexarosdk/NetworkTrainer.h"
+#include "platform/vexarosdk/OpenCvEngine.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 
 #include "platform/pellum/Utf8.h"
@@ -12,46 +13,27 @@
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
-
-#include <opencv2/core.hpp>
-#include <opencv2/ml.hpp>
+#include "platform/os/EngineModule.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 
 namespace Vexaro {
-namespace {
 
-// Rows as OpenCV's single-precision sample matrix.
-cv::Mat sampleMatrix(const NumericRows& data) {
-  cv::Mat samples(static_cast<int>(data.rows), static_cast<int>(data.cols), CV_32F);
-  for (std::size_t row = 0; row < data.rows; ++row) {
-    for (std::size_t col = 0; col < data.cols; ++col) {
-      samples.at<float>(static_cast<int>(row), static_cast<int>(col)) = static_cast<float>(data.at(row, col));
-    }
-  }
-  return samples;
+const OpenCvEngine& openCvEngine() {
+  static const OpenCvEngine& engine =
+      platform::os::engineModule<OpenCvEngine>("libkelvo_opencv_engine.so", "kelvoOpenCvEngine");
+  return engine;
 }
 
-// Per query row, the training rows of its k nearest neighbours, nearest
-// first. The search answers each neighbour's response, which is its row.
+namespace {
+
 std::vector<std::vector<int>> nearestTrainingRows(const NumericRows& training, const NumericRows& query, int k) {
-  cv::Ptr<cv::ml::KNearest> search = cv::ml::KNearest::create();
-  search->setDefaultK(k);
-  cv::Mat responses(static_cast<int>(training.rows), 1, CV_32F);
-  for (std::size_t row = 0; row < training.rows; ++row) responses.at<float>(static_cast<int>(row)) = static_cast<float>(row);
-  search->train(sampleMatrix(training), cv::ml::ROW_SAMPLE, responses);
-  cv::Mat results, neighbours;
-  search->findNearest(sampleMatrix(query), k, results, neighbours);
-  std::vector<std::vector<int>> rows(query.rows, std::vector<int>(static_cast<std::size_t>(k)));
-  for (std::size_t row = 0; row < query.rows; ++row) {
-    for (int n = 0; n < k; ++n) rows[row][n] = static_cast<int>(neighbours.at<float>(static_cast<int>(row), n));
-  }
-  return rows;
+  return openCvEngine().nearestTrainingRows(training, query, k);
 }
 
 }  // namespace
@@ -110,35 +92,6 @@ WString Model::modelPMML() const {
   return clusteringPmml(getModelName(), getColNames(), centres());
 }
 
-namespace {
-
-// One k-means start from the random generator's state, stopping after at
-// most maxIterations iterations.
-struct KMeansRun {
-  double withinSS;
-  cv::Mat labels;
-  cv::Mat centres;
-};
-
-KMeansRun kmeansRun(const cv::Mat& samples, int numClusters, int maxIterations, std::uint64_t state) {
-  cv::theRNG().state = state;
-  KMeansRun run;
-  run.withinSS = cv::kmeans(samples, numClusters, run.labels,
-                            cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, maxIterations, 1e-9),
-                            1, cv::KMEANS_PP_CENTERS, run.centres);
-  return run;
-}
-
-std::vector<int> runClusters(const KMeansRun& run) {
-  std::vector<int> raw(static_cast<std::size_t>(run.labels.rows));
-  for (int row = 0; row < run.labels.rows; ++row) raw[static_cast<std::size_t>(row)] = run.labels.at<int>(row);
-  return numberedByFirstAppearance(raw);
-}
-
-bool sameCentres(const cv::Mat& a, const cv::Mat& b) { return cv::norm(a, b, cv::NORM_INF) == 0.0; }
-
-}  // namespace
-
 Model Estimator::fitted(const DataFrame& data) const {
   const NumericRows rows = numericRows(data, "data to cluster");
   if (numClusters_ < 1 || static_cast<std::size_t>(numClusters_) > rows.rows) {
@@ -146,19 +99,20 @@ Model Estimator::fitted(const DataFrame& data) const {
   }
   // OpenCV runs at least 2 and at most 100 iterations.
   const int iterationLimit = std::clamp(maxIterations_, 2, 100);
-  const cv::Mat samples = sampleMatrix(rows);
+  const OpenCvEngine& engine = openCvEngine();
   Search search;
   std::uint64_t state = static_cast<std::uint64_t>(seed_);
   std::uint64_t bestState = state;
-  KMeansRun best;
+  KMeansStart best;
   for (int start = 0; start < numStarts_; ++start) {
-    KMeansRun run = kmeansRun(samples, numClusters_, iterationLimit, state);
-    search.startClusters.push_back(runClusters(run));
+    KMeansStart run = engine.kmeansStart(rows, numClusters_, iterationLimit, state);
+    search.startClusters.push_back(numberedByFirstAppearance(run.labels));
+    const std::uint64_t nextState = run.nextState;
     if (start == 0 || run.withinSS < best.withinSS) {
       best = std::move(run);
       bestState = state;
     }
-    state = cv::theRNG().state;
+    state = nextState;
   }
   // The kept start rerun with ever fewer iterations reaches the same centres
   // down to the number it used.
@@ -166,14 +120,15 @@ Model Estimator::fitted(const DataFrame& data) const {
   int high = iterationLimit;
   while (low < high) {
     const int middle = low + (high - low) / 2;
-    if (sameCentres(kmeansRun(samples, numClusters_, middle, bestState).centres, best.centres)) {
+    if (engine.kmeansStart(rows, numClusters_, middle, bestState).centres == best.centres) {
       high = middle;
     } else {
       low = middle + 1;
     }
   }
   search.iterations = low;
-  Model model(data.getColNames(), pointsOfRows(rows), runClusters(best), std::move(search));
+  Model model(data.getColNames(), pointsOfRows(rows), numberedByFirstAppearance(best.labels),
+              std::move(search));
   model.setName(getName());
   return model;
 }
@@ -266,49 +221,15 @@ namespace Vexaro {
 std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector<double>& targets,
                                       const std::vector<double>& weights, bool classifier, int maxDepth,
                                       int minSplit) {
-  cv::Mat responses;
-  cv::Mat(targets, true).reshape(1, static_cast<int>(rows.rows)).convertTo(responses, classifier ? CV_32S : CV_32F);
-  cv::Mat sampleWeights;
-  cv::Mat(weights, true).reshape(1, static_cast<int>(rows.rows)).convertTo(sampleWeights, CV_32F);
-  cv::Mat types(static_cast<int>(rows.cols) + 1, 1, CV_8U, cv::Scalar(cv::ml::VAR_ORDERED));
-  types.at<uchar>(static_cast<int>(rows.cols)) = classifier ? cv::ml::VAR_CATEGORICAL : cv::ml::VAR_ORDERED;
-  const cv::Ptr<cv::ml::TrainData> data = cv::ml::TrainData::create(
-      sampleMatrix(rows), cv::ml::ROW_SAMPLE, responses, cv::noArray(), cv::noArray(), sampleWeights, types);
-  cv::Ptr<cv::ml::DTrees> tree = cv::ml::DTrees::create();
-  tree->setMaxDepth(maxDepth);
-  // The engine leaves a node of at most its minimum sample count unsplit.
-  tree->setMinSampleCount(std::max(1, minSplit - 1));
-  tree->setCVFolds(0);
-  tree->setUseSurrogates(false);
+  const OpenCvEngine& engine = openCvEngine();
+  std::vector<TreeNode> grown;
   bool trained = false;
   try {
-    trained = tree->train(data);
-  } catch (const cv::Exception& failure) {
+    trained = engine.growTree(rows, targets, weights, classifier, maxDepth, minSplit, grown);
+  } catch (const std::runtime_error& failure) {
     throwBadModelInput(std::string("The tree failed to grow: ") + failure.what());
   }
   if (!trained) throwBadModelInput("The tree could not be grown on this data.");
-  const std::vector<cv::ml::DTrees::Node>& nodes = tree->getNodes();
-  const std::vector<cv::ml::DTrees::Split>& splits = tree->getSplits();
-  std::vector<TreeNode> grown;
-  // Each engine node and its subtree in depth-first order; an inverted
-  // split sends the low values right.
-  std::function<int(int, int)> addNode = [&](int engineIndex, int depth) {
-    const cv::ml::DTrees::Node& node = nodes.at(static_cast<std::size_t>(engineIndex));
-    const auto index = static_cast<int>(grown.size());
-    grown.emplace_back();
-    grown.back().depth = depth;
-    if (node.split < 0 || node.left < 0 || node.right < 0) return index;
-    const cv::ml::DTrees::Split& split = splits.at(static_cast<std::size_t>(node.split));
-    const int low = addNode(split.inversed ? node.right : node.left, depth + 1);
-    const int high = addNode(split.inversed ? node.left : node.right, depth + 1);
-    TreeNode& added = grown[static_cast<std::size_t>(index)];
-    added.field = split.varIdx;
-    added.threshold = split.c;
-    added.left = low;
-    added.right = high;
-    return index;
-  };
-  addNode(tree->getRoots().at(0), 0);
   return grown;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/brennix/solvers/CSolver.h"
 
 #include "platform/brennix/solvers/CSolverException.h"
-#include "platform/brennix/solvers/ClpProgramSolve.h"
+#include "platform/brennix/solvers/ProgramEngines.h"
 
 namespace Corvane {
 
@@ -14,7 +14,7 @@ void CSolver::Optimize(_Solve_Type solveType, _Solve_Type subType) {
       (data_.constraints > 0 && data_.rows.empty()))
     throw CSolverException(kSolverErrorBadArgument,
                            L"Each constraint needs its coefficients and its right-hand side.");
-  solveProgramWithClp(data_);
+  linearProgramEngine().solveProgramWithClp(data_);
 }
 
 }  // namespace Corvane

@@ -1,4 +1,5 @@
 #include "platform/os/DynamicLibrary.h"
+#include "platform/os/EngineModule.h"
 #include "platform/os/ProcessLiveness.h"
 #include "platform/os/ExecutablePath.h"
 #include "platform/os/StandardInput.h"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <string>
 
 using namespace platform::os;
 
@@ -42,6 +44,30 @@ TEST(DynamicLibrary, LoadsAndResolvesByName) {
   const LoadedLibrary broken = loadLibrary(text);
   EXPECT_EQ(broken.handle, nullptr);
   EXPECT_EQ(broken.errorCode, 0);
+}
+
+TEST(EngineModule, AModuleThatCannotServeFailsClearlyAtEachUse) {
+  // An absent module, then a library without the entry point; each use
+  // tries again and names the module.
+  struct Case {
+    const char* module;
+    const char* entryPoint;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"libkelvo_absent_engine.so", "kelvoAbsentEngine",
+             "The engine module libkelvo_absent_engine.so could not be loaded: "},
+        Case{"libm.so.6", "kelvoAbsentEngine",
+             "The engine module libm.so.6 has no entry point kelvoAbsentEngine."}}) {
+    for (int use = 0; use < 2; ++use) {
+      try {
+        engineModuleEntry(c.module, c.entryPoint);
+        ADD_FAILURE() << c.module;
+      } catch (const EngineModuleMissing& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind(c.message, 0), 0u) << failure.what();
+      }
+    }
+  }
 }
 
 TEST(StandardInput, WaitsWithoutReading) {

@@ -11,7 +11,7 @@
 #include <exception>
 #include <vector>
 
-namespace Corvane {
+namespace Corvane::IpoptEngine {
 
 class SmoothEvaluation {
  public:
@@ -94,4 +94,4 @@ class SmoothCallbacks : public Interface {
   }
 };
 
-}  // namespace Corvane
+}  // namespace Corvane::IpoptEngine

@@ -1,8 +1,8 @@
-#include "platform/brennix/solvers/SmoothEvaluation.h"
+#include "platform/engines/ipopt/SmoothEvaluation.h"
 
 #include <limits>
 
-namespace Corvane {
+namespace Corvane::IpoptEngine {
 namespace {
 
 Ipopt::Number bound(double v) {
@@ -132,4 +132,4 @@ bool SmoothEvaluation::at(const Number* x, bool newX) {
   return true;
 }
 
-}  // namespace Corvane
+}  // namespace Corvane::IpoptEngine

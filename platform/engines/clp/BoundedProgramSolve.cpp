@@ -1,4 +1,5 @@
-#include "platform/brennix/solvers/BoundedProgram.h"
+// Bounded programs over Clp (continuous) and CBC (integer).
+#include "platform/engines/clp/ClpSolves.h"
 
 #include <CbcModel.hpp>
 #include <CbcEventHandler.hpp>
@@ -12,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-namespace Corvane {
+namespace Corvane::ClpEngine {
 namespace {
 
 double clpBound(double v) {
@@ -195,4 +196,4 @@ ProgramSolution solveBoundedProgram(const BoundedProgram& p) {
   return s;
 }
 
-}  // namespace Corvane
+}  // namespace Corvane::ClpEngine

@@ -1,4 +1,4 @@
-#include "platform/brennix/solvers/ClpProgramSolve.h"
+#include "platform/engines/clp/ClpSolves.h"
 
 #include <ClpSimplex.hpp>
 #include <CoinPackedMatrix.hpp>
@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace Corvane {
+namespace Corvane::ClpEngine {
 namespace {
 
 // Clp minimises c·x + ½·xᵀGx and mirrors each entry off the diagonal, so it
@@ -86,4 +86,4 @@ void solveProgramWithClp(ProgramData& data) {
   data.finalValues.assign(solution, solution + k);
 }
 
-}  // namespace Corvane
+}  // namespace Corvane::ClpEngine

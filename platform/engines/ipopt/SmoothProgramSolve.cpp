@@ -1,13 +1,13 @@
-#include "platform/brennix/solvers/SmoothProgram.h"
+#include "platform/engines/ipopt/IpoptSolves.h"
 
-#include "platform/brennix/solvers/SmoothEvaluation.h"
+#include "platform/engines/ipopt/SmoothEvaluation.h"
 
 #include <IpIpoptApplication.hpp>
 #include <IpTNLP.hpp>
 
 #include <exception>
 
-namespace Corvane {
+namespace Corvane::IpoptEngine {
 namespace {
 
 using Ipopt::Index;
@@ -65,4 +65,4 @@ ProgramSolution solveSmoothProgram(const SmoothProgram& program) {
   return problem->e.result(outcomeOf(status), L"Ipopt");
 }
 
-}  // namespace Corvane
+}  // namespace Corvane::IpoptEngine

@@ -1,9 +1,9 @@
 // Smooth programs with integer variables: Bonmin's branch and bound over
 // Ipopt's continuous relaxations (exact for convex programs, a heuristic
 // otherwise).
-#include "platform/brennix/solvers/SmoothProgram.h"
+#include "platform/engines/ipopt/IpoptSolves.h"
 
-#include "platform/brennix/solvers/SmoothEvaluation.h"
+#include "platform/engines/ipopt/SmoothEvaluation.h"
 
 #include <BonBonminSetup.hpp>
 #include <BonCbc.hpp>
@@ -11,7 +11,7 @@
 
 #include <exception>
 
-namespace Corvane {
+namespace Corvane::IpoptEngine {
 namespace {
 
 using Ipopt::Index;
@@ -81,4 +81,4 @@ ProgramSolution solveMixedSmoothProgram(const SmoothProgram& program) {
   return s;
 }
 
-}  // namespace Corvane
+}  // namespace Corvane::IpoptEngine

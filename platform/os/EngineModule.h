@@ -1,0 +1,33 @@
+#pragma once
+// Engine modules: the adapters of the third-party engines that the stand-ins
+// call (the data-mining, optimisation and imaging libraries), each built as a
+// module of its own and loaded the first time a stand-in needs it, so that a
+// process pays for loading an engine only when it uses one. A module is found
+// by its file name through the loading library's run path (in the build tree,
+// its folder of engine modules).
+
+#include <stdexcept>
+
+namespace platform::os {
+
+// A module that cannot be loaded, or that lacks its entry point.
+class EngineModuleMissing : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Loads the module (once per process) and returns what its entry point, a
+// function without arguments, returns: the module's engine interface, which
+// lives as long as the process.
+const void* engineModuleEntry(const char* moduleFile, const char* entryPoint);
+
+// Marks a module's entry point, the one name a module exports (modules are
+// built with hidden symbols, so that none binds to a loader's like-named one).
+#define KELVO_ENGINE_MODULE_ENTRY extern "C" __attribute__((visibility("default")))
+
+template <class Interface>
+const Interface& engineModule(const char* moduleFile, const char* entryPoint) {
+  return *static_cast<const Interface*>(engineModuleEntry(moduleFile, entryPoint));
+}
+
+}  // namespace platform::os
