@@ -145,8 +145,8 @@ bool CFormulaCompiler::compileOwnFormula(Symbol& s) {
   next();
   if (tokenCode == static_cast<std::uint32_t>(FormulaTokenKind::Equal)) next();
   // The errors of a model formula show it as written, from its first token.
-  if (modelNames && token)
-    s.sourceStart = static_cast<std::int32_t>(std::min(token->start, text_.size()));
+  if (modelNames && s.sourceText.empty() && token)
+    s.sourceText = text_.substr(std::min(token->start, text_.size()));
   referenceCount = 0;
   externalSeen = false;
   nesting_ = 0;

@@ -46,7 +46,7 @@ void storeRange(ErrorCells& cells, const CellLocation* range) {
 
 void storeLine(ErrorCells& cells, const Symbol& symbol) {
   cells.line = symbol.line;
-  cells.text = symbol.sourceText();
+  cells.text = symbol.sourceText;
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/runtime/NameTree.h"
 
-#include <algorithm>
-
 namespace kelvo {
 
 Symbol::Symbol(std::wstring name) : name(std::move(name)), namePrefix(nametree::packedPrefix(this->name)) {}
@@ -25,12 +23,6 @@ void Symbol::releaseNames() {
   name = std::wstring();
   namePrefix = {};
   alias_.reset();
-}
-
-std::wstring_view Symbol::sourceText() const {
-  if (sourceStart < 0 || !definition || !definition->formulaText) return {};
-  const std::wstring_view text = *definition->formulaText;
-  return text.substr(std::min(static_cast<std::size_t>(sourceStart), text.size()));
 }
 
 bool Symbol::definesFormula() const {

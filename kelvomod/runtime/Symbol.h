@@ -61,10 +61,6 @@ class Symbol {
   const std::wstring& alias() const;
   // Frees the name and the alias.
   void releaseNames();
-  // The formula as written in the model, from its first token: the
-  // definition's formula text from sourceStart on. Empty when the formula
-  // was not compiled with the model's names or there is no formula text.
-  std::wstring_view sourceText() const;
   // True when the definition carries a formula text or compiled code.
   bool definesFormula() const;
   // Sets the volatile byte of the definition to value, creating the
@@ -87,8 +83,8 @@ class Symbol {
   void releaseThreadValues();
 
   // A model holds a symbol per formula: the parts that few symbols have
-  // are held through pointers, the formula text once (in the definition),
-  // and the small members lie together at the end.
+  // are held through pointers and the small members lie together at the
+  // end.
   std::wstring name;                  // the exact name, case-sensitive
   nametree::PackedPrefix namePrefix;  // nametree::packedPrefix of the name
   Symbol* left = nullptr;   // links of the name tree
@@ -96,6 +92,7 @@ class Symbol {
   Symbol* parent = nullptr;
   Value value;              // current value; its location is the symbol's cell range
   std::unique_ptr<Value[]> slotValues;    // one per worker-thread slot, or null
+  std::wstring sourceText;                // the formula as written in the model
   std::unique_ptr<CodeBlock> definition;  // compiled-code record, or null
   SymbolList list;          // symbols linked to this one
   SymbolList* lastList = nullptr;            // the list it was most recently appended to
@@ -104,8 +101,7 @@ class Symbol {
   std::unique_ptr<std::uint8_t[]> slotVisiting;  // visiting, per worker-thread slot
   std::int32_t id = 0;  // 1, 2, 3 ... in insertion order; frame members count down
   std::int32_t kind = symbolkind::plain;
-  std::int32_t line = 0;          // model-text line that defines the symbol, 0 when none
-  std::int32_t sourceStart = -1;  // where sourceText starts in the formula text; -1: not set
+  std::int32_t line = 0;  // model-text line that defines the symbol, 0 when none
   std::uint16_t flags = 0;
   std::uint8_t treeHeight = 1;          // height of the subtree rooted here, 1 for a leaf
   std::uint8_t membershipCount = 0;     // appends into lastList (wraps at 256)

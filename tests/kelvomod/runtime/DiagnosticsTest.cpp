@@ -2,7 +2,6 @@
 #include "kelvomod/runtime/Symbol.h"
 
 #include "support/CellRange.h"
-#include "support/WrittenFormula.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,7 @@ namespace {
 std::unique_ptr<Symbol> symbolAt(const wchar_t* name, std::int32_t line, const wchar_t* text) {
   auto s = std::make_unique<Symbol>(name);
   s->line = line;
-  test::giveWrittenFormula(*s, text);
+  s->sourceText = text;
   return s;
 }
 

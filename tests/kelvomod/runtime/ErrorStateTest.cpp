@@ -5,7 +5,6 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "support/CellRange.h"
 #include "support/RecordingHost.h"
-#include "support/WrittenFormula.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +129,7 @@ TEST_F(ErrorStateTest, SymbolErrorsInModelTextModeAreReportedByLineAndText) {
   ctx.modelTextMode = true;
   Symbol symbol(L"A");
   symbol.line = 7;
-  test::giveWrittenFormula(symbol, L"A+1");
+  symbol.sourceText = L"A+1";
   ctx.setErrorForSymbol(14, nullptr, &symbol);
   const RecordingHost::Report r = report();
   EXPECT_EQ(r.errorCount, 1);
@@ -271,9 +270,9 @@ TEST_F(ErrorStateTest, LatePendingErrorLocating) {
 TEST_F(ErrorStateTest, NoteErrorSymbolFillsOnlyWhatIsMissing) {
   Symbol first(L"a"), second(L"b"), lineless(L"c");
   first.line = 3;
-  test::giveWrittenFormula(first, L"a*2");
+  first.sourceText = L"a*2";
   second.line = 8;
-  test::giveWrittenFormula(second, L"b-1");
+  second.sourceText = L"b-1";
   lineless.value.location = std::make_unique<CellLocation>();
   setRange(*lineless.value.location, {1, 1, 1, 1, 1});
 

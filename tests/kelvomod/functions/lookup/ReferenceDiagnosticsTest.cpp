@@ -7,7 +7,6 @@
 #include "kelvomod/runtime/Symbol.h"
 #include "support/FunctionResults.h"
 #include "support/RuntimeValues.h"
-#include "support/WrittenFormula.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,7 @@ protected:
     context.formulaTable->entries.push_back(entry);
     context.formulaTable->count = 1;
     entry->flags = entryflag::fixedStructure | entryflag::noIndexRange;
-    test::giveWrittenFormula(formula, L"INDEX(A1:A3,2)");
+    formula.sourceText = L"INDEX(A1:A3,2)";
     context.setCurrentSymbol(&formula);
     context.formulaDiagnosisMarks = {1, 1, 1};
     args[0].assign(values.integerGrid(3, 1));
