@@ -26,6 +26,17 @@ web::json::value jsonNumbers(const std::vector<double>& values) {
   return array;
 }
 
+std::vector<std::size_t> documentPositions(const std::vector<double>& values, std::size_t count,
+                                           const char* key) {
+  std::vector<std::size_t> positions;
+  for (double value : values) {
+    if (value != std::floor(value) || value < 0 || value >= static_cast<double>(count))
+      throwBadModelInput(std::string("The model document's \"") + key + "\" are no positions.");
+    positions.push_back(static_cast<std::size_t>(value));
+  }
+  return positions;
+}
+
 web::json::value jsonNumbersWithGaps(const std::vector<double>& values) {
   web::json::value array = web::json::value::array(values.size());
   for (std::size_t i = 0; i < values.size(); ++i)

@@ -29,6 +29,10 @@ std::vector<std::vector<double>> documentNumberLists(const web::json::value& doc
 // its length).
 std::vector<std::vector<double>> documentNumberBlocks(const web::json::value& document,
                                                       const char* key, std::size_t size);
+// Positions below count (whole numbers), as a document lists them; key
+// names the list in the error.
+std::vector<std::size_t> documentPositions(const std::vector<double>& values, std::size_t count,
+                                           const char* key);
 web::json::value jsonNumbers(const std::vector<double>& values);
 // Numbers with gaps: a value that is not finite is written as null, and
 // null is read back as NaN.

@@ -34,14 +34,9 @@ std::string engineText(const web::json::value& document) {
 }
 
 std::vector<int> documentIndices(const web::json::value& document, const char* key, std::size_t below) {
-  std::vector<int> indices;
-  for (double value : documentNumbers(document, key)) {
-    if (value != std::floor(value) || value < 0 || value >= static_cast<double>(below)) {
-      throwBadModelInput(std::string("The model document's \"") + key + "\" are no class indices.");
-    }
-    indices.push_back(static_cast<int>(value));
-  }
-  return indices;
+  const std::vector<std::size_t> positions =
+      documentPositions(documentNumbers(document, key), below, key);
+  return std::vector<int>(positions.begin(), positions.end());
 }
 
 // The training rows of a nearest-neighbour document, one per target.

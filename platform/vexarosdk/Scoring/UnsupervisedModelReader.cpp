@@ -52,18 +52,6 @@ web::json::value transformationDocument(const WString& content) {
   return document;
 }
 
-// Positions below count, as the document lists them.
-std::vector<std::size_t> documentPositions(const std::vector<double>& values, std::size_t count,
-                                           const char* key) {
-  std::vector<std::size_t> positions;
-  for (double value : values) {
-    if (value != std::floor(value) || value < 0 || value >= static_cast<double>(count))
-      throwBadModelInput(std::string("The model document's \"") + key + "\" are no positions.");
-    positions.push_back(static_cast<std::size_t>(value));
-  }
-  return positions;
-}
-
 std::shared_ptr<Transformable> associationOfDocument(const web::json::value& document,
                                                      StringVector items) {
   std::vector<std::vector<std::size_t>> itemsets;
