@@ -4,13 +4,13 @@
 // trials. The implementation under the calls is a bound test double, so
 // the loops measure the evaluator and the dispatcher alone.
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CallDescriptor.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/formula/CodeSegment.h"
 #include "kelvomod/formula/Opcode.h"
+#include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"

@@ -8,7 +8,7 @@
 #include "kelvomod/formula/SlotValue.h"
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/TypeDefSet.h"
-#include "kelvomod/model/CFormulaLoop.h"
+#include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"

@@ -27,7 +27,7 @@
 #include "kelvomod/formula/FormulaToken.h"
 #include "kelvomod/formula/Opcode.h"
 #include "kelvomod/formula/ReferenceText.h"
-#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"

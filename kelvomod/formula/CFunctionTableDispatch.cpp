@@ -2,9 +2,9 @@
 // registry answers, the vector-mode lifting and the per-trial recording on
 // the way.
 #include "kelvomod/formula/BuiltinCall.h"
-#include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/formula/CodeBlock.h"
+#include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"

@@ -1,8 +1,8 @@
 #include "kelvomod/model/CModelReader.h"
 
-#include "kelvomod/model/CIfStatement.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
+#include "kelvomod/model/statements/CIfStatement.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelDocument.h"

@@ -2,13 +2,13 @@
 // entry's symbol, and for the host sections the record handed to the host.
 
 #include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/CAssign.h"
-#include "kelvomod/model/CFormulaLoop.h"
 #include "kelvomod/model/CModelReader.h"
 #include "kelvomod/model/EntryConversions.h"
 #include "kelvomod/model/ModelKeywordLists.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
 #include "kelvomod/model/dimensions/TableIndexRegistry.h"
+#include "kelvomod/model/statements/CAssign.h"
+#include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ModelDocument.h"

@@ -10,7 +10,7 @@
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/functions/date/MemoryGuard.h"
-#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"

@@ -1,7 +1,7 @@
 #include "kelvomod/runtime/SymbolTable.h"
 
 #include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FunctionFrame.h"

@@ -1,5 +1,5 @@
 #include "kelvomod/model/CHeaderManager.h"
-#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
 #include "kelvomod/runtime/SymbolTable.h"
 
 namespace kelvo {

@@ -2,7 +2,7 @@
 // Binds a test implementation to a built-in code for the life of the
 // guard, then gives the code back the implementation it had.
 
-#include "kelvomod/formula/BuiltinFunctionTable.h"
+#include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 
 namespace kelvo::test {
 

@@ -1,6 +1,6 @@
 #include "support/FeelBuiltinNames.h"
 
-#include "kelvomod/formula/BuiltinFunctionTable.h"
+#include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "kelvomod/decision/structured/PivotTableAt.h"
 #include "kelvomod/decision/structured/StructuredCall.h"
-#include "kelvomod/model/StatementValues.h"
 #include "kelvomod/model/dimensions/Dimension.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
+#include "kelvomod/model/statements/StatementValues.h"
 #include "kelvomod/model/workbook/PivotTable.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"

@@ -1,4 +1,4 @@
-#include "kelvomod/formula/BuiltinFunctionTable.h"
+#include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 
 #include "kelvomod/formula/BuiltinNameEntry.h"
 

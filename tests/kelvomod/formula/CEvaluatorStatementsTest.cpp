@@ -1,7 +1,7 @@
 #include "CompilerFixture.h"
 
 #include "kelvomod/formula/CodeSegment.h"
-#include "kelvomod/model/CFormulaLoop.h"
+#include "kelvomod/model/statements/CFormulaLoop.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/FormulaEntry.h"
 #include "kelvomod/runtime/FormulaTable.h"

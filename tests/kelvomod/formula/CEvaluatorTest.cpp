@@ -2,8 +2,8 @@
 
 #include "kelvomod/derivatives/HessianForm.h"
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/TypeDef.h"
+#include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 #include "kelvomod/functions/math/PowerFunctions.h"
 #include "support/BoundBuiltin.h"
 #include "support/CellRange.h"

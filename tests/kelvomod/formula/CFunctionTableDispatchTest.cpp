@@ -1,6 +1,6 @@
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/formula/BuiltinFunctionTable.h"
 #include "kelvomod/formula/CFunctionTable.h"
+#include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "support/BoundBuiltin.h"
 #include "support/CellRange.h"

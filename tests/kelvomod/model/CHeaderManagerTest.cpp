@@ -1,5 +1,5 @@
 #include "kelvomod/model/CHeaderManager.h"
-#include "kelvomod/model/CFormulaLoop.h"
+#include "kelvomod/model/statements/CFormulaLoop.h"
 
 #include <gtest/gtest.h>
 

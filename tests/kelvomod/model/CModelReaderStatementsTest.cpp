@@ -1,11 +1,11 @@
 #include "ModelReaderFixture.h"
 
 #include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/CAssign.h"
-#include "kelvomod/model/CFormulaLoop.h"
-#include "kelvomod/model/CIfStatement.h"
-#include "kelvomod/model/CWhileStatement.h"
 #include "kelvomod/model/dimensions/IndexSetRegistry.h"
+#include "kelvomod/model/statements/CAssign.h"
+#include "kelvomod/model/statements/CFormulaLoop.h"
+#include "kelvomod/model/statements/CIfStatement.h"
+#include "kelvomod/model/statements/CWhileStatement.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kelvomod/formula/BuiltinFunctionTable.h"
+#include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 #include "support/FormulaHarness.h"
 #include "support/FunctionResults.h"
 

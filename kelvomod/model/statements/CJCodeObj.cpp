@@ -1,7 +1,7 @@
-#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
 
-#include "kelvomod/model/CFormulaLoop.h"
-#include "kelvomod/model/LoopIndex.h"
+#include "kelvomod/model/statements/CFormulaLoop.h"
+#include "kelvomod/model/statements/LoopIndex.h"
 #include "kelvomod/runtime/AsciiCase.h"
 
 #include <new>

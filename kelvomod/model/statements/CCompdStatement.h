@@ -2,7 +2,7 @@
 // A compound statement: a body that stands directly in the preprocessor
 // section.
 
-#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
 
 namespace kelvo {
 

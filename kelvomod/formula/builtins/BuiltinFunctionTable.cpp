@@ -12,9 +12,9 @@
 // stand-in returns a marker type that the row's binding recognises at
 // compile time; it is never called. A declaration whose parameters do not
 // fit the row's arguments is a compile error here, not a silent mismatch.
-#include "kelvomod/formula/BuiltinFunctionTable.h"
+#include "kelvomod/formula/builtins/BuiltinFunctionTable.h"
 
-#include "kelvomod/formula/BuiltinImplementations.h"
+#include "kelvomod/formula/builtins/BuiltinImplementations.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Value.h"
@@ -34,7 +34,7 @@ struct Marker {};
   }
 #define KELVO_BUILTIN(...)
 #define KELVO_FEEL_BUILTIN(...)
-#include "kelvomod/formula/BuiltinFunctionRows.inc"
+#include "kelvomod/formula/builtins/BuiltinFunctionRows.inc"
 #undef KELVO_IMPLEMENTATION
 #undef KELVO_BUILTIN
 #undef KELVO_FEEL_BUILTIN
@@ -67,7 +67,7 @@ constexpr BuiltinInvoker bindRow(Call call) {
 constexpr BuiltinFunctionRow kRows[] = {
 #define KELVO_BUILTIN KELVO_ROW
 #define KELVO_FEEL_BUILTIN(...)
-#include "kelvomod/formula/BuiltinFunctionRows.inc"
+#include "kelvomod/formula/builtins/BuiltinFunctionRows.inc"
 #undef KELVO_BUILTIN
 #undef KELVO_FEEL_BUILTIN
 };
@@ -75,7 +75,7 @@ constexpr BuiltinFunctionRow kRows[] = {
 constexpr BuiltinFunctionRow kFeelRows[] = {
 #define KELVO_BUILTIN(...)
 #define KELVO_FEEL_BUILTIN KELVO_ROW
-#include "kelvomod/formula/BuiltinFunctionRows.inc"
+#include "kelvomod/formula/builtins/BuiltinFunctionRows.inc"
 #undef KELVO_BUILTIN
 #undef KELVO_FEEL_BUILTIN
 };

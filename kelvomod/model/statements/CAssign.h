@@ -4,7 +4,7 @@
 // assigned: a fixed value, a formula of its own, or else the target's own
 // formula.
 
-#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
 #include "kelvomod/runtime/Value.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // A while statement: its body runs while its condition holds.
 
 #include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // and new members join the else part, which owns its assignments.
 
 #include "kelvomod/formula/CodeBlock.h"
-#include "kelvomod/model/CJCodeObj.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // but an assignment belongs to the context's statement list; a body holds
 // its nested statements by reference and owns its assignments.
 
-#include "kelvomod/model/StatementList.h"
+#include "kelvomod/model/statements/StatementList.h"
 
 #include <cstdint>
 #include <memory>

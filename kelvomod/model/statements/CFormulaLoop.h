@@ -3,8 +3,8 @@
 // prod, min and max, over the indices of its head. Its iteration is an
 // odometer over the indices, the first index turning fastest.
 
-#include "kelvomod/model/CJCodeObj.h"
-#include "kelvomod/model/LoopIndex.h"
+#include "kelvomod/model/statements/CJCodeObj.h"
+#include "kelvomod/model/statements/LoopIndex.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "kelvomod/model/CFormulaLoop.h"
+#include "kelvomod/model/statements/CFormulaLoop.h"
 
-#include "kelvomod/model/StatementValues.h"
 #include "kelvomod/model/dimensions/IndexSet.h"
+#include "kelvomod/model/statements/StatementValues.h"
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"

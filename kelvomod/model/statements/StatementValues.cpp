@@ -1,4 +1,4 @@
-#include "kelvomod/model/StatementValues.h"
+#include "kelvomod/model/statements/StatementValues.h"
 
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
