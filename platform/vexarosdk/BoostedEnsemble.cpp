@@ -37,12 +37,6 @@ std::vector<std::size_t> resampledRows(const std::vector<double>& weights, doubl
   return rows;
 }
 
-DataFrame targetFrame(const DataFrameColumn& y) {
-  DataFrame frame;
-  frame.append(y);
-  return frame;
-}
-
 // Per row, the index of the predicted class among classes (classes.size()
 // for a label the ensemble does not know).
 std::vector<std::size_t> predictedClasses(const Supervised::Modelable& learner, const DataFrame& X,
@@ -72,7 +66,7 @@ BoostedEnsemble sammeEnsemble(const DataFrame& X, const DataFrameColumn& y, cons
   BoostedEnsemble ensemble{labels.classes, {}, {}, 0.0};
   const std::unique_ptr<Supervised::Estimatable> estimator = learner.make(true);
   const auto* weighted = dynamic_cast<const WeightedFitting*>(estimator.get());
-  const DataFrame Y = targetFrame(y);
+  const DataFrame Y(y);
   std::vector<double> weights(n, 1.0 / static_cast<double>(n));
   for (int round = 0; round < rounds.rounds; ++round) {
     std::shared_ptr<Supervised::Modelable> model;

@@ -222,6 +222,14 @@ DataFrame neighbourRows() {
   return vexaro_test::numbers({{L"a", {0, 1, 2, 5, 6, 7, 0.5, 6.5, 3}}, {L"b", {0, 1, 0, 5, 6, 5, 2, 4, 3.2}}});
 }
 
+// Classes and numbers of the nine rows.
+DataFrameColumn neighbourLabels() {
+  return DataFrameColumn(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+}
+DataFrameColumn neighbourTargets() {
+  return DataFrameColumn(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+}
+
 TEST(SupervisedPmmlTest, NearestNeighbourInstancesAndVotesMatchTheModels) {
   const DataFrame X = neighbourRows();
   const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
@@ -229,7 +237,7 @@ TEST(SupervisedPmmlTest, NearestNeighbourInstancesAndVotesMatchTheModels) {
   for (int k : {1, 3, 5}) {
     Classification::KNearestNeighbors::Estimator classifier;
     classifier.setNumNeighbors(k);
-    const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+    const DataFrameColumn labels = neighbourLabels();
     const Classification::KNearestNeighbors::Model classes = classifier.fit(X, labels);
     Regression::KNearestNeighbors::Estimator regressor;
     regressor.setNumNeighbors(k);
@@ -267,7 +275,7 @@ TEST(SupervisedPmmlTest, NearestNeighbourInstancesAndVotesMatchTheModels) {
 }
 
 TEST(SupervisedPmmlTest, NearestNeighbourVotesPmmlCannotHoldAreRefused) {
-  const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+  const DataFrameColumn labels = neighbourLabels();
   Classification::KNearestNeighbors::Estimator weighted;
   weighted.setWeightingScheme(Classification::KNearestNeighbors::WeightingScheme::InverseDistance);
   const Document document = parsed(weighted.fit(neighbourRows(), labels).toPMML());
@@ -317,8 +325,8 @@ std::vector<std::string> segmentScores(const xmlNode* mining, const std::map<std
 
 TEST(SupervisedPmmlTest, EnsemblesHoldTheirTreesAsSegments) {
   const DataFrame X = neighbourRows();
-  const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
-  const DataFrameColumn targets(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+  const DataFrameColumn labels = neighbourLabels();
+  const DataFrameColumn targets = neighbourTargets();
   Classification::Bagging::Estimator baggedClasses;
   baggedClasses.setNumWeakLearners(5);
   Regression::Bagging::Estimator baggedNumbers;
@@ -462,8 +470,8 @@ TEST(SupervisedPmmlTest, ScorersReadTheDocumentsBack) {
 
 TEST(SupervisedPmmlTest, NetworkWeightsReproduceTheEngineOutputs) {
   const DataFrame X = neighbourRows();
-  const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
-  const DataFrameColumn targets(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+  const DataFrameColumn labels = neighbourLabels();
+  const DataFrameColumn targets = neighbourTargets();
   const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
   // Every hidden activation with every output activation (a regression's
   // but softmax), one hidden layer and two.
@@ -543,7 +551,7 @@ double marginValue(const xmlNode* segment, const std::map<std::string, double>& 
 
 TEST(SupervisedPmmlTest, QuadraticDiscriminantScoresAreRegressionsWithProducts) {
   const DataFrame X = neighbourRows();
-  const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+  const DataFrameColumn labels = neighbourLabels();
   Classification::DiscriminantAnalysis::Estimator estimator;
   estimator.setQuadratic(true);
   const Classification::DiscriminantAnalysis::Model fitted = estimator.fit(X, labels);
@@ -564,9 +572,9 @@ TEST(SupervisedPmmlTest, QuadraticDiscriminantScoresAreRegressionsWithProducts) 
 // or a class's margin chained into the link) or linear margins.
 TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
   const DataFrame X = neighbourRows();
-  const DataFrameColumn twoClasses(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
+  const DataFrameColumn twoClasses = neighbourLabels();
   const DataFrameColumn threeClasses(L"label", StringVector({L"lo", L"lo", L"mid", L"hi", L"hi", L"hi", L"mid", L"hi", L"mid"}));
-  const DataFrameColumn targets(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+  const DataFrameColumn targets = neighbourTargets();
   const DataFrame queries = vexaro_test::numbers({{L"a", {0.2, 6.1, 3.0, 4.0}}, {L"b", {0.4, 5.2, 3.0, 2.5}}});
   for (const wchar_t* booster : {L"gbtree", L"gblinear"}) {
     const WString settings = L"{\"numWeakLearners\": 7, \"maxNumLevels\": 2, \"booster\": \"" + WString(booster) + L"\"}";
@@ -614,8 +622,8 @@ TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
 // regression's start a tree of one leaf).
 TEST(SupervisedPmmlTest, BoostedEnsemblesWeighTheirLearners) {
   const DataFrame X = neighbourRows();
-  const DataFrameColumn labels(L"label", StringVector({L"lo", L"lo", L"lo", L"hi", L"hi", L"hi", L"lo", L"hi", L"hi"}));
-  const DataFrameColumn targets(L"t", Vector(std::vector<double>{1.0, 2.5, 1.5, 9.0, 8.0, 10.5, 0.25, 7.75, 4.0}));
+  const DataFrameColumn labels = neighbourLabels();
+  const DataFrameColumn targets = neighbourTargets();
   Classification::KNearestNeighbors::Estimator classNeighbours;
   classNeighbours.setNumNeighbors(3);
   Classification::Boosting::Estimator classes;
