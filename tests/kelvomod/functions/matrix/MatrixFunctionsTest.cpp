@@ -177,3 +177,40 @@ TEST(MatrixFunctions, AnalysisOpeningsOfInverseDeterminantAndUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// MINVERSE up to 100 rows uses the toolkit's own LU, whose digits users
+// see printed: these bits of a 100 x 100 inverse (many row interchanges)
+// were taken from the build before the decomposition and the substitution
+// were vectorised and blocked, and must not move. numpy.linalg.inv agrees
+// with them to within 1e-15. The same numbers held packed give the same
+// bits.
+TEST(MatrixFunctions, InverseAtOneHundredRowsKeepsItsDigits) {
+  constexpr std::int32_t n = 100;
+  auto element = [](std::int32_t i, std::int32_t j) { return ((i * 37 + j * 91 + i * j * 5) % 101) / 101.0 - 0.5; };
+  struct Pin {
+    std::int32_t i, j;
+    double bits;
+  };
+  const Pin pins[] = {{0, 0, -0x1.5c16eee2ba1cfp-12},
+                       {0, 99, -0x1.6e9080b789f04p-5},
+                       {17, 42, -0x1.38ff1c277ed8ep-4},
+                       {58, 3, 0x1.075a6e72047c7p-3},
+                       {99, 99, 0x1.aa648a15c91a6p-4}};
+  for (bool packed : {false, true}) {
+    test::FormulaHarness h;
+    Value& a = h.symbol().value;
+    ASSERT_TRUE(packed ? a.makeNumberArray(n, n) : a.makeArray(n, n));
+    ASSERT_EQ(a.array->isPacked(), packed);
+    for (std::int32_t i = 0; i < n; ++i)
+      for (std::int32_t j = 0; j < n; ++j) a.array->setNumberAt(i, j, element(i, j));
+    const Value* r = fnMINVERSE(nullptr, &a);
+    ASSERT_EQ(r->kind, kind::array);
+    for (const Pin& p : pins)
+      EXPECT_EQ(r->array->at(p.i, p.j).number, p.bits)
+          << packed << " (" << p.i << ", " << p.j << ") " << std::hexfloat << r->array->at(p.i, p.j).number;
+  }
+}
+
+}  // namespace
