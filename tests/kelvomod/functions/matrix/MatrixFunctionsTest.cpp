@@ -153,7 +153,9 @@ TEST(MatrixFunctions, LargeProductOfPackedNumbers) {
     return s;
   };
   for (bool elementScratch : {false, true}) {
-    if (elementScratch) ASSERT_TRUE(rt.scratch.makeArray(n + 5, p + 5));
+    if (elementScratch) {
+      ASSERT_TRUE(rt.scratch.makeArray(n + 5, p + 5));
+    }
     const Value* r = fnMMULT(nullptr, &a, &b);
     ASSERT_EQ(r->kind, kind::array);
     ASSERT_EQ(r->array->rows, n);
