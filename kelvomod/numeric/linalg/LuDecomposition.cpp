@@ -23,7 +23,7 @@ constexpr int kOwnAlgorithmLimit = 100;
 #define KELVO_VECTOR_CLONES
 #endif
 
-// How many solved rows a row takes in one pass of the substitutions.
+// How many solved rows (or elimination steps) a row takes in one pass.
 constexpr int kRowsPerPass = 4;
 
 // row[q] -= f[0] * s[0][q], then f[1] * s[1][q], ... up to f[count - 1],
