@@ -1,5 +1,9 @@
 #include "kelvomod/runtime/ErrorDetail.h"
 
+#include "kelvomod/formula/CWorkbookLink.h"
+#include "kelvomod/model/workbook/CWorkbookModel.h"
+#include "kelvomod/runtime/Context.h"
+
 #include <algorithm>
 #include <cwchar>
 
@@ -10,11 +14,14 @@ void ErrorDetail::keepFirstDetail(const wchar_t* text) {
   detail.assign(text, std::min(std::wcslen(text), kDetailLimit));
 }
 
-void ErrorDetail::addCircularCell(Context* /*context*/, const CellLocation* location, bool isStart) {
+void ErrorDetail::addCircularCell(Context* context, const CellLocation* location, bool isStart) {
   if (complete || !location) return;
   // The chain names each cell by its sheet and reference text, which only a
-  // workbook link can give. Runs of model text have no workbook link, so the
-  // chain gains no text there; the start and completion are still tracked.
+  // workbook link can give: runs of model text track the start and the
+  // completion alone.
+  const CWorkbookModel* model = context && context->workbook ? context->workbook->linkedModel.get() : nullptr;
+  std::wstring cell;
+  if (model && model->locationText(location, true, true, false, cell)) chain.push_back(std::move(cell));
   if (isStart)
     start.assign(*location);
   else if (location->equals(start))

@@ -138,6 +138,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     }
     for (const auto& [sheet, cell] : formulas) atCell(sheet, *cell, [&] { addFormula(sheet, *cell); });
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
+    model_.iterativeCalculation = book_.calculation().iterate;
     return assemble();
   }
 
