@@ -40,8 +40,6 @@ bool WorkbookCalculation::calculate() {
 }
 
 bool WorkbookCalculation::compile(Symbol& formula, bool circleIsError) {
-  // A circle met while the formula compiles marks it circular: its
-  // evaluation is then iterated.
   CFormulaCompiler& compiler = *context().formulaCompiler;
   compiler.tableSymbol = &formula;
   const bool compiled = compiler.compileStatementFormula(&formula, circleIsError);

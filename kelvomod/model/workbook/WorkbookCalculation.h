@@ -37,7 +37,8 @@ class WorkbookCalculation {
 
  private:
   Context& context() { return session_.context(); }
-  // Compiles the formula as the table's formula, which a circle it closes marks.
+  // Compiles the formula as the compiler's table symbol, so that a circle
+  // met while it compiles marks it circular (its evaluation then iterates).
   bool compile(Symbol& formula, bool circleIsError);
 
   XlsxWorkbookHost& host_;
