@@ -288,10 +288,15 @@ bool CEvaluator::evaluateNumber(Symbol* s, bool first, double& number) {
   if (!s) return false;
   const bool resetMarks = context->dataTableSeen ? context->modelCompileMode : first;
   if (resetMarks && context->symbolTable) context->symbolTable->classifyCubes(context->threadIndex());
-  const bool outerCaller = std::exchange(circularCaller_, (s->flags & symbolflag::circular) != 0);
+  const bool circular = (s->flags & symbolflag::circular) != 0;
+  const bool outerCaller = std::exchange(circularCaller_, circular);
+  // The cells of a circle that the workbook lets iterate read each other's
+  // values of the previous iteration: the walk closes the circle without
+  // descending into it again.
+  const bool descend = !(circular && iterativeWorkbook(*context));
   bool evaluated = false;
   try {
-    evaluated = evaluateSymbol(s, true, false, nullptr);
+    evaluated = evaluateSymbol(s, descend, false, nullptr);
   } catch (const std::exception&) {
     context->setErrorForSymbol(kErrorInternal, nullptr, s);
   }

@@ -140,6 +140,7 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       atCell(formula.first, *formula.second, [&] { addFormula(formula.first, *formula.second); });
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
+    model_.iterativeCalculation = book_.calculation().iterate;
     return assemble();
   }
 

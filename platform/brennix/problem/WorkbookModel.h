@@ -37,6 +37,9 @@ struct WorkbookModel {
   ModelTextKind kind = ModelTextKind::calculation;
   SimulationModelText text;
   std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
+  // The workbook turns iterative calculation on; a model's formulas are
+  // never iterated, so its circles are refused all the same.
+  bool iterativeCalculation = false;
 };
 
 // The model of the workbook at path; with a sheet named, only that sheet's

@@ -2,11 +2,13 @@
 #include "platform/brennix/problem/CJSONCalculator.h"
 #include "platform/brennix/problem/TrialSummary.h"
 #include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
 #include "support/WorkbookSketch.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 namespace Corvane::DAG {
@@ -190,6 +192,22 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
   const std::filesystem::path notABook = folder.path() / "notabook.xlsx";
   std::ofstream(notABook) << "PK not really a zip archive";
   EXPECT_NE(loadFailure(notABook.wstring()), L"no failure");
+}
+
+// A circle stays error 23 naming its cells when the workbook calculates
+// iteratively: a model's formulas are not iterated, and the failure says so
+// rather than blame an iteration setting that is on.
+TEST_F(WorkbookModelTest, ACircleIsRefusedWhateverTheIterationSetting) {
+  for (const std::string kind : {"settling", "settling-off"}) {
+    const std::filesystem::path book = folder.path() / (kind + ".xlsx");
+    const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                                "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" + book.string() +
+                                "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::wstring failure = loadFailure(book.wstring());
+    EXPECT_NE(failure.find(L"[Sheet_A1 -> Sheet_B1 -> Sheet_A1]"), std::wstring::npos) << failure;
+    EXPECT_EQ(failure.find(L"not iterated") != std::wstring::npos, kind == "settling") << failure;
+  }
 }
 
 }  // namespace
