@@ -14,13 +14,17 @@ namespace {
 constexpr int kOwnAlgorithmLimit = 100;
 
 // The arithmetic kernels of the own algorithm are built twice, for
-// processors with AVX2 and for any x86-64, and the loader picks one. The
-// wider vectors do the same multiplications and subtractions (no fused
-// multiply-add: FMA is not enabled), so both give the same bits.
+// processors with AVX2 and for any x86-64, and the first call picks one by
+// the processor's features (a plain test, not a loader-resolved function,
+// which runs before instrumented builds are ready). The wider vectors do the
+// same multiplications and subtractions (no fused multiply-add: FMA is not
+// enabled), so both give the same bits. The kernels' bodies are inlined
+// into each copy.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KELVO_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define KELVO_AVX2_COPY 1
+#define KELVO_KERNEL_BODY inline __attribute__((always_inline))
 #else
-#define KELVO_VECTOR_CLONES
+#define KELVO_KERNEL_BODY inline
 #endif
 
 // How many solved rows (or elimination steps) a row takes in one pass.
@@ -29,8 +33,8 @@ constexpr int kRowsPerPass = 4;
 // row[q] -= f[0] * s[0][q], then f[1] * s[1][q], ... up to f[count - 1],
 // for q in [from, to): every entry takes the subtractions in the order of
 // the solved rows, a pass over the row for up to kRowsPerPass of them.
-inline void subtractScaledRows(double* __restrict row, int from, int to, const double* f,
-                               const double* const* s, int count) {
+KELVO_KERNEL_BODY void subtractScaledRows(double* __restrict row, int from, int to, const double* f,
+                                          const double* const* s, int count) {
   if (count == kRowsPerPass) {
     const double f0 = f[0], f1 = f[1], f2 = f[2], f3 = f[3];
     const double *s0 = s[0], *s1 = s[1], *s2 = s[2], *s3 = s[3];
@@ -68,7 +72,7 @@ void swapRows(double** m, int n, int p, int q) { std::swap_ranges(m[p] + 1, m[p]
 // the forward pass solved row j reaches columns 1..j only, so a group's
 // first row covers columns 1..j0 with all of the group and the columns
 // after it with the group's later rows, each in order.
-KELVO_VECTOR_CLONES void invertByRows(double** lu, int n, const int* index, double** m) {
+KELVO_KERNEL_BODY void invertByRowsBody(double** lu, int n, const int* index, double** m) {
   // columnAt[q]: the column of the identity whose one the interchanges put
   // in row q.
   std::vector<int> columnAt(static_cast<std::size_t>(n) + 1);
@@ -106,8 +110,8 @@ KELVO_VECTOR_CLONES void invertByRows(double** lu, int n, const int* index, doub
 // exchanged whole, and a row's pending steps travel with its multipliers,
 // so every entry takes the same operations in the same order as step by
 // step elimination.
-KELVO_VECTOR_CLONES bool eliminateInGroups(double** m, int n, int* index, double& sign,
-                                           double* scale) {
+KELVO_KERNEL_BODY bool eliminateInGroupsBody(double** m, int n, int* index, double& sign,
+                                             double* scale) {
   for (int first = 1; first <= n; first += kRowsPerPass) {
     const int last = std::min(first + kRowsPerPass - 1, n);
     for (int j = first; j <= last; ++j) {
@@ -144,6 +148,37 @@ KELVO_VECTOR_CLONES bool eliminateInGroups(double** m, int n, int* index, double
                          std::min(i, last + 1) - first);
   }
   return true;
+}
+
+#ifdef KELVO_AVX2_COPY
+__attribute__((target("avx2"))) void invertByRowsAvx2(double** lu, int n, const int* index,
+                                                      double** m) {
+  invertByRowsBody(lu, n, index, m);
+}
+
+__attribute__((target("avx2"))) bool eliminateInGroupsAvx2(double** m, int n, int* index,
+                                                           double& sign, double* scale) {
+  return eliminateInGroupsBody(m, n, index, sign, scale);
+}
+
+bool processorHasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+void invertByRows(double** lu, int n, const int* index, double** m) {
+#ifdef KELVO_AVX2_COPY
+  if (processorHasAvx2()) return invertByRowsAvx2(lu, n, index, m);
+#endif
+  invertByRowsBody(lu, n, index, m);
+}
+
+bool eliminateInGroups(double** m, int n, int* index, double& sign, double* scale) {
+#ifdef KELVO_AVX2_COPY
+  if (processorHasAvx2()) return eliminateInGroupsAvx2(m, n, index, sign, scale);
+#endif
+  return eliminateInGroupsBody(m, n, index, sign, scale);
 }
 
 }  // namespace
