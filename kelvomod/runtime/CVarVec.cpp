@@ -1,6 +1,7 @@
 #include "kelvomod/runtime/CVarVec.h"
 
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/HugePageBlock.h"
 #include "kelvomod/runtime/TryAllocate.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ bool CVarVec::resize(std::int32_t n, Context* c) {
 bool CVarVec::assignNumbers(std::int32_t n, const double* values, Context* c) {
   release();
   context = c;
-  if (n >= 0) numbers = tryAllocateArray<double>(static_cast<std::size_t>(n) + 1);
+  if (n >= 0) numbers = tryAllocateZeroedNumbers(static_cast<std::size_t>(n) + 1);
   if (!numbers) {
     if (context) context->setError(kErrorNotEnoughMemory);
     return false;
