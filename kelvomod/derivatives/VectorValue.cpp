@@ -1,7 +1,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/HugePageBlock.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
-#include "kelvomod/runtime/HugePageBlock.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "kelvomod/runtime/ValueKind.h"
 

@@ -1,6 +1,6 @@
 #include "kelvomod/runtime/ValueArray.h"
 
-#include "kelvomod/runtime/HugePageBlock.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 
-#include "kelvomod/runtime/HugePageBlock.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 
 #include <cstddef>
 #include <cstdint>

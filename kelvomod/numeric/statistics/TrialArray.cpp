@@ -1,7 +1,7 @@
 #include "kelvomod/numeric/statistics/TrialArray.h"
 
 #include "kelvomod/numeric/linalg/IndexSort.h"
-#include "kelvomod/runtime/HugePageBlock.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 
 #include <cstdlib>
 #include <new>

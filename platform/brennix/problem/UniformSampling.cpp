@@ -3,8 +3,8 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/model/variables/UncertainVarTable.h"
 #include "kelvomod/numeric/copula/CopulaSampling.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/numeric/random/PrimitivePolynomials.h"
-#include "kelvomod/runtime/HugePageBlock.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "kelvomod/runtime/HugePageBlock.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvomod/runtime/HugePageBlock.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 
 namespace kelvo {
 namespace {
