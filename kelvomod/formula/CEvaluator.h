@@ -16,6 +16,7 @@
 #include "kelvomod/formula/BuiltinCode.h"
 #include "kelvomod/formula/EvalStack.h"
 #include "kelvomod/formula/LoopOpcodes.h"
+#include "kelvomod/runtime/ContextAttachments.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -45,7 +46,7 @@ class SymbolTable;
 class TypeDef;
 class ValuePayload;
 
-class CEvaluator {
+class CEvaluator final : public ScratchPayloadMaker {
  public:
   // The calculation version of a context without a workbook link.
   static constexpr double kDynamicArrayVersion = 16.0;
@@ -71,7 +72,7 @@ class CEvaluator {
   // Makes the kernels' scratch payloads in the context, of every payload
   // class that exists, unless they are made already; a payload the context
   // holds already is kept. The context asks for them on their first use.
-  void makeScratchPayloads();
+  void makeScratchPayloads() override;
 
   // Runs the formula's code and returns the result: a Value of the stack or
   // of a Symbol, which the caller copies before the next run. depth, when
