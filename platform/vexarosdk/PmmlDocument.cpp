@@ -1319,16 +1319,17 @@ WString discretizationPmml(const std::vector<PmmlDiscretization>& columns) {
 
 namespace {
 
-// The Discretize of each DerivedField of the document's
-// TransformationDictionary; none when the document holds a model.
-std::vector<const xmlNode*> pmmlDiscretizations(const XmlDocument& document) {
+// The elements so named (Discretize, NormContinuous) of the DerivedFields
+// of the document's TransformationDictionary; none when the document
+// holds a model.
+std::vector<const xmlNode*> pmmlDerivations(const XmlDocument& document, const char* name) {
   std::vector<const xmlNode*> found;
   if (!document || firstPmmlModel(document.get())) return found;
   const xmlNode* root = xmlDocGetRootElement(document.get());
   if (!isPmmlElement(root, "PMML")) return found;
   for (const xmlNode* dictionary : pmmlChildren(root, "TransformationDictionary")) {
     for (const xmlNode* field : pmmlChildren(dictionary, "DerivedField")) {
-      for (const xmlNode* discretize : pmmlChildren(field, "Discretize")) found.push_back(discretize);
+      for (const xmlNode* derivation : pmmlChildren(field, name)) found.push_back(derivation);
     }
   }
   return found;
@@ -1343,11 +1344,11 @@ double pmmlExtensionNumber(const xmlNode* parent, const char* name) {
 
 }  // namespace
 
-bool isDiscretizationPmml(const WString& text) { return !pmmlDiscretizations(parsedPmml(text)).empty(); }
+bool isDiscretizationPmml(const WString& text) { return !pmmlDerivations(parsedPmml(text), "Discretize").empty(); }
 
 std::vector<PmmlDiscretization> readDiscretizationPmml(const WString& text) {
   const XmlDocument document = parsedPmml(text);
-  const std::vector<const xmlNode*> discretizations = pmmlDiscretizations(document);
+  const std::vector<const xmlNode*> discretizations = pmmlDerivations(document, "Discretize");
   if (discretizations.empty()) throwBadModelInput("The PMML document holds no bins.");
   std::vector<PmmlDiscretization> columns;
   for (const xmlNode* discretize : discretizations) {
@@ -1425,6 +1426,29 @@ namespace {
 
 std::string normalizedFieldName(const std::string& name) { return "normalized(" + name + ")"; }
 
+// One DerivedField "normalized(NAME)" per column: a NormContinuous line
+// through two points, the center mapping to 0 and center + scale to 1.
+void addNormalizedFields(xmlNode* parent, const PmmlNormalization& normalization) {
+  if (normalization.centers.size() != normalization.colNames.size() ||
+      normalization.scales.size() != normalization.colNames.size())
+    throwBadModelInput("The rescalings do not match their columns.");
+  for (std::size_t col = 0; col < normalization.colNames.size(); ++col) {
+    const std::string name = toUtf8(normalization.colNames[col]);
+    xmlNode* derived = addPmmlChild(parent, "DerivedField");
+    setPmmlAttribute(derived, "name", normalizedFieldName(name));
+    setPmmlAttribute(derived, "optype", "continuous");
+    setPmmlAttribute(derived, "dataType", "double");
+    xmlNode* norm = addPmmlChild(derived, "NormContinuous");
+    setPmmlAttribute(norm, "field", name);
+    xmlNode* low = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(low, "orig", pmmlNumber(normalization.centers[col]));
+    setPmmlAttribute(low, "norm", "0");
+    xmlNode* high = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(high, "orig", pmmlNumber(normalization.centers[col] + normalization.scales[col]));
+    setPmmlAttribute(high, "norm", "1");
+  }
+}
+
 // Renames the attribute of every element below node that reads a rescaled
 // column. The outermost model's schema keeps the raw columns; the models
 // nested in its segments read the rescaled fields through their schemas.
@@ -1453,21 +1477,7 @@ WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normal
   for (const WString& name : normalization.colNames) names.push_back(toUtf8(name));
   renameNormalizedFields(model, names, true);
   xmlNode* transformations = xmlNewNode(model->ns, xmlText("LocalTransformations"));
-  for (std::size_t col = 0; col < names.size(); ++col) {
-    xmlNode* derived = addPmmlChild(transformations, "DerivedField");
-    setPmmlAttribute(derived, "name", normalizedFieldName(names[col]));
-    setPmmlAttribute(derived, "optype", "continuous");
-    setPmmlAttribute(derived, "dataType", "double");
-    xmlNode* norm = addPmmlChild(derived, "NormContinuous");
-    setPmmlAttribute(norm, "field", names[col]);
-    // Two points of the line: the center maps to 0, center + scale to 1.
-    xmlNode* low = addPmmlChild(norm, "LinearNorm");
-    setPmmlAttribute(low, "orig", pmmlNumber(normalization.centers[col]));
-    setPmmlAttribute(low, "norm", "0");
-    xmlNode* high = addPmmlChild(norm, "LinearNorm");
-    setPmmlAttribute(high, "orig", pmmlNumber(normalization.centers[col] + normalization.scales[col]));
-    setPmmlAttribute(high, "norm", "1");
-  }
+  addNormalizedFields(transformations, normalization);
   // After the MiningSchema (and its Output, when present), as PMML orders
   // a model's children.
   xmlNode* before = model->children;
@@ -1479,6 +1489,41 @@ WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normal
     xmlAddChild(model, transformations);
   }
   return serializedPmml(document.get());
+}
+
+WString normalizationPmml(const PmmlNormalization& normalization) {
+  XmlDocument document = pmmlSkeleton(normalization.colNames, nullptr, nullptr, nullptr);
+  xmlNode* transformations = addPmmlChild(xmlDocGetRootElement(document.get()), "TransformationDictionary");
+  xmlNode* method = addPmmlChild(transformations, "Extension");
+  setPmmlAttribute(method, "name", "method");
+  setPmmlAttribute(method, "value", toUtf8(normalization.method));
+  addNormalizedFields(transformations, normalization);
+  return serializedPmml(document.get());
+}
+
+bool isNormalizationPmml(const WString& text) {
+  return !pmmlDerivations(parsedPmml(text), "NormContinuous").empty();
+}
+
+PmmlNormalization readNormalizationPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const std::vector<const xmlNode*> norms = pmmlDerivations(document, "NormContinuous");
+  if (norms.empty()) throwBadModelInput("The PMML document holds no rescalings.");
+  PmmlNormalization normalization;
+  for (const xmlNode* extension : pmmlChildren(norms.front()->parent->parent, "Extension")) {
+    if (pmmlAttribute(extension, "name") == "method") normalization.method = widePmmlText(pmmlAttribute(extension, "value"));
+  }
+  if (normalization.method.empty()) throwBadModelInput("The PMML rescalings lack their \"method\".");
+  for (const xmlNode* norm : norms) {
+    double slope = 0.0, shift = 0.0;
+    readPmmlInputNorm(norm, slope, shift);
+    if (!(slope > 0.0) || !std::isfinite(slope)) throwBadModelInput("A PMML rescaling does not rise.");
+    normalization.colNames.push_back(widePmmlText(pmmlAttribute(norm, "field")));
+    // norm = slope x + shift = (x - center) / scale.
+    normalization.scales.push_back(1.0 / slope);
+    normalization.centers.push_back(-shift / slope);
+  }
+  return normalization;
 }
 
 }  // namespace Vexaro

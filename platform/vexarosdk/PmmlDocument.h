@@ -286,7 +286,15 @@ struct PmmlNormalization {
   StringVector colNames;
   std::vector<double> centers;
   std::vector<double> scales;
+  WString method;  // the rescaling's name, written by normalizationPmml
 };
+
+// The rescalings alone: a document with no model, only a
+// TransformationDictionary of the fields normalizedPmml adds and the
+// Extension "method"; read back (a document of another form throws).
+WString normalizationPmml(const PmmlNormalization& normalization);
+bool isNormalizationPmml(const WString& text);
+PmmlNormalization readNormalizationPmml(const WString& text);
 
 // The model's PMML text with the rescalings first: the model element's
 // LocalTransformations gains one NormContinuous field per rescaled column

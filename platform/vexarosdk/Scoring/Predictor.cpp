@@ -162,7 +162,8 @@ bool PMML::Importable::isClusterizer(const WString& source) { return pmmlFunctio
 bool PMML::Importable::isTransformer(const WString& source) {
   if (pmmlFunction(source) == L"associationRules") return true;
   try {
-    return isDiscretizationPmml(documentSource(source, L'<'));
+    const WString document = documentSource(source, L'<');
+    return isDiscretizationPmml(document) || isNormalizationPmml(document);
   } catch (const Exception&) {
     return false;
   }

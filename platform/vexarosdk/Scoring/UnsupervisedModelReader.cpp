@@ -450,8 +450,14 @@ std::shared_ptr<Transformable> associationOfPmml(const WString& content, StringV
 }  // namespace
 
 std::shared_ptr<Transformable> transformerFromPMML(const WString& content, StringVector& colNames) {
-  return isDiscretizationPmml(content) ? binningOfPmml(content, colNames)
-                                       : associationOfPmml(content, colNames);
+  if (isDiscretizationPmml(content)) return binningOfPmml(content, colNames);
+  if (isNormalizationPmml(content)) {
+    PmmlNormalization normalization = readNormalizationPmml(content);
+    colNames = normalization.colNames;
+    return std::make_shared<Scaler::Model>(std::move(normalization.colNames), std::move(normalization.method),
+                                           std::move(normalization.centers), std::move(normalization.scales));
+  }
+  return associationOfPmml(content, colNames);
 }
 
 std::shared_ptr<Clustering::CentroidModel> clusterModelFromJSON(const WString& content) {

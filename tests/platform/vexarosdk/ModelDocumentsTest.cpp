@@ -25,6 +25,7 @@
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/Sampling.h"
+#include "platform/vexarosdk/Scaler.h"
 #include "platform/vexarosdk/Scoring/Predictor.h"
 #include "platform/vexarosdk/SyntheticDataGenerator.h"
 
@@ -288,6 +289,25 @@ WString replaced(WString text, const WString& from, const WString& to) {
   EXPECT_NE(at, WString::npos) << toUtf8(from);
   if (at != WString::npos) text.replace(at, from.size(), to);
   return text;
+}
+
+// A scaler's PMML is its rescalings alone; they read back for either
+// method.
+TEST(ModelDocumentsTest, RescalingsScoreFromTheirPmml) {
+  const DataFrame queries = vexaro_test::numbers({{L"a", {-3, 0.2, 5.5, 40}}, {L"b", {1e3, 2.2, 0, -7}}});
+  for (const wchar_t* method : {L"standardize", L"normalize"}) {
+    Scaler::Estimator estimator;
+    estimator.fromKelvoString(L"{\"method\": \"" + WString(method) + L"\"}");
+    const Scaler::Model scaler = estimator.fit(plane());
+    const WString pmml = scaler.toPMML();
+    EXPECT_FALSE(PMML::Importable::isClassifier(pmml));
+    const Scoring::Transformer transformer = transformerOf(pmml);
+    EXPECT_EQ(transformer.getColNames(), scaler.getColNames());
+    expectSameFrames(transformer.transform(queries), scaler.transform(queries), 1e-12);
+  }
+  EXPECT_THROW(transformerOf(replaced(Scaler::Estimator().fit(plane()).toPMML(), L"name=\"method\"",
+                                      L"name=\"other\"")),
+               Exception);
 }
 
 TEST(ModelDocumentsTest, DocumentsThatDoNotHoldTogetherAreRefused) {

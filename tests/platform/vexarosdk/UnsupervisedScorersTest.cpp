@@ -47,9 +47,7 @@ TEST(UnsupervisedScorersTest, ClusterModelsScoreFromTheirJsonAndPmmlDocuments) {
   for (const Unsupervised::Clustering::Estimatable* estimator : estimators) {
     const std::shared_ptr<Unsupervised::Clustering::Clusterable> model =
         estimator->fit(vexaro_test::twoGroups());
-    std::vector<WString> documents{model->toJSON()};
-    if (dynamic_cast<const Clustering::KMeans::Model*>(model.get()))
-      documents.push_back(model->toPMML());
+    const std::vector<WString> documents{model->toJSON(), model->toPMML()};
     for (const WString& document : documents) {
       SCOPED_TRACE(toUtf8(document.substr(0, 60)));
       EXPECT_TRUE(JSONModel::Importable::isClusterizer(document) ||
