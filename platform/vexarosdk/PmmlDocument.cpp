@@ -713,7 +713,8 @@ PmmlEnsemble readEnsemblePmml(const WString& text) {
   const std::string method = pmmlAttribute(segmentation, "multipleModelMethod");
   const bool classification = ensemble.functionName == L"classification";
   const bool weighted = method == (classification ? "weightedMajorityVote" : "weightedSum");
-  if (!weighted && method != (classification ? "majorityVote" : "average"))
+  ensemble.chain = classification && method == "modelChain";
+  if (!weighted && !ensemble.chain && method != (classification ? "majorityVote" : "average"))
     throwBadModelInput("The PMML ensemble's method \"" + method + "\" is not offered for scoring.");
   for (const xmlNode* segment : pmmlChildren(segmentation, "Segment")) {
     if (weighted) ensemble.weights.push_back(pmmlAttributeNumber(segment, "weight"));
@@ -736,9 +737,11 @@ PmmlEnsemble readEnsemblePmml(const WString& text) {
   if (ensemble.segments.empty()) throwBadModelInput("The PMML ensemble has no segments.");
   PmmlSummary summary = readPmmlSummary(text);
   ensemble.colNames = std::move(summary.fieldNames);
+  // A margin inside a chain shares the chain's dictionary: its target's
+  // values are classes only to a classification.
   for (const xmlNode* dictionary : pmmlChildren(root, "DataDictionary")) {
     for (const xmlNode* field : pmmlChildren(dictionary, "DataField")) {
-      if (widePmmlText(pmmlAttribute(field, "name")) != summary.targetName) continue;
+      if (!classification || widePmmlText(pmmlAttribute(field, "name")) != summary.targetName) continue;
       for (const xmlNode* value : pmmlChildren(field, "Value"))
         ensemble.classes.push_back(widePmmlText(pmmlAttribute(value, "value")));
     }

@@ -114,6 +114,9 @@ struct PmmlEnsemble {
   StringVector classes;  // of a classification
   std::vector<WString> segments;
   std::vector<double> weights;  // per segment; none: equal
+  // A classification's margins chained into the link of the last segment
+  // (marginChainPmml); read, not written, by the ensemble's functions.
+  bool chain = false;
 };
 
 // A feed-forward network: each input rescaled (x * scale + shift), then
@@ -147,8 +150,8 @@ PmmlNaiveBayes readNaiveBayesPmml(const WString& text);
 PmmlNearestNeighbors readNearestNeighborPmml(const WString& text);
 // An ensemble's fields, classes (the target's values), segments, each
 // segment as a PMML document of its own (with the ensemble's data
-// dictionary), and their weights when weighted. Methods other than those
-// ensemblePmml writes (a chain of models among them) throw.
+// dictionary), and their weights when weighted, or whether the segments
+// chain margins (marginChainPmml). Other methods throw.
 PmmlEnsemble readEnsemblePmml(const WString& text);
 // A PMML document holding one NeuralNetwork.
 WString neuralNetworkPmml(const PmmlNeuralNetwork& model);

@@ -10,6 +10,7 @@
 #include "platform/vexarosdk/Classification/ScoreTablesModel.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/MarginChainModel.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/DecisionTree.h"
 #include "platform/vexarosdk/NetworkModel.h"
@@ -168,6 +169,14 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     return std::make_shared<BaggedModel>(std::move(colNames), std::move(classes),
                                          std::move(learners));
   }
+  // Boosted margins read from PMML keep that PMML as "pmml".
+  if (algorithm == ModelAlgorithm::BOOSTING && !document.has_field("engine")) {
+    std::shared_ptr<Supervised::Modelable> model = supervisedModelFromPMML(documentText(document, "pmml"));
+    if (!dynamic_cast<const MarginChainModel*>(model.get()) ||
+        readPmmlSummary(documentText(document, "pmml")).fieldNames != colNames)
+      throwBadModelInput("The boosted model's PMML is no chain of margins over its columns.");
+    return model;
+  }
   if (algorithm == ModelAlgorithm::BOOSTING) {
     return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document),
                                           static_cast<int>(documentNumber(document, "numWeakLearners")),
@@ -236,16 +245,44 @@ std::shared_ptr<Supervised::Modelable> nearestNeighboursOfPmml(PmmlNearestNeighb
   return model;
 }
 
+// The link of a margin chain as marginChainPmml writes it: the logistic of
+// the one margin as the second class's probability, or the soft-max of a
+// margin per class; any other link throws.
+void checkMarginLink(const PmmlRegression& link, const StringVector& classes, std::size_t margins) {
+  const auto holds = [&](const PmmlRegressionTable& table, const WString& category, std::size_t margin) {
+    return table.targetCategory == category && table.intercept == 0.0 && table.products.empty() &&
+           table.colNames == StringVector{L"margin" + std::to_wstring(margin)} && table.slopes == std::vector<double>{1.0};
+  };
+  bool linked = false;
+  if (margins == 1 && classes.size() == 2) {
+    linked = link.normalizationMethod == L"logit" && link.tables.size() == 2 && holds(link.tables[0], classes[1], 0) &&
+             link.tables[1].targetCategory == classes[0] && link.tables[1].colNames.empty() &&
+             link.tables[1].intercept == 0.0;
+  } else if (margins == classes.size()) {
+    linked = link.normalizationMethod == L"softmax" && link.tables.size() == margins;
+    for (std::size_t k = 0; linked && k < margins; ++k) linked = holds(link.tables[k], classes[k], k);
+  }
+  if (!linked) throwBadModelInput("The PMML chain's link is not the margins' logistic or soft-max.");
+}
+
 // The segments read as models of their own; the parser's nesting limit
 // bounds the recursion. Equal votes are bagging's, weighted ones boosting's.
 std::shared_ptr<Supervised::Modelable> ensembleOfPmml(PmmlEnsemble ensemble) {
   if ((ensemble.functionName == L"classification") == ensemble.classes.empty())
     throwBadModelInput("The PMML ensemble's classes do not match its function.");
   std::vector<std::shared_ptr<Supervised::Modelable>> learners;
+  if (ensemble.chain) {
+    if (ensemble.segments.size() < 2) throwBadModelInput("The PMML chain has no margins.");
+    checkMarginLink(readRegressionPmml(ensemble.segments.back()), ensemble.classes, ensemble.segments.size() - 1);
+    ensemble.segments.pop_back();
+  }
   for (const WString& segment : ensemble.segments)
     learners.push_back(supervisedModelFromPMML(segment));
   std::shared_ptr<Supervised::Modelable> model;
-  if (ensemble.weights.empty()) {
+  if (ensemble.chain) {
+    model = std::make_shared<MarginChainModel>(std::move(ensemble.colNames), std::move(ensemble.classes),
+                                               std::move(learners));
+  } else if (ensemble.weights.empty()) {
     model = std::make_shared<BaggedModel>(std::move(ensemble.colNames), std::move(ensemble.classes),
                                           std::move(learners));
   } else {

@@ -3,7 +3,7 @@
 // JSON documents of every supervised model; PMML regression equations
 // (linear, binary logistic), decision trees, naive Bayes, nearest
 // neighbours, networks and ensembles (bagged by equal votes, boosted by
-// weighted votes or sums; a chain of boosted margins is refused).
+// weighted votes or sums, or boosted margins chained into their link).
 
 #include "platform/vexarosdk/Supervised.h"
 

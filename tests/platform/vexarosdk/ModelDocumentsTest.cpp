@@ -27,6 +27,7 @@
 #include "platform/vexarosdk/Sampling.h"
 #include "platform/vexarosdk/Scaler.h"
 #include "platform/vexarosdk/Scoring/Predictor.h"
+#include "platform/vexarosdk/Scoring/SupervisedModelReader.h"
 #include "platform/vexarosdk/SyntheticDataGenerator.h"
 
 #include <cmath>
@@ -53,13 +54,10 @@ DataFrame planeQueries() {
                                {L"b", {0.4, 5.9, 3.0, 2.5, 4.4, 7.7, 1.2}}});
 }
 
-enum class Pmml { Reads, Refused };
-
 struct SupervisedCase {
   const char* kind;
   std::function<std::shared_ptr<Supervised::Modelable>()> fit;
   DataFrame queries;
-  Pmml pmml = Pmml::Reads;
   // XGBoost scores in single precision, PMML in double.
   double pmmlTolerance = 1e-9;
 };
@@ -127,7 +125,7 @@ TEST(ModelDocumentsTest, EverySupervisedModelScoresFromItsJsonAndPmml) {
       {"decision tree", [&] { return classifier(Classification::DecisionTree::Estimator()); }, planeQueries()},
       {"random trees", [&] { return classifier(Classification::RandomTrees::Estimator()); }, planeQueries()},
       {"bagging", [&] { return classifier(Classification::Bagging::Estimator()); }, planeQueries()},
-      {"boosted trees", [&] { return classifier(boostedClasses); }, planeQueries(), Pmml::Refused},
+      {"boosted trees", [&] { return classifier(boostedClasses); }, planeQueries()},
       {"boosted neighbours", [&] { return classifier(boostedNeighbourClasses); }, planeQueries()},
       {"nearest neighbours", [&] { return classifier(classNeighbours); }, planeQueries()},
       {"linear discriminant", [&] { return classifier(Classification::DiscriminantAnalysis::Estimator()); },
@@ -143,7 +141,7 @@ TEST(ModelDocumentsTest, EverySupervisedModelScoresFromItsJsonAndPmml) {
       {"decision tree", [&] { return regressor(Regression::DecisionTree::Estimator()); }, planeQueries()},
       {"random trees", [&] { return regressor(Regression::RandomTrees::Estimator()); }, planeQueries()},
       {"bagging", [&] { return regressor(Regression::Bagging::Estimator()); }, planeQueries()},
-      {"boosted trees", [&] { return regressor(boostedNumbers); }, planeQueries(), Pmml::Reads, 1e-5},
+      {"boosted trees", [&] { return regressor(boostedNumbers); }, planeQueries(), 1e-5},
       {"boosted neighbours", [&] { return regressor(boostedNeighbourNumbers); }, planeQueries()},
       {"neural network", [&] { return regressor(numberNetwork); }, planeQueries()},
       {"best model", [&] { return regressor(Regression::FindBestModel::Estimator()); }, planeQueries()},
@@ -169,13 +167,12 @@ TEST(ModelDocumentsTest, EverySupervisedModelScoresFromItsJsonAndPmml) {
     const WString pmml = model->toPMML();
     EXPECT_EQ(PMML::Importable::isClassifier(pmml), isClassifier);
     EXPECT_EQ(PMML::Importable::isRegressor(pmml), !isClassifier);
-    const auto loadPmml = [&](Scoring::SupervisedScorer& s) { s.fromPMMLString(pmml); };
-    if (test.pmml == Pmml::Refused) {
-      EXPECT_THROW(loadedScorer(isClassifier, loadPmml), Exception);
-      continue;
-    }
-    const auto fromPmml = loadedScorer(isClassifier, loadPmml);
+    const auto fromPmml = loadedScorer(isClassifier, [&](Scoring::SupervisedScorer& s) { s.fromPMMLString(pmml); });
     expectSamePredictions(fromPmml->predict(test.queries), expected, isClassifier, test.pmmlTolerance);
+    // Read from PMML, the model writes a JSON document that reads back too.
+    const WString again = supervisedModelFromPMML(pmml)->toJSON();
+    const auto fromAgain = loadedScorer(isClassifier, [&](Scoring::SupervisedScorer& s) { s.fromJSONString(again); });
+    expectSamePredictions(fromAgain->predict(test.queries), expected, isClassifier, test.pmmlTolerance);
   }
 }
 

@@ -624,6 +624,11 @@ TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
           margins["margin" + std::to_string(k)] = marginValue(segments[k], values);
         const std::vector<double> probabilities =
             linkedProbabilities(child(segments.back(), "RegressionModel"), margins);
+        // Read back, the chain gives the engine's probabilities.
+        const DataFrame read = supervisedModelFromPMML(boosted.toPMML())->posteriorProbabilities(queries);
+        ASSERT_EQ(read.getColNames(), posteriors.getColNames());
+        for (std::size_t c = 0; c < read.getNumCols(); ++c)
+          EXPECT_NEAR(read(row, c).toDouble(), posteriors(row, c).toDouble(), 1e-5) << row << " " << c;
         // The link's tables come in the classes' order, the second class
         // first for the logistic link.
         for (std::size_t k = 0; k < probabilities.size(); ++k) {
