@@ -138,7 +138,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
     }
     for (const auto& [sheet, cell] : formulas) atCell(sheet, *cell, [&] { addFormula(sheet, *cell); });
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
-    model_.iterativeCalculation = book_.calculation().iterate;
+    const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
+    model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
     return assemble();
   }
 
