@@ -231,8 +231,7 @@ void CFormulaCompiler::closeCircle(Symbol& dependency, bool circularIsError) {
       entry->flags |= kCircularEntryFlag;
       if (dependency.value.location) entry->location.assign(*dependency.value.location);
     }
-  const CWorkbookModel* workbook = context->workbook ? context->workbook->primaryModel : nullptr;
-  if (circularIsError || !workbook || !workbook->iterativeCalculation) {
+  if (circularIsError || !iterationInForce(*context).iterate) {
     context->setErrorForSymbol(kErrorCircularReference, nullptr, &dependency);
     addCircularCell(*context, dependency, true);
     return;

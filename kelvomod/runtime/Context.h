@@ -12,6 +12,7 @@
 #include "kelvomod/runtime/EngineSettings.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/IterationSettings.h"
 #include "kelvomod/runtime/LayerOwned.h"
 #include "kelvomod/runtime/MadeOnFirstUse.h"
 #include "kelvomod/runtime/TrialInfo.h"
@@ -269,6 +270,10 @@ class Context {
   bool trimAllToUsedRange = false;       // every reference is cut to the used range
   std::uint32_t formulaRewriteMode = 1;  // 2: structured references become A1 texts
   bool iterationActive = false;        // a call argument is evaluated repeatedly
+  // How circles are calculated in a run without an attached workbook (an
+  // attached workbook's own settings hold over these): refused unless a
+  // workbook's calculation model is run with the workbook's settings.
+  IterationSettings iteration;
   bool dataTableSeen = false;
   bool trackingSuspended = false;
   bool entryLocationFirst = true;      // analysis takes a formula entry's first location

@@ -145,14 +145,17 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   try {
     if (workbook.kind == ModelTextKind::optimization)
       optimizationModels_.emplace_back(workbook.text);
-    else if (workbook.calculation)
+    else if (workbook.kind == ModelTextKind::simulation)
       model_ = std::make_unique<SimulationModel>(workbook.text);
+    else if (workbook.calculation)
+      model_ = std::make_unique<SimulationModel>(workbook.text, workbook.iteration);
   } catch (const CSolverException& e) {
     // The error's text blames an iteration setting that is on.
-    if (e.get_ErrorCode() != kelvo::kErrorCircularReference || !workbook.iterativeCalculation) throw;
+    if (e.get_ErrorCode() != kelvo::kErrorCircularReference || !workbook.iteration.iterate) throw;
     throw CSolverException(e.get_ErrorCode(), e.get_Description() +
-                                                  L" The workbook calculates iteratively, but the formulas of a "
-                                                  L"model are not iterated: they may not form a circle.");
+                                                  L" The workbook calculates iteratively, but only the formulas "
+                                                  L"of a calculation are iterated: those of a simulation or an "
+                                                  L"optimization may not form a circle.");
   }
 }
 

@@ -140,7 +140,8 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       atCell(formula.first, *formula.second, [&] { addFormula(formula.first, *formula.second); });
     }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
-    model_.iterativeCalculation = book_.calculation().iterate;
+    const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
+    model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
     return assemble();
   }
 

@@ -17,6 +17,12 @@
   peer-workbooks.py growing OUT.xlsx    A1 = B1*2+1 and B1 = A1 (no fixed
                                          point it reaches) with iterative
                                          calculation, at most 20 iterations
+  peer-workbooks.py settling-simulation OUT.xlsx  A1 = B1/2+C1, B1 = A1 with
+                                         C1 = QorNormal(1,0.1), iteration on
+  peer-workbooks.py settling-optimization OUT.xlsx  A1 = B1/2+C1, B1 = A1
+                                         with C1 a decision variable in
+                                         [0, 5] and A1 to be maximised,
+                                         iteration on
   peer-workbooks.py sheets BOOK.xlsx    prints the sheet names and the cells
                                          of each sheet, as openpyxl reads them
 
@@ -65,12 +71,14 @@ def circle_book(out):
     sheet["B1"] = "=A1+1"
     book.save(out)
 
-def two_cell_circle(out, a1, iterate, count=100):
+def two_cell_circle(out, a1, iterate, count=100, more=()):
     from openpyxl import Workbook
     book = Workbook()
     sheet = book.active
     sheet["A1"] = a1
     sheet["B1"] = "=A1"
+    for cell, value in more:
+        sheet[cell] = value
     book.calculation.iterate = iterate
     book.calculation.iterateCount = count
     book.calculation.iterateDelta = 0.001
@@ -80,6 +88,11 @@ CIRCLES = {
     "settling": lambda out: two_cell_circle(out, "=B1/2+1", True),
     "settling-off": lambda out: two_cell_circle(out, "=B1/2+1", False),
     "growing": lambda out: two_cell_circle(out, "=B1*2+1", True, 20),
+    "settling-simulation": lambda out: two_cell_circle(
+        out, "=B1/2+C1", True, more=[("C1", "=QorNormal(1,0.1)")]),
+    "settling-optimization": lambda out: two_cell_circle(
+        out, "=B1/2+C1", True,
+        more=[("C1", 1), ("D1", "=QorVar(C1,0,5)"), ("D2", '=QorObj(A1,"max")')]),
 }
 
 RAW_PARTS = {
