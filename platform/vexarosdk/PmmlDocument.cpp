@@ -835,7 +835,7 @@ const char* knownPmmlName(const std::string& name, std::initializer_list<const c
   for (const char* known : names) {
     if (name == known) return known;
   }
-  throwBadModelInput(std::string("The PMML network's ") + what + " \"" + name + "\" is not offered.");
+  throwBadModelInput(std::string("The PMML ") + what + " \"" + name + "\" is not offered.");
 }
 
 // The scale and shift of a NormContinuous of two LinearNorm points.
@@ -876,11 +876,11 @@ PmmlNeuralNetwork readNeuralNetworkPmml(const WString& text) {
     PmmlNeuralLayer layer;
     std::string activation = pmmlAttribute(layerNode, "activationFunction");
     if (activation.empty()) activation = pmmlAttribute(model, "activationFunction");
-    layer.activation = knownPmmlName(activation, {"identity", "tanh", "Gauss", "rectifier", "logistic"}, "activation");
+    layer.activation = knownPmmlName(activation, {"identity", "tanh", "Gauss", "rectifier", "logistic"}, "network's activation");
     std::string normalization = pmmlAttribute(layerNode, "normalizationMethod");
     if (normalization.empty()) normalization = pmmlAttribute(model, "normalizationMethod");
     if (!normalization.empty() && normalization != "none")
-      layer.normalization = knownPmmlName(normalization, {"softmax"}, "normalization");
+      layer.normalization = knownPmmlName(normalization, {"softmax"}, "network's normalization");
     std::map<std::string, std::size_t> ids;
     for (const xmlNode* neuron : pmmlChildren(layerNode, "Neuron")) {
       std::vector<double> weights(previous.size() + 1, 0.0);
@@ -1527,6 +1527,164 @@ PmmlNormalization readNormalizationPmml(const WString& text) {
     normalization.centers.push_back(-shift / slope);
   }
   return normalization;
+}
+
+namespace {
+
+// A string Array's text: each value in double quotes, a quote or a
+// backslash within escaped by a backslash.
+std::string quotedPmmlStrings(const StringVector& values) {
+  std::string text;
+  for (const WString& value : values) {
+    if (!text.empty()) text += ' ';
+    text += '"';
+    for (char c : toUtf8(value)) {
+      if (c == '"' || c == '\\') text += '\\';
+      text += c;
+    }
+    text += '"';
+  }
+  return text;
+}
+
+// The values of a string Array (quoted as quotedPmmlStrings writes them,
+// or bare words), as many as its "n" says.
+StringVector pmmlStringArray(const xmlNode* array) {
+  xmlChar* content = xmlNodeGetContent(array);
+  const std::string text = content ? reinterpret_cast<const char*>(content) : "";
+  xmlFree(content);
+  StringVector values;
+  std::size_t at = 0;
+  while (true) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == text.size()) break;
+    std::string value;
+    if (text[at] == '"') {
+      for (++at; at < text.size() && text[at] != '"'; ++at) {
+        if (text[at] == '\\' && at + 1 < text.size()) ++at;
+        value += text[at];
+      }
+      if (at == text.size()) throwBadModelInput("A PMML string array has an unclosed quote.");
+      ++at;
+    } else {
+      while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) value += text[at++];
+    }
+    values.push_back(widePmmlText(value));
+  }
+  if (values.size() != static_cast<std::size_t>(pmmlAttributeCount(array, "n")))
+    throwBadModelInput("A PMML string array does not hold its number of values.");
+  return values;
+}
+
+// The model's Extension so named, or none.
+const xmlNode* pmmlExtension(const xmlNode* model, const char* name) {
+  for (const xmlNode* extension : pmmlChildren(model, "Extension")) {
+    if (pmmlAttribute(extension, "name") == name) return extension;
+  }
+  return nullptr;
+}
+
+// The values of the model's Extension so named: one per term, or none
+// when the model has no such Extension.
+std::vector<double> pmmlTermValues(const xmlNode* model, const char* name, std::size_t terms) {
+  const xmlNode* extension = pmmlExtension(model, name);
+  if (!extension) return {};
+  std::vector<double> values = pmmlArrayUnder(extension);
+  if (values.size() != terms)
+    throwBadModelInput(std::string("The PMML text model's \"") + name + "\" does not match its vocabulary.");
+  return values;
+}
+
+}  // namespace
+
+WString textModelPmml(const PmmlTextModel& text) {
+  const StringVector fields = text.documentField ? StringVector{L"document"} : text.terms;
+  XmlDocument document = text.documentField
+                             ? pmmlSkeleton(fields, nullptr, nullptr, nullptr, "categorical", "string")
+                             : pmmlSkeleton(fields, nullptr, nullptr, nullptr);
+  xmlNode* model = addPmmlModel(document.get(), "TextModel", text.modelName, "mixed", fields, nullptr);
+  setPmmlAttribute(model, "algorithmName", toUtf8(text.algorithm));
+  setPmmlAttribute(model, "numberOfTerms", std::to_string(text.terms.size()));
+  setPmmlAttribute(model, "numberOfDocuments", std::to_string(text.numDocuments));
+  xmlNode* schema = model->children;
+  // Extensions come first within a model element.
+  const auto addExtension = [&](const char* name) {
+    xmlNode* extension = addPmmlChild(model, "Extension");
+    xmlUnlinkNode(extension);
+    xmlAddPrevSibling(schema, extension);
+    setPmmlAttribute(extension, "name", name);
+    return extension;
+  };
+  if (!text.documentFrequencies.empty()) addPmmlRealArray(addExtension("documentFrequencies"), text.documentFrequencies);
+  if (!text.idf.empty()) addPmmlRealArray(addExtension("idf"), text.idf);
+  if (!text.termRules.empty()) setPmmlAttribute(addExtension("termRules"), "value", toUtf8(text.termRules));
+  if (!text.singularValues.empty()) addPmmlRealArray(addExtension("singularValues"), text.singularValues);
+  if (!text.termConcepts.empty()) {
+    xmlNode* matrix = addPmmlChild(addExtension("termConceptMatrix"), "Matrix");
+    setPmmlAttribute(matrix, "nbRows", std::to_string(text.termConcepts.size()));
+    setPmmlAttribute(matrix, "nbCols", std::to_string(text.termConcepts.front().size()));
+    for (const std::vector<double>& row : text.termConcepts) addPmmlRealArray(matrix, row);
+  }
+  xmlNode* dictionary = addPmmlChild(model, "TextDictionary");
+  const std::string terms = quotedPmmlStrings(text.terms);
+  xmlNode* array = xmlNewTextChild(dictionary, nullptr, xmlText("Array"), xmlText(terms.c_str()));
+  setPmmlAttribute(array, "n", std::to_string(text.terms.size()));
+  setPmmlAttribute(array, "type", "string");
+  addPmmlChild(model, "TextCorpus");
+  xmlNode* corpusMatrix = addPmmlChild(addPmmlChild(model, "DocumentTermMatrix"), "Matrix");
+  setPmmlAttribute(corpusMatrix, "nbRows", "0");
+  setPmmlAttribute(corpusMatrix, "nbCols", std::to_string(text.terms.size()));
+  xmlNode* normalization = addPmmlChild(model, "TextModelNormalization");
+  setPmmlAttribute(normalization, "localTermWeights", text.localTermWeights);
+  setPmmlAttribute(normalization, "globalTermWeights", text.globalTermWeights);
+  setPmmlAttribute(normalization, "documentNormalization", text.documentNormalization);
+  return serializedPmml(document.get());
+}
+
+bool isTextModelPmml(const WString& text) { return pmmlModelKind(text) == L"TextModel"; }
+
+PmmlTextModel readTextModelPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "TextModel");
+  PmmlTextModel read;
+  read.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  read.algorithm = widePmmlText(pmmlAttribute(model, "algorithmName"));
+  read.terms = pmmlStringArray(onlyPmmlChild(onlyPmmlChild(model, "TextDictionary"), "Array"));
+  const std::size_t numTerms = read.terms.size();
+  if (static_cast<std::size_t>(pmmlAttributeCount(model, "numberOfTerms")) != numTerms)
+    throwBadModelInput("The PMML text model's number of terms does not match its vocabulary.");
+  read.numDocuments = static_cast<std::size_t>(pmmlAttributeCount(model, "numberOfDocuments"));
+  StringVector fields;
+  for (const xmlNode* field : pmmlChildren(onlyPmmlChild(model, "MiningSchema"), "MiningField"))
+    fields.push_back(widePmmlText(pmmlAttribute(field, "name")));
+  read.documentField = fields == StringVector{L"document"};
+  if (!read.documentField && fields != read.terms)
+    throwBadModelInput("The PMML text model's fields are neither one document nor its terms.");
+  // Absent attributes take PMML's defaults.
+  const xmlNode* normalization = onlyPmmlChild(model, "TextModelNormalization");
+  const auto weighting = [&](const char* attribute, const char* fallback,
+                             std::initializer_list<const char*> names) {
+    const std::string name = pmmlAttribute(normalization, attribute);
+    return knownPmmlName(name.empty() ? fallback : name, names, attribute);
+  };
+  read.localTermWeights =
+      weighting("localTermWeights", "termFrequency", {"termFrequency", "binary", "logarithmic"});
+  read.globalTermWeights =
+      weighting("globalTermWeights", "inverseDocumentFrequency", {"inverseDocumentFrequency", "none"});
+  read.documentNormalization = weighting("documentNormalization", "cosine", {"cosine", "none"});
+  read.documentFrequencies = pmmlTermValues(model, "documentFrequencies", numTerms);
+  read.idf = pmmlTermValues(model, "idf", numTerms);
+  if (const xmlNode* rules = pmmlExtension(model, "termRules")) read.termRules = widePmmlText(pmmlAttribute(rules, "value"));
+  if (const xmlNode* values = pmmlExtension(model, "singularValues")) read.singularValues = pmmlArrayUnder(values);
+  if (const xmlNode* concepts = pmmlExtension(model, "termConceptMatrix")) {
+    const xmlNode* matrix = onlyPmmlChild(concepts, "Matrix");
+    const auto columns = static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbCols"));
+    for (const xmlNode* row : pmmlChildren(matrix, "Array")) read.termConcepts.push_back(pmmlRealArray(row, columns));
+    if (read.termConcepts.size() != numTerms ||
+        static_cast<std::size_t>(pmmlAttributeCount(matrix, "nbRows")) != numTerms)
+      throwBadModelInput("The PMML text model's term-concept matrix does not match its vocabulary.");
+  }
+  return read;
 }
 
 }  // namespace Vexaro

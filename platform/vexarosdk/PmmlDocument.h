@@ -305,6 +305,42 @@ PmmlNormalization readNormalizationPmml(const WString& text);
 // read in place of the raw column.
 WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normalization);
 
+// A text model: one TextModel (functionName "mixed") whose TextDictionary
+// holds the vocabulary and whose TextModelNormalization names the local
+// term weights ("termFrequency", "binary", "logarithmic"), the global ones
+// ("inverseDocumentFrequency", "none") and the document normalization
+// ("cosine", "none"). The document holds no corpus: its TextCorpus is
+// empty and its DocumentTermMatrix has no rows. What the standard elements
+// cannot say exactly is in the model's Extensions (see textModelPmml).
+struct PmmlTextModel {
+  WString modelName;
+  WString algorithm;  // the algorithmName
+  // The fields: one text field "document" (a tf-idf), else one numeric
+  // field per term (a term-document table's columns).
+  bool documentField = true;
+  StringVector terms;
+  std::size_t numDocuments = 0;
+  const char* localTermWeights = "termFrequency";
+  const char* globalTermWeights = "none";
+  const char* documentNormalization = "none";
+  // Extensions, each written when not empty: per term, its document
+  // frequency ("documentFrequencies") and exact idf weight ("idf"); the
+  // tokenizer's settings as Kelvo text ("termRules"); the singular values
+  // ("singularValues") and, per term, its loadings on the concepts
+  // ("termConceptMatrix", a Matrix of one row per term).
+  std::vector<double> documentFrequencies;
+  std::vector<double> idf;
+  WString termRules;
+  std::vector<double> singularValues;
+  std::vector<std::vector<double>> termConcepts;
+};
+
+WString textModelPmml(const PmmlTextModel& model);
+bool isTextModelPmml(const WString& text);
+// The TextModel as textModelPmml writes it, read back (the Extensions'
+// sizes checked against the vocabulary); a document of another form throws.
+PmmlTextModel readTextModelPmml(const WString& text);
+
 // The element name of the PMML text's first model ("RegressionModel",
 // "TreeModel", ...), or empty when the text is no PMML document.
 WString pmmlModelKind(const WString& text);

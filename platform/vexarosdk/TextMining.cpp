@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <unordered_map>
@@ -83,6 +84,18 @@ const wchar_t* const kTermSchemes[] = {L"rawCount", L"binaryCount", L"logCount"}
 const wchar_t* const kDocumentSchemes[] = {L"none", L"inverseDocumentFrequency"};
 const wchar_t* const kNormalizationSchemes[] = {L"none", L"unitLength"};
 
+// The PMML names of the weighting schemes, in the enums' order.
+const char* const kPmmlTermWeights[] = {"termFrequency", "binary", "logarithmic"};
+const char* const kPmmlGlobalWeights[] = {"none", "inverseDocumentFrequency"};
+const char* const kPmmlNormalizations[] = {"none", "cosine"};
+
+template <typename Enum, std::size_t N>
+Enum pmmlScheme(const char* name, const char* const (&names)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (std::strcmp(name, names[i]) == 0) return static_cast<Enum>(i);
+  throwBadModelInput(std::string("The PMML weighting \"") + name + "\" is not offered here.");
+}
+
 template <typename Enum, std::size_t N>
 Enum schemeNamed(const WString& name, const wchar_t* const (&names)[N]) {
   for (std::size_t i = 0; i < N; ++i)
@@ -105,16 +118,12 @@ Model::Model(TermRules rules, WString settingsText, StringVector vocabulary,
       numDocuments_(fittedCounts_.size()),
       fittedTermTotals_(std::move(fittedTermTotals)) {}
 
-Model Model::ofDocument(const web::json::value& document) {
-  if (!document.has_field("settings") || !document.has_field("weighting"))
-    throwBadModelInput("The tf-idf model document lacks its settings.");
+Model Model::ofVocabulary(const WString& settingsText, StringVector vocabulary,
+                         const std::vector<double>& documentFrequencies, double numDocuments) {
   Estimator estimator;
-  const WString settingsText = serializedDocument(document.at("settings"));
   estimator.fromKelvoString(settingsText);
-  StringVector vocabulary = documentTexts(document, "colNames");
-  const double numDocuments = documentNumber(document, "numDocuments");
   std::vector<int> frequencies;
-  for (double frequency : documentNumbers(document, "documentFrequencies")) {
+  for (double frequency : documentFrequencies) {
     if (frequency != std::floor(frequency) || frequency < 1 || frequency > numDocuments)
       throwBadModelInput("The tf-idf model document's document frequencies are inconsistent.");
     frequencies.push_back(static_cast<int>(frequency));
@@ -128,14 +137,68 @@ Model Model::ofDocument(const web::json::value& document) {
   Model model(estimator.rules(), settingsText, std::move(vocabulary), std::move(frequencies), {},
               {});
   model.numDocuments_ = static_cast<std::size_t>(numDocuments);
+  return model;
+}
+
+Model Model::ofDocument(const web::json::value& document) {
+  if (!document.has_field("settings") || !document.has_field("weighting"))
+    throwBadModelInput("The tf-idf model document lacks its settings.");
+  Model model = ofVocabulary(serializedDocument(document.at("settings")), documentTexts(document, "colNames"),
+                             documentNumbers(document, "documentFrequencies"),
+                             documentNumber(document, "numDocuments"));
   model.fromKelvoString(serializedDocument(document.at("weighting")));
   return model;
 }
 
-double Model::idf(std::size_t term) const {
-  if (document_ == WeightingScheme::NoDocumentWeight) return 1.0;
+Model Model::ofPmml(const PmmlTextModel& pmml) {
+  if (pmml.algorithm != Kelvo::ModelAlgorithm::TF_IDF || !pmml.documentField || pmml.termRules.empty() ||
+      pmml.documentFrequencies.empty() || pmml.idf.empty())
+    throwBadModelInput("The PMML text model is no tf-idf model with its term rules and weights.");
+  Model model = ofVocabulary(pmml.termRules, pmml.terms, pmml.documentFrequencies,
+                             static_cast<double>(pmml.numDocuments));
+  model.setModelName(pmml.modelName);
+  model.term_ = pmmlScheme<WeightingScheme::Term>(pmml.localTermWeights, kPmmlTermWeights);
+  model.document_ = pmmlScheme<WeightingScheme::Document>(pmml.globalTermWeights, kPmmlGlobalWeights);
+  model.normalization_ = pmmlScheme<WeightingScheme::Normalization>(pmml.documentNormalization, kPmmlNormalizations);
+  for (std::size_t term = 0; term < pmml.idf.size(); ++term) {
+    const double expected = model.inverseDocumentFrequency(term);
+    if (!(std::abs(pmml.idf[term] - expected) <= 1e-12 * expected))
+      throwBadModelInput("The PMML tf-idf weights do not match its document frequencies.");
+  }
+  return model;
+}
+
+// Another PMML consumer reads the vocabulary and the weighting by the
+// standard names and computes differently: it splits the text by its own
+// rules (ours, with phrases, token classes, stop words, synonyms and
+// stemming, are only in the "termRules" Extension); its
+// inverseDocumentFrequency is a plain log(n / df) where ours is
+// ln((1 + n) / (1 + df)) + 1 (the exact weights are the "idf" Extension);
+// its logarithmic local weight is a log of 1 + count where ours is
+// 1 + ln count. And with no corpus in the document it has no documents to
+// compare new ones with.
+WString Model::modelPMML() const {
+  PmmlTextModel pmml;
+  pmml.modelName = getModelName();
+  pmml.algorithm = Kelvo::ModelAlgorithm::TF_IDF;
+  pmml.terms = colNames();
+  pmml.numDocuments = numDocuments_;
+  pmml.localTermWeights = kPmmlTermWeights[term_];
+  pmml.globalTermWeights = kPmmlGlobalWeights[document_];
+  pmml.documentNormalization = kPmmlNormalizations[normalization_];
+  pmml.documentFrequencies.assign(documentFrequencies_.begin(), documentFrequencies_.end());
+  for (std::size_t term = 0; term < colNames().size(); ++term) pmml.idf.push_back(inverseDocumentFrequency(term));
+  pmml.termRules = settingsText_;
+  return textModelPmml(pmml);
+}
+
+double Model::inverseDocumentFrequency(std::size_t term) const {
   const auto n = static_cast<double>(numDocuments_);
   return std::log((1.0 + n) / (1.0 + documentFrequencies_[term])) + 1.0;
+}
+
+double Model::idf(std::size_t term) const {
+  return document_ == WeightingScheme::NoDocumentWeight ? 1.0 : inverseDocumentFrequency(term);
 }
 
 std::vector<TermCounts> Model::countsOf(const std::vector<std::wstring>& documents) const {
@@ -558,10 +621,8 @@ Model::Model(StringVector terms, std::vector<double> singularValues, std::size_t
       concepts_(concepts),
       loadings_(std::move(loadings)) {}
 
-Model Model::ofDocument(const web::json::value& document) {
-  StringVector terms = documentTexts(document, "colNames");
-  std::vector<double> singularValues = documentNumbers(document, "singularValues");
-  std::vector<std::vector<double>> loadings = documentNumberLists(document, "loadings");
+Model Model::ofLoadings(StringVector terms, std::vector<double> singularValues,
+                       std::vector<std::vector<double>> loadings) {
   const std::size_t concepts = loadings.empty() ? 0 : loadings.front().size();
   const bool consistent =
       loadings.size() == terms.size() && concepts >= 1 && concepts <= singularValues.size() &&
@@ -570,6 +631,39 @@ Model Model::ofDocument(const web::json::value& document) {
   if (!consistent)
     throwBadModelInput("The latent semantic analysis model document is inconsistent.");
   return Model(std::move(terms), std::move(singularValues), concepts, std::move(loadings));
+}
+
+Model Model::ofDocument(const web::json::value& document) {
+  return ofLoadings(documentTexts(document, "colNames"), documentNumbers(document, "singularValues"),
+                    documentNumberLists(document, "loadings"));
+}
+
+Model Model::ofPmml(const PmmlTextModel& pmml) {
+  // The table's values are taken as they are: no weighting applies.
+  const bool unweighted = std::strcmp(pmml.localTermWeights, "termFrequency") == 0 &&
+                          std::strcmp(pmml.globalTermWeights, "none") == 0 &&
+                          std::strcmp(pmml.documentNormalization, "none") == 0;
+  if (pmml.algorithm != Kelvo::ModelAlgorithm::LSA || pmml.documentField || !unweighted)
+    throwBadModelInput("The PMML text model is no latent semantic analysis of term columns.");
+  Model model = ofLoadings(pmml.terms, pmml.singularValues, pmml.termConcepts);
+  model.setModelName(pmml.modelName);
+  return model;
+}
+
+// Another PMML consumer reads a text model over the term columns, taken
+// as they are (no local or global weight, no normalization); the
+// projection onto the concepts, the transform, is only in the
+// "termConceptMatrix" Extension (V_k, one row per term), with the
+// "singularValues".
+WString Model::modelPMML() const {
+  PmmlTextModel pmml;
+  pmml.modelName = getModelName();
+  pmml.algorithm = Kelvo::ModelAlgorithm::LSA;
+  pmml.documentField = false;
+  pmml.terms = colNames();
+  pmml.singularValues = singularValues_;
+  pmml.termConcepts = loadings_;
+  return textModelPmml(pmml);
 }
 
 StringVector Model::conceptNames() const {

@@ -22,6 +22,7 @@
 
 #include "platform/pellum/DataFrameColumn.h"
 #include "platform/pellum/DataFrameVector.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/TextTerms.h"
@@ -101,12 +102,23 @@ class Model : public TextModel {
   // The model of its JSON document. The document holds no corpus: the
   // tables of the fitted documents come back empty.
   static Model ofDocument(const web::json::value& document);
+  // The model of its PMML text model (no corpus either); idf weights in
+  // the document that differ from the vocabulary's throw.
+  static Model ofPmml(const PmmlTextModel& pmml);
 
  private:
   friend class Estimator;
   Model(TermRules rules, WString settingsText, StringVector vocabulary, std::vector<int> documentFrequencies,
         std::vector<TermCounts> fittedCounts, std::vector<int> fittedTermTotals);
+  // The model read from a document: its settings, vocabulary, document
+  // frequencies and number of fitted documents, checked.
+  static Model ofVocabulary(const WString& settingsText, StringVector vocabulary,
+                            const std::vector<double>& documentFrequencies, double numDocuments);
   WString modelJSON() const override;
+  WString modelPMML() const override;
+  // ln((1 + n) / (1 + df)) + 1 of the term.
+  double inverseDocumentFrequency(std::size_t term) const;
+  // The term's global weight: its inverse document frequency, or 1.
   double idf(std::size_t term) const;
   // The weights of documents given their counts, one row each.
   std::vector<TermWeights> weights(const std::vector<TermCounts>& counts) const;
@@ -233,12 +245,18 @@ class Model : public TextModel {
   void fromKelvoString(const WString& text) override;
   // The model of its JSON document.
   static Model ofDocument(const web::json::value& document);
+  // The model of its PMML text model.
+  static Model ofPmml(const PmmlTextModel& pmml);
 
  private:
   friend class Estimator;
   Model(StringVector terms, std::vector<double> singularValues, std::size_t concepts,
         std::vector<std::vector<double>> loadings);
+  // The model of a document's terms, singular values and loadings, checked.
+  static Model ofLoadings(StringVector terms, std::vector<double> singularValues,
+                          std::vector<std::vector<double>> loadings);
   WString modelJSON() const override;
+  WString modelPMML() const override;
   void checkTerms(const DataFrame& terms) const;
   StringVector conceptNames() const;
 

@@ -163,7 +163,7 @@ bool PMML::Importable::isTransformer(const WString& source) {
   if (pmmlFunction(source) == L"associationRules") return true;
   try {
     const WString document = documentSource(source, L'<');
-    return isDiscretizationPmml(document) || isNormalizationPmml(document);
+    return isDiscretizationPmml(document) || isNormalizationPmml(document) || isTextModelPmml(document);
   } catch (const Exception&) {
     return false;
   }

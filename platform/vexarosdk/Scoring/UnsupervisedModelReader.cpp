@@ -447,10 +447,26 @@ std::shared_ptr<Transformable> associationOfPmml(const WString& content, StringV
   return model;
 }
 
+// A tf-idf (over a text field) or a latent semantic analysis (over term
+// columns) by the algorithm its TextModel names.
+std::shared_ptr<Transformable> textModelOfPmml(const WString& content, StringVector& colNames) {
+  const PmmlTextModel pmml = readTextModelPmml(content);
+  std::shared_ptr<Transformable> model;
+  if (pmml.algorithm == ModelAlgorithm::TF_IDF) {
+    model = std::make_shared<TextMining::TfIdf::Model>(TextMining::TfIdf::Model::ofPmml(pmml));
+  } else {
+    model = std::make_shared<TextMining::LatentSemanticAnalysis::Model>(
+        TextMining::LatentSemanticAnalysis::Model::ofPmml(pmml));
+  }
+  colNames = pmml.terms;
+  return model;
+}
+
 }  // namespace
 
 std::shared_ptr<Transformable> transformerFromPMML(const WString& content, StringVector& colNames) {
   if (isDiscretizationPmml(content)) return binningOfPmml(content, colNames);
+  if (isTextModelPmml(content)) return textModelOfPmml(content, colNames);
   if (isNormalizationPmml(content)) {
     PmmlNormalization normalization = readNormalizationPmml(content);
     colNames = normalization.colNames;

@@ -1,8 +1,16 @@
 #include "platform/vexarosdk/TextMining.h"
 
+#include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/PmmlDocument.h"
+#include "platform/vexarosdk/Scoring/UnsupervisedScorers.h"
+
 #include "VexaroTestFrames.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -196,6 +204,115 @@ TEST(TextMiningTest, WeightingSchemesAndTables) {
   const web::json::value document = vexaro_test::parsedReport(model.toJSON());
   EXPECT_EQ(document.at("colNames").size(), 3u);
   EXPECT_EQ(document.at("numDocuments").as_integer(), 3);
+}
+
+// The PMML of a text model, parsed strictly on its own: the TextModel's
+// TextDictionary words (its Array, quoted).
+std::string textDictionaryOf(const WString& pmml) {
+  const std::string bytes = toUtf8(pmml);
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document(
+      xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  if (!document) return "not well-formed";
+  const auto child = [](const xmlNode* parent, const char* name) -> const xmlNode* {
+    for (const xmlNode* node = parent ? parent->children : nullptr; node; node = node->next)
+      if (node->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(node->name)) == name) return node;
+    return nullptr;
+  };
+  const xmlNode* array = child(child(child(xmlDocGetRootElement(document.get()), "TextModel"), "TextDictionary"), "Array");
+  if (!array) return "no TextDictionary";
+  xmlChar* content = xmlNodeGetContent(array);
+  std::string text(reinterpret_cast<const char*>(content));
+  xmlFree(content);
+  return text;
+}
+
+// Tokenizer settings that change the terms (stemming, a phrase, synonyms,
+// stop words, number tokens) and a weighting other than the default: read
+// back from its PMML, the model transforms new documents to the same
+// numbers, and so does a latent semantic analysis of its table.
+TEST(TextMiningTest, TextModelsScoreFromTheirPmml) {
+  TfIdf::Estimator estimator;
+  estimator.fromKelvoString(
+      L"{\"preprocessing\": 1, \"stopwordsExtraTerms\": [\"again\"], \"synonyms\": {\"storm\": [\"tempest\"]},"
+      L" \"phraseReplacements\": {\"central bank\": \"centralbank\"}, \"numberToken\": \"_n_\"}");
+  TfIdf::Model tfIdf = estimator.fit(corpus());
+  tfIdf.setWeightingSchemeTerm(WeightingScheme::LogCount);
+  tfIdf.setModelName(L"news");
+  const DataFrame fresh = documents({L"A tempest flooded 3 valleys; the central bank rates rose again.",
+                                     L"Banking on warm, quiet houses by the river.", L"nothing known"});
+  const WString tfIdfPmml = tfIdf.toPMML();
+  const std::string dictionary = textDictionaryOf(tfIdfPmml);
+  for (const WString& term : tfIdf.getColNames())
+    EXPECT_NE(dictionary.find('"' + toUtf8(term) + '"'), std::string::npos) << toUtf8(term);
+  EXPECT_NE(dictionary.find("\"centralbank\""), std::string::npos);
+  Scoring::Transformer tfIdfScorer;
+  tfIdfScorer.fromPMMLString(tfIdfPmml);
+  const DataFrame expected = tfIdf.transform(fresh);
+  expectRowsNear(tfIdfScorer.transform(fresh), {rowOf(expected, 0), rowOf(expected, 1), rowOf(expected, 2)}, 0.0);
+  EXPECT_EQ(tfIdfScorer.transform(fresh).getColNames(), tfIdf.getColNames());
+  const PmmlTextModel read = readTextModelPmml(tfIdfPmml);
+  EXPECT_EQ(read.modelName, L"news");
+  EXPECT_STREQ(read.localTermWeights, "logarithmic");
+
+  const DataFrame table = tfIdf.transform(corpus());
+  LatentSemanticAnalysis::Estimator lsa;
+  lsa.setMaxNumConcepts(3);
+  const LatentSemanticAnalysis::Model concepts = lsa.fit(table);
+  const WString lsaPmml = concepts.toPMML();
+  EXPECT_NE(textDictionaryOf(lsaPmml).find("\"centralbank\""), std::string::npos);
+  Scoring::Transformer lsaScorer;
+  lsaScorer.fromPMMLString(lsaPmml);
+  const DataFrame freshTable = tfIdfScorer.transform(fresh);
+  const DataFrame projected = concepts.transform(freshTable);
+  ASSERT_EQ(projected.getNumCols(), 3u);
+  expectRowsNear(lsaScorer.transform(freshTable), {rowOf(projected, 0), rowOf(projected, 1), rowOf(projected, 2)}, 0.0);
+}
+
+// Vocabulary words with spaces, quotes, backslashes and accents survive
+// the TextDictionary's quoted Array; the Extensions come back whole.
+TEST(TextMiningTest, TextModelPmmlKeepsEveryWord) {
+  PmmlTextModel written;
+  written.algorithm = L"latentSemanticAnalysis";
+  written.documentField = false;
+  written.terms = {L"new york", L"say \"hi\"", L"back\\slash", L"caf\u00E9"};
+  written.singularValues = {2.5, 0.5};
+  written.termConcepts = {{0.1, -0.2}, {0.3, 0.4}, {-0.5, 0.6}, {0.7, 1e-300}};
+  const PmmlTextModel read = readTextModelPmml(textModelPmml(written));
+  EXPECT_EQ(read.terms, written.terms);
+  EXPECT_FALSE(read.documentField);
+  EXPECT_EQ(read.singularValues, written.singularValues);
+  EXPECT_EQ(read.termConcepts, written.termConcepts);
+  EXPECT_STREQ(read.globalTermWeights, "none");
+}
+
+// Documents that do not hold together are refused with a clear error.
+TEST(TextMiningTest, TextModelPmmlThatDoesNotHoldTogetherIsRefused) {
+  const TfIdf::Model tfIdf = TfIdf::Estimator().fit(corpus());
+  const WString pmml = tfIdf.toPMML();
+  const auto replaced = [](WString text, const std::wstring& from, const std::wstring& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::wstring::npos) << toUtf8(from);
+    return at == std::wstring::npos ? text : WString(text.replace(at, from.size(), to));
+  };
+  const PmmlTextModel read = readTextModelPmml(pmml);
+  // A changed idf weight, a term dropped from the dictionary, a weighting
+  // PMML names but this model does not apply, another algorithm.
+  const std::vector<WString> broken{
+      replaced(pmml, L"name=\"idf\"", L"name=\"idfs\""),
+      replaced(pmml, std::to_wstring(read.idf.size()) + L"\" type=\"string\"",
+               std::to_wstring(read.idf.size() + 1) + L"\" type=\"string\""),
+      replaced(pmml, L"globalTermWeights=\"inverseDocumentFrequency\"", L"globalTermWeights=\"GFIDF\""),
+      replaced(pmml, L"algorithmName=\"", L"algorithmName=\"x"),
+  };
+  for (const WString& text : broken) EXPECT_THROW(Scoring::Transformer().fromPMMLString(text), Exception);
+  PmmlTextModel wrongIdf = read;
+  wrongIdf.idf[0] *= 1.001;
+  EXPECT_THROW(Scoring::Transformer().fromPMMLString(textModelPmml(wrongIdf)), Exception);
+  PmmlTextModel weighted = readTextModelPmml(LatentSemanticAnalysis::Estimator().fit(tfIdf.transform(corpus())).toPMML());
+  weighted.documentNormalization = "cosine";
+  EXPECT_THROW(Scoring::Transformer().fromPMMLString(textModelPmml(weighted)), Exception);
 }
 
 TEST(TextMiningTest, RefusesWhatItCannotFit) {
