@@ -994,7 +994,7 @@ WString marginChainPmml(const PmmlMarginChain& chain) {
 
 namespace {
 
-void addPmmlRealArray(xmlNode* parent, const std::vector<double>& values) {
+void addPmmlRealArray(xmlNode* parent, const std::vector<double>& values, const char* type = "real") {
   std::string text;
   for (double value : values) {
     if (!text.empty()) text += ' ';
@@ -1002,7 +1002,7 @@ void addPmmlRealArray(xmlNode* parent, const std::vector<double>& values) {
   }
   xmlNode* array = xmlNewTextChild(parent, nullptr, xmlText("Array"), xmlText(text.c_str()));
   setPmmlAttribute(array, "n", std::to_string(values.size()));
-  setPmmlAttribute(array, "type", "real");
+  setPmmlAttribute(array, "type", type);
 }
 
 std::vector<double> negatedValues(std::vector<double> values) {
@@ -1615,7 +1615,7 @@ WString textModelPmml(const PmmlTextModel& text) {
     setPmmlAttribute(extension, "name", name);
     return extension;
   };
-  if (!text.documentFrequencies.empty()) addPmmlRealArray(addExtension("documentFrequencies"), text.documentFrequencies);
+  if (!text.documentFrequencies.empty()) addPmmlRealArray(addExtension("documentFrequencies"), text.documentFrequencies, "int");
   if (!text.idf.empty()) addPmmlRealArray(addExtension("idf"), text.idf);
   if (!text.termRules.empty()) setPmmlAttribute(addExtension("termRules"), "value", toUtf8(text.termRules));
   if (!text.singularValues.empty()) addPmmlRealArray(addExtension("singularValues"), text.singularValues);

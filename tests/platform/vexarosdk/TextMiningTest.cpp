@@ -2,6 +2,7 @@
 
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/PmmlDocument.h"
+#include "platform/vexarosdk/Scoring/Predictor.h"
 #include "platform/vexarosdk/Scoring/UnsupervisedScorers.h"
 
 #include "VexaroTestFrames.h"
@@ -247,6 +248,8 @@ TEST(TextMiningTest, TextModelsScoreFromTheirPmml) {
   for (const WString& term : tfIdf.getColNames())
     EXPECT_NE(dictionary.find('"' + toUtf8(term) + '"'), std::string::npos) << toUtf8(term);
   EXPECT_NE(dictionary.find("\"centralbank\""), std::string::npos);
+  EXPECT_TRUE(PMML::Importable::isTransformer(tfIdfPmml));
+  EXPECT_FALSE(PMML::Importable::isClusterizer(tfIdfPmml));
   Scoring::Transformer tfIdfScorer;
   tfIdfScorer.fromPMMLString(tfIdfPmml);
   const DataFrame expected = tfIdf.transform(fresh);
@@ -262,6 +265,7 @@ TEST(TextMiningTest, TextModelsScoreFromTheirPmml) {
   const LatentSemanticAnalysis::Model concepts = lsa.fit(table);
   const WString lsaPmml = concepts.toPMML();
   EXPECT_NE(textDictionaryOf(lsaPmml).find("\"centralbank\""), std::string::npos);
+  EXPECT_TRUE(PMML::Importable::isTransformer(lsaPmml));
   Scoring::Transformer lsaScorer;
   lsaScorer.fromPMMLString(lsaPmml);
   const DataFrame freshTable = tfIdfScorer.transform(fresh);
