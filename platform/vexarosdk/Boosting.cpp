@@ -306,7 +306,7 @@ PmmlTree pmmlTreeOfDump(const web::json::value& dump, const StringVector& colNam
 
 // A regression tree of one leaf answering the value.
 WString constantTreePmml(const StringVector& colNames, double value) {
-  return treePmml({L"", L"regression", colNames, {}, {PmmlTreeNode{-1, 0.0, -1, -1, kelvoNumberText(value)}}});
+  return treePmml({L"", L"regression", colNames, {}, {PmmlTreeNode{-1, 0.0, -1, -1, kelvoNumberText(value), {}}}});
 }
 
 }  // namespace
