@@ -11,7 +11,7 @@ namespace {
 
 // The calling thread's node arrays: the Context's own, or its worker
 // slot's; null for a thread outside the slots.
-std::unique_ptr<RecordingNodeArrays>* threadRecordingNodes(Context& context) {
+LayerOwned<RecordingNodeArrays>* threadRecordingNodes(Context& context) {
   if (context.threadIndex() < 0) return &context.recordingNodes;
   ThreadSlotState* slot = context.slotState(context.threadIndex());
   return slot ? &slot->recordingNodes : nullptr;

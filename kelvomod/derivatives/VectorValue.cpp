@@ -1,7 +1,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/Context.h"
-#include "kelvomod/runtime/TryAllocate.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ bool VectorValue::resize(std::int32_t n, Context* context) {
   owner = context;
   if (data && (capacity < n || n < 0)) release();
   if (!data) {
-    if (n >= 0) data = tryAllocateArray<double>(static_cast<std::size_t>(n) + 1);
+    if (n >= 0) data = tryAllocateZeroedNumbers(static_cast<std::size_t>(n) + 1);
     if (!data) {
       count = capacity = 0;
       if (owner) owner->setError(kErrorNotEnoughMemory);

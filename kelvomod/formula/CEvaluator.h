@@ -16,6 +16,7 @@
 #include "kelvomod/formula/BuiltinCode.h"
 #include "kelvomod/formula/EvalStack.h"
 #include "kelvomod/formula/LoopOpcodes.h"
+#include "kelvomod/runtime/ContextAttachments.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -45,7 +46,7 @@ class SymbolTable;
 class TypeDef;
 class ValuePayload;
 
-class CEvaluator {
+class CEvaluator final : public ScratchPayloadMaker {
  public:
   // The calculation version of a context without a workbook link.
   static constexpr double kDynamicArrayVersion = 16.0;
@@ -71,7 +72,7 @@ class CEvaluator {
   // Makes the kernels' scratch payloads in the context, of every payload
   // class that exists, unless they are made already; a payload the context
   // holds already is kept. The context asks for them on their first use.
-  void makeScratchPayloads();
+  void makeScratchPayloads() override;
 
   // Runs the formula's code and returns the result: a Value of the stack or
   // of a Symbol, which the caller copies before the next run. depth, when
@@ -207,7 +208,7 @@ class CEvaluator {
   // Brings a Symbol up to date: its precedents first, depth first, each at
   // most once per pass (its changed mark), then its own value. A precedent
   // still being evaluated closes a circle: error 23 located at it (with
-  // descend set, or without a workbook that calculates iteratively). A
+  // descend set, or in a run that does not calculate iteratively). A
   // value holding #DYN! is evaluated once more, not again. countOperations
   // is accepted for the loop statements; depth, when given, is raised to
   // the deepest stack use. True when no error is pending afterwards.
@@ -222,9 +223,9 @@ class CEvaluator {
   // number (NaN for a value that is none). True without error.
   bool evaluateNumber(Symbol* symbol, bool first, double& number);
   // The run driver's entry: evaluateNumber, then, for a circular Symbol of
-  // a workbook that calculates iteratively, evaluated again until two
-  // values differ by less than the workbook's maximum change. Error 45 at
-  // the Symbol when a relative change grows or the workbook's maximum of
+  // a run that calculates iteratively (iterationInForce), evaluated again
+  // until two values differ by less than the maximum change. Error 45 at
+  // the Symbol when a relative change grows or the maximum of
   // iterations is passed.
   bool evaluateIterative(Symbol* symbol, bool first, double& number);
   // A Symbol without code of its own takes the values of the precedents

@@ -9,7 +9,6 @@
 #include "kelvomod/formula/TypeDef.h"
 #include "kelvomod/formula/TypeDefSet.h"
 #include "kelvomod/model/statements/CFormulaLoop.h"
-#include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/runtime/CellLocation.h"
 #include "kelvomod/runtime/Context.h"
@@ -26,15 +25,7 @@
 namespace kelvo {
 namespace {
 
-// The calculation settings of the attached workbook; null without one.
-const CWorkbookModel* workbookSettings(const Context& c) {
-  return c.workbook ? c.workbook->primaryModel : nullptr;
-}
-
-bool iterativeWorkbook(const Context& c) {
-  const CWorkbookModel* settings = workbookSettings(c);
-  return settings && settings->iterativeCalculation;
-}
+bool iterates(const Context& c) { return iterationInForce(c).iterate; }
 
 bool hasCode(const Symbol& s) { return s.definition && s.definition->code; }
 
@@ -109,7 +100,7 @@ bool CEvaluator::walkPrecedents(Symbol& s, bool descend, std::int32_t* depth) {
     Symbol* p = node->symbol;
     if (!p || p == &s) continue;
     if (slotFlag(p->visiting, p->slotVisiting, slot)) {
-      if (!descend && iterativeWorkbook(*context)) {
+      if (!descend && iterates(*context)) {
         context->addDiagnostic(kCircularAllowed, p->name.c_str(), p);
         continue;
       }
@@ -288,10 +279,15 @@ bool CEvaluator::evaluateNumber(Symbol* s, bool first, double& number) {
   if (!s) return false;
   const bool resetMarks = context->dataTableSeen ? context->modelCompileMode : first;
   if (resetMarks && context->symbolTable) context->symbolTable->classifyCubes(context->threadIndex());
-  const bool outerCaller = std::exchange(circularCaller_, (s->flags & symbolflag::circular) != 0);
+  const bool circular = (s->flags & symbolflag::circular) != 0;
+  const bool outerCaller = std::exchange(circularCaller_, circular);
+  // The cells of a circle that the run lets iterate read each other's
+  // values of the previous iteration: the walk closes the circle without
+  // descending into it again.
+  const bool descend = !(circular && iterates(*context));
   bool evaluated = false;
   try {
-    evaluated = evaluateSymbol(s, true, false, nullptr);
+    evaluated = evaluateSymbol(s, descend, false, nullptr);
   } catch (const std::exception&) {
     context->setErrorForSymbol(kErrorInternal, nullptr, s);
   }
@@ -304,9 +300,9 @@ bool CEvaluator::evaluateNumber(Symbol* s, bool first, double& number) {
 
 bool CEvaluator::evaluateIterative(Symbol* s, bool first, double& number) {
   if (!evaluateNumber(s, first, number)) return false;
-  const CWorkbookModel* settings = workbookSettings(*context);
-  if (!(s->flags & symbolflag::circular) || !std::isfinite(number) || !settings) return true;
-  const double tolerance = settings->maxChange;
+  const IterationSettings settings = iterationInForce(*context);
+  if (!(s->flags & symbolflag::circular) || !std::isfinite(number) || !settings.iterate) return true;
+  const double tolerance = settings.maxChange;
   double previousChange = std::numeric_limits<double>::infinity();
   for (std::int32_t k = 0;;) {
     double next = 0;
@@ -314,7 +310,7 @@ bool CEvaluator::evaluateIterative(Symbol* s, bool first, double& number) {
     const double difference = std::fabs(number - next);
     if (difference < tolerance) return true;
     const double change = difference / std::max(std::fabs(number), std::fabs(next));
-    if (change > previousChange || ++k > settings->maxIterations) {
+    if (change > previousChange || ++k > settings.maxIterations) {
       context->setErrorForSymbol(kErrorCircularNotConverging, nullptr, s);
       return false;
     }

@@ -45,6 +45,18 @@ bool hasVolatileCode(const Symbol& s) {
   return s.definition && (s.definition->isVolatile || s.definition->indirect);
 }
 
+// Adds the cell to the error's circular chain (start: the chain begins
+// there), named "'sheet'!A1" by the workbook. Runs of model text have no
+// workbook to name it: their chain gains no text, but its start and
+// completion are still tracked.
+void addCircularCell(Context& context, const Symbol& cell, bool start) {
+  if (!context.errorDetail) return;
+  const CWorkbookModel* workbook = context.workbook ? context.workbook->linkedModel.get() : nullptr;
+  std::wstring text;
+  if (workbook) workbook->locationText(cell.value.location.get(), true, true, false, text);
+  context.errorDetail->addCircularCell(&context, cell.value.location.get(), start, text);
+}
+
 }  // namespace
 
 CFormulaCompiler::CFormulaCompiler(Context* c)
@@ -114,8 +126,8 @@ bool CFormulaCompiler::compileStatement(Symbol* s, SymbolList* compiledList, boo
   }
   beingCompiled_.erase(s);
   // The circular chain lists the cells of the circle back to where it began.
-  if (context->errorCount > 0 && context->errorCode == kErrorCircularReference && context->errorDetail)
-    context->errorDetail->addCircularCell(context, s->value.location.get(), false);
+  if (context->errorCount > 0 && context->errorCode == kErrorCircularReference)
+    addCircularCell(*context, *s, false);
   return !pending();
 }
 
@@ -219,11 +231,9 @@ void CFormulaCompiler::closeCircle(Symbol& dependency, bool circularIsError) {
       entry->flags |= kCircularEntryFlag;
       if (dependency.value.location) entry->location.assign(*dependency.value.location);
     }
-  const CWorkbookModel* workbook = context->workbook ? context->workbook->primaryModel : nullptr;
-  if (circularIsError || !workbook || !workbook->iterativeCalculation) {
+  if (circularIsError || !iterationInForce(*context).iterate) {
     context->setErrorForSymbol(kErrorCircularReference, nullptr, &dependency);
-    if (context->errorDetail)
-      context->errorDetail->addCircularCell(context, dependency.value.location.get(), true);
+    addCircularCell(*context, dependency, true);
     return;
   }
   context->addDiagnostic(kCircularAllowed, dependency.name.c_str(), &dependency);

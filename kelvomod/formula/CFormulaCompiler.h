@@ -86,7 +86,7 @@ class CFormulaCompiler {
   // formula compile in between. Compiled statements are appended to
   // compiledList (when given) in evaluation order. A dependency that is
   // still being compiled closes a circle: error 23 when circularIsError is
-  // set or the workbook does not calculate iteratively. True when no error
+  // set or the run does not calculate iteratively. True when no error
   // is pending afterwards.
   bool compileStatement(Symbol* statement, SymbolList* compiledList, bool circularIsError);
   // The compile used at run time (and for a formula on its own): keeps the

@@ -47,7 +47,7 @@ bool CFunObjCompiler::compileAll() {
   for (Symbol* statement : context->preprocessorFormulas) {
     context->setCurrentSymbol(statement);
     formulas.tableSymbol = statement;
-    const bool compiled = formulas.compileStatement(statement, nullptr, true);
+    const bool compiled = formulas.compileStatement(statement, nullptr, false);
     formulas.tableSymbol = nullptr;
     if (!compiled) return false;
   }

@@ -32,7 +32,9 @@ class CFunObjCompiler {
 
   // Compiles the formula of every preprocessor formula of the context in
   // list order, each with its dependencies first; a dependency being
-  // compiled records error 23 at its model line. Then the symbol table's id
+  // compiled closes a circle, error 23 at its model line unless the run
+  // calculates iteratively (the formula is then marked circular, as the
+  // compiler marks its table symbol). Then the symbol table's id
   // array is rebuilt and the user functions indexed. True without error.
   bool compileAll();
 

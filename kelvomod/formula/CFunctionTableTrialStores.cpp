@@ -5,6 +5,7 @@
 #include "kelvomod/derivatives/VectorValue.h"
 #include "kelvomod/formula/CFunctionTable.h"
 #include "kelvomod/model/variables/CModel.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ValueArray.h"
@@ -41,7 +42,7 @@ bool storeTrialValues(Context& context, std::vector<double>& trials, std::int32_
                       std::int32_t base, const Value& result) {
   if (recordedLength != trialCount || trials.size() != static_cast<std::size_t>(trialCount) + 1) {
     try {
-      trials.assign(static_cast<std::size_t>(trialCount) + 1, kNoTrialValue);
+      assignOnHugePages(trials, static_cast<std::size_t>(trialCount) + 1, kNoTrialValue);
     } catch (const std::bad_alloc&) {
       trials.clear();
       recordedLength = 0;

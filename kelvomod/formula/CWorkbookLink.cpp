@@ -2,6 +2,7 @@
 
 #include "kelvomod/model/workbook/CWorkbookModel.h"
 #include "kelvomod/runtime/CellLocation.h"
+#include "kelvomod/runtime/Context.h"
 
 namespace kelvo {
 
@@ -92,6 +93,12 @@ std::int32_t CWorkbookLink::readSymbolRange(Symbol*, Value&) { return 0; }
 
 void CWorkbookLink::releaseModel() {
   if (linkedModel) linkedModel->releaseListCursors();
+}
+
+IterationSettings iterationInForce(const Context& context) {
+  const CWorkbookModel* workbook = context.workbook ? context.workbook->primaryModel : nullptr;
+  if (!workbook) return context.iteration;
+  return {workbook->iterativeCalculation != 0, workbook->maxIterations, workbook->maxChange};
 }
 
 }  // namespace kelvo

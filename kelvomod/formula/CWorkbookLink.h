@@ -5,6 +5,7 @@
 // side effect, so that callers need no tests of their own. A context
 // without a link has no workbook at all; the data-science run leaves it so.
 
+#include "kelvomod/runtime/IterationSettings.h"
 #include "kelvomod/runtime/RangeList.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 namespace kelvo {
 
 class CWorkbookModel;
+class Context;
 class PivotTable;
 class Symbol;
 class Value;
@@ -86,5 +88,10 @@ class CWorkbookLink {
   // attached. Freed with the link.
   std::unique_ptr<CWorkbookModel> linkedModel;
 };
+
+// The iteration settings the run follows: those of the attached workbook,
+// else the context's own (a workbook's model run as model text, without the
+// workbook attached).
+IterationSettings iterationInForce(const Context& context);
 
 }  // namespace kelvo

@@ -6,6 +6,7 @@
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/LayerOwned.h"
 #include "kelvomod/runtime/ReferenceNamer.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/SymbolTable.h"
@@ -26,8 +27,8 @@ std::function<void(Context&)> compilerOptionsSetter(std::uint32_t compilerOption
 // place (null: none kept, each is made new).
 struct KeptObjects {
   std::unique_ptr<SymbolTable> symbols;
-  std::unique_ptr<CEvaluator> evaluator;
-  std::unique_ptr<CFormulaCompiler> compiler;
+  LayerOwned<CEvaluator> evaluator;
+  LayerOwned<CFormulaCompiler> compiler;
 };
 
 // Gives the context its symbol table and the objects that compile and

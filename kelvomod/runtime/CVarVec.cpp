@@ -1,5 +1,6 @@
 #include "kelvomod/runtime/CVarVec.h"
 
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/TryAllocate.h"
 
@@ -27,7 +28,7 @@ bool CVarVec::resize(std::int32_t n, Context* c) {
 bool CVarVec::assignNumbers(std::int32_t n, const double* values, Context* c) {
   release();
   context = c;
-  if (n >= 0) numbers = tryAllocateArray<double>(static_cast<std::size_t>(n) + 1);
+  if (n >= 0) numbers = tryAllocateZeroedNumbers(static_cast<std::size_t>(n) + 1);
   if (!numbers) {
     if (context) context->setError(kErrorNotEnoughMemory);
     return false;

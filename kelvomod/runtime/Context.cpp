@@ -1,20 +1,5 @@
 #include "kelvomod/runtime/Context.h"
 
-#include "kelvomod/derivatives/NodeBuffers.h"
-#include "kelvomod/derivatives/RecordingNode.h"
-#include "kelvomod/distributions/base/CVariateGenerator.h"
-#include "kelvomod/formula/CEvaluator.h"
-#include "kelvomod/formula/CFormulaCompiler.h"
-#include "kelvomod/formula/CFunObjCompiler.h"
-#include "kelvomod/formula/CFunctionTable.h"
-#include "kelvomod/formula/CWorkbookLink.h"
-#include "kelvomod/formula/TypeDefSet.h"
-#include "kelvomod/functions/date/MemoryGuard.h"
-#include "kelvomod/model/statements/CJCodeObj.h"
-#include "kelvomod/model/dimensions/DimensionSet.h"
-#include "kelvomod/model/variables/CModel.h"
-#include "kelvomod/model/dimensions/IndexSetRegistry.h"
-#include "kelvomod/model/dimensions/TableIndexRegistry.h"
 #include "kelvomod/runtime/FormulaTable.h"
 #include "kelvomod/runtime/FunctionFrame.h"
 #include "kelvomod/runtime/ModelDocument.h"
@@ -27,6 +12,29 @@
 #include "kelvomod/runtime/TryAllocate.h"
 
 namespace kelvo {
+namespace {
+
+ContextEquipment& contextEquipment() {
+  static ContextEquipment equip = nullptr;
+  return equip;
+}
+
+ModelThreadRelease& modelThreadRelease() {
+  static ModelThreadRelease release = nullptr;
+  return release;
+}
+
+}  // namespace
+
+bool registerContextEquipment(ContextEquipment equip) {
+  contextEquipment() = equip;
+  return true;
+}
+
+bool registerModelThreadRelease(ModelThreadRelease release) {
+  modelThreadRelease() = release;
+  return true;
+}
 
 ThreadSlotState::ThreadSlotState() = default;
 ThreadSlotState::~ThreadSlotState() = default;
@@ -35,10 +43,9 @@ Context::Context()
     : errorLocation(std::make_unique<CellLocation>()),
       errorDetail(std::make_unique<ErrorDetail>()),
       diagnostics(std::make_unique<DiagnosticsRecord>()),
-      memoryGuard(std::make_unique<MemoryGuard>()),
       model(*this),
       runResults(std::make_unique<RunResultStore>(this)) {
-  memoryGuard->reset();
+  if (ContextEquipment equip = contextEquipment()) equip(*this);
 }
 
 Context::~Context() {
@@ -95,15 +102,10 @@ void Context::freeThreadArrays() {
   threadSlots.reset();
   recordingNodes.reset();
   analysisNodes.reset();
-  for (const auto& statement : statements) statement->releaseThreadState();
-  if (dimensions.made()) dimensions->releaseThreadState();
-  if (indexSets) indexSets->releaseThreadState();
-  if (model.made()) model->releaseRunArrays();
+  if (ModelThreadRelease release = modelThreadRelease()) release(*this);
   if (functionObjects) functionObjects->releaseThreadState();
   if (decisionObjects) decisionObjects->releaseThreadState();
 }
-
-TrialInfo Context::trialInfo() const { return TrialInfo(&dimensions->vecTrial()); }
 
 std::int32_t Context::threadIndex() const {
   if (threadCount <= 0) return -1;

@@ -12,6 +12,8 @@
 #include "kelvomod/runtime/EngineSettings.h"
 #include "kelvomod/runtime/ErrorCode.h"
 #include "kelvomod/runtime/ErrorDetail.h"
+#include "kelvomod/runtime/IterationSettings.h"
+#include "kelvomod/runtime/LayerOwned.h"
 #include "kelvomod/runtime/MadeOnFirstUse.h"
 #include "kelvomod/runtime/TrialInfo.h"
 #include "kelvomod/runtime/Value.h"
@@ -88,7 +90,7 @@ struct ThreadSlotState {
   std::unique_ptr<ValuePayload> intervalGradientScratch;
   // The slot's own recording nodes (null: none); the node counter is
   // operationCount.
-  std::unique_ptr<RecordingNodeArrays> recordingNodes;
+  LayerOwned<RecordingNodeArrays> recordingNodes;
 
   ThreadSlotState();
   ~ThreadSlotState();
@@ -268,6 +270,10 @@ class Context {
   bool trimAllToUsedRange = false;       // every reference is cut to the used range
   std::uint32_t formulaRewriteMode = 1;  // 2: structured references become A1 texts
   bool iterationActive = false;        // a call argument is evaluated repeatedly
+  // How circles are calculated in a run without an attached workbook (an
+  // attached workbook's own settings hold over these): refused unless a
+  // workbook's calculation model is run with the workbook's settings.
+  IterationSettings iteration;
   bool dataTableSeen = false;
   bool trackingSuspended = false;
   bool entryLocationFirst = true;      // analysis takes a formula entry's first location
@@ -286,15 +292,15 @@ class Context {
   Symbol* callerSymbol = nullptr;             // borrowed
   // The recording mode's nodes (null: none); the node counter is
   // operationCount.
-  std::unique_ptr<RecordingNodeArrays> recordingNodes;
+  LayerOwned<RecordingNodeArrays> recordingNodes;
   // The node buffers of the expression-node kinds (null: none); the node
   // counter is operationCount.
-  std::unique_ptr<AnalysisNodeBuffers> analysisNodes;
+  LayerOwned<AnalysisNodeBuffers> analysisNodes;
 
   // --- Scratch payloads of the per-kind kernels (made by the evaluator) ---
   // The evaluator that makes them on their first ask (borrowed; null:
   // none), so that a context whose formulas use none pays nothing for them.
-  CEvaluator* scratchMaker = nullptr;
+  ScratchPayloadMaker* scratchMaker = nullptr;
   ValuePayload* scratchVector = nullptr;
   ValuePayload* scratchDimArray = nullptr;
   ValuePayload* scratchGradient = nullptr;
@@ -362,30 +368,33 @@ class Context {
   bool reindexDerivatives = false;
 
   // --- Owned run objects --------------------------------------------------
+  // The objects of the layers above the runtime are each deleted with the
+  // deleter of the layer that made them (LayerOwned, MadeOnFirstUse), so
+  // that the context need not know their classes.
   // Random draws of RAND, RANDBETWEEN, RANDARRAY and the uncertainty
   // functions; set up as every distribution sets up its own.
   // Made on the first draw: most contexts never draw.
   MadeOnFirstUse<CVariateGenerator> variateGenerator;
   MadeOnFirstUse<EngineSettings> engineSettings;  // the engine named by the run
   MadeOnFirstUse<NamedColumnTable> columnTable;  // values by row and column name
-  std::unique_ptr<MemoryGuard> memoryGuard;       // checked by the compilers
+  LayerOwned<MemoryGuard> memoryGuard;            // checked by the compilers
   std::unique_ptr<FormulaTable> formulaTable;
-  std::unique_ptr<CEvaluator> evaluator;  // made by the run driver
+  LayerOwned<CEvaluator> evaluator;  // made by the run driver
   // The compiler of workbook-style formulas; the function objects compile
   // with it, and with the model compiler when the context has none.
-  std::unique_ptr<CFormulaCompiler> formulaCompiler;
-  std::unique_ptr<CFunObjCompiler> funObjCompiler;
-  std::unique_ptr<CFunctionTable> functionTable;  // built-in and user-defined function names
+  LayerOwned<CFormulaCompiler> formulaCompiler;
+  LayerOwned<CFunObjCompiler> funObjCompiler;
+  LayerOwned<CFunctionTable> functionTable;  // built-in and user-defined function names
   std::unique_ptr<SymbolTable> symbolTable;
-  std::unique_ptr<CWorkbookLink> workbook;        // null: no host workbook
+  LayerOwned<CWorkbookLink> workbook;             // null: no host workbook
   std::unique_ptr<ReferenceNamer> referenceNamer;  // also holds the model text
   std::unique_ptr<ModelDocument> modelDocument;
   CModelReader* modelReader = nullptr;  // borrowed: the reader of the run's model
   // The symbols of the preprocessor section's formulas, which the
   // evaluation computes first, in this order; the reader appends them.
   std::vector<Symbol*> preprocessorFormulas;
-  std::unique_ptr<TypeDefSet> typeDefs;  // declared types; made by the model compiler
-  std::vector<std::unique_ptr<CJCodeObj>> statements;  // statement objects of the model
+  LayerOwned<TypeDefSet> typeDefs;  // declared types; made by the model compiler
+  std::vector<LayerOwned<CJCodeObj>> statements;  // statement objects of the model
   // The built-in and model dimensions; the first built-in one is the trial
   // position. Made on first use: a formula without dimensions never asks.
   MadeOnFirstUse<DimensionSet> dimensions;
@@ -407,8 +416,8 @@ class Context {
   // turns them on yet.
   bool dimensionSetup = false;
   bool cubeCollection = false;
-  std::unique_ptr<IndexSetRegistry> indexSets;  // made by the model reader
-  std::unique_ptr<TableIndexRegistry> tableIndexes;  // made by the model reader
+  LayerOwned<IndexSetRegistry> indexSets;  // made by the model reader
+  LayerOwned<TableIndexRegistry> tableIndexes;  // made by the model reader
   // The LET and LAMBDA objects of the run's formulas (null: none yet); made
   // by the formula layer (functionObjects), which knows their classes.
   std::unique_ptr<LayerRunObjects> functionObjects;

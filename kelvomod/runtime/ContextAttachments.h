@@ -3,9 +3,14 @@
 // context owns for one run: the FEEL and decision objects, the model writer,
 // the engine record that drives writing, and the workflow reading. The
 // context knows them only through these bases and destroys them in its
-// teardown order.
+// teardown order. It also knows the evaluator that makes its scratch
+// payloads through a base of its own, is given the function layer's objects
+// it starts with, and releases the per-thread state of the model layer's
+// objects, through the routines those layers register at load.
 
 namespace kelvo {
+
+class Context;
 
 // The run objects of one layer above the runtime, made by that layer on
 // first use.
@@ -30,5 +35,33 @@ class AttachedWorkflow {
  public:
   virtual ~AttachedWorkflow() = default;
 };
+
+// What makes the kernels' scratch payloads in the context on their first
+// ask: the evaluator, which knows every payload class. The context borrows
+// it.
+class ScratchPayloadMaker {
+ public:
+  virtual void makeScratchPayloads() = 0;
+
+ protected:
+  ~ScratchPayloadMaker() = default;
+};
+
+// Gives a new context the function layer's objects that it starts with
+// (the compilers' memory guard).
+using ContextEquipment = void (*)(Context& context);
+
+// Registers the function layer's equipment (replacing any before); true, so
+// that the layer can register from the initialiser of a constant at load.
+bool registerContextEquipment(ContextEquipment equip);
+
+// Releases the per-thread state of the model layer's objects that the
+// context owns (its statement objects, dimensions, index sets and model
+// variables).
+using ModelThreadRelease = void (*)(Context& context);
+
+// Registers the model layer's release (replacing any before); true, so that
+// the layer can register from the initialiser of a constant at load.
+bool registerModelThreadRelease(ModelThreadRelease release);
 
 }  // namespace kelvo

@@ -10,11 +10,10 @@ void ErrorDetail::keepFirstDetail(const wchar_t* text) {
   detail.assign(text, std::min(std::wcslen(text), kDetailLimit));
 }
 
-void ErrorDetail::addCircularCell(Context* /*context*/, const CellLocation* location, bool isStart) {
+void ErrorDetail::addCircularCell(Context* /*context*/, const CellLocation* location, bool isStart,
+                                  std::wstring_view cellText) {
   if (complete || !location) return;
-  // The chain names each cell by its sheet and reference text, which only a
-  // workbook link can give. Runs of model text have no workbook link, so the
-  // chain gains no text there; the start and completion are still tracked.
+  if (!cellText.empty()) chain.emplace_back(cellText);
   if (isStart)
     start.assign(*location);
   else if (location->equals(start))

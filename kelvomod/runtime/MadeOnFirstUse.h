@@ -5,7 +5,10 @@
 // With an Owner type the object is made from the owner it was bound to
 // (`T(owner)`), else by its default constructor; the owner-bound kind also
 // reads as a pointer in a test (`if (owner.object)`) and takes an object
-// made by the caller.
+// made by the caller. The object is deleted with the deleter of the place
+// that made it (LayerOwned), so that its owner need not know its class.
+
+#include "kelvomod/runtime/LayerOwned.h"
 
 #include <memory>
 #include <type_traits>
@@ -36,7 +39,7 @@ class MadeOnFirstUse {
     return *object_;
   }
   // Whether the object has been made (and not reset since).
-  bool made() const { return object_ != nullptr; }
+  bool made() const { return static_cast<bool>(object_); }
   void reset() {
     object_.reset();
     if constexpr (kBound) released_ = true;
@@ -56,7 +59,7 @@ class MadeOnFirstUse {
   struct NoOwner {};
   struct NoFlag {};
   [[no_unique_address]] std::conditional_t<kBound, Owner*, NoOwner> owner_{};
-  mutable std::unique_ptr<T> object_;
+  mutable LayerOwned<T> object_;
   [[no_unique_address]] mutable std::conditional_t<kBound, bool, NoFlag> released_{};
 };
 

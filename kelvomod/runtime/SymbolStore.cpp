@@ -1,6 +1,6 @@
 #include "kelvomod/runtime/SymbolStore.h"
 
-#include "kelvomod/runtime/HugePageBlock.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/Symbol.h"
 
 #include <new>

@@ -5,7 +5,7 @@
 // touches fewer cache lines), and a table of thousands of names costs a few
 // allocations instead of one per name. The first block is small, so that the
 // many small tables stay small; the blocks after it are whole huge pages
-// (runtime/HugePageBlock). Symbols are only removed all at once.
+// (numeric/memory/HugePageBlock). Symbols are only removed all at once.
 
 #include <cstddef>
 #include <cstdlib>

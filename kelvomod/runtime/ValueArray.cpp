@@ -1,5 +1,7 @@
 #include "kelvomod/runtime/ValueArray.h"
 
+#include "kelvomod/numeric/memory/HugePageBlock.h"
+
 #include <algorithm>
 #include <new>
 
@@ -30,14 +32,15 @@ bool arrayFitsMemoryCap(std::int64_t rows, std::int64_t columns) {
 ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns, Form form)
     : context_(context) {
   if (rows < 1 || columns < 1) return;
-  try {
-    if (form == Form::packedNumbers)
-      packed = std::make_unique<double[]>(static_cast<std::size_t>(rows) *
-                                          static_cast<std::size_t>(columns));
-    else
+  if (form == Form::packedNumbers) {
+    packed = tryAllocateZeroedNumbers(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    if (!packed) return;
+  } else {
+    try {
       rowData = makeElementRows(context, rows, columns);
-  } catch (const std::bad_alloc&) {
-    return;
+    } catch (const std::bad_alloc&) {
+      return;
+    }
   }
   this->rows = rowCapacity = rows;
   this->columns = columnCapacity = columns;
@@ -64,12 +67,9 @@ bool ValueArray::packIfPlainNumbers() {
   for (std::int32_t r = 0; r < rowCapacity; ++r)
     if (!std::all_of(rowData[r].get(), rowData[r].get() + columnCapacity, isPlainNumber))
       return false;
-  std::unique_ptr<double[]> numbers;
-  try {
-    numbers = std::make_unique<double[]>(static_cast<std::size_t>(rowCapacity) * columnCapacity);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  std::unique_ptr<double[]> numbers =
+      tryAllocateZeroedNumbers(static_cast<std::size_t>(rowCapacity) * columnCapacity);
+  if (!numbers) return false;
   for (std::int32_t r = 0; r < rowCapacity; ++r)
     for (std::int16_t c = 0; c < columnCapacity; ++c)
       numbers[static_cast<std::size_t>(r) * columnCapacity + c] = rowData[r][c].number;

@@ -2,6 +2,7 @@
 // The common body of the library's lists: a std::vector whose indexing is
 // bounds-checked and throws Vexaro::Exception instead of reading past the end.
 
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "platform/pellum/Exception.h"
 
 #include <cstddef>
@@ -25,6 +26,13 @@ class CheckedVector {
   CheckedVector(std::initializer_list<T> items) : items_(items) {}
   explicit CheckedVector(std::vector<T> items) : items_(std::move(items)) {}
   CheckedVector(std::size_t count, const T& value) : items_(count, value) {}
+  CheckedVector(const CheckedVector& other) { copyItems(other.items_); }
+  CheckedVector& operator=(const CheckedVector& other) {
+    if (this != &other) copyItems(other.items_);
+    return *this;
+  }
+  CheckedVector(CheckedVector&&) noexcept = default;
+  CheckedVector& operator=(CheckedVector&&) noexcept = default;
 
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
@@ -61,6 +69,18 @@ class CheckedVector {
   }
 
  private:
+  // The items become a copy of source. A copy of millions of items (a data
+  // frame's column) takes new storage with the huge-page advice before it
+  // is written, which saves a page fault per 4 KiB.
+  void copyItems(const std::vector<T>& source) {
+    if (items_.capacity() < source.size() && source.size() * sizeof(T) >= kelvo::kHugePageAdviceBytes) {
+      std::vector<T>().swap(items_);
+      items_.reserve(source.size());
+      kelvo::adviseHugePages(items_.data(), source.size() * sizeof(T));
+    }
+    items_.assign(source.begin(), source.end());
+  }
+
   std::vector<T> items_;
 };
 

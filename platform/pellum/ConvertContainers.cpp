@@ -41,6 +41,7 @@ C eachConverted(const From& values, Convert convert) {
 WString toString(double value, int decimals) {
   if (decimals < 0 || !std::isfinite(value)) return toString(value);
   const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+  if (length <= 0) return toString(value);
   std::string digits(static_cast<std::size_t>(length) + 1, '\0');
   std::snprintf(digits.data(), digits.size(), "%.*f", decimals, value);
   digits.resize(static_cast<std::size_t>(length));

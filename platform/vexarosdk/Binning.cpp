@@ -197,6 +197,10 @@ WString Model::modelJSON() const {
                     getModelName(), colNames_);
   document["breaks"] = jsonNumberLists(breaks_);
   document["intervals"] = jsonNumbers(std::vector<double>(intervals_.begin(), intervals_.end()));
+  document["binValues"] = jsonNumbers(std::vector<double>(binValues_.begin(), binValues_.end()));
+  std::vector<std::vector<double>> ranks;
+  for (const RankParam& rank : ranks_) ranks.push_back({rank.start, rank.step});
+  document["ranks"] = jsonNumberLists(ranks);
   return serializedDocument(document);
 }
 

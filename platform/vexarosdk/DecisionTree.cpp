@@ -49,6 +49,7 @@ web::json::value treeDocument(const PmmlTree& tree) {
     entry["left"] = web::json::value::number(node.left);
     entry["right"] = web::json::value::number(node.right);
     entry["score"] = web::json::value::string(toUtf8(node.score));
+    if (!node.shares.empty()) entry["shares"] = jsonNumbers(node.shares);
     nodes.push_back(std::move(entry));
   }
   web::json::value member = web::json::value::object();
@@ -69,6 +70,7 @@ PmmlTree treeOfDocument(const web::json::value& member, const WString& functionN
     node.left = static_cast<int>(documentNumber(entry, "left"));
     node.right = static_cast<int>(documentNumber(entry, "right"));
     node.score = documentText(entry, "score");
+    if (entry.has_field("shares")) node.shares = documentNumbers(entry, "shares");
     tree.nodes.push_back(std::move(node));
   }
   return tree;
@@ -376,7 +378,10 @@ PmmlTree DecisionTreeModel::selectedTree() const {
     const auto index = static_cast<int>(tree.nodes.size());
     tree.nodes.emplace_back();
     tree.nodes.back().score = answerText(node);
-    if (tree_.isLeaf(node, selected_)) return index;
+    if (tree_.isLeaf(node, selected_)) {
+      if (isClassifier()) tree.nodes.back().shares = classShares(node);
+      return index;
+    }
     const TreeNode& at = tree_.nodes()[node];
     const int low = addNode(static_cast<std::size_t>(at.left));
     const int high = addNode(static_cast<std::size_t>(at.right));

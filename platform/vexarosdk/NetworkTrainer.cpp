@@ -16,27 +16,6 @@ constexpr double kProbabilityFloor = 1e-10;
 
 using Values = std::vector<double>;
 
-void applyActivation(NetworkActivation activation, const Values& z, Values& a) {
-  a.resize(z.size());
-  if (activation == NetworkActivation::Softmax) {
-    const double top = *std::max_element(z.begin(), z.end());
-    double total = 0.0;
-    for (std::size_t j = 0; j < z.size(); ++j) total += a[j] = std::exp(z[j] - top);
-    for (double& value : a) value /= total;
-    return;
-  }
-  for (std::size_t j = 0; j < z.size(); ++j) {
-    switch (activation) {
-      case NetworkActivation::Identity: a[j] = z[j]; break;
-      case NetworkActivation::SymmetricSigmoid: a[j] = std::tanh(z[j]); break;
-      case NetworkActivation::Gaussian: a[j] = std::exp(-z[j] * z[j]); break;
-      case NetworkActivation::ReLU: a[j] = std::max(0.0, z[j]); break;
-      case NetworkActivation::LeakyReLU: a[j] = z[j] > 0.0 ? z[j] : kLeakyRectifierSlope * z[j]; break;
-      default: a[j] = 1.0 / (1.0 + std::exp(-z[j])); break;
-    }
-  }
-}
-
 // The gradient with respect to a layer's sums z, given the gradient g with
 // respect to its values a.
 Values backThroughActivation(NetworkActivation activation, const Values& z, const Values& a, const Values& g) {
@@ -82,15 +61,9 @@ Pass forward(const TrainedNetwork& network, const Values& input) {
   Pass pass;
   pass.values.push_back(input);
   for (std::size_t layer = 0; layer < network.layers.size(); ++layer) {
-    const Values& previous = pass.values.back();
-    Values z;
-    for (const Values& neuron : network.layers[layer]) {
-      double sum = neuron.back();
-      for (std::size_t from = 0; from < previous.size(); ++from) sum += neuron[from] * previous[from];
-      z.push_back(sum);
-    }
-    Values a;
-    applyActivation(layer + 1 == network.layers.size() ? network.outputActivation : network.hiddenActivation, z, a);
+    Values z = neuronSums(network.layers[layer], pass.values.back());
+    Values a = activatedValues(
+        layer + 1 == network.layers.size() ? network.outputActivation : network.hiddenActivation, z);
     pass.sums.push_back(std::move(z));
     pass.values.push_back(std::move(a));
   }
@@ -132,6 +105,39 @@ NetworkActivation activationOfDocument(const web::json::value& document, const c
 }
 
 }  // namespace
+
+std::vector<double> neuronSums(const NetworkLayers::value_type& neurons, const std::vector<double>& previous) {
+  std::vector<double> sums;
+  sums.reserve(neurons.size());
+  for (const std::vector<double>& neuron : neurons) {
+    double sum = neuron.back();
+    for (std::size_t from = 0; from < previous.size(); ++from) sum += neuron[from] * previous[from];
+    sums.push_back(sum);
+  }
+  return sums;
+}
+
+std::vector<double> activatedValues(NetworkActivation activation, const std::vector<double>& z) {
+  std::vector<double> a(z.size());
+  if (activation == NetworkActivation::Softmax) {
+    const double top = *std::max_element(z.begin(), z.end());
+    double total = 0.0;
+    for (std::size_t j = 0; j < z.size(); ++j) total += a[j] = std::exp(z[j] - top);
+    for (double& value : a) value /= total;
+    return a;
+  }
+  for (std::size_t j = 0; j < z.size(); ++j) {
+    switch (activation) {
+      case NetworkActivation::Identity: a[j] = z[j]; break;
+      case NetworkActivation::SymmetricSigmoid: a[j] = std::tanh(z[j]); break;
+      case NetworkActivation::Gaussian: a[j] = std::exp(-z[j] * z[j]); break;
+      case NetworkActivation::ReLU: a[j] = std::max(0.0, z[j]); break;
+      case NetworkActivation::LeakyReLU: a[j] = z[j] > 0.0 ? z[j] : kLeakyRectifierSlope * z[j]; break;
+      default: a[j] = 1.0 / (1.0 + std::exp(-z[j])); break;
+    }
+  }
+  return a;
+}
 
 std::vector<std::vector<double>> networkOutputs(const TrainedNetwork& network, const NumericRows& X) {
   if (X.cols != network.inputScales.size()) throwBadModelInput("The data does not match the network's inputs.");

@@ -50,6 +50,10 @@ struct TrainedNetwork {
   std::vector<double> outputScales, outputShifts;
 };
 
+// Each neuron's weighted sum of the previous layer's values plus its bias.
+std::vector<double> neuronSums(const NetworkLayers::value_type& neurons, const std::vector<double>& previous);
+// A layer's values: the activation of each sum (the soft-max over them all).
+std::vector<double> activatedValues(NetworkActivation activation, const std::vector<double>& sums);
 // The network's outputs per row of X, in the responses' units.
 std::vector<std::vector<double>> networkOutputs(const TrainedNetwork& network, const NumericRows& X);
 // The network as text (a JSON document) and back; a text that holds no

@@ -6,7 +6,6 @@
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/NetworkTrainer.h"
-#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/SuccessRule.h"
 
@@ -129,84 +128,21 @@ void checkNetworkSettings(const NetworkSettings& settings) {
 NeuralNetworkModel::NeuralNetworkModel(StringVector colNames, WString targetName,
                                        StringVector classes, std::vector<double> priors,
                                        NetworkRun run)
-    : OpenCvModel(OpenCvLearner::NeuralNetwork, colNames, classes, run.engineText),
+    : TrainedNetworkModel(colNames, classes, run.engineText),
       colNames_(std::move(colNames)),
       targetName_(std::move(targetName)),
       classes_(std::move(classes)),
       priors_(std::move(priors)),
       run_(std::move(run)) {}
 
-DataFrame NeuralNetworkModel::posteriorProbabilities(const DataFrame& features) const {
-  if (!isClassifier()) return {};
-  std::vector<std::vector<double>> columns(classes_.size());
-  for (const std::vector<double>& row : engineOutputs(features)) {
-    double total = 0.0;
-    for (double output : row) total += std::max(0.0, output);
-    for (std::size_t c = 0; c < classes_.size(); ++c) {
-      columns[c].push_back(total > 0.0 ? std::max(0.0, row[c]) / total
-                                       : 1.0 / static_cast<double>(classes_.size()));
-    }
-  }
-  DataFrame frame;
-  for (std::size_t c = 0; c < classes_.size(); ++c)
-    frame.append(DataFrameColumn(classes_[c], Vector(columns[c])));
-  return frame;
-}
-
 DataFrame NeuralNetworkModel::predict(const DataFrame& features) const {
-  if (!isClassifier() || successClass_.empty()) return OpenCvModel::predict(features);
+  if (!isClassifier() || successClass_.empty()) return TrainedNetworkModel::predict(features);
   return predictionsBySuccessRule(posteriorProbabilities(features), classes_, successClass_, successProbability_);
 }
 
 WString NeuralNetworkModel::modelPMML() const {
   validate();
-  const TrainedNetwork trained = networkOfText(run_.engineText);
-  PmmlNeuralNetwork network{getModelName(), isClassifier() ? L"classification" : L"regression",
-                            colNames_, classes_, trained.inputScales, trained.inputShifts, {}};
-  // PMML has no leaky rectifier: max(z, s z) = relu(z) - s relu(-z), so
-  // each such neuron becomes a pair of rectifiers (its weights and their
-  // negation) that the next layer reads with the weights w and -s w.
-  bool paired = false;
-  const auto read = [&paired](std::vector<double> weights) {
-    if (!paired) return weights;
-    std::vector<double> expanded;
-    for (std::size_t from = 0; from + 1 < weights.size(); ++from) {
-      expanded.push_back(weights[from]);
-      expanded.push_back(-kLeakyRectifierSlope * weights[from]);
-    }
-    expanded.push_back(weights.back());
-    return expanded;
-  };
-  for (std::size_t index = 0; index < trained.layers.size(); ++index) {
-    const NetworkActivation activation =
-        index + 1 == trained.layers.size() ? trained.outputActivation : trained.hiddenActivation;
-    PmmlNeuralLayer layer;
-    for (const std::vector<double>& neuron : trained.layers[index]) {
-      layer.neurons.push_back(read(neuron));
-      if (activation != NetworkActivation::LeakyReLU) continue;
-      std::vector<double> negated = layer.neurons.back();
-      for (double& weight : negated) weight = -weight;
-      layer.neurons.push_back(std::move(negated));
-    }
-    static const char* const names[] = {"identity", "tanh", "Gauss", "rectifier", "rectifier", "logistic", "identity"};
-    layer.activation = names[static_cast<int>(activation)];
-    if (activation == NetworkActivation::Softmax) layer.normalization = "softmax";
-    paired = activation == NetworkActivation::LeakyReLU;
-    network.layers.push_back(std::move(layer));
-  }
-  // The outputs rescaled to the responses (a regression), or the rectifier
-  // pairs joined (a classifier's leaky outputs).
-  if (!isClassifier() || paired) {
-    PmmlNeuralLayer rescaling;
-    for (std::size_t n = 0; n < trained.outputScales.size(); ++n) {
-      std::vector<double> weights(trained.outputScales.size() + 1, 0.0);
-      weights[n] = trained.outputScales[n];
-      weights.back() = trained.outputShifts[n];
-      rescaling.neurons.push_back(read(std::move(weights)));
-    }
-    network.layers.push_back(std::move(rescaling));
-  }
-  return neuralNetworkPmml(network);
+  return TrainedNetworkModel::modelPMML();
 }
 
 DataFrameVector NeuralNetworkModel::toDataFrameVector() const {

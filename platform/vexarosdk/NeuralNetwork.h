@@ -22,7 +22,7 @@
 #include "platform/pellum/DataFrameVector.h"
 #include "platform/pellum/IntVector.h"
 #include "platform/vexarosdk/FitSettings.h"
-#include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/NetworkModel.h"
 #include "platform/vexarosdk/PriorProbabilities.h"
 
 #include <type_traits>
@@ -94,15 +94,14 @@ struct NetworkRun {
   DataFrameVector weights;
 };
 
-class NeuralNetworkModel : public OpenCvModel, public DataFrameVectorExportable {
+class NeuralNetworkModel : public TrainedNetworkModel, public DataFrameVectorExportable {
  public:
   VEXARO_MODEL_NAMED_AS(NeuralNetworkModel)
   NeuralNetworkModel(StringVector colNames, WString targetName, StringVector classes,
                      std::vector<double> priors, NetworkRun run);
 
+  // With a success class set, by the success rule (SuccessRule.h).
   DataFrame predict(const DataFrame& features) const override;
-  // A classifier's outputs, clipped at 0 and scaled to sum to 1.
-  DataFrame posteriorProbabilities(const DataFrame& features) const override;
   DataFrame posteriorProbability(const DataFrame& features) const {
     return posteriorProbabilities(features);
   }
@@ -131,7 +130,7 @@ class NeuralNetworkModel : public OpenCvModel, public DataFrameVectorExportable 
   double getTrainingTime() const { return run_.seconds; }
 
  private:
-  // A NeuralNetwork computing the model's outputs, for every activation.
+  // The network's PMML once trained.
   WString modelPMML() const override;
 
   StringVector colNames_;

@@ -1,13 +1,11 @@
-// The estimators and models that run on OpenCV's ml module and k-means,
-// through the OpenCV engine module.
+// The neighbour search, k-means and tree growing that run on OpenCV's ml
+// module and k-means, through the OpenCV engine module.
 
 #include "platform/vexarosdk/Clustering/KMeans.h"
 #include "platform/vexarosdk/NeighbourSearch.h"
-#include "platform/vexarosdk/NetworkTrainer.h"
 #include "platform/vexarosdk/OpenCvEngine.h"
 #include "platform/vexarosdk/OpenCvLearners.h"
 
-#include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelDocument.h"
@@ -154,69 +152,6 @@ void Estimator::fromKelvoString(const WString& text) {
 }
 
 }  // namespace Clustering::KMeans
-
-}  // namespace Vexaro
-
-namespace Vexaro {
-namespace {
-
-const wchar_t* learnerWord(OpenCvLearner learner) {
-  switch (learner) {
-    case OpenCvLearner::NeuralNetwork: return Kelvo::ModelAlgorithm::NEURAL_NETWORK.c_str();
-  }
-  return L"";
-}
-
-}  // namespace
-
-OpenCvModel::OpenCvModel(OpenCvLearner learner, StringVector colNames, StringVector classes, std::string engineText)
-    : learner_(learner), colNames_(std::move(colNames)), classes_(std::move(classes)), engineText_(std::move(engineText)) {}
-
-std::vector<double> OpenCvModel::rawPredictions(const DataFrame& features) const {
-  std::vector<double> predictions;
-  for (const std::vector<double>& row : engineOutputs(features)) {
-    predictions.push_back(isClassifier() ? static_cast<double>(std::max_element(row.begin(), row.end()) - row.begin())
-                                         : row.at(0));
-  }
-  return predictions;
-}
-
-DataFrame OpenCvModel::predict(const DataFrame& features) const {
-  const std::vector<double> raw = rawPredictions(features);
-  if (!isClassifier()) return numberColumnFrame(L"predictions", raw);
-  StringVector labels;
-  for (double index : raw) labels.push_back(classes_[static_cast<std::size_t>(std::lround(index))]);
-  return textColumnFrame(L"predictions", std::move(labels));
-}
-
-DataFrame OpenCvModel::posteriorProbabilities(const DataFrame& features) const {
-  if (!isClassifier()) return {};
-  const std::vector<double> raw = rawPredictions(features);
-  DataFrame frame;
-  for (std::size_t c = 0; c < classes_.size(); ++c) {
-    std::vector<double> shares;
-    for (double index : raw) shares.push_back(std::lround(index) == static_cast<long>(c) ? 1.0 : 0.0);
-    frame.append(DataFrameColumn(classes_[c], Vector(std::move(shares))));
-  }
-  return frame;
-}
-
-WString OpenCvModel::modelJSON() const {
-  web::json::value document =
-      modelDocument(isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
-                    learnerWord(learner_), getName(), getModelName(), colNames_);
-  document["classes"] = jsonTexts(classes_);
-  document["engine"] = web::json::value::string(engineText_);
-  return serializedDocument(document);
-}
-
-std::vector<std::vector<double>> OpenCvModel::engineOutputs(const DataFrame& features) const {
-  return networkOutputs(networkOfText(engineText_), numericRows(modelColumns(features, colNames_), "data to predict"));
-}
-
-}  // namespace Vexaro
-
-namespace Vexaro {
 
 std::vector<TreeNode> grownTreeSplits(const NumericRows& rows, const std::vector<double>& targets,
                                       const std::vector<double>& weights, bool classifier, int maxDepth,

@@ -257,6 +257,8 @@ WString Partitioner::modelJSON() const {
   document["successClass"] = web::json::value::string(toUtf8(successClass_));
   document["successFraction"] = web::json::value::number(successFraction_);
   document["successRatio"] = web::json::value::number(successRatio_);
+  document["testRatio"] = web::json::value::number(testRatio_);
+  document["target"] = jsonTexts(target_);
   document["seed"] = web::json::value::number(seed_);
   return serializedDocument(document);
 }

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -204,6 +205,14 @@ void addPmmlTreeNode(xmlNode* parent, const PmmlTree& tree, int index, const cha
   } else {
     addPmmlChild(element, "True");
   }
+  if (!node.shares.empty() && node.shares.size() != tree.classes.size())
+    throwBadModelInput("A tree leaf's class shares do not match the classes.");
+  for (std::size_t c = 0; c < node.shares.size(); ++c) {
+    xmlNode* distribution = addPmmlChild(element, "ScoreDistribution");
+    setPmmlAttribute(distribution, "value", toUtf8(tree.classes[c]));
+    setPmmlAttribute(distribution, "recordCount", pmmlNumber(node.shares[c]));
+    setPmmlAttribute(distribution, "probability", pmmlNumber(node.shares[c]));
+  }
   if (node.field < 0) return;
   addPmmlTreeNode(element, tree, node.left, "lessOrEqual", node.threshold, node.field);
   addPmmlTreeNode(element, tree, node.right, "greaterThan", node.threshold, node.field);
@@ -237,6 +246,27 @@ int pmmlAttributeCount(const xmlNode* node, const char* name) {
   throwBadModelInput("The PMML tree is not made of binary threshold splits on numeric fields.");
 }
 
+// A leaf's probabilities of the classes by its ScoreDistribution (its
+// probabilities, else its record counts' shares); none without one or
+// without known classes.
+std::vector<double> pmmlLeafShares(const xmlNode* leaf, const StringVector& classes) {
+  const std::vector<const xmlNode*> distribution = pmmlChildren(leaf, "ScoreDistribution");
+  if (distribution.empty() || classes.empty()) return {};
+  std::vector<double> shares(classes.size(), 0.0);
+  double total = 0.0;
+  for (const xmlNode* entry : distribution) {
+    const auto found = std::find(classes.begin(), classes.end(), widePmmlText(pmmlAttribute(entry, "value")));
+    if (found == classes.end()) throwBadModelInput("A PMML tree leaf scores a value outside the classes.");
+    const double share = pmmlAttributeNumber(entry, pmmlAttribute(entry, "probability").empty() ? "recordCount"
+                                                                                               : "probability");
+    if (!(share >= 0.0 && std::isfinite(share))) throwBadModelInput("A PMML tree leaf's share is no share.");
+    total += shares[static_cast<std::size_t>(found - classes.begin())] = share;
+  }
+  if (!(total > 0.0)) throwBadModelInput("A PMML tree leaf's shares sum to nothing.");
+  for (double& share : shares) share /= total;
+  return shares;
+}
+
 // Appends the node element and its subtree to tree.nodes; returns its
 // index. The parser's nesting limit bounds the recursion.
 int readPmmlTreeNode(const xmlNode* element, PmmlTree& tree) {
@@ -244,7 +274,10 @@ int readPmmlTreeNode(const xmlNode* element, PmmlTree& tree) {
   tree.nodes.emplace_back();
   tree.nodes.back().score = widePmmlText(pmmlAttribute(element, "score"));
   const std::vector<const xmlNode*> children = pmmlChildren(element, "Node");
-  if (children.empty()) return index;
+  if (children.empty()) {
+    tree.nodes.back().shares = pmmlLeafShares(element, tree.classes);
+    return index;
+  }
   if (children.size() != 2) throwUnsupportedPmmlTree();
   const std::vector<const xmlNode*> lowPredicate = pmmlChildren(children[0], "SimplePredicate");
   const std::vector<const xmlNode*> highPredicate = pmmlChildren(children[1], "SimplePredicate");
@@ -322,14 +355,26 @@ PmmlRegression readRegressionPmml(const WString& text) {
     table.targetCategory = widePmmlText(pmmlAttribute(tableNode, "targetCategory"));
     table.intercept = pmmlAttributeNumber(tableNode, "intercept");
     for (const xmlNode* child = tableNode->children; child; child = child->next) {
-      if (isPmmlElement(child, "PredictorTerm"))
-        throwBadModelInput("The PMML regression table holds a product of predictors.");
       if (!isPmmlElement(child, "NumericPredictor")) continue;
       if (!pmmlAttribute(child, "exponent").empty() && pmmlAttribute(child, "exponent") != "1") {
         throwBadModelInput("The PMML regression table holds a power of a predictor.");
       }
       table.colNames.push_back(widePmmlText(pmmlAttribute(child, "name")));
       table.slopes.push_back(pmmlAttributeNumber(child, "coefficient"));
+    }
+    // Products of two of the table's columns (one twice: a square).
+    for (const xmlNode* term : pmmlChildren(tableNode, "PredictorTerm")) {
+      std::vector<std::size_t> factors;
+      for (const xmlNode* field : pmmlChildren(term, "FieldRef")) {
+        const auto found = std::find(table.colNames.begin(), table.colNames.end(),
+                                     widePmmlText(pmmlAttribute(field, "field")));
+        if (found == table.colNames.end())
+          throwBadModelInput("A PMML product of predictors reads a field outside its table.");
+        factors.push_back(static_cast<std::size_t>(found - table.colNames.begin()));
+      }
+      if (factors.size() != 2)
+        throwBadModelInput("A PMML product of predictors is not of two fields.");
+      table.products.push_back({factors[0], factors[1], pmmlAttributeNumber(term, "coefficient")});
     }
     regression.tables.push_back(std::move(table));
   }
@@ -664,7 +709,15 @@ PmmlEnsemble readEnsemblePmml(const WString& text) {
   ensemble.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
   ensemble.functionName = widePmmlText(pmmlAttribute(model, "functionName"));
   const xmlNode* root = xmlDocGetRootElement(document.get());
-  for (const xmlNode* segment : pmmlChildren(onlyPmmlChild(model, "Segmentation"), "Segment")) {
+  const xmlNode* segmentation = onlyPmmlChild(model, "Segmentation");
+  const std::string method = pmmlAttribute(segmentation, "multipleModelMethod");
+  const bool classification = ensemble.functionName == L"classification";
+  const bool weighted = method == (classification ? "weightedMajorityVote" : "weightedSum");
+  ensemble.chain = classification && method == "modelChain";
+  if (!weighted && !ensemble.chain && method != (classification ? "majorityVote" : "average"))
+    throwBadModelInput("The PMML ensemble's method \"" + method + "\" is not offered for scoring.");
+  for (const xmlNode* segment : pmmlChildren(segmentation, "Segment")) {
+    if (weighted) ensemble.weights.push_back(pmmlAttributeNumber(segment, "weight"));
     const xmlNode* part = nullptr;
     for (const xmlNode* child = segment->children; child && !part; child = child->next) {
       if (child->type == XML_ELEMENT_NODE && !isPmmlElement(child, "True") &&
@@ -684,9 +737,11 @@ PmmlEnsemble readEnsemblePmml(const WString& text) {
   if (ensemble.segments.empty()) throwBadModelInput("The PMML ensemble has no segments.");
   PmmlSummary summary = readPmmlSummary(text);
   ensemble.colNames = std::move(summary.fieldNames);
+  // A margin inside a chain shares the chain's dictionary: its target's
+  // values are classes only to a classification.
   for (const xmlNode* dictionary : pmmlChildren(root, "DataDictionary")) {
     for (const xmlNode* field : pmmlChildren(dictionary, "DataField")) {
-      if (widePmmlText(pmmlAttribute(field, "name")) != summary.targetName) continue;
+      if (!classification || widePmmlText(pmmlAttribute(field, "name")) != summary.targetName) continue;
       for (const xmlNode* value : pmmlChildren(field, "Value"))
         ensemble.classes.push_back(widePmmlText(pmmlAttribute(value, "value")));
     }
@@ -771,6 +826,98 @@ WString neuralNetworkPmml(const PmmlNeuralNetwork& network) {
   return serializedPmml(document.get());
 }
 
+
+namespace {
+
+// The writer's own text of a PMML name among names, so that a read layer
+// holds the names as a written one does; another name throws.
+const char* knownPmmlName(const std::string& name, std::initializer_list<const char*> names, const char* what) {
+  for (const char* known : names) {
+    if (name == known) return known;
+  }
+  throwBadModelInput(std::string("The PMML network's ") + what + " \"" + name + "\" is not offered.");
+}
+
+// The scale and shift of a NormContinuous of two LinearNorm points.
+void readPmmlInputNorm(const xmlNode* norm, double& scale, double& shift) {
+  const std::vector<const xmlNode*> points = pmmlChildren(norm, "LinearNorm");
+  if (points.size() != 2) throwBadModelInput("A PMML network input is not a line of two points.");
+  const double orig0 = pmmlAttributeNumber(points[0], "orig"), norm0 = pmmlAttributeNumber(points[0], "norm");
+  const double orig1 = pmmlAttributeNumber(points[1], "orig"), norm1 = pmmlAttributeNumber(points[1], "norm");
+  if (orig0 == orig1) throwBadModelInput("A PMML network input is not a line of two points.");
+  scale = (norm1 - norm0) / (orig1 - orig0);
+  shift = norm0 - scale * orig0;
+}
+
+}  // namespace
+
+PmmlNeuralNetwork readNeuralNetworkPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const xmlNode* model = pmmlModelElement(document, "NeuralNetwork");
+  PmmlNeuralNetwork network;
+  network.modelName = widePmmlText(pmmlAttribute(model, "modelName"));
+  network.functionName = widePmmlText(pmmlAttribute(model, "functionName"));
+  const bool classification = network.functionName == L"classification";
+  if (!classification && network.functionName != L"regression")
+    throwBadModelInput("The PMML network is neither a classification nor a regression.");
+  // The ids of the previous layer's values, by position.
+  std::map<std::string, std::size_t> previous;
+  for (const xmlNode* input : pmmlChildren(onlyPmmlChild(model, "NeuralInputs"), "NeuralInput")) {
+    const xmlNode* norm = onlyPmmlChild(onlyPmmlChild(input, "DerivedField"), "NormContinuous");
+    double scale = 0.0, shift = 0.0;
+    readPmmlInputNorm(norm, scale, shift);
+    network.colNames.push_back(widePmmlText(pmmlAttribute(norm, "field")));
+    network.inputScales.push_back(scale);
+    network.inputShifts.push_back(shift);
+    if (!previous.emplace(pmmlAttribute(input, "id"), previous.size()).second)
+      throwBadModelInput("The PMML network's neuron ids repeat.");
+  }
+  for (const xmlNode* layerNode : pmmlChildren(model, "NeuralLayer")) {
+    PmmlNeuralLayer layer;
+    std::string activation = pmmlAttribute(layerNode, "activationFunction");
+    if (activation.empty()) activation = pmmlAttribute(model, "activationFunction");
+    layer.activation = knownPmmlName(activation, {"identity", "tanh", "Gauss", "rectifier", "logistic"}, "activation");
+    std::string normalization = pmmlAttribute(layerNode, "normalizationMethod");
+    if (normalization.empty()) normalization = pmmlAttribute(model, "normalizationMethod");
+    if (!normalization.empty() && normalization != "none")
+      layer.normalization = knownPmmlName(normalization, {"softmax"}, "normalization");
+    std::map<std::string, std::size_t> ids;
+    for (const xmlNode* neuron : pmmlChildren(layerNode, "Neuron")) {
+      std::vector<double> weights(previous.size() + 1, 0.0);
+      if (!pmmlAttribute(neuron, "bias").empty()) weights.back() = pmmlAttributeNumber(neuron, "bias");
+      for (const xmlNode* connection : pmmlChildren(neuron, "Con")) {
+        const auto from = previous.find(pmmlAttribute(connection, "from"));
+        if (from == previous.end())
+          throwBadModelInput("A PMML neuron reads a value outside the previous layer.");
+        weights[from->second] = pmmlAttributeNumber(connection, "weight");
+      }
+      if (!ids.emplace(pmmlAttribute(neuron, "id"), layer.neurons.size()).second)
+        throwBadModelInput("The PMML network's neuron ids repeat.");
+      layer.neurons.push_back(std::move(weights));
+    }
+    if (layer.neurons.empty()) throwBadModelInput("A PMML network layer has no neurons.");
+    network.layers.push_back(std::move(layer));
+    previous = std::move(ids);
+  }
+  if (network.colNames.empty() || network.layers.empty())
+    throwBadModelInput("The PMML network has no inputs or no layers.");
+  // The outputs are the last layer's neurons, in order.
+  const std::vector<const xmlNode*> outputs = pmmlChildren(onlyPmmlChild(model, "NeuralOutputs"), "NeuralOutput");
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    const auto neuron = previous.find(pmmlAttribute(outputs[k], "outputNeuron"));
+    if (neuron == previous.end() || neuron->second != k)
+      throwBadModelInput("The PMML network's outputs are not its last layer's neurons in order.");
+    const xmlNode* field = onlyPmmlChild(outputs[k], "DerivedField");
+    if (classification)
+      network.classes.push_back(widePmmlText(pmmlAttribute(onlyPmmlChild(field, "NormDiscrete"), "value")));
+    else
+      onlyPmmlChild(field, "FieldRef");
+  }
+  if (outputs.size() != previous.size() || (!classification && outputs.size() != 1))
+    throwBadModelInput("The PMML network's outputs do not match its last layer.");
+  return network;
+}
+
 namespace {
 
 // A segment (always applying) holding a copy of the model element of a
@@ -813,8 +960,9 @@ WString ensemblePmml(const PmmlEnsemble& ensemble) {
 }
 
 WString marginChainPmml(const PmmlMarginChain& chain) {
-  const std::size_t margins = chain.classes.size() == 2 ? 1 : chain.classes.size();
-  if (chain.classes.size() < 2 || chain.margins.size() != margins)
+  const std::size_t margins = chain.margins.size();
+  if (chain.classes.size() < 2 ||
+      (margins != chain.classes.size() && !(margins == 1 && chain.classes.size() == 2)))
     throwBadModelInput("A margin chain needs one margin per class, or one of two classes.");
   XmlDocument document = supervisedPmmlSkeleton(chain.colNames, L"classification", chain.classes);
   xmlNode* model = addPmmlModel(document.get(), "MiningModel", chain.modelName, "classification",
@@ -1151,6 +1299,13 @@ WString discretizationPmml(const std::vector<PmmlDiscretization>& columns) {
     setPmmlAttribute(field, "dataType", column.integerValues ? "integer" : "double");
     xmlNode* discretize = addPmmlChild(field, "Discretize");
     setPmmlAttribute(discretize, "field", toUtf8(column.colName));
+    // The outer breaks bound no bin but are the bins' own.
+    for (const auto& [name, value] : {std::pair{"lowestBreak", column.breaks.front()},
+                                      std::pair{"highestBreak", column.breaks.back()}}) {
+      xmlNode* extension = addPmmlChild(discretize, "Extension");
+      setPmmlAttribute(extension, "name", name);
+      setPmmlAttribute(extension, "value", pmmlNumber(value));
+    }
     for (std::size_t bin = 0; bin < bins; ++bin) {
       xmlNode* element = addPmmlChild(discretize, "DiscretizeBin");
       setPmmlAttribute(element, "binValue",
@@ -1163,6 +1318,69 @@ WString discretizationPmml(const std::vector<PmmlDiscretization>& columns) {
     }
   }
   return serializedPmml(document.get());
+}
+
+namespace {
+
+// The elements so named (Discretize, NormContinuous) of the DerivedFields
+// of the document's TransformationDictionary; none when the document
+// holds a model.
+std::vector<const xmlNode*> pmmlDerivations(const XmlDocument& document, const char* name) {
+  std::vector<const xmlNode*> found;
+  if (!document || firstPmmlModel(document.get())) return found;
+  const xmlNode* root = xmlDocGetRootElement(document.get());
+  if (!isPmmlElement(root, "PMML")) return found;
+  for (const xmlNode* dictionary : pmmlChildren(root, "TransformationDictionary")) {
+    for (const xmlNode* field : pmmlChildren(dictionary, "DerivedField")) {
+      for (const xmlNode* derivation : pmmlChildren(field, name)) found.push_back(derivation);
+    }
+  }
+  return found;
+}
+
+double pmmlExtensionNumber(const xmlNode* parent, const char* name) {
+  for (const xmlNode* extension : pmmlChildren(parent, "Extension")) {
+    if (pmmlAttribute(extension, "name") == name) return pmmlAttributeNumber(extension, "value");
+  }
+  throwBadModelInput(std::string("The PMML bins lack their \"") + name + "\".");
+}
+
+}  // namespace
+
+bool isDiscretizationPmml(const WString& text) { return !pmmlDerivations(parsedPmml(text), "Discretize").empty(); }
+
+std::vector<PmmlDiscretization> readDiscretizationPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const std::vector<const xmlNode*> discretizations = pmmlDerivations(document, "Discretize");
+  if (discretizations.empty()) throwBadModelInput("The PMML document holds no bins.");
+  std::vector<PmmlDiscretization> columns;
+  for (const xmlNode* discretize : discretizations) {
+    PmmlDiscretization column;
+    column.colName = widePmmlText(pmmlAttribute(discretize, "field"));
+    column.integerValues = pmmlAttribute(discretize->parent, "dataType") == "integer";
+    column.breaks.push_back(pmmlExtensionNumber(discretize, "lowestBreak"));
+    const std::vector<const xmlNode*> bins = pmmlChildren(discretize, "DiscretizeBin");
+    for (std::size_t bin = 0; bin < bins.size(); ++bin) {
+      column.binValues.push_back(pmmlAttributeNumber(bins[bin], "binValue"));
+      const xmlNode* interval = onlyPmmlChild(bins[bin], "Interval");
+      const std::string closure = pmmlAttribute(interval, "closure");
+      if (closure != "openClosed" && closure != "closedOpen")
+        throwBadModelInput("The PMML bins are neither left-open nor right-open.");
+      if (bin == 0) column.leftOpen = closure == "openClosed";
+      // Each inner break closes one bin and opens the next.
+      const bool lowest = bin == 0, highest = bin + 1 == bins.size();
+      if (closure != (column.leftOpen ? "openClosed" : "closedOpen") ||
+          lowest != pmmlAttribute(interval, "leftMargin").empty() ||
+          highest != pmmlAttribute(interval, "rightMargin").empty() ||
+          (!lowest && pmmlAttributeNumber(interval, "leftMargin") != column.breaks.back()))
+        throwBadModelInput("The PMML bins do not follow one another.");
+      if (!highest) column.breaks.push_back(pmmlAttributeNumber(interval, "rightMargin"));
+    }
+    if (bins.empty()) throwBadModelInput("The PMML bins do not follow one another.");
+    column.breaks.push_back(pmmlExtensionNumber(discretize, "highestBreak"));
+    columns.push_back(std::move(column));
+  }
+  return columns;
 }
 
 WString pmmlModelKind(const WString& text) {
@@ -1211,6 +1429,29 @@ namespace {
 
 std::string normalizedFieldName(const std::string& name) { return "normalized(" + name + ")"; }
 
+// One DerivedField "normalized(NAME)" per column: a NormContinuous line
+// through two points, the center mapping to 0 and center + scale to 1.
+void addNormalizedFields(xmlNode* parent, const PmmlNormalization& normalization) {
+  if (normalization.centers.size() != normalization.colNames.size() ||
+      normalization.scales.size() != normalization.colNames.size())
+    throwBadModelInput("The rescalings do not match their columns.");
+  for (std::size_t col = 0; col < normalization.colNames.size(); ++col) {
+    const std::string name = toUtf8(normalization.colNames[col]);
+    xmlNode* derived = addPmmlChild(parent, "DerivedField");
+    setPmmlAttribute(derived, "name", normalizedFieldName(name));
+    setPmmlAttribute(derived, "optype", "continuous");
+    setPmmlAttribute(derived, "dataType", "double");
+    xmlNode* norm = addPmmlChild(derived, "NormContinuous");
+    setPmmlAttribute(norm, "field", name);
+    xmlNode* low = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(low, "orig", pmmlNumber(normalization.centers[col]));
+    setPmmlAttribute(low, "norm", "0");
+    xmlNode* high = addPmmlChild(norm, "LinearNorm");
+    setPmmlAttribute(high, "orig", pmmlNumber(normalization.centers[col] + normalization.scales[col]));
+    setPmmlAttribute(high, "norm", "1");
+  }
+}
+
 // Renames the attribute of every element below node that reads a rescaled
 // column. The outermost model's schema keeps the raw columns; the models
 // nested in its segments read the rescaled fields through their schemas.
@@ -1239,21 +1480,7 @@ WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normal
   for (const WString& name : normalization.colNames) names.push_back(toUtf8(name));
   renameNormalizedFields(model, names, true);
   xmlNode* transformations = xmlNewNode(model->ns, xmlText("LocalTransformations"));
-  for (std::size_t col = 0; col < names.size(); ++col) {
-    xmlNode* derived = addPmmlChild(transformations, "DerivedField");
-    setPmmlAttribute(derived, "name", normalizedFieldName(names[col]));
-    setPmmlAttribute(derived, "optype", "continuous");
-    setPmmlAttribute(derived, "dataType", "double");
-    xmlNode* norm = addPmmlChild(derived, "NormContinuous");
-    setPmmlAttribute(norm, "field", names[col]);
-    // Two points of the line: the center maps to 0, center + scale to 1.
-    xmlNode* low = addPmmlChild(norm, "LinearNorm");
-    setPmmlAttribute(low, "orig", pmmlNumber(normalization.centers[col]));
-    setPmmlAttribute(low, "norm", "0");
-    xmlNode* high = addPmmlChild(norm, "LinearNorm");
-    setPmmlAttribute(high, "orig", pmmlNumber(normalization.centers[col] + normalization.scales[col]));
-    setPmmlAttribute(high, "norm", "1");
-  }
+  addNormalizedFields(transformations, normalization);
   // After the MiningSchema (and its Output, when present), as PMML orders
   // a model's children.
   xmlNode* before = model->children;
@@ -1265,6 +1492,41 @@ WString normalizedPmml(const WString& modelPmml, const PmmlNormalization& normal
     xmlAddChild(model, transformations);
   }
   return serializedPmml(document.get());
+}
+
+WString normalizationPmml(const PmmlNormalization& normalization) {
+  XmlDocument document = pmmlSkeleton(normalization.colNames, nullptr, nullptr, nullptr);
+  xmlNode* transformations = addPmmlChild(xmlDocGetRootElement(document.get()), "TransformationDictionary");
+  xmlNode* method = addPmmlChild(transformations, "Extension");
+  setPmmlAttribute(method, "name", "method");
+  setPmmlAttribute(method, "value", toUtf8(normalization.method));
+  addNormalizedFields(transformations, normalization);
+  return serializedPmml(document.get());
+}
+
+bool isNormalizationPmml(const WString& text) {
+  return !pmmlDerivations(parsedPmml(text), "NormContinuous").empty();
+}
+
+PmmlNormalization readNormalizationPmml(const WString& text) {
+  const XmlDocument document = parsedPmml(text);
+  const std::vector<const xmlNode*> norms = pmmlDerivations(document, "NormContinuous");
+  if (norms.empty()) throwBadModelInput("The PMML document holds no rescalings.");
+  PmmlNormalization normalization;
+  for (const xmlNode* extension : pmmlChildren(norms.front()->parent->parent, "Extension")) {
+    if (pmmlAttribute(extension, "name") == "method") normalization.method = widePmmlText(pmmlAttribute(extension, "value"));
+  }
+  if (normalization.method.empty()) throwBadModelInput("The PMML rescalings lack their \"method\".");
+  for (const xmlNode* norm : norms) {
+    double slope = 0.0, shift = 0.0;
+    readPmmlInputNorm(norm, slope, shift);
+    if (!(slope > 0.0) || !std::isfinite(slope)) throwBadModelInput("A PMML rescaling does not rise.");
+    normalization.colNames.push_back(widePmmlText(pmmlAttribute(norm, "field")));
+    // norm = slope x + shift = (x - center) / scale.
+    normalization.scales.push_back(1.0 / slope);
+    normalization.centers.push_back(-shift / slope);
+  }
+  return normalization;
 }
 
 }  // namespace Vexaro

@@ -47,6 +47,9 @@ struct PmmlTreeNode {
   int left = -1;
   int right = -1;
   WString score;
+  // A classification leaf's class probabilities in the classes' order,
+  // written as its ScoreDistribution; none: its score alone.
+  std::vector<double> shares;
 };
 
 struct PmmlTree {
@@ -60,7 +63,8 @@ struct PmmlTree {
 // A PMML document holding one RegressionModel; the first table's columns
 // are the model's fields.
 WString regressionPmml(const PmmlRegression& model);
-// The regression model of a PMML text; anything else throws.
+// The regression model of a PMML text (products of two of a table's
+// columns among its terms); anything else throws.
 PmmlRegression readRegressionPmml(const WString& text);
 // A PMML document holding one center-based ClusteringModel with squared
 // Euclidean distances.
@@ -110,6 +114,9 @@ struct PmmlEnsemble {
   StringVector classes;  // of a classification
   std::vector<WString> segments;
   std::vector<double> weights;  // per segment; none: equal
+  // A classification's margins chained into the link of the last segment
+  // (marginChainPmml); read, not written, by the ensemble's functions.
+  bool chain = false;
 };
 
 // A feed-forward network: each input rescaled (x * scale + shift), then
@@ -141,19 +148,27 @@ WString nearestNeighborPmml(const PmmlNearestNeighbors& model);
 // training rows); a document of another form throws.
 PmmlNaiveBayes readNaiveBayesPmml(const WString& text);
 PmmlNearestNeighbors readNearestNeighborPmml(const WString& text);
-// An ensemble's fields, classes (the target's values) and segments, each
+// An ensemble's fields, classes (the target's values), segments, each
 // segment as a PMML document of its own (with the ensemble's data
-// dictionary).
+// dictionary), and their weights when weighted, or whether the segments
+// chain margins (marginChainPmml). Other methods throw.
 PmmlEnsemble readEnsemblePmml(const WString& text);
 // A PMML document holding one NeuralNetwork.
 WString neuralNetworkPmml(const PmmlNeuralNetwork& model);
+// A NeuralNetwork read back: inputs rescaled by a line of two points, each
+// layer's activation (its own, else the model's) among "identity", "tanh",
+// "Gauss", "rectifier" and "logistic" and its normalization none or
+// "softmax", each neuron connected to the previous layer only, and the
+// outputs the last layer's neurons in order (a classification's classes
+// their values). A document of another form throws.
+PmmlNeuralNetwork readNeuralNetworkPmml(const WString& text);
 // A PMML document holding one MiningModel of the segments' models.
 WString ensemblePmml(const PmmlEnsemble& model);
 // A classification by margins: each margin a regression model of the
 // columns (its PMML text); two classes take the logistic link of the one
 // margin (the second class's probability), more classes the soft-max over
-// one margin per class. A MiningModel chains the margins' models and the
-// link's regression model.
+// one margin per class (two classes too, when given two margins). A
+// MiningModel chains the margins' models and the link's regression model.
 struct PmmlMarginChain {
   WString modelName;
   StringVector colNames;
@@ -261,14 +276,28 @@ struct PmmlDiscretization {
   bool integerValues = true;
 };
 
+// The first and last breaks, which bound no bin, are the Extensions
+// "lowestBreak" and "highestBreak" of each Discretize.
 WString discretizationPmml(const std::vector<PmmlDiscretization>& columns);
+// Whether the text is a PMML document of bins (no model, Discretize
+// fields); the bins read back, a document of another form throws.
+bool isDiscretizationPmml(const WString& text);
+std::vector<PmmlDiscretization> readDiscretizationPmml(const WString& text);
 
 // Linear rescalings of model fields: (value - center) / scale.
 struct PmmlNormalization {
   StringVector colNames;
   std::vector<double> centers;
   std::vector<double> scales;
+  WString method;  // the rescaling's name, written by normalizationPmml
 };
+
+// The rescalings alone: a document with no model, only a
+// TransformationDictionary of the fields normalizedPmml adds and the
+// Extension "method"; read back (a document of another form throws).
+WString normalizationPmml(const PmmlNormalization& normalization);
+bool isNormalizationPmml(const WString& text);
+PmmlNormalization readNormalizationPmml(const WString& text);
 
 // The model's PMML text with the rescalings first: the model element's
 // LocalTransformations gains one NormContinuous field per rescaled column

@@ -90,6 +90,7 @@ WString RowSampler::samplerJSON(const WString& algorithm) const {
   document["sampleSize"] = web::json::value::number(sampleSize_);
   document["sampleFraction"] = web::json::value::number(sampleFraction_);
   document["withReplacement"] = web::json::value::boolean(withReplacement_);
+  document["sortIndexes"] = web::json::value::boolean(sortIndexes_);
   document["seed"] = web::json::value::number(seed_);
   return serializedDocument(document);
 }
@@ -167,7 +168,11 @@ int StratifiedSampler::minNumStrata(const DataFrameColumn& strata) {
 }
 
 WString StratifiedSampler::modelJSON() const {
-  return samplerJSON(Kelvo::ModelAlgorithm::STRATIFIED_SAMPLING);
+  web::json::value document = parsedModelDocument(samplerJSON(Kelvo::ModelAlgorithm::STRATIFIED_SAMPLING));
+  document["stratificationMethod"] = web::json::value::number(static_cast<int>(method_));
+  document["stratumSampleSize"] = web::json::value::number(stratumSampleSize_);
+  document["strata"] = jsonTexts(strata_);
+  return serializedDocument(document);
 }
 
 }  // namespace Vexaro::Sampling

@@ -29,7 +29,7 @@ class Model : public Transformable {
   WString toKelvo() const override;
   void fromKelvoString(const WString&) override {}
   // The rescaling of each column, as a model's PMML inputs take it.
-  PmmlNormalization normalization() const { return {colNames_, centers_, scales_}; }
+  PmmlNormalization normalization() const { return {colNames_, centers_, scales_, method_}; }
   StringVector getColNames() const { return colNames_; }
   StringVector getIndexColNames() const { return {}; }
   // Columns "variable", "shift" (the centre) and "scale".
@@ -43,6 +43,8 @@ class Model : public Transformable {
 
  private:
   WString modelJSON() const override;
+  // The rescalings alone (normalizationPmml).
+  WString modelPMML() const override { return normalizationPmml(normalization()); }
   std::size_t position(const WString& colName) const;
   DataFrame rescaled(const DataFrame& data,
                      double (*step)(double value, double center, double scale)) const;

@@ -1,6 +1,8 @@
 #include "platform/vexarosdk/SplitTreeModel.h"
 
 #include "platform/pellum/Utf8.h"
+#include "platform/vexarosdk/DecisionTree.h"
+#include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
@@ -26,7 +28,8 @@ SplitTreeModel::SplitTreeModel(PmmlTree tree) : tree_(std::move(tree)) {
   for (const PmmlTreeNode& node : tree_.nodes) {
     if (node.field < 0) {
       double value = 0.0;
-      consistent = consistent && (isClassifier() || isNumberText(node.score, value));
+      consistent = consistent && (isClassifier() || isNumberText(node.score, value)) &&
+                   (node.shares.empty() || (isClassifier() && node.shares.size() == tree_.classes.size()));
       continue;
     }
     consistent = consistent && node.field < static_cast<int>(tree_.colNames.size()) &&
@@ -81,16 +84,22 @@ DataFrame SplitTreeModel::posteriorProbabilities(const DataFrame& features) cons
   if (!isClassifier()) return {};
   const std::vector<const PmmlTreeNode*> found = leaves(features);
   DataFrame frame;
-  for (const WString& label : tree_.classes) {
+  for (std::size_t c = 0; c < tree_.classes.size(); ++c) {
     std::vector<double> shares;
-    for (const PmmlTreeNode* leaf : found) shares.push_back(leaf->score == label ? 1.0 : 0.0);
-    frame.append(DataFrameColumn(label, Vector(std::move(shares))));
+    for (const PmmlTreeNode* leaf : found)
+      shares.push_back(leaf->shares.empty() ? (leaf->score == tree_.classes[c] ? 1.0 : 0.0) : leaf->shares[c]);
+    frame.append(DataFrameColumn(tree_.classes[c], Vector(std::move(shares))));
   }
   return frame;
 }
 
 WString SplitTreeModel::modelJSON() const {
-  throw Exception("A tree read from its PMML document exports as PMML only.", Unsupported);
+  web::json::value document = modelDocument(
+      isClassifier() ? Kelvo::ModelType::CLASSIFICATION : Kelvo::ModelType::REGRESSION,
+      Kelvo::ModelAlgorithm::DECISION_TREE, getName(), getModelName(), tree_.colNames);
+  document["classes"] = jsonTexts(tree_.classes);
+  document["tree"] = treeDocument(tree_);
+  return serializedDocument(document);
 }
 
 }  // namespace Vexaro

@@ -1,7 +1,8 @@
 #pragma once
-// A decision tree read back from its PMML document: binary threshold
-// splits down to a leaf whose score is the prediction (a class label of a
-// classifier, a number of a regressor). It exports as PMML only.
+// A decision tree read back from its JSON or PMML document: binary
+// threshold splits down to a leaf whose score is the prediction (a class
+// label of a classifier, a number of a regressor). It writes both
+// documents again.
 
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/Supervised.h"
@@ -17,7 +18,8 @@ class SplitTreeModel : public Supervised::Modelable {
 
   DataFrame predict(const DataFrame& features) const override;
   bool isClassifier() const override { return tree_.functionName == L"classification"; }
-  // 1 for the predicted class, 0 for the others.
+  // The leaf's class shares; without them 1 for the predicted class, 0
+  // for the others.
   DataFrame posteriorProbabilities(const DataFrame& features) const override;
   WString toKelvo() const override { return L"{}"; }
   void fromKelvoString(const WString&) override {}

@@ -436,9 +436,95 @@ void SyntheticDataGenerator::fromKelvoString(const WString& text) {
 }
 
 WString SyntheticDataGenerator::modelJSON() const {
-  return serializedDocument(modelDocument(Kelvo::ModelType::TRANSFORMATION,
-                                          Kelvo::ModelAlgorithm::SDG_TRANSFORMER, getName(),
-                                          getModelName(), colNames_));
+  web::json::value document = modelDocument(Kelvo::ModelType::TRANSFORMATION,
+                                            Kelvo::ModelAlgorithm::SDG_TRANSFORMER, getName(),
+                                            getModelName(), colNames_);
+  const web::json::value settings = web::json::value::parse(toUtf8(toKelvo()));
+  for (const auto& [key, value] : settings.as_object()) document[key] = value;
+  std::vector<std::vector<double>> coefficients;
+  std::vector<double> lowerBounds, upperBounds;
+  for (const MetalogMarginal& marginal : marginals_) {
+    coefficients.push_back(marginal.coefficients);
+    lowerBounds.push_back(marginal.lower);
+    upperBounds.push_back(marginal.upper);
+  }
+  document["coefficients"] = jsonNumberLists(coefficients);
+  document["lowerBounds"] = jsonNumbersWithGaps(lowerBounds);
+  document["upperBounds"] = jsonNumbersWithGaps(upperBounds);
+  document["goodnessOfFit"] = jsonNumbers(goodnessOfFit_);
+  document["rankCorrelation"] = jsonNumberLists(copulaMatrix(rankSigma_));
+  document["copulaCorrelation"] = jsonNumberLists(copulaMatrix(copulaSigma_));
+  document["fittedCopulas"] =
+      jsonNumbers(std::vector<double>(fittedFamilies_.begin(), fittedFamilies_.end()));
+  document["selectedCopula"] = web::json::value::number(static_cast<int>(selected_));
+  document["studentDegreesOfFreedom"] = jsonNumbersWithGaps({studentDegrees_});
+  if (copula_) {
+    document["copulaTheta"] = web::json::value::number(copula_->theta());
+    document["copulaDegreesOfFreedom"] = web::json::value::number(copula_->degreesOfFreedom());
+    document["copulaMatrix"] = jsonNumberLists(copula_->correlation());
+  }
+  document["log"] = jsonTexts(log_);
+  return serializedDocument(document);
+}
+
+SyntheticDataGenerator SyntheticDataGenerator::ofDocument(const WString& content) {
+  const web::json::value document = parsedModelDocument(content);
+  SyntheticDataGenerator generator;
+  generator.fromKelvoString(content);
+  generator.colNames_ = documentTexts(document, "colNames");
+  const std::size_t cols = generator.colNames_.size();
+  const std::vector<std::vector<double>> coefficients = documentNumberLists(document, "coefficients");
+  const std::vector<double> lowerBounds = documentNumbersWithGaps(document, "lowerBounds");
+  const std::vector<double> upperBounds = documentNumbersWithGaps(document, "upperBounds");
+  generator.goodnessOfFit_ = documentNumbers(document, "goodnessOfFit");
+  const std::vector<double> fitted = documentNumbers(document, "fittedCopulas");
+  const double selected = documentNumber(document, "selectedCopula");
+  if (coefficients.size() != cols || lowerBounds.size() != cols || upperBounds.size() != cols ||
+      generator.goodnessOfFit_.size() != cols || fitted.size() != generator.fittedFamilies_.size() ||
+      selected != std::floor(selected) || selected < 0 || selected > static_cast<int>(StudentCopula))
+    throwBadModelInput("The synthetic-data generator's document is inconsistent.");
+  for (std::size_t col = 0; col < cols; ++col) {
+    if (coefficients[col].size() < 2 || coefficients[col].size() > 16 ||
+        (std::isfinite(lowerBounds[col]) && std::isfinite(upperBounds[col]) &&
+         !(lowerBounds[col] < upperBounds[col])))
+      throwBadModelInput("The synthetic-data generator's document holds a bad metalog.");
+    generator.marginals_.push_back({coefficients[col], lowerBounds[col], upperBounds[col]});
+  }
+  const auto squareMatrix = [&](const char* key) {
+    const std::vector<std::vector<double>> rows = documentNumberLists(document, key);
+    Matrix matrix(static_cast<int>(rows.size()), static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].size() != rows.size())
+        throwBadModelInput("The synthetic-data generator's document holds a matrix that is not square.");
+      for (std::size_t j = 0; j < rows.size(); ++j)
+        matrix(static_cast<int>(i), static_cast<int>(j)) = rows[i][j];
+    }
+    return matrix;
+  };
+  generator.rankSigma_ = squareMatrix("rankCorrelation");
+  generator.copulaSigma_ = squareMatrix("copulaCorrelation");
+  for (std::size_t family = 0; family < fitted.size(); ++family) generator.fittedFamilies_[family] = fitted[family] != 0;
+  generator.selected_ = static_cast<CopulaType>(static_cast<int>(selected));
+  const std::vector<double> studentDegrees = documentNumbersWithGaps(document, "studentDegreesOfFreedom");
+  if (studentDegrees.size() != 1)
+    throwBadModelInput("The synthetic-data generator's document is inconsistent.");
+  generator.studentDegrees_ = studentDegrees.front();
+  if (document.has_field("copulaTheta")) {
+    const kelvo::CopulaFamily family = kFamilies[generator.selected_];
+    try {
+      generator.copula_ =
+          kelvo::isArchimedean(family)
+              ? kelvo::Copula::archimedean(family, cols, documentNumber(document, "copulaTheta"))
+              : kelvo::Copula::elliptical(family, documentNumberLists(document, "copulaMatrix"),
+                                          documentNumber(document, "copulaDegreesOfFreedom"));
+    } catch (const std::invalid_argument& e) {
+      throwBadModelInput(std::string("The synthetic-data generator's copula is invalid: ") + e.what());
+    }
+    if (generator.copula_->dimension() != cols)
+      throwBadModelInput("The synthetic-data generator's copula does not match its columns.");
+  }
+  generator.log_ = documentTexts(document, "log");
+  return generator;
 }
 
 WString SyntheticDataGenerator::getRandomGeneratorTypeName(RandomGeneratorType type) {

@@ -10,7 +10,8 @@
 // 2 sin(pi rho / 6) of the Spearman rank correlation rho), and the one of
 // the smallest Akaike criterion is selected. Drawing takes sample-size rows
 // of the selected copula from a seeded std::mt19937, then each column's
-// metalog quantile. calculateExpression is the data library's
+// metalog quantile. Its JSON document holds what drawing needs
+// (ofDocument). calculateExpression is the data library's
 // Util::calculateExpression.
 
 #include "platform/pellum/DataFrameVector.h"
@@ -129,6 +130,12 @@ class SyntheticDataGenerator : public Transformable {
   DataFrame toDataFrame() const;
   WString toKelvo() const override;
   void fromKelvoString(const WString& text) override;
+  // The generator of its JSON document: the settings of toKelvo and the
+  // fitted state (each column's metalog, the goodness of fit, the rank and
+  // copula correlations, the fitted families, the selected copula with its
+  // parameters, the log), so that it draws the rows it drew when fitted.
+  // The per-column settings, used only by fitting, are not part of it.
+  static SyntheticDataGenerator ofDocument(const WString& content);
 
   static WString getRandomGeneratorTypeName(SyntheticDataGeneration::RandomGeneratorType type);
   static WString getRandomStreamTypeName(SyntheticDataGeneration::RandomStreamType type);

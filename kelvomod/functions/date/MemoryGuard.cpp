@@ -1,5 +1,7 @@
 #include "kelvomod/functions/date/MemoryGuard.h"
 
+#include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ContextAttachments.h"
 #include "platform/os/MemoryStatus.h"
 
 #include <cmath>
@@ -23,6 +25,14 @@ double availableBytes(bool virtualMemory, double& fraction) {
 }
 
 constexpr std::array<std::int32_t, 12> kBookkeepingStart = {0, 1, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1};
+
+// Every new context starts with a guard of its own in the starting state.
+void equipWithGuard(Context& context) {
+  context.memoryGuard = std::make_unique<MemoryGuard>();
+  context.memoryGuard->reset();
+}
+
+[[maybe_unused]] const bool kContextGuardRegistered = registerContextEquipment(equipWithGuard);
 
 }  // namespace
 

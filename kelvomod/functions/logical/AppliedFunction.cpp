@@ -1,8 +1,7 @@
 #include "kelvomod/functions/logical/AppliedFunction.h"
 
-#include "kelvomod/formula/CLmdObj.h"
-#include "kelvomod/formula/FunctionObjectBuiltins.h"
 #include "kelvomod/functions/aggregate/AggregateByName.h"
+#include "kelvomod/functions/frame/EvaluatorCalls.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/frame/ResultArray.h"
 #include "kelvomod/runtime/TextCase.h"
@@ -22,13 +21,9 @@ double lambdaHandleOf(const Value& function) {
 }
 
 ErrorValueCode AppliedFunction::useLambda(double handle) {
-  lambda_ = context_ ? lambdaObjectByHandle(*context_, handle) : nullptr;
-  if (!lambda_) return errorvalue::value;
-  if (lambda_->notCallable) {
-    lambda_ = nullptr;
-    return errorvalue::calc;
-  }
-  return 0;
+  ErrorValueCode refusal = 0;
+  lambda_ = callableLambda(context_, handle, refusal);
+  return refusal;
 }
 
 void AppliedFunction::useName(std::wstring_view name) {
@@ -41,7 +36,7 @@ void AppliedFunction::apply(std::int32_t count, Value* args, Value& out) const {
     aggregateByName(&out, count, args, name_, context_);
     return;
   }
-  const Value* produced = lambda_->evalIfObject(count, args);
+  const Value* produced = callLambda(*lambda_, count, args);
   if (produced)
     out.assign(*produced);
   else

@@ -2,6 +2,7 @@
 // named table whose key line is searched as its own range, so that only the
 // table cell returned is brought up to date.
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
+#include "kelvomod/functions/frame/EvaluatorCalls.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/lookup/LookupAnalysisChecks.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"

@@ -1,10 +1,8 @@
 #include "kelvomod/functions/lookup/LookupArguments.h"
 
 #include "kelvomod/derivatives/VectorValue.h"
-#include "kelvomod/formula/CEvaluator.h"
 #include "kelvomod/formula/CodeBlock.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
-#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/TextCase.h"
@@ -61,14 +59,6 @@ bool readModeArgument(FunctionCall& call, const Value& argument, std::int32_t& m
   }
   mode = truncateToInt(argument.number);
   return true;
-}
-
-bool refreshArgumentElement(FunctionCall& call, Value& array, std::int32_t row,
-                            std::int32_t column) {
-  CEvaluator* evaluator = call.context ? call.context->evaluator.get() : nullptr;
-  if (!evaluator || !array.location) return true;
-  bool computed = true;
-  return evaluator->evalArrayArg(call.current, array, row, column, computed);
 }
 
 bool equalsSingleTable(const Value& lookup, const Value& table) {

@@ -33,13 +33,6 @@ bool evaluatesAsArrayFormula(const FunctionCall& call);
 // toward zero. False when the call's result is set.
 bool readModeArgument(FunctionCall& call, const Value& argument, std::int32_t& mode);
 
-// Brings element (row, column), 0-based, of a range argument up to date
-// through the context's evaluator before it is read (nothing without an
-// evaluator or a location). False when the range is not among the calling
-// formula's dependencies (error 77 recorded).
-bool refreshArgumentElement(FunctionCall& call, Value& array, std::int32_t row,
-                            std::int32_t column);
-
 // Whether a lookup value equals a table that is not an array: numbers with
 // numbers (errors by their code), texts with texts ignoring the case of A
 // to Z.

@@ -1,9 +1,8 @@
 #include "kelvomod/functions/lookup/ReferenceMaterialisation.h"
 
-#include "kelvomod/formula/CFormulaCompiler.h"
+#include "kelvomod/functions/frame/EvaluatorCalls.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/runtime/CellLocation.h"
-#include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "kelvomod/runtime/Value.h"
 
@@ -15,20 +14,16 @@ bool isUsableRange(const CellLocation& range) {
 }
 
 void materialiseReference(FunctionCall& call, const CellLocation& range, CellLocation* out) {
-  Context* context = call.context;
-  CFormulaCompiler* compiler = context ? context->formulaCompiler.get() : nullptr;
   bool ready = false;
   bool alreadyDependency = false;
-  Symbol* symbol =
-      compiler ? compiler->symbolForLocation(range, call.current, ready, alreadyDependency) : nullptr;
+  Symbol* symbol = referenceSymbol(call, range, ready, alreadyDependency);
   call.error(errorvalue::dyn);
   if (!symbol) {
     call.recordErrorAtSymbol(kErrorTypeMismatch);
     return;
   }
   if (!ready) {
-    if (!compiler->compileStatementFormula(symbol, !context->allowCircular))
-      call.recordErrorAtSymbol(kErrorTypeMismatch);
+    if (!compileReferenceSymbol(call, *symbol)) call.recordErrorAtSymbol(kErrorTypeMismatch);
     return;
   }
   if (!alreadyDependency) return;

@@ -1,5 +1,6 @@
 // XLOOKUP and XMATCH.
 #include "kelvomod/functions/aggregate/ConditionalCall.h"
+#include "kelvomod/functions/frame/EvaluatorCalls.h"
 #include "kelvomod/functions/frame/FunctionCall.h"
 #include "kelvomod/functions/lookup/LookupAnalysisChecks.h"
 #include "kelvomod/functions/lookup/LookupArguments.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace kelvo {
 
@@ -22,6 +23,33 @@ bool refuseWithoutMatrix(FunctionCall& call, ErrorValueCode noMemory) {
 }
 
 }  // namespace
+
+bool NumberBlock::read(const ValueArray& a, bool mayLend) {
+  if (a.isPacked() && mayLend) {
+    data_ = a.packedRow(0);
+    stride_ = a.columnCapacity;
+    return true;
+  }
+  try {
+    copy_ = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(a.rows) * a.columns);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  double* out = copy_.get();
+  if (a.isPacked()) {
+    for (std::int32_t i = 0; i < a.rows; ++i) out = std::copy_n(a.packedRow(i), a.columns, out);
+  } else {
+    for (std::int32_t i = 0; i < a.rows; ++i)
+      for (std::int32_t j = 0; j < a.columns; ++j) {
+        const Value& e = a.at(i, j);
+        if (e.kind != kind::integer && e.kind != kind::number) return false;
+        *out++ = e.number;
+      }
+  }
+  data_ = copy_.get();
+  stride_ = a.columns;
+  return true;
+}
 
 bool readMatrixArgument(FunctionCall& call, const Value& a, MatrixElements accepted,
                         const DoubleMatrixOwner& m, ErrorValueCode noMemory) {

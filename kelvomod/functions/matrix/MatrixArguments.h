@@ -7,11 +7,32 @@
 #include "kelvomod/runtime/ErrorValueCode.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace kelvo {
 
 class FunctionCall;
 class Value;
+struct ValueArray;
+
+// The numbers of an array as a row-major block for the library: a packed
+// array lends its own numbers (rows columnCapacity apart); any other array
+// is copied, when every element is an integer or a number.
+class NumberBlock {
+ public:
+  // False when an element is not an integer or a number or the copy
+  // cannot be had. With mayLend false a packed array is copied too (its
+  // owner is about to be overwritten).
+  bool read(const ValueArray& a, bool mayLend);
+  const double* data() const { return data_; }
+  // How many doubles apart the rows start.
+  int stride() const { return stride_; }
+
+ private:
+  const double* data_ = nullptr;
+  int stride_ = 0;
+  std::unique_ptr<double[]> copy_;
+};
 
 // Which element kinds a matrix function reads as numbers.
 enum class MatrixElements {

@@ -75,42 +75,50 @@ void elementProduct(Context* context, const Value& a, std::int32_t i, const Valu
   out.assign(sum);
 }
 
-// The numbers of an array copied row by row into a contiguous block; false
-// at the first element that is not an integer or a number.
-bool copyPlainNumbers(const Value& a, double* block) {
-  for (std::int32_t i = 0; i < a.array->rows; ++i)
-    for (std::int32_t j = 0; j < a.array->columns; ++j) {
-      const Value& e = a.array->at(i, j);
-      if (!isPlainNumber(e)) return false;
-      *block++ = e.number;
+// Sums of a product that are not finite become #NUM! (which unpacks the
+// array).
+void markNonFiniteSums(ValueArray& z) {
+  bool finite = z.isPacked();
+  for (std::int32_t i = 0; i < z.rows && finite; ++i)
+    finite = std::all_of(z.packedRow(i), z.packedRow(i) + z.columns,
+                         [](double v) { return std::isfinite(v); });
+  if (finite) return;
+  for (std::int32_t i = 0; i < z.rows; ++i)
+    for (std::int32_t j = 0; j < z.columns; ++j) {
+      Value& e = z.at(i, j);
+      if (!std::isfinite(e.number)) e.setError(errorvalue::num);
     }
-  return true;
 }
 
-// The library product of two arrays into out; false when an element is
-// not an integer or a number, a buffer cannot be had or the library
-// refuses.
+// The library product of two arrays into out, packed: the library reads
+// packed operands in place and writes straight into the result's numbers
+// (into a buffer first when out reuses storage of element Values). False
+// when an element is not an integer or a number, a buffer cannot be had or
+// the library refuses.
 bool libraryProduct(const Value& a, const Value& b, Value& out) {
   const std::int32_t m = a.array->rows, k = a.array->columns, n = b.array->columns;
-  std::unique_ptr<double[]> x, y, z;
-  try {
-    x = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(m) * k);
-    y = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(k) * n);
-    z = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(m) * n);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (!copyPlainNumbers(a, x.get()) || !copyPlainNumbers(b, y.get())) return false;
-  if (!matMultiplyContiguous(m, n, k, x.get(), y.get(), z.get())) return false;
-  if (!out.makeArray(m, n)) return false;
-  for (std::int32_t i = 0; i < m; ++i)
-    for (std::int32_t j = 0; j < n; ++j) {
-      const double v = z[static_cast<std::size_t>(i) * n + j];
-      if (std::isfinite(v))
-        out.array->at(i, j).setNumber(v);
-      else
-        out.array->at(i, j).setError(errorvalue::num);
+  NumberBlock x, y;
+  if (!x.read(*a.array, &a != &out) || !y.read(*b.array, &b != &out)) return false;
+  if (!out.makeNumberArray(m, n)) return false;
+  ValueArray& z = *out.array;
+  if (z.isPacked()) {
+    if (!matMultiplyRowMajor(m, n, k, x.data(), x.stride(), y.data(), y.stride(), z.packedRow(0),
+                             z.columnCapacity))
+      return false;
+  } else {
+    std::unique_ptr<double[]> sums;
+    try {
+      sums = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(m) * n);
+    } catch (const std::bad_alloc&) {
+      return false;
     }
+    if (!matMultiplyRowMajor(m, n, k, x.data(), x.stride(), y.data(), y.stride(), sums.get(), n))
+      return false;
+    for (std::int32_t i = 0; i < m; ++i)
+      for (std::int32_t j = 0; j < n; ++j)
+        z.setNumberAt(i, j, sums[static_cast<std::size_t>(i) * n + j]);
+  }
+  markNonFiniteSums(z);
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "kelvomod/model/dimensions/ReductionAccumulator.h"
 
-#include "kelvomod/functions/math/PowerFunctions.h"
-#include "kelvomod/functions/statistics/ExtremeOfValues.h"
+#include "kelvomod/model/dimensions/ReductionOperations.h"
 #include "kelvomod/runtime/RuntimeOperators.h"
 
 #include <limits>
@@ -24,10 +23,10 @@ bool isDispersionKind(ReductionKind kind) {
 bool reduceStep(ReductionKind kind, Value& x, Value& acc) {
   switch (kind) {
     case reductionkind::maximum:
-      takeResult(acc, maxOfValues(nullptr, &acc, &x));
+      takeResult(acc, reductionOperations().maximum(nullptr, &acc, &x));
       return true;
     case reductionkind::minimum:
-      takeResult(acc, minOfValues(nullptr, &acc, &x));
+      takeResult(acc, reductionOperations().minimum(nullptr, &acc, &x));
       return true;
     case reductionkind::average:
     case reductionkind::sum:
@@ -79,12 +78,13 @@ void ReductionAccumulator::finish(Value& result) {
     deviations_.setInteger(0);
     for (Value* x : taken_) {
       deviation.assign(subtract(*x, mean));
-      takeResult(deviation, squareValue(nullptr, &deviation));
+      takeResult(deviation, reductionOperations().square(nullptr, &deviation));
       takeResult(deviations_, &add(deviations_, deviation));
     }
     result.assign(divide(deviations_, n - 1));
   }
-  if (kind_ == reductionkind::standardDeviation) takeResult(result, fnSQRT(nullptr, &result));
+  if (kind_ == reductionkind::standardDeviation)
+    takeResult(result, reductionOperations().squareRoot(nullptr, &result));
 }
 
 }  // namespace kelvo

@@ -1,7 +1,8 @@
 #pragma once
 // The aggregation of one reduction result: the values along the reduced
 // dimension are taken one by one and combined with the Value operators and
-// the worksheet kernels, so that every value kind (numbers, trial vectors,
+// the worksheet kernels that the function layer registers
+// (ReductionOperations.h), so that every value kind (numbers, trial vectors,
 // derivative kinds, errors) is handled by its own kernels.
 //
 // The sample variance sums the squared deviations from the mean in a second

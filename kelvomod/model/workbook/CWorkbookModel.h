@@ -174,7 +174,21 @@ class CWorkbookModel {
   std::wstring aliasKey;  // the last alias key resolveReference built
 
  private:
+  // The steps of resolveReference, in their order (each described where it
+  // is defined).
   struct Resolution;
+  std::optional<Symbol*> classifyReferenceText(Resolution& r);
+  bool isNameArea(const CellLocation& location) const;
+  bool findResolutionBook(Resolution& r);
+  bool isExternalResolution(const Resolution& r) const;
+  Symbol* resolveExternalResolution(const Resolution& r);
+  void openCellRange(Resolution& r);
+  std::optional<Symbol*> openRangeByText(Resolution& r);
+  Symbol* unknownNameSymbol(const Resolution& r);
+  bool readRangeContents(Resolution& r);
+  void readCellKind(Resolution& r);
+  Symbol* rangeSymbol(Resolution& r);
+  bool readCellSymbol(Resolution& r, Symbol& symbol, bool readFormulas);
   Symbol* resolveDefinedName(std::int32_t book, std::int32_t sheet, const std::wstring& name, bool* found,
                              const wchar_t* suffix);
   Symbol* resolveExternalReference(const std::wstring& text, const wchar_t* suffix);

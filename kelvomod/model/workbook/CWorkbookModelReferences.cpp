@@ -63,13 +63,33 @@ bool linkGridFits(const InlineGrid& grid, const CellLocation& location) {
 
 }  // namespace
 
-// The state of one resolution.
+// The state of one resolution, filled in by its steps in turn.
 struct CWorkbookModel::Resolution {
+  std::int32_t book = 0;   // the book the text was given in
+  std::int32_t sheet = 0;  // the sheet the text is read on (0: none yet)
   std::wstring text;
-  bool isCellReference = false;
-  bool structured = false;
+  bool* found = nullptr;
+  const wchar_t* suffix = nullptr;
+  bool isCellReference = false;  // the text parsed as a cell or range reference
+  bool structured = false;       // the text was a structured reference
+  std::int32_t sheetOfName = 0;  // the sheet a defined name of the text is looked up on
+  std::int32_t bookIndex = 0;    // the book the range is read from
+  WorkbookRecord* record = nullptr;
+  std::wstring trimmedText;  // the A1 text of a reference cut to the used range
   CellLocation location;
   std::unique_ptr<WorkbookHostRange> range;
+  // The range's contents: one cell, or the grid of a larger range.
+  bool single = false;
+  InlineCell cell;
+  InlineGrid values;
+  // What the sheet lets the one cell be read as.
+  const SheetRecord* sheetRecord = nullptr;
+  bool spill = false;
+  bool array = false;
+
+  void markFound() const {
+    if (found) *found = true;
+  }
 };
 
 std::wstring CWorkbookModel::withoutEtaPrefix(std::wstring formula) {
@@ -103,188 +123,263 @@ bool CWorkbookModel::rangeLocation(WorkbookHostRange& range, CellLocation& locat
   return true;
 }
 
+// A reference text becomes the symbol of its cell or range, read through the
+// host once and then found by its location key (or by its alias, for a text
+// that is not a cell reference). The steps below run in this order; each one
+// that can end the resolution says so by its result.
 Symbol* CWorkbookModel::resolveReference(std::int32_t book, std::int32_t sheet, const std::wstring& text, bool* found,
                                          const wchar_t* suffix) {
   if (found) *found = false;
   if (!host_ || !symbols_) return nullptr;
   Resolution r;
+  r.book = book;
+  r.sheet = sheet;
   r.text = text;
+  r.found = found;
+  r.suffix = suffix;
+  if (const std::optional<Symbol*> known = classifyReferenceText(r)) return *known;
+  if (!findResolutionBook(r)) return nullptr;
+  if (isExternalResolution(r)) return resolveExternalResolution(r);
+  if (errorPending() || !r.record) return nullptr;
+  openCellRange(r);
+  if (!r.range) {
+    if (const std::optional<Symbol*> named = openRangeByText(r)) return *named;
+  }
+  if (!readRangeContents(r)) return nullptr;
+  readCellKind(r);
+  return rangeSymbol(r);
+}
+
+// Parses the text as a cell reference (taking its sheet, or the given one)
+// or, failing that, looks it up by its alias key, which it leaves in
+// aliasKey. The result is set when the resolution ends here: the text names
+// the area of a defined name, or the alias is known.
+std::optional<Symbol*> CWorkbookModel::classifyReferenceText(Resolution& r) {
   CellLocation& location = r.location;
-  const bool parsed = parseReference(book, text, location, true);
-  if (parsed) {
-    r.isCellReference = true;
+  r.isCellReference = parseReference(r.book, r.text, location, true);
+  if (r.isCellReference) {
     if (location.sheet > 0) {
-      sheet = location.sheet;
+      r.sheet = location.sheet;
     } else {
-      for (const auto& area : nameAreas)
-        if (area->row == location.row && area->lastRow == location.lastRow && area->column == location.column &&
-            area->lastColumn == location.lastColumn && area->flags == location.flags)
-          return resolveDefinedName(book, sheet, text, found, suffix);
-      if (sheet > 0) location.sheet = static_cast<std::uint8_t>(sheet);
+      if (isNameArea(location)) return resolveDefinedName(r.book, r.sheet, r.text, r.found, r.suffix);
+      if (r.sheet > 0) location.sheet = static_cast<std::uint8_t>(r.sheet);
     }
   } else {
-    aliasKey = L"b" + std::to_wstring(book) + L"s" + std::to_wstring(sheet) + text + linkSuffixText(suffix);
+    aliasKey = L"b" + std::to_wstring(r.book) + L"s" + std::to_wstring(r.sheet) + r.text + linkSuffixText(r.suffix);
     if (Symbol* known = symbols_->findAlias(aliasKey)) {
-      if (found) *found = true;
+      r.markFound();
       return known;
     }
     location.init();
   }
-  const std::int32_t sheetOfName = sheet;
-  const std::int32_t bookIndex = parsed ? location.book : 0;
-  WorkbookRecord* record = nullptr;
-  if (bookIndex <= bookCount) {
-    record = findBook(bookIndex);
-    if (!record) {
-      Symbol* current = context_->currentSymbol();
-      context_->setErrorAt(kErrorHostAccess, L"Workbook Index !", current ? current->value.location.get() : nullptr);
-      return nullptr;
-    }
-  }
-  if ((!context_->booksByIndex || !record || text.find(L"https:") != std::wstring::npos) &&
-      isExternalBookReference(text)) {
-    context_->addDiagnostic(kExternalWorkbookReference, text.c_str(), context_->currentSymbol());
-    const std::optional<std::wstring> requoted = requoteSheetPart(text);
-    return resolveExternalReference(requoted ? *requoted : text, suffix);
-  }
-  if (errorPending() || !record) return nullptr;
+  r.sheetOfName = r.sheet;
+  r.bookIndex = r.isCellReference ? location.book : 0;
+  return std::nullopt;
+}
 
-  std::wstring a1Text;
-  if (location.isValid() && location.book == 0) {
+// Whether a defined name's area is exactly the location (rectangle and
+// flags), so that the text is that name rather than a cell reference.
+bool CWorkbookModel::isNameArea(const CellLocation& location) const {
+  for (const auto& area : nameAreas)
+    if (area->row == location.row && area->lastRow == location.lastRow && area->column == location.column &&
+        area->lastColumn == location.lastColumn && area->flags == location.flags)
+      return true;
+  return false;
+}
+
+// The record of the book the range is read from, when its index is one of
+// the known books; false (error set) when such an index has no record.
+bool CWorkbookModel::findResolutionBook(Resolution& r) {
+  if (r.bookIndex > bookCount) return true;
+  r.record = findBook(r.bookIndex);
+  if (r.record) return true;
+  Symbol* current = context_->currentSymbol();
+  context_->setErrorAt(kErrorHostAccess, L"Workbook Index !", current ? current->value.location.get() : nullptr);
+  return false;
+}
+
+// Whether the text names another workbook that is not reached by its index
+// (or is a web address).
+bool CWorkbookModel::isExternalResolution(const Resolution& r) const {
+  return (!context_->booksByIndex || !r.record || r.text.find(L"https:") != std::wstring::npos) &&
+         isExternalBookReference(r.text);
+}
+
+// The symbol of another workbook's range, noted as a diagnostic of the run.
+Symbol* CWorkbookModel::resolveExternalResolution(const Resolution& r) {
+  context_->addDiagnostic(kExternalWorkbookReference, r.text.c_str(), context_->currentSymbol());
+  const std::optional<std::wstring> requoted = requoteSheetPart(r.text);
+  return resolveExternalReference(requoted ? *requoted : r.text, r.suffix);
+}
+
+// The range of a cell reference in the active book, cut to its sheet's used
+// range when the sheet has one (trimmedText then holds the cut reference).
+void CWorkbookModel::openCellRange(Resolution& r) {
+  CellLocation& location = r.location;
+  if (!location.isValid() || location.book != 0) return;
+  r.range = rangeAt(location);
+  const SheetRecord* sheetRecord = r.record->sheet(location.sheet);
+  if (!sheetRecord || !sheetRecord->usedRange.isValid()) return;
+  CellLocation used;
+  used.assign(sheetRecord->usedRange);
+  used.sheet = location.sheet;
+  used.book = location.book;
+  if (trimToUsedRange(location, used, context_->trimAllToUsedRange)) {
+    formatA1Reference(location, r.trimmedText, false, true);
     r.range = rangeAt(location);
-    const SheetRecord* sheetRecord = record->sheet(location.sheet);
-    if (sheetRecord && sheetRecord->usedRange.isValid()) {
-      CellLocation used;
-      used.assign(sheetRecord->usedRange);
-      used.sheet = location.sheet;
-      used.book = location.book;
-      if (trimToUsedRange(location, used, context_->trimAllToUsedRange)) {
-        formatA1Reference(location, a1Text, false, true);
-        r.range = rangeAt(location);
-      }
-    }
   }
-  if (!r.range) {
-    Symbol* current = context_->currentSymbol();
-    const std::optional<std::wstring> requoted = requoteSheetPart(text);
-    std::int32_t structuredSheet = sheet;
-    const std::optional<std::wstring> structuredText = resolveStructuredReference(
-        bookIndex, structuredSheet, current ? current->value.location.get() : nullptr, text);
-    if (structuredText) {
-      r.structured = true;
-      sheet = structuredSheet;
-    }
-    const std::wstring sendText = structuredText ? *structuredText
-                                  : requoted     ? *requoted
-                                  : !a1Text.empty() ? a1Text
-                                                    : text;
-    if (sheet > record->sheetCount()) {
-      context_->setError(kErrorHostAccess, L"Worksheet Index !");
-      return nullptr;
-    }
-    if (sheet > 0 && !host_->getSheetRange(bookIndex, sheet, sendText, r.range)) {
-      r.range.reset();
-      sheet = 0;
-      location.sheet = 0;
-    }
-    if (!r.range && bookIndex == 0) host_->getRangeByText(sendText, r.range);
-    if (!r.range) {
-      Symbol* named = resolveDefinedName(bookIndex, sheetOfName, text, found, suffix);
-      if (named) {
-        if (!r.isCellReference && !r.structured) symbols_->insertAlias(aliasKey, named);
-        return named;
-      }
-      if (!context_->unresolvedNamesAsNameError) {
-        context_->setError(kErrorUnknownName, text.c_str());
-        return nullptr;
-      }
-      Symbol* nameError = symbols_->find(L"#name?");
-      if (nameError) {
-        if (found) *found = true;
-        return nameError;
-      }
-      nameError = symbols_->findOrInsert(L"#name?");
-      if (nameError) nameError->value.setError(errorvalue::name);
-      return nameError;
-    }
-  }
+}
 
-  // Reading the range.
-  WorkbookHostRange& range = *r.range;
-  if (location.isValid() && linkCellCount(linkRowsOf(location), linkColumnsOf(location)) > kMaxReadCells) {
-    context_->setError(kErrorRangeFailure, text.c_str());
+// The range that the host finds for the text (as a structured reference,
+// on the sheet, then in the active book). When it finds none the resolution
+// ends with the defined name of the text, or with the unknown-name error
+// (as the "#name?" symbol when the context asks for it).
+std::optional<Symbol*> CWorkbookModel::openRangeByText(Resolution& r) {
+  Symbol* current = context_->currentSymbol();
+  const std::optional<std::wstring> requoted = requoteSheetPart(r.text);
+  std::int32_t structuredSheet = r.sheet;
+  const std::optional<std::wstring> structuredText = resolveStructuredReference(
+      r.bookIndex, structuredSheet, current ? current->value.location.get() : nullptr, r.text);
+  if (structuredText) {
+    r.structured = true;
+    r.sheet = structuredSheet;
+  }
+  const std::wstring sendText = structuredText           ? *structuredText
+                                : requoted               ? *requoted
+                                : !r.trimmedText.empty() ? r.trimmedText
+                                                         : r.text;
+  if (r.sheet > r.record->sheetCount()) {
+    context_->setError(kErrorHostAccess, L"Worksheet Index !");
     return nullptr;
   }
-  const bool single = range.isSingleCell();
-  InlineCell cell;
-  InlineGrid values;
-  const bool read = single ? range.getValue(cell) : range.getValues(values);
-  bool failed = !read || (!single && (!values.isWellFormed() || linkCellCount(values.rows, values.columns) > kMaxReadCells));
+  if (r.sheet > 0 && !host_->getSheetRange(r.bookIndex, r.sheet, sendText, r.range)) {
+    r.range.reset();
+    r.sheet = 0;
+    r.location.sheet = 0;
+  }
+  if (!r.range && r.bookIndex == 0) host_->getRangeByText(sendText, r.range);
+  if (r.range) return std::nullopt;
+  if (Symbol* named = resolveDefinedName(r.bookIndex, r.sheetOfName, r.text, r.found, r.suffix)) {
+    if (!r.isCellReference && !r.structured) symbols_->insertAlias(aliasKey, named);
+    return named;
+  }
+  return unknownNameSymbol(r);
+}
+
+// The end of a text that names nothing: the unknown-name error, or the
+// shared "#name?" symbol holding the #NAME? error value.
+Symbol* CWorkbookModel::unknownNameSymbol(const Resolution& r) {
+  if (!context_->unresolvedNamesAsNameError) {
+    context_->setError(kErrorUnknownName, r.text.c_str());
+    return nullptr;
+  }
+  if (Symbol* nameError = symbols_->find(L"#name?")) {
+    r.markFound();
+    return nameError;
+  }
+  Symbol* nameError = symbols_->findOrInsert(L"#name?");
+  if (nameError) nameError->value.setError(errorvalue::name);
+  return nameError;
+}
+
+// Reads the range's value or grid and, for a range found by its text, its
+// location. False (error set) for a range too large to read, one the host
+// cannot read, a grid that does not fit the location, or several areas.
+bool CWorkbookModel::readRangeContents(Resolution& r) {
+  CellLocation& location = r.location;
+  WorkbookHostRange& range = *r.range;
+  if (location.isValid() && linkCellCount(linkRowsOf(location), linkColumnsOf(location)) > kMaxReadCells) {
+    context_->setError(kErrorRangeFailure, r.text.c_str());
+    return false;
+  }
+  r.single = range.isSingleCell();
+  const bool read = r.single ? range.getValue(r.cell) : range.getValues(r.values);
+  bool failed = !read || (!r.single && (!r.values.isWellFormed() ||
+                                        linkCellCount(r.values.rows, r.values.columns) > kMaxReadCells));
   if (!failed && !location.isValid()) {
     if (!rangeLocation(range, location, true)) {
       failed = true;
     } else {
-      sheet = location.sheet;
+      r.sheet = location.sheet;
       if (range.isMultiArea()) {
-        context_->setError(kErrorMultiAreaRange, text.c_str());
-        return nullptr;
+        context_->setError(kErrorMultiAreaRange, r.text.c_str());
+        return false;
       }
     }
   }
-  if (!failed && !single && !linkGridFits(values, location)) failed = true;
-  if (failed) {
-    context_->setError(kErrorRangeFailure, text.c_str());
-    return nullptr;
-  }
-  const WorkbookRecord* locationBook = findBook(location.book);
-  const SheetRecord* sheetRecord = locationBook ? locationBook->sheet(location.sheet) : nullptr;
-  const bool spill = single && sheetRecord && sheetRecord->readSpills && range.hasSpill();
-  bool array = single && sheetRecord && sheetRecord->readArrayFormulas && range.hasArrayFormula() &&
-               !isInTable(location) && !spill;
+  if (!failed && !r.single && !linkGridFits(r.values, location)) failed = true;
+  if (failed) context_->setError(kErrorRangeFailure, r.text.c_str());
+  return !failed;
+}
 
-  const std::wstring key = locationKey(location, suffix);
+// The location's sheet record, and whether the one cell of the range is read
+// as the anchor of a spill or as part of an array formula, as its sheet asks.
+void CWorkbookModel::readCellKind(Resolution& r) {
+  const WorkbookRecord* locationBook = findBook(r.location.book);
+  r.sheetRecord = locationBook ? locationBook->sheet(r.location.sheet) : nullptr;
+  const SheetRecord* sheetRecord = r.sheetRecord;
+  r.spill = r.single && sheetRecord && sheetRecord->readSpills && r.range->hasSpill();
+  r.array = r.single && sheetRecord && sheetRecord->readArrayFormulas && r.range->hasArrayFormula() &&
+            !isInTable(r.location) && !r.spill;
+}
+
+// The symbol of the range's location key: the one already known, or a new
+// one holding the range's values and, unless the context reads the active
+// sheet's formulas only, its formulas. A new symbol of a text that is not a
+// cell reference is kept under the alias key too (not for a structured
+// reference to the current row). Null (error set) when reading fails.
+Symbol* CWorkbookModel::rangeSymbol(Resolution& r) {
+  const CellLocation& location = r.location;
+  const std::wstring key = locationKey(location, r.suffix);
   const bool cacheable = !r.isCellReference && !(r.structured && (aliasKey.find(L"@") != std::wstring::npos ||
                                                                   aliasKey.find(L"#this row") != std::wstring::npos));
   if (Symbol* existing = symbols_->find(key)) {
-    if (!r.isCellReference) existing->setAlias(text);
-    if (found) *found = true;
-    if (r.structured) rewriteStructuredText(text, location);
+    if (!r.isCellReference) existing->setAlias(r.text);
+    r.markFound();
+    if (r.structured) rewriteStructuredText(r.text, location);
     return existing;
   }
-  Symbol* symbol = symbols_->findOrInsert(key, r.isCellReference ? std::wstring_view() : std::wstring_view(text));
+  Symbol* symbol =
+      symbols_->findOrInsert(key, r.isCellReference ? std::wstring_view() : std::wstring_view(r.text));
   if (!symbol) return nullptr;
   giveLinkLocation(*symbol, location);
   if (cacheable) symbols_->insertAlias(aliasKey, symbol);
 
   const bool readFormulas =
       !context_->activeSheetFormulasOnly || (location.book == 0 && location.sheet == activeSheet);
-  if (single) {
-    cellToValue(cell, symbol->value, false);
-    if (readFormulas) {
-      InlineCell formula;
-      failed = !range.getFormula(formula);
-      const std::wstring formulaText =
-          !failed && formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
-      if (!failed && isFormulaText(formulaText, nullptr)) {
-        const bool dataTable = isDataTableFormula(formulaText);
-        if (array) {
-          if (!dataTable) symbol->setArrayFormula(1);
-          bool sameBlock = false;
-          failed = !readArrayBlock(range, *symbol, dataTable, array, sameBlock);
-        }
-        if (!failed && !array && !dataTable && !spill) setLinkFormula(*symbol, withoutEtaPrefix(formulaText));
-      }
-    }
-    if (!failed && spill) failed = !readSpillAnchor(range, *symbol);
-  } else {
-    failed = !readGridCells(r, *symbol, values, readFormulas ? sheetRecord : nullptr);
-  }
-  if (failed) {
-    context_->setError(kErrorRangeFailure, text.c_str());
+  const bool read = r.single ? readCellSymbol(r, *symbol, readFormulas)
+                             : readGridCells(r, *symbol, r.values, readFormulas ? r.sheetRecord : nullptr);
+  if (!read) {
+    context_->setError(kErrorRangeFailure, r.text.c_str());
     return nullptr;
   }
-  if (r.structured) rewriteStructuredText(text, location);
+  if (r.structured) rewriteStructuredText(r.text, location);
   return symbol;
+}
+
+// The value of a one-cell symbol and, when formulas are read, its formula:
+// an array formula's block, a data table's, or the formula itself; then the
+// anchor of a spill. False when the host cannot give a part.
+bool CWorkbookModel::readCellSymbol(Resolution& r, Symbol& symbol, bool readFormulas) {
+  cellToValue(r.cell, symbol.value, false);
+  bool failed = false;
+  if (readFormulas) {
+    InlineCell formula;
+    failed = !r.range->getFormula(formula);
+    const std::wstring formulaText =
+        !failed && formula.type == InlineCell::Type::text && formula.text ? *formula.text : std::wstring();
+    if (!failed && isFormulaText(formulaText, nullptr)) {
+      const bool dataTable = isDataTableFormula(formulaText);
+      if (r.array) {
+        if (!dataTable) symbol.setArrayFormula(1);
+        bool sameBlock = false;
+        failed = !readArrayBlock(*r.range, symbol, dataTable, r.array, sameBlock);
+      }
+      if (!failed && !r.array && !dataTable && !r.spill) setLinkFormula(symbol, withoutEtaPrefix(formulaText));
+    }
+  }
+  if (!failed && r.spill) failed = !readSpillAnchor(*r.range, symbol);
+  return !failed;
 }
 
 // The grid of a range symbol: its values and, when a sheet record is given,

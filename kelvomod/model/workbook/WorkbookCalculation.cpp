@@ -4,6 +4,7 @@
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/formula/CWorkbookLink.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorDetail.h"
 #include "kelvomod/runtime/Symbol.h"
 #include "platform/pellum/xlsx/CellAddress.h"
 
@@ -27,13 +28,30 @@ bool WorkbookCalculation::calculate() {
       if (cell.formula.empty()) continue;
       bool found = false;
       Symbol* symbol = c.workbook->resolveReference(0, sheet, Vexaro::Xlsx::cellName(cell.position), found, nullptr);
-      if (symbol == nullptr || !c.formulaCompiler->compileStatementFormula(symbol, circleIsError)) return false;
+      if (symbol == nullptr || !compile(*symbol, circleIsError)) return false;
       formulas.push_back(symbol);
     }
   }
-  for (Symbol* symbol : formulas)
-    if (!c.evaluator->evaluateSymbol(symbol, true, false, nullptr)) return false;
+  // As the run driver does: one pass, a circular formula iterated until it settles.
+  double number = 0;
+  for (std::size_t k = 0; k < formulas.size(); ++k)
+    if (!c.evaluator->evaluateIterative(formulas[k], k == 0, number)) return false;
   return error() == kNoError;
+}
+
+bool WorkbookCalculation::compile(Symbol& formula, bool circleIsError) {
+  CFormulaCompiler& compiler = *context().formulaCompiler;
+  compiler.tableSymbol = &formula;
+  const bool compiled = compiler.compileStatementFormula(&formula, circleIsError);
+  compiler.tableSymbol = nullptr;
+  return compiled;
+}
+
+std::wstring WorkbookCalculation::errorDetail() {
+  std::wstring detail = session_.errorDetail();
+  if (!detail.empty() || !context().errorDetail) return detail;
+  for (const std::wstring& cell : context().errorDetail->chain) detail += (detail.empty() ? L"" : L" -> ") + cell;
+  return detail;
 }
 
 const Value* WorkbookCalculation::value(std::int32_t sheet, const std::wstring& a1) {

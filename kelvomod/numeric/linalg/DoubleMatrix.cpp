@@ -1,5 +1,7 @@
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 
+#include "kelvomod/numeric/memory/HugePageBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -12,7 +14,7 @@ bool allocDoubleMatrix(int rows, int cols, double**& out) {
   const std::size_t stride = static_cast<std::size_t>(cols) + 1;
   const std::size_t rowCount = static_cast<std::size_t>(rows) + 1;
   if (rowCount > SIZE_MAX / sizeof(double) / stride) return false;
-  double* block = new (std::nothrow) double[rowCount * stride]();
+  double* block = tryAllocateZeroedNumbers(rowCount * stride).release();
   if (!block) return false;
   double** rowArray = new (std::nothrow) double*[static_cast<std::size_t>(rows) + 1];
   if (!rowArray) {

@@ -195,14 +195,15 @@ bool matMultiply(int a, int b, int c, double** A, double** B, double** C, bool z
   if (!x.ok() || !y.ok() || !z.ok()) return false;
   x.readFrom(A, zeroBased);
   y.readFrom(B, zeroBased);
-  if (!matMultiplyFlat(a, b, c, x.data(), y.data(), z.data())) return false;
+  if (!matMultiplyFlat(a, b, c, x.data(), c, y.data(), b, z.data(), b)) return false;
   z.writeTo(C, zeroBased);
   return true;
 }
 
-bool matMultiplyFlat(int m, int n, int k, const double* A, const double* B, double* C) {
-  if (m < 1 || n < 1 || k < 1 || !A || !B || !C) return false;
-  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, m, n, k, 1.0, A, k, B, n, 0.0, C, n);
+bool matMultiplyFlat(int m, int n, int k, const double* A, int lda, const double* B, int ldb,
+                     double* C, int ldc) {
+  if (m < 1 || n < 1 || k < 1 || !A || !B || !C || lda < k || ldb < n || ldc < n) return false;
+  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, m, n, k, 1.0, A, lda, B, ldb, 0.0, C, ldc);
   return true;
 }
 

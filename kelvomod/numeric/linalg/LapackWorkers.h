@@ -44,7 +44,10 @@ bool eigenSymmetricLapack(int n, double** m, double* eigenvalues, double** vecto
 // C (a x b) = A (a x c) times B (c x b) by dgemm.
 bool matMultiply(int a, int b, int c, double** A, double** B, double** C, bool zeroBased);
 
-// C (m x n) = A (m x k) times B (k x n), contiguous row-major blocks, by dgemm.
-bool matMultiplyFlat(int m, int n, int k, const double* A, const double* B, double* C);
+// C (m x n) = A (m x k) times B (k x n) by dgemm, on row-major blocks whose
+// rows start lda, ldb and ldc doubles apart; false, writing nothing, for an
+// empty shape or a row distance shorter than its row.
+bool matMultiplyFlat(int m, int n, int k, const double* A, int lda, const double* B, int ldb,
+                     double* C, int ldc);
 
 }  // namespace kelvo

@@ -36,8 +36,9 @@ void crossProductMatrix(int m, int n, double** A, double** B, double** C) {
     }
 }
 
-bool matMultiplyContiguous(int m, int n, int k, const double* A, const double* B, double* C) {
-  return matMultiplyFlat(m, n, k, A, B, C);
+bool matMultiplyRowMajor(int m, int n, int k, const double* A, int lda, const double* B, int ldb,
+                         double* C, int ldc) {
+  return matMultiplyFlat(m, n, k, A, lda, B, ldb, C, ldc);
 }
 
 void matVecMultiply(int rows, int cols, double** M, const double* x, double* y, bool zeroBased) {

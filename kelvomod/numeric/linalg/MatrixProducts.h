@@ -12,8 +12,11 @@ bool matMultiplyChecked(int a, int b, double** A, int c, int d, double** B, doub
 // C (n x n) = A^T B for A and B of m x n (1-based).
 void crossProductMatrix(int m, int n, double** A, double** B, double** C);
 
-// C (m x n) = A (m x k) B (k x n) on contiguous row-major blocks.
-bool matMultiplyContiguous(int m, int n, int k, const double* A, const double* B, double* C);
+// C (m x n) = A (m x k) B (k x n) on row-major blocks whose rows start lda,
+// ldb and ldc doubles apart; false, writing nothing, for an empty shape or a
+// row distance shorter than its row.
+bool matMultiplyRowMajor(int m, int n, int k, const double* A, int lda, const double* B, int ldb,
+                         double* C, int ldc);
 
 void matVecMultiply(int rows, int cols, double** M, const double* x, double* y, bool zeroBased);
 void squareMatVecMultiply(int n, double** M, const double* x, double* y, bool zeroBased);

@@ -142,10 +142,21 @@ void CDAGProblem::loadWorkbook(const std::wstring& source) {
   for (const SimulationEntryText& e : workbook.text.entries)
     for (const std::wstring& result : e.results) requestedResults_.push_back(e.name + L"." + result);
   applyModelInputs(modelInputs(), workbook.text.entries);
-  if (workbook.kind == ModelTextKind::optimization)
-    optimizationModels_.emplace_back(workbook.text);
-  else if (workbook.calculation)
-    model_ = std::make_unique<SimulationModel>(workbook.text);
+  try {
+    if (workbook.kind == ModelTextKind::optimization)
+      optimizationModels_.emplace_back(workbook.text);
+    else if (workbook.kind == ModelTextKind::simulation)
+      model_ = std::make_unique<SimulationModel>(workbook.text);
+    else if (workbook.calculation)
+      model_ = std::make_unique<SimulationModel>(workbook.text, workbook.iteration);
+  } catch (const CSolverException& e) {
+    // The error's text blames an iteration setting that is on.
+    if (e.get_ErrorCode() != kelvo::kErrorCircularReference || !workbook.iteration.iterate) throw;
+    throw CSolverException(e.get_ErrorCode(), e.get_Description() +
+                                                  L" The workbook calculates iteratively, but only the formulas "
+                                                  L"of a calculation are iterated: those of a simulation or an "
+                                                  L"optimization may not form a circle.");
+  }
 }
 
 const OptimizationResult& CDAGProblem::get_OptimizationResult() const {

@@ -119,8 +119,10 @@ CJSONCalculator::Calculation CJSONCalculator::calculateOnce(SimulationModel& mod
   Calculation calculation;
   const std::size_t warningsBefore = warnings.size();
   model.startPass(kelvo::kind::number, 1, 0);
+  for (const SimulationModelEntry* e : model.evaluationOrder()) model.evaluate(*e);
+  // Seen once every formula is done: a formula of a circle changes again
+  // while the circle's later formulas settle.
   for (const SimulationModelEntry* e : model.evaluationOrder()) {
-    model.evaluate(*e);
     if (e->section != SimulationSection::formulas) continue;
     CDAGObservation seen = observe(*e);
     if (seen.get_Kind() == CDAGObservation::Kind::error)

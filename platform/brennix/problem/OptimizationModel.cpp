@@ -2,13 +2,16 @@
 
 #include "kelvomod/runtime/AsciiCase.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/ErrorCode.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 #include "platform/brennix/problem/SimulationModelText.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace Corvane::DAG {
 namespace {
@@ -17,7 +20,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Formulas written out inside one another at most this deep, and into a
 // text of at most this many characters (formulas that read another one
 // twice, over and over, would otherwise grow without bound).
-constexpr int kInlineDepthLimit = 32;
+constexpr std::size_t kInlineDepthLimit = 32;
 constexpr std::size_t kExpandedLimit = 1u << 20;
 
 [[noreturn]] void refuse(const std::wstring& what) {
@@ -56,9 +59,25 @@ class Substitutions {
     add(name, body(formula), true);
   }
 
-  // The formula with every name of a value or formula written out.
-  std::wstring expand(const std::wstring& formula, int depth = 0) const {
-    if (depth > kInlineDepthLimit) refuse(L"A formula refers to itself: " + formula);
+  // The formula with every name of a value or formula written out; a
+  // formula met again inside itself closes a circle: error 23 naming it
+  // ("a -> b -> a").
+  std::wstring expand(const std::wstring& formula) const {
+    std::vector<std::wstring> path;
+    return expand(formula, path);
+  }
+
+ private:
+  struct Named {
+    std::wstring name;  // as written
+    std::wstring text;
+    bool isFormula;
+  };
+
+  // path: the names of the formulas being written out, outermost first.
+  std::wstring expand(const std::wstring& formula, std::vector<std::wstring>& path) const {
+    if (path.size() > kInlineDepthLimit)
+      refuse(L"Formulas are written out inside one another too deeply: " + formula.substr(0, 64));
     const std::wstring text = body(formula);
     std::wstring out;
     for (std::size_t i = 0; i < text.size();) {
@@ -87,8 +106,8 @@ class Substitutions {
       if (found == byName_.end() || called) {
         out += name;
       } else {
-        const auto& [replacement, isFormula] = found->second;
-        out += L"(" + (isFormula ? expandedFormula(found->first, depth + 1) : replacement) + L")";
+        const Named& named = found->second;
+        out += L"(" + (named.isFormula ? expandedFormula(found->first, path) : named.text) + L")";
         if (out.size() > kExpandedLimit) refuse(L"A formula is too long once its names are written out: " + formula.substr(0, 64));
       }
       i = end;
@@ -96,21 +115,29 @@ class Substitutions {
     return out;
   }
 
- private:
   // The formula entry of that (lower-case) name written out, once.
-  const std::wstring& expandedFormula(const std::wstring& name, int depth) const {
-    const auto done = expanded_.find(name);
+  const std::wstring& expandedFormula(const std::wstring& key, std::vector<std::wstring>& path) const {
+    const auto done = expanded_.find(key);
     if (done != expanded_.end()) return done->second;
-    std::wstring text = expand(byName_.at(name).first, depth);
-    return expanded_.emplace(name, std::move(text)).first->second;
+    const Named& named = byName_.at(key);
+    const auto again = std::find(path.begin(), path.end(), named.name);
+    if (again != path.end()) {
+      std::wstring chain;
+      for (auto n = again; n != path.end(); ++n) chain += *n + L" -> ";
+      throw simulationError(kelvo::kErrorCircularReference, chain + named.name);
+    }
+    path.push_back(named.name);
+    std::wstring text = expand(named.text, path);
+    path.pop_back();
+    return expanded_.emplace(key, std::move(text)).first->second;
   }
 
   void add(const std::wstring& name, std::wstring text, bool isFormula) {
-    if (!byName_.emplace(kelvo::lowerAscii(name), std::make_pair(std::move(text), isFormula)).second)
+    if (!byName_.emplace(kelvo::lowerAscii(name), Named{name, std::move(text), isFormula}).second)
       refuse(L"The name '" + name + L"' is defined twice.");
   }
 
-  std::map<std::wstring, std::pair<std::wstring, bool>> byName_;
+  std::map<std::wstring, Named> byName_;  // by lower-case name
   mutable std::map<std::wstring, std::wstring> expanded_;
 };
 

@@ -18,6 +18,7 @@
 #include "kelvomod/runtime/ValueArray.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -55,9 +56,10 @@ SimulationModel::SimulationModel(const std::wstring& text, ModelTextKind kind,
   build(model);
 }
 
-SimulationModel::SimulationModel(const SimulationModelText& model)
+SimulationModel::SimulationModel(const SimulationModelText& model, const kelvo::IterationSettings& iteration)
     : context_(std::make_unique<kelvo::Context>()) {
   equipContext();
+  context_->iteration = iteration;
   build(model);
 }
 
@@ -114,7 +116,11 @@ void SimulationModel::startPass(std::int32_t evalMode, std::int32_t count, std::
 void SimulationModel::evaluate(const SimulationModelEntry& entry) {
   kelvo::Context& c = *context_;
   c.formulaIndex = entry.formulaIndex;
-  if (!c.evaluator->evaluateSymbol(entry.symbol, true, false) || c.threadErrorCount() != 0) {
+  double number = 0;
+  const bool evaluated = (entry.symbol->flags & kelvo::symbolflag::circular)
+                             ? c.evaluator->evaluateIterative(entry.symbol, false, number)
+                             : c.evaluator->evaluateSymbol(entry.symbol, true, false);
+  if (!evaluated || c.threadErrorCount() != 0) {
     throwPendingError();
     throw simulationError(kelvo::kErrorGeneralJson, entry.name);
   }
@@ -187,49 +193,83 @@ void SimulationModel::compileFormulas() {
   if (!c.model->rebuildIndexes(true)) throw simulationError(kelvo::kErrorGeneralJson, L"registry");
 }
 
-// Depth first over each formula's precedents among the entries; a formula
-// met again while its precedents are walked closes a circle, which error 23
-// names ("a -> b -> a").
+// Depth first over each formula's precedents among the entries, gathering
+// the formulas that read each other into groups: a formula met again while
+// its precedents are walked closes a circle, which error 23 names
+// ("a -> b -> a") unless the model calculates iteratively. Then each group
+// of several formulas, and a formula that reads itself, is a circle: its
+// formulas are marked circular (and no other) and follow one another in
+// entry order, after every formula the group reads.
 void SimulationModel::orderFormulas() {
-  std::unordered_map<const kelvo::Symbol*, const SimulationModelEntry*> bySymbol;
-  for (const SimulationModelEntry& e : entries_)
-    if (e.entry) bySymbol[e.symbol] = &e;
-  enum class Mark { none, open, done };
-  std::unordered_map<const SimulationModelEntry*, Mark> marks;
+  const bool iterates = context_->iteration.iterate;
+  std::unordered_map<const kelvo::Symbol*, std::size_t> bySymbol;
+  for (std::size_t k = 0; k < entries_.size(); ++k) {
+    if (!entries_[k].entry) continue;
+    bySymbol[entries_[k].symbol] = k;
+    entries_[k].symbol->flags &= ~kelvo::symbolflag::circular;
+  }
+  struct Walk {
+    std::size_t reached = 0;  // its place in the order formulas are reached, from 1; 0: not reached
+    std::size_t low = 0;      // the earliest reached formula of its group that it reaches
+    bool onPath = false;      // its precedents are being walked
+    bool grouped = false;     // its group is ordered
+  };
+  std::vector<Walk> walks(entries_.size());
+  std::vector<std::size_t> ungrouped;  // reached, their group not yet ordered
   struct Frame {
-    const SimulationModelEntry* entry;
+    std::size_t entry;
     const kelvo::SymbolList::Node* next;
   };
-  for (const SimulationModelEntry& root : entries_) {
-    if (!root.entry || marks[&root] == Mark::done) continue;
-    std::vector<Frame> stack{{&root, root.symbol->list.head}};
-    marks[&root] = Mark::open;
-    while (!stack.empty()) {
-      Frame& top = stack.back();
-      if (!top.next) {
-        marks[top.entry] = Mark::done;
-        order_.push_back(top.entry);
-        stack.pop_back();
+  std::vector<Frame> path;
+  std::size_t reachedCount = 0;
+  const auto reach = [&](std::size_t k) {
+    walks[k] = {++reachedCount, reachedCount, true, false};
+    ungrouped.push_back(k);
+    path.push_back({k, entries_[k].symbol->list.head});
+  };
+  for (std::size_t root = 0; root < entries_.size(); ++root) {
+    if (!entries_[root].entry || walks[root].reached) continue;
+    reach(root);
+    while (!path.empty()) {
+      const std::size_t k = path.back().entry;
+      if (const kelvo::SymbolList::Node* node = path.back().next) {
+        path.back().next = node->next;
+        const auto found = bySymbol.find(node->symbol);
+        if (found == bySymbol.end()) continue;
+        const std::size_t p = found->second;
+        if (p == k) {
+          if (iterates) entries_[k].symbol->flags |= kelvo::symbolflag::circular;
+        } else if (!walks[p].reached) {
+          reach(p);
+        } else if (!walks[p].grouped) {
+          if (walks[p].onPath && !iterates) {
+            // The chain: from the formula met again, through what it reads, back to it.
+            std::wstring chain;
+            bool inChain = false;
+            for (const Frame& f : path) {
+              inChain = inChain || f.entry == p;
+              if (inChain) chain += entries_[f.entry].name + L" -> ";
+            }
+            throw simulationError(kelvo::kErrorCircularReference, chain + entries_[p].name);
+          }
+          walks[k].low = std::min(walks[k].low, walks[p].reached);
+        }
         continue;
       }
-      const kelvo::Symbol* precedent = top.next->symbol;
-      top.next = top.next->next;
-      const auto found = bySymbol.find(precedent);
-      if (found == bySymbol.end() || found->second == top.entry) continue;
-      Mark& mark = marks[found->second];
-      if (mark == Mark::open) {
-        // The chain: from the formula met again, through what it reads, back to it.
-        std::wstring chain;
-        bool inChain = false;
-        for (const Frame& f : stack) {
-          inChain = inChain || f.entry == found->second;
-          if (inChain) chain += f.entry->name + L" -> ";
-        }
-        throw simulationError(kelvo::kErrorCircularReference, chain + found->second->name);
+      path.pop_back();
+      walks[k].onPath = false;
+      if (!path.empty()) walks[path.back().entry].low = std::min(walks[path.back().entry].low, walks[k].low);
+      if (walks[k].low != walks[k].reached) continue;
+      // k heads a group: it and the formulas reached after it, not grouped yet.
+      const auto head = std::find(ungrouped.rbegin(), ungrouped.rend(), k).base() - 1;
+      std::vector<std::size_t> group(head, ungrouped.end());
+      ungrouped.erase(head, ungrouped.end());
+      std::sort(group.begin(), group.end());
+      for (std::size_t g : group) {
+        walks[g].grouped = true;
+        if (group.size() > 1) entries_[g].symbol->flags |= kelvo::symbolflag::circular;
+        order_.push_back(&entries_[g]);
       }
-      if (mark == Mark::done) continue;
-      mark = Mark::open;
-      stack.push_back({found->second, found->second->symbol->list.head});
     }
   }
 }

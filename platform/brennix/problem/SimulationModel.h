@@ -5,7 +5,10 @@
 // value takes its rows and columns, any other entry one cell), a formula
 // entry at the cell of each formula, the formulas
 // compiled with the uncertainty functions' names and ordered so that every
-// formula comes after the formulas it reads.
+// formula comes after the formulas it reads. Formulas that read each other
+// form a circle: error 23, unless the model is given iteration settings
+// that iterate (a workbook's calculation), which calculate the circle.
+#include "kelvomod/runtime/IterationSettings.h"
 #include "platform/brennix/problem/ModelInputs.h"
 #include "platform/brennix/problem/SimulationModelText.h"
 
@@ -38,8 +41,9 @@ class SimulationModel {
   explicit SimulationModel(const std::wstring& text,
                            ModelTextKind kind = ModelTextKind::simulation,
                            const ModelInputs& inputs = {});
-  // Compiles the entries of a model read already (a workbook's).
-  explicit SimulationModel(const SimulationModelText& model);
+  // Compiles the entries of a model read already (a workbook's), its
+  // circles calculated as the iteration settings say.
+  explicit SimulationModel(const SimulationModelText& model, const kelvo::IterationSettings& iteration = {});
   ~SimulationModel();
   SimulationModel(const SimulationModel&) = delete;
   SimulationModel& operator=(const SimulationModel&) = delete;
@@ -47,7 +51,8 @@ class SimulationModel {
   kelvo::Context& context() { return *context_; }
   const SimulationSettings& settings() const { return settings_; }
   const std::vector<SimulationModelEntry>& entries() const { return entries_; }
-  // The entries with a formula, precedents first.
+  // The entries with a formula, precedents first; the formulas of a circle
+  // in entry order, after what the circle reads.
   const std::vector<const SimulationModelEntry*>& evaluationOrder() const { return order_; }
 
   // Throws the context's pending error, if any.
@@ -56,8 +61,9 @@ class SimulationModel {
   // Starts an evaluation pass in that mode over count trials from offset:
   // every entry is to be computed afresh.
   void startPass(std::int32_t evalMode, std::int32_t count, std::int32_t offset);
-  // Evaluates the entry's formula (and what it reads); throws the error
-  // that stopped it.
+  // Evaluates the entry's formula (and what it reads), a formula of a
+  // circle again and again until it settles (error 45 when it does not);
+  // throws the error that stopped it.
   void evaluate(const SimulationModelEntry& entry);
 
  private:

@@ -5,6 +5,7 @@
 #include "kelvomod/model/dimensions/DimensionSet.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/runtime/CVarVec.h"
 #include "kelvomod/runtime/Context.h"
 #include "kelvomod/runtime/FormulaEntry.h"
@@ -109,8 +110,8 @@ void SimulationRun::runSimulation(const std::function<void(std::int32_t)>& after
   c.simulation->trialCompleted.assign(static_cast<std::size_t>(plan_.trials) + 1, 1);
   registrationPass();
   prepareUniforms();
-  for (ElementTrials& e : variables_) e.trials.assign(plan_.trials, kNoTrial);
-  for (ElementTrials& e : outputs_) e.trials.assign(plan_.trials, kNoTrial);
+  for (ElementTrials& e : variables_) kelvo::assignOnHugePages(e.trials, plan_.trials, kNoTrial);
+  for (ElementTrials& e : outputs_) kelvo::assignOnHugePages(e.trials, plan_.trials, kNoTrial);
   c.formulaTable->tracking = 0;
   for (std::int32_t offset = 0; offset < plan_.trials; offset += blockTrials_) {
     const std::int32_t count = std::min(blockTrials_, plan_.trials - offset);

@@ -3,6 +3,7 @@
 #include "kelvomod/distributions/base/CVariateGenerator.h"
 #include "kelvomod/model/variables/UncertainVarTable.h"
 #include "kelvomod/numeric/copula/CopulaSampling.h"
+#include "kelvomod/numeric/memory/HugePageBlock.h"
 #include "kelvomod/numeric/random/PrimitivePolynomials.h"
 #include "platform/brennix/problem/SimulationErrors.h"
 
@@ -160,7 +161,8 @@ UniformRows sampleUniforms(const SamplingPlan& plan, kelvo::UncertainVarTable& r
       dependenceRecords(registry, [&](std::int32_t i) { return nameIn(registry, nameOf, i); });
   kelvo::CVariateGenerator generator;
   generator.reset(plan.seed, plan.generatorKind, count, 100);
-  UniformRows rows(count, std::vector<double>(plan.trials));
+  UniformRows rows(static_cast<std::size_t>(count));
+  for (std::vector<double>& row : rows) kelvo::assignOnHugePages(row, plan.trials, 0.0);
   for (std::int32_t i = 1; i <= count; ++i) {
     const kelvo::UncertainVar* variable = registry.at(i);
     kelvo::CRandomGenerator reseeded;

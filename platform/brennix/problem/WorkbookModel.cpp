@@ -136,8 +136,12 @@ class WorkbookModelReader final : public WorkbookReferenceResolver {
       roles_[keyOf(sheet, cell->position)] = {CellRole::Kind::formula, nameOf(sheet, cell->position)};
       model_.calculation = true;
     }
-    for (const auto& [sheet, cell] : formulas) atCell(sheet, *cell, [&] { addFormula(sheet, *cell); });
+    for (const auto& formula : formulas) {
+      atCell(formula.first, *formula.second, [&] { addFormula(formula.first, *formula.second); });
+    }
     for (const Marker& m : markers) atCell(m.sheet, *m.cell, [&] { readFunctionMarker(m); });
+    const Vexaro::Xlsx::CalculationSettings& calculation = book_.calculation();
+    model_.iteration = {calculation.iterate, calculation.maxIterations, calculation.maxChange};
     return assemble();
   }
 

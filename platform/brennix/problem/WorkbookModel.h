@@ -19,8 +19,10 @@
 // Formulas read cells, constants' ranges (as array constants), a whole block
 // of variables, defined names and Table[Column] columns of constants.
 // QorEngine and QorUVar are refused, as are ranges over formulas. Failures
-// throw CSolverException naming the cell at fault.
+// throw CSolverException naming the cell at fault. The workbook's
+// iterative-calculation settings are read for a calculation's circles.
 
+#include "kelvomod/runtime/IterationSettings.h"
 #include "platform/brennix/problem/SimulationModelText.h"
 
 #include <string>
@@ -37,6 +39,9 @@ struct WorkbookModel {
   ModelTextKind kind = ModelTextKind::calculation;
   SimulationModelText text;
   std::vector<std::wstring> inputs;  // the names of the QorInput cells' entries
+  // The workbook's iterative-calculation settings, which a calculation's
+  // circles follow; those of a simulation or an optimization are refused.
+  kelvo::IterationSettings iteration;
 };
 
 // The model of the workbook at path; with a sheet named, only that sheet's

@@ -5,6 +5,7 @@
 #include "platform/vexarosdk/KelvoWords.h"
 #include "platform/vexarosdk/ModelData.h"
 #include "platform/vexarosdk/ModelDocument.h"
+#include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
 #include <algorithm>
@@ -177,6 +178,8 @@ Dendrogram Model::dendrogram() const {
 }
 
 WString Model::modelJSON() const { return clustersJSON(Kelvo::ModelAlgorithm::HIERARCHICAL); }
+
+WString Model::modelPMML() const { return clusteringPmml(getModelName(), getColNames(), centres()); }
 
 Estimator& Estimator::setLinkage(LinkageType linkage) {
   if (std::find(std::begin(kLinkageTypes), std::end(kLinkageTypes), linkage) ==

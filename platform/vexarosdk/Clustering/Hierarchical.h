@@ -41,6 +41,9 @@ class Model : public FittedClusters {
 
  private:
   WString modelJSON() const override;
+  // A center-based ClusteringModel of the clusters' centres, as the JSON
+  // document holds them for scoring.
+  WString modelPMML() const override;
   std::vector<Merge> merges_;
   int numClusters_;
   int numLeaves_ = 0;

@@ -160,7 +160,13 @@ bool PMML::Importable::isClassifier(const WString& source) { return pmmlFunction
 bool PMML::Importable::isRegressor(const WString& source) { return pmmlFunction(source) == L"regression"; }
 bool PMML::Importable::isClusterizer(const WString& source) { return pmmlFunction(source) == L"clustering"; }
 bool PMML::Importable::isTransformer(const WString& source) {
-  return pmmlFunction(source) == L"associationRules";
+  if (pmmlFunction(source) == L"associationRules") return true;
+  try {
+    const WString document = documentSource(source, L'<');
+    return isDiscretizationPmml(document) || isNormalizationPmml(document);
+  } catch (const Exception&) {
+    return false;
+  }
 }
 bool PMML::Importable::isForecaster(const WString& source) {
   return pmmlFunction(source) == L"timeSeries";

@@ -7,17 +7,20 @@
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/LogisticModel.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
+#include "platform/vexarosdk/Classification/ScoreTablesModel.h"
 #include "platform/vexarosdk/KelvoSettings.h"
 #include "platform/vexarosdk/KelvoWords.h"
+#include "platform/vexarosdk/MarginChainModel.h"
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/DecisionTree.h"
-#include "platform/vexarosdk/OpenCvLearners.h"
+#include "platform/vexarosdk/NetworkModel.h"
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Regression/LinearModel.h"
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/SplitTreeModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -133,6 +136,15 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
         Classification::classifierFactsOfDocument(document, Classification::classShares(labels)),
         std::move(training), std::move(labels.indices), documentRowWeights(document), settings);
   }
+  // Discriminant tables read from PMML keep that PMML as "pmml".
+  if (algorithm == ModelAlgorithm::DISCRIMINANT_ANALYSIS && !document.has_field("means")) {
+    PmmlRegression tables = readRegressionPmml(documentText(document, "pmml"));
+    StringVector tableClasses;
+    for (const PmmlRegressionTable& table : tables.tables) tableClasses.push_back(table.targetCategory);
+    if (tables.tables.front().colNames != colNames || tableClasses != classes)
+      throwBadModelInput("The tables' PMML does not match its document's columns and classes.");
+    return std::make_shared<Classification::ScoreTablesModel>(std::move(tables));
+  }
   if (algorithm == ModelAlgorithm::DISCRIMINANT_ANALYSIS) {
     const std::size_t p = colNames.size();
     std::vector<std::vector<double>> means = documentNumberBlocks(document, "means", p);
@@ -157,6 +169,14 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     return std::make_shared<BaggedModel>(std::move(colNames), std::move(classes),
                                          std::move(learners));
   }
+  // Boosted margins read from PMML keep that PMML as "pmml".
+  if (algorithm == ModelAlgorithm::BOOSTING && !document.has_field("engine")) {
+    std::shared_ptr<Supervised::Modelable> model = supervisedModelFromPMML(documentText(document, "pmml"));
+    if (!dynamic_cast<const MarginChainModel*>(model.get()) ||
+        readPmmlSummary(documentText(document, "pmml")).fieldNames != colNames)
+      throwBadModelInput("The boosted model's PMML is no chain of margins over its columns.");
+    return model;
+  }
   if (algorithm == ModelAlgorithm::BOOSTING) {
     return std::make_shared<BoostedModel>(std::move(colNames), std::move(classes), engineText(document),
                                           static_cast<int>(documentNumber(document, "numWeakLearners")),
@@ -168,13 +188,16 @@ std::shared_ptr<Supervised::Modelable> modelOfDocument(const web::json::value& d
     return std::make_shared<SplitTreeModel>(
         treeOfDocument(document.at("tree"), kind, std::move(colNames), std::move(classes)));
   }
-  const std::pair<const WString*, OpenCvLearner> learners[] = {
-      {&ModelAlgorithm::NEURAL_NETWORK, OpenCvLearner::NeuralNetwork},
-  };
-  for (const auto& [word, learner] : learners) {
-    if (algorithm == *word) {
-      return std::make_shared<OpenCvModel>(learner, std::move(colNames), std::move(classes), engineText(document));
-    }
+  // A network read from PMML keeps that PMML as its document's "pmml".
+  if (algorithm == ModelAlgorithm::NEURAL_NETWORK && !document.has_field("engine")) {
+    PmmlNeuralNetwork network = readNeuralNetworkPmml(documentText(document, "pmml"));
+    if (network.colNames != colNames || network.classes != classes)
+      throwBadModelInput("The network's PMML does not match its document's columns and classes.");
+    return std::make_shared<PmmlNetworkModel>(std::move(network));
+  }
+  if (algorithm == ModelAlgorithm::NEURAL_NETWORK) {
+    return std::make_shared<TrainedNetworkModel>(std::move(colNames), std::move(classes),
+                                                 engineText(document));
   }
   throwUnsupportedAlgorithm(algorithm);
 }
@@ -222,16 +245,58 @@ std::shared_ptr<Supervised::Modelable> nearestNeighboursOfPmml(PmmlNearestNeighb
   return model;
 }
 
+// The link of a margin chain as marginChainPmml writes it: the logistic of
+// the one margin as the second class's probability, or the soft-max of a
+// margin per class; any other link throws.
+void checkMarginLink(const PmmlRegression& link, const StringVector& classes, std::size_t margins) {
+  const auto holds = [&](const PmmlRegressionTable& table, const WString& category, std::size_t margin) {
+    return table.targetCategory == category && table.intercept == 0.0 && table.products.empty() &&
+           table.colNames == StringVector{L"margin" + std::to_wstring(margin)} && table.slopes == std::vector<double>{1.0};
+  };
+  bool linked = false;
+  if (margins == 1 && classes.size() == 2) {
+    linked = link.normalizationMethod == L"logit" && link.tables.size() == 2 && holds(link.tables[0], classes[1], 0) &&
+             link.tables[1].targetCategory == classes[0] && link.tables[1].colNames.empty() &&
+             link.tables[1].intercept == 0.0;
+  } else if (margins == classes.size()) {
+    linked = link.normalizationMethod == L"softmax" && link.tables.size() == margins;
+    for (std::size_t k = 0; linked && k < margins; ++k) linked = holds(link.tables[k], classes[k], k);
+  }
+  if (!linked) throwBadModelInput("The PMML chain's link is not the margins' logistic or soft-max.");
+}
+
 // The segments read as models of their own; the parser's nesting limit
-// bounds the recursion.
+// bounds the recursion. Equal votes are bagging's, weighted ones boosting's.
 std::shared_ptr<Supervised::Modelable> ensembleOfPmml(PmmlEnsemble ensemble) {
   if ((ensemble.functionName == L"classification") == ensemble.classes.empty())
     throwBadModelInput("The PMML ensemble's classes do not match its function.");
   std::vector<std::shared_ptr<Supervised::Modelable>> learners;
+  if (ensemble.chain) {
+    if (ensemble.segments.size() < 2) throwBadModelInput("The PMML chain has no margins.");
+    checkMarginLink(readRegressionPmml(ensemble.segments.back()), ensemble.classes, ensemble.segments.size() - 1);
+    ensemble.segments.pop_back();
+  }
   for (const WString& segment : ensemble.segments)
     learners.push_back(supervisedModelFromPMML(segment));
-  auto model = std::make_shared<BaggedModel>(std::move(ensemble.colNames),
-                                             std::move(ensemble.classes), std::move(learners));
+  std::shared_ptr<Supervised::Modelable> model;
+  if (ensemble.chain) {
+    model = std::make_shared<MarginChainModel>(std::move(ensemble.colNames), std::move(ensemble.classes),
+                                               std::move(learners));
+  } else if (ensemble.weights.empty()) {
+    model = std::make_shared<BaggedModel>(std::move(ensemble.colNames), std::move(ensemble.classes),
+                                          std::move(learners));
+  } else {
+    // Weighted votes are the says of boosted learners; a weighted sum is a
+    // boosted regression from 0 (its start one of its segments).
+    for (std::size_t s = 0; s < learners.size(); ++s) {
+      if (learners[s]->isClassifier() != !ensemble.classes.empty() ||
+          !(ensemble.weights[s] > 0.0 && std::isfinite(ensemble.weights[s])))
+        throwBadModelInput("The PMML ensemble's weighted segments do not match its function.");
+    }
+    model = std::make_shared<BoostedModel>(
+        std::move(ensemble.colNames),
+        BoostedEnsemble{ensemble.classes, std::move(learners), std::move(ensemble.weights), 0.0}, L"");
+  }
   model->setModelName(ensemble.modelName);
   return model;
 }
@@ -261,10 +326,27 @@ std::shared_ptr<Supervised::Modelable> supervisedModelFromPMML(const WString& co
   if (kind == L"NearestNeighborModel")
     return nearestNeighboursOfPmml(readNearestNeighborPmml(content));
   if (kind == L"MiningModel") return ensembleOfPmml(readEnsemblePmml(content));
+  if (kind == L"NeuralNetwork") {
+    PmmlNeuralNetwork network = readNeuralNetworkPmml(content);
+    const WString modelName = network.modelName;
+    auto model = std::make_shared<PmmlNetworkModel>(std::move(network));
+    model->setModelName(modelName);
+    return model;
+  }
   PmmlRegression regression = readRegressionPmml(content);
-  PmmlRegressionTable& first = regression.tables.front();
+  const WString modelName = regression.modelName;
   std::shared_ptr<Supervised::Modelable> model;
-  if (regression.functionName == L"regression" && regression.tables.size() == 1) {
+  if (regression.normalizationMethod == L"softmax") {
+    model = std::make_shared<Classification::ScoreTablesModel>(std::move(regression));
+    model->setModelName(modelName);
+    return model;
+  }
+  PmmlRegressionTable& first = regression.tables.front();
+  const bool products = std::any_of(regression.tables.begin(), regression.tables.end(),
+                                    [](const PmmlRegressionTable& table) { return !table.products.empty(); });
+  if (products) {
+    throwBadModelInput("The PMML linear or logistic regression holds products of predictors.");
+  } else if (regression.functionName == L"regression" && regression.tables.size() == 1) {
     model = std::make_shared<Regression::LinearModel::Model>(
         std::move(first.colNames), true, first.intercept, std::move(first.slopes));
   } else if (regression.functionName == L"classification" &&

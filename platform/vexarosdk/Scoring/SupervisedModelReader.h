@@ -1,7 +1,9 @@
 #pragma once
 // The fitted supervised models read back from the documents they export:
 // JSON documents of every supervised model; PMML regression equations
-// (linear, binary logistic) and decision trees.
+// (linear, binary logistic), decision trees, naive Bayes, nearest
+// neighbours, networks and ensembles (bagged by equal votes, boosted by
+// weighted votes or sums, or boosted margins chained into their link).
 
 #include "platform/vexarosdk/Supervised.h"
 

@@ -24,6 +24,7 @@
 #include "platform/vexarosdk/Smoothing/SeasonalArima.h"
 #include "platform/vexarosdk/Smoothing/Smoothing.h"
 #include "platform/vexarosdk/Summarizer.h"
+#include "platform/vexarosdk/SyntheticDataGenerator.h"
 #include "platform/vexarosdk/TextMining.h"
 
 #include <algorithm>
@@ -115,6 +116,33 @@ std::shared_ptr<Transformable> jobOfDocument(const web::json::value& document) {
   return job;
 }
 
+// Bins with their values: "binValues" and "ranks" (one per column) are
+// left out by older documents, whose bins take their numbers.
+std::shared_ptr<Transformable> binningOfDocument(const web::json::value& document,
+                                                 StringVector colNames) {
+  std::vector<Binning::IntervalType> intervals;
+  if (document.has_field("intervals")) {
+    for (double code : documentNumbers(document, "intervals"))
+      intervals.push_back(code == 1 ? Binning::RightOpenInterval : Binning::LeftOpenInterval);
+  }
+  std::vector<std::vector<double>> breaks = documentNumberLists(document, "breaks");
+  auto model = std::make_shared<Binning::Model>(colNames, breaks, std::move(intervals));
+  if (!document.has_field("binValues")) return model;
+  const std::vector<double> options = documentNumbers(document, "binValues");
+  const std::vector<std::vector<double>> ranks = documentNumberLists(document, "ranks");
+  if (options.size() != colNames.size() || ranks.size() != colNames.size())
+    throwBadModelInput("The bins' values do not match their columns.");
+  for (std::size_t col = 0; col < colNames.size(); ++col) {
+    if (breaks[col].empty()) continue;
+    if (ranks[col].size() != 2 || options[col] != std::floor(options[col]) || options[col] < 0 ||
+        options[col] > static_cast<int>(Binning::BinRankValue))
+      throwBadModelInput("A column's bin values are unknown.");
+    model->setBinValueOption(colNames[col], static_cast<Binning::BinValueType>(static_cast<int>(options[col])));
+    model->setRank(colNames[col], {ranks[col][0], ranks[col][1]});
+  }
+  return model;
+}
+
 // Per column an object of each category's code.
 std::vector<std::map<WString, int>> categoryMappings(const web::json::value& document) {
   if (!document.has_field("mappings") || !document.at("mappings").is_array())
@@ -141,6 +169,41 @@ std::shared_ptr<Transformable> settledTransformer(const WString& content) {
   auto model = std::make_shared<Settled>();
   model->fromKelvoString(content);
   return model;
+}
+
+// Older documents lack the strata and the method, which then stay unset.
+std::shared_ptr<Transformable> stratifiedSamplerOfDocument(const web::json::value& document,
+                                                           const WString& content) {
+  auto sampler = std::make_shared<Sampling::StratifiedSampler>();
+  sampler->fromKelvoString(content);
+  if (document.has_field("strata"))
+    sampler->setStrata(DataFrameColumn(L"strata", documentTexts(document, "strata")));
+  if (document.has_field("stratificationMethod")) {
+    const double method = documentNumber(document, "stratificationMethod");
+    if (method != 0 && method != 1) throwBadModelInput("The model document's stratification method is unknown.");
+    sampler->setStratificationMethod(static_cast<Sampling::StratificationType>(static_cast<int>(method)));
+  }
+  if (document.has_field("stratumSampleSize")) {
+    const double size = documentNumber(document, "stratumSampleSize");
+    if (size != std::floor(size) || size < 0 || size > std::numeric_limits<int>::max())
+      throwBadModelInput("The model document's stratum sample size is no count.");
+    sampler->setStratumSampleSize(static_cast<int>(size));
+  }
+  return sampler;
+}
+
+// Older documents lack the target and the test ratio, which then stay unset.
+std::shared_ptr<Transformable> oversamplingOfDocument(const web::json::value& document,
+                                                      const WString& content) {
+  auto partitioner = std::make_shared<Oversampling::Partitioner>();
+  partitioner->fromKelvoString(content);
+  if (document.has_field("target")) {
+    const StringVector target = documentTexts(document, "target");
+    if (!target.empty()) partitioner->setTarget(DataFrameColumn(L"target", target));
+  }
+  if (document.has_field("testRatio"))
+    partitioner->setTestRatioFromValidation(documentNumber(document, "testRatio"));
+  return partitioner;
 }
 
 std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& document,
@@ -181,15 +244,7 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
         std::move(colNames), documentNumbersWithGaps(document, "numberFills"),
         documentTexts(document, "textFills"), std::move(deleteRows));
   }
-  if (algorithm == ModelAlgorithm::BINNING) {
-    std::vector<Binning::IntervalType> intervals;
-    if (document.has_field("intervals")) {
-      for (double code : documentNumbers(document, "intervals"))
-        intervals.push_back(code == 1 ? Binning::RightOpenInterval : Binning::LeftOpenInterval);
-    }
-    return std::make_shared<Binning::Model>(std::move(colNames), documentNumberLists(document, "breaks"),
-                                            std::move(intervals));
-  }
+  if (algorithm == ModelAlgorithm::BINNING) return binningOfDocument(document, std::move(colNames));
   if (algorithm == ModelAlgorithm::CAT_REDUCER) {
     return std::make_shared<CategoryReduction::Model>(std::move(colNames), categoryMappings(document),
                                                       documentTextLists(document, "kept"));
@@ -212,12 +267,9 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
   if (algorithm == ModelAlgorithm::SUMMARIZATION) return std::make_shared<Summarizer>();
   if (algorithm == ModelAlgorithm::SAMPLING)
     return settledTransformer<Sampling::SimpleRandomSampler>(content);
-  if (algorithm == ModelAlgorithm::STRATIFIED_SAMPLING)
-    return settledTransformer<Sampling::StratifiedSampler>(content);
+  if (algorithm == ModelAlgorithm::STRATIFIED_SAMPLING) return stratifiedSamplerOfDocument(document, content);
   if (algorithm == ModelAlgorithm::PARTITIONING) return settledTransformer<Partitioner>(content);
-  if (algorithm == ModelAlgorithm::OVERSAMPLE_PARTITIONING) {
-    return settledTransformer<Oversampling::Partitioner>(content);
-  }
+  if (algorithm == ModelAlgorithm::OVERSAMPLE_PARTITIONING) return oversamplingOfDocument(document, content);
   if (algorithm == ModelAlgorithm::TF_IDF)
     return std::make_shared<TextMining::TfIdf::Model>(
         TextMining::TfIdf::Model::ofDocument(document));
@@ -236,12 +288,8 @@ std::shared_ptr<Transformable> transformerOfDocument(const web::json::value& doc
     return subsetSelectionOfDocument<Classification::FeatureSelection::Model>(
         document, std::move(colNames), algorithm);
   }
-  if (algorithm == ModelAlgorithm::SDG_TRANSFORMER) {
-    throwBadModelInput(
-        "A synthetic-data generator's document names its columns only: its fitted marginals and "
-        "copula are "
-        "not part of it, so it cannot be loaded for scoring.");
-  }
+  if (algorithm == ModelAlgorithm::SDG_TRANSFORMER)
+    return std::make_shared<SyntheticDataGenerator>(SyntheticDataGenerator::ofDocument(content));
   throwUnsupportedAlgorithm(algorithm);
 }
 
@@ -341,14 +389,75 @@ std::shared_ptr<TimeSeries::Forecastable> forecasterFromPMML(const WString& cont
   return model;
 }
 
-std::shared_ptr<Association::Model> associationFromPMML(const WString& content) {
+namespace {
+
+// A column's bin values as PMML gives them: its bin numbers (integer
+// values), the middles of its bins, or ranks start + (number - 1) x step
+// (up to rounding, as step is their difference).
+void readPmmlBinValues(Binning::Model& model, const PmmlDiscretization& column) {
+  const std::vector<double>& values = column.binValues;
+  const std::vector<double>& breaks = column.breaks;
+  const auto all = [&](auto holds) {
+    for (std::size_t bin = 0; bin < values.size(); ++bin)
+      if (!holds(bin)) return false;
+    return true;
+  };
+  if (column.integerValues) {
+    if (!all([&](std::size_t bin) { return values[bin] == static_cast<double>(bin + 1); }))
+      throwBadModelInput("The PMML bins' integer values are not their numbers.");
+    return;
+  }
+  if (all([&](std::size_t bin) { return values[bin] == (breaks[bin] + breaks[bin + 1]) / 2; })) {
+    model.setBinValueOption(column.colName, Binning::BinMidValue);
+    return;
+  }
+  const Binning::RankParam rank{values.front(), values.size() > 1 ? values[1] - values[0] : 0.0};
+  if (!all([&](std::size_t bin) {
+        const double expected = rank.start + static_cast<double>(bin) * rank.step;
+        return std::fabs(values[bin] - expected) <= 1e-12 * std::max(1.0, std::fabs(expected));
+      }))
+    throwBadModelInput("The PMML bins' values are neither their numbers, their middles nor ranks.");
+  model.setRank(column.colName, rank);
+  model.setBinValueOption(column.colName, Binning::BinRankValue);
+}
+
+std::shared_ptr<Transformable> binningOfPmml(const WString& content, StringVector& colNames) {
+  const std::vector<PmmlDiscretization> columns = readDiscretizationPmml(content);
+  colNames.clear();
+  std::vector<std::vector<double>> breaks;
+  std::vector<Binning::IntervalType> intervals;
+  for (const PmmlDiscretization& column : columns) {
+    colNames.push_back(column.colName);
+    breaks.push_back(column.breaks);
+    intervals.push_back(column.leftOpen ? Binning::LeftOpenInterval : Binning::RightOpenInterval);
+  }
+  auto model = std::make_shared<Binning::Model>(colNames, std::move(breaks), std::move(intervals));
+  for (const PmmlDiscretization& column : columns) readPmmlBinValues(*model, column);
+  return model;
+}
+
+std::shared_ptr<Transformable> associationOfPmml(const WString& content, StringVector& colNames) {
   PmmlAssociation association = readAssociationPmml(content);
+  colNames = association.items;
   auto model = std::make_shared<Association::Model>(
       std::move(association.items), std::move(association.itemsets),
       std::move(association.supports), association.numTransactions);
   model->setMinConfidence(association.minConfidence);
   model->setModelName(association.modelName);
   return model;
+}
+
+}  // namespace
+
+std::shared_ptr<Transformable> transformerFromPMML(const WString& content, StringVector& colNames) {
+  if (isDiscretizationPmml(content)) return binningOfPmml(content, colNames);
+  if (isNormalizationPmml(content)) {
+    PmmlNormalization normalization = readNormalizationPmml(content);
+    colNames = normalization.colNames;
+    return std::make_shared<Scaler::Model>(std::move(normalization.colNames), std::move(normalization.method),
+                                           std::move(normalization.centers), std::move(normalization.scales));
+  }
+  return associationOfPmml(content, colNames);
 }
 
 std::shared_ptr<Clustering::CentroidModel> clusterModelFromJSON(const WString& content) {

@@ -4,7 +4,6 @@
 // centres; a forecaster's PMML is its method rerun over the series the
 // document holds. Every fault of a document throws.
 
-#include "platform/vexarosdk/Association.h"
 #include "platform/vexarosdk/Clustering/CentroidModel.h"
 #include "platform/vexarosdk/Unsupervised.h"
 
@@ -15,8 +14,12 @@ namespace Vexaro {
 std::shared_ptr<Transformable> transformerFromJSON(const WString& content);
 std::shared_ptr<TimeSeries::Forecastable> forecasterFromJSON(const WString& content);
 std::shared_ptr<TimeSeries::Forecastable> forecasterFromPMML(const WString& content);
-// Association rules are the one transformation whose PMML is a model.
-std::shared_ptr<Association::Model> associationFromPMML(const WString& content);
+// The transformations with a PMML form: association rules (a model),
+// bins (a TransformationDictionary of the numeric columns only, so text
+// columns that the fitted bins pass through are not part of it) and
+// rescalings; colNames receives the columns (the items of association
+// rules).
+std::shared_ptr<Transformable> transformerFromPMML(const WString& content, StringVector& colNames);
 std::shared_ptr<Clustering::CentroidModel> clusterModelFromJSON(const WString& content);
 std::shared_ptr<Clustering::CentroidModel> clusterModelFromPMML(const WString& content);
 

@@ -100,9 +100,9 @@ void Transformer::loadJSON(const WString& content) {
 }
 
 void Transformer::loadPMML(const WString& content) {
-  std::shared_ptr<Association::Model> model = associationFromPMML(content);
-  colNames_ = model->getColNames();
-  model_ = std::move(model);
+  StringVector colNames;
+  model_ = transformerFromPMML(content, colNames);
+  colNames_ = std::move(colNames);
 }
 
 const std::shared_ptr<Transformable>& Transformer::loaded() const {

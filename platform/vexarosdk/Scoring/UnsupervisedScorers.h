@@ -45,7 +45,7 @@ class Clusterizer : public Predictor {
 };
 
 // Transforms with the loaded transformation (JSON of any transformation,
-// PMML of association rules); settings given to the scorer reach the
+// PMML of association rules, bins or rescalings); settings given to the scorer reach the
 // loaded model.
 class Transformer : public NamedObject,
                     public ModelNameIdentifiable,

@@ -4,9 +4,11 @@
 #include "platform/pellum/Writer.h"
 
 #include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -283,6 +285,85 @@ TEST(WorkflowDiagnose, ExitStatusFollowsTheReportsSuccess) {
     EXPECT_EQ(kelvo::host::diagnoseWorkflowFile(options, c.verbose, out, err), c.status)
         << c.printed;
     EXPECT_NE((out.str() + err.str()).find(c.printed), std::string::npos) << out.str() << err.str();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A circle book of the peer script (A1 and B1 reading each other), written
+// by openpyxl into the folder; empty when openpyxl is not installed.
+std::string peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
+  const std::string book = (folder.path() / (kind + ".xlsx")).string();
+  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" + book + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0 ? book : std::string();
+}
+
+// `kelvo solve BOOK` or `kelvo diagnose BOOK`: the exit status and the
+// printed document.
+struct BookRun {
+  BookRun(const std::string& book, bool diagnose) {
+    kelvo::host::SolveOptions options;
+    std::string problem;
+    EXPECT_TRUE(kelvo::host::readSolveOptions({book}, options, problem)) << problem;
+    std::ostringstream out, err;
+    status = diagnose ? kelvo::host::diagnoseWorkflowFile(options, false, out, err)
+                      : kelvo::host::solveModel(options, out, err);
+    std::error_code error;
+    document = web::json::value::parse(out.str(), error);
+    if (error || !document.has_field("status")) ADD_FAILURE() << out.str() << err.str();
+  }
+  const web::json::value& statusOf() const { return document.at("status"); }
+  int status = -1;
+  web::json::value document;
+};
+
+// A1 = B1/2 + 1 and B1 = A1, iterated at 100 iterations and change 0.001:
+// both cells end at 2 - 2^-10 (the steps are in WorkbookModelTest).
+TEST(WorkbookSolve, ACalculationThatIteratesReportsItsSettledCircle) {
+  kelvo::test::TempDirectory folder;
+  const std::string book = peerCircleBook(folder, "settling");
+  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const BookRun solved(book, false);
+  EXPECT_EQ(solved.status, 0);
+  EXPECT_EQ(solved.statusOf().at("modelType").as_string(), "calculation");
+  EXPECT_EQ(solved.statusOf().at("codeText").as_string(), "Calculation finished.");
+  EXPECT_EQ(solved.document.at("results").serialize(), R"({"Sheet_A1":["finalValue"],"Sheet_B1":["finalValue"]})");
+  for (const char* cell : {"Sheet_A1", "Sheet_B1"})
+    EXPECT_DOUBLE_EQ(solved.document.at(cell).at("finalValue").at("data").at(0).at(0).as_double(),
+                     2 - std::ldexp(1.0, -10))
+        << cell;
+
+  const BookRun diagnosed(book, true);
+  EXPECT_EQ(diagnosed.status, 0);
+  EXPECT_EQ(diagnosed.statusOf().at("modelType").as_string(), "calculation");
+  EXPECT_EQ(diagnosed.statusOf().at("codeText").as_string(), "Model Diagnosis Complete.");
+  EXPECT_TRUE(diagnosed.statusOf().at("success").as_bool());
+  EXPECT_EQ(diagnosed.document.at("Observations").as_integer(), 2);
+}
+
+TEST(WorkbookSolve, ACircleThatDoesNotSettleOrIsNotIteratedFails) {
+  const struct {
+    const char* kind;
+    int code;
+    const char* detail;
+  } cases[] = {
+      {"growing", 45, "[Sheet_A1]"},  // 1, 3, 7, 15, ... for the 20 iterations allowed
+      {"settling-off", 23, "[Sheet_A1 -> Sheet_B1 -> Sheet_A1]"},
+  };
+  kelvo::test::TempDirectory folder;
+  for (const auto& c : cases) {
+    const std::string book = peerCircleBook(folder, c.kind);
+    if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    for (const bool diagnose : {false, true}) {
+      const BookRun run(book, diagnose);
+      EXPECT_EQ(run.status, 1) << c.kind;
+      EXPECT_EQ(run.statusOf().at("code").as_integer(), c.code) << c.kind;
+      EXPECT_NE(run.statusOf().at("codeText").as_string().find(c.detail), std::string::npos)
+          << c.kind << run.document.serialize();
+    }
   }
 }
 

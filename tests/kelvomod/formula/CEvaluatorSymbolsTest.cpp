@@ -184,6 +184,22 @@ TEST(CEvaluatorIteration, ACircularFormulaIteratesToItsFixedPoint) {
   EXPECT_NEAR(a1.value.number, 2, 1e-8);
 }
 
+// A1 = B1/2 + 1 and B1 = A1: each pass walks from A1 into B1, which reads
+// A1 as it stands (an allowed circle, diagnostic 5) instead of failing
+// with error 23.
+TEST(CEvaluatorIteration, ACircleThroughAnotherCellIteratesThroughBoth) {
+  IterativeWorkbook w;
+  CompilerFixture& f = w.f;
+  Symbol& b1 = f.cell(L"b1", 1, 2, L"=A1");
+  Symbol& a1 = w.circularCell(L"=B1/2+1");
+  const std::int32_t allowedWhenCompiled = f.context.diagnostics->typeCounts[3];  // type 5
+  double out = 0;
+  ASSERT_TRUE(f.context.evaluator->evaluateIterative(&a1, true, out)) << f.firstError();
+  EXPECT_NEAR(out, 2, 1e-8);
+  EXPECT_NEAR(b1.value.number, 2, 1e-8);
+  EXPECT_GT(f.context.diagnostics->typeCounts[3], allowedWhenCompiled);
+}
+
 TEST(CEvaluatorIteration, ACircleThatCannotConvergeStops) {
   struct Case {
     const wchar_t* formula;

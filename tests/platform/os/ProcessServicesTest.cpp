@@ -22,7 +22,9 @@ TEST(ProcessLiveness, AnEndedProcessIsGoneBeforeItIsReaped) {
   for (long id : {0L, -1L, 1L << 40}) EXPECT_FALSE(isProcessAlive(id)) << id;
   const pid_t child = fork();
   if (child == 0) _exit(0);
-  usleep(100000);  // the child is now a zombie
+  // Waits for the child's end without reaping it: it is then a zombie.
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
   EXPECT_FALSE(isProcessAlive(child));
   waitpid(child, nullptr, 0);
 }

@@ -9,11 +9,13 @@
 #include "platform/vexarosdk/Classification/DiscriminantAnalysis.h"
 #include "platform/vexarosdk/Classification/KNearestNeighbors.h"
 #include "platform/vexarosdk/Classification/NaiveBayes.h"
+#include "platform/vexarosdk/NetworkModel.h"
 #include "platform/vexarosdk/NeuralNetwork.h"
 #include "platform/vexarosdk/RandomTrees.h"
 #include "platform/vexarosdk/Regression/KNearestNeighbors.h"
 #include "platform/vexarosdk/Scaler.h"
 #include "platform/vexarosdk/Scoring/Predictor.h"
+#include "platform/vexarosdk/Scoring/SupervisedModelReader.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -487,11 +489,20 @@ TEST(SupervisedPmmlTest, NetworkWeightsReproduceTheEngineOutputs) {
       std::vector<NeuralNetworks::NeuralNetworkModel> fitted{classifier.fit(X, labels)};
       if (output != 6) fitted.push_back(regressor.fit(X, targets));
       for (const NeuralNetworks::NeuralNetworkModel& network : fitted) {
-        const Document document = parsed(network.toPMML());
+        const WString pmml = network.toPMML();
+        const Document document = parsed(pmml);
         const xmlNode* element = model(document, "NeuralNetwork");
         ASSERT_NE(element, nullptr);
-        const std::vector<std::vector<double>> engine = network.engineOutputs(queries);
+        const std::vector<std::vector<double>> engine = network.networkOutputs(queries);
         const DataFrame predicted = network.predict(queries);
+        // Read back, the network gives its outputs again.
+        const std::shared_ptr<Supervised::Modelable> read = supervisedModelFromPMML(pmml);
+        const std::vector<std::vector<double>> readOutputs =
+            dynamic_cast<const NetworkModel&>(*read).networkOutputs(queries);
+        ASSERT_EQ(readOutputs.size(), engine.size());
+        for (std::size_t row = 0; row < engine.size(); ++row)
+          for (std::size_t k = 0; k < engine[row].size(); ++k)
+            EXPECT_NEAR(readOutputs[row][k], engine[row][k], 1e-9 * (1 + std::abs(engine[row][k]))) << toUtf8(settings);
         for (std::size_t row = 0; row < queries.getNumRows(); ++row) {
           const std::vector<double> outputs =
               networkOutputs(element, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
@@ -565,7 +576,12 @@ TEST(SupervisedPmmlTest, QuadraticDiscriminantScoresAreRegressionsWithProducts) 
         linkedProbabilities(regression, {{"a", queries(row, 0).toDouble()}, {"b", queries(row, 1).toDouble()}});
     for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(probabilities[k], posteriors(row, k).toDouble(), 1e-12) << row;
   }
-  EXPECT_THROW(readRegressionPmml(fitted.toPMML()), Exception);
+  // The products read back: x'Qx over the two columns.
+  const PmmlRegression read = readRegressionPmml(fitted.toPMML());
+  ASSERT_EQ(read.tables.size(), 2u);
+  ASSERT_EQ(read.tables[0].products.size(), 3u);
+  EXPECT_EQ(read.tables[0].products[1].first, 0u);
+  EXPECT_EQ(read.tables[0].products[1].second, 1u);
 }
 
 // XGBoost's boosters: trees summing to a margin (a regression's prediction,
@@ -585,8 +601,9 @@ TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
     binary.setMethod(Classification::Boosting::MethodType::Logistic);
     Classification::Boosting::Estimator softmax;
     softmax.fromKelvoString(settings);
+    // Two classes by the soft-max keep a margin per class.
     const std::vector<BoostedModel> fitted{regressor.fit(X, targets), binary.fit(X, twoClasses),
-                                           softmax.fit(X, threeClasses)};
+                                           softmax.fit(X, threeClasses), softmax.fit(X, twoClasses)};
     for (const BoostedModel& boosted : fitted) {
       SCOPED_TRACE(toUtf8(booster));
       const Document document = parsed(boosted.toPMML());
@@ -607,10 +624,15 @@ TEST(SupervisedPmmlTest, BoostedMarginsReproduceTheEngine) {
           margins["margin" + std::to_string(k)] = marginValue(segments[k], values);
         const std::vector<double> probabilities =
             linkedProbabilities(child(segments.back(), "RegressionModel"), margins);
+        // Read back, the chain gives the engine's probabilities.
+        const DataFrame read = supervisedModelFromPMML(boosted.toPMML())->posteriorProbabilities(queries);
+        ASSERT_EQ(read.getColNames(), posteriors.getColNames());
+        for (std::size_t c = 0; c < read.getNumCols(); ++c)
+          EXPECT_NEAR(read(row, c).toDouble(), posteriors(row, c).toDouble(), 1e-5) << row << " " << c;
         // The link's tables come in the classes' order, the second class
-        // first for two classes.
+        // first for the logistic link.
         for (std::size_t k = 0; k < probabilities.size(); ++k) {
-          const std::size_t column = probabilities.size() == 2 ? 1 - k : k;
+          const std::size_t column = segments.size() == 2 ? 1 - k : k;
           EXPECT_NEAR(probabilities[k], posteriors(row, column).toDouble(), 1e-5) << row << " " << k;
         }
       }

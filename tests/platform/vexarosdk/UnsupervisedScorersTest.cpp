@@ -47,9 +47,7 @@ TEST(UnsupervisedScorersTest, ClusterModelsScoreFromTheirJsonAndPmmlDocuments) {
   for (const Unsupervised::Clustering::Estimatable* estimator : estimators) {
     const std::shared_ptr<Unsupervised::Clustering::Clusterable> model =
         estimator->fit(vexaro_test::twoGroups());
-    std::vector<WString> documents{model->toJSON()};
-    if (dynamic_cast<const Clustering::KMeans::Model*>(model.get()))
-      documents.push_back(model->toPMML());
+    const std::vector<WString> documents{model->toJSON(), model->toPMML()};
     for (const WString& document : documents) {
       SCOPED_TRACE(toUtf8(document.substr(0, 60)));
       EXPECT_TRUE(JSONModel::Importable::isClusterizer(document) ||
@@ -175,13 +173,20 @@ TEST(UnsupervisedScorersTest, ForecastersScoreFromTheirPmml) {
   movingAverage.fromKelvoString(L"{\"movingAverageOrder\": 3, \"numForecasts\": 2}");
   Smoothing::AddHoltWinters::Estimator holtWinters;
   holtWinters.fromKelvoString(L"{\"period\": 12, \"numForecasts\": 4}");
+  Smoothing::DoubleExponential::Estimator doubleExponential;
+  doubleExponential.fromKelvoString(L"{\"numForecasts\": 3}");
+  Smoothing::MulHoltWinters::Estimator multiplicative;
+  multiplicative.fromKelvoString(L"{\"period\": 12, \"numForecasts\": 4}");
+  Smoothing::NoTrendHoltWinters::Estimator noTrend;
+  noTrend.fromKelvoString(L"{\"period\": 12, \"numForecasts\": 4}");
   TimeSeries::Estimator arima;
   arima.fromKelvoString(L"{\"autoRegressiveOrder\": 1, \"difference\": 1, \"numForecasts\": 5}");
   TimeSeries::Estimator arimaWithMean;
   arimaWithMean.fromKelvoString(
       L"{\"autoRegressiveOrder\": 1, \"movingAverageOrder\": 1, \"numForecasts\": 2}");
-  const TimeSeries::Estimatable* estimators[] = {&exponential, &movingAverage, &holtWinters, &arima,
-                                                 &arimaWithMean};
+  const TimeSeries::Estimatable* estimators[] = {&exponential,    &movingAverage, &holtWinters,
+                                                 &doubleExponential, &multiplicative, &noTrend,
+                                                 &arima,          &arimaWithMean};
   for (const TimeSeries::Estimatable* estimator : estimators) {
     const std::shared_ptr<TimeSeries::Forecastable> model = estimator->fit(series);
     const WString pmml = model->toPMML();

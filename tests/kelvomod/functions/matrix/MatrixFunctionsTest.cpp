@@ -127,6 +127,55 @@ TEST(MatrixFunctions, LargeProductWithAndWithoutText) {
   EXPECT_EQ(r->array->at(2, 1).number, expected(2, 1));
 }
 
+// The library product of packed operands: a has rows further apart than
+// they are long (its storage, 220 columns wide, reused at 200), a sum that
+// overflows is #NUM! and the others are exact. The result is packed unless
+// it holds such an error, also when the scratch result held element Values
+// before.
+TEST(MatrixFunctions, LargeProductOfPackedNumbers) {
+  test::RuntimeValues rt;
+  constexpr std::int32_t n = 200, p = 30;  // 200 x 200 by 200 x 30: 1.2 million multiply-adds
+  Value& a = rt.make();
+  Value& b = rt.make();
+  ASSERT_TRUE(a.makeNumberArray(n, 220));
+  ASSERT_TRUE(a.makeNumberArray(n, n));
+  ASSERT_TRUE(b.makeNumberArray(n, p));
+  ASSERT_EQ(a.array->columnCapacity, 220);
+  auto x = [](std::int32_t i, std::int32_t k) { return double((i * 3 + k) % 5); };
+  auto y = [](std::int32_t k, std::int32_t j) { return double((k + 2 * j) % 7) - 3; };
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t k = 0; k < n; ++k) a.array->setNumberAt(i, k, x(i, k));
+  for (std::int32_t k = 0; k < n; ++k)
+    for (std::int32_t j = 0; j < p; ++j) b.array->setNumberAt(k, j, y(k, j));
+  auto expected = [&](std::int32_t i, std::int32_t j) {
+    double s = 0;
+    for (std::int32_t k = 0; k < n; ++k) s += x(i, k) * y(k, j);
+    return s;
+  };
+  for (bool elementScratch : {false, true}) {
+    if (elementScratch) {
+      ASSERT_TRUE(rt.scratch.makeArray(n + 5, p + 5));
+    }
+    const Value* r = fnMMULT(nullptr, &a, &b);
+    ASSERT_EQ(r->kind, kind::array);
+    ASSERT_EQ(r->array->rows, n);
+    ASSERT_EQ(r->array->columns, p);
+    EXPECT_EQ(r->array->isPacked(), !elementScratch);
+    for (std::int32_t i : {0, 1, 117, n - 1})
+      for (std::int32_t j : {0, 13, p - 1})
+        EXPECT_EQ(r->array->at(i, j).number, expected(i, j))
+            << elementScratch << " " << i << "," << j;
+  }
+  a.array->setNumberAt(5, 0, 1e308);  // row 5 times column j overflows where y(0, j) is not 0
+  const Value* r = fnMMULT(nullptr, &a, &b);
+  ASSERT_EQ(r->kind, kind::array);
+  EXPECT_FALSE(r->array->isPacked());
+  EXPECT_TRUE(holdsError(&r->array->at(5, 0), kNum));  // y(0, 0) = -3: -3e308 overflows
+  EXPECT_EQ(r->array->at(5, 5).kind, kind::number);    // y(0, 5) = 0: the term is 0
+  EXPECT_EQ(r->array->at(5, 5).number, expected(5, 5));
+  EXPECT_EQ(r->array->at(4, 0).number, expected(4, 0));
+}
+
 }  // namespace
 
 namespace {
@@ -173,6 +222,46 @@ TEST(MatrixFunctions, AnalysisOpeningsOfInverseDeterminantAndUnit) {
   for (Value* (*f)(Value*, Value*) : {fnMINVERSE, fnMDETERM, fnMUNIT}) {
     const Value* r = f(nullptr, &a);
     EXPECT_EQ(r->kind, kind::dimensionList);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// MINVERSE up to 100 rows uses the toolkit's own LU, whose digits users
+// see printed: these bits of a 100 x 100 inverse (many row interchanges)
+// were taken from the build before the decomposition and the substitution
+// were vectorised and blocked, and must not move. numpy.linalg.inv agrees
+// with them to within 1e-15. The same numbers held packed give the same
+// bits.
+TEST(MatrixFunctions, InverseAtOneHundredRowsKeepsItsDigits) {
+  constexpr std::int32_t n = 100;
+  auto element = [](std::int32_t i, std::int32_t j) {
+    return ((i * 37 + j * 91 + i * j * 5) % 101) / 101.0 - 0.5;
+  };
+  struct Pin {
+    std::int32_t i, j;
+    double bits;
+  };
+  const Pin pins[] = {{0, 0, -0x1.5c16eee2ba1cfp-12},
+                      {0, 99, -0x1.6e9080b789f04p-5},
+                      {17, 42, -0x1.38ff1c277ed8ep-4},
+                      {58, 3, 0x1.075a6e72047c7p-3},
+                      {99, 99, 0x1.aa648a15c91a6p-4}};
+  for (bool packed : {false, true}) {
+    test::FormulaHarness h;
+    Value& a = h.symbol().value;
+    ASSERT_TRUE(packed ? a.makeNumberArray(n, n) : a.makeArray(n, n));
+    ASSERT_EQ(a.array->isPacked(), packed);
+    for (std::int32_t i = 0; i < n; ++i)
+      for (std::int32_t j = 0; j < n; ++j) a.array->setNumberAt(i, j, element(i, j));
+    const Value* r = fnMINVERSE(nullptr, &a);
+    ASSERT_EQ(r->kind, kind::array);
+    for (const Pin& p : pins)
+      EXPECT_EQ(r->array->at(p.i, p.j).number, p.bits)
+          << packed << " (" << p.i << ", " << p.j << ") " << std::hexfloat
+          << r->array->at(p.i, p.j).number;
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -125,6 +126,40 @@ TEST_F(XlsxWorkbookHostTest, ACircleIsError23) {
   WorkbookCalculation calculation(circle);
   EXPECT_FALSE(calculation.calculate());
   EXPECT_EQ(calculation.error(), kErrorCircularReference);
+  EXPECT_EQ(calculation.errorDetail(), L"'Sheet'!A1 -> 'Sheet'!B1 -> 'Sheet'!A1");
+}
+
+// A1 = B1/2 + 1 and B1 = A1, from empty cells: A1 takes 2 - 2^-k in
+// iteration k, halving the distance to the fixed point 2. Both formulas are
+// circular and iterated in turn: A1 up to the first relative change below
+// the workbook's 0.001, 2^-9 / (2 - 2^-9); then B1 from there, whose second
+// value differs from its first by 2^-10 < 0.001. A1 = B1*2 + 1 moves away
+// from its fixed point -1 (changes near one half) and stops after the
+// workbook's 20 iterations.
+TEST_F(XlsxWorkbookHostTest, IterativeCalculationSettlesACircleOrStopsWithError45) {
+  ASSERT_TRUE(peerWorkbook("settling"));
+  XlsxWorkbookHost settling((folder->path() / "settling.xlsx").wstring());
+  WorkbookCalculation settled(settling);
+  ASSERT_TRUE(settled.calculate()) << settled.errorDetail();
+  const Value* a1 = settled.value(1, L"A1");
+  const Value* b1 = settled.value(1, L"B1");
+  ASSERT_TRUE(a1 != nullptr && b1 != nullptr);
+  EXPECT_DOUBLE_EQ(a1->number, 2 - std::ldexp(1.0, -10));
+  EXPECT_EQ(b1->number, a1->number);
+
+  ASSERT_TRUE(peerWorkbook("growing"));
+  XlsxWorkbookHost growing((folder->path() / "growing.xlsx").wstring());
+  WorkbookCalculation diverged(growing);
+  EXPECT_FALSE(diverged.calculate());
+  EXPECT_EQ(diverged.error(), kErrorCircularNotConverging);
+
+  // The settling circle with the iteration turned off.
+  ASSERT_TRUE(peerWorkbook("settling-off"));
+  XlsxWorkbookHost off((folder->path() / "settling-off.xlsx").wstring());
+  WorkbookCalculation refused(off);
+  EXPECT_FALSE(refused.calculate());
+  EXPECT_EQ(refused.error(), kErrorCircularReference);
+  EXPECT_EQ(refused.errorDetail(), L"'Sheet'!A1 -> 'Sheet'!B1 -> 'Sheet'!A1");
 }
 
 TEST_F(XlsxWorkbookHostTest, GnumericRecalculatesTheSameFormulaValues) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "kelvomod/numeric/linalg/DoubleMatrix.h"
 #include "kelvomod/numeric/linalg/LapackWorkers.h"
@@ -84,14 +85,17 @@ TEST(MatrixProductsTest, LargeProductsAndCrossProducts) {
       }
   }
 
-  const double flatA[] = {1, 2, 3, 4, 5, 6};  // 2 x 3
-  const double flatB[] = {1, 0, 0, 1, 1, 1};  // 3 x 2
-  double flatC[4];
-  ASSERT_TRUE(matMultiplyContiguous(2, 2, 3, flatA, flatB, flatC));
+  // Row-major blocks with rows further apart than they are long (the
+  // padding, 9, is neither read nor written).
+  const double flatA[] = {1, 2, 3, 9, 4, 5, 6, 9};     // 2 x 3, rows 4 apart
+  const double flatB[] = {1, 0, 9, 0, 1, 9, 1, 1, 9};  // 3 x 2, rows 3 apart
+  double flatC[] = {9, 9, 9, 9, 9, 9};                 // 2 x 2, rows 3 apart
+  ASSERT_TRUE(matMultiplyRowMajor(2, 2, 3, flatA, 4, flatB, 3, flatC, 3));
+  EXPECT_EQ(std::vector<double>(flatC, flatC + 6), (std::vector<double>{4, 5, 9, 10, 11, 9}));
+  // A row distance shorter than the row is refused, nothing written.
+  EXPECT_FALSE(matMultiplyRowMajor(2, 2, 3, flatA, 2, flatB, 3, flatC, 3));
+  EXPECT_FALSE(matMultiplyRowMajor(2, 2, 3, flatA, 4, flatB, 3, flatC, 1));
   EXPECT_EQ(flatC[0], 4.0);
-  EXPECT_EQ(flatC[1], 5.0);
-  EXPECT_EQ(flatC[2], 10.0);
-  EXPECT_EQ(flatC[3], 11.0);
 }
 
 TEST(MatrixProductsTest, VectorsScalingTransposeAndSymmetry) {

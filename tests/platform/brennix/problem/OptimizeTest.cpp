@@ -1,3 +1,4 @@
+#include "kelvomod/runtime/ErrorCode.h"
 #include "platform/brennix/problem/CDAGProblem.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +351,21 @@ TEST(Optimize, AStopRequestEndsTheOptimizations) {
   for (std::int32_t i = 0; i < 3; ++i) {
     problem.set_OptimizationIndex(i);
     EXPECT_EQ(problem.get_OptimizeStatus(), statuses[i]) << i;
+  }
+}
+
+// A circle among the formulas an objective or constraint reads is error
+// 23 naming it, from the formula met again back to it.
+TEST(Optimize, ACircleAmongFormulasIsError23NamingIt) {
+  CDAGProblem problem;
+  try {
+    problem.Load(LR"M({"formulas": {"a": {"formula": "=b+1"}, "b": {"formula": "=c*2"}, "c": {"formula": "=a"}},
+                      "variables": {"x": {"value": 0}}, "objective": {"formula": "=c + x"}})M",
+                 Load_Format_Optimization, L"");
+    ADD_FAILURE() << "the circle was accepted";
+  } catch (const CSolverException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorCircularReference);
+    EXPECT_NE(e.get_Description().find(L"c -> a -> b -> c"), std::wstring::npos) << e.get_Description();
   }
 }
 

@@ -1,12 +1,15 @@
+#include "kelvomod/runtime/ErrorCode.h"
 #include "platform/brennix/problem/CDAGProblem.h"
 #include "platform/brennix/problem/CJSONCalculator.h"
 #include "platform/brennix/problem/TrialSummary.h"
 #include "support/TempDirectory.h"
+#include "support/TestSourceDir.h"
 #include "support/WorkbookSketch.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 namespace Corvane::DAG {
@@ -190,6 +193,73 @@ TEST_F(WorkbookModelTest, BadWorkbooksAreRefusedNamingTheirCell) {
   const std::filesystem::path notABook = folder.path() / "notabook.xlsx";
   std::ofstream(notABook) << "PK not really a zip archive";
   EXPECT_NE(loadFailure(notABook.wstring()), L"no failure");
+}
+
+// The circle books of the peer script (A1 and B1 reading each other),
+// written by openpyxl; empty when it is not installed.
+std::wstring peerCircleBook(const kelvo::test::TempDirectory& folder, const std::string& kind) {
+  const std::filesystem::path book = folder.path() / (kind + ".xlsx");
+  const std::string command = "/usr/bin/python3 " + kelvo::test::sourceDir() +
+                              "/tests/platform/pellum/xlsx/peer-workbooks.py " + kind + " '" + book.string() +
+                              "' 2>/dev/null";
+  return std::system(command.c_str()) == 0 ? book.wstring() : std::wstring();
+}
+
+// A1 = B1/2 + 1 and B1 = A1 with iteration on (100 iterations, change
+// 0.001), calculated from empty cells in entry order. A1 first: its values
+// 1, 1.5, 1.75, ... are 2 - 2^-n; it stops at 2 - 2^-9, whose change from
+// 2 - 2^-8 relative to its size is below 0.001 (B1 holds 2 - 2^-8). Then
+// B1: A1 becomes 2 - 2^-9 and B1 with it, then both 2 - 2^-10, a
+// difference of 2^-10 < 0.001. So both cells end at 2 - 2^-10.
+TEST_F(WorkbookModelTest, ACalculationThatIteratesSettlesItsCircle) {
+  const std::wstring book = peerCircleBook(folder, "settling");
+  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  CDAGProblem problem;
+  problem.Load(book, Load_Format_Workbook, L"");
+  EXPECT_EQ(kinds(problem), (std::vector<double>{0, 0, 1}));
+  CJSONCalculator calculator(problem);
+  calculator.Calculate();
+  ASSERT_EQ(calculator.get_Status(), Calculate_Status_Finished);
+  const CDAGObservationCollection& o = calculator.get_Observations();
+  ASSERT_EQ(o.get_Count(), 2);
+  EXPECT_EQ(o[0].get_Name(), L"Sheet_A1");
+  EXPECT_EQ(o[1].get_Name(), L"Sheet_B1");
+  EXPECT_DOUBLE_EQ(o[0].get_Value(), 2 - std::ldexp(1.0, -10));
+  EXPECT_DOUBLE_EQ(o[1].get_Value(), 2 - std::ldexp(1.0, -10));
+}
+
+TEST_F(WorkbookModelTest, ACircleThatDoesNotSettleIsError45) {
+  // A1 = B1*2 + 1: 1, 3, 7, 15, ... never within 0.001, and its relative
+  // change shrinks, so the 20 iterations the book allows run out.
+  const std::wstring book = peerCircleBook(folder, "growing");
+  if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  CDAGProblem problem;
+  problem.Load(book, Load_Format_Workbook, L"");
+  CJSONCalculator calculator(problem);
+  try {
+    calculator.Calculate();
+    ADD_FAILURE() << "the circle settled";
+  } catch (const CSolverException& e) {
+    EXPECT_EQ(e.get_ErrorCode(), kelvo::kErrorCircularNotConverging) << e.get_Description();
+  }
+}
+
+// Without iteration a circle is error 23 naming its cells; a simulation or
+// an optimization refuses a circle even with iteration on, and says why
+// rather than blame an iteration setting that is on.
+TEST_F(WorkbookModelTest, CirclesThatAreNotIteratedAreError23NamingTheirCells) {
+  const struct {
+    const char* kind;
+    bool note;
+  } cases[] = {{"settling-off", false}, {"settling-simulation", true}, {"settling-optimization", true}};
+  for (const auto& c : cases) {
+    const std::wstring book = peerCircleBook(folder, c.kind);
+    if (book.empty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::wstring failure = loadFailure(book);
+    EXPECT_NE(failure.find(L"[Sheet_A1 -> Sheet_B1 -> Sheet_A1]"), std::wstring::npos) << c.kind << failure;
+    EXPECT_EQ(failure.find(L"only the formulas of a calculation are iterated") != std::wstring::npos, c.note)
+        << c.kind << failure;
+  }
 }
 
 }  // namespace

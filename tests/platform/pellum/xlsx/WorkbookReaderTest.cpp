@@ -151,6 +151,10 @@ TEST_F(WorkbookFiles, RawPackageGivesSharedInlineRichEscapedDateErrorAndSharedFo
     EXPECT_EQ(found->text, cell.text);
     EXPECT_EQ(found->formula, cell.formula);
   }
+  // Iteration turned on by "true", with the usual count and change.
+  EXPECT_TRUE(workbook.calculation().iterate);
+  EXPECT_EQ(workbook.calculation().maxIterations, 100);
+  EXPECT_DOUBLE_EQ(workbook.calculation().maxChange, 0.001);
   // The used area starts at A2; an error cell is an empty element.
   const DataFrame frame = Reader::excelTable(path, L"Raw", L"", true);
   EXPECT_EQ(frame.getColNames(), (StringVector{L"Col1", L"name", L"line\rbreak", L"Col4"}));

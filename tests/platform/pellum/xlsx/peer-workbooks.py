@@ -5,9 +5,24 @@
   peer-workbooks.py raw OUT.xlsx        a package put together part by part,
                                          with the cell forms openpyxl does not
                                          write (inline and escaped texts, ISO
-                                         dates, errors, shared formulas)
+                                         dates, errors, shared formulas) and
+                                         iterative calculation at the usual
+                                         count and change, left unwritten
   peer-workbooks.py circle OUT.xlsx     two cells that refer to each other,
                                          without iterative calculation
+  peer-workbooks.py settling OUT.xlsx   A1 = B1/2+1 and B1 = A1 (fixed point
+                                         2) with iterative calculation at the
+                                         usual 100 iterations and change 0.001
+  peer-workbooks.py settling-off OUT.xlsx  the same circle, iteration off
+  peer-workbooks.py growing OUT.xlsx    A1 = B1*2+1 and B1 = A1 (no fixed
+                                         point it reaches) with iterative
+                                         calculation, at most 20 iterations
+  peer-workbooks.py settling-simulation OUT.xlsx  A1 = B1/2+C1, B1 = A1 with
+                                         C1 = QorNormal(1,0.1), iteration on
+  peer-workbooks.py settling-optimization OUT.xlsx  A1 = B1/2+C1, B1 = A1
+                                         with C1 a decision variable in
+                                         [0, 5] and A1 to be maximised,
+                                         iteration on
   peer-workbooks.py sheets BOOK.xlsx    prints the sheet names and the cells
                                          of each sheet, as openpyxl reads them
 
@@ -56,6 +71,30 @@ def circle_book(out):
     sheet["B1"] = "=A1+1"
     book.save(out)
 
+def two_cell_circle(out, a1, iterate, count=100, more=()):
+    from openpyxl import Workbook
+    book = Workbook()
+    sheet = book.active
+    sheet["A1"] = a1
+    sheet["B1"] = "=A1"
+    for cell, value in more:
+        sheet[cell] = value
+    book.calculation.iterate = iterate
+    book.calculation.iterateCount = count
+    book.calculation.iterateDelta = 0.001
+    book.save(out)
+
+CIRCLES = {
+    "settling": lambda out: two_cell_circle(out, "=B1/2+1", True),
+    "settling-off": lambda out: two_cell_circle(out, "=B1/2+1", False),
+    "growing": lambda out: two_cell_circle(out, "=B1*2+1", True, 20),
+    "settling-simulation": lambda out: two_cell_circle(
+        out, "=B1/2+C1", True, more=[("C1", "=QorNormal(1,0.1)")]),
+    "settling-optimization": lambda out: two_cell_circle(
+        out, "=B1/2+C1", True,
+        more=[("C1", 1), ("D1", "=QorVar(C1,0,5)"), ("D2", '=QorObj(A1,"max")')]),
+}
+
 RAW_PARTS = {
     "[Content_Types].xml": """<?xml version="1.0" encoding="UTF-8"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
@@ -72,6 +111,7 @@ RAW_PARTS = {
     "xl/workbook.xml": """<?xml version="1.0" encoding="UTF-8"?>
 <workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
 <sheets><sheet name="Raw" sheetId="1" r:id="rId1"/></sheets>
+<calcPr iterate="true"/>
 </workbook>""",
     "xl/_rels/workbook.xml.rels": """<?xml version="1.0" encoding="UTF-8"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
@@ -118,6 +158,8 @@ def main():
         openpyxl_book(path)
     elif kind == "circle":
         circle_book(path)
+    elif kind in CIRCLES:
+        CIRCLES[kind](path)
     else:
         print_sheets(path)
     return 0

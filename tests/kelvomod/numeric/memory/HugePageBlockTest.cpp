@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kelvomod/numeric/memory/HugePageBlock.h"
+
+namespace kelvo {
+namespace {
+
+// The flags of the mapping that holds address, as /proc/self/smaps lists
+// them ("rd wr mr mw me ac hg ..."); empty when no mapping holds it.
+std::string mappingFlagsAt(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t start = 0, end = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (head >> std::hex >> start >> dash >> end && dash == '-') {
+      inside = at >= start && at < end;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line.substr(8) + ' ';
+    }
+  }
+  return {};
+}
+
+bool systemOffersHugePages() {
+  return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled");
+}
+
+TEST(HugePageBlockTest, ZeroedNumbersAreZeroFromSmallToManyMegabytes) {
+  for (const std::size_t n : {std::size_t{1}, std::size_t{1000}, kHugePageAdviceBytes / sizeof(double) + 3,
+                              std::size_t{1000001}}) {
+    const auto numbers = tryAllocateZeroedNumbers(n);
+    ASSERT_TRUE(numbers) << n;
+    for (std::size_t i = 0; i < n; i += n / 7 + 1) EXPECT_EQ(numbers[i], 0.0) << n << " at " << i;
+    EXPECT_EQ(numbers[n - 1], 0.0) << n;
+  }
+}
+
+// A block of millions of numbers from new[] starts anywhere in a page: the
+// advice must still reach the whole pages inside it, before they are
+// written.
+TEST(HugePageBlockTest, LargeBlocksCarryTheAdviceOverTheirInnerPages) {
+  if (!systemOffersHugePages()) GTEST_SKIP() << "no transparent huge pages on this system";
+  const std::size_t n = 1000001;
+  const auto numbers = tryAllocateZeroedNumbers(n);
+  ASSERT_TRUE(numbers);
+  EXPECT_NE(mappingFlagsAt(numbers.get() + n / 2).find(" hg "), std::string::npos);
+
+  std::vector<double> trials;
+  assignOnHugePages(trials, n, -1.0);
+  EXPECT_NE(mappingFlagsAt(trials.data() + n / 2).find(" hg "), std::string::npos);
+}
+
+TEST(HugePageBlockTest, AdviceLeavesSmallAndMissingBlocksAlone) {
+  adviseHugePages(nullptr, kHugePageAdviceBytes * 4);
+  std::vector<double> small(100, 2.5);
+  adviseHugePages(small.data(), small.size() * sizeof(double));
+  EXPECT_EQ(small.front(), 2.5);
+  EXPECT_EQ(small.back(), 2.5);
+}
+
+TEST(HugePageBlockTest, AssignFillsAndKeepsStorageThatIsLargeEnough) {
+  std::vector<double> v;
+  assignOnHugePages(v, 600000, 1.5);
+  ASSERT_EQ(v.size(), 600000u);
+  EXPECT_EQ(v.front(), 1.5);
+  EXPECT_EQ(v.back(), 1.5);
+  const double* storage = v.data();
+
+  assignOnHugePages(v, 1000, 7.0);  // shorter: same storage, every element new
+  EXPECT_EQ(v.data(), storage);
+  EXPECT_EQ(v, std::vector<double>(1000, 7.0));
+
+  assignOnHugePages(v, 700000, 0.25);  // longer than the storage: all of it new
+  ASSERT_EQ(v.size(), 700000u);
+  EXPECT_EQ(v.front(), 0.25);
+  EXPECT_EQ(v[650000], 0.25);
+  EXPECT_EQ(v.back(), 0.25);
+}
+
+}  // namespace
+}  // namespace kelvo
