@@ -25,6 +25,14 @@ const void* engineModuleEntry(const char* moduleFile, const char* entryPoint);
 // built with hidden symbols, so that none binds to a loader's like-named one).
 #define KELVO_ENGINE_MODULE_ENTRY extern "C" __attribute__((visibility("default")))
 
+// A module that hands over functions of a C library hands them as a table
+// named as the library names them: the library's header lists them as
+// LIST(X), X(name) for each function; the table is
+// `struct T { LIST(KELVO_ENGINE_FUNCTION_SLOT) };` and the module's entry
+// point fills it with `T{LIST(KELVO_ENGINE_FUNCTION_ADDRESS)}`.
+#define KELVO_ENGINE_FUNCTION_SLOT(name) decltype(&::name) name;
+#define KELVO_ENGINE_FUNCTION_ADDRESS(name) &::name,
+
 template <class Interface>
 const Interface& engineModule(const char* moduleFile, const char* entryPoint) {
   return *static_cast<const Interface*>(engineModuleEntry(moduleFile, entryPoint));

@@ -4,7 +4,7 @@
 #include "platform/pellum/Utf8.h"
 
 #include <algorithm>
-#include <csv.h>
+#include "platform/pellum/Csv.h"
 
 namespace Vexaro {
 namespace {

@@ -4,8 +4,7 @@
 #include "platform/pellum/Matrix.h"
 #include "platform/pellum/MatrixLapack.h"
 
-#include <cblas.h>
-#include <lapacke.h>
+#include "platform/lapack/Lapack.h"
 
 #include <cmath>
 #include <string>

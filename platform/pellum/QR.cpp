@@ -3,7 +3,7 @@
 #include "platform/pellum/Exception.h"
 #include "platform/pellum/MatrixLapack.h"
 
-#include <lapacke.h>
+#include "platform/lapack/Lapack.h"
 
 #include <algorithm>
 #include <cmath>

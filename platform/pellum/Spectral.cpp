@@ -2,7 +2,7 @@
 
 #include "platform/pellum/MatrixLapack.h"
 
-#include <lapacke.h>
+#include "platform/lapack/Lapack.h"
 
 #include <algorithm>
 

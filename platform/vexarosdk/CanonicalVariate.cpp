@@ -6,7 +6,7 @@
 #include "platform/vexarosdk/SdkErrors.h"
 #include "platform/vexarosdk/UnsupportedAlgorithms.h"
 
-#include <lapacke.h>
+#include "platform/lapack/Lapack.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "platform/vexarosdk/ModelDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
-#include <lapacke.h>
+#include "platform/lapack/Lapack.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
-#include <libstemmer.h>
+#include "platform/vexarosdk/Stemmer.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -1,7 +1,6 @@
 #include "kelvomod/numeric/linalg/LapackWorkers.h"
 
-#include <cblas.h>
-#include <lapacke.h>
+#include "platform/lapack/Lapack.h"
 
 #include <cstddef>
 #include <new>

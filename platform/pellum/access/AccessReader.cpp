@@ -11,7 +11,7 @@
 #include "platform/pellum/Reader.h"
 #include "platform/pellum/Utf8.h"
 
-#include <mdbtools.h>
+#include "platform/pellum/access/Mdb.h"
 
 #include <algorithm>
 #include <memory>

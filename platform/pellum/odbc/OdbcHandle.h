@@ -3,8 +3,7 @@
 // call into a Vexaro::Exception carrying the driver's diagnostics. Texts
 // listed as secrets (passwords) are masked in every message.
 
-#include <sql.h>
-#include <sqlext.h>
+#include "platform/pellum/odbc/Odbc.h"
 
 #include <string>
 #include <vector>

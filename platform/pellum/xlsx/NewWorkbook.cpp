@@ -4,7 +4,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/pellum/xlsx/CellAddress.h"
 
-#include <xlsxwriter.h>
+#include "platform/pellum/xlsx/XlsxLibraries.h"
 
 #include <cmath>
 #include <fstream>

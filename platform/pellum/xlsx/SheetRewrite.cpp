@@ -8,7 +8,7 @@
 #include "platform/pellum/xlsx/Workbook.h"
 
 #include <libxml/xmlsave.h>
-#include <zip.h>
+#include "platform/pellum/xlsx/XlsxLibraries.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "platform/pellum/InputFile.h"
 #include "platform/pellum/Utf8.h"
 
-#include <zip.h>
+#include "platform/pellum/xlsx/XlsxLibraries.h"
 
 namespace Vexaro::Xlsx {
 
@@ -46,7 +46,7 @@ std::string ZipPackage::readIfPresent(const std::string& member) const {
     fail(member, "cannot be read");
   if (stat.size > kMaxMemberBytes) fail(member, "is larger than " + std::to_string(kMaxMemberBytes) + " bytes");
   const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
-      zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0), zip_fclose);
+      zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0), xlsxEngine().zip_fclose);
   if (!file) fail(member, "cannot be read (its compression or encryption is not supported)");
   // One byte more than announced tells a member that is longer than its
   // directory entry says; libzip checks the checksum at the end.

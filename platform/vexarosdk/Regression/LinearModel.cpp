@@ -9,7 +9,7 @@
 #include "platform/vexarosdk/PmmlDocument.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
-#include <lapacke.h>
+#include "platform/lapack/Lapack.h"
 
 #include <algorithm>
 #include <cmath>
