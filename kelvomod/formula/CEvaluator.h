@@ -220,7 +220,8 @@ class CEvaluator final : public ScratchPayloadMaker {
   Value* computeSymbol(Symbol* symbol, std::int32_t* depth, bool force);
   // The Symbol brought up to date as the driver's caller Symbol (first:
   // a new pass, the pass marks reset); number receives its value as a
-  // number (NaN for a value that is none). True without error.
+  // number (NaN for a value that is none). True without error. Memory
+  // that runs out is error 2 at the formula being computed.
   bool evaluateNumber(Symbol* symbol, bool first, double& number);
   // The run driver's entry: evaluateNumber, then, for a circular Symbol of
   // a run that calculates iteratively (iterationInForce), evaluated again

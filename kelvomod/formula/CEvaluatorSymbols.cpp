@@ -20,6 +20,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace kelvo {
@@ -288,6 +289,11 @@ bool CEvaluator::evaluateNumber(Symbol* s, bool first, double& number) {
   bool evaluated = false;
   try {
     evaluated = evaluateSymbol(s, descend, false, nullptr);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out (or an array's elements would pass the memory cap)
+    // inside the formula being computed.
+    Symbol* running = context->currentSymbol();
+    context->setErrorForSymbol(kErrorNotEnoughMemory, nullptr, running ? running : s);
   } catch (const std::exception&) {
     context->setErrorForSymbol(kErrorInternal, nullptr, s);
   }

@@ -122,7 +122,12 @@ void FormulaEvaluation::compileAndRun(std::wstring_view formulaText,
   compiled_ = c->formulaCompiler->compileStatementFormula(statement_, true);
   if (!compiled_) return;
   c->setCurrentSymbol(statement_);
-  result_.assign(*c->evaluator->run(statement_));
+  try {
+    result_.assign(*c->evaluator->run(statement_));
+  } catch (const std::bad_alloc&) {
+    // Memory ran out, or an array's elements would pass the memory cap.
+    c->setErrorForSymbol(kErrorNotEnoughMemory, nullptr, c->currentSymbol());
+  }
 }
 
 FormulaEvaluation::~FormulaEvaluation() {

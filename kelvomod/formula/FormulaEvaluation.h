@@ -60,8 +60,8 @@ class FormulaEvaluation {
 
   // The formula compiled without error (and was evaluated).
   bool compiled() const { return compiled_; }
-  // The first error recorded, while compiling or while evaluating; kNoError
-  // when none was.
+  // The first error recorded, while compiling or while evaluating (memory
+  // that runs out while evaluating is error 2); kNoError when none was.
   ErrorCode error() const;
   // The detail text of the error, empty when it has none.
   std::wstring errorDetail() const;

@@ -163,19 +163,18 @@ bool Value::makeNumberArray(std::int32_t rows, std::int32_t columns) {
 
 bool Value::makeArrayOfForm(std::int32_t rows, std::int32_t columns, bool packed) {
   // Columns are counted in 16 bits; a wider array cannot be held, nor one
-  // beyond the memory cap (reckoned in element Values, which a packed array
-  // may become).
+  // beyond the memory cap in its own form (a packed array that later needs
+  // its element Values is checked again when it is unpacked).
+  const ValueArray::Form form = packed ? ValueArray::Form::packedNumbers : ValueArray::Form::values;
   const bool shapeOk = rows >= 1 && columns >= 1 &&
                        columns <= std::numeric_limits<std::int16_t>::max() &&
-                       arrayFitsMemoryCap(rows, columns);
+                       arrayFitsMemoryCap(rows, columns, form);
   if (shapeOk && array && (array->rowCapacity < rows || array->columnCapacity < columns))
     release();
   if (shapeOk && !array) {
     std::unique_ptr<ValueArray> fresh;
     try {
-      fresh = std::make_unique<ValueArray>(
-          context, rows, static_cast<std::int16_t>(columns),
-          packed ? ValueArray::Form::packedNumbers : ValueArray::Form::values);
+      fresh = std::make_unique<ValueArray>(context, rows, static_cast<std::int16_t>(columns), form);
     } catch (const std::bad_alloc&) {
     }
     if (fresh && fresh->hasStorage()) array = std::move(fresh);

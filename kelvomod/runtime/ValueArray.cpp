@@ -23,9 +23,11 @@ std::vector<std::unique_ptr<Value[]>> makeElementRows(Context* context, std::int
 }
 }  // namespace
 
-bool arrayFitsMemoryCap(std::int64_t rows, std::int64_t columns) {
+bool arrayFitsMemoryCap(std::int64_t rows, std::int64_t columns, ValueArray::Form form) {
+  const std::size_t elementBytes =
+      form == ValueArray::Form::packedNumbers ? sizeof(double) : sizeof(Value);
   return static_cast<double>(rows) * static_cast<double>(columns) *
-             static_cast<double>(sizeof(Value)) <=
+             static_cast<double>(elementBytes) <=
          kMostArrayBytes;
 }
 
@@ -47,6 +49,9 @@ ValueArray::ValueArray(Context* context, std::int32_t rows, std::int16_t columns
 }
 
 void ValueArray::unpack() const {
+  // A packed array may be far larger than its element Values are allowed
+  // to be: refused before any Value is made.
+  if (!arrayFitsMemoryCap(rowCapacity, columnCapacity)) throw std::bad_alloc();
   std::vector<std::unique_ptr<Value[]>> made =
       makeElementRows(context_, rowCapacity, columnCapacity);
   for (std::int32_t r = 0; r < rowCapacity; ++r) {

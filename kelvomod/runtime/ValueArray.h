@@ -22,12 +22,6 @@ namespace kelvo {
 // rows and caches on it; it belongs to the context's registry.
 class TableIndex;
 
-// Whether an array of rows x columns element Values stays within the cap
-// of 1 GiB that one array may take. Memory is handed out lazily, so a
-// larger array would not fail to allocate but end the process when its
-// elements are filled.
-bool arrayFitsMemoryCap(std::int64_t rows, std::int64_t columns);
-
 struct ValueArray {
   // How a new array holds its elements.
   enum class Form { values, packedNumbers };
@@ -43,7 +37,9 @@ struct ValueArray {
   bool hasStorage() const { return !rowData.empty() || packed; }
   bool isPacked() const { return packed != nullptr; }
   // Element (r, c), 0-based; r below rowCapacity, c below columnCapacity.
-  // A packed array is unpacked first.
+  // A packed array is unpacked first; when its element Values would pass
+  // the memory cap (arrayFitsMemoryCap) or cannot be had, std::bad_alloc
+  // is thrown and the array stays packed and whole.
   Value& at(std::int32_t r, std::int32_t c) {
     if (packed) unpack();
     return rowData[r][c];
@@ -85,14 +81,21 @@ struct ValueArray {
  private:
   // Makes the element Values from the packed numbers (every allocated one,
   // so that elements beyond the used shape keep their numbers too) and
-  // frees the numbers. Values that cannot be had throw std::bad_alloc; the
-  // memory cap, reckoned in element Values for packed arrays too, bounds
-  // what they take.
+  // frees the numbers. Throws std::bad_alloc, with nothing changed, when
+  // the Values would pass the memory cap or cannot be had.
   void unpack() const;
 
   Context* context_ = nullptr;                            // bound into the elements; not owned
   mutable std::vector<std::unique_ptr<Value[]>> rowData;  // element form
   mutable std::unique_ptr<double[]> packed;               // packed form
 };
+
+// Whether an array of rows x columns elements of the form stays within the
+// cap of 1 GiB that one array may take: a Value an element in the value
+// form, a double in the packed one. Memory is handed out lazily, so a
+// larger array would not fail to allocate but end the process when its
+// elements are filled.
+bool arrayFitsMemoryCap(std::int64_t rows, std::int64_t columns,
+                        ValueArray::Form form = ValueArray::Form::values);
 
 }  // namespace kelvo

@@ -11,10 +11,18 @@ namespace {
 constexpr std::int32_t kDecisionVariableClass = 1;
 
 // Visits the elements in use of an array Value, rows then columns, until
-// visit returns true; false for a Value without elements.
+// visit returns true; false for a Value without elements. The elements of a
+// packed array are all plain numbers, alike to every predicate here: one
+// stands for them all, and the array is not unpacked.
 template <class Visit>
 bool anyElement(const Value& v, Visit visit) {
   if (v.kind != kind::array || !v.array) return false;
+  if (v.array->isPacked()) {
+    if (v.array->rows < 1 || v.array->columns < 1) return false;
+    Value plainNumber;
+    plainNumber.setNumber(v.array->packedRow(0)[0]);
+    return visit(plainNumber);
+  }
   for (std::int32_t r = 0; r < v.array->rows; ++r)
     for (std::int32_t c = 0; c < v.array->columns; ++c)
       if (visit(v.array->at(r, c))) return true;
@@ -41,6 +49,7 @@ bool Value::hasKind(ValueKind k) const {
 
 std::int32_t Value::countOfKind(ValueKind k) const {
   if (kind != kind::array) return kind == k ? 1 : 0;
+  if (array && array->isPacked()) return k == kind::number ? array->rows * array->columns : 0;
   std::int32_t count = 0;
   anyElement(*this, [k, &count](const Value& e) {
     if (e.kind == k) ++count;

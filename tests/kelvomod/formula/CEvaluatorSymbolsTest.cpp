@@ -153,6 +153,27 @@ TEST(CEvaluatorSymbols, SymbolsWithoutCodeTakeTheCellsOfTheirPrecedents) {
   EXPECT_TRUE(test::holdsNumber(&block.value.array->at(0, 0), 9));
 }
 
+// A formula that needs the element Values of a packed array too large to
+// have them (beyond the arrays' memory cap) stops with error 2 located at
+// that formula; the array stays packed with its numbers.
+TEST(CEvaluatorSymbols, ReadingAnArrayTooLargeToUnpackIsError2AtTheFormula) {
+  CompilerFixture f;
+  f.context.modelTextMode = true;
+  const auto rows = static_cast<std::int32_t>((std::int64_t{1} << 30) / sizeof(Value) + 1);
+  Symbol& big = *f.context.symbolTable->findOrInsert(L"s0!big");
+  ASSERT_TRUE(big.value.makeNumberArray(rows, 1));
+  big.value.array->setNumberAt(0, 0, 3);
+  Symbol& reader = f.statement(L"=INDEX(big,1,1)+1", L"s0!reader");
+  ASSERT_TRUE(f.compile(reader)) << f.firstError();
+  reader.line = 7;
+  double out = 0;
+  EXPECT_FALSE(f.context.evaluator->evaluateIterative(&reader, true, out));
+  EXPECT_EQ(f.firstError(), kErrorNotEnoughMemory);
+  EXPECT_EQ(f.context.errorLine, 7);
+  ASSERT_TRUE(big.value.array->isPacked());
+  EXPECT_EQ(big.value.array->packedRow(0)[0], 3);
+}
+
 // A cell whose formula reads itself, in a workbook that calculates
 // iteratively: compiled as the formula-table symbol, so marked circular.
 struct IterativeWorkbook {

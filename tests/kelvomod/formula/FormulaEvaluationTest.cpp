@@ -4,6 +4,8 @@
 #include "kelvomod/formula/CFormulaCompiler.h"
 #include "kelvomod/model/variables/CModel.h"
 #include "kelvomod/runtime/Context.h"
+#include "kelvomod/runtime/Symbol.h"
+#include "kelvomod/runtime/SymbolTable.h"
 #include "kelvomod/runtime/Utf8Text.h"
 #include "kelvomod/runtime/ValueArray.h"
 #include "support/TestSourceDir.h"
@@ -161,6 +163,24 @@ TEST(FormulaEvaluation, MakesTheModelOnlyForAFormulaThatUsesIt) {
   });
   EXPECT_EQ(madeFirst.error(), uncertain.error());
   EXPECT_EQ(madeFirst.value().number, uncertain.value().number);
+}
+
+// A formula that needs the element Values of a packed array too large to
+// have them ends with error 2 instead of an exception out of the host's
+// entry; the array keeps its numbers.
+TEST(FormulaEvaluation, ReadingAnArrayTooLargeToUnpackIsError2) {
+  const auto rows = static_cast<std::int32_t>((std::int64_t{1} << 30) / sizeof(Value) + 1);
+  Symbol* big = nullptr;
+  FormulaEvaluation reading(L"=INDEX(big,2,1)", [&](Context& c) {
+    c.modelTextMode = true;  // a name is then that of the model's sheet
+    big = c.symbolTable->findOrInsert(L"s0!big");
+    ASSERT_TRUE(big->value.makeNumberArray(rows, 1));
+    big->value.array->setNumberAt(1, 0, 6);
+  });
+  ASSERT_TRUE(reading.compiled());
+  EXPECT_EQ(reading.error(), kErrorNotEnoughMemory);
+  ASSERT_TRUE(big->value.array->isPacked());
+  EXPECT_EQ(big->value.array->packedRow(1)[0], 6);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace kelvo;
 
@@ -75,6 +76,49 @@ TEST_F(ValuePredicatesTest, ContainsErrorComparesTheCodes) {
   EXPECT_FALSE(grid.containsError(errorvalue::num));
   grid.array->at(1, 0).setError(errorvalue::num);
   EXPECT_TRUE(grid.containsError(errorvalue::num));
+}
+
+// A packed array answers every element predicate as the same numbers held
+// in element Values do (within its shape), and stays packed: a reader that
+// only asks about kinds does not pay for the element Values.
+TEST_F(ValuePredicatesTest, APackedArrayAnswersAsItsElementsWithoutUnpacking) {
+  Value& packed = values.make();
+  Value& unpacked = values.make();
+  ASSERT_TRUE(packed.makeNumberArray(3, 3));
+  ASSERT_TRUE(unpacked.makeArray(3, 3));
+  for (std::int32_t r = 0; r < 3; ++r)
+    for (std::int32_t c = 0; c < 3; ++c) {
+      packed.array->setNumberAt(r, c, r - c + 0.5);
+      unpacked.array->at(r, c).setNumber(r - c + 0.5);
+    }
+  ASSERT_TRUE(packed.makeArray(2, 3));  // keeps the packed 3 x 3 storage
+  ASSERT_TRUE(unpacked.makeArray(2, 3));
+  ASSERT_TRUE(packed.array->isPacked());
+
+  const struct {
+    const char* question;
+    std::function<double(const Value&)> ask;
+  } questions[] = {
+      {"hasKind number", [](const Value& v) { return v.hasKind(kind::number); }},
+      {"hasKind integer", [](const Value& v) { return v.hasKind(kind::integer); }},
+      {"countOfKind number", [](const Value& v) { return v.countOfKind(kind::number); }},
+      {"countOfKind error", [](const Value& v) { return v.countOfKind(kind::error); }},
+      {"containsError", [](const Value& v) { return v.containsError(errorvalue::num); }},
+      {"hasBinding", [](const Value& v) { return v.hasBinding(1); }},
+      {"argumentsHaveErrorValue",
+       [](const Value& v) {
+         const Value* arguments[] = {&v};
+         return argumentsHaveErrorValue(1, arguments, 0);
+       }},
+      {"argumentsHaveKind number",
+       [](const Value& v) {
+         const Value* arguments[] = {&v};
+         return argumentsHaveKind(1, arguments, kind::number);
+       }},
+  };
+  for (const auto& q : questions) EXPECT_EQ(q.ask(packed), q.ask(unpacked)) << q.question;
+  EXPECT_EQ(packed.countOfKind(kind::number), 6);
+  EXPECT_TRUE(packed.array->isPacked());
 }
 
 TEST_F(ValuePredicatesTest, BindingsAnswerByRoleAndClass) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 
 using namespace kelvo;
 
@@ -249,6 +250,60 @@ TEST_F(ValueTest, PackedNumberArraysBehaveAsArraysOfNumbers) {
   EXPECT_EQ(packed.array->packedRow(1)[0], 10.5);  // the source is its own
   ASSERT_TRUE(packed.array->isPacked());
   EXPECT_EQ(packed.array->at(0, 0).number, 0.5);
+}
+
+// The cap of 1 GiB an array counts at 8 bytes an element when packed and at
+// a whole Value an element otherwise, without overflow for any shape.
+TEST(ValueArrayMemoryCap, EachFormIsCountedAtItsOwnElementSize) {
+  constexpr std::int64_t kCapBytes = std::int64_t{1} << 30;
+  constexpr std::int64_t kMostValues = kCapBytes / static_cast<std::int64_t>(sizeof(Value));
+  using Form = ValueArray::Form;
+  const struct {
+    std::int64_t rows, columns;
+    Form form;
+    bool fits;
+  } cases[] = {
+      {std::int64_t{1} << 17, std::int64_t{1} << 10, Form::packedNumbers, true},  // exactly 1 GiB
+      {(std::int64_t{1} << 17) + 1, std::int64_t{1} << 10, Form::packedNumbers, false},
+      {kMostValues, 1, Form::values, true},
+      {kMostValues + 1, 1, Form::values, false},
+      // A bound data frame of 1.1 million rows of 10 numbers: 88 MB packed.
+      {1'100'000, 10, Form::packedNumbers, true},
+      {1'100'000, 10, Form::values, false},
+      {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int16_t>::max(),
+       Form::packedNumbers, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(arrayFitsMemoryCap(c.rows, c.columns, c.form), c.fits)
+        << c.rows << "x" << c.columns << (c.form == Form::packedNumbers ? " packed" : " values");
+  EXPECT_EQ(arrayFitsMemoryCap(kMostValues + 1, 1), false);  // the value form unless told
+}
+
+// A packed array whose element Values would pass the cap is made, keeps its
+// numbers, and refuses to be unpacked before any Value is made: the reader
+// gets std::bad_alloc and the array stays packed and whole. The same shape
+// in element Values is refused up front with error 2.
+TEST_F(ValueTest, APackedArrayBeyondTheValueCapIsHeldButNotUnpacked) {
+  const auto rows = static_cast<std::int32_t>((std::int64_t{1} << 30) / sizeof(Value) + 1);
+  Value packed(&ctx);
+  ASSERT_TRUE(packed.makeNumberArray(rows, 1));
+  ASSERT_TRUE(packed.array->isPacked());
+  packed.array->setNumberAt(0, 0, 2.5);
+  packed.array->setNumberAt(rows - 1, 0, -4);
+  EXPECT_EQ(ctx.errorCount, 0);
+
+  EXPECT_THROW((void)packed.array->at(rows - 1, 0), std::bad_alloc);
+  const Value& read = packed;
+  EXPECT_THROW((void)read.array->at(0, 0), std::bad_alloc);
+  ASSERT_TRUE(packed.array->isPacked());
+  EXPECT_EQ(packed.array->rows, rows);
+  EXPECT_EQ(packed.array->packedRow(0)[0], 2.5);
+  EXPECT_EQ(packed.array->packedRow(rows - 1)[0], -4);
+
+  Value values(&ctx);
+  EXPECT_FALSE(values.makeArray(rows, 1));
+  EXPECT_EQ(values.array, nullptr);
+  EXPECT_EQ(ctx.errorCode, kErrorNotEnoughMemory);
 }
 
 TEST_F(ValueTest, AssignKeepsTheTargetsOwnFieldsAndTakesTheDeclaredType) {
