@@ -3,6 +3,7 @@
 #include "platform/pellum/Utf8.h"
 #include "platform/vexarosdk/SdkErrors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vexaro {
@@ -183,6 +184,23 @@ DataFrame withNumberColumns(DataFrame frame,
 DataFrame textColumnFrame(const WString& name, StringVector values) {
   DataFrame frame;
   frame.append(DataFrameColumn(name, std::move(values)));
+  return frame;
+}
+
+DataFrame mostLikelyClassFrame(const StringVector& classes, const std::vector<std::vector<double>>& rows) {
+  StringVector labels;
+  for (const std::vector<double>& row : rows)
+    labels.push_back(classes[static_cast<std::size_t>(std::max_element(row.begin(), row.end()) - row.begin())]);
+  return textColumnFrame(L"predictions", std::move(labels));
+}
+
+DataFrame classScoreFrame(const StringVector& classes, const std::vector<std::vector<double>>& rows) {
+  std::vector<std::vector<double>> columns(classes.size());
+  for (const std::vector<double>& row : rows)
+    for (std::size_t c = 0; c < classes.size(); ++c) columns[c].push_back(row[c]);
+  DataFrame frame;
+  for (std::size_t c = 0; c < classes.size(); ++c)
+    frame.append(DataFrameColumn(classes[c], Vector(std::move(columns[c]))));
   return frame;
 }
 

@@ -67,5 +67,11 @@ DataFrame withNumberColumns(DataFrame frame,
 DataFrame textColumnFrame(const WString& name, StringVector values);
 // A frame of one integer column.
 DataFrame integerColumnFrame(const WString& name, std::vector<int> values);
+// The "predictions" frame of a classifier: per row of class scores (one a
+// class, in the classes' order), the class of the largest (the first of
+// equals).
+DataFrame mostLikelyClassFrame(const StringVector& classes, const std::vector<std::vector<double>>& rows);
+// A number column per class, named by it, of the rows' scores.
+DataFrame classScoreFrame(const StringVector& classes, const std::vector<std::vector<double>>& rows);
 
 }  // namespace Vexaro

@@ -42,27 +42,19 @@ DataFrame NetworkModel::predict(const DataFrame& features) const {
     for (const std::vector<double>& row : outputs) predictions.push_back(row.at(0));
     return numberColumnFrame(L"predictions", std::move(predictions));
   }
-  StringVector labels;
-  for (const std::vector<double>& row : outputs)
-    labels.push_back(classes_[static_cast<std::size_t>(std::max_element(row.begin(), row.end()) - row.begin())]);
-  return textColumnFrame(L"predictions", std::move(labels));
+  return mostLikelyClassFrame(classes_, outputs);
 }
 
 DataFrame NetworkModel::posteriorProbabilities(const DataFrame& features) const {
   if (!isClassifier()) return {};
-  std::vector<std::vector<double>> columns(classes_.size());
-  for (const std::vector<double>& row : networkOutputs(features)) {
+  std::vector<std::vector<double>> shares = networkOutputs(features);
+  for (std::vector<double>& row : shares) {
     double total = 0.0;
     for (double output : row) total += std::max(0.0, output);
-    for (std::size_t c = 0; c < classes_.size(); ++c) {
-      columns[c].push_back(total > 0.0 ? std::max(0.0, row[c]) / total
-                                       : 1.0 / static_cast<double>(classes_.size()));
-    }
+    for (double& output : row)
+      output = total > 0.0 ? std::max(0.0, output) / total : 1.0 / static_cast<double>(classes_.size());
   }
-  DataFrame frame;
-  for (std::size_t c = 0; c < classes_.size(); ++c)
-    frame.append(DataFrameColumn(classes_[c], Vector(std::move(columns[c]))));
-  return frame;
+  return classScoreFrame(classes_, shares);
 }
 
 TrainedNetworkModel::TrainedNetworkModel(StringVector colNames, StringVector classes,

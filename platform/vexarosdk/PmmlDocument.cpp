@@ -555,7 +555,7 @@ WString nearestNeighborPmml(const PmmlNearestNeighbors& knn) {
     columns.push_back(column);
   };
   for (std::size_t col = 0; col < knn.colNames.size(); ++col)
-    addField(toUtf8(knn.colNames[col]), "x" + std::to_string(col + 1));
+    addField(toUtf8(knn.colNames[col]), std::string("x").append(std::to_string(col + 1)));
   addField("predictions", "target");
   xmlNode* table = addPmmlChild(instances, "InlineTable");
   for (std::size_t row = 0; row < training.rows; ++row) {

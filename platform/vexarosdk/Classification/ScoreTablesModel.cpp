@@ -50,20 +50,11 @@ std::vector<std::vector<double>> ScoreTablesModel::classProbabilities(const Data
 }
 
 DataFrame ScoreTablesModel::predict(const DataFrame& features) const {
-  StringVector labels;
-  for (const std::vector<double>& row : classProbabilities(features))
-    labels.push_back(classes_[static_cast<std::size_t>(std::max_element(row.begin(), row.end()) - row.begin())]);
-  return textColumnFrame(L"predictions", std::move(labels));
+  return mostLikelyClassFrame(classes_, classProbabilities(features));
 }
 
 DataFrame ScoreTablesModel::posteriorProbabilities(const DataFrame& features) const {
-  std::vector<std::vector<double>> columns(classes_.size());
-  for (const std::vector<double>& row : classProbabilities(features))
-    for (std::size_t c = 0; c < classes_.size(); ++c) columns[c].push_back(row[c]);
-  DataFrame frame;
-  for (std::size_t c = 0; c < classes_.size(); ++c)
-    frame.append(DataFrameColumn(classes_[c], Vector(std::move(columns[c]))));
-  return frame;
+  return classScoreFrame(classes_, classProbabilities(features));
 }
 
 WString ScoreTablesModel::modelJSON() const {
